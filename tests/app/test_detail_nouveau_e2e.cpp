@@ -1,12 +1,14 @@
 // The item page in the nouveau style, as main composes it against the
 // loopback fake server, by keys only: a film opened from home shows its
 // title in the hero with the focus on the play pill; Right walks the round
-// buttons (each lit where the keys are), Down reaches the details and pages
-// the page, Up comes back to the button that had the focus; More opens the
+// buttons (each lit where the keys are), Down reaches the chapters' cards
+// and the details and pages the page, Up comes back through the card last
+// focused to the button that had the focus; More opens the
 // dialog of the remaining actions, a chosen one runs once the dialog has
 // gone and the focus is back on More. A long overview takes the focus above
-// the buttons and opens whole. A series shows its own hero, and Back walks
-// out to home.
+// the buttons and opens whole. A series shows its own hero and its season
+// selector over the episode cards, walked by keys, and Back walks out to
+// home.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -81,6 +83,11 @@ class DetailNouveauEndToEndTest : public QObject {
         QQuickItem *focused = m_window->activeFocusItem();
         if (!focused)
             return false;
+        if (focused->objectName() == u"nouveauChaptersRail") {
+            const int index = focused->property("focusedIndex").toInt();
+            QQuickItem *card = named(QStringLiteral("nouveauChapterCard_%1").arg(index));
+            return card && card->property("focused").toBool();
+        }
         if (focused->objectName() == u"nouveauDetailsReader") {
             QQuickItem *frame = named(QStringLiteral("nouveauDetailsFocus"));
             return frame && frame->isVisible();
@@ -196,14 +203,49 @@ private slots:
         QCOMPARE(accessible->text(QAccessible::Name), rememberedButton->property("label").toString());
         QVERIFY(!accessible->text(QAccessible::Name).isEmpty());
 
-        // Down reaches the details, brought into view; Down pages on; Up
-        // comes back to the remembered button, the hero at the top again.
+        // Down reaches the chapters' rail (every film of the fake server has
+        // chapters): its first card shows the focus; Right walks to the
+        // second, whose long title scrolls while it is active; a card reads
+        // as a button named by its title.
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->detailsShown(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->chapters()->count() >= 2, 10000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauChaptersRail"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusShown(), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem()->property("focusedIndex").toInt(), 1, 5000);
+        QQuickItem *card = named(QStringLiteral("nouveauChapterCard_1"));
+        QVERIFY(card);
+        QTRY_VERIFY(card->property("focused").toBool() && card->property("active").toBool());
+        QVERIFY(card->isVisible() && card->width() > 100); // drawn at the rail's measure
+        QVERIFY(!named(QStringLiteral("nouveauChapterCard_0"))->property("focused").toBool());
+        // As a screen reader does when it starts: the drawn cards tell it.
+        QAccessible::setActive(true);
+        QAccessibleInterface *cardAccessible = QAccessible::queryAccessibleInterface(card);
+        QVERIFY(cardAccessible);
+        QCOMPARE(cardAccessible->role(), QAccessible::Button);
+        QCOMPARE(cardAccessible->text(QAccessible::Name), pageModel()->chapters()->cards().rows().at(1).title);
+        QTRY_VERIFY_WITH_TIMEOUT(scrollY() > 0, 5000);
+        shot(QStringLiteral("film-chapters"));
+
+        // Down reaches the details, brought into view; Down pages on; Up
+        // comes back through the chapters (the card last focused) to the
+        // remembered button, the hero at the top again.
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauDetailsReader"), 5000);
         QVERIFY(focusShown());
         QQuickItem *details = named(QStringLiteral("nouveauDetailsSection"));
         QVERIFY(details && details->isVisible());
+        // The file's audio tracks are listed, the one playback would pick marked.
+        QQuickItem *audioGroup = named(QStringLiteral("nouveauDetailsAudio"));
+        QTRY_VERIFY_WITH_TIMEOUT(audioGroup && audioGroup->isVisible(), 10000);
+        auto *audioLines = qobject_cast<QAbstractItemModel *>(pageModel()->fileDetails()->audioLinesObject());
+        QVERIFY(audioLines && audioLines->rowCount() > 0);
+        const int highlightedRole = audioLines->roleNames().key("highlighted");
+        bool marked = false;
+        for (int i = 0; i < audioLines->rowCount(); ++i)
+            marked = marked || audioLines->data(audioLines->index(i, 0), highlightedRole).toBool();
+        QVERIFY(marked);
         QTRY_VERIFY_WITH_TIMEOUT(scrollY() > 0, 5000);
         const double revealed = scrollY();
         shot(QStringLiteral("film-details"));
@@ -214,7 +256,10 @@ private slots:
             key(Qt::Key_Up);
             (void)QTest::qWaitFor([&] { return focusedName() != u"nouveauDetailsReader"; }, 800);
         }
-        QCOMPARE(focusedName(), remembered);
+        QCOMPARE(focusedName(), QStringLiteral("nouveauChaptersRail"));
+        QCOMPARE(m_window->activeFocusItem()->property("focusedIndex").toInt(), 1);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), remembered, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(scrollY(), 0.0, 5000);
 
         // More and its dialog: the chosen action runs once it has closed.
@@ -311,7 +356,57 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!pageModel()->metadata().isEmpty(), 10000);
         QCOMPARE(pageModel()->sectionRows().rows().value(0).key, QStringLiteral("nouveau-section-episodes"));
         shot(QStringLiteral("series"));
-        // Up from the pill leaves the page's content for the bar.
+
+        // Down reaches the season selector at the selected season; Right
+        // selects the next season and brings the rail to its first episode,
+        // the focus staying on the selector; Down enters the rail there,
+        // Down again the card's details part, which reads as a button named
+        // by the episode; Up goes back to the card, Up again to the selector.
+        NouveauEpisodesRail *rail = pageModel()->episodes();
+        QTRY_VERIFY_WITH_TIMEOUT(rail->count() > 0 && rail->selectorFocusable(), 20000);
+        const int first = rail->selectedSeason();
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauSegment_%1").arg(first), 5000);
+        QAccessible::setActive(true);
+        QAccessibleInterface *segment = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+        QVERIFY(segment);
+        QCOMPARE(segment->role(), QAccessible::Button);
+        QCOMPARE(segment->text(QAccessible::Name), rail->labelOf(first));
+        const int next = rail->seasons().value(rail->seasons().indexOf(first) + 1, first).toInt();
+        if (next != first) {
+            key(Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauSegment_%1").arg(next), 5000);
+            QTRY_COMPARE(rail->selectedSeason(), next);
+        }
+        const int index = rail->firstIndexOf(rail->selectedSeason());
+        shot(QStringLiteral("series-selector"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
+        QTRY_COMPARE(m_window->activeFocusItem()->property("focusedIndex").toInt(), index);
+        QQuickItem *card = named(QStringLiteral("nouveauEpisodeCard_%1").arg(index));
+        QVERIFY(card);
+        QTRY_VERIFY(card->property("artworkFocused").toBool());
+        QVERIFY(card->isVisible() && card->width() > 100);
+        QTRY_VERIFY_WITH_TIMEOUT(card->property("emphasised").toBool(), 5000); // the focus rested
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauLandscapeDetails"), 5000);
+        QCOMPARE(m_window->activeFocusItem()->parentItem(), card); // this card's own details part
+        QTRY_VERIFY(card->property("detailsFocused").toBool());
+        QVERIFY(!card->property("artworkFocused").toBool());
+        QCOMPARE(rail->selectedSeason(), rail->cards().rows().at(index).season);
+        QAccessibleInterface *details = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+        QVERIFY(details);
+        QCOMPARE(details->role(), QAccessible::Button);
+        QCOMPARE(details->text(QAccessible::Name), rail->cards().rows().at(index).title);
+        shot(QStringLiteral("series-episode-details"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
+        key(Qt::Key_Up);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"nouveauSegment_"), 5000);
+        // Up from the selector goes back to the hero, Up from the pill
+        // leaves the page's content for the bar.
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
         key(Qt::Key_Up);
         QTRY_VERIFY_WITH_TIMEOUT(focusedName() != u"detailPlayButton", 5000);
         backToHome();

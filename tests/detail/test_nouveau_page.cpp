@@ -12,12 +12,16 @@
 #include "ui/screens/detail/detail_row_entries.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/modern/modern_detail_page.h"
+#include "ui/components/focus/hub_focus_memory.h"
+#include "ui/screens/detail/nouveau/nouveau_chapters_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_detail_page.h"
+#include "ui/screens/detail/nouveau/nouveau_episodes_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_hero_layout.h"
 #include "ui/screens/detail/nouveau/nouveau_overflow_text.h"
 #include "ui/screens/detail/nouveau/nouveau_page_model.h"
 #include "test_registry.h"
 
+#include <QAbstractItemModel>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -121,6 +125,29 @@ private slots:
         QCOMPARE(f.heroGap, heroGap);
         QCOMPARE(f.sectionGap, sectionGap);
         QCOMPARE(f.detailsGap, detailsGap);
+    }
+
+    // A scrolling action row gets its pointer arrows on a desktop only.
+    void rowArrows_data()
+    {
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<bool>("arrows");
+        QTest::newRow("desktop") << false << false << true;
+        QTest::newRow("tv") << true << false << false;
+        QTest::newRow("phone") << false << true << false;
+    }
+    void rowArrows()
+    {
+        QFETCH(bool, tv);
+        QFETCH(bool, phone);
+        QFETCH(bool, arrows);
+        NouveauHeroInputs in;
+        in.width = 1920;
+        in.height = 1080;
+        in.tv = tv;
+        in.phoneFormFactor = phone;
+        QCOMPARE(nouveauHeroFigures(in).rowArrows, arrows);
     }
 
     void buttonScale()
@@ -227,6 +254,173 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(r.page->detailsShown(), 20000);
         QVERIFY(!r.page->fileName().isEmpty() || !r.page->studios().isEmpty());
         QVERIFY(r.page->dimAlpha() >= 0 && r.page->dimAlpha() <= 0.8);
+        // Its tracks, every one listed, at most one audio track marked as
+        // the one playback would pick; no request-service
+        // pieces without the service.
+        ModernDetailsTab *file = r.page->fileDetails();
+        QTRY_VERIFY_WITH_TIMEOUT(file->shown(), 20000);
+        auto *audio = qobject_cast<QAbstractItemModel *>(file->audioLinesObject());
+        auto *subtitles = qobject_cast<QAbstractItemModel *>(file->subtitleLinesObject());
+        QVERIFY(audio && subtitles);
+        int audioStreams = 0;
+        int subtitleStreams = 0;
+        const nlohmann::json film = r.rig.server.storedItem(r.page->itemId());
+        for (const nlohmann::json &stream : film["MediaSources"][0].value("MediaStreams", nlohmann::json::array())) {
+            audioStreams += stream.value("Type", std::string()) == "Audio" ? 1 : 0;
+            subtitleStreams += stream.value("Type", std::string()) == "Subtitle" ? 1 : 0;
+        }
+        QVERIFY(audioStreams > 0);
+        QCOMPARE(audio->rowCount(), audioStreams);
+        QCOMPARE(subtitles->rowCount(), subtitleStreams);
+        const int highlighted = audio->roleNames().key("highlighted");
+        int marked = 0;
+        for (int i = 0; i < audio->rowCount(); ++i)
+            marked += audio->data(audio->index(i, 0), highlighted).toBool() ? 1 : 0;
+        QVERIFY(marked <= 1); // this rig has no playback forecast to mark one
+        QVERIFY(r.page->seerrTags().isEmpty());
+        QVERIFY(!r.page->seerrStats());
+    }
+
+    // The chapters rail's measures: four whole cards and 15 % of a fifth
+    // with 40 px gaps; on a phone-sized screen 220 to 300 px with 14 px
+    // gaps; each card a 16:9 picture and 58 px of texts.
+    void chaptersMeasures_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<double>("cardWidth");
+        QTest::addColumn<double>("gap");
+        QTest::newRow("tv") << 1920.0 << false << (1920.0 - 160) / 4.15 << 40.0;
+        QTest::newRow("desktop") << 1180.0 << false << (1180.0 - 160) / 4.15 << 40.0;
+        QTest::newRow("narrower than the gaps") << 100.0 << false << 0.0 << 40.0;
+        QTest::newRow("phone") << 372.0 << true << NouveauRailMetrics{14, 260, 220, 300, 0.22, 1}.itemWidth(372) << 14.0;
+    }
+    void chaptersMeasures()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, compact);
+        QFETCH(double, cardWidth);
+        QFETCH(double, gap);
+        const NouveauRailMeasures m = nouveauChaptersMeasures(width, compact);
+        QCOMPARE(m.cardWidth, cardWidth);
+        QCOMPARE(m.gap, gap);
+        QCOMPARE(m.imageHeight, cardWidth * 9 / 16);
+        QCOMPARE(m.rowHeight, cardWidth * 9 / 16 + 58);
+        if (compact)
+            QVERIFY(m.cardWidth >= 220 && m.cardWidth <= 300);
+        if (width == 1920.0)
+            QCOMPARE(qRound(m.rowHeight), 297);
+    }
+
+    // A film with chapters lists one rail card per chapter, each playing
+    // from its start, under a focus-memory key of this page that is
+    // forgotten when the page goes.
+    void filmChaptersRail()
+    {
+        NouveauRig r;
+        QString film;
+        for (const QString &id : r.rig.server.itemIds(QStringLiteral("Movie"))) {
+            if (!r.rig.server.storedItem(id).value("Chapters", nlohmann::json::array()).empty()) {
+                film = id;
+                break;
+            }
+        }
+        QVERIFY2(!film.isEmpty(), "the fake library holds a film with chapters");
+        r.page->setScreenWidth(1920);
+        r.page->setScreenHeight(1080);
+        r.open(film);
+        QTRY_VERIFY_WITH_TIMEOUT(r.page->chapters()->count() > 0, 20000);
+        const nlohmann::json chapters = r.rig.server.storedItem(film)["Chapters"];
+        QCOMPARE(r.page->chapters()->count(), int(chapters.size()));
+        const QList<NouveauSectionRow> &rows = r.page->sectionRows().rows();
+        QVERIFY(std::any_of(rows.cbegin(), rows.cend(), [](const NouveauSectionRow &row) {
+            return row.kind == int(NouveauPageModel::SectionKind::Chapters);
+        }));
+        const DetailCard last = r.page->chapters()->cards().rows().last();
+        QCOMPARE(last.startMs, chapters.back().value("StartPositionTicks", qint64(0)) / 10000);
+        QVERIFY(!last.title.isEmpty());
+        const QString key = r.page->chapters()->memoryKey();
+        QVERIFY(key.startsWith(r.page->memoryPrefix()));
+        r.page->chapters()->setAvailableWidth(1920 - 2 * r.page->figures()->property("sectionInset").toDouble());
+        QVERIFY(r.page->chapters()->cardWidth() > 300);
+
+        HubFocusMemory::set(key, 2);
+        QCOMPARE(HubFocusMemory::peek(key), std::optional<int>(2));
+        r.page.reset();
+        QCOMPARE(HubFocusMemory::peek(key), std::nullopt);
+    }
+
+    // The episodes rail's measures: 4.15 cards with 40 px gaps, 3.25 with
+    // 32 on a TV, phone-sized 240 to 340 px with 14 px gaps.
+    void episodesMeasures_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<double>("cardWidth");
+        QTest::addColumn<double>("gap");
+        QTest::addColumn<double>("railHeight");
+        const double desktop = (1920.0 - 4 * 40) / 4.15;
+        const double tv = (1920.0 - 3 * 32) / 3.25;
+        const double phone = NouveauRailMetrics{14, 300, 240, 340, 0.22, 1}.itemWidth(380);
+        QTest::newRow("desktop") << 1920.0 << false << false << desktop << 40.0 << 82 + desktop * 9 / 16 + 16;
+        QTest::newRow("tv") << 1920.0 << true << false << tv << 32.0 << 82 + tv * 9 / 16 + 16;
+        QTest::newRow("phone") << 380.0 << false << true << phone << 14.0 << 10 + phone * 9 / 16 + 92 + 6;
+    }
+    void episodesMeasures()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, tv);
+        QFETCH(bool, compact);
+        QFETCH(double, cardWidth);
+        QFETCH(double, gap);
+        QFETCH(double, railHeight);
+        const NouveauRailMeasures m = nouveauEpisodesMeasures(width, tv, compact);
+        QCOMPARE(m.cardWidth, cardWidth);
+        QCOMPARE(m.gap, gap);
+        QCOMPARE(m.imageHeight, cardWidth * 9 / 16);
+        QCOMPARE(m.rowHeight, railHeight);
+        QCOMPARE(m.compact, compact);
+        if (!compact)
+            QCOMPARE(qRound(m.cardWidth * 10), tv ? 5612 : 4241);
+    }
+
+    // A series lists every episode in one rail under its season selector;
+    // choosing a season leads the rail to its first episode, and the rail's
+    // focus on a card of another season selects that season.
+    void seriesEpisodesRail()
+    {
+        NouveauRig r;
+        r.page->setScreenWidth(1920);
+        r.page->setScreenHeight(1080);
+        r.open(QStringLiteral("f2ba00456a61250f2471f6ffd9cc2b48")); // Deep Field
+        NouveauEpisodesRail *rail = r.page->episodes();
+        QTRY_VERIFY_WITH_TIMEOUT(rail->count() > 0 && rail->seasons().size() >= 2, 20000);
+        QVERIFY(rail->selectorFocusable());
+        QCOMPARE(rail->seasonLabels().size(), rail->seasons().size());
+        QVERIFY(rail->memoryKey().startsWith(r.page->memoryPrefix()));
+        // A season whose episodes do not open the rail.
+        int second = -1;
+        for (const QVariant &season : rail->seasons()) {
+            if (rail->firstIndexOf(season.toInt()) > 0) {
+                second = season.toInt();
+                break;
+            }
+        }
+        QVERIFY(second >= 0);
+        const int index = rail->selectSeason(second);
+        QVERIFY(index > 0);
+        QCOMPARE(rail->selectedSeason(), second);
+        QCOMPARE(rail->cards().rows().at(index).season, second);
+        QCOMPARE(rail->cards().rows().at(index - 1).season == second, false);
+        QCOMPARE(rail->selectSeason(999), -1);
+        QCOMPARE(rail->selectedSeason(), second);
+        rail->followCard(0);
+        QCOMPARE(rail->selectedSeason(), rail->cards().rows().first().season);
+        const NouveauEpisodeCard &card = rail->cards().rows().first();
+        QVERIFY(!card.title.isEmpty());
+        QVERIFY(card.route.startsWith(QStringLiteral("/item/") + card.itemId));
+        QCOMPARE(rail->labelOf(second), rail->seasonLabels().at(rail->seasons().indexOf(second)));
     }
 
     // A continuing series: its status badge, its seasons in the metadata

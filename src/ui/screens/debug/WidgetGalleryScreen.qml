@@ -284,6 +284,52 @@ Rectangle {
                     anchors.margins: 12
                 }
             }
+
+            // The nouveau detail rails' cards and the segmented selector;
+            // the first card of each shows the focused look.
+            GallerySectionTitle { text: "Nouveau cards" }
+            Row {
+                spacing: 24
+                NouveauPosterCard {
+                    objectName: "galleryNouveauPoster"
+                    width: 150
+                    height: 225
+                    title: "A poster title far too long for its card"
+                    subtitle: "2019"
+                    focused: true
+                    favorite: true
+                    watched: true
+                    progress: 0.4
+                }
+                NouveauPosterCard { width: 150; height: 225; title: "Quiet"; subtitle: "2021" }
+                NouveauMediaRailCard {
+                    objectName: "galleryNouveauRailCard"
+                    width: 320
+                    title: "A chapter whose name runs past its card"
+                    subtitle: "12:40"
+                    placeholderLabel: "The Opening"
+                    focused: true
+                    progress: 0.6
+                }
+                NouveauLandscapeMediaCard {
+                    objectName: "galleryNouveauLandscape"
+                    width: 360
+                    title: "Pilot"
+                    overview: "The first episode of the gallery series, where every card learns to wait 120 ms."
+                    itemType: "Episode"
+                    episodeNumber: 1
+                    focused: true
+                    nextUp: true
+                    playedPercentage: 35
+                }
+            }
+            NouveauSegmentedSelector {
+                objectName: "galleryNouveauSelector"
+                values: [1, 2, 3, 4]
+                selected: 2
+                labelFor: (v) => "Season " + v
+                onValueSelected: (v) => selected = v
+            }
         }
     }
 

@@ -55,6 +55,11 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/nouveau/nouveau_hero_layout.h ui/screens/detail/nouveau/nouveau_hero_layout.cpp
   ui/screens/detail/nouveau/nouveau_page_model.h ui/screens/detail/nouveau/nouveau_page_model.cpp
   ui/screens/detail/nouveau/nouveau_overflow_text.h ui/screens/detail/nouveau/nouveau_overflow_text.cpp
+  ui/screens/detail/nouveau/nouveau_cards.h ui/screens/detail/nouveau/nouveau_cards.cpp
+  ui/screens/detail/nouveau/nouveau_segmented_selector.h ui/screens/detail/nouveau/nouveau_segmented_selector.cpp
+  ui/screens/detail/nouveau/nouveau_rail.h ui/screens/detail/nouveau/nouveau_rail.cpp
+  ui/screens/detail/nouveau/nouveau_chapters_rail.h ui/screens/detail/nouveau/nouveau_chapters_rail.cpp
+  ui/screens/detail/nouveau/nouveau_episodes_rail.h ui/screens/detail/nouveau/nouveau_episodes_rail.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -110,4 +115,10 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/nouveau/NouveauOverflowDialog.qml
   ui/screens/detail/nouveau/NouveauDetailsSection.qml
   ui/screens/detail/nouveau/NouveauSectionEntrance.qml
+  ui/screens/detail/nouveau/NouveauPosterCard.qml
+  ui/screens/detail/nouveau/NouveauMediaRailCard.qml
+  ui/screens/detail/nouveau/NouveauLandscapeMediaCard.qml
+  ui/screens/detail/nouveau/NouveauSegmentedSelector.qml
+  ui/screens/detail/nouveau/NouveauChaptersSection.qml
+  ui/screens/detail/nouveau/NouveauEpisodesSection.qml
 )

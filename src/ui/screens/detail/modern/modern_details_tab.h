@@ -74,6 +74,9 @@ public:
     void build(ItemDetailViewModel &vm, const QString &mediaSourceId, ItemDetailServices *services);
 
     // The toggles under the track lists, and Retry after a failed check.
+    // Every track listed from the next build on, without the toggles (the
+    // nouveau details section lists them all).
+    void listEveryTrack() { m_showAllAudio = m_showAllSubtitles = true; }
     Q_INVOKABLE void toggleAudio();
     Q_INVOKABLE void toggleSubtitles();
     Q_INVOKABLE void retry();

@@ -30,7 +30,12 @@ FocusScope {
     // The key of the button that last had the focus (never the overflow's).
     property string rememberedKey: ""
 
-    implicitHeight: (phone && primary ? primary.height + 14 : 0) + (lineCount > 0 || !phone ? lineHeight : 0)
+    implicitHeight: (arrowsShown ? arrows.height + 6 : 0) + (phone && primary ? primary.height + 14 : 0)
+                    + (lineCount > 0 || !phone ? lineHeight : 0)
+    // With every button asked for, a scrolling line gets pointer arrows
+    // above it (not on a TV or a phone); they never take the focus.
+    readonly property bool arrowsShown: scrolls && !phone && !!figures && figures.rowArrows
+                                        && line.contentWidth > line.width + 1
     readonly property int lineCount: buttons.count - primaries + (rowModel.hasMore ? 1 : 0)
     readonly property real lineHeight: Math.max(circle, primary && !phone ? primary.height : 0)
     visible: buttons.count > 0 || rowModel.hasMore
@@ -113,11 +118,52 @@ FocusScope {
         line.contentX = Math.max(0, Math.min(line.contentWidth - line.width, target))
     }
 
+    function scrollBy(delta) {
+        line.contentX = Math.max(0, Math.min(line.contentWidth - line.width, line.contentX + delta))
+    }
+    Row {
+        id: arrows
+        objectName: "nouveauActionArrows"
+        visible: root.arrowsShown
+        anchors.right: parent.right
+        anchors.rightMargin: 8
+        height: 32
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
+        Repeater {
+            model: [{ icon: "chevron_left", delta: -180, name: "nouveauActionArrowBack" },
+                    { icon: "chevron_right", delta: 180, name: "nouveauActionArrowForward" }]
+            delegate: Item {
+                id: arrow
+                required property var modelData
+                readonly property bool back: modelData.delta < 0
+                // Right to left the line starts at the right: back scrolls the other way.
+                readonly property real step: Qt.application.layoutDirection === Qt.RightToLeft ? -modelData.delta : modelData.delta
+                readonly property bool enabledNow: step < 0 ? line.contentX > 0.5 : line.contentX < line.contentWidth - line.width - 0.5
+                objectName: modelData.name
+                width: 32
+                height: 32
+                opacity: enabledNow ? 1 : 0.35
+                Accessible.role: Accessible.Button
+                Accessible.name: back ? L10n.tr.scrollLeft : L10n.tr.scrollRight
+                SfSymbol {
+                    anchors.centerIn: parent
+                    icon: arrow.step < 0 ? "chevron_left" : "chevron_right"
+                    size: 22
+                    color: Theme.colors.onSurface
+                }
+                TapHandler { enabled: arrow.enabledNow; onTapped: root.scrollBy(arrow.step) }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+            }
+        }
+    }
+
     Flickable {
         id: line
         objectName: "nouveauActionLine"
+        y: root.arrowsShown ? arrows.height + 6 : 0
         width: root.width
-        height: root.height
+        height: root.height - y
         contentWidth: Math.max(width, strip.width + (root.scrolls ? 80 : 0))
         contentHeight: height
         interactive: root.scrolls && !Theme.isTV

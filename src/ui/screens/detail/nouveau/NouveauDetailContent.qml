@@ -152,8 +152,10 @@ FocusScope {
                         id: partLoader
                         y: entry.topGap ? (entry.details ? root.figures.detailsGap : root.figures.sectionGap) : 0
                         width: root.width
-                        // Only the details are drawn so far.
-                        sourceComponent: entry.details ? detailsComponent : null
+                        // The sections drawn so far: the episodes, the chapters and the details.
+                        sourceComponent: entry.details ? detailsComponent
+                                       : entry.kind === NouveauPageModel.Chapters ? chaptersComponent
+                                       : entry.kind === NouveauPageModel.Episodes ? episodesComponent : null
                         onLoaded: pageModel.attachSection(entry.kind, item)
                         Component.onDestruction: pageModel.attachSection(entry.kind, null)
                     }
@@ -173,7 +175,26 @@ FocusScope {
             objectName: "nouveauDetailsSection"
             page: pageModel
             inset: root.figures.sectionInset
-            navigate: (down) => root.pageDetails(down, this)
+            navigate: (down, leave) => leave ? root.hop(false, NouveauPageModel.Details, down) : root.pageDetails(down, this)
+        }
+    }
+
+    Component {
+        id: episodesComponent
+        NouveauEpisodesSection {
+            objectName: "nouveauEpisodesSection"
+            page: pageModel
+            inset: root.figures.sectionInset
+            navigate: (down) => root.hop(false, NouveauPageModel.Episodes, down)
+        }
+    }
+    Component {
+        id: chaptersComponent
+        NouveauChaptersSection {
+            objectName: "nouveauChaptersSection"
+            page: pageModel
+            inset: root.figures.sectionInset
+            navigate: (down) => root.hop(false, NouveauPageModel.Chapters, down)
         }
     }
 
@@ -200,7 +221,7 @@ FocusScope {
             scrollTo(to)
             return true
         }
-        return down ? true : hop(false, NouveauPageModel.Details, false)
+        return down ? true : details.focusChips() || hop(false, NouveauPageModel.Details, false)
     }
 
     function scrollTo(y) {

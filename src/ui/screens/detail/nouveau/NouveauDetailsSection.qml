@@ -19,14 +19,32 @@ FocusScope {
     implicitHeight: shown ? column.implicitHeight + 88 : 0
     visible: shown
 
+    readonly property bool chipsShown: !!page && page.seerrTags.length > 0
+    readonly property ModernDetailsTab fileDetails: page ? page.fileDetails : null
+
     function canFocusTop() { return root.shown && root.visible }
     function focusTop() {
+        if (!root.canFocusTop())
+            return false
+        if (root.chipsShown)
+            chips.enterFirst()
+        else
+            reader.forceActiveFocus()
+        return true
+    }
+    function focusBottom() {
         if (!root.canFocusTop())
             return false
         reader.forceActiveFocus()
         return true
     }
-    function focusBottom() { return root.focusTop() }
+    // Up from the reading place's top: the chips when shown.
+    function focusChips() {
+        if (!root.chipsShown)
+            return false
+        chips.enterFirst()
+        return true
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -97,7 +115,25 @@ FocusScope {
             font.weight: Font.DemiBold
             color: Theme.withOpacity(Theme.colors.onSurface, 0.86)
         }
-        Item { visible: file.visible; width: 1; height: studios.visible ? 46 : 24 }
+        Item { visible: root.chipsShown; width: 1; height: studios.visible ? 20 : 24 }
+        SeerrItemChips {
+            id: chips
+            objectName: "nouveauDetailsSeerrChips"
+            visible: root.chipsShown
+            tags: root.page ? root.page.seerrTags : []
+            focusUp: () => { if (typeof root.navigate === "function") root.navigate(false, true) }
+            focusDown: () => reader.forceActiveFocus()
+        }
+        Item { visible: stats.visible; width: 1; height: studios.visible || root.chipsShown ? 26 : 24 }
+        SeerrStatsCard {
+            id: stats
+            objectName: "nouveauDetailsSeerrFacts"
+            visible: !!root.page && root.page.seerrStats
+            width: Math.min(parent.width, 640)
+            status: root.page ? root.page.seerrStatus : ""
+            facts: root.page ? root.page.seerrFacts : null
+        }
+        Item { visible: file.visible; width: 1; height: studios.visible || root.chipsShown || stats.visible ? 46 : 24 }
         Column {
             id: file
             visible: root.page && (root.page.fileName.length > 0 || root.page.sizeLine.length > 0)
@@ -121,6 +157,60 @@ FocusScope {
                     wrapMode: Text.WrapAnywhere
                     font.pixelSize: 14
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.8)
+                }
+            }
+        }
+        // The audio and subtitle tracks, the one playback would pick marked.
+        Repeater {
+            model: [
+                { title: L10n.tr.audioLabel, lines: root.fileDetails ? root.fileDetails.audioLines : null, name: "nouveauDetailsAudio" },
+                { title: L10n.tr.subtitlesLabel, lines: root.fileDetails ? root.fileDetails.subtitleLines : null, name: "nouveauDetailsSubtitles" }
+            ]
+            delegate: Column {
+                id: group
+                required property var modelData
+                objectName: modelData.name
+                visible: file.visible && !!modelData.lines && tracks.count > 0
+                width: column.width
+                topPadding: 26
+                spacing: 12
+                Text {
+                    text: group.modelData.title
+                    textFormat: Text.PlainText
+                    font.pixelSize: Theme.text.labelMedium.size || 13
+                    font.weight: Font.DemiBold
+                    font.letterSpacing: 0.25
+                    color: Theme.withOpacity(Theme.colors.onSurface, 0.46)
+                }
+                Column {
+                    width: parent.width
+                    spacing: 7
+                    Repeater {
+                        id: tracks
+                        model: group.modelData.lines
+                        delegate: Row {
+                            required property string text
+                            required property bool highlighted
+                            spacing: 9
+                            Rectangle {
+                                y: 6
+                                width: 5
+                                height: 5
+                                radius: 2.5
+                                color: parent.highlighted ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.22)
+                            }
+                            Text {
+                                width: group.width - 14
+                                text: parent.text
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                lineHeight: 1.3
+                                font.pixelSize: Theme.text.bodySmall.size || 13
+                                font.weight: parent.highlighted ? Font.DemiBold : Font.Normal
+                                color: Theme.withOpacity(Theme.colors.onSurface, parent.highlighted ? 0.94 : 0.66)
+                            }
+                        }
+                    }
                 }
             }
         }

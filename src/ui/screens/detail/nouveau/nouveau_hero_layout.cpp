@@ -26,6 +26,7 @@ NouveauHeroFigures nouveauHeroFigures(const NouveauHeroInputs &in)
     const bool narrow = w < 700;
     const double s = nouveauActionScale(w);
     f.scale = s;
+    f.rowArrows = !in.tv && !in.phoneFormFactor;
     DetailScreenFacts facts;
     facts.tv = in.tv;
     facts.phone = in.phoneFormFactor;

@@ -57,6 +57,7 @@ struct NouveauHeroFigures {
     double sectionInset = 0;  // left and right of each section
     double sectionGap = 0;    // above every section after the first
     double detailsGap = 0;    // above the details after a media section
+    bool rowArrows = false;   // pointer arrows over a scrolling action row (not on a TV or a phone)
     bool operator==(const NouveauHeroFigures &) const = default;
 };
 
@@ -103,6 +104,7 @@ class NouveauHeroLayout : public QObject {
     Q_PROPERTY(double sectionInset READ sectionInset NOTIFY changed FINAL)
     Q_PROPERTY(double sectionGap READ sectionGap NOTIFY changed FINAL)
     Q_PROPERTY(double detailsGap READ detailsGap NOTIFY changed FINAL)
+    Q_PROPERTY(bool rowArrows READ rowArrows NOTIFY changed FINAL)
 
 public:
     explicit NouveauHeroLayout(QObject *parent = nullptr) : QObject(parent) {}
@@ -140,6 +142,7 @@ public:
     double sectionInset() const { return m_figures.sectionInset; }
     double sectionGap() const { return m_figures.sectionGap; }
     double detailsGap() const { return m_figures.detailsGap; }
+    bool rowArrows() const { return m_figures.rowArrows; }
     const NouveauHeroFigures &figures() const { return m_figures; }
     void set(const NouveauHeroFigures &figures);
 

@@ -10,6 +10,7 @@ namespace tarvo {
 NouveauOverflowText::NouveauOverflowText(QQuickItem *parent)
     : DrawnItem(parent)
 {
+    setFlag(ItemHasContents); // its images are its own nodes
     setClip(true);
 }
 

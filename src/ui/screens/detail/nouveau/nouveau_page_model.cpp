@@ -7,11 +7,14 @@
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/navigation_chrome.h"
+#include "ui/components/focus/hub_focus_memory.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
+#include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
 #include "util/device/platform_detection.h"
 
+#include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
 
 #include <QDateTime>
@@ -100,6 +103,9 @@ private:
 NouveauPageModel::NouveauPageModel(QObject *parent)
     : DetailPage(parent)
     , m_figures(new NouveauHeroLayout(this))
+    , m_chapters(new NouveauChaptersRail(this))
+    , m_episodes(new NouveauEpisodesRail(this))
+    , m_fileDetails(new ModernDetailsTab(this))
     , m_sections(std::make_unique<RecordListModel<NouveauSectionRow>>(nouveauSectionRoles()))
     , m_badges(std::make_unique<RecordListModel<ModernFactRow>>(heroFactRoles()))
 {
@@ -107,11 +113,14 @@ NouveauPageModel::NouveauPageModel(QObject *parent)
         emit revealRequested(reveal.part.hero, int(reveal.part.section), reveal.key);
     });
     m_placement.setFocusNavbar([this] { return m_chrome && m_chrome->focusNavbar(); });
+    m_fileDetails->listEveryTrack();
+    static int pages = 0;
+    m_memoryPrefix = QStringLiteral("nouveau-%1-").arg(++pages);
     placeFigures();
     m_notifier.start();
 }
 
-NouveauPageModel::~NouveauPageModel() = default;
+NouveauPageModel::~NouveauPageModel() { HubFocusMemory::forgetPrefix(m_memoryPrefix); }
 
 QObject *NouveauPageModel::sectionsObject() const { return m_sections.get(); }
 
@@ -188,6 +197,8 @@ void NouveauPageModel::rebuild()
         m_details = {};
         m_sections->setRows({});
         m_badges->setRows({});
+        m_chapters->clear();
+        m_episodes->clear();
         m_placement.setHasItem(false);
         m_hero->publish();
         m_notifier.publish();
@@ -259,6 +270,29 @@ void NouveauPageModel::rebuild()
         shown.append(entry.section);
     }
     m_sections->setRowsByKey(rows, &NouveauSectionRow::key);
+    const bool compactMobile = !m_inputs.tv && std::min(m_inputs.width, m_inputs.height) < 600;
+    m_chapters->show(shown.contains(NouveauDetailPage::Section::chapters) ? &item : nullptr, &vm->imageApi(), l10n,
+                     compactMobile, m_memoryPrefix);
+    if (shown.contains(NouveauDetailPage::Section::episodes)) {
+        NouveauEpisodesInputs episodes;
+        episodes.series = m_itemType == u"Series";
+        // A series' rail shows every episode: asked for once per series.
+        if (episodes.series && !vm->allSeriesEpisodesLoaded() && vm->allSeriesEpisodes().isEmpty()
+            && m_seriesEpisodesAskedFor != item.id()) {
+            m_seriesEpisodesAskedFor = item.id();
+            runDetached(vm->loadAllSeriesEpisodes(), lcNouveauPage, "series episodes");
+        }
+        episodes.episodes = episodes.series ? vm->allSeriesEpisodes() : vm->episodes();
+        if (vm->nextUp())
+            episodes.nextUpId = vm->nextUp()->id();
+        episodes.images = &vm->imageApi();
+        episodes.useSeriesThumbnails = prefs && prefs->effectiveDetailUseSeriesThumbnails();
+        episodes.tv = m_inputs.tv;
+        episodes.compactMobile = compactMobile;
+        m_episodes->update(episodes, l10n, m_memoryPrefix + QStringLiteral("episodes-") + item.id());
+    } else {
+        m_episodes->clear();
+    }
     m_placement.setSections(shown);
     m_placement.setHasItem(true);
 
@@ -288,7 +322,17 @@ void NouveauPageModel::rebuild()
             }
         }
     }
+    // The request service's chips and facts card.
+    const std::optional<SeerrTitleState> &seerr = vm->seerrState();
+    SeerrDetailPieces seerrPieces = seerrDetailPieces(seerr ? &*seerr : nullptr, visibility, l10n);
+    details.seerrChips = seerrPieces.tags && !seerrPieces.tagChips.isEmpty();
+    details.seerrStats = seerrPieces.stats;
+    readSeerrPieces(std::move(seerrPieces), {});
     m_details = details;
+    // The tracks and the direct-play check of the file shown.
+    if (visibility.shows(pref::DetailSection::mediaInfo))
+        m_fileDetails->build(*vm, m_screenModel ? m_screenModel->mediaSourceId() : QString(),
+                             m_screenModel ? m_screenModel->services() : nullptr);
 
     // The backdrop's dimming follows the blur amount.
     const double blur = std::clamp(double(prefs ? prefs->get(UserPreferences::detailsBackgroundBlurAmount) : 10), 0.0, 25.0);

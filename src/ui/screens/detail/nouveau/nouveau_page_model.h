@@ -9,7 +9,10 @@
 // hasFocusWithin, focusBottom).
 
 #include "ui/screens/detail/detail_page.h"
+#include "ui/screens/detail/modern/modern_details_tab.h"
+#include "ui/screens/detail/nouveau/nouveau_chapters_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_detail_page.h"
+#include "ui/screens/detail/nouveau/nouveau_episodes_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_hero_layout.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
@@ -46,7 +49,13 @@ struct NouveauDetailsTexts {
     QString fileName;
     QString sizeLine;
     QString videoLine;
-    bool shown() const { return !studios.isEmpty() || !fileName.isEmpty() || !sizeLine.isEmpty(); }
+    // The request service's genre-and-tag chips and facts card.
+    bool seerrChips = false;
+    bool seerrStats = false;
+    bool shown() const
+    {
+        return !studios.isEmpty() || !fileName.isEmpty() || !sizeLine.isEmpty() || seerrChips || seerrStats;
+    }
     bool operator==(const NouveauDetailsTexts &) const = default;
 };
 // The studio names: trimmed, blanks and repeats (ignoring case) dropped.
@@ -84,6 +93,13 @@ class NouveauPageModel : public DetailPage, public QQmlParserStatus {
     // Whether Up from the buttons may reach the overview (it overflows and
     // the description shows).
     Q_PROPERTY(bool overviewHidden READ overviewHidden NOTIFY dimmingChanged FINAL)
+    // The chapters rail's cards and measures.
+    Q_PROPERTY(tarvo::NouveauChaptersRail *chapters READ chapters CONSTANT FINAL)
+    // The file's audio and subtitle tracks (the one playback would pick
+    // marked) and whether the server plays it directly.
+    Q_PROPERTY(tarvo::ModernDetailsTab *fileDetails READ fileDetails CONSTANT FINAL)
+    // The episodes section's season selector and rail.
+    Q_PROPERTY(tarvo::NouveauEpisodesRail *episodes READ episodes CONSTANT FINAL)
 
 public:
     // The sections as QML names them (their numbers are the page's).
@@ -125,6 +141,12 @@ public:
     double dimAlpha() const { return m_dimAlpha; }
     double gradientStrength() const { return m_gradient; }
     bool overviewHidden() const { return m_overviewHidden; }
+    NouveauChaptersRail *chapters() const { return m_chapters; }
+    NouveauEpisodesRail *episodes() const { return m_episodes; }
+    ModernDetailsTab *fileDetails() const { return m_fileDetails; }
+    // The focus-memory keys of this page's rails start with it; they are
+    // forgotten when the page goes.
+    QString memoryPrefix() const { return m_memoryPrefix; }
     // Tests hand in where Up from the first part goes.
     void setFocusNavbar(std::function<bool()> focusNavbar);
 
@@ -171,6 +193,11 @@ private:
     bool m_creating = false;
     NouveauHeroInputs m_inputs;
     NouveauHeroLayout *m_figures;
+    NouveauChaptersRail *m_chapters;
+    NouveauEpisodesRail *m_episodes;
+    ModernDetailsTab *m_fileDetails;
+    QString m_memoryPrefix;
+    QString m_seriesEpisodesAskedFor;
     QString m_itemType;
     QString m_genreLine;
     QStringList m_metadata;

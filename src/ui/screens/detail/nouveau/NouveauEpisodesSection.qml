@@ -1,0 +1,182 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.L10n
+import TarvoTV.Design
+
+// The nouveau page's episodes: the season selector (two seasons or more
+// of a series) over one rail of landscape media cards. Moving along the
+// selector brings the rail to that season's first episode, the focus
+// staying on the selector; Down enters the rail there. On a card Down goes
+// to its details part, Up back to the card or the selector; Left and
+// Right from a details part reach the neighbours' details. The cards' row
+// keeps the focus (remembered per page); Up and Down leave by the page's hops.
+FocusScope {
+    id: root
+    property NouveauPageModel page: null
+    property real inset: 0
+    // (down) => bool: the page's hop out of the section.
+    property var navigate: null
+    readonly property NouveauEpisodesRail rail: page ? page.episodes : null
+    readonly property bool shown: !!rail && rail.count > 0
+    readonly property alias row: row
+    readonly property alias selector: selector
+    // The card the selector's choice brought the rail to, for Down.
+    property int pendingIndex: -1
+
+    width: parent ? parent.width : 0
+    implicitHeight: shown ? column.implicitHeight : 0
+    visible: shown
+
+    function canFocusTop() { return root.shown && row.count > 0 }
+    function focusTop() {
+        if (!root.canFocusTop())
+            return false
+        if (root.rail.selectorFocusable && selector.requestFocusAt(root.rail.selectedSeason))
+            return true
+        root.focusRow()
+        return true
+    }
+    function focusBottom() {
+        if (!root.canFocusTop())
+            return false
+        root.focusRow()
+        return true
+    }
+    // The row itself takes the focus, not a details part inside it that
+    // had it last (the list's scope would hand it back there).
+    function focusRow(index) {
+        row.listView.focus = false
+        if (index === undefined)
+            row.requestFocusFromMemory()
+        else
+            row.requestFocusAt(index)
+    }
+    function leave(down) { return typeof root.navigate === "function" && root.navigate(down) === true }
+    function cardAt(index) {
+        const slot = row.listView.itemAtIndex(index)
+        return slot ? slot.item : null
+    }
+    function focusDetailsAt(index) {
+        root.focusRow(index)
+        const card = root.cardAt(index)
+        return !!card && card.requestDetailsFocus()
+    }
+    function open(card) {
+        if (card && card.route && card.route.length > 0)
+            AppRouter.push(card.route)
+    }
+
+    Keys.onPressed: (event) => {
+        // Left released by the first segment reaches a navigation bar on the left.
+        if (DpadKeys.isLeftKey(event.key) && root.page && root.page.navbarLeft)
+            event.accepted = NavigationChrome.focusNavbar()
+    }
+
+    // The rail's measures follow the width it has.
+    Binding {
+        target: root.rail
+        property: "availableWidth"
+        value: root.width - 2 * root.inset
+        when: !!root.rail && root.width > 0
+    }
+
+    Column {
+        id: column
+        x: root.inset
+        width: root.width - 2 * root.inset
+        spacing: root.rail && root.rail.compact ? 18 : 24
+        NouveauSegmentedSelector {
+            id: selector
+            objectName: "nouveauSeasonSelector"
+            visible: root.rail && root.rail.selectorFocusable
+            values: root.rail ? root.rail.seasons : []
+            selected: root.rail ? root.rail.selectedSeason : -1
+            labelFor: (v) => root.rail ? root.rail.labelOf(v) : String(v)
+            releaseLeftEdge: root.page ? root.page.navbarLeft : false
+            barHeight: 40
+            minSegmentWidth: 88
+            navigateUp: () => root.leave(false)
+            navigateDown: () => {
+                let index = root.pendingIndex
+                root.pendingIndex = -1
+                if (index < 0)
+                    index = Math.max(0, Math.min(row.count - 1,
+                                                 Math.floor(row.listView.contentX / (root.rail.cardWidth + root.rail.gap))))
+                root.focusRow(index)
+                return true
+            }
+            onValueSelected: (v) => {
+                const index = root.rail.selectSeason(v)
+                if (index < 0)
+                    return
+                root.pendingIndex = index
+                HubFocusMemory.set(root.rail.memoryKey, index)
+                FocusScroll.scrollListToIndex(row.listView, index, root.rail.cardWidth + root.rail.gap, 0)
+            }
+        }
+        // One season: its label alone, never focused.
+        Text {
+            visible: root.rail && root.rail.selectorShown && !root.rail.selectorFocusable
+            text: root.rail && root.rail.seasons.length > 0 ? root.rail.labelOf(root.rail.seasons[0]) : ""
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.text.titleSmall.size || 16
+            font.weight: Font.DemiBold
+            color: Theme.colors.onSurface
+        }
+        LockedFocusRow {
+            id: row
+            objectName: "nouveauEpisodesRail"
+            width: parent.width
+            height: root.rail ? root.rail.rowHeight : 0
+            focus: true
+            items: root.rail ? root.rail.cards : []
+            keyRole: "key"
+            hubKey: root.rail ? root.rail.memoryKey : ""
+            itemExtent: root.rail ? root.rail.cardWidth : 300
+            spacing: root.rail ? root.rail.gap : 40
+            Accessible.role: Accessible.List
+            Accessible.name: L10n.tr.episodesLabel
+            selectAction: (index, card) => root.open(card)
+            // The rail's own focus moving selects the season it reaches.
+            focusedItemAction: (index) => { if (root.rail && row.rowHasFocus) root.rail.followCard(index) }
+            verticalNavigation: (up) => {
+                if (up) {
+                    if (root.rail.selectorFocusable && selector.requestFocusAt(root.rail.selectedSeason))
+                        return true
+                    return root.leave(false)
+                }
+                const card = root.cardAt(row.focusedIndex)
+                return (!!card && card.requestDetailsFocus()) || root.leave(true)
+            }
+            leftEdgeAction: root.page && root.page.navbarLeft ? () => NavigationChrome.focusNavbar() : null
+            itemDelegate: NouveauLandscapeMediaCard {
+                id: card
+                property var modelData: null
+                property int index: -1
+                objectName: "nouveauEpisodeCard_" + index
+                width: root.rail ? root.rail.cardWidth : 300
+                artworkHeight: root.rail ? root.rail.imageHeight : 168
+                compact: root.rail ? root.rail.compact : false
+                imageUrl: modelData ? modelData.imageUrl : ""
+                title: modelData ? modelData.title : ""
+                overview: modelData ? modelData.overview : ""
+                itemType: modelData ? modelData.itemType : ""
+                episodeNumber: modelData ? modelData.number : -1
+                played: modelData ? modelData.played : false
+                favorite: modelData ? modelData.favorite : false
+                nextUp: modelData ? modelData.nextUp : false
+                playedPercentage: modelData ? modelData.playedPercentage : 0
+                upAction: () => {
+                    root.focusRow(card.index)
+                    return true
+                }
+                downAction: () => root.leave(true)
+                previousAction: card.index > 0 ? () => root.focusDetailsAt(card.index - 1) : null
+                nextAction: card.index + 1 < row.count ? () => root.focusDetailsAt(card.index + 1) : null
+                onArtworkTapped: root.open(modelData)
+                onDetailsActivated: root.open(modelData)
+                onDetailsFocusChange: (hasFocus) => card.detailsFocused = hasFocus
+            }
+        }
+    }
+}

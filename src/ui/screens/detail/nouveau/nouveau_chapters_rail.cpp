@@ -1,0 +1,65 @@
+#include "ui/screens/detail/nouveau/nouveau_chapters_rail.h"
+
+#include "data/models/aggregated_item.h"
+#include "ui/screens/detail/detail_layout_metrics.h"
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace tarvo {
+
+NouveauRailMeasures nouveauChaptersMeasures(double availableWidth, bool compactMobile)
+{
+    NouveauRailMeasures m;
+    m.compact = compactMobile;
+    const double width = std::max(0.0, availableWidth);
+    if (compactMobile) {
+        const NouveauRailMetrics metrics{14, 260, 220, 300, 0.22, 1};
+        m.cardWidth = metrics.itemWidth(width);
+        m.gap = 14;
+    } else {
+        m.cardWidth = std::max(0.0, (width - 4 * 40) / 4.15);
+        m.gap = 40;
+    }
+    m.imageHeight = m.cardWidth * 9 / 16;
+    m.rowHeight = m.imageHeight + 58;
+    return m;
+}
+
+NouveauChaptersRail::NouveauChaptersRail(QObject *parent)
+    : NouveauRail(parent), m_cards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
+{
+}
+
+NouveauChaptersRail::~NouveauChaptersRail() = default;
+
+QObject *NouveauChaptersRail::cardsObject() const { return m_cards.get(); }
+
+void NouveauChaptersRail::show(const AggregatedItem *item, const ImageApi *images, const AppLocalizations &l10n,
+                               bool compactMobile, const QString &memoryPrefix)
+{
+    if (!item || !images || item->chapters().empty()) {
+        clear();
+        return;
+    }
+    m_compactMobile = compactMobile;
+    remeasure();
+    if (item->id() != m_itemId) {
+        m_itemId = item->id();
+        setMemoryKey(memoryPrefix + QStringLiteral("chapters-") + item->id());
+    }
+    // Pictures for the widest card the rail shows.
+    const int pictureWidth = int(std::ceil(std::max(cardWidth(), 300.0)));
+    m_cards->setRows(detailChapterCards(*item, *images, pictureWidth, l10n));
+    emit changed();
+}
+
+void NouveauChaptersRail::clear()
+{
+    m_cards->setRows({});
+    m_itemId.clear();
+    emit changed();
+}
+
+} // namespace tarvo

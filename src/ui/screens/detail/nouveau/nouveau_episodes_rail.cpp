@@ -1,0 +1,178 @@
+#include "ui/screens/detail/nouveau/nouveau_episodes_rail.h"
+
+#include "data/models/aggregated_item.h"
+#include "ui/navigation/destinations.h"
+#include "ui/screens/detail/detail_layout_metrics.h"
+#include "ui/screens/detail/minimalist/minimalist_episode_rail.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvo {
+
+namespace {
+
+QList<RecordListModel<NouveauEpisodeCard>::Role> episodeCardRoles()
+{
+    using M = RecordListModel<NouveauEpisodeCard>;
+    return {M::field("key", &NouveauEpisodeCard::key),
+            M::field("itemId", &NouveauEpisodeCard::itemId),
+            M::field("itemType", &NouveauEpisodeCard::type),
+            M::field("title", &NouveauEpisodeCard::title),
+            M::field("overview", &NouveauEpisodeCard::overview),
+            M::field("imageUrl", &NouveauEpisodeCard::imageUrl),
+            M::field("number", &NouveauEpisodeCard::number),
+            M::field("season", &NouveauEpisodeCard::season),
+            M::field("played", &NouveauEpisodeCard::played),
+            M::field("playedPercentage", &NouveauEpisodeCard::playedPercentage),
+            M::field("favorite", &NouveauEpisodeCard::favorite),
+            M::field("nextUp", &NouveauEpisodeCard::nextUp),
+            M::field("route", &NouveauEpisodeCard::route)};
+}
+
+} // namespace
+
+NouveauRailMeasures nouveauEpisodesMeasures(double availableWidth, bool tv, bool compactMobile)
+{
+    NouveauRailMeasures m;
+    const double w = std::max(0.0, availableWidth);
+    if (compactMobile) {
+        const NouveauRailMetrics metrics{14, 300, 240, 340, 0.22, 1};
+        m.cardWidth = metrics.itemWidth(w);
+        m.gap = 14;
+        m.imageHeight = 9 * m.cardWidth / 16;
+        m.rowHeight = 10 + m.imageHeight + 92 + 6;
+        m.compact = true;
+        return m;
+    }
+    m.gap = tv ? 32 : 40;
+    const double visible = tv ? 3.25 : 4.15;
+    m.cardWidth = std::max(0.0, (w - std::floor(visible) * m.gap) / visible);
+    m.imageHeight = 9 * m.cardWidth / 16;
+    m.rowHeight = 82 + m.imageHeight + 16;
+    return m;
+}
+
+NouveauEpisodesRail::NouveauEpisodesRail(QObject *parent)
+    : NouveauRail(parent), m_cards(std::make_unique<RecordListModel<NouveauEpisodeCard>>(episodeCardRoles()))
+{
+}
+
+NouveauEpisodesRail::~NouveauEpisodesRail() = default;
+
+QObject *NouveauEpisodesRail::cardsObject() const { return m_cards.get(); }
+
+QVariantList NouveauEpisodesRail::seasons() const
+{
+    QVariantList out;
+    for (int season : m_seasons)
+        out.append(season);
+    return out;
+}
+
+void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocalizations &l10n,
+                                 const QString &memoryKey)
+{
+    m_series = in.series;
+    m_tv = in.tv;
+    m_compactMobile = in.compactMobile;
+    remeasure();
+    const bool another = memoryKey != this->memoryKey();
+    setMemoryKey(memoryKey);
+    const QList<int> seasons = minimalistSeasonNumbers(in.episodes);
+    QStringList labels;
+    for (int season : seasons)
+        labels.append(minimalistSeasonLabel(season, l10n));
+    const bool seasonsChanged = seasons != m_seasons || labels != m_labels;
+    m_seasons = seasons;
+    m_labels = labels;
+
+    QList<NouveauEpisodeCard> rows;
+    std::optional<int> nextUpSeason;
+    const double pictureWidth = std::max(cardWidth(), 300.0);
+    for (const AggregatedItem &episode : in.episodes) {
+        NouveauEpisodeCard card;
+        card.key = episode.serverId() + u'|' + episode.id();
+        card.itemId = episode.id();
+        card.type = episode.type().value_or(QString());
+        card.title = episode.name();
+        card.overview = episode.overview().value_or(QString());
+        card.imageUrl = in.images ? minimalistEpisodeImageUrl(episode, *in.images, in.useSeriesThumbnails, pictureWidth, 1)
+                                  : QString();
+        card.number = episode.indexNumber() ? int(*episode.indexNumber()) : -1;
+        card.season = episode.parentIndexNumber() ? int(*episode.parentIndexNumber()) : -1;
+        card.played = episode.isPlayed();
+        card.playedPercentage = episode.playedPercentage().value_or(0);
+        card.favorite = episode.isFavorite();
+        card.nextUp = in.nextUpId && *in.nextUpId == episode.id();
+        if (card.nextUp && card.season >= 0)
+            nextUpSeason = card.season;
+        Destinations::ItemOptions options;
+        options.serverId = episode.serverId();
+        card.route = Destinations::item(episode.id(), options);
+        rows.append(card);
+    }
+    m_cards->setRowsByKey(rows, &NouveauEpisodeCard::key);
+    if (another || !m_seasons.contains(m_selected)) {
+        const int selected = nextUpSeason.value_or(m_seasons.isEmpty() ? -1 : m_seasons.first());
+        if (selected != m_selected) {
+            m_selected = selected;
+            emit selectedSeasonChanged();
+        }
+    }
+    if (seasonsChanged)
+        emit this->seasonsChanged();
+    emit changed();
+}
+
+void NouveauEpisodesRail::clear()
+{
+    m_cards->setRows({});
+    const bool hadSeasons = !m_seasons.isEmpty();
+    m_seasons.clear();
+    m_labels.clear();
+    m_series = false;
+    if (hadSeasons)
+        emit seasonsChanged();
+    emit changed();
+}
+
+int NouveauEpisodesRail::selectSeason(int season)
+{
+    const int index = firstIndexOf(season);
+    if (index < 0)
+        return -1;
+    if (season != m_selected) {
+        m_selected = season;
+        emit selectedSeasonChanged();
+    }
+    return index;
+}
+
+void NouveauEpisodesRail::followCard(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    const int season = m_cards->rows().at(index).season;
+    if (season >= 0 && season != m_selected && m_seasons.contains(season)) {
+        m_selected = season;
+        emit selectedSeasonChanged();
+    }
+}
+
+int NouveauEpisodesRail::firstIndexOf(int season) const
+{
+    const QList<NouveauEpisodeCard> &rows = m_cards->rows();
+    for (int i = 0; i < rows.size(); ++i)
+        if (rows.at(i).season == season)
+            return i;
+    return -1;
+}
+
+QString NouveauEpisodesRail::labelOf(int season) const
+{
+    const qsizetype i = m_seasons.indexOf(season);
+    return i >= 0 ? m_labels.at(i) : QString::number(season);
+}
+
+} // namespace tarvo

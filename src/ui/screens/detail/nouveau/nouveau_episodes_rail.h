@@ -1,0 +1,118 @@
+#pragma once
+
+// The nouveau page's episodes: the season selector over one rail of
+// landscape media cards. A series shows every episode in one rail and a
+// season's choice brings the rail to its first episode; a season page
+// shows its own. The rail's measures follow the width: 4.15 cards with
+// 40 px gaps (3.25 with 32 on a TV), or on a phone-sized screen cards of
+// 240 to 340 px with 14 px gaps.
+
+#include "ui/screens/detail/nouveau/nouveau_rail.h"
+#include "util/models/record_list_model.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class AggregatedItem;
+class AppLocalizations;
+class ImageApi;
+
+NouveauRailMeasures nouveauEpisodesMeasures(double availableWidth, bool tv, bool compactMobile);
+
+// One card of the rail.
+struct NouveauEpisodeCard {
+    QString key; // server id "|" item id
+    QString itemId;
+    QString type;
+    QString title;
+    QString overview;
+    QString imageUrl;
+    int number = -1; // the episode's number; -1: none
+    int season = -1;
+    bool played = false;
+    double playedPercentage = 0;
+    bool favorite = false;
+    bool nextUp = false;
+    QString route;
+    bool operator==(const NouveauEpisodeCard &) const = default;
+};
+
+struct NouveauEpisodesInputs {
+    QList<AggregatedItem> episodes;
+    bool series = false; // a series page: the season selector
+    std::optional<QString> nextUpId;
+    const ImageApi *images = nullptr; // read during the update only
+    bool useSeriesThumbnails = false;
+    bool tv = false;
+    bool compactMobile = false;
+};
+
+class NouveauEpisodesRail : public NouveauRail {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the nouveau page")
+    Q_PROPERTY(QObject *cards READ cardsObject CONSTANT FINAL)
+    // The seasons as numbers, with their labels in the same order.
+    // Told only when they change: the selector's segments (and the focus on
+    // one) stay while the page rebuilds.
+    Q_PROPERTY(QVariantList seasons READ seasons NOTIFY seasonsChanged FINAL)
+    Q_PROPERTY(QStringList seasonLabels READ seasonLabels NOTIFY seasonsChanged FINAL)
+    Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY selectedSeasonChanged FINAL)
+    // The selector takes the focus only with two seasons or more.
+    Q_PROPERTY(bool selectorFocusable READ selectorFocusable NOTIFY changed FINAL)
+    Q_PROPERTY(bool selectorShown READ selectorShown NOTIFY changed FINAL)
+
+public:
+    explicit NouveauEpisodesRail(QObject *parent = nullptr);
+    ~NouveauEpisodesRail() override;
+
+    QObject *cardsObject() const;
+    const RecordListModel<NouveauEpisodeCard> &cards() const { return *m_cards; }
+    int count() const override { return int(m_cards->rows().size()); }
+    QVariantList seasons() const;
+    QStringList seasonLabels() const { return m_labels; }
+    int selectedSeason() const { return m_selected; }
+    bool selectorShown() const { return m_series && !m_seasons.isEmpty(); }
+    bool selectorFocusable() const { return m_series && m_seasons.size() >= 2; }
+
+    void update(const NouveauEpisodesInputs &inputs, const AppLocalizations &l10n, const QString &memoryKey);
+    void clear();
+
+    // A season chosen: it becomes the selected one; the index of its first
+    // episode (-1 when none), where the rail goes.
+    Q_INVOKABLE int selectSeason(int season);
+    // The season of the card at `index` (the rail's focus selects it too).
+    Q_INVOKABLE void followCard(int index);
+    Q_INVOKABLE int firstIndexOf(int season) const;
+    Q_INVOKABLE QString labelOf(int season) const;
+
+signals:
+    void seasonsChanged();
+    void selectedSeasonChanged();
+
+protected:
+    NouveauRailMeasures measure(double width) const override
+    {
+        return nouveauEpisodesMeasures(width, m_tv, m_compactMobile);
+    }
+
+private:
+
+    std::unique_ptr<RecordListModel<NouveauEpisodeCard>> m_cards;
+    QList<int> m_seasons;
+    QStringList m_labels;
+    int m_selected = -1;
+    bool m_series = false;
+    bool m_tv = false;
+    bool m_compactMobile = false;
+};
+
+} // namespace tarvo

@@ -1,0 +1,434 @@
+// The nouveau rails' cards and the segmented selector: the resting-focus
+// emphasis on the fake clock (focus sweeping faster than 120 ms sets none),
+// the landscape card's details part (its focus, its keys handed back to the
+// rail, mirrored right to left), the selector's segments by keys, and what a
+// screen reader reads of each.
+
+#include "fakes/fake_clock.h"
+#include "ui/screens/detail/nouveau/nouveau_cards.h"
+#include "ui/screens/detail/nouveau/nouveau_segmented_selector.h"
+
+#include "test_registry.h"
+#include "quick_items.h"
+
+#include <QAccessible>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace tarvo;
+
+namespace {
+
+// A scene from QML text, in a window under the offscreen platform.
+struct Scene {
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QQuickWindow *window = nullptr;
+
+    bool load(const QByteArray &items)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV\nWindow { width: 800; height: 600; visible: true\n" + items
+                              + "\n}",
+                          QUrl());
+        root.reset(component.create());
+        if (!root)
+            qWarning().noquote() << component.errorString();
+        window = qobject_cast<QQuickWindow *>(root.get());
+        if (!window || !QTest::qWaitForWindowExposed(window))
+            return false;
+        window->requestActivate();
+        return true;
+    }
+    QQuickItem *item(const QString &name) const { return test::findNamedItem(window->contentItem(), name); }
+};
+
+// Runs a script of steps on an emphasis: F focus, B blur, H hover, L
+// leave, S start focused, a number waits that many milliseconds.
+void runScript(NouveauCardEmphasis &emphasis, FakeClock &clock, const QString &script)
+{
+    bool focused = false;
+    bool hovered = false;
+    for (const QString &step : script.split(u' ', Qt::SkipEmptyParts)) {
+        if (step == u"S") {
+            focused = true;
+            emphasis.start(true);
+        } else if (step == u"F" || step == u"B") {
+            focused = step == u"F";
+            emphasis.update(focused, hovered);
+        } else if (step == u"H" || step == u"L") {
+            hovered = step == u"H";
+            emphasis.update(focused, hovered);
+        } else {
+            clock.advance(step.toInt());
+        }
+    }
+}
+
+} // namespace
+
+class NouveauCardsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QAccessible::setActive(true); }
+
+    // The emphasis shows after 120 ms of resting focus, at once on hover;
+    // hover leaving keeps it while focused, hides it otherwise.
+    void emphasis_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("pending");
+        QTest::newRow("focus rests 120 ms") << "F 120" << true << false;
+        QTest::newRow("focus for 119 ms") << "F 119" << false << true;
+        QTest::newRow("focus leaves before 120 ms") << "F 100 B 100" << false << false;
+        QTest::newRow("focus back restarts the wait") << "F 100 B F 100" << false << true;
+        QTest::newRow("focused at creation") << "S 120" << true << false;
+        QTest::newRow("hover at once") << "H" << true << false;
+        QTest::newRow("hover leaves, not focused") << "H 50 L" << false << false;
+        QTest::newRow("hover leaves, focused: kept") << "F H L 10" << true << false;
+        QTest::newRow("hover cancels the wait") << "F 60 H L B 200" << false << false;
+        QTest::newRow("focus leaves while hovered: kept") << "F 120 H B" << true << false;
+        QTest::newRow("focus and hover gone") << "F 120 B" << false << false;
+    }
+    void emphasis()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, shown);
+        QFETCH(bool, pending);
+        FakeClock clock;
+        auto shared = std::shared_ptr<Clock>(&clock, [](Clock *) {});
+        int changes = 0;
+        NouveauCardEmphasis emphasis([&changes] { ++changes; });
+        emphasis.setClock(shared);
+        runScript(emphasis, clock, script);
+        QCOMPARE(emphasis.shown(), shown);
+        QCOMPARE(emphasis.pending(), pending);
+        if (shown)
+            QVERIFY(changes > 0);
+    }
+
+    // Focus sweeping along a rail of posters one card per 80 ms zooms none
+    // of the cards it passes; the card where it rests gets the overlay and
+    // the stronger zoom 120 ms later.
+    void sweepingFocusEmphasisesOnlyTheRestingCard()
+    {
+        auto clock = std::make_shared<FakeClock>();
+        std::vector<std::unique_ptr<NouveauPosterCardItem>> cards;
+        for (int i = 0; i < 5; ++i) {
+            cards.push_back(std::make_unique<NouveauPosterCardItem>());
+            cards.back()->setClock(clock);
+            cards.back()->setTitle(QStringLiteral("Film %1").arg(i));
+        }
+        QList<int> emphasised;
+        for (int i = 0; i < 5; ++i) {
+            QObject::connect(cards[i].get(), &NouveauPosterCardItem::emphasisChanged, cards[i].get(),
+                             [&, i] {
+                                 if (cards[i]->emphasised())
+                                     emphasised << i;
+                             });
+        }
+        for (int i = 0; i < 5; ++i) {
+            if (i > 0)
+                cards[i - 1]->setFocused(false);
+            cards[i]->setFocused(true);
+            QCOMPARE(cards[i]->imageScale(), 1.016); // active at once
+            clock->advance(80);
+        }
+        QVERIFY(emphasised.isEmpty());
+        clock->advance(40);
+        QCOMPARE(emphasised, QList<int>{4});
+        QCOMPARE(cards[4]->imageScale(), 1.034);
+        QCOMPARE(cards[3]->imageScale(), 1.0);
+    }
+
+    // The poster's and rail card's texts are trimmed; an overlay needs a
+    // title; the progress bar shows only strictly between 0 and 1; a
+    // screen reader reads "title, subtitle" as a button.
+    void cardTextsAndProgress_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<double>("progress");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("overlay");
+        QTest::addColumn<bool>("bar");
+        QTest::newRow("both") << "  Heat " << " 1995" << 0.4 << "Heat, 1995" << true << true;
+        QTest::newRow("blank title") << "  " << "1995" << 0.0 << "1995" << false << false;
+        QTest::newRow("watched through") << "Heat" << "" << 1.0 << "Heat" << true << false;
+        QTest::newRow("past the end") << "Heat" << "" << 1.5 << "Heat" << true << false;
+        QTest::newRow("not a number") << "Heat" << "" << qQNaN() << "Heat" << true << false;
+        QTest::newRow("infinite") << "Heat" << "" << qInf() << "Heat" << true << false;
+    }
+    void cardTextsAndProgress()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, subtitle);
+        QFETCH(double, progress);
+        QFETCH(QString, name);
+        QFETCH(bool, overlay);
+        QFETCH(bool, bar);
+        Scene scene;
+        QVERIFY(scene.load("NouveauPosterCardBase { objectName: 'poster'; width: 150; height: 225 }\n"
+                           "NouveauMediaRailCardBase { objectName: 'rail'; y: 300; width: 320; height: 238 }"));
+        auto *poster = qobject_cast<NouveauPosterCardItem *>(scene.item(QStringLiteral("poster")));
+        auto *rail = qobject_cast<NouveauMediaRailCardItem *>(scene.item(QStringLiteral("rail")));
+        QVERIFY(poster && rail);
+        for (NouveauCardItem *card : {static_cast<NouveauCardItem *>(poster), static_cast<NouveauCardItem *>(rail)}) {
+            card->setTitle(title);
+            card->setSubtitle(subtitle);
+            card->setProgress(progress);
+            card->setFocused(true);
+            QCOMPARE(card->showsProgress(), bar);
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(card);
+            QVERIFY(a);
+            QCOMPARE(a->role(), QAccessible::Button);
+            QCOMPARE(a->text(QAccessible::Name), name);
+        }
+        QCOMPARE(poster->hasOverlay(), overlay);
+    }
+
+    // The landscape card: the details part takes the focus when it is
+    // shown, which takes the focused look (and the emphasis) from the
+    // artwork; back on the artwork the emphasis waits its 120 ms again. A
+    // part that is not shown refuses the focus.
+    void landscapeDetailsFocus()
+    {
+        Scene scene;
+        QVERIFY(scene.load("NouveauLandscapeMediaCardBase { id: card; objectName: 'card'; x: 300; y: 200; width: 360; height: 300;"
+                           " title: 'Pilot'; details: part\n"
+                           "  NouveauLandscapeDetailsPart { id: part; objectName: 'part'; y: 210; width: 360; height: 80;"
+                           " title: 'Pilot'; overview: ' The first one. ' } }"));
+        auto *card = qobject_cast<NouveauLandscapeMediaCardItem *>(scene.item(QStringLiteral("card")));
+        auto *part = qobject_cast<NouveauLandscapeDetailsPart *>(scene.item(QStringLiteral("part")));
+        QVERIFY(card && part);
+        auto clock = std::make_shared<FakeClock>();
+        card->setClock(clock);
+        QSignalSpy reports(part, &NouveauLandscapeDetailsPart::detailsFocusChanged);
+
+        card->setFocused(true);
+        QVERIFY(card->artworkFocused());
+        clock->advance(120);
+        QVERIFY(card->emphasised() && card->showsPlayBadge());
+
+        QVERIFY(card->requestDetailsFocus());
+        QVERIFY(part->hasActiveFocus());
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.first().first().toBool(), true);
+        card->setDetailsFocused(true); // as the rail records the report
+        QVERIFY(!card->artworkFocused());
+        QVERIFY(!card->emphasised());
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(part);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Pilot"));
+        QCOMPARE(a->text(QAccessible::Description), QStringLiteral("The first one."));
+
+        card->setDetailsFocused(false);
+        QVERIFY(card->artworkFocused() && !card->emphasised() && card->emphasisPending());
+        clock->advance(120);
+        QVERIFY(card->emphasised());
+
+        part->setVisible(false);
+        QVERIFY(!card->requestDetailsFocus());
+        card->setDetails(nullptr);
+        QVERIFY(!card->requestDetailsFocus());
+    }
+
+    // The details part's keys: Up and Down are the rail's and taken only
+    // when it moved the focus; Left and Right go to the previous and next
+    // card (swapped right to left) and pass on where the rail gave none.
+    void landscapeDetailsKeys_data()
+    {
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<bool>("moves");
+        QTest::addColumn<bool>("edges"); // no previous or next card
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("called");
+        QTest::newRow("up moved") << false << true << false << int(Qt::Key_Up) << true << "up";
+        QTest::newRow("up not moved") << false << false << false << int(Qt::Key_Up) << false << "up";
+        QTest::newRow("down moved") << false << true << false << int(Qt::Key_Down) << true << "down";
+        QTest::newRow("down not moved") << false << false << false << int(Qt::Key_Down) << false << "down";
+        QTest::newRow("left") << false << true << false << int(Qt::Key_Left) << true << "previous";
+        QTest::newRow("right") << false << true << false << int(Qt::Key_Right) << true << "next";
+        QTest::newRow("left, right to left") << true << true << false << int(Qt::Key_Left) << true << "next";
+        QTest::newRow("right, right to left") << true << true << false << int(Qt::Key_Right) << true << "previous";
+        QTest::newRow("left on the first") << false << true << true << int(Qt::Key_Left) << false << "";
+        QTest::newRow("right on the last") << false << true << true << int(Qt::Key_Right) << false << "";
+    }
+    void landscapeDetailsKeys()
+    {
+        QFETCH(bool, mirrored);
+        QFETCH(bool, moves);
+        QFETCH(bool, edges);
+        QFETCH(int, key);
+        QFETCH(bool, accepted);
+        QFETCH(QString, called);
+        Scene scene;
+        QVERIFY(scene.load(QByteArray("Item { id: owner; objectName: 'owner'; anchors.fill: parent; property string called: ''\n"
+                                      " property bool moves: ") + (moves ? "true" : "false") + "\n"
+                           " property bool edges: " + (edges ? "true" : "false") + "\n"
+                           " property int passed: 0\n"
+                           " Keys.onPressed: passed++\n"
+                           " LayoutMirroring.enabled: " + (mirrored ? "true" : "false") + "\n"
+                           " LayoutMirroring.childrenInherit: true\n"
+                           " NouveauLandscapeDetailsPart { objectName: 'part'; width: 360; height: 80; title: 'Pilot'\n"
+                           "  upAction: () => { owner.called = 'up'; return owner.moves }\n"
+                           "  downAction: () => { owner.called = 'down'; return owner.moves }\n"
+                           "  previousAction: owner.edges ? null : () => { owner.called = 'previous' }\n"
+                           "  nextAction: owner.edges ? null : () => { owner.called = 'next' } } }"));
+        QQuickItem *owner = scene.item(QStringLiteral("owner"));
+        QQuickItem *part = scene.item(QStringLiteral("part"));
+        QVERIFY(owner && part);
+        part->forceActiveFocus();
+        QTRY_VERIFY(part->hasActiveFocus());
+        QTest::keyClick(scene.window, Qt::Key(key));
+        QCOMPARE(owner->property("called").toString(), called);
+        QCOMPARE(owner->property("passed").toInt(), accepted ? 0 : 1);
+    }
+
+    // The selector: focus moving along it selects each segment it reaches;
+    // Left on the first segment is kept unless the leading edge is released;
+    // Right on the last is kept; right to left the keys swap; Up is taken
+    // only when the owner moved the focus; select on the selected segment
+    // chooses nothing.
+    void selectorKeys_data()
+    {
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<bool>("release");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("focusAfter");
+        QTest::addColumn<QString>("selectedAfter");
+        QTest::addColumn<bool>("passed");
+        QTest::newRow("right steps and selects") << false << false << 0 << int(Qt::Key_Right) << 1 << "2" << false;
+        QTest::newRow("left steps back") << false << false << 1 << int(Qt::Key_Left) << 0 << "1" << false;
+        QTest::newRow("left on the first, kept") << false << false << 0 << int(Qt::Key_Left) << 0 << "1" << false;
+        QTest::newRow("left on the first, released") << false << true << 0 << int(Qt::Key_Left) << 0 << "1" << true;
+        QTest::newRow("right on the last, kept") << false << true << 2 << int(Qt::Key_Right) << 2 << "3" << false;
+        QTest::newRow("right to left: left steps on") << true << false << 0 << int(Qt::Key_Left) << 1 << "2" << false;
+        QTest::newRow("right to left: right on the first")
+            << true << true << 0 << int(Qt::Key_Right) << 0 << "1" << true;
+        QTest::newRow("up not moved passes") << false << false << 1 << int(Qt::Key_Up) << 1 << "2" << true;
+        QTest::newRow("down moved is taken") << false << false << 1 << int(Qt::Key_Down) << -1 << "2" << false;
+    }
+    void selectorKeys()
+    {
+        QFETCH(bool, mirrored);
+        QFETCH(bool, release);
+        QFETCH(int, start);
+        QFETCH(int, key);
+        QFETCH(int, focusAfter);
+        QFETCH(QString, selectedAfter);
+        QFETCH(bool, passed);
+        Scene scene;
+        QVERIFY(scene.load(QByteArray("Item { id: owner; objectName: 'owner'; anchors.fill: parent; property int passed: 0\n"
+                                      " property int chosen: 0\n"
+                                      " Keys.onPressed: passed++\n"
+                                      " LayoutMirroring.enabled: ") + (mirrored ? "true" : "false") + "\n"
+                           " LayoutMirroring.childrenInherit: true\n"
+                           " Item { id: below; objectName: 'below'; y: 200; width: 10; height: 10 }\n"
+                           " NouveauSegmentedSelector { id: selector; objectName: 'selector'; values: [1, 2, 3]; selected: 1\n"
+                           "  labelFor: (v) => 'Season ' + v\n"
+                           "  releaseLeftEdge: " + (release ? "true" : "false") + "\n"
+                           "  navigateUp: () => false\n"
+                           "  navigateDown: () => { below.forceActiveFocus(); return true }\n"
+                           "  onValueSelected: (v) => { owner.chosen++; selector.selected = v } } }"));
+        QQuickItem *owner = scene.item(QStringLiteral("owner"));
+        QQuickItem *selector = scene.item(QStringLiteral("selector"));
+        QVERIFY(owner && selector);
+        auto *first = qobject_cast<NouveauSegmentItem *>(scene.item(QStringLiteral("nouveauSegment_1")));
+        QVERIFY(first);
+        QCOMPARE(first->count(), 3);
+        QVERIFY(QMetaObject::invokeMethod(selector, "requestFocusAt", Q_ARG(QVariant, QVariant(start + 1))));
+        auto *startSegment = qobject_cast<NouveauSegmentItem *>(
+            scene.item(QStringLiteral("nouveauSegment_%1").arg(start + 1)));
+        QTRY_VERIFY(startSegment->hasActiveFocus());
+        QCOMPARE(selector->property("selected").toInt(), start + 1); // the focus selected it
+        const int chosenBefore = owner->property("chosen").toInt();
+
+        QTest::keyClick(scene.window, Qt::Key(key));
+        if (focusAfter >= 0)
+            QTRY_VERIFY(scene.item(QStringLiteral("nouveauSegment_%1").arg(focusAfter + 1))->hasActiveFocus());
+        else
+            QTRY_VERIFY(scene.item(QStringLiteral("below"))->hasActiveFocus());
+        QCOMPARE(selector->property("selected").toString(), selectedAfter);
+        QCOMPARE(owner->property("passed").toInt(), passed ? 1 : 0);
+
+        // Select on the selected segment chooses nothing again.
+        if (focusAfter >= 0) {
+            const int chosen = owner->property("chosen").toInt();
+            QTest::keyClick(scene.window, Qt::Key_Return);
+            QCOMPARE(owner->property("chosen").toInt(), chosen);
+        }
+        QVERIFY(owner->property("chosen").toInt() >= chosenBefore);
+    }
+
+    // The views over the items load and are wired: the landscape card's
+    // details part takes the focus from a request, the selector makes one
+    // segment per value, a focused poster shows its overlay once the focus
+    // has rested. With TARVO_E2E_SHOTS set the scene is saved as a PNG.
+    void viewsLoad()
+    {
+        Scene scene;
+        QVERIFY(scene.load(
+            "Rectangle { anchors.fill: parent; color: '#101014' }\n"
+            "Row { x: 20; y: 20; spacing: 24\n"
+            " NouveauPosterCard { objectName: 'poster'; width: 150; height: 225; focused: true; favorite: true;"
+            "  watched: true; progress: 0.4; title: 'A poster title far too long for its card'; subtitle: '2019' }\n"
+            " NouveauMediaRailCard { objectName: 'rail'; width: 260; focused: true; progress: 0.6;"
+            "  title: 'A chapter whose name runs past its card'; subtitle: '12:40'; placeholderLabel: 'The Opening' }\n"
+            " NouveauLandscapeMediaCard { objectName: 'landscape'; width: 300; title: 'Pilot'; itemType: 'Episode';"
+            "  episodeNumber: 1; nextUp: true; playedPercentage: 35; focused: true;"
+            "  overview: 'The first episode, where every card learns to wait.' } }\n"
+            "NouveauSegmentedSelector { objectName: 'selector'; x: 20; y: 420; values: [1, 2, 3, 4]; selected: 2;"
+            " labelFor: (v) => 'Season ' + v; onValueSelected: (v) => selected = v }"));
+        auto *poster = qobject_cast<NouveauPosterCardItem *>(scene.item(QStringLiteral("poster")));
+        auto *landscape = qobject_cast<NouveauLandscapeMediaCardItem *>(scene.item(QStringLiteral("landscape")));
+        QVERIFY(poster && landscape && landscape->details());
+        QTRY_VERIFY(poster->emphasised());
+        QTRY_VERIFY(landscape->emphasised());
+        QVERIFY(scene.item(QStringLiteral("nouveauSegment_4")));
+        QQuickItem *selector = scene.item(QStringLiteral("selector"));
+        QVERIFY(QMetaObject::invokeMethod(selector, "requestFocusAt", Q_ARG(QVariant, QVariant(3))));
+        QTRY_COMPARE(selector->property("selected").toInt(), 3);
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty()) {
+            QTest::qWait(600); // the emphasis's animations, for the picture only
+            scene.window->grabWindow().save(folder + QStringLiteral("/nouveau-cards.png"));
+        }
+        QVERIFY(landscape->requestDetailsFocus());
+        QTRY_VERIFY(landscape->details()->hasActiveFocus());
+        if (!folder.isEmpty()) {
+            QTest::qWait(400);
+            scene.window->grabWindow().save(folder + QStringLiteral("/nouveau-cards-details.png"));
+        }
+    }
+
+    // Each segment is a button named by its label and read as selected
+    // when it is the chosen one.
+    void selectorAccessibility()
+    {
+        Scene scene;
+        QVERIFY(scene.load("NouveauSegmentedSelector { values: [1, 2]; selected: 2; labelFor: (v) => 'Season ' + v }"));
+        for (int value : {1, 2}) {
+            QQuickItem *segment = scene.item(QStringLiteral("nouveauSegment_%1").arg(value));
+            QVERIFY(segment);
+            QVERIFY(!segment->activeFocusOnTab());
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(segment);
+            QVERIFY(a);
+            QCOMPARE(a->role(), QAccessible::Button);
+            QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Season %1").arg(value));
+            QCOMPARE(a->state().checked, value == 2);
+        }
+    }
+};
+
+TARVO_TEST_MAIN(NouveauCardsTest)
+#include "test_nouveau_cards.moc"
