@@ -58,6 +58,11 @@ trap cleanup EXIT
 rev=$(git -C "$root" rev-parse --verify "$rev^{commit}")
 git clone --quiet --no-hardlinks --no-checkout "$root" "$work/src"
 git -C "$work/src" checkout --quiet --detach "$rev"
+# The server API descriptions some tests read sit beside the checkout
+# ("../shared/api"), as in CI: the clone sees the same folder.
+if [ -d "$root/../shared" ]; then
+  ln -s "$(cd "$root/../shared" && pwd)" "$work/shared"
+fi
 commit=$(git -C "$work/src" rev-parse --short HEAD)
 build="$work/src/build-ci"
 
