@@ -536,6 +536,29 @@ private slots:
         QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
     }
 
+    // No sound device, found only once the film was up (the engine opened
+    // the stream first): the film fails with that said, and is not opened
+    // again, which would play on no sound device either; no stall or lost
+    // stream is told.
+    void noSoundDeviceWhilePlayingFails()
+    {
+        Rig rig(FakeFlavour::jellyfin);
+        const AppLocalizations l10n = english();
+        rig.manager->hooks().describeError = [&](std::exception_ptr e) { return describePlaybackFailure(e, l10n); };
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+        rig.backend->noSound = true;
+        rig.backend->failLoading(QStringLiteral("audio output initialization failed"));
+        QVERIFY(Rig::waitFor([&] { return rig.manager->bringupState().phase == PlaybackBringupPhase::failed; }));
+        QCOMPARE(rig.manager->bringupState().message, l10n.playbackNoSoundDevice());
+        QCOMPARE(rig.manager->bringupState().itemId, QString::fromLatin1(kMovie));
+        rig.clock->advance(PlaybackManager::kStreamReopenMs + 1000);
+        QCOMPARE(rig.backend->opens.size(), 1);
+        QVERIFY(!rig.manager->streamStalled());
+        QVERIFY(!rig.manager->streamLost());
+        QVERIFY(!rig.manager->state().isPlaying());
+    }
+
     // A film's stream ends at 40 % while its server is away: no stop report,
     // the stall is said and tries go on after waits; the server back 10 s
     // later, the film plays on from 40 %, at the next try or at once by a

@@ -221,15 +221,24 @@ void PlaybackManager::onFailedWhilePlaying(const QString &message)
         runDetached(endFailedItem(message), lcPlayback, "failed item");
         return;
     }
+    // No sound device, found once the item was already up: opening the
+    // stream again would play on no sound device either, so the item fails
+    // with that said, as a start that meets it does.
+    if (m_backend && m_backend->soundOutputFailed()) {
+        const QString told = describe(std::make_exception_ptr(
+            PlaybackOpenError(PlaybackOpenError::Reason::soundOutputFailed, message.toStdString())));
+        runDetached(endFailedItem(message, told), lcPlayback, "failed item");
+        return;
+    }
     // The engine's own words stay in the log; the item is opened again where it stopped.
     const qint64 reached = std::max<qint64>(0, m_backend ? m_backend->positionMs() : m_state->positionMs());
     runDetached(recoverStream(reached, message), lcPlayback, "stream recovery");
 }
 
-// The engine gave up on a pre-roll after it was up: it is stopped and
-// reported at its last position and the queue moves on (other items are
-// opened again first, recoverStream).
-QCoro::Task<void> PlaybackManager::endFailedItem(QString message)
+// The engine gave up on a pre-roll, or found no sound device, after it was
+// up: it is stopped and reported at its last position; after a pre-roll the
+// queue moves on (other items are opened again first, recoverStream).
+QCoro::Task<void> PlaybackManager::endFailedItem(QString message, QString told)
 {
     const FlowTicket ticket = m_starts.start();
     const bool preroll = m_playing && m_playing->isPreroll();
@@ -237,7 +246,7 @@ QCoro::Task<void> PlaybackManager::endFailedItem(QString message)
     diag(QStringLiteral("playback failed while playing: %1").arg(text));
     PlaybackBringupState failed = m_bringup;
     failed.phase = PlaybackBringupPhase::failed;
-    failed.message = text;
+    failed.message = told.isEmpty() ? text : told;
     co_await stopCurrentItem(true);
     if (!ticket)
         co_return;

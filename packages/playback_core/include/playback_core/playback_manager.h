@@ -336,7 +336,8 @@ private:
     QCoro::Task<void> stopCurrentItem(bool releaseLiveStream, bool keepPicture = false);
     QCoro::Task<bool> offerTransport(TransportAction action, std::optional<qint64> position, TransportOrigin origin);
     QCoro::Task<void> advanceAfterCompletion();
-    QCoro::Task<void> endFailedItem(QString message);
+    // `told`: what the viewer reads (the engine's message when empty).
+    QCoro::Task<void> endFailedItem(QString message, QString told = {});
     QCoro::Task<void> reResolve(qint64 positionMs, bool forceTranscode);
     QCoro::Task<void> recoverLive(QString code);
     // The stream of the item playing was cut at the position: opened again

@@ -136,6 +136,9 @@ public:
     }
 
     int volume() const { return m_volume; }
+    // The next failures are the sound output's (no sound device).
+    bool soundOutputFailed() const override { return noSound; }
+    bool noSound = false;
 
     QList<MediaOpenRequest> opens;
     QStringList log;
