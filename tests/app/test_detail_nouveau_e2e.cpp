@@ -125,6 +125,15 @@ class DetailNouveauEndToEndTest : public QObject {
         return content() ? qobject_cast<ItemDetailViewModel *>(content()->property("viewModel").value<QObject *>())
                          : nullptr;
     }
+    // From home by keys to the series' page.
+    void openSeries()
+    {
+        walkHomeToCard(m_window, router(), kNouveauSeries);
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_Return);
+        waitForPage(kNouveauSeries, QStringLiteral("Deep Field"));
+    }
     void backToHome()
     {
         for (int i = 0; i < 6 && router().path() != u"/home"; ++i) {
@@ -344,11 +353,7 @@ private slots:
 
     void seriesHero()
     {
-        walkHomeToCard(m_window, router(), kNouveauSeries);
-        if (QTest::currentTestFailed())
-            return;
-        key(Qt::Key_Return);
-        waitForPage(kNouveauSeries, QStringLiteral("Deep Field"));
+        openSeries();
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(pageModel()->itemType(), QStringLiteral("Series"));
@@ -438,11 +443,7 @@ private slots:
     // not opened); Back comes back to the series page.
     void episodeArtworkPlays()
     {
-        walkHomeToCard(m_window, router(), kNouveauSeries);
-        if (QTest::currentTestFailed())
-            return;
-        key(Qt::Key_Return);
-        waitForPage(kNouveauSeries, QStringLiteral("Deep Field"));
+        openSeries();
         if (QTest::currentTestFailed())
             return;
         NouveauEpisodesRail *rail = pageModel()->episodes();
