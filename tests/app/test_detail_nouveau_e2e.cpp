@@ -7,8 +7,9 @@
 // dialog of the remaining actions, a chosen one runs once the dialog has
 // gone and the focus is back on More. A long overview takes the focus above
 // the buttons and opens whole. A series shows its own hero and its season
-// selector over the episode cards, walked by keys, and Back walks out to
-// home.
+// selector over the episode cards, walked by keys; Select on a card's
+// artwork plays that episode and Back returns to the page; Back walks out
+// to home.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -123,6 +124,15 @@ class DetailNouveauEndToEndTest : public QObject {
     {
         return content() ? qobject_cast<ItemDetailViewModel *>(content()->property("viewModel").value<QObject *>())
                          : nullptr;
+    }
+    // From home by keys to the series' page.
+    void openSeries()
+    {
+        walkHomeToCard(m_window, router(), kNouveauSeries);
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_Return);
+        waitForPage(kNouveauSeries, QStringLiteral("Deep Field"));
     }
     void backToHome()
     {
@@ -343,11 +353,7 @@ private slots:
 
     void seriesHero()
     {
-        walkHomeToCard(m_window, router(), kNouveauSeries);
-        if (QTest::currentTestFailed())
-            return;
-        key(Qt::Key_Return);
-        waitForPage(kNouveauSeries, QStringLiteral("Deep Field"));
+        openSeries();
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(pageModel()->itemType(), QStringLiteral("Series"));
@@ -365,18 +371,39 @@ private slots:
         NouveauEpisodesRail *rail = pageModel()->episodes();
         QTRY_VERIFY_WITH_TIMEOUT(rail->count() > 0 && rail->selectorFocusable(), 20000);
         const int first = rail->selectedSeason();
-        key(Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauSegment_%1").arg(first), 5000);
-        QAccessible::setActive(true);
-        QAccessibleInterface *segment = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
-        QVERIFY(segment);
-        QCOMPARE(segment->role(), QAccessible::Button);
-        QCOMPARE(segment->text(QAccessible::Name), rail->labelOf(first));
         const int next = rail->seasons().value(rail->seasons().indexOf(first) + 1, first).toInt();
-        if (next != first) {
-            key(Qt::Key_Right);
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauSegment_%1").arg(next), 5000);
+        const bool phone = rail->compact();
+        key(Qt::Key_Down);
+        QAccessible::setActive(true);
+        if (phone) {
+            // On a phone one trigger names the selected season; select opens
+            // the menu of the seasons at it, Down and select pick the next.
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauSeasonTrigger"), 5000);
+            QAccessibleInterface *trigger = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+            QVERIFY(trigger);
+            QCOMPARE(trigger->text(QAccessible::Name), rail->labelOf(first));
+            QCOMPARE(named(QStringLiteral("nouveauSeasonSelector"))->isVisible(), false);
+            key(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauSeasonMenuItem_%1").arg(first), 5000);
+            shot(QStringLiteral("series-season-menu"));
+            if (next != first) {
+                key(Qt::Key_Down);
+                QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauSeasonMenuItem_%1").arg(next), 5000);
+            }
+            key(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauSeasonTrigger"), 5000);
             QTRY_COMPARE(rail->selectedSeason(), next);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauSegment_%1").arg(first), 5000);
+            QAccessibleInterface *segment = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+            QVERIFY(segment);
+            QCOMPARE(segment->role(), QAccessible::Button);
+            QCOMPARE(segment->text(QAccessible::Name), rail->labelOf(first));
+            if (next != first) {
+                key(Qt::Key_Right);
+                QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauSegment_%1").arg(next), 5000);
+                QTRY_COMPARE(rail->selectedSeason(), next);
+            }
         }
         const int index = rail->firstIndexOf(rail->selectedSeason());
         shot(QStringLiteral("series-selector"));
@@ -402,13 +429,54 @@ private slots:
         key(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
         key(Qt::Key_Up);
-        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"nouveauSegment_"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(phone ? u"nouveauSeasonTrigger" : u"nouveauSegment_"), 5000);
         // Up from the selector goes back to the hero, Up from the pill
         // leaves the page's content for the bar.
         key(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
         key(Qt::Key_Up);
         QTRY_VERIFY_WITH_TIMEOUT(focusedName() != u"detailPlayButton", 5000);
+        backToHome();
+    }
+
+    // Select on an episode card's artwork plays that episode (its page is
+    // not opened); Back comes back to the series page.
+    void episodeArtworkPlays()
+    {
+        openSeries();
+        if (QTest::currentTestFailed())
+            return;
+        NouveauEpisodesRail *rail = pageModel()->episodes();
+        QTRY_VERIFY_WITH_TIMEOUT(rail->count() > 0 && rail->selectorFocusable(), 20000);
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(rail->compact() ? u"nouveauSeasonTrigger" : u"nouveauSegment_"),
+                                 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
+        const int index = m_window->activeFocusItem()->property("focusedIndex").toInt();
+        const QString episode = rail->cards().rows().at(index).itemId;
+        const auto playbackInfos = [&] {
+            int n = 0;
+            for (const FakeRequest &request : m_server->http().requests())
+                n += request.path.endsWith(QStringLiteral("/Items/") + episode + QStringLiteral("/PlaybackInfo")) ? 1 : 0;
+            return n;
+        };
+        const int asked = playbackInfos();
+        QStringList paths;
+        const QMetaObject::Connection watch
+            = connect(&router(), &AppRouter::changed, this, [&] { paths << router().path(); });
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(paths.contains(QStringLiteral("/player/video")), 20000);
+        disconnect(watch);
+        QTRY_VERIFY_WITH_TIMEOUT(playbackInfos() > asked, 20000); // that episode, not another
+        for (const QString &path : std::as_const(paths))
+            QVERIFY(!path.startsWith(QStringLiteral("/item/") + episode));
+        for (int i = 0; i < 6 && router().path() != QStringLiteral("/item/") + kNouveauSeries; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == QStringLiteral("/item/") + kNouveauSeries; }, 3000);
+        }
+        QCOMPARE(router().path(), QStringLiteral("/item/") + kNouveauSeries);
+        QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr && pageModel() && pageModel()->itemId() == kNouveauSeries, 20000);
         backToHome();
     }
 };

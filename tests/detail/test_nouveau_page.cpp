@@ -385,6 +385,60 @@ private slots:
             QCOMPARE(qRound(m.cardWidth * 10), tv ? 5612 : 4241);
     }
 
+    // A season's request status draws a dot for pending, processing and
+    // partly available only.
+    void seasonDots_data()
+    {
+        QTest::addColumn<qint64>("status"); // -1: none
+        QTest::addColumn<int>("dot");
+        QTest::newRow("none") << qint64(-1) << -1;
+        QTest::newRow("unknown") << qint64(1) << -1;
+        QTest::newRow("pending") << qint64(2) << 2;
+        QTest::newRow("processing") << qint64(3) << 3;
+        QTest::newRow("partly") << qint64(4) << 4;
+        QTest::newRow("available") << qint64(5) << -1;
+        QTest::newRow("deleted") << qint64(7) << -1;
+    }
+    void seasonDots()
+    {
+        QFETCH(qint64, status);
+        QFETCH(int, dot);
+        QCOMPARE(nouveauSeasonDotStatus(status < 0 ? std::nullopt : std::optional(status)), dot);
+    }
+
+    // The phone season menu: under the trigger where it fits or where there
+    // is no less room, else above; its height capped, kept 12 px inside.
+    void seasonMenuPlace_data()
+    {
+        QTest::addColumn<QRectF>("trigger");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QSizeF>("screen");
+        QTest::addColumn<QRectF>("menu");
+        QTest::addColumn<bool>("below");
+        const QSizeF phone(412, 915);
+        QTest::newRow("below") << QRectF(20, 300, 150, 44) << 3 << phone << QRectF(20, 348, 200, 148) << true;
+        QTest::newRow("above near the bottom") << QRectF(20, 800, 150, 44) << 3 << phone << QRectF(20, 648, 200, 148)
+                                               << false;
+        QTest::newRow("capped at 420") << QRectF(20, 100, 150, 44) << 12 << phone << QRectF(20, 148, 200, 420) << true;
+        QTest::newRow("kept inside on the right") << QRectF(300, 300, 100, 44) << 2 << phone
+                                                  << QRectF(200, 348, 200, 104) << true;
+        // 0.68 of 400 caps it at 272; more room below than above: below,
+        // pulled up to stay inside, and 12 from the left edge.
+        QTest::newRow("short screen") << QRectF(0, 150, 100, 44) << 10 << QSizeF(412, 400)
+                                      << QRectF(12, 116, 200, 272) << true;
+    }
+    void seasonMenuPlace()
+    {
+        QFETCH(QRectF, trigger);
+        QFETCH(int, count);
+        QFETCH(QSizeF, screen);
+        QFETCH(QRectF, menu);
+        QFETCH(bool, below);
+        const NouveauSeasonMenuPlace place = nouveauSeasonMenuPlace(trigger, count, screen);
+        QCOMPARE(place.rect, menu);
+        QCOMPARE(place.below, below);
+    }
+
     // A series lists every episode in one rail under its season selector;
     // choosing a season leads the rail to its first episode, and the rail's
     // focus on a card of another season selects that season.

@@ -20,6 +20,8 @@ FocusScope {
     readonly property bool shown: !!rail && rail.count > 0
     readonly property alias row: row
     readonly property alias selector: selector
+    readonly property alias phoneSelector: phoneSelector
+    readonly property bool phoneForm: !!rail && rail.compact
     // The card the selector's choice brought the rail to, for Down.
     property int pendingIndex: -1
 
@@ -28,10 +30,39 @@ FocusScope {
     visible: shown
 
     function canFocusTop() { return root.shown && row.count > 0 }
+    // The selected season's segment, or the phone form's trigger.
+    function focusSelector() {
+        if (!root.rail || !root.rail.selectorFocusable)
+            return false
+        if (root.phoneForm) {
+            phoneSelector.forceActiveFocus()
+            return phoneSelector.activeFocus
+        }
+        return selector.requestFocusAt(root.rail.selectedSeason)
+    }
+    // Down from the selector: the card its choice brought the rail to, else
+    // the first one in view.
+    function enterRowFromSelector() {
+        let index = root.pendingIndex
+        root.pendingIndex = -1
+        if (index < 0)
+            index = Math.max(0, Math.min(row.count - 1,
+                                         Math.floor(row.listView.contentX / (root.rail.cardWidth + root.rail.gap))))
+        root.focusRow(index)
+        return true
+    }
+    function chooseSeason(v) {
+        const index = root.rail.selectSeason(v)
+        if (index < 0)
+            return
+        root.pendingIndex = index
+        HubFocusMemory.set(root.rail.memoryKey, index)
+        FocusScroll.scrollListToIndex(row.listView, index, root.rail.cardWidth + root.rail.gap, 0)
+    }
     function focusTop() {
         if (!root.canFocusTop())
             return false
-        if (root.rail.selectorFocusable && selector.requestFocusAt(root.rail.selectedSeason))
+        if (root.focusSelector())
             return true
         root.focusRow()
         return true
@@ -61,6 +92,10 @@ FocusScope {
         const card = root.cardAt(index)
         return !!card && card.requestDetailsFocus()
     }
+    function play(index) {
+        if (root.page)
+            root.page.playEpisode(index)
+    }
     function open(card) {
         if (card && card.route && card.route.length > 0)
             AppRouter.push(card.route)
@@ -88,31 +123,26 @@ FocusScope {
         NouveauSegmentedSelector {
             id: selector
             objectName: "nouveauSeasonSelector"
-            visible: root.rail && root.rail.selectorFocusable
+            visible: root.rail && root.rail.selectorFocusable && !root.phoneForm
             values: root.rail ? root.rail.seasons : []
             selected: root.rail ? root.rail.selectedSeason : -1
             labelFor: (v) => root.rail ? root.rail.labelOf(v) : String(v)
+            statusFor: (v) => phoneSelector.dotOf(v)
             releaseLeftEdge: root.page ? root.page.navbarLeft : false
             barHeight: 40
             minSegmentWidth: 88
             navigateUp: () => root.leave(false)
-            navigateDown: () => {
-                let index = root.pendingIndex
-                root.pendingIndex = -1
-                if (index < 0)
-                    index = Math.max(0, Math.min(row.count - 1,
-                                                 Math.floor(row.listView.contentX / (root.rail.cardWidth + root.rail.gap))))
-                root.focusRow(index)
-                return true
-            }
-            onValueSelected: (v) => {
-                const index = root.rail.selectSeason(v)
-                if (index < 0)
-                    return
-                root.pendingIndex = index
-                HubFocusMemory.set(root.rail.memoryKey, index)
-                FocusScroll.scrollListToIndex(row.listView, index, root.rail.cardWidth + root.rail.gap, 0)
-            }
+            navigateDown: () => root.enterRowFromSelector()
+            onValueSelected: (v) => root.chooseSeason(v)
+        }
+        NouveauPhoneSeasonSelector {
+            id: phoneSelector
+            objectName: "nouveauPhoneSeasonSelector"
+            visible: root.rail && root.rail.selectorFocusable && root.phoneForm
+            rail: root.rail
+            navigateUp: () => root.leave(false)
+            navigateDown: () => root.enterRowFromSelector()
+            onSeasonPicked: (v) => root.chooseSeason(v)
         }
         // One season: its label alone, never focused.
         Text {
@@ -136,12 +166,13 @@ FocusScope {
             spacing: root.rail ? root.rail.gap : 40
             Accessible.role: Accessible.List
             Accessible.name: L10n.tr.episodesLabel
-            selectAction: (index, card) => root.open(card)
+            // Select on the artwork plays the episode; its details part opens its page.
+            selectAction: (index, card) => root.play(index)
             // The rail's own focus moving selects the season it reaches.
             focusedItemAction: (index) => { if (root.rail && row.rowHasFocus) root.rail.followCard(index) }
             verticalNavigation: (up) => {
                 if (up) {
-                    if (root.rail.selectorFocusable && selector.requestFocusAt(root.rail.selectedSeason))
+                    if (root.focusSelector())
                         return true
                     return root.leave(false)
                 }
@@ -173,7 +204,7 @@ FocusScope {
                 downAction: () => root.leave(true)
                 previousAction: card.index > 0 ? () => root.focusDetailsAt(card.index - 1) : null
                 nextAction: card.index + 1 < row.count ? () => root.focusDetailsAt(card.index + 1) : null
-                onArtworkTapped: root.open(modelData)
+                onArtworkTapped: root.play(card.index)
                 onDetailsActivated: root.open(modelData)
                 onDetailsFocusChange: (hasFocus) => card.detailsFocused = hasFocus
             }

@@ -11,6 +11,8 @@ Item {
     property var selected
     // (value) => text: the label, also read to a screen reader.
     property var labelFor: (v) => String(v)
+    // (value) => request status of the dot before the label (-1: none).
+    property var statusFor: null
     // () => bool: Up and Down from a segment; taken when they moved the focus.
     property var navigateUp: null
     property var navigateDown: null
@@ -59,6 +61,7 @@ Item {
                     required property int index
                     readonly property var value: modelData
                     readonly property bool lit: selected || activeFocus || pointerOver
+                    readonly property int dot: typeof root.statusFor === "function" ? root.statusFor(modelData) : -1
                     objectName: "nouveauSegment_" + String(modelData)
                     position: index
                     count: repeater.count
@@ -67,7 +70,8 @@ Item {
                     releaseLeftEdge: root.releaseLeftEdge
                     upAction: () => typeof root.navigateUp === "function" && root.navigateUp()
                     downAction: () => typeof root.navigateDown === "function" && root.navigateDown()
-                    width: Math.max(root.minSegmentWidth, labelWidth + 28)
+                    leadingWidth: dot >= 0 ? 7 + 8 : 0
+                    width: Math.max(root.minSegmentWidth, labelWidth + leadingWidth + 28)
                     height: root.barHeight - 4
                     font.pixelSize: Theme.text.titleSmall.size || 14
                     font.weight: selected ? Font.DemiBold : Font.Medium
@@ -78,6 +82,14 @@ Item {
                             next.forceActiveFocus()
                     }
                     onChosen: root.valueSelected(modelData)
+                    // The dot and the label sit centred together.
+                    NouveauSeasonDot {
+                        objectName: "nouveauSegmentDot"
+                        status: segment.dot
+                        x: Math.max(14, (segment.width - segment.leadingWidth
+                                         - Math.min(segment.labelWidth, segment.width - 28 - segment.leadingWidth)) / 2)
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
                     Rectangle {
                         z: -1
                         anchors.fill: parent

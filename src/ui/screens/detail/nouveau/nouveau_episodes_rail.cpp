@@ -112,6 +112,8 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
         card.route = Destinations::item(episode.id(), options);
         rows.append(card);
     }
+    m_items = in.episodes;
+    m_seasonStatus = in.seasonStatus;
     m_cards->setRowsByKey(rows, &NouveauEpisodeCard::key);
     if (another || !m_seasons.contains(m_selected)) {
         const int selected = nextUpSeason.value_or(m_seasons.isEmpty() ? -1 : m_seasons.first());
@@ -125,8 +127,65 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
     emit changed();
 }
 
+int nouveauSeasonDotStatus(std::optional<qint64> status)
+{
+    return status && *status >= 2 && *status <= 4 ? int(*status) : -1;
+}
+
+NouveauSeasonMenuPlace nouveauSeasonMenuPlace(const QRectF &trigger, int count, const QSizeF &screen,
+                                              double insetTop, double insetBottom)
+{
+    constexpr double width = 200;
+    constexpr double margin = 12;
+    const double cap = std::max(160.0, std::min(0.68 * screen.height(), 420.0));
+    const double height = std::min(std::max(count, 0) * 44.0 + 16, cap);
+    const double bottomLimit = screen.height() - insetBottom - margin;
+    const double topLimit = insetTop + margin;
+    const double spaceBelow = bottomLimit - trigger.bottom() - 4;
+    const double spaceAbove = trigger.top() - topLimit - 4;
+    NouveauSeasonMenuPlace place;
+    place.below = height <= spaceBelow || spaceBelow >= spaceAbove;
+    const double top = place.below ? trigger.bottom() + 4 : trigger.top() - height - 4;
+    const double left = trigger.left();
+    place.rect = QRectF(std::clamp(left, margin, std::max(margin, screen.width() - width - margin)),
+                        std::clamp(top, topLimit, std::max(topLimit, bottomLimit - height)), width, height);
+    return place;
+}
+
+int NouveauEpisodesRail::dotStatusOf(int season) const
+{
+    const auto found = m_seasonStatus.find(season);
+    return nouveauSeasonDotStatus(found == m_seasonStatus.end() ? std::nullopt : std::optional(found->second));
+}
+
+QVariantList NouveauEpisodesRail::seasonDots() const
+{
+    QVariantList dots;
+    for (const int season : m_seasons)
+        dots.append(dotStatusOf(season));
+    return dots;
+}
+
+QVariantMap NouveauEpisodesRail::menuPlace(const QRectF &trigger, double screenWidth, double screenHeight) const
+{
+    const NouveauSeasonMenuPlace place
+        = nouveauSeasonMenuPlace(trigger, int(m_seasons.size()), QSizeF(screenWidth, screenHeight));
+    return {{QStringLiteral("x"), place.rect.x()},
+            {QStringLiteral("y"), place.rect.y()},
+            {QStringLiteral("width"), place.rect.width()},
+            {QStringLiteral("height"), place.rect.height()},
+            {QStringLiteral("below"), place.below}};
+}
+
+const AggregatedItem *NouveauEpisodesRail::itemAt(int index) const
+{
+    return index >= 0 && index < m_items.size() ? &m_items.at(index) : nullptr;
+}
+
 void NouveauEpisodesRail::clear()
 {
+    m_items.clear();
+    m_seasonStatus.clear();
     m_cards->setRows({});
     const bool hadSeasons = !m_seasons.isEmpty();
     m_seasons.clear();

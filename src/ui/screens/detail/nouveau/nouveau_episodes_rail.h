@@ -7,25 +7,45 @@
 // 40 px gaps (3.25 with 32 on a TV), or on a phone-sized screen cards of
 // 240 to 340 px with 14 px gaps.
 
+#include "data/models/aggregated_item.h"
 #include "ui/screens/detail/nouveau/nouveau_rail.h"
 #include "util/models/record_list_model.h"
 
 #include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 
 namespace tarvo {
 
-class AggregatedItem;
 class AppLocalizations;
 class ImageApi;
 
 NouveauRailMeasures nouveauEpisodesMeasures(double availableWidth, bool tv, bool compactMobile);
+
+// The season's request status that draws a dot before its name: pending
+// (2), processing (3) and partly available (4); none (-1) otherwise.
+int nouveauSeasonDotStatus(std::optional<qint64> status);
+
+// Where the phone form's season menu opens: 200 wide, 44 per season plus
+// 16, at most 0.68 of the screen's height (within 160..420); below the
+// trigger (4 px under it) when it fits there or there is no less room than
+// above, else above it; kept 12 px inside the screen and its insets.
+struct NouveauSeasonMenuPlace {
+    QRectF rect;
+    bool below = true;
+    bool operator==(const NouveauSeasonMenuPlace &) const = default;
+};
+NouveauSeasonMenuPlace nouveauSeasonMenuPlace(const QRectF &trigger, int count, const QSizeF &screen,
+                                              double insetTop = 0, double insetBottom = 0);
 
 // One card of the rail.
 struct NouveauEpisodeCard {
@@ -51,6 +71,7 @@ struct NouveauEpisodesInputs {
     std::optional<QString> nextUpId;
     const ImageApi *images = nullptr; // read during the update only
     bool useSeriesThumbnails = false;
+    std::map<qint64, qint64> seasonStatus; // season number -> request status
     bool tv = false;
     bool compactMobile = false;
 };
@@ -69,6 +90,8 @@ class NouveauEpisodesRail : public NouveauRail {
     // The selector takes the focus only with two seasons or more.
     Q_PROPERTY(bool selectorFocusable READ selectorFocusable NOTIFY changed FINAL)
     Q_PROPERTY(bool selectorShown READ selectorShown NOTIFY changed FINAL)
+    // Per season (in the seasons' order) the request status its dot shows, -1: no dot.
+    Q_PROPERTY(QVariantList seasonDots READ seasonDots NOTIFY changed FINAL)
 
 public:
     explicit NouveauEpisodesRail(QObject *parent = nullptr);
@@ -93,6 +116,14 @@ public:
     Q_INVOKABLE void followCard(int index);
     Q_INVOKABLE int firstIndexOf(int season) const;
     Q_INVOKABLE QString labelOf(int season) const;
+    // The request status whose dot the season's name carries (-1: none).
+    int dotStatusOf(int season) const;
+    QVariantList seasonDots() const;
+    // The phone menu's place for a trigger at `trigger` on a screen of that
+    // size: { x, y, width, height, below }.
+    Q_INVOKABLE QVariantMap menuPlace(const QRectF &trigger, double screenWidth, double screenHeight) const;
+    // The episode behind the card at `index`; none out of range.
+    const AggregatedItem *itemAt(int index) const;
 
 signals:
     void seasonsChanged();
@@ -107,6 +138,8 @@ protected:
 private:
 
     std::unique_ptr<RecordListModel<NouveauEpisodeCard>> m_cards;
+    QList<AggregatedItem> m_items; // in the cards' order
+    std::map<qint64, qint64> m_seasonStatus;
     QList<int> m_seasons;
     QStringList m_labels;
     int m_selected = -1;

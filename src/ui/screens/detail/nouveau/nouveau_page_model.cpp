@@ -3,6 +3,7 @@
 #include "data/viewmodels/detail_file_information.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "data/viewmodels/seerr_item_glue.h"
 #include "l10n/app_localizations.h"
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
@@ -287,6 +288,8 @@ void NouveauPageModel::rebuild()
             episodes.nextUpId = vm->nextUp()->id();
         episodes.images = &vm->imageApi();
         episodes.useSeriesThumbnails = prefs && prefs->effectiveDetailUseSeriesThumbnails();
+        if (episodes.series)
+            episodes.seasonStatus = seerrItemSeasonStatus(*vm);
         episodes.tv = m_inputs.tv;
         episodes.compactMobile = compactMobile;
         m_episodes->update(episodes, l10n, m_memoryPrefix + QStringLiteral("episodes-") + item.id());
@@ -394,6 +397,14 @@ QVariant NouveauPageModel::detailsPageUp(double offset, double minExtent, double
         return {};
     m_placement.cancelReveals();
     return *to;
+}
+
+void NouveauPageModel::playEpisode(int index)
+{
+    const AggregatedItem *episode = m_episodes->itemAt(index);
+    if (!episode || !m_screenModel)
+        return;
+    m_screenModel->playEntry(*episode, true);
 }
 
 void NouveauPageModel::frame()

@@ -160,6 +160,9 @@ public:
     Q_INVOKABLE QVariant detailsPageDown(double offset, double minExtent, double maxExtent, double viewport);
     Q_INVOKABLE QVariant detailsPageUp(double offset, double minExtent, double maxExtent, double viewport,
                                        double anchorOffset);
+    // The artwork of the episode card at `index` pressed: the page's play
+    // start plays that episode, resuming where it was left.
+    Q_INVOKABLE void playEpisode(int index);
     // After a frame: the newest pending reveal runs (revealRequested).
     Q_INVOKABLE void frame();
 

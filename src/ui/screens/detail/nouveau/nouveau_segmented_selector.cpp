@@ -74,6 +74,16 @@ void NouveauSegmentItem::setColor(const QColor &color)
     emit lookChanged();
 }
 
+void NouveauSegmentItem::setLeadingWidth(double width)
+{
+    width = std::max(0.0, width);
+    if (qFuzzyCompare(width + 1, m_leadingWidth + 1))
+        return;
+    m_leadingWidth = width;
+    requestRedraw();
+    emit placeChanged();
+}
+
 void NouveauSegmentItem::measure()
 {
     const double width = m_label.isEmpty() ? 0 : drawn_text::advance(m_label, m_font);
@@ -143,10 +153,11 @@ void NouveauSegmentItem::drawImages(QList<DrawnImage> &images)
     drawn_text::Style style;
     style.color = m_color;
     style.alignment = Qt::AlignHCenter;
-    const double room = std::max(0.0, width() - 28);
+    const double room = std::max(0.0, width() - 28 - m_leadingWidth);
     const drawn_text::Drawn drawn = drawn_text::drawnBlock({m_label, m_font, 1, room, 1}, style, devicePixelRatio());
     if (!drawn.image.isNull())
-        images.append({drawn.image, QRectF(14, (height() - drawn.lines.height()) / 2, room, drawn.lines.height())});
+        images.append({drawn.image, QRectF(14 + m_leadingWidth, (height() - drawn.lines.height()) / 2, room,
+                                           drawn.lines.height())});
 }
 
 void NouveauSegmentItem::updateAccessibility()

@@ -32,6 +32,8 @@ class NouveauSegmentItem : public DrawnItem {
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY lookChanged FINAL)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged FINAL)
     Q_PROPERTY(bool pointerOver READ hovered NOTIFY pointerOverChanged FINAL)
+    // Room kept before the label for a small mark of the owner's (0: none).
+    Q_PROPERTY(double leadingWidth READ leadingWidth WRITE setLeadingWidth NOTIFY placeChanged FINAL)
     // The label's one-line width (the segment is at least this plus its padding).
     Q_PROPERTY(double labelWidth READ labelWidth NOTIFY labelWidthChanged FINAL)
 
@@ -64,6 +66,8 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
     double labelWidth() const { return m_labelWidth; }
+    double leadingWidth() const { return m_leadingWidth; }
+    void setLeadingWidth(double width);
 
 signals:
     void labelChanged();
@@ -101,6 +105,7 @@ private:
     QFont m_font;
     QColor m_color = Qt::white;
     double m_labelWidth = 0;
+    double m_leadingWidth = 0;
 };
 
 } // namespace tarvo
