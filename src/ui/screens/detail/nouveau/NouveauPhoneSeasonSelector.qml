@@ -26,9 +26,7 @@ FocusScope {
         const at = root.rail.seasons.indexOf(season)
         return at >= 0 ? Number(root.rail.seasonDots[at]) : -1
     }
-    function openMenu() {
-        if (!root.choosable || menu.visible || !trigger.Window.window)
-            return
+    function placeMenu() {
         const corner = trigger.mapToItem(null, 0, 0)
         const place = root.rail.menuPlace(Qt.rect(corner.x, corner.y, trigger.width, trigger.height),
                                           trigger.Window.width, trigger.Window.height)
@@ -37,7 +35,27 @@ FocusScope {
         menu.width = place.width
         menu.height = place.height
         menu.below = place.below
+    }
+    function openMenu() {
+        if (!root.choosable || menu.visible || !trigger.Window.window)
+            return
+        placeMenu()
         menu.open()
+    }
+    // The page may still be scrolling the section into view when the menu
+    // opens: the menu follows its trigger until that ends.
+    Timer {
+        interval: 16
+        repeat: true
+        running: menu.visible
+        property point last
+        onTriggered: {
+            const corner = trigger.mapToItem(null, 0, 0)
+            if (corner.x === last.x && corner.y === last.y)
+                return
+            last = corner
+            root.placeMenu()
+        }
     }
 
     implicitWidth: trigger.width
