@@ -121,4 +121,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/nouveau/NouveauSegmentedSelector.qml
   ui/screens/detail/nouveau/NouveauChaptersSection.qml
   ui/screens/detail/nouveau/NouveauEpisodesSection.qml
+  ui/screens/detail/StudioTile.qml
+  ui/screens/detail/PersonPortrait.qml
 )
