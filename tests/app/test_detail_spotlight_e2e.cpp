@@ -110,6 +110,13 @@ class DetailSpotlightEndToEndTest : public QObject {
             views += page->screen() == u"SpotlightSectionScreen";
         QCOMPARE(views, 1);
     }
+    // The card `id` reached by keys and its view opened.
+    void openCard(const QString &id)
+    {
+        reachCard(id);
+        if (!QTest::currentTestFailed())
+            openFocusedCard();
+    }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
@@ -176,8 +183,7 @@ private slots:
             return;
 
         // The season's episodes card, an episode, and its play button.
-        reachCard(QStringLiteral("episodes"));
-        openFocusedCard();
+        openCard(QStringLiteral("episodes"));
         if (QTest::currentTestFailed())
             return;
         shot(QStringLiteral("episodes-view"));
@@ -217,8 +223,7 @@ private slots:
         waitForPage(kSpotlightSeries);
         if (QTest::currentTestFailed())
             return;
-        reachCard(QStringLiteral("people"));
-        openFocusedCard();
+        openCard(QStringLiteral("people"));
         if (QTest::currentTestFailed())
             return;
         // The cells shown: every person once, a crew member's jobs merged.
@@ -265,8 +270,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         shot(QStringLiteral("film"));
-        reachCard(QStringLiteral("people"));
-        openFocusedCard();
+        openCard(QStringLiteral("people"));
         if (QTest::currentTestFailed())
             return;
         // The studios show as the modern layout's studio tiles.
