@@ -242,6 +242,16 @@ private slots:
         model.move(0, 7); // outside the rows: nothing
         QCoro::waitFor(m_prefs->flushPendingWrites());
         QCOMPARE(stored(QStringLiteral("detailMetadataOrderDesktop")), QStringLiteral("c,b,a"));
+
+        // A drag's drop counts positions before the row is taken out and
+        // keeps the row within its group: "c" past "b" lands after it, and
+        // a drop below the hidden "a" stops at the shown group's end.
+        model.drop(0, 3);
+        QCoro::waitFor(m_prefs->flushPendingWrites());
+        QCOMPARE(rows(), QStringLiteral("b^ c$ a^$"));
+        model.drop(1, 0);
+        QCoro::waitFor(m_prefs->flushPendingWrites());
+        QCOMPARE(rows(), QStringLiteral("c^ b$ a^$"));
     }
 
     void hidingDownloadsOnTvAlsoStopsOfflineDownloads()

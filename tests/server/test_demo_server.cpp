@@ -185,6 +185,7 @@ private slots:
         QTest::newRow("collections") << QByteArray("GET") << "/Items?ParentId={collections-library}" << S::items << 2 << QByteArray();
         QTest::newRow("collection films") << QByteArray("GET") << "/Items?ParentId={collection-1}" << S::items << 3 << QByteArray();
         QTest::newRow("people") << QByteArray("GET") << "/Persons" << S::items << 2 << QByteArray();
+        QTest::newRow("series studio") << QByteArray("GET") << "/Studios?IncludeItemTypes=Series" << S::items << 1 << QByteArray();
         QTest::newRow("local trailer") << QByteArray("GET") << "/Users/{user}/Items/{film}/LocalTrailers" << S::list << 1 << QByteArray();
         QTest::newRow("trailer video") << QByteArray("GET") << "/Videos/{trailer}/stream?static=true" << S::bytes << 50000 << QByteArray();
         QTest::newRow("channels") << QByteArray("GET") << "/LiveTv/Channels?userId={user}" << S::items << 12 << QByteArray();

@@ -421,7 +421,9 @@ void DemoLibrary::installItems()
     json added = items();
     const json serverId = m_server.library().value("ServerId", json());
     // The films' and series' own artwork (titles drawn in), their people as
-    // items with portraits, and a local trailer on two films.
+    // items with portraits, and a local trailer on two films. The series have
+    // a studio of their own, so the studios dialog's kind filters tell films
+    // from series.
     json persons = json::array();
     QStringList seenPeople;
     json retagged = json::array();
@@ -449,6 +451,8 @@ void DemoLibrary::installItems()
                                    {"ImageTags", {{"Primary", person["PrimaryImageTag"]}}}});
             }
         }
+        if (item.value("Type", "") == "Series" && !item.contains("Studios"))
+            item["Studios"] = json::array({{{"Name", "Harbour Television"}, {"Id", sid(QStringLiteral("studio-harbour-television"))}}});
         retagged.push_back(std::move(item));
     }
     for (const json &item : added) {

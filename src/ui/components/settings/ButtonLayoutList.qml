@@ -40,8 +40,9 @@ Column {
         id: rows
         model: rowsModel
 
-        delegate: TvFocusHighlight {
-            id: row
+        // Dragged by its handle on desktop and phone; on TV left and right move it.
+        delegate: ReorderableRow {
+            id: slot
             required property string entryId
             required property string title
             required property var subtitle
@@ -52,91 +53,112 @@ Column {
             required property bool last
             required property int index
 
-            objectName: "buttonRow " + entryId
+            position: index
+            rows: list
             width: list.width
-            activeFocusOnTab: list.tvMode
+            handleShown: rowsModel.reorderable && !list.tvMode
+            holdToDrag: FocusEnvironment.isPhone
+            handleName: title
+            onDropped: (from, to) => rowsModel.drop(from, to)
 
-            function toggle() {
-                if (row.toggleable)
-                    rowsModel.setShown(row.entryId, !row.shown)
-            }
+            TvFocusHighlight {
+                id: row
+                readonly property string entryId: slot.entryId
+                readonly property string title: slot.title
+                readonly property var subtitle: slot.subtitle
+                readonly property var icon: slot.icon
+                readonly property bool toggleable: slot.toggleable
+                readonly property bool shown: slot.shown
+                readonly property bool first: slot.first
+                readonly property bool last: slot.last
+                readonly property int index: slot.index
 
-            Keys.onPressed: event => {
-                if (!list.tvMode)
-                    return
-                if (DpadKeys.isSelectKey(event.key)) {
-                    if (!event.isAutoRepeat)
-                        row.toggle()
-                    event.accepted = true
-                } else if (rowsModel.reorderable && DpadKeys.isLeftKey(event.key) && !row.first) {
-                    rowsModel.moveUp(row.index)
-                    event.accepted = true
-                } else if (rowsModel.reorderable && DpadKeys.isRightKey(event.key) && !row.last) {
-                    rowsModel.moveDown(row.index)
-                    event.accepted = true
-                }
-            }
-
-            SettingsTileRow {
-                id: tileRow
+                objectName: "buttonRow " + entryId
                 width: parent.width
-                icon: row.icon || ""
-                title: row.title
-                subtitle: row.subtitle || ""
-                focused: row.focusVisible
-                Row {
-                    spacing: 6
-                    RoundButton {
-                        visible: rowsModel.reorderable
-                        objectName: "moveUp " + row.entryId
-                        contentItem: SfSymbol {
-                            icon: "keyboard_arrow_up"
-                            size: 20
-                            color: parent.palette.buttonText
-                            opacity: parent.enabled ? 1 : 0.35
-                        }
-                        enabled: !row.first
-                        focusPolicy: list.tvMode ? Qt.NoFocus : Qt.StrongFocus
-                        ToolTip.text: FocusEnvironment.text("moveUp", "Move up")
-                        ToolTip.visible: hovered
-                        onClicked: rowsModel.moveUp(row.index)
-                    }
-                    RoundButton {
-                        visible: rowsModel.reorderable
-                        objectName: "moveDown " + row.entryId
-                        contentItem: SfSymbol {
-                            icon: "keyboard_arrow_down"
-                            size: 20
-                            color: parent.palette.buttonText
-                            opacity: parent.enabled ? 1 : 0.35
-                        }
-                        enabled: !row.last
-                        focusPolicy: list.tvMode ? Qt.NoFocus : Qt.StrongFocus
-                        ToolTip.text: FocusEnvironment.text("moveDown", "Move down")
-                        ToolTip.visible: hovered
-                        onClicked: rowsModel.moveDown(row.index)
-                    }
-                    SettingsSwitchKnob {
-                        visible: row.toggleable
-                        anchors.verticalCenter: parent.verticalCenter
-                        checked: row.shown
-                        focused: row.focusVisible
-                    }
-                    // A padlock: this entry always shows.
-                    SfSymbol {
-                        visible: !row.toggleable
-                        anchors.verticalCenter: parent.verticalCenter
-                        icon: "lock"
-                        size: 20
-                        color: tileRow.textColor
+                activeFocusOnTab: list.tvMode
+
+                function toggle() {
+                    if (row.toggleable)
+                        rowsModel.setShown(row.entryId, !row.shown)
+                }
+
+                Keys.onPressed: event => {
+                    if (!list.tvMode)
+                        return
+                    if (DpadKeys.isSelectKey(event.key)) {
+                        if (!event.isAutoRepeat)
+                            row.toggle()
+                        event.accepted = true
+                    } else if (rowsModel.reorderable && DpadKeys.isLeftKey(event.key) && !row.first) {
+                        rowsModel.moveUp(row.index)
+                        event.accepted = true
+                    } else if (rowsModel.reorderable && DpadKeys.isRightKey(event.key) && !row.last) {
+                        rowsModel.moveDown(row.index)
+                        event.accepted = true
                     }
                 }
-            }
-            MouseArea {
-                anchors.fill: parent
-                z: -1
-                enabled: !list.tvMode
-                onClicked: row.toggle()
+
+                SettingsTileRow {
+                    id: tileRow
+                    width: parent.width
+                    icon: row.icon || ""
+                    title: row.title
+                    subtitle: row.subtitle || ""
+                    focused: row.focusVisible
+                    Row {
+                        spacing: 6
+                        RoundButton {
+                            visible: rowsModel.reorderable
+                            objectName: "moveUp " + row.entryId
+                            contentItem: SfSymbol {
+                                icon: "keyboard_arrow_up"
+                                size: 20
+                                color: parent.palette.buttonText
+                                opacity: parent.enabled ? 1 : 0.35
+                            }
+                            enabled: !row.first
+                            focusPolicy: list.tvMode ? Qt.NoFocus : Qt.StrongFocus
+                            ToolTip.text: FocusEnvironment.text("moveUp", "Move up")
+                            ToolTip.visible: hovered
+                            onClicked: rowsModel.moveUp(row.index)
+                        }
+                        RoundButton {
+                            visible: rowsModel.reorderable
+                            objectName: "moveDown " + row.entryId
+                            contentItem: SfSymbol {
+                                icon: "keyboard_arrow_down"
+                                size: 20
+                                color: parent.palette.buttonText
+                                opacity: parent.enabled ? 1 : 0.35
+                            }
+                            enabled: !row.last
+                            focusPolicy: list.tvMode ? Qt.NoFocus : Qt.StrongFocus
+                            ToolTip.text: FocusEnvironment.text("moveDown", "Move down")
+                            ToolTip.visible: hovered
+                            onClicked: rowsModel.moveDown(row.index)
+                        }
+                        SettingsSwitchKnob {
+                            visible: row.toggleable
+                            anchors.verticalCenter: parent.verticalCenter
+                            checked: row.shown
+                            focused: row.focusVisible
+                        }
+                        // A padlock: this entry always shows.
+                        SfSymbol {
+                            visible: !row.toggleable
+                            anchors.verticalCenter: parent.verticalCenter
+                            icon: "lock"
+                            size: 20
+                            color: tileRow.textColor
+                        }
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    z: -1
+                    enabled: !list.tvMode
+                    onClicked: row.toggle()
+                }
             }
         }
     }

@@ -7,6 +7,8 @@
 #include "ui/components/buttons/osd_buttons.h"
 #include "async_support/flow_guard.h"
 
+#include <algorithm>
+
 namespace tarvo {
 
 namespace {
@@ -230,6 +232,21 @@ void ButtonLayoutListModel::move(int from, int to)
     const QString id = ids.at(from);
     ids.move(from, to);
     writeThenReveal(prefs->set(buttons->orderPreference(), ids.join(QLatin1Char(','))), id, to > from);
+}
+
+void ButtonLayoutListModel::drop(int from, int position)
+{
+    if (from < 0 || from >= m_rows.size())
+        return;
+    int to = position > from ? position - 1 : position;
+    const bool shown = m_rows.at(from).shown;
+    int groupFirst = from;
+    while (groupFirst > 0 && m_rows.at(groupFirst - 1).shown == shown)
+        --groupFirst;
+    int groupLast = from;
+    while (groupLast + 1 < m_rows.size() && m_rows.at(groupLast + 1).shown == shown)
+        ++groupLast;
+    move(from, std::clamp(to, groupFirst, groupLast));
 }
 
 QCoro::Task<void> ButtonLayoutListModel::writeThenReveal(QCoro::Task<void> write, QString id, bool towardsEnd)

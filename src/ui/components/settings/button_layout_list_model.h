@@ -57,6 +57,10 @@ public:
     Q_INVOKABLE void moveUp(int row);
     Q_INVOKABLE void moveDown(int row);
     Q_INVOKABLE void move(int from, int to);
+    // A drag's drop: `position` counts the rows before the dragged one is
+    // taken out (0 to rowCount); the row stays within its group (shown or
+    // hidden), at that group's nearest end when dropped past it.
+    Q_INVOKABLE void drop(int from, int position);
 
 signals:
     void layoutChanged();
