@@ -129,6 +129,8 @@ class TestLocaleWalkApp : public QObject {
 
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
+    QStringList m_focusTrail;
+    QMetaObject::Connection m_trail;
     void key(int k) { pressKey(m_window, k); }
     template <typename Done>
     bool pressUntil(int k, Done done, int times = 12)
@@ -160,6 +162,11 @@ class TestLocaleWalkApp : public QObject {
     bool toolbarEntry(const QString &entry)
     {
         const auto onToolbar = [this] { return focusedName().startsWith(QLatin1String("toolbar_")); };
+        // The focus moves on the way, told when the step fails.
+        m_focusTrail.clear();
+        QObject::disconnect(m_trail);
+        m_trail = QObject::connect(m_window, &QQuickWindow::activeFocusItemChanged, m_window,
+                                   [this] { m_focusTrail.append(focusedName()); });
         // Home, back from another page, puts the focus back on its rows
         // once they are in place: the walk starts after that.
         settleFrames(m_window);
@@ -195,6 +202,24 @@ class TestLocaleWalkApp : public QObject {
             add(model, name);
         for (const char *name : {"contentFocused", "mediaBarFocused", "focusInChrome", "chromeFocused", "focusInDialog"})
             add(placement, name);
+        out += QStringLiteral(" trail: ") + m_focusTrail.mid(std::max<qsizetype>(0, m_focusTrail.size() - 16)).join(u'>');
+        // Every toolbar in the window: whether it could take the focus.
+        std::vector<QQuickItem *> todo{m_window->contentItem()};
+        while (!todo.empty()) {
+            QQuickItem *item = todo.back();
+            todo.pop_back();
+            if (item->objectName() == QLatin1String("toolbar_home")) {
+                QQuickItem *route = item;
+                while (route && route->objectName() != QLatin1String("homeScreen") && route->parentItem())
+                    route = route->parentItem();
+                out += QStringLiteral(" [toolbar_home visible=%1 enabled=%2 onHome=%3]")
+                           .arg(item->isVisible())
+                           .arg(item->isEnabled())
+                           .arg(route && route->objectName() == QLatin1String("homeScreen"));
+            }
+            for (QQuickItem *child : item->childItems())
+                todo.push_back(child);
+        }
         return out;
     }
     QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
