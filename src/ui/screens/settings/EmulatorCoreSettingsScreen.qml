@@ -181,7 +181,8 @@ FocusScope {
             FocusableButton {
                 id: reset
                 objectName: "coreSettingsReset"
-                x: 16
+                anchors.left: parent.left
+                anchors.leftMargin: 16
                 y: 16
                 width: resetRow.implicitWidth + 32
                 height: 44

@@ -106,6 +106,7 @@ CleanSettingsTypography {
                     readonly property bool switchedOn: row.switchedOn
                     readonly property bool installed: row.installed
                     objectName: row.index === 0 ? "first_core_tile" : "coreTile_" + row.coreId
+                    anchors.left: parent.left
                     width: row.width - settingsButton.width - 8
                     tileEnabled: row.available && !row.downloading
                     Accessible.role: Accessible.CheckBox
