@@ -150,6 +150,12 @@ QCoro::Task<void> EmulatorCoreSettingsScreenModel::runLoad()
     }
 }
 
+std::shared_ptr<SettingsCoreOptions> EmulatorCoreSettingsScreenModel::serverStore() const
+{
+    const std::shared_ptr<SettingsCoreOptions> cores = m_services ? m_services->coreOptions : nullptr;
+    return cores && cores->storesOnServer() ? cores : nullptr;
+}
+
 void EmulatorCoreSettingsScreenModel::choose(int row, const QString &value)
 {
     if (m_saving || m_loading || row < 0 || row >= m_rows->rowCount())
@@ -165,8 +171,8 @@ void EmulatorCoreSettingsScreenModel::choose(int row, const QString &value)
 QCoro::Task<void> EmulatorCoreSettingsScreenModel::runSave()
 {
     const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<SettingsCoreOptions> cores = m_services ? m_services->coreOptions : nullptr;
-    if (!cores || !cores->storesOnServer())
+    const std::shared_ptr<SettingsCoreOptions> cores = serverStore();
+    if (!cores)
         co_return;
     m_saving = true;
     m_notify.publish();
@@ -195,8 +201,8 @@ void EmulatorCoreSettingsScreenModel::resetToDefaults()
 QCoro::Task<void> EmulatorCoreSettingsScreenModel::runReset()
 {
     const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<SettingsCoreOptions> cores = m_services ? m_services->coreOptions : nullptr;
-    if (!cores || !cores->storesOnServer())
+    const std::shared_ptr<SettingsCoreOptions> cores = serverStore();
+    if (!cores)
         co_return;
     m_saving = true;
     m_notify.publish();

@@ -23,6 +23,7 @@
 
 namespace tarvo {
 
+class SettingsCoreOptions;
 class SettingsServices;
 
 // What the page shows after a load: a value for every option and the stored
@@ -100,6 +101,8 @@ private:
     QCoro::Task<void> runSave();
     QCoro::Task<void> runReset();
     void publishRows();
+    // The core's store on the server; none without a games API.
+    std::shared_ptr<SettingsCoreOptions> serverStore() const;
 
     QPointer<SettingsServices> m_services;
     QString m_coreId;
