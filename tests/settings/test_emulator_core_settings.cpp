@@ -72,9 +72,12 @@ struct FakeCoreOptions : SettingsCoreOptions {
     }
     bool storesOnServer() const override { return hasGamesApi; }
     QCoro::Task<CoreOptions> readStored(QString coreId) override { return games::readCoreSettings(*saves, coreId); }
+    ProbeGate *storeGate = nullptr; // set: a save waits for it
     QCoro::Task<void> store(QString coreId, CoreOptions values) override
     {
-        return games::writeCoreSettings(*saves, coreId, values);
+        if (storeGate)
+            co_await qCoro(storeGate, &ProbeGate::released);
+        co_await games::writeCoreSettings(*saves, coreId, values);
     }
     QCoro::Task<void> reset(QString coreId) override { return games::resetCoreSettings(*saves, coreId); }
 };
@@ -306,6 +309,26 @@ private slots:
         QVERIFY(m_cores->saves->writes.isEmpty());
         QCOMPARE(notices.size(), 0);
         QVERIFY(!page->saving());
+    }
+
+    // While a save runs the rows and the reset do nothing, so saves and
+    // resets never overlap; the ring shows until the save ends.
+    void oneSaveAtATime()
+    {
+        ProbeGate gate;
+        m_cores->storeGate = &gate;
+        const auto page = openPage(QStringLiteral("fake"));
+        QTRY_VERIFY(!page->loading());
+        page->choose(0, QStringLiteral("cold"));
+        QVERIFY(page->saving());
+        page->choose(1, QStringLiteral("2x"));
+        page->resetToDefaults();
+        QCOMPARE(optionRow(*page, 1).value, QStringLiteral("1x"));
+        emit gate.released();
+        QTRY_VERIFY(!page->saving());
+        QCOMPARE(m_cores->saves->writes.size(), 1);
+        QCOMPARE(storedOf(*m_cores->saves, QStringLiteral("fake")),
+                 (CoreOptions{{"fake_palette", "cold"}, {"fake_speed", "1x"}}));
     }
 
     // A page closed while the core is still asked reads and shows nothing.
