@@ -150,10 +150,14 @@ QCoro::Task<void> EmulatorCoreSettingsScreenModel::runLoad()
     }
 }
 
-std::shared_ptr<SettingsCoreOptions> EmulatorCoreSettingsScreenModel::serverStore() const
+std::shared_ptr<SettingsCoreOptions> EmulatorCoreSettingsScreenModel::startSaving()
 {
     const std::shared_ptr<SettingsCoreOptions> cores = m_services ? m_services->coreOptions : nullptr;
-    return cores && cores->storesOnServer() ? cores : nullptr;
+    if (!cores || !cores->storesOnServer())
+        return nullptr;
+    m_saving = true;
+    m_notify.publish();
+    return cores;
 }
 
 void EmulatorCoreSettingsScreenModel::choose(int row, const QString &value)
@@ -171,11 +175,9 @@ void EmulatorCoreSettingsScreenModel::choose(int row, const QString &value)
 QCoro::Task<void> EmulatorCoreSettingsScreenModel::runSave()
 {
     const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<SettingsCoreOptions> cores = serverStore();
+    const std::shared_ptr<SettingsCoreOptions> cores = startSaving();
     if (!cores)
         co_return;
-    m_saving = true;
-    m_notify.publish();
     bool failed = false;
     try {
         co_await cores->store(m_coreId, valuesToStore());
@@ -201,11 +203,9 @@ void EmulatorCoreSettingsScreenModel::resetToDefaults()
 QCoro::Task<void> EmulatorCoreSettingsScreenModel::runReset()
 {
     const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<SettingsCoreOptions> cores = serverStore();
+    const std::shared_ptr<SettingsCoreOptions> cores = startSaving();
     if (!cores)
         co_return;
-    m_saving = true;
-    m_notify.publish();
     try {
         co_await cores->reset(m_coreId);
     } catch (const std::exception &) {

@@ -101,8 +101,9 @@ private:
     QCoro::Task<void> runSave();
     QCoro::Task<void> runReset();
     void publishRows();
-    // The core's store on the server; none without a games API.
-    std::shared_ptr<SettingsCoreOptions> serverStore() const;
+    // The core's store on the server with saving on; none (and nothing
+    // changed) without a games API.
+    std::shared_ptr<SettingsCoreOptions> startSaving();
 
     QPointer<SettingsServices> m_services;
     QString m_coreId;
