@@ -26,6 +26,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/saved_themes_screen_model.h ui/screens/settings/saved_themes_screen_model.cpp
   ui/screens/settings/emulator_cores_screen_model.h ui/screens/settings/emulator_cores_screen_model.cpp
   ui/screens/settings/downloaded_games_screen_model.h ui/screens/settings/downloaded_games_screen_model.cpp
+  ui/screens/settings/emulator_core_settings_screen_model.h ui/screens/settings/emulator_core_settings_screen_model.cpp
   ui/screens/settings/library_order_screen_model.h ui/screens/settings/library_order_screen_model.cpp
   ui/screens/settings/library_visibility_screen_model.h ui/screens/settings/library_visibility_screen_model.cpp
   ui/screens/settings/ratings_config_screen_model.h ui/screens/settings/ratings_config_screen_model.cpp
@@ -106,6 +107,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/SavedThemesScreen.qml
   ui/screens/settings/EmulatorCoresScreen.qml
   ui/screens/settings/DownloadedGamesScreen.qml
+  ui/screens/settings/EmulatorCoreSettingsScreen.qml
   ui/screens/settings/LibraryOrderScreen.qml
   ui/screens/settings/LibraryVisibilityScreen.qml
   ui/screens/settings/RatingsConfigScreen.qml
