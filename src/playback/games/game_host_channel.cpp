@@ -143,7 +143,7 @@ QCoro::Task<QVariant> GameHostProcess::invoke(QString method, QVariantMap args)
         co_await awaitSignalOnce(call.get(), &PendingHostCall::done);
     if (!call->errorCode.isEmpty())
         throw GameHostError(call->errorCode, call->errorMessage);
-    co_return call->result;
+    co_return copyOf(call->result);
 }
 
 void GameHostProcess::onReadyRead()
@@ -223,3 +223,4 @@ void InProcessGameHost::runFrames(int count)
 } // namespace tarvo::games
 
 #include "game_host_channel.moc"
+#include <async_support/co_return_copy.h>
