@@ -8,6 +8,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "await_task.h"
 #include "data/viewmodels/home_view_model.h"
 #include "preference/home_section_config.h"
 #include "preference/user_preferences.h"
@@ -77,6 +78,24 @@ class HomeSectionsEndToEndTest : public QObject {
         return ids;
     }
     static QString idOf(pref::HomeSectionType type) { return HomeSectionConfig::builtin(type, true, 0).stableId(); }
+    // The aspect ratios of the cards home shows in one of its rows.
+    QList<double> cardAspects(const QString &rowId)
+    {
+        QList<double> out;
+        const int index = homeRowIds().indexOf(rowId);
+        QQuickItem *row = index < 0 ? nullptr : named(QStringLiteral("homeRow_%1").arg(index));
+        if (!row)
+            return out;
+        QList<QQuickItem *> pending{row};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            const QVariantMap card = item->property("d").toMap();
+            if (card.contains(QStringLiteral("aspectRatio")))
+                out.append(card.value(QStringLiteral("aspectRatio")).toDouble());
+            pending.append(item->childItems());
+        }
+        return out;
+    }
 
 private slots:
     void initTestCase()
@@ -91,6 +110,68 @@ private slots:
                                  30000);
     }
     void cleanupTestCase() { m_guest.stop(); }
+
+    // Per Row Image Type, by keys (taps on the phone): its entry shows with
+    // the classic home style only; there the my-media row's cards turn to
+    // banners on home.
+    void rowImageTypeShowsOnHome()
+    {
+        AppRouter &router = m_guest.app->navigation().router();
+        const auto &style = UserPreferences::homeRowsStyle();
+        const pref::HomeRowsStyle styleBefore = preferences()->get(style);
+        const auto myMedia = UserPreferences::homeRowImageType(pref::HomeSectionType::libraryTilesSmall);
+        QCOMPARE(preferences()->get(myMedia), pref::ImageType::thumb);
+        awaitTask(preferences()->set(style, pref::HomeRowsStyle::v2));
+        if (phone()) {
+            router.push(QStringLiteral("/settings"));
+            QVERIFY(tapUntilShown(QStringLiteral("settingsCategory_2"), QStringLiteral("personalizationScreen")));
+            QVERIFY(tapUntilShown(QStringLiteral("homeScreenEntry"), QStringLiteral("homeSettingsScreen")));
+        } else {
+            QVERIFY(openPersonalizationEntry(QStringLiteral("homeScreenEntry")));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSettingsScreen")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSectionsEntry")), 5000);
+        QVERIFY(!named(QStringLiteral("rowImagesEntry"))); // modern cards take no per-row image type
+        awaitTask(preferences()->set(style, pref::HomeRowsStyle::v1));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("rowImagesEntry")), 5000);
+        const QString tile = QStringLiteral("rowImageTile smalllibrarytiles");
+        if (phone()) {
+            QVERIFY(tapUntilShown(QStringLiteral("rowImagesEntry"), QStringLiteral("rowImageTypesScreen")));
+            shot(QStringLiteral("row_images"));
+            QVERIFY(tap(tile));
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pickerOption_banner")), 5000);
+            shot(QStringLiteral("row_images_picker"));
+            QVERIFY(tap(QStringLiteral("pickerOption_banner")));
+        } else {
+            QTest::qWait(300);
+            QVERIFY2(pressDownUntil(QStringLiteral("rowImagesEntry")), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("rowImageTypesScreen")), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("perRowSettingsTile"), 5000);
+            QVERIFY2(pressDownUntil(tile), qPrintable(focusedName()));
+            shot(QStringLiteral("row_images"));
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pickerOption_banner")), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_thumb"), 5000);
+            shot(QStringLiteral("row_images_picker"));
+            QVERIFY2(pressDownUntil(QStringLiteral("pickerOption_banner"), 4), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("pickerOption_banner")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(preferences()->get(myMedia), pref::ImageType::banner, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(named(tile)->property("subtitle").toString(), QStringLiteral("Banner"), 5000);
+        if (!phone())
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), tile, 5000);
+        shot(QStringLiteral("row_images_chosen"));
+        router.push(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
+        // Banners are wider than the thumbnails the row had.
+        QTRY_VERIFY_WITH_TIMEOUT(!cardAspects(QStringLiteral("libraryTiles")).isEmpty()
+                                     && cardAspects(QStringLiteral("libraryTiles")).first() > 2.5,
+                                 20000);
+        shot(QStringLiteral("home_banners"));
+        awaitTask(preferences()->set(style, styleBefore));
+    }
 
     void keysOpenThePageAndHomeFollows()
     {
