@@ -2,9 +2,10 @@
 // server with the guest signed in: keys open it from the settings route
 // (Personalization, Home Screen, Home Sections); on the TV layout Select
 // switches "My Media" off and Right moves the continue-watching tile down,
-// and home's rows follow. Off TV a tap switches a row. TARVO_E2E_LAYOUT picks
-// the layout (tv, desktop or phone); with TARVO_HOME_SECTIONS_SHOTS naming a
-// folder, the window is saved at each step.
+// and home's rows follow. Off TV a tap switches a row and a drag by its
+// handle moves another. The per-row image types page changes a row's cards
+// on home. TARVO_E2E_LAYOUT picks the layout (tv, desktop or phone); with
+// TARVO_HOME_SECTIONS_SHOTS naming a folder, the window is saved at each step.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -78,6 +79,39 @@ class HomeSectionsEndToEndTest : public QObject {
         return ids;
     }
     static QString idOf(pref::HomeSectionType type) { return HomeSectionConfig::builtin(type, true, 0).stableId(); }
+    // Whether the stored list has `upper` above `lower`.
+    bool storedAbove(pref::HomeSectionType upper, pref::HomeSectionType lower)
+    {
+        const QList<HomeSectionConfig> stored = preferences()->homeSectionsConfig();
+        int u = -1;
+        for (int i = 0; i < stored.size(); ++i) {
+            if (stored[i].type == upper)
+                u = i;
+            else if (stored[i].type == lower)
+                return u >= 0;
+        }
+        return false;
+    }
+    // Drags a tile by its handle (on the phone after the half-second hold)
+    // by dy, saving the window halfway through.
+    bool dragHandleBy(const QString &label, int dy)
+    {
+        QQuickItem *handle = named(QStringLiteral("dragHandle ") + label);
+        if (!handle)
+            return false;
+        const QPoint start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(window(), Qt::LeftButton, {}, start);
+        if (phone())
+            QTest::qWait(700);
+        for (int i = 1; i <= 12; ++i) {
+            QTest::mouseMove(window(), start + QPoint(0, dy * i / 12));
+            QTest::qWait(30);
+            if (i == 8)
+                shot(QStringLiteral("dragging"));
+        }
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, start + QPoint(0, dy));
+        return true;
+    }
     // The aspect ratios of the cards home shows in one of its rows.
     QList<double> cardAspects(const QString &rowId)
     {
@@ -222,6 +256,14 @@ private slots:
         if (tv()) {
             QCOMPARE(at(pref::HomeSectionType::nextUp), at(pref::HomeSectionType::resume) + 1);
             QVERIFY(at(pref::HomeSectionType::latestMedia) < at(pref::HomeSectionType::resume));
+        } else {
+            // Off TV the handle drags: Recently Released one place down,
+            // below Live TV.
+            QVERIFY(at(pref::HomeSectionType::recentlyReleased) < at(pref::HomeSectionType::liveTv));
+            QQuickItem *released = named(QStringLiteral("homeSection ") + idOf(pref::HomeSectionType::recentlyReleased));
+            QVERIFY(released);
+            QVERIFY(dragHandleBy(QStringLiteral("Recently Released"), int(released->height()) + 20));
+            QTRY_VERIFY_WITH_TIMEOUT(storedAbove(pref::HomeSectionType::liveTv, pref::HomeSectionType::recentlyReleased), 5000);
         }
         // Home's rows follow: My Media is gone.
         QTRY_VERIFY_WITH_TIMEOUT(!homeRowIds().contains(QStringLiteral("libraryTiles")), 30000);

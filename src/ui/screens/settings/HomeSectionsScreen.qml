@@ -259,7 +259,9 @@ SettingsCategoryPage {
                         height: implicitHeight
                         radius: FocusTheme.appleStyleActive ? 16 : 16
                         clip: true
-                        color: !screen.tvMode || !tile.anyFocus || tile.combined
+                        // A dragged tile is opaque: the tiles it passes over do not show through.
+                        color: tile.dragging ? FocusTheme.surface
+                               : !screen.tvMode || !tile.anyFocus || tile.combined
                                ? Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.82)
                                : FocusTheme.onSurface
                         border.width: 1
