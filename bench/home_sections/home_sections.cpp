@@ -10,7 +10,8 @@
 // Bare: in the same program, on the same stack, a ListView of 468 rows of
 // plain Rectangle + Text delegates of the page's row height, pushed the same
 // way and timed until its first frame.
-// The two sides alternate; the medians are printed, and the last line is
+// The two sides alternate; the medians are printed (and, apart, the time of
+// the page's model alone, without QML), and the last line is
 // "ratio page/bare: X".
 //
 // Usage: home_sections [runs]
@@ -20,6 +21,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/settings/home_sections_screen_model.h"
+#include "ui/screens/settings/settings_panel_model.h"
 #include "util/services/service_registry.h"
 
 #include "app_bench.h"
@@ -31,7 +33,9 @@
 #include "page_open.h"
 
 #include <nlohmann/json.hpp>
+#include <qml_singletons/qml_singletons.h>
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -207,6 +211,21 @@ int main(int argc, char *argv[])
         reference.push_back(b.wall);
         referenceCpu.push_back(b.cpuBefore + b.cpuFrame);
     }
+    // The page's model alone (the editor's load of the stored list and the
+    // tiles), without QML: the part of the page's time that is not its view.
+    std::vector<double> modelOnly;
+    SettingsServices *services = qmlSingleton<SettingsServices>(engine);
+    for (int i = 0; services && i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        {
+            HomeSectionsScreenModel alone(*services);
+            alone.componentComplete();
+            modelOnly.push_back(double(clock.nsecsElapsed()) / 1e6);
+        }
+        bench::waitFor([] { return false; }, 300); // the closed model's discovery answers arrive and are dropped
+    }
+
     const double page_ = bench::median(ours);
     const double bare_ = bench::median(reference);
     std::printf("platform: %s, allocator: %s\n", qPrintable(QGuiApplication::platformName()),
@@ -215,6 +234,8 @@ int main(int argc, char *argv[])
                 int(stored.size()) - builtins, tiles, rowHeight);
     std::printf("page: push to first frame median %.1f ms (UI thread CPU %.1f ms), %d runs\n", page_,
                 bench::median(oursCpu), runs);
+    if (!modelOnly.empty())
+        std::printf("of it, the page's model alone (no QML): median %.1f ms\n", bench::median(modelOnly));
     std::printf("bare ListView of %d rows: push to first frame median %.1f ms (UI thread CPU %.1f ms)\n", kBareRows,
                 bare_, bench::median(referenceCpu));
     std::printf("ratio page/bare: %.3f\n", bare_ > 0 ? page_ / bare_ : 0.0);

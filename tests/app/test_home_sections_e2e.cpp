@@ -16,6 +16,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "ui/navigation/navigation_system.h"
+#include "util/focus/focus_scroll.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/fake_media_server.h"
@@ -170,6 +171,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("rowImagesEntry")), 5000);
         const QString tile = QStringLiteral("rowImageTile smalllibrarytiles");
         if (phone()) {
+            // The entry may sit at the foot of the phone's page, which lays
+            // itself out again for the style: into view and still first.
+            const auto entryInView = [&] {
+                QQuickItem *entry = named(QStringLiteral("rowImagesEntry"));
+                if (!entry)
+                    return false;
+                FocusScroll::ensureVisible(entry, 0.3, FocusScroll::Policy::Explicit);
+                const QPointF middle = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+                return middle.y() > 0 && middle.y() < window()->height() - 40;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(entryInView(), 5000);
+            QTest::qWait(500);
+            QTRY_VERIFY_WITH_TIMEOUT(entryInView(), 5000);
             QVERIFY(tapUntilShown(QStringLiteral("rowImagesEntry"), QStringLiteral("rowImageTypesScreen")));
             shot(QStringLiteral("row_images"));
             QVERIFY(tap(tile));
