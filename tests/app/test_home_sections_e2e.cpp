@@ -15,6 +15,7 @@
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
+#include "ui/screens/settings/home_sections_screen_model.h"
 #include "ui/navigation/navigation_system.h"
 #include "util/focus/focus_scroll.h"
 #include "util/services/service_registry.h"
@@ -252,6 +253,20 @@ private slots:
             press(Qt::Key_Right); // the continue-watching tile one place down, next up with it
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), resume, 5000);
             shot(QStringLiteral("edited"));
+            // Down goes tile by tile (both halves of a combined one) to the
+            // list's last tile, and Up back to the first.
+            const auto *sections = named(QStringLiteral("homeSectionsScreen"))->findChild<HomeSectionsScreenModel *>();
+            QVERIFY(sections);
+            const HomeSectionTileRow lastTile = sections->tileRows().last();
+            const QString lastStop = QStringLiteral("homeSection ")
+                + (lastTile.secondId.isEmpty() ? lastTile.id : lastTile.secondId);
+            QVERIFY2(pressDownUntil(lastStop, 2 * int(sections->tileRows().size()) + 2), qPrintable(focusedName()));
+            const QString firstStop = QStringLiteral("homeSection ") + sections->tileRows().first().id;
+            for (int i = 0; i < 2 * int(sections->tileRows().size()) && focusedName() != firstStop; ++i) {
+                press(Qt::Key_Up);
+                QTest::qWait(60);
+            }
+            QCOMPARE(focusedName(), firstStop);
         } else {
             QVERIFY(tap(myMedia));
         }

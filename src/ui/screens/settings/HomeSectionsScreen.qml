@@ -159,6 +159,7 @@ SettingsCategoryPage {
         property bool first
         property bool last
         property bool half: false
+        property bool second: false
         property bool showArrows: screen.tvMode
         readonly property bool focusVisible: activeFocus && InputModeTracker.keyboardMode
         signal switched()
@@ -181,6 +182,14 @@ SettingsCategoryPage {
             if (DpadKeys.isSelectKey(event.key)) {
                 if (!event.isAutoRepeat)
                     stop.switched()
+                event.accepted = true
+            } else if (DpadKeys.isDownKey(event.key) && (stop.half && !stop.second || !stop.last)) {
+                // Up and Down go by position: the list has not made the tiles far off.
+                screen.focusPosition(stop.half && !stop.second ? stop.position : stop.position + 1,
+                                     stop.half && !stop.second)
+                event.accepted = true
+            } else if (DpadKeys.isUpKey(event.key) && (stop.second || !stop.first)) {
+                screen.focusPosition(stop.second ? stop.position : stop.position - 1, !stop.second)
                 event.accepted = true
             } else if (DpadKeys.isLeftKey(event.key) && (stop.half || !stop.first)) {
                 const left = LayoutMirroring.enabled ? 1 : -1
@@ -221,12 +230,15 @@ SettingsCategoryPage {
     // and near view (a server may add hundreds of rows).
     Item {
         id: listArea
+        // The page's own end space is the list's footer: the page does not scroll.
+        readonly property real endSpace: screen.category.tvLayout ? 96 : 24
         width: parent ? parent.width : 0
-        height: Math.max(0, screen.list.height - (screen.category.tvLayout ? 96 : 24))
+        height: Math.max(0, screen.list.height - endSpace)
 
         ListView {
             id: tileList
-            anchors.fill: parent
+            width: parent.width
+            height: parent.height + listArea.endSpace
             spacing: 8
             enabled: !sections.loading
             clip: true
@@ -237,7 +249,7 @@ SettingsCategoryPage {
             currentIndex: -1
             keyNavigationEnabled: false
             header: Item { width: 1; height: 8 }
-            footer: Item { width: 1; height: screen.tvMode ? 0 : 16 }
+            footer: Item { width: 1; height: listArea.endSpace + (screen.tvMode ? 0 : 16) }
             model: sections.tiles
             delegate: ReorderableRow {
                 id: tile
@@ -319,6 +331,7 @@ SettingsCategoryPage {
                             first: tile.first
                             last: tile.last
                             half: true
+                            second: true
                             showArrows: screen.tvMode && activeFocus
                             onSwitched: if (!empty) sections.toggle(tile.index, true)
                         }
