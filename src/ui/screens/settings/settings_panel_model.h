@@ -340,7 +340,7 @@ public:
         HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen,
         AppearanceThemeScreen, SavedThemesScreen, EmulatorCoresScreen, DownloadedGamesScreen,
         LibraryOrderScreen, LibraryVisibilityScreen, RatingsConfigScreen, SeerrConfigScreen,
-        LicencesScreen
+        LicencesScreen, RowImageTypesScreen
     };
     Q_ENUM(Screen)
 

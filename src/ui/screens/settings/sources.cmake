@@ -34,6 +34,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/seerr_config_screen_model.h ui/screens/settings/seerr_config_screen_model.cpp
   ui/screens/settings/seerr_login_card_model.h ui/screens/settings/seerr_login_card_model.cpp
   ui/screens/settings/licences_screen_model.h ui/screens/settings/licences_screen_model.cpp
+  ui/screens/settings/home_row_image_types_screen_model.h ui/screens/settings/home_row_image_types_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -45,6 +46,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/HomeSectionsScreen.qml
   ui/screens/settings/MediaBarSettingsScreen.qml
   ui/screens/settings/LocalPreviewsScreen.qml
+  ui/screens/settings/HomeRowImageTypesScreen.qml
   ui/screens/settings/HomeRowTogglesScreen.qml
   ui/screens/settings/StudioSelectionDialog.qml
   ui/screens/settings/SettingsCategoryPage.qml
