@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -562,4 +563,3 @@ QCoro::Task<DownloadEngineResponse> LegacyDownloadEngine::downloadWithHangGuard(
 } // namespace tarvo
 
 #include "download_engine.moc"
-#include <async_support/co_return_copy.h>

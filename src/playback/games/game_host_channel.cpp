@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <map>
+#include <async_support/co_return_copy.h>
 
 Q_LOGGING_CATEGORY(lcGameHost, "tarvotv.games.host")
 
@@ -223,4 +224,3 @@ void InProcessGameHost::runFrames(int count)
 } // namespace tarvo::games
 
 #include "game_host_channel.moc"
-#include <async_support/co_return_copy.h>
