@@ -217,6 +217,19 @@ private slots:
         const AggregatedItem page = detailItem({{"Type", "Movie"}});
         QVERIFY(spotlightCellAction(people, 0, page).route.contains(u"p1"));
         QCOMPARE(spotlightCellAction(people, 1, page).kind, SpotlightCellAction::Kind::none);
+        QVERIFY(!cells[0].studio);
+
+        // Studios show as studio tiles (a nameless one not at all), their logo as the picture.
+        SpotlightSection studios;
+        studios.body = SpotlightBodyKind::studiosGrid;
+        studios.action = SpotlightAction::openStudio;
+        studios.studios = {{QStringLiteral("Demo Pictures"), QStringLiteral("logo://a")}, {QString(), std::nullopt},
+                           {QStringLiteral("Other Films"), std::nullopt}};
+        const QList<SpotlightCellRow> tiles = spotlightCellsOf(studios, {});
+        QCOMPARE(tiles.size(), 2);
+        QVERIFY(tiles[0].studio && tiles[1].studio && !tiles[0].round);
+        QCOMPARE(tiles[0].imageUrl, QStringLiteral("logo://a"));
+        QCOMPARE(tiles[1].imageUrl, QString());
     }
 
     void panelGeometry_data()

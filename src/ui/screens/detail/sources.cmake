@@ -123,4 +123,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/nouveau/NouveauEpisodesSection.qml
   ui/screens/detail/nouveau/NouveauSeasonDot.qml
   ui/screens/detail/nouveau/NouveauPhoneSeasonSelector.qml
+  ui/screens/detail/StudioTile.qml
+  ui/screens/detail/PersonPortrait.qml
 )

@@ -3,13 +3,15 @@ import TarvoTV
 import TarvoTV.Design
 
 // One cell of a spotlight section view's grid, of a fixed width: a poster
-// (a round portrait for a person), its title and a line under it.
+// (a round portrait for a person), its title and a line under it; a studio
+// shows as the studio tile of the modern layout's studios tab.
 FocusScope {
     id: cell
     property string cellTitle
     property string cellSubtitle
     property string cellImage
     property bool roundImage: false
+    property bool studioTile: false
     property real aspectRatio: 2 / 3
     property bool canActivate: true
     property string accessibleText
@@ -18,7 +20,7 @@ FocusScope {
     readonly property color focusColor: Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor
     signal activated()
 
-    height: art.height + texts.height + 8
+    height: studioTile ? studio.height : art.height + texts.height + 8
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: accessibleText
@@ -36,8 +38,19 @@ FocusScope {
         }
     }
 
+    StudioTile {
+        id: studio
+        objectName: cell.studioTile ? "spotlightStudioTile" : ""
+        visible: cell.studioTile
+        width: cell.width
+        height: cell.width / Math.max(0.1, cell.aspectRatio)
+        name: cell.cellTitle
+        logoUrl: cell.cellImage
+        focused: cell.active
+    }
     Rectangle {
         id: art
+        visible: !cell.studioTile
         width: cell.roundImage ? Math.max(56, Math.min(90, cell.width - 20)) : cell.width
         height: cell.roundImage ? width : cell.width / Math.max(0.1, cell.aspectRatio)
         anchors.horizontalCenter: parent.horizontalCenter
@@ -56,6 +69,7 @@ FocusScope {
     }
     Column {
         id: texts
+        visible: !cell.studioTile
         anchors.top: art.bottom
         anchors.topMargin: 8
         width: cell.width

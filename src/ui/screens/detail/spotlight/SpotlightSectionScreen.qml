@@ -248,6 +248,7 @@ FocusScope {
                                     required property string subtitle
                                     required property string imageUrl
                                     required property bool round
+                                    required property bool studio
                                     required aspectRatio
                                     required property bool activatable
                                     required property string accessibleName
@@ -257,6 +258,7 @@ FocusScope {
                                     cellSubtitle: subtitle
                                     cellImage: imageUrl
                                     roundImage: round
+                                    studioTile: studio
                                     canActivate: activatable
                                     accessibleText: accessibleName
                                     focusExpansion: !!root.page && root.page.focusExpansion
