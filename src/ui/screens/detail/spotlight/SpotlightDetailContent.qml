@@ -255,21 +255,18 @@ FocusScope {
                         delegate: SpotlightSummaryCard {
                             required property int index
                             required property string cardId
-                            required property string title
-                            required property string summary
+                            required property var model
                             required property string imageUrl
                             required property string icon
-                            required property string accessibleName
                             objectName: "spotlightCard_" + cardId
+                            title: model.title
+                            summary: model.summary
                             width: pageModel.cardWidth
                             height: pageModel.cardHeight
-                            cardTitle: title
-                            cardSummary: summary
                             cardImage: imageUrl
                             cardIcon: icon
                             compact: !root.landscape
                             focusExpansion: pageModel.focusExpansion
-                            accessibleText: accessibleName
                             // The neighbour is looked up at the key press: cards
                             // inserted before this one after it was made count too.
                             // Right to left, the next card stands on the left.
