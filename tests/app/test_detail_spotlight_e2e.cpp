@@ -159,6 +159,7 @@ private slots:
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("detailPlayButton"));
         reachCard(QStringLiteral("seasons"));
+        shot(QStringLiteral("series-card-focus"));
 
         // The seasons view.
         openFocusedCard();

@@ -3,10 +3,9 @@ import TarvoTV
 import TarvoTV.Design
 
 // One summary card of the spotlight strip: a drawn item (scrim, icon badge,
-// title fitted to two lines, summary, arrow and frame, and the gradient with
-// the card's icon while no picture shows) over the card's picture. Press 0.98; focus 1.03 only
-// with card-focus expansion on, and the picture then zooms in unless the
-// platform asks for no animations.
+// title fitted to two lines, summary, arrow and frame, and the gradient
+// with the card's icon while no picture shows) over the card's picture.
+// Press 0.98; focus 1.03 only with card-focus expansion on.
 SpotlightSummaryCardItem {
     id: card
     property string cardImage
@@ -26,21 +25,15 @@ SpotlightSummaryCardItem {
     fallbackStart: Theme.colors.surfaceVariant
     fallbackEnd: Theme.colors.surface
 
-    Item {
+    ArtworkImage {
+        id: picture
         z: -1
         anchors.fill: parent
         anchors.margins: 1
-        clip: true
         visible: card.cardImage.length > 0
-        ArtworkImage {
-            id: picture
-            anchors.fill: parent
-            source: card.cardImage
-            authorization: true
-            cornerRadius: 13
-            verticalAlignment: Image.AlignTop
-            scale: card.active && card.focusExpansion && !FocusEnvironment.animationsDisabled ? 1.06 : 1
-            Behavior on scale { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
-        }
+        source: card.cardImage
+        authorization: true
+        cornerRadius: 13
+        verticalAlignment: Image.AlignTop
     }
 }
