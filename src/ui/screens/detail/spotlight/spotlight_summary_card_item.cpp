@@ -78,23 +78,17 @@ SpotlightSummaryCardItem::SpotlightSummaryCardItem(QQuickItem *parent)
     connect(this, &QQuickItem::activeFocusChanged, this, &SpotlightSummaryCardItem::updateActive);
 }
 
-void SpotlightSummaryCardItem::setTitle(const QString &title)
-{
-    if (title == m_title)
-        return;
-    m_title = title;
-    fitTitle();
-    if (isComponentComplete())
-        updateAccessibility();
-    emit textsChanged();
-    requestRedraw();
-}
+void SpotlightSummaryCardItem::setTitle(const QString &title) { setText(m_title, title); }
 
-void SpotlightSummaryCardItem::setSummary(const QString &summary)
+void SpotlightSummaryCardItem::setSummary(const QString &summary) { setText(m_summary, summary); }
+
+// The title or the summary: the title is fitted anew, and both are read.
+void SpotlightSummaryCardItem::setText(QString &field, const QString &value)
 {
-    if (summary == m_summary)
+    if (value == field)
         return;
-    m_summary = summary;
+    field = value;
+    fitTitle();
     if (isComponentComplete())
         updateAccessibility();
     emit textsChanged();

@@ -125,6 +125,7 @@ private:
         emit lookChanged();
         requestRedraw();
     }
+    void setText(QString &field, const QString &value);
     void updateActive();
     void fitTitle();
     void updateAccessibility() override;
