@@ -50,6 +50,7 @@ FocusScope {
     }
     Rectangle {
         id: art
+        objectName: "spotlightCellArt"
         visible: !cell.studioTile
         width: cell.roundImage ? Math.max(56, Math.min(90, cell.width - 20)) : cell.width
         height: cell.roundImage ? width : cell.width / Math.max(0.1, cell.aspectRatio)
