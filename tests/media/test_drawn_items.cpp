@@ -11,6 +11,7 @@
 #include "ui/screens/detail/modern/details_tab_entry_item.h"
 #include "ui/screens/detail/modern/modern_facts_row_item.h"
 #include "ui/screens/detail/modern/season_card_item.h"
+#include "ui/screens/detail/spotlight/spotlight_grid_cell_item.h"
 #include "ui/screens/detail/spotlight/spotlight_summary_card_item.h"
 
 #include <QAccessible>
@@ -304,6 +305,10 @@ private slots:
             << QByteArray("SpotlightSummaryCardItem { objectName: 'probe'; width: 300; height: 170; title: 'Cast';"
                           " summary: '12 people' }")
             << int(QAccessible::Button) << QStringLiteral("Cast. 12 people") << false;
+        QTest::newRow("section view cell: its text")
+            << QByteArray("SpotlightGridCellItem { objectName: 'probe'; width: 120; title: 'Ann';"
+                          " subtitle: 'Director'; accessibleText: 'Ann, Director' }")
+            << int(QAccessible::Button) << QStringLiteral("Ann, Director") << false;
     }
     void itemsNameThemselves()
     {
@@ -761,6 +766,68 @@ private slots:
         const QImage plain = scene.window->grabWindow().copy(box);
         card->setFallback(true);
         QTRY_VERIFY(scene.window->grabWindow().copy(box) != plain);
+    }
+
+    // A section view cell's picture: across the cell at its aspect, or a
+    // portrait 20 narrower than the cell within 56..90, centred; the texts 8
+    // under it.
+    void gridCellLayout_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("round");
+        QTest::addColumn<double>("aspect");
+        QTest::addColumn<QRectF>("art");
+        QTest::newRow("poster 2:3") << 100.0 << false << 2.0 / 3.0 << QRectF(0, 0, 100, 150);
+        QTest::newRow("chapter 16:9") << 244.0 << false << 16.0 / 9.0 << QRectF(0, 0, 244, 137.25);
+        QTest::newRow("portrait capped at 90") << 138.0 << false << 1.0 << QRectF(0, 0, 138, 138);
+        QTest::newRow("round, 90 across") << 138.0 << true << 2.0 / 3.0 << QRectF(24, 0, 90, 90);
+        QTest::newRow("round, 20 narrower") << 89.0 << true << 2.0 / 3.0 << QRectF(10, 0, 69, 69);
+        QTest::newRow("round, at least 56") << 60.0 << true << 2.0 / 3.0 << QRectF(2, 0, 56, 56);
+    }
+    void gridCellLayout()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, round);
+        QFETCH(double, aspect);
+        QFETCH(QRectF, art);
+        const SpotlightGridCellLayout at = spotlightGridCellLayout(width, round, aspect, 18, 14);
+        QCOMPARE(at.art, art);
+        QCOMPARE(at.title, QRectF(0, art.height() + 8, width, 18));
+        QCOMPARE(at.subtitle.top(), at.title.bottom());
+        QCOMPARE(at.height, art.height() + 8 + 18 + 14);
+    }
+
+    // A cell that can be activated opens by select (once per key-down) and by
+    // a tap; one that cannot takes neither, and select passes on.
+    void gridCellActivation_data()
+    {
+        QTest::addColumn<bool>("can");
+        QTest::newRow("activatable") << true;
+        QTest::newRow("not activatable") << false;
+    }
+    void gridCellActivation()
+    {
+        QFETCH(bool, can);
+        Scene scene;
+        QVERIFY(scene.load(QByteArray("SpotlightGridCellItem { objectName: 'cell'; x: 20; y: 20; width: 120;"
+                                      " title: 'Night 1'; subtitle: '42m'; canActivate: ")
+                           + (can ? "true" : "false") + " }"));
+        auto *cell = qobject_cast<SpotlightGridCellItem *>(scene.item(QStringLiteral("cell")));
+        QVERIFY(cell);
+        QVERIFY(cell->height() > 180 + 8);
+        int opened = 0;
+        QObject::connect(cell, &SpotlightGridCellItem::activated, cell, [&] { ++opened; });
+        cell->forceActiveFocus();
+        QTRY_VERIFY(cell->active());
+        QKeyEvent select(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &select);
+        QCOMPARE(select.isAccepted(), can);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(cell, &repeat);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &release);
+        QTest::mouseClick(scene.window, Qt::LeftButton, Qt::NoModifier, cell->mapToScene(QPointF(60, 60)).toPoint());
+        QCOMPARE(opened, can ? 2 : 0);
     }
 
     // A wrapping row: each entry after the one before, 8 apart, until one

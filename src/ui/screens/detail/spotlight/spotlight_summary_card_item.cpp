@@ -15,11 +15,11 @@ namespace tarvo {
 
 namespace {
 
-constexpr qreal kCardRadius = 14;
-constexpr qreal kGlow = 12;
-constexpr int kActivationMs = 150;
+constexpr qreal kSummaryRadius = 14;
+constexpr qreal kSummaryGlow = 12;
+constexpr int kSummaryActivationMs = 150;
 
-QFont titleFont(double size)
+QFont summaryTitleFont(double size)
 {
     QFont font;
     font.setPixelSize(std::max(1, int(std::lround(size))));
@@ -27,7 +27,7 @@ QFont titleFont(double size)
     return font;
 }
 
-QFont summaryFont(bool compact)
+QFont summaryLineFont(bool compact)
 {
     QFont font;
     // 10.5 and 11.5 pixels, as points at 96 dpi.
@@ -35,14 +35,14 @@ QFont summaryFont(bool compact)
     return font;
 }
 
-QColor mixed(const QColor &from, const QColor &to, qreal t)
+QColor summaryMix(const QColor &from, const QColor &to, qreal t)
 {
     const auto lerp = [t](double a, double b) { return a + (b - a) * t; };
     return QColor::fromRgbF(float(lerp(from.redF(), to.redF())), float(lerp(from.greenF(), to.greenF())),
                             float(lerp(from.blueF(), to.blueF())), float(lerp(from.alphaF(), to.alphaF())));
 }
 
-QImage blankImage(QSizeF size, qreal dpr)
+QImage summaryImage(QSizeF size, qreal dpr)
 {
     QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
                  QImage::Format_ARGB32_Premultiplied);
@@ -111,7 +111,7 @@ void SpotlightSummaryCardItem::fitTitle()
     const qreal width = cardLayout().title.width();
     const double size = width > 0 ? spotlightTitleSize(m_title, baseTitleSize(),
                                                        [width](const QString &text, double at, int lines) {
-                                                           return !drawn_text::layOut(text, titleFont(at), width, lines)
+                                                           return !drawn_text::layOut(text, summaryTitleFont(at), width, lines)
                                                                        .truncated;
                                                        })
                                   : baseTitleSize();
@@ -128,7 +128,7 @@ void SpotlightSummaryCardItem::updateActive()
         return;
     m_active = active;
     emit activeChanged();
-    animateValue(m_activation, active ? 1 : 0, kActivationMs, [this](qreal value) {
+    animateValue(m_activation, active ? 1 : 0, kSummaryActivationMs, [this](qreal value) {
         m_activation = value;
         requestRedraw();
     });
@@ -193,9 +193,9 @@ void SpotlightSummaryCardItem::updateAccessibility()
 
 SpotlightSummaryCardLayout SpotlightSummaryCardItem::cardLayout() const
 {
-    const qreal titleHeight = drawn_text::layOut(m_title, titleFont(m_titleSize), std::max<qreal>(1, width() - 46), 2)
+    const qreal titleHeight = drawn_text::layOut(m_title, summaryTitleFont(m_titleSize), std::max<qreal>(1, width() - 46), 2)
                                   .height();
-    const qreal summaryHeight = std::ceil(QFontMetricsF(summaryFont(m_compact)).height());
+    const qreal summaryHeight = std::ceil(QFontMetricsF(summaryLineFont(m_compact)).height());
     return spotlightSummaryCardLayout(size(), m_compact, m_title.isEmpty() ? 0 : titleHeight, summaryHeight);
 }
 
@@ -220,10 +220,10 @@ QImage SpotlightSummaryCardItem::frame(qreal dpr) const
                             .arg(m_glyph, m_arrowGlyph, m_iconFamily);
     return drawn_text::kept(key, [&] {
         const QSizeF card = size();
-        QImage image = blankImage(card + QSizeF(2 * kGlow, 2 * kGlow), dpr);
+        QImage image = summaryImage(card + QSizeF(2 * kSummaryGlow, 2 * kSummaryGlow), dpr);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(kGlow, kGlow);
+        painter.translate(kSummaryGlow, kSummaryGlow);
         const QRectF box(QPointF(), card);
         const auto place = [&](QRectF rect) {
             if (mirror)
@@ -235,17 +235,17 @@ QImage SpotlightSummaryCardItem::frame(qreal dpr) const
         if (!m_neon && t > 0) {
             painter.setBrush(Qt::NoBrush);
             for (int ring = 1; ring <= 6; ++ring) {
-                const qreal spread = ring * kGlow / 6;
+                const qreal spread = ring * kSummaryGlow / 6;
                 QColor glow = m_focusColor;
                 glow.setAlphaF(float(0.35 * t * (1 - (ring - 1) / 6.0) / 3));
-                painter.setPen(QPen(glow, kGlow / 6));
-                painter.drawRoundedRect(box.adjusted(-spread, -spread, spread, spread), kCardRadius + spread,
-                                        kCardRadius + spread);
+                painter.setPen(QPen(glow, kSummaryGlow / 6));
+                painter.drawRoundedRect(box.adjusted(-spread, -spread, spread, spread), kSummaryRadius + spread,
+                                        kSummaryRadius + spread);
             }
         }
 
         QPainterPath inside;
-        inside.addRoundedRect(box.adjusted(1, 1, -1, -1), kCardRadius - 1, kCardRadius - 1);
+        inside.addRoundedRect(box.adjusted(1, 1, -1, -1), kSummaryRadius - 1, kSummaryRadius - 1);
         painter.save();
         painter.setClipPath(inside);
         QFont icon(m_iconFamily);
@@ -291,9 +291,9 @@ QImage SpotlightSummaryCardItem::frame(qreal dpr) const
         // The border inside the card's box, as a QML Rectangle's lies.
         const qreal border = 1 + 1.5 * t;
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(mixed(withOpacity(Qt::white, 0.12), m_focusColor, t), border));
+        painter.setPen(QPen(summaryMix(withOpacity(Qt::white, 0.12), m_focusColor, t), border));
         painter.drawRoundedRect(box.adjusted(border / 2, border / 2, -border / 2, -border / 2),
-                                kCardRadius - border / 2, kCardRadius - border / 2);
+                                kSummaryRadius - border / 2, kSummaryRadius - border / 2);
         return image;
     });
 }
@@ -304,7 +304,7 @@ void SpotlightSummaryCardItem::drawImages(QList<DrawnImage> &images)
         return;
     const qreal dpr = devicePixelRatio();
     const SpotlightSummaryCardLayout at = cardLayout();
-    images.append({frame(dpr), QRectF(-kGlow, -kGlow, width() + 2 * kGlow, height() + 2 * kGlow)});
+    images.append({frame(dpr), QRectF(-kSummaryGlow, -kSummaryGlow, width() + 2 * kSummaryGlow, height() + 2 * kSummaryGlow)});
 
     const auto text = [&](const QString &value, const QFont &font, const QColor &color, int lines,
                           const QRectF &box) {
@@ -319,8 +319,8 @@ void SpotlightSummaryCardItem::drawImages(QList<DrawnImage> &images)
         const QRectF placed = mirrored(box);
         images.append({drawn.image, QRectF(placed.topLeft(), drawn.image.size() / dpr)});
     };
-    text(m_title, titleFont(m_titleSize), Qt::white, 2, at.title);
-    text(m_summary, summaryFont(m_compact), withOpacity(Qt::white, 0.75), 1, at.summary);
+    text(m_title, summaryTitleFont(m_titleSize), Qt::white, 2, at.title);
+    text(m_summary, summaryLineFont(m_compact), withOpacity(Qt::white, 0.75), 1, at.summary);
 }
 
 } // namespace tarvo
