@@ -112,7 +112,7 @@ QCoro::Task<void> keepResult(std::shared_ptr<RetroArtworkTransport> transport, R
     *out = co_await transport->load(std::move(s));
 }
 
-struct Rig {
+struct TransportRig {
     std::shared_ptr<RetroArtworkActivityGate> gate = RetroArtworkActivityGate::create();
     std::shared_ptr<MemoryByteCache> cache = std::make_shared<MemoryByteCache>();
     std::shared_ptr<HeldHttpClient> http = std::make_shared<HeldHttpClient>();
@@ -136,7 +136,7 @@ class TestRetroArtworkTransport : public QObject {
 private slots:
     void equalSourcesShareOneDownloadThenHitTheCache()
     {
-        Rig rig;
+        TransportRig rig;
         const Started first = rig.start(source("g1"));
         // The same image under another token is the same source.
         const Started second = rig.start(source("g1", "r1", "api_key=t2&type=boxart"));
@@ -215,7 +215,7 @@ private slots:
 
     void newerRevisionCancelsAndRemovesTheOlder()
     {
-        Rig rig;
+        TransportRig rig;
         const Started old = rig.start(source("g1"));
         QTRY_COMPARE(rig.http->requests.size(), 1);
         rig.cache->held.insert(source("g1").cacheKey().storageKey(), "old bytes");
@@ -232,7 +232,7 @@ private slots:
 
     void failedRemovalFailsOneLoadOnly()
     {
-        Rig rig;
+        TransportRig rig;
         rig.transport->adoptSource(source("g1"));
         rig.cache->failRemoval = true;
         rig.transport->adoptSource(source("g1", "r2"));
@@ -247,7 +247,7 @@ private slots:
 
     void newestFirstWithinTenTransfers()
     {
-        Rig rig;
+        TransportRig rig;
         QList<Started> loads;
         for (int i = 0; i < 10; ++i)
             loads << rig.start(source(QStringLiteral("run%1").arg(i)));
@@ -268,7 +268,7 @@ private slots:
 
     void gateClosingCancelsQueuedAndRunning()
     {
-        Rig rig;
+        TransportRig rig;
         QList<Started> loads;
         for (int i = 0; i < 12; ++i)
             loads << rig.start(source(QStringLiteral("g%1").arg(i)));
@@ -288,7 +288,7 @@ private slots:
 
     void cancelAllThenServeAgainAndDispose()
     {
-        Rig rig;
+        TransportRig rig;
         QList<Started> loads;
         for (int i = 0; i < 11; ++i)
             loads << rig.start(source(QStringLiteral("g%1").arg(i)));
