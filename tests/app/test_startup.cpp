@@ -173,6 +173,9 @@ private slots:
         QVERIFY(registry.isCreated<OfflineCatalog>());
         QVERIFY(registry.isCreated<PlaybackManager>());
         QVERIFY(!registry.isCreated<AirPlayCommandBridge>());
+        // The retro artwork disk cache opens on its first use only.
+        QVERIFY(registry.isRegistered<games::RetroArtworkByteCache>());
+        QVERIFY(!registry.isCreated<games::RetroArtworkByteCache>());
         PendingService::setTraceHook(nullptr);
         registry.get<PreferenceStore>()->flushBlocking();
 

@@ -7,6 +7,7 @@
 #include "data/games/retro_artwork_disk_cache.h"
 
 #include "fakes/fake_clock.h"
+#include "memory_artwork_cache.h"
 #include "test_registry.h"
 
 #include <server_core/shared_outcome.h>
@@ -20,29 +21,6 @@ using tarvo::test::FakeClock;
 using State = RetroArtworkImageLoad::State;
 
 namespace retro_image_test {
-
-class CountingCache : public RetroArtworkByteCache {
-public:
-    QHash<QString, QByteArray> held;
-    int reads = 0;
-    QCoro::Task<std::optional<QByteArray>> get(RetroArtworkCacheKey key) override
-    {
-        ++reads;
-        const auto it = held.constFind(key.storageKey());
-        co_return it == held.cend() ? std::nullopt : std::optional<QByteArray>(*it);
-    }
-    QCoro::Task<bool> put(RetroArtworkCacheKey key, QByteArray bytes) override
-    {
-        held.insert(key.storageKey(), bytes);
-        co_return true;
-    }
-    QCoro::Task<std::optional<QByteArray>> remove(RetroArtworkCacheKey key) override
-    {
-        held.remove(key.storageKey());
-        co_return std::nullopt;
-    }
-    QCoro::Task<void> dispose() override { co_return; }
-};
 
 // Downloads fail with the text given, or answer PNG bytes.
 class ScriptedHttp : public RetroArtworkHttpClient {
@@ -82,7 +60,7 @@ RetroArtworkSource artSource(const QString &revision = QStringLiteral("r1"))
 struct ImageRig {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<RetroArtworkActivityGate> gate = RetroArtworkActivityGate::create();
-    std::shared_ptr<CountingCache> cache = std::make_shared<CountingCache>();
+    std::shared_ptr<tarvo::test::MemoryArtworkCache> cache = std::make_shared<tarvo::test::MemoryArtworkCache>();
     std::shared_ptr<ScriptedHttp> http = std::make_shared<ScriptedHttp>();
     std::shared_ptr<RetroArtworkTransport> transport = RetroArtworkTransport::create(gate, cache, http);
     // Set: decodes wait for the test.

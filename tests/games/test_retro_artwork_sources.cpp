@@ -11,6 +11,7 @@
 #include "fakes/fake_clock.h"
 #include "fakes/fake_games_plugin.h"
 #include "fakes/fake_media_server.h"
+#include "memory_artwork_cache.h"
 #include "test_registry.h"
 
 #include <server_core/api/games_api.h>
@@ -125,18 +126,10 @@ public:
     void close() override {}
 };
 
-class NoCache : public RetroArtworkByteCache {
-public:
-    QCoro::Task<std::optional<QByteArray>> get(RetroArtworkCacheKey) override { co_return std::nullopt; }
-    QCoro::Task<bool> put(RetroArtworkCacheKey, QByteArray) override { co_return false; }
-    QCoro::Task<std::optional<QByteArray>> remove(RetroArtworkCacheKey) override { co_return std::nullopt; }
-    QCoro::Task<void> dispose() override { co_return; }
-};
-
 struct ManifestRig {
     explicit ManifestRig(bool hints = true)
         : adapter(ManifestArtworkAdapter::create(gate, api, QStringLiteral("http://h"), hints,
-                                                 RetroArtworkTransport::create(gate, std::make_shared<NoCache>(),
+                                                 RetroArtworkTransport::create(gate, std::make_shared<tarvo::test::MemoryArtworkCache>(),
                                                                                std::make_shared<NoDownloads>()),
                                                  clock))
     {
@@ -440,7 +433,7 @@ private slots:
         auto clock = std::make_shared<FakeClock>();
         auto factory = RetroArtworkDataSourceFactory::create(clock);
         auto gate = RetroArtworkActivityGate::create();
-        auto transport = RetroArtworkTransport::forServer(gate, std::make_shared<NoCache>(), *client);
+        auto transport = RetroArtworkTransport::forServer(gate, std::make_shared<tarvo::test::MemoryArtworkCache>(), *client);
         auto probes = [&] {
             int n = 0;
             for (const auto &r : server.http().requests())

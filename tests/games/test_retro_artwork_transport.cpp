@@ -9,6 +9,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_games_plugin.h"
 #include "fakes/fake_media_server.h"
+#include "memory_artwork_cache.h"
 #include <server_core/device_info.h>
 #include "test_registry.h"
 
@@ -24,34 +25,6 @@ using namespace tarvo::games;
 using tarvo::test::awaitTask;
 
 namespace retro_transport_test {
-
-// Bytes in memory; removal can be made to fail.
-class MemoryByteCache : public RetroArtworkByteCache {
-public:
-    QHash<QString, QByteArray> held;
-    bool failRemoval = false;
-    int reads = 0;
-
-    QCoro::Task<std::optional<QByteArray>> get(RetroArtworkCacheKey key) override
-    {
-        ++reads;
-        const auto it = held.constFind(key.storageKey());
-        co_return it == held.cend() ? std::nullopt : std::optional<QByteArray>(*it);
-    }
-    QCoro::Task<bool> put(RetroArtworkCacheKey key, QByteArray bytes) override
-    {
-        held.insert(key.storageKey(), bytes);
-        co_return true;
-    }
-    QCoro::Task<std::optional<QByteArray>> remove(RetroArtworkCacheKey key) override
-    {
-        if (failRemoval)
-            throw std::runtime_error("disk gone");
-        held.remove(key.storageKey());
-        co_return std::nullopt;
-    }
-    QCoro::Task<void> dispose() override { co_return; }
-};
 
 // Every request waits until the test answers it; a cancelled signal ends it.
 class HeldHttpClient : public RetroArtworkHttpClient {
@@ -114,7 +87,7 @@ QCoro::Task<void> keepResult(std::shared_ptr<RetroArtworkTransport> transport, R
 
 struct TransportRig {
     std::shared_ptr<RetroArtworkActivityGate> gate = RetroArtworkActivityGate::create();
-    std::shared_ptr<MemoryByteCache> cache = std::make_shared<MemoryByteCache>();
+    std::shared_ptr<tarvo::test::MemoryArtworkCache> cache = std::make_shared<tarvo::test::MemoryArtworkCache>();
     std::shared_ptr<HeldHttpClient> http = std::make_shared<HeldHttpClient>();
     std::shared_ptr<RetroArtworkTransport> transport = RetroArtworkTransport::create(gate, cache, http);
     std::vector<QCoro::Task<void>> tasks;
@@ -340,7 +313,7 @@ private slots:
         client.setUserId(server.demoUserId());
         const QString gameId = QString::fromStdString(plugin.games().at(0).at("id").get<std::string>());
         auto gate = RetroArtworkActivityGate::create();
-        auto transport = RetroArtworkTransport::forServer(gate, std::make_shared<MemoryByteCache>(), client);
+        auto transport = RetroArtworkTransport::forServer(gate, std::make_shared<tarvo::test::MemoryArtworkCache>(), client);
         RetroArtworkSource art = source(gameId);
         art.libraryId = QString::fromLatin1(FakeGamesPlugin::kLibraryId);
         art.address = QUrl(QStringLiteral("/Velkora/Games/retro%20lib/Thumb/%1?type=boxart").arg(gameId));
