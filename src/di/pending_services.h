@@ -109,6 +109,7 @@ inline bool achievementsSocial() { return false; }
 #include "data/games/game_library.h"
 #include "data/games/retro_artwork_gate.h"
 #include "data/games/retro_artwork_disk_cache.h"
+#include "data/games/retro_artwork_sources.h"
 #include "data/services/upcoming_episode_service.h"
 
 // The home screen's view models.

@@ -331,6 +331,9 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     r.registerSingleton(movieDatabase);
     // One gate for the process: artwork work stops while a game plays or another page covers the games screens.
     r.registerLazySingleton<games::RetroArtworkActivityGate>([] { return games::RetroArtworkActivityGate::create(); });
+    // The retro artwork data sources of the games screens, told when the application is active again.
+    r.registerLazySingleton<games::RetroArtworkDataSourceFactory>(
+        [] { return games::RetroArtworkDataSourceFactory::create(Clock::system()); });
     // Retro artwork bytes on disk, opened on first use; the index is saved when the registry ends.
     r.registerLazySingletonAsync<games::RetroArtworkByteCache>(
         []() -> QCoro::Task<std::shared_ptr<games::RetroArtworkByteCache>> {
