@@ -61,6 +61,9 @@ void LifecycleObservers::handle(AppLifecycleState state)
     // Automatic downloads.
     if (state == AppLifecycleState::Resumed && m_hooks.autoDownloadResumed)
         m_hooks.autoDownloadResumed();
+    // Retro artwork.
+    if (state == AppLifecycleState::Resumed && m_hooks.retroArtworkResumed)
+        m_hooks.retroArtworkResumed();
 }
 
 QCoro::Task<> LifecycleObservers::flushPreferences()

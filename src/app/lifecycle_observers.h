@@ -27,6 +27,7 @@ public:
         std::function<void()> flushImageCacheIndex;
         std::function<void()> refreshCapabilities;
         std::function<void()> autoDownloadResumed; // empty when no such service exists
+        std::function<void()> retroArtworkResumed; // the retro artwork data sources try failed images again
     };
     static constexpr std::chrono::seconds kCapabilityRefreshInterval{30};
 

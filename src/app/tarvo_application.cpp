@@ -443,6 +443,12 @@ void TarvoApplication::attachLifecycleObservers()
         if (artwork)
             artwork->flushIndex();
     };
+    ServiceRegistry *registry = &m_registry;
+    hooks.retroArtworkResumed = [registry] {
+        // Without a games screen opened yet there is nobody to tell.
+        if (registry->isCreated<games::RetroArtworkDataSourceFactory>())
+            registry->get<games::RetroArtworkDataSourceFactory>()->notifyAppResumed();
+    };
     m_lifecycle = std::make_unique<LifecycleObservers>(std::move(hooks), Clock::system());
     m_lifecycle->attachToApplication();
 }

@@ -39,7 +39,6 @@ private:
 // Playback.
 
 // Application services.
-TARVO_PENDING_SERVICE(RetroArtworkByteCache)
 TARVO_PENDING_SERVICE(AchievementsService)
 
 
@@ -109,6 +108,8 @@ inline bool achievementsSocial() { return false; }
 #include "data/services/row_data_source.h"
 #include "data/games/game_library.h"
 #include "data/games/retro_artwork_gate.h"
+#include "data/games/retro_artwork_disk_cache.h"
+#include "data/games/retro_artwork_sources.h"
 #include "data/services/upcoming_episode_service.h"
 
 // The home screen's view models.

@@ -173,6 +173,10 @@ private slots:
         QVERIFY(registry.isCreated<OfflineCatalog>());
         QVERIFY(registry.isCreated<PlaybackManager>());
         QVERIFY(!registry.isCreated<AirPlayCommandBridge>());
+        // The retro artwork disk cache opens on its first use only.
+        QVERIFY(registry.isRegistered<games::RetroArtworkByteCache>());
+        QVERIFY(!registry.isCreated<games::RetroArtworkByteCache>());
+        QVERIFY(registry.isRegistered<games::RetroArtworkDataSourceFactory>());
         PendingService::setTraceHook(nullptr);
         registry.get<PreferenceStore>()->flushBlocking();
 
@@ -286,7 +290,7 @@ private slots:
 
     void lifecycleObservers()
     {
-        int flushes = 0, refreshes = 0, sweeps = 0, indexFlushes = 0;
+        int flushes = 0, refreshes = 0, sweeps = 0, indexFlushes = 0, artworkResumes = 0;
         LifecycleObservers::Hooks hooks;
         bool flushing = false;
         hooks.flushPreferenceWrites = [&]() -> QCoro::Task<> {
@@ -300,6 +304,7 @@ private slots:
         hooks.refreshCapabilities = [&] { ++refreshes; };
         hooks.sweepImageCachesThrottled = [&] { ++sweeps; };
         hooks.flushImageCacheIndex = [&] { ++indexFlushes; };
+        hooks.retroArtworkResumed = [&] { ++artworkResumes; };
         const auto clock = std::make_shared<test::FakeClock>();
         LifecycleObservers observers(hooks, clock);
 
@@ -319,9 +324,11 @@ private slots:
         observers.handle(AppLifecycleState::Resumed);
         QCOMPARE(refreshes, 2);
         QCOMPARE(sweeps, 3);
+        QCOMPARE(artworkResumes, 3);
         observers.handle(AppLifecycleState::Inactive);
         observers.handle(AppLifecycleState::Hidden);
         QCOMPARE(sweeps, 3);
+        QCOMPARE(artworkResumes, 3);
         QTRY_VERIFY(!flushing);
     }
 };

@@ -18,6 +18,12 @@ list(APPEND TARVO_APP_SOURCES
   data/games/retro_artwork_gate.cpp
   data/games/retro_artwork_cache.h
   data/games/retro_artwork_cache.cpp
+  data/games/retro_artwork_disk_cache.h
+  data/games/retro_artwork_disk_cache.cpp
+  data/games/retro_artwork_transport.h
+  data/games/retro_artwork_transport.cpp
+  data/games/retro_artwork_sources.h
+  data/games/retro_artwork_sources.cpp
   data/games/games_source.h
   data/games/games_source.cpp
   data/games/game_core_licenses.h

@@ -331,9 +331,18 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
     r.registerSingleton(movieDatabase);
     // One gate for the process: artwork work stops while a game plays or another page covers the games screens.
     r.registerLazySingleton<games::RetroArtworkActivityGate>([] { return games::RetroArtworkActivityGate::create(); });
-    r.registerLazySingletonAsync<RetroArtworkByteCache>(
-        []() -> QCoro::Task<std::shared_ptr<RetroArtworkByteCache>> { co_return std::make_shared<RetroArtworkByteCache>(); },
-        [](RetroArtworkByteCache &cache) { cache.dispose(); });
+    // The retro artwork data sources of the games screens, told when the application is active again.
+    r.registerLazySingleton<games::RetroArtworkDataSourceFactory>(
+        [] { return games::RetroArtworkDataSourceFactory::create(Clock::system()); });
+    // Retro artwork bytes on disk, opened on first use; the index is saved when the registry ends.
+    r.registerLazySingletonAsync<games::RetroArtworkByteCache>(
+        []() -> QCoro::Task<std::shared_ptr<games::RetroArtworkByteCache>> {
+            co_return co_await games::RetroArtworkDiskLruCache::open(games::defaultRetroArtworkDiskCacheDirectory(),
+                                                                     Clock::system());
+        },
+        [](games::RetroArtworkByteCache &cache) {
+            runDetached(cache.dispose(), lcAppModule, "saving the retro artwork index");
+        });
     r.registerLazySingleton<SocketHandler>([&r] {
         // The log service is registered after the modules.
         const SessionService<LogService> logService = r.whenRegistered<LogService>();
