@@ -26,5 +26,7 @@ list(APPEND TARVO_APP_SOURCES
   data/games/emulator/emulator_page_bridge.cpp
   data/games/emulator/emulator_page_session.h
   data/games/emulator/emulator_page_session.cpp
+  data/games/emulator/emulator_page_channel.h
+  data/games/emulator/emulator_page_channel.cpp
 )
 list(APPEND TARVO_APP_LIBS server_core archive_extract signal_wait Qt6::Concurrent)
