@@ -152,6 +152,23 @@ struct Rig {
         host.server.http().clearRequests();
         return *page;
     }
+    // Open and ready, with a state on the page, and an exit under way whose
+    // state upload the plugin holds back.
+    struct HeldExit {
+        std::shared_ptr<FakeHold> held;
+        std::unique_ptr<QSignalSpy> finished;
+        QCoro::Task<void> exiting;
+    };
+    HeldExit exitWithStateUploadHeld()
+    {
+        open().evaluate("window.state = 'AAEC'; window.settings = '{}';");
+        ready();
+        HeldExit exit{host.server.http().hold("PUT", "/Saves/ejs-"),
+                      std::make_unique<QSignalSpy>(session.get(), &EmulatorPageSession::finished), session->exit()};
+        if (!QTest::qWaitFor([&exit] { return exit.held->arrived() == 1; }, 20000))
+            qFatal("the state upload did not arrive");
+        return exit;
+    }
     QUrl origin() const { return QUrl(session->playerUrl()); }
     void ready() { session->handlePageMessage(origin(), {QVariantMap{{"type", "velkora-ready"}}}); }
     // The save uploads in arrival order, as "<id>|<kind>".
@@ -616,18 +633,12 @@ void TestEmulatorPageSession::exitDropsAnswersOnceThePageLeftItsOrigin()
 void TestEmulatorPageSession::hangingUploadLeavesWithinThreeSeconds()
 {
     Rig rig;
-    StandInPage &page = rig.open();
-    page.evaluate("window.state = 'AAEC'; window.settings = '{}';");
-    rig.ready();
-    auto held = rig.host.server.http().hold("PUT", "/Saves/ejs-");
-    QSignalSpy finished(rig.session.get(), &EmulatorPageSession::finished);
-    auto exiting = rig.session->exit();
-    QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 20000);
+    auto [held, finished, exiting] = rig.exitWithStateUploadHeld();
     rig.clock->advance(2999);
     QCoreApplication::processEvents();
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(finished->count(), 0);
     rig.clock->advance(1);
-    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(finished->count(), 1, 20000);
     awaitTask(std::move(exiting));
     // The late upload still lands, and the settings after it.
     held->releaseAll();
@@ -638,39 +649,27 @@ void TestEmulatorPageSession::hangingUploadLeavesWithinThreeSeconds()
 void TestEmulatorPageSession::secondExitDoesNothing()
 {
     Rig rig;
-    StandInPage &page = rig.open();
-    page.evaluate("window.state = 'AAEC'; window.settings = '{}';");
-    rig.ready();
-    auto held = rig.host.server.http().hold("PUT", "/Saves/ejs-");
-    QSignalSpy finished(rig.session.get(), &EmulatorPageSession::finished);
-    auto first = rig.session->exit();
-    QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 20000);
+    auto [held, finished, first] = rig.exitWithStateUploadHeld();
     awaitTask(rig.session->exit());
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(finished->count(), 0);
     held->releaseAll();
     awaitTask(std::move(first));
     awaitTask(rig.session->exit(true));
-    QCOMPARE(finished.count(), 1);
+    QCOMPARE(finished->count(), 1);
     QCOMPARE(rig.uploads(), (QStringList{kStateKey, kSettingsKey}));
-    QCOMPARE(page.bodies.count(emulator_page::stateQuery()), 1);
+    QCOMPARE(rig.page->bodies.count(emulator_page::stateQuery()), 1);
 }
 
 void TestEmulatorPageSession::sessionGoneDuringUpload()
 {
     Rig rig;
-    StandInPage &page = rig.open();
-    page.evaluate("window.state = 'AAEC'; window.settings = '{}';");
-    rig.ready();
-    auto held = rig.host.server.http().hold("PUT", "/Saves/ejs-");
-    QSignalSpy finished(rig.session.get(), &EmulatorPageSession::finished);
-    auto exiting = rig.session->exit();
-    QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 20000);
+    auto [held, finished, exiting] = rig.exitWithStateUploadHeld();
     rig.session.reset();
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(finished->count(), 0);
     held->releaseAll();
     QTRY_VERIFY_WITH_TIMEOUT(rig.plugin.saves().contains(kStateKey), 20000);
     awaitTask(std::move(exiting));
-    QCOMPARE(finished.count(), 0);
+    QCOMPARE(finished->count(), 0);
     QCOMPARE(rig.uploads(), QStringList{kStateKey}); // the settings of a gone session are not read
 }
 

@@ -40,20 +40,8 @@ namespace {
 
 bool isText(const QVariant &value) { return value.typeId() == QMetaType::QString; }
 
-bool isNumber(const QVariant &value)
-{
-    switch (value.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return true;
-    default:
-        return false;
-    }
-}
+// A JSON number, whichever numeric type the bridge made of it.
+bool isNumber(const QVariant &value) { return QJsonValue::fromVariant(value).isDouble(); }
 
 // An object as the page's bridge hands it over: a map, or a JSON object.
 std::optional<QVariantMap> asObject(const QVariant &value)
