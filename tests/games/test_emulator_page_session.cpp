@@ -32,6 +32,8 @@ private slots:
     void preparesScriptsAndAddress_data();
     void preparesScriptsAndAddress();
     void serverWithoutGames();
+    void pageFailures_data();
+    void pageFailures();
     void pageMessages_data();
     void pageMessages();
     void readyRegistersPads_data();
@@ -286,6 +288,44 @@ void TestEmulatorPageSession::serverWithoutGames()
     QVERIFY(rig.session->playerUrl().isEmpty());
     rig.session->setFatalError("later");
     QCOMPARE(rig.session->fatalError(), QStringLiteral("This server does not support games."));
+}
+
+void TestEmulatorPageSession::pageFailures_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("shown");
+    const QString crashed = "The emulator stopped unexpectedly. This game may be too demanding for this device.";
+    const QString memory = "The emulator ran out of memory on this device. Try a less demanding system, or close "
+                           "other apps and retry.";
+    QTest::newRow("load error") << "load" << 0 << "Could not load the emulator. (Connection refused)";
+    QTest::newRow("404 page") << "http" << 404 << "Could not load the emulator. (HTTP 404)";
+    QTest::newRow("killed with 9") << "killed" << 9 << memory;
+    QTest::newRow("killed otherwise") << "killed" << 15 << crashed;
+    QTest::newRow("crashed") << "crashed" << 9 << crashed;
+}
+
+void TestEmulatorPageSession::pageFailures()
+{
+    QFETCH(QString, failure);
+    QFETCH(int, value);
+    QFETCH(QString, shown);
+    Rig rig;
+    rig.open();
+    QSignalSpy changed(rig.session.get(), &EmulatorPageSession::changed);
+    if (failure == "load")
+        rig.session->mainFrameLoadFailed("Connection refused");
+    else if (failure == "http")
+        rig.session->mainFrameHttpError(value);
+    else
+        rig.session->rendererGone(failure == "killed", value);
+    QCOMPARE(rig.session->fatalError(), shown);
+    QCOMPARE(changed.count(), 1);
+    // The first message stays.
+    rig.session->mainFrameHttpError(500);
+    rig.session->rendererGone(true, 9);
+    QCOMPARE(rig.session->fatalError(), shown);
+    QCOMPARE(changed.count(), 1);
 }
 
 void TestEmulatorPageSession::pageMessages_data()

@@ -74,6 +74,26 @@ void EmulatorPageSession::setFatalError(const QString &message)
     Q_EMIT changed();
 }
 
+void EmulatorPageSession::mainFrameLoadFailed(const QString &description)
+{
+    setFatalError(QStringLiteral("Could not load the emulator. (%1)").arg(description));
+}
+
+void EmulatorPageSession::mainFrameHttpError(int status)
+{
+    setFatalError(QStringLiteral("Could not load the emulator. (HTTP %1)").arg(status));
+}
+
+void EmulatorPageSession::rendererGone(bool killed, int exitCode)
+{
+    constexpr int kKilledBySignal9 = 9;
+    setFatalError(killed && exitCode == kKilledBySignal9
+                      ? QStringLiteral("The emulator ran out of memory on this device. Try a less demanding system, "
+                                       "or close other apps and retry.")
+                      : QStringLiteral("The emulator stopped unexpectedly. This game may be too demanding for this "
+                                       "device."));
+}
+
 QCoro::Task<void> EmulatorPageSession::prepare()
 {
     const FlowTicket alive = m_session;

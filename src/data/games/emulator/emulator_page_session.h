@@ -83,6 +83,14 @@ public:
     // The first message stays.
     void setFatalError(const QString &message);
 
+    // The page could not be shown (the main frame only; sub-resources do
+    // not count). The first fatal message stays.
+    void mainFrameLoadFailed(const QString &description);
+    void mainFrameHttpError(int status);
+    // The page's renderer ended: killed with signal 9's exit code it ran out
+    // of memory, any other end is a crash.
+    void rendererGone(bool killed, int exitCode);
+
     // The page's view, once it exists; nullptr when it is gone.
     void attachPage(EmulatorPage *page) { m_page = page; }
     // Same scheme, host and port as the page address.
