@@ -460,6 +460,9 @@ void TestEmulatorPageSession::messageFromAnotherOriginChangesNothing()
         other = QUrl();
     QTest::ignoreMessage(QtWarningMsg, "[GameEmulatorScreen] Message from another page ignored");
     QTest::ignoreMessage(QtWarningMsg, "[GameEmulatorScreen] Message from another page ignored");
+    QVERIFY(!rig.session->allowsNavigation(other, true));
+    QVERIFY(rig.session->allowsNavigation(other, false));
+    QVERIFY(rig.session->allowsNavigation(rig.origin().resolved(QUrl("/Velkora/EmulatorJS/cores/nes.js")), true));
     rig.session->handlePageMessage(other, {QVariantMap{{"type", "velkora-ready"}}});
     rig.session->handlePageMessage(other, {QVariantMap{{"type", "velkora-menu-request"}}});
     QVERIFY(!rig.session->emulatorReady());

@@ -95,6 +95,8 @@ public:
     void attachPage(EmulatorPage *page) { m_page = page; }
     // Same scheme, host and port as the page address.
     bool isPageOrigin(const QUrl &url) const;
+    // The view's main frame stays on the page's origin; frames inside it may go anywhere.
+    bool allowsNavigation(const QUrl &url, bool mainFrame) const { return !mainFrame || isPageOrigin(url); }
 
     // One call of the page's message handler, from a page at `origin`.
     void handlePageMessage(const QUrl &origin, const QVariantList &arguments);
