@@ -28,5 +28,11 @@ list(APPEND TARVO_APP_SOURCES
   data/games/games_source.cpp
   data/games/game_core_licenses.h
   data/games/game_core_licenses.cpp
+  data/games/emulator/emulator_page_bridge.h
+  data/games/emulator/emulator_page_bridge.cpp
+  data/games/emulator/emulator_page_session.h
+  data/games/emulator/emulator_page_session.cpp
+  data/games/emulator/emulator_page_channel.h
+  data/games/emulator/emulator_page_channel.cpp
 )
 list(APPEND TARVO_APP_LIBS server_core archive_extract signal_wait Qt6::Concurrent)

@@ -10,6 +10,40 @@ namespace tarvo::test {
 
 namespace {
 
+// A stand-in for the plugin's emulator page: every bridge call is recorded in
+// window.calls, the state query answers through a promise, the settings
+// query with what the page's storage held at start, and the page says it is
+// ready through its handler once loaded.
+const QByteArray kStandInPlayerPage = R"HTML(<!doctype html><title>Player</title>
+<body style="margin:0;background:#102030"><script>
+window.calls = [];
+['velkoraPause', 'velkoraGamepadInput', 'velkoraControlInput', 'velkoraSetOption', 'velkoraFastForward',
+ 'velkoraRestart', 'velkoraLoadState', 'velkoraRegisterGamepads'].forEach(function (name) {
+  window[name] = function () { window.calls.push(name + JSON.stringify(Array.prototype.slice.call(arguments))); };
+});
+var storedSettings = null;
+try { storedSettings = localStorage.getItem('ejs-settings'); } catch (e) {}
+window.velkoraGetSettings = function () { return storedSettings || '{"volume":0.5}'; };
+window.velkoraGetState = function () {
+  return new Promise(function (resolve) { setTimeout(function () { resolve('AAEC'); }, 20); });
+};
+window.velkoraGetOptions = function () {
+  return JSON.stringify([{id: 'palette', label: 'Palette', current: 'b',
+                          choices: [{value: 'a', label: 'A'}, {value: 'b', label: 'B'}]}]);
+};
+window.velkoraControlsApiVersion = 1;
+window.velkoraOpenControls = function () { window.calls.push('open'); return true; };
+window.velkoraBroken = function () { return Promise.reject(new Error('broken on purpose')); };
+window.addEventListener('load', function () {
+  if (window.velkoraPlayer) window.velkoraPlayer.postMessage({type: 'velkora-ready'});
+});
+</script></body>)HTML";
+
+} // namespace
+
+
+namespace {
+
 using nlohmann::json;
 
 std::string s(const QString &text) { return text.toStdString(); }
@@ -291,7 +325,7 @@ void FakeGamesPlugin::install()
     route("PUT", games + QStringLiteral("{libraryId}/Games/{gameId}/Backend"), [override](const FakeRequest &r) { return override(r, "backend"); });
     m_routes.append({"GET", QStringLiteral("/Velkora/EmulatorJS/player.html")});
     m_server.http().route("GET", QStringLiteral("/Velkora/EmulatorJS/player.html"), [](const FakeRequest &) {
-        return FakeResponse::text("<!doctype html><title>Player</title>", 200, "text/html");
+        return FakeResponse::text(kStandInPlayerPage, 200, "text/html");
     });
 }
 
