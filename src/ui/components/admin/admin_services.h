@@ -5,6 +5,7 @@
 // server offers no administration.
 
 #include <QObject>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -17,6 +18,7 @@ namespace tarvo {
 
 class AdminDataHub;
 class AdminFilesystemSource;
+class AdminUsersRepository;
 class UserPreferences;
 
 struct AdminCollaborators {
@@ -27,6 +29,9 @@ struct AdminCollaborators {
     std::shared_ptr<AdminFilesystemSource> filesystem;
     // Whether the active server offers administration; absent: it does not.
     std::function<bool()> administrationSupported;
+    // The users pages' writes, and the signed-in user's id (their own card).
+    std::shared_ptr<AdminUsersRepository> users;
+    std::function<QString()> signedInUserId;
 };
 
 class AdminServices : public QObject {
