@@ -18,22 +18,22 @@ FocusScope {
     LayoutMirroring.childrenInherit: true
 
     AdminUsersScreenModel {
-        id: model
+        id: pageModel
         onConfirmationChanged: if (confirmation !== AdminUsersScreenModel.None) confirmDialog.open()
     }
-    readonly property AdminUsersScreenModel usersModel: model
+    readonly property AdminUsersScreenModel usersModel: pageModel
 
     function openUser(userId) { AppRouter.push(Destinations.adminUser(userId)) }
 
     BusyIndicator {
         anchors.centerIn: parent
-        visible: model.loading
+        visible: pageModel.loading
         running: visible
     }
 
     Column {
         objectName: "adminUsersFailed"
-        visible: model.failed
+        visible: pageModel.failed
         anchors.centerIn: parent
         width: Math.min(parent.width - 48, 520)
         spacing: 12
@@ -51,7 +51,7 @@ FocusScope {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             textFormat: Text.PlainText
-            text: model.errorText
+            text: pageModel.errorText
             color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.7)
             font.pixelSize: 14
             wrapMode: Text.WordWrap
@@ -59,16 +59,16 @@ FocusScope {
         AdminPanelButton {
             objectName: "adminUsersRetry"
             anchors.horizontalCenter: parent.horizontalCenter
-            focus: model.failed
+            focus: pageModel.failed
             text: L10n.tr.retry
-            onPressed: model.retry()
+            onPressed: pageModel.retry()
         }
     }
 
     Item {
         id: page
         anchors.fill: parent
-        visible: !model.loading && !model.failed
+        visible: !pageModel.loading && !pageModel.failed
 
         AdminScreenHeader {
             id: header
@@ -83,7 +83,7 @@ FocusScope {
             focus: true
             label: L10n.tr.adminSearchUsers
             hint: L10n.tr.adminSearchUsers
-            onTextChanged: model.query = text
+            onTextChanged: pageModel.query = text
             KeyNavigation.down: list.count > 0 ? list : addButton
             Keys.onPressed: event => {
                 if (event.key === Qt.Key_Escape && search.text !== "") {
@@ -93,10 +93,17 @@ FocusScope {
             }
         }
 
+        // A scope of its own: the list's current card takes the focus
+        // inside it, never away from the search field.
+        FocusScope {
+            id: listArea
+            anchors { left: parent.left; right: parent.right; top: search.bottom; bottom: parent.bottom; topMargin: 8 }
+
         ListView {
             id: list
             objectName: "adminUsersList"
-            anchors { left: parent.left; right: parent.right; top: search.bottom; bottom: parent.bottom; topMargin: 8 }
+            anchors.fill: parent
+            focus: true
             clip: true
             spacing: 8
             leftMargin: 8
@@ -104,15 +111,15 @@ FocusScope {
             bottomMargin: 108
             keyNavigationEnabled: true
             highlightFollowsCurrentItem: false
-            model: model.users
+            model: pageModel.users
             reuseItems: false
             Accessible.role: Accessible.List
             Accessible.name: L10n.tr.adminDrawerUsers
             delegate: AdminUserCard {
                 width: ListView.view.width - 16
                 onOpenRequested: screen.openUser(userId)
-                onToggleRequested: model.requestToggle(index)
-                onDeleteRequested: model.requestDelete(index)
+                onToggleRequested: pageModel.requestToggle(index)
+                onDeleteRequested: pageModel.requestDelete(index)
             }
             onActiveFocusChanged: if (activeFocus && currentItem) currentItem.forceActiveFocus()
             onCurrentItemChanged: if (activeFocus && currentItem) currentItem.forceActiveFocus()
@@ -129,13 +136,14 @@ FocusScope {
                     incrementCurrentIndex()
             }
         }
+        }
 
         Text {
             objectName: "adminUsersEmpty"
-            anchors.centerIn: list
-            visible: model.emptyText !== ""
+            anchors.centerIn: listArea
+            visible: pageModel.emptyText !== ""
             textFormat: Text.PlainText
-            text: model.emptyText
+            text: pageModel.emptyText
             color: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.7)
             font.pixelSize: 16
         }
@@ -155,11 +163,11 @@ FocusScope {
     SettingsConfirmDialog {
         id: confirmDialog
         objectName: "adminUsersConfirm"
-        title: model.confirmTitle
-        message: model.confirmMessage
-        confirmLabel: model.confirmLabel
-        destructive: model.confirmation !== AdminUsersScreenModel.Enable
-        onConfirmed: model.confirm()
-        onClosed: model.cancelConfirmation()
+        title: pageModel.confirmTitle
+        message: pageModel.confirmMessage
+        confirmLabel: pageModel.confirmLabel
+        destructive: pageModel.confirmation !== AdminUsersScreenModel.Enable
+        onConfirmed: pageModel.confirm()
+        onClosed: pageModel.cancelConfirmation()
     }
 }
