@@ -232,6 +232,7 @@ private slots:
             // Built pages by their root's name; the others are placeholders.
             static const QHash<QString, QString> builtPages{
                 {QStringLiteral("AdminUsersScreen"), QStringLiteral("adminUsersScreen")},
+                {QStringLiteral("AdminDevicesScreen"), QStringLiteral("adminDevicesScreen")},
             };
             if (builtPages.contains(screen)) {
                 QTRY_VERIFY_WITH_TIMEOUT(named(builtPages.value(screen)), 5000);

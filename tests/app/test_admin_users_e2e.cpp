@@ -4,7 +4,8 @@
 // sends nothing) and enables it again, each time the stored policy keeping
 // every key it had, then deletes it after a confirmation; the own card
 // offers no Disable and no Delete, and each card tells a screen reader its
-// name. With TARVO_E2E_SHOTS naming a folder the page is saved as
+// name; on the devices page a blank rename clears a custom name and a
+// device is removed after Cancel first. With TARVO_E2E_SHOTS naming a folder the page is saved as
 // screenshots, in the form TARVO_E2E_LAYOUT names.
 
 #include "app/tarvo_application.h"
@@ -200,6 +201,62 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!visitor(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminUsersEmpty")), 10000);
         QCOMPARE(named(QStringLiteral("adminUsersEmpty"))->property("text").toString(), QStringLiteral("No users match your search"));
+    }
+
+    // The devices page from the drawer: a blank rename clears the custom
+    // name; a device is removed after Cancel first.
+    void devicesByKeys()
+    {
+        const bool wide = shellModel()->wide();
+        if (wide) {
+            key(Qt::Key_Left); // onto the entry, or its handle where the keys left it
+            QTRY_VERIFY2_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer")), qPrintable(focusedName()), 10000);
+            if (focusedName().startsWith(QLatin1String("adminDrawerHandle_")))
+                key(Qt::Key_Left);
+        } else {
+            QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminMenu")), qPrintable(focusedName()));
+            key(Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), 10000);
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminDrawer_devices")), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/devices"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminDeviceCard_dev-2")), 10000);
+        shot(QStringLiteral("devices"));
+        for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("adminDevice")); ++i) {
+            const QString at = focusedName();
+            key(wide ? Qt::Key_Right : Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 1000);
+        }
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminDeviceRename_dev-2"), 8), qPrintable(focusedName()));
+
+        // Rename to blanks: {"CustomName": null}, the name shown again.
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminTextInput"), 5000);
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Space);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_admin->devices()[1]["CustomName"].is_null(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window), QStringLiteral("Device name updated"), 40000); // after the queued ones
+
+        // Remove "dev-1": Cancel first sends nothing.
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminDeviceRename_dev-1"), 4), qPrintable(focusedName()));
+        QVERIFY(keyTo(Qt::Key_Right, QStringLiteral("adminDeviceDelete_dev-1"), 2));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDevicesConfirmCancel"), 5000);
+        shot(QStringLiteral("device-confirm"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDeviceDelete_dev-1"), 5000);
+        QCOMPARE(m_admin->devices().size(), std::size_t(2));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDevicesConfirmCancel"), 5000);
+        key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_admin->devices().size(), std::size_t(1), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminDeviceCard_dev-1")), 10000);
+        QCOMPARE(named(QStringLiteral("adminDeviceCard_dev-2"))->property("objectName").toString(),
+                 QStringLiteral("adminDeviceCard_dev-2"));
     }
 };
 

@@ -17,6 +17,8 @@ class QJSEngine;
 namespace tarvo {
 
 class AdminDataHub;
+class AdminDevicesRepository;
+class Clock;
 class AdminFilesystemSource;
 class AdminUsersRepository;
 class UserPreferences;
@@ -32,6 +34,9 @@ struct AdminCollaborators {
     // The users pages' writes, and the signed-in user's id (their own card).
     std::shared_ptr<AdminUsersRepository> users;
     std::function<QString()> signedInUserId;
+    // The devices page's writes, and the time its last-seen texts count from.
+    std::shared_ptr<AdminDevicesRepository> devices;
+    std::shared_ptr<Clock> clock;
 };
 
 class AdminServices : public QObject {
