@@ -10,6 +10,7 @@
 #include "data/admin/admin_users_repository.h"
 #include "data/text/error_description.h"
 #include "ui/components/chrome/app_notices.h"
+#include "ui/screens/admin/users/admin_user_add_screen_model.h"
 #include "ui/screens/admin/users/admin_users_screen_model.h"
 
 #include "await_task.h"
@@ -18,6 +19,7 @@
 #include "signed_in_server.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "test_registry.h"
@@ -306,6 +308,37 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(userIdNamed(rig.admin, "guest").isEmpty(), 10000);
         QTest::qWait(50);
         QVERIFY(rig.snackBars.text().isEmpty());
+    }
+
+    // Add user: a blank name asks for one and sends nothing; the name goes
+    // trimmed, the password as typed; a second press while the first runs
+    // does nothing; a taken name is told and the form stays.
+    void addUser()
+    {
+        UsersRig rig;
+        AdminUserAddScreenModel model(rig.parts(), &rig.snackBars);
+        QSignalSpy created(&model, &AdminUserAddScreenModel::created);
+        const auto posts = [&rig] { return rig.fake.count(QStringLiteral("^/Users/New$"), "POST"); };
+        model.setUserName(QStringLiteral("   "));
+        model.submit(QString());
+        QCOMPARE(model.nameError(), QStringLiteral("Username is required"));
+        QCOMPARE(posts(), 0);
+
+        model.setUserName(QStringLiteral(" newbie "));
+        model.submit(QStringLiteral(" pw "));
+        QVERIFY(model.saving());
+        model.submit(QStringLiteral(" pw "));
+        QTRY_COMPARE_WITH_TIMEOUT(created.count(), 1, 10000);
+        QCOMPARE(posts(), 1);
+        QCOMPARE(QString::fromStdString(rig.fake.requests(QStringLiteral("^/Users/New$"), "POST").last().json().dump()),
+                 QStringLiteral("{\"Name\":\"newbie\",\"Password\":\" pw \"}"));
+        QVERIFY(model.nameError().isEmpty());
+
+        model.submit(QString()); // "newbie" exists now
+        QTRY_VERIFY_WITH_TIMEOUT(rig.snackBars.text().startsWith(QLatin1String("Failed to create user: ")), 10000);
+        QCOMPARE(created.count(), 1);
+        QCOMPARE(model.userName(), QStringLiteral(" newbie "));
+        QVERIFY(!model.saving());
     }
 };
 

@@ -2,7 +2,7 @@
 // fake server, by keys: the demo administrator opens the area, walks the
 // drawer to Users, searches for "vis", disables "visitor" (Cancel first
 // sends nothing) and enables it again, each time the stored policy keeping
-// every key it had, then deletes it after a confirmation; the own card
+// every key it had, then deletes it after a confirmation and adds "vis2"; the own card
 // offers no Disable and no Delete, and each card tells a screen reader its
 // name; on the devices page a blank rename clears a custom name and a
 // device is removed after Cancel first. With TARVO_E2E_SHOTS naming a folder the page is saved as
@@ -201,6 +201,25 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!visitor(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminUsersEmpty")), 10000);
         QCOMPARE(named(QStringLiteral("adminUsersEmpty"))->property("text").toString(), QStringLiteral("No users match your search"));
+
+        // Add User: the name trimmed, no "Password" when none is typed;
+        // back on the list the new card shows.
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminAddUser"), 3), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/users/add"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminTextInput"), 5000);
+        shot(QStringLiteral("add"));
+        for (const char c : {' ', 'v', 'i', 's', '2', ' '})
+            QTest::keyClick(m_window, c);
+        key(Qt::Key_Return); // on to the password
+        key(Qt::Key_Return); // none: create
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/users"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminUserCard_vis2")), 10000);
+        bool created = false;
+        for (const FakeRequest &r : m_server->http().requests())
+            if (r.method == "POST" && r.path == QLatin1String("/Users/New"))
+                created = QString::fromStdString(r.json().dump()) == QLatin1String(R"({"Name":"vis2"})");
+        QVERIFY(created);
     }
 
     // The devices page from the drawer: a blank rename clears the custom

@@ -5,6 +5,7 @@
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/chrome/app_notices.h"
+#include "ui/screens/admin/users/admin_page_state.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
@@ -102,17 +103,17 @@ void AdminDevicesScreenModel::rebuild()
 
 bool AdminDevicesScreenModel::loading() const
 {
-    return m_hub && !m_hub->devices().value() && m_hub->devices().status() != CachedQueryBase::Status::error;
+    return m_hub && adminListLoading(&m_hub->devices(), m_hub->devices().value().has_value());
 }
 
 bool AdminDevicesScreenModel::failed() const
 {
-    return m_hub && m_hub->devices().status() == CachedQueryBase::Status::error && !m_hub->devices().isLoading();
+    return m_hub && adminListFailed(&m_hub->devices(), m_hub->devices().value().has_value());
 }
 
 QString AdminDevicesScreenModel::errorText() const
 {
-    return failed() ? describeError(m_hub->devices().error(), currentAppLocalizations()) : QString();
+    return m_hub ? adminListError(&m_hub->devices(), m_hub->devices().value().has_value()) : QString();
 }
 
 void AdminDevicesScreenModel::setQuery(const QString &text)
@@ -230,7 +231,7 @@ QCoro::Task<void> AdminDevicesScreenModel::runDelete(QString id)
     std::exception_ptr failure;
     try {
         if (!devices)
-            throw StateError("No devices repository");
+            throw StateError("The administration page has no repository");
         co_await devices->deleteDevice(id);
     } catch (...) {
         failure = std::current_exception(); // told in the snack bar below
@@ -248,7 +249,7 @@ QCoro::Task<void> AdminDevicesScreenModel::runRename(QString id, QString name)
     std::exception_ptr failure;
     try {
         if (!devices)
-            throw StateError("No devices repository");
+            throw StateError("The administration page has no repository");
         co_await devices->renameDevice(id, name);
     } catch (...) {
         failure = std::current_exception(); // told in the snack bar below

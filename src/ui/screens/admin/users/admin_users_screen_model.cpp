@@ -5,6 +5,7 @@
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/chrome/app_notices.h"
+#include "ui/screens/admin/users/admin_page_state.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
@@ -102,17 +103,17 @@ void AdminUsersScreenModel::rebuild()
 
 bool AdminUsersScreenModel::loading() const
 {
-    return m_hub && !m_hub->users().value() && m_hub->users().status() != CachedQueryBase::Status::error;
+    return m_hub && adminListLoading(&m_hub->users(), m_hub->users().value().has_value());
 }
 
 bool AdminUsersScreenModel::failed() const
 {
-    return m_hub && !m_hub->users().value() && m_hub->users().status() == CachedQueryBase::Status::error;
+    return m_hub && adminListFailed(&m_hub->users(), m_hub->users().value().has_value());
 }
 
 QString AdminUsersScreenModel::errorText() const
 {
-    return failed() ? describeError(m_hub->users().error(), currentAppLocalizations()) : QString();
+    return m_hub ? adminListError(&m_hub->users(), m_hub->users().value().has_value()) : QString();
 }
 
 void AdminUsersScreenModel::setQuery(const QString &text)
@@ -223,7 +224,7 @@ QCoro::Task<void> AdminUsersScreenModel::runToggle(AdminUserRow user, bool disab
     std::exception_ptr failure;
     try {
         if (!users)
-            throw StateError("No users repository");
+            throw StateError("The administration page has no repository");
         co_await users->setDisabled(user.id, disable);
     } catch (...) {
         failure = std::current_exception(); // told in the snack bar below
@@ -247,7 +248,7 @@ QCoro::Task<void> AdminUsersScreenModel::runDelete(AdminUserRow user)
     std::exception_ptr failure;
     try {
         if (!users)
-            throw StateError("No users repository");
+            throw StateError("The administration page has no repository");
         co_await users->deleteUser(user.id);
     } catch (...) {
         failure = std::current_exception(); // told in the snack bar below

@@ -1,7 +1,9 @@
 # The administration users and devices pages and their models.
 set(TARVO_ADMIN_USERS_SOURCES
+  ui/screens/admin/users/admin_page_state.h ui/screens/admin/users/admin_page_state.cpp
   ui/screens/admin/users/admin_users_screen_model.h ui/screens/admin/users/admin_users_screen_model.cpp
   ui/screens/admin/users/admin_devices_screen_model.h ui/screens/admin/users/admin_devices_screen_model.cpp
+  ui/screens/admin/users/admin_user_add_screen_model.h ui/screens/admin/users/admin_user_add_screen_model.cpp
 )
 # Built apart from the layer's unity batches, so that adding them does not
 # regroup (and recompile) the rest of the layer.
@@ -12,4 +14,5 @@ list(APPEND TARVO_APP_QML
   ui/screens/admin/users/AdminUserCard.qml
   ui/screens/admin/users/AdminDevicesScreen.qml
   ui/screens/admin/users/AdminDeviceCard.qml
+  ui/screens/admin/users/AdminUserAddScreen.qml
 )
