@@ -5,6 +5,8 @@
 #include "auth/services/socket_handler.h"
 #include "data/admin/admin_data_hub.h"
 #include "data/admin/admin_filesystem.h"
+#include "data/admin/admin_users_repository.h"
+#include "data/admin/admin_devices_repository.h"
 #include "preference/user_preferences.h"
 #include "ui/components/admin/admin_services.h"
 #include "ui/navigation/app_router.h"
@@ -12,6 +14,8 @@
 
 #include <server_core/media_server_client.h>
 #include <server_core/server_capabilities.h>
+
+#include <async_support/clock.h>
 
 #include <QPointer>
 
@@ -48,6 +52,13 @@ std::unique_ptr<AdminServices> adminServices(ServiceRegistry &registry, AppRoute
 
     // Leaving the area when the user behind it changes or loses the right.
     const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(who);
+    parts.users = std::make_shared<AdminUsersRepository>(AdminUsersRepository::Collaborators{activeClient, parts.hub});
+    parts.signedInUserId = [users] {
+        const std::optional<PrivateUser> user = users->currentUser();
+        return user ? user->id : QString();
+    };
+    parts.devices = std::make_shared<AdminDevicesRepository>(AdminDevicesRepository::Collaborators{activeClient, parts.hub});
+    parts.clock = Clock::system();
     QPointer<AppRouter> guardedRouter = &router;
     const auto userKey = [](const std::optional<PrivateUser> &user) {
         return user ? user->serverId + u'/' + user->id : QString();

@@ -30,6 +30,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QGuiApplication>
+#include <QHash>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -228,10 +229,20 @@ private slots:
             QCOMPARE(named(QStringLiteral("adminShell")), frame); // the same frame
             QTRY_VERIFY_WITH_TIMEOUT(shellModel()->drawer()->rows().at(i).selected, 5000);
             const QString screen = router().currentPage()->screen();
-            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("placeholderTitle"))
-                                         && named(QStringLiteral("placeholderTitle"))->property("text").toString() == screen,
-                                     5000);
-            QVERIFY(frame->isAncestorOf(named(QStringLiteral("placeholderTitle"))));
+            // Built pages by their root's name; the others are placeholders.
+            static const QHash<QString, QString> builtPages{
+                {QStringLiteral("AdminUsersScreen"), QStringLiteral("adminUsersScreen")},
+                {QStringLiteral("AdminDevicesScreen"), QStringLiteral("adminDevicesScreen")},
+            };
+            if (builtPages.contains(screen)) {
+                QTRY_VERIFY_WITH_TIMEOUT(named(builtPages.value(screen)), 5000);
+                QVERIFY(frame->isAncestorOf(named(builtPages.value(screen))));
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("placeholderTitle"))
+                                             && named(QStringLiteral("placeholderTitle"))->property("text").toString() == screen,
+                                         5000);
+                QVERIFY(frame->isAncestorOf(named(QStringLiteral("placeholderTitle"))));
+            }
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), wide() ? entry : QStringLiteral("adminMenu"), 5000);
         }
         QCOMPARE(router().pages().size(), 2); // home below the frame's one page

@@ -9,6 +9,10 @@ set(TARVO_ADMIN_DATA_SOURCES
   data/admin/admin_realtime.h data/admin/admin_realtime.cpp
   data/admin/admin_data_hub.h data/admin/admin_data_hub.cpp
   data/admin/admin_filesystem.h data/admin/admin_filesystem.cpp
+  data/admin/admin_user_records.h data/admin/admin_user_records.cpp
+  data/admin/admin_users_repository.h data/admin/admin_users_repository.cpp
+  data/admin/admin_device_records.h data/admin/admin_device_records.cpp
+  data/admin/admin_devices_repository.h data/admin/admin_devices_repository.cpp
 )
 # Built apart from the layer's unity batches, so that adding it does not
 # regroup (and recompile) the rest of the layer.

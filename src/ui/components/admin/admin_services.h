@@ -5,6 +5,7 @@
 // server offers no administration.
 
 #include <QObject>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -16,7 +17,10 @@ class QJSEngine;
 namespace tarvo {
 
 class AdminDataHub;
+class AdminDevicesRepository;
+class Clock;
 class AdminFilesystemSource;
+class AdminUsersRepository;
 class UserPreferences;
 
 struct AdminCollaborators {
@@ -27,6 +31,12 @@ struct AdminCollaborators {
     std::shared_ptr<AdminFilesystemSource> filesystem;
     // Whether the active server offers administration; absent: it does not.
     std::function<bool()> administrationSupported;
+    // The users pages' writes, and the signed-in user's id (their own card).
+    std::shared_ptr<AdminUsersRepository> users;
+    std::function<QString()> signedInUserId;
+    // The devices page's writes, and the time its last-seen texts count from.
+    std::shared_ptr<AdminDevicesRepository> devices;
+    std::shared_ptr<Clock> clock;
 };
 
 class AdminServices : public QObject {

@@ -14,6 +14,9 @@ FocusRestoringDialog {
     property bool destructive: true
     signal confirmed()
 
+    // Cancel first on every opening, not only the first one.
+    onOpened: cancelButton.forceActiveFocus()
+
     Rectangle {
         // The popup is no item: its surface carries its name.
         objectName: dialog.objectName
@@ -49,6 +52,7 @@ FocusRestoringDialog {
                 anchors.right: parent.right
                 spacing: 8
                 FocusableButton {
+                    id: cancelButton
                     objectName: dialog.objectName + "Cancel"
                     width: cancelText.implicitWidth + 32
                     height: 44

@@ -1,0 +1,97 @@
+#include "ui/screens/admin/users/admin_user_add_screen_model.h"
+
+#include "data/admin/admin_users_repository.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/screens/admin/users/admin_page_state.h"
+
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+#include <server_core/errors.h>
+#include <server_core/models/server_user.h>
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAdminUserAddCategory, "tarvotv.ui.admin.users.add")
+const QLoggingCategory &lcAdminUserAdd() { return lcAdminUserAddCategory(); }
+
+} // namespace
+
+AdminUserAddScreenModel::AdminUserAddScreenModel(QObject *parent) : QObject(parent) { m_notifier.start(); }
+
+AdminUserAddScreenModel::AdminUserAddScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
+    : AdminUserAddScreenModel(parent)
+{
+    m_attached = true;
+    m_services = std::move(services);
+    m_snackBars = snackBars;
+}
+
+AdminUserAddScreenModel::~AdminUserAddScreenModel() { m_flow.close(); }
+
+void AdminUserAddScreenModel::classBegin()
+{
+    if (m_attached)
+        return;
+    m_attached = true;
+    QQmlEngine *engine = qmlEngine(this);
+    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
+    if (AdminServices *services = qmlSingleton<AdminServices>(engine))
+        m_services = services->parts;
+}
+
+void AdminUserAddScreenModel::setUserName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    m_notifier.publish();
+}
+
+void AdminUserAddScreenModel::submit(const QString &password)
+{
+    if (m_saving)
+        return;
+    const QString name = m_name.trimmed();
+    m_nameError = name.isEmpty() ? QStringLiteral("Username is required") : QString();
+    if (!m_nameError.isEmpty()) {
+        m_notifier.publish();
+        return;
+    }
+    m_saving = true;
+    m_notifier.publish();
+    runDetached(create(name, password), lcAdminUserAdd, "creating a user");
+}
+
+QCoro::Task<void> AdminUserAddScreenModel::create(QString name, QString password)
+{
+    const FlowTicket ticket = m_flow.start(this);
+    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
+    std::exception_ptr failure;
+    try {
+        if (!users)
+            throw StateError("The administration page has no repository");
+        co_await users->createUser(name, password);
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    if (!ticket)
+        co_return;
+    m_saving = false;
+    m_notifier.publish();
+    if (failure) {
+        const AppLocalizations t = currentAppLocalizations();
+        if (m_snackBars)
+            m_snackBars->show(t.adminUserCreateFailed(describeError(failure, t)), 4000, SnackBarQueue::Tone::Error);
+        co_return;
+    }
+    emit created();
+}
+
+} // namespace tarvo

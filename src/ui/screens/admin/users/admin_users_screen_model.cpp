@@ -1,0 +1,275 @@
+#include "ui/screens/admin/users/admin_users_screen_model.h"
+
+#include "data/admin/admin_data_hub.h"
+#include "data/admin/admin_users_repository.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/screens/admin/users/admin_page_state.h"
+
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+#include <server_core/errors.h>
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAdminUsersCategory, "tarvotv.ui.admin.users")
+const QLoggingCategory &lcAdminUsers() { return lcAdminUsersCategory(); }
+
+QList<RecordListModel<AdminUserCard>::Role> cardRoles()
+{
+    using Card = AdminUserCard;
+    const auto flag = [](QByteArray name, bool AdminUserRow::*member) {
+        return RecordListModel<Card>::Role{std::move(name), [member](const Card &c) { return QVariant(c.user.*member); }};
+    };
+    const auto text = [](QByteArray name, QString AdminUserRow::*member) {
+        return RecordListModel<Card>::Role{std::move(name), [member](const Card &c) { return QVariant(c.user.*member); }};
+    };
+    return {text("userId", &AdminUserRow::id),
+            text("name", &AdminUserRow::name),
+            text("initial", &AdminUserRow::initial),
+            flag("hasPassword", &AdminUserRow::hasPassword),
+            flag("isAdministrator", &AdminUserRow::isAdministrator),
+            flag("isDisabled", &AdminUserRow::isDisabled),
+            flag("remoteAccess", &AdminUserRow::remoteAccess),
+            flag("isHidden", &AdminUserRow::isHidden),
+            flag("isSelf", &AdminUserRow::isSelf),
+            RecordListModel<Card>::field("imageUrl", &Card::imageUrl)};
+}
+
+} // namespace
+
+AdminUsersScreenModel::AdminUsersScreenModel(QObject *parent)
+    : QObject(parent)
+    , m_cards(new RecordListModel<AdminUserCard>(cardRoles(), this))
+{
+    m_notifier.start();
+}
+
+AdminUsersScreenModel::AdminUsersScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
+    : AdminUsersScreenModel(parent)
+{
+    m_snackBars = snackBars;
+    attach(std::move(services));
+    m_notifier.publish();
+}
+
+AdminUsersScreenModel::~AdminUsersScreenModel()
+{
+    m_actions.close();
+    if (m_hub)
+        m_hub->users().unwatch();
+}
+
+void AdminUsersScreenModel::classBegin()
+{
+    if (m_attached)
+        return;
+    QQmlEngine *engine = qmlEngine(this);
+    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
+    AdminServices *services = qmlSingleton<AdminServices>(engine);
+    attach(services ? services->parts : AdminCollaborators{});
+    m_notifier.publish();
+}
+
+void AdminUsersScreenModel::attach(AdminCollaborators services)
+{
+    m_attached = true;
+    m_services = std::move(services);
+    m_hub = m_services.hub ? m_services.hub() : nullptr;
+    if (!m_hub)
+        return;
+    connect(&m_hub->users(), &CachedQueryBase::changed, this, [this] { rebuild(); });
+    m_hub->users().watch();
+    rebuild();
+}
+
+void AdminUsersScreenModel::rebuild()
+{
+    const std::optional<QList<ServerUser>> &users = m_hub ? m_hub->users().value() : std::nullopt;
+    const QString self = m_services.signedInUserId ? m_services.signedInUserId() : QString();
+    m_all = users ? adminUserRows(*users, currentAppLocalizations().unknown(), self) : QList<AdminUserRow>();
+    QList<AdminUserCard> cards;
+    for (const AdminUserRow &row : filterAdminUsers(m_all, m_query))
+        cards.append({row, row.hasImage && m_services.users ? m_services.users->userImageUrl(row.id) : QString()});
+    m_cards->setRows(cards);
+    m_notifier.publish();
+}
+
+bool AdminUsersScreenModel::loading() const
+{
+    return m_hub && adminListLoading(&m_hub->users(), m_hub->users().value().has_value());
+}
+
+bool AdminUsersScreenModel::failed() const
+{
+    return m_hub && adminListFailed(&m_hub->users(), m_hub->users().value().has_value());
+}
+
+QString AdminUsersScreenModel::errorText() const
+{
+    return m_hub ? adminListError(&m_hub->users(), m_hub->users().value().has_value()) : QString();
+}
+
+void AdminUsersScreenModel::setQuery(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed == m_query)
+        return;
+    m_query = trimmed;
+    rebuild();
+}
+
+QString AdminUsersScreenModel::emptyText() const
+{
+    if (!m_hub || !m_hub->users().value() || m_cards->count() > 0)
+        return {};
+    const AppLocalizations t = currentAppLocalizations();
+    return m_all.isEmpty() ? t.adminNoUsersFound() : t.adminNoUsersMatchSearch();
+}
+
+QString AdminUsersScreenModel::confirmTitle() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    switch (m_confirmation) {
+    case Confirmation::Disable: return t.adminDisableUser();
+    case Confirmation::Enable: return t.adminEnableUser();
+    case Confirmation::Delete: return t.adminDeleteUser();
+    case Confirmation::None: break;
+    }
+    return {};
+}
+
+QString AdminUsersScreenModel::confirmMessage() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    const QString name = m_target.hasName ? m_target.name : QString();
+    switch (m_confirmation) {
+    case Confirmation::Disable: return t.adminDisableUserConfirm(name);
+    case Confirmation::Enable: return t.adminEnableUserConfirm(name);
+    case Confirmation::Delete: return t.adminDeleteUserConfirm(name);
+    case Confirmation::None: break;
+    }
+    return {};
+}
+
+QString AdminUsersScreenModel::confirmLabel() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    switch (m_confirmation) {
+    case Confirmation::Disable: return t.disable();
+    case Confirmation::Enable: return t.enable();
+    case Confirmation::Delete: return t.delete_();
+    case Confirmation::None: break;
+    }
+    return {};
+}
+
+void AdminUsersScreenModel::retry()
+{
+    if (m_hub)
+        m_hub->users().invalidate();
+}
+
+void AdminUsersScreenModel::ask(Confirmation kind, int row)
+{
+    if (m_busy || m_confirmation != Confirmation::None || row < 0 || row >= m_cards->count())
+        return;
+    const AdminUserRow &user = m_cards->at(row).user;
+    if (user.isSelf && kind != Confirmation::Enable)
+        return;
+    m_target = user;
+    m_confirmation = kind;
+    m_notifier.publish();
+}
+
+void AdminUsersScreenModel::requestToggle(int row)
+{
+    if (row < 0 || row >= m_cards->count())
+        return;
+    ask(m_cards->at(row).user.isDisabled ? Confirmation::Enable : Confirmation::Disable, row);
+}
+
+void AdminUsersScreenModel::requestDelete(int row) { ask(Confirmation::Delete, row); }
+
+void AdminUsersScreenModel::cancelConfirmation()
+{
+    m_confirmation = Confirmation::None;
+    m_notifier.publish();
+}
+
+void AdminUsersScreenModel::confirm()
+{
+    const Confirmation kind = m_confirmation;
+    if (kind == Confirmation::None || m_busy)
+        return;
+    m_confirmation = Confirmation::None;
+    m_busy = true;
+    m_notifier.publish();
+    if (kind == Confirmation::Delete)
+        runDetached(runDelete(m_target), lcAdminUsers, "deleting a user");
+    else
+        runDetached(runToggle(m_target, kind == Confirmation::Disable), lcAdminUsers, "enabling or disabling a user");
+}
+
+QCoro::Task<void> AdminUsersScreenModel::runToggle(AdminUserRow user, bool disable)
+{
+    const FlowTicket ticket = m_actions.start(this);
+    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
+    std::exception_ptr failure;
+    try {
+        if (!users)
+            throw StateError("The administration page has no repository");
+        co_await users->setDisabled(user.id, disable);
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    if (!ticket)
+        co_return;
+    m_busy = false;
+    m_notifier.publish();
+    const AppLocalizations t = currentAppLocalizations();
+    const QString name = user.hasName ? user.name : QString();
+    if (failure)
+        notify(t.adminUserPolicyUpdateFailed(describeError(failure, t)), true);
+    else
+        notify(disable ? t.adminUserDisabled(name) : t.adminUserEnabled(name), false);
+}
+
+QCoro::Task<void> AdminUsersScreenModel::runDelete(AdminUserRow user)
+{
+    const FlowTicket ticket = m_actions.start(this);
+    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
+    std::exception_ptr failure;
+    try {
+        if (!users)
+            throw StateError("The administration page has no repository");
+        co_await users->deleteUser(user.id);
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    if (!ticket)
+        co_return;
+    m_busy = false;
+    m_notifier.publish();
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure)
+        notify(t.adminUserDeleteFailed(describeError(failure, t)), true);
+    else
+        notify(t.adminUserDeleted(user.hasName ? user.name : QString()), false);
+}
+
+void AdminUsersScreenModel::notify(const QString &text, bool failure)
+{
+    if (!failure)
+        qCInfo(lcAdminUsers) << "user change done";
+    if (m_snackBars)
+        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
+}
+
+} // namespace tarvo

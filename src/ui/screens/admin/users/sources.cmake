@@ -1,0 +1,18 @@
+# The administration users and devices pages and their models.
+set(TARVO_ADMIN_USERS_SOURCES
+  ui/screens/admin/users/admin_page_state.h ui/screens/admin/users/admin_page_state.cpp
+  ui/screens/admin/users/admin_users_screen_model.h ui/screens/admin/users/admin_users_screen_model.cpp
+  ui/screens/admin/users/admin_devices_screen_model.h ui/screens/admin/users/admin_devices_screen_model.cpp
+  ui/screens/admin/users/admin_user_add_screen_model.h ui/screens/admin/users/admin_user_add_screen_model.cpp
+)
+# Built apart from the layer's unity batches, so that adding them does not
+# regroup (and recompile) the rest of the layer.
+set_source_files_properties(${TARVO_ADMIN_USERS_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+list(APPEND TARVO_APP_SOURCES ${TARVO_ADMIN_USERS_SOURCES})
+list(APPEND TARVO_APP_QML
+  ui/screens/admin/users/AdminUsersScreen.qml
+  ui/screens/admin/users/AdminUserCard.qml
+  ui/screens/admin/users/AdminDevicesScreen.qml
+  ui/screens/admin/users/AdminDeviceCard.qml
+  ui/screens/admin/users/AdminUserAddScreen.qml
+)

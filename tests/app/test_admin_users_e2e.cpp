@@ -1,0 +1,283 @@
+// The administration users page as main composes it, against the loopback
+// fake server, by keys: the demo administrator opens the area, walks the
+// drawer to Users, searches for "vis", disables "visitor" (Cancel first
+// sends nothing) and enables it again, each time the stored policy keeping
+// every key it had, then deletes it after a confirmation and adds "vis2"; the own card
+// offers no Disable and no Delete, and each card tells a screen reader its
+// name; on the devices page a blank rename clears a custom name and a
+// device is removed after Cancel first. With TARVO_E2E_SHOTS naming a folder the page is saved as
+// screenshots, in the form TARVO_E2E_LAYOUT names.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/admin/shell/admin_shell_model.h"
+
+#include "fakes/fake_admin_server.h"
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using json = nlohmann::json;
+
+class AdminUsersEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeAdminServer> m_admin;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
+    void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
+    bool keyTo(int k, const QString &name, int times = 30) { return pressUntilFocused(m_window, k, name, times); }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty())
+            saveSettledShot(m_window, folder,
+                            QStringLiteral("admin-users-") + (m_layout.isEmpty() ? QStringLiteral("desktop") : m_layout)
+                                + u'-' + name + QStringLiteral(".png"));
+    }
+    AdminShellModel *shellModel() const
+    {
+        QQuickItem *shell = named(QStringLiteral("adminShell"));
+        return shell ? qobject_cast<AdminShellModel *>(shell->property("shellModel").value<QObject *>()) : nullptr;
+    }
+    json *visitor() const
+    {
+        for (json &u : m_admin->users())
+            if (u.value("Name", "") == "visitor")
+                return &u;
+        return nullptr;
+    }
+    int policyPosts() const
+    {
+        int n = 0;
+        for (const FakeRequest &r : m_server->http().requests())
+            n += r.method == "POST" && r.path.endsWith(QLatin1String("/Policy"));
+        return n;
+    }
+    // The card's focused control, the dialog's Cancel focused first; Enter
+    // there closes it onto the control again.
+    void cancelOnce(const QString &control)
+    {
+        QVERIFY(keyTo(Qt::Key_Right, control, 4));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUsersConfirmCancel"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), control, 5000);
+    }
+    void confirmOnce(const QString &control)
+    {
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUsersConfirmCancel"), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUsersConfirmConfirm"), 5000);
+        key(Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_admin = std::make_unique<FakeAdminServer>(*m_server);
+        // A user to disable and delete, with keys no screen shows.
+        m_admin->users().push_back(
+            {{"Id", "0f1e2d3c4b5a69788796a5b4c3d2e1f0"}, {"Name", "visitor"}, {"HasPassword", false},
+             {"Policy", {{"IsAdministrator", false}, {"IsDisabled", false}, {"EnableRemoteAccess", false},
+                         {"AccessSchedules", json::array({{{"DayOfWeek", "Sunday"}, {"StartHour", 7.5}, {"EndHour", 20.0}}})},
+                         {"BlockUnratedItems", json::array({"Movie"})}, {"LoginAttemptsBeforeLockout", 3},
+                         {"AuthenticationProviderId", "Jellyfin.Server.Implementations.Users.DefaultAuthenticationProvider"},
+                         {"PasswordResetProviderId", "Jellyfin.Server.Implementations.Users.DefaultPasswordResetProvider"}}},
+             {"Configuration", json::object()}});
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        if (!m_layout.isEmpty())
+            QVERIFY(resizeToForm(m_window, m_layout));
+        QVERIFY(signInDemoAdministratorAtHome(*m_app, m_window));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void usersByKeys()
+    {
+        router().push(QStringLiteral("/admin"));
+        QTRY_VERIFY_WITH_TIMEOUT(shellModel(), 10000);
+        const bool wide = shellModel()->wide();
+        if (!wide) {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMenu"), 10000);
+            key(Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), 10000);
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminDrawer_users")), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/users"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminUserCard_visitor")), 10000);
+        QVERIFY(named(QStringLiteral("adminUserCard_guest")));
+        // The own card: no Disable, no Delete.
+        QVERIFY(named(QStringLiteral("adminUserManage_demo")));
+        QVERIFY(!named(QStringLiteral("adminUserToggle_demo")));
+        QVERIFY(!named(QStringLiteral("adminUserDelete_demo")));
+        QAccessibleInterface *card = QAccessible::queryAccessibleInterface(named(QStringLiteral("adminUserCard_guest")));
+        QVERIFY(card);
+        QCOMPARE(card->role(), QAccessible::ListItem);
+        QCOMPARE(card->text(QAccessible::Name), QStringLiteral("guest"));
+        shot(QStringLiteral("list"));
+
+        // Into the page (past the entry's drag handle), then Up to the search field.
+        QQuickItem *search = named(QStringLiteral("adminUsersSearch"));
+        for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("adminUser")); ++i) {
+            const QString at = focusedName();
+            key(wide ? Qt::Key_Right : Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 1000);
+        }
+        for (int i = 0; i < 6 && !search->hasActiveFocus(); ++i) {
+            key(Qt::Key_Up);
+            (void)QTest::qWaitFor([search] { return search->hasActiveFocus(); }, 1000);
+        }
+        QVERIFY2(search->hasActiveFocus(), qPrintable(focusedName()));
+        for (const char c : {'v', 'i', 's'})
+            QTest::keyClick(m_window, c);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminUserCard_guest")), 5000);
+        QVERIFY(named(QStringLiteral("adminUserCard_visitor")));
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUserManage_visitor"), 5000);
+        shot(QStringLiteral("search"));
+
+        // Disable: Cancel sends nothing; Disable changes only "IsDisabled".
+        const json before = (*visitor())["Policy"];
+        const QString toggle = QStringLiteral("adminUserToggle_visitor");
+        cancelOnce(toggle);
+        QTest::qWait(200);
+        QCOMPARE(policyPosts(), 0);
+        shot(QStringLiteral("confirm-open")); // (closed again: the focus back on the card)
+        confirmOnce(toggle);
+        QTRY_VERIFY_WITH_TIMEOUT((*visitor())["Policy"].value("IsDisabled", false), 10000);
+        json after = (*visitor())["Policy"];
+        for (const char *k : {"AccessSchedules", "BlockUnratedItems", "LoginAttemptsBeforeLockout", "EnableRemoteAccess"})
+            QVERIFY2(after[k] == before[k], k);
+        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window), QStringLiteral("User \"visitor\" disabled"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(named(toggle)->property("text").toString(), QStringLiteral("Enable"), 10000);
+        shot(QStringLiteral("disabled"));
+
+        // Enable again, from the same card.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), toggle, 5000);
+        confirmOnce(toggle);
+        QTRY_VERIFY_WITH_TIMEOUT(!(*visitor())["Policy"].value("IsDisabled", true), 10000);
+        QVERIFY((*visitor())["Policy"]["AccessSchedules"] == before["AccessSchedules"]);
+        QCOMPARE(policyPosts(), 2);
+
+        // Delete: Cancel first, then Delete.
+        QTRY_COMPARE_WITH_TIMEOUT(named(toggle)->property("text").toString(), QStringLiteral("Disable"), 10000);
+        const QString remove = QStringLiteral("adminUserDelete_visitor");
+        cancelOnce(remove);
+        QVERIFY(visitor());
+        confirmOnce(remove);
+        QTRY_VERIFY_WITH_TIMEOUT(!visitor(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminUsersEmpty")), 10000);
+        QCOMPARE(named(QStringLiteral("adminUsersEmpty"))->property("text").toString(), QStringLiteral("No users match your search"));
+
+        // Add User: the name trimmed, no "Password" when none is typed;
+        // back on the list the new card shows.
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminAddUser"), 3), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/users/add"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminTextInput"), 5000);
+        shot(QStringLiteral("add"));
+        for (const char c : {' ', 'v', 'i', 's', '2', ' '})
+            QTest::keyClick(m_window, c);
+        key(Qt::Key_Return); // on to the password
+        key(Qt::Key_Return); // none: create
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/users"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminUserCard_vis2")), 10000);
+        bool created = false;
+        for (const FakeRequest &r : m_server->http().requests())
+            if (r.method == "POST" && r.path == QLatin1String("/Users/New"))
+                created = QString::fromStdString(r.json().dump()) == QLatin1String(R"({"Name":"vis2"})");
+        QVERIFY(created);
+    }
+
+    // The devices page from the drawer: a blank rename clears the custom
+    // name; a device is removed after Cancel first.
+    void devicesByKeys()
+    {
+        const bool wide = shellModel()->wide();
+        if (wide) {
+            key(Qt::Key_Left); // onto the entry, or its handle where the keys left it
+            QTRY_VERIFY2_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer")), qPrintable(focusedName()), 10000);
+            if (focusedName().startsWith(QLatin1String("adminDrawerHandle_")))
+                key(Qt::Key_Left);
+        } else {
+            QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminMenu")), qPrintable(focusedName()));
+            key(Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), 10000);
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminDrawer_devices")), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/devices"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminDeviceCard_dev-2")), 10000);
+        shot(QStringLiteral("devices"));
+        for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("adminDevice")); ++i) {
+            const QString at = focusedName();
+            key(wide ? Qt::Key_Right : Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 1000);
+        }
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminDeviceRename_dev-2"), 8), qPrintable(focusedName()));
+
+        // Rename to blanks: {"CustomName": null}, the name shown again.
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminTextInput"), 5000);
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Space);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_admin->devices()[1]["CustomName"].is_null(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window), QStringLiteral("Device name updated"), 40000); // after the queued ones
+
+        // Remove "dev-1": Cancel first sends nothing.
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminDeviceRename_dev-1"), 4), qPrintable(focusedName()));
+        QVERIFY(keyTo(Qt::Key_Right, QStringLiteral("adminDeviceDelete_dev-1"), 2));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDevicesConfirmCancel"), 5000);
+        shot(QStringLiteral("device-confirm"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDeviceDelete_dev-1"), 5000);
+        QCOMPARE(m_admin->devices().size(), std::size_t(2));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDevicesConfirmCancel"), 5000);
+        key(Qt::Key_Right);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_admin->devices().size(), std::size_t(1), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminDeviceCard_dev-1")), 10000);
+        QCOMPARE(named(QStringLiteral("adminDeviceCard_dev-2"))->property("objectName").toString(),
+                 QStringLiteral("adminDeviceCard_dev-2"));
+    }
+};
+
+TARVO_TEST_MAIN(AdminUsersEndToEndTest)
+#include "test_admin_users_e2e.moc"
