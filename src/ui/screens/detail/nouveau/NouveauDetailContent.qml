@@ -221,7 +221,7 @@ FocusScope {
             scrollTo(to)
             return true
         }
-        return down ? true : details.focusChips() || hop(false, NouveauPageModel.Details, false)
+        return down ? true : details.focusAboveReader(true)
     }
 
     function scrollTo(y) {

@@ -87,10 +87,17 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
     m_seasons = seasons;
     m_labels = labels;
 
+    // One list by season and episode, as the selector orders the seasons
+    // (specials first); a missing number counts as 0.
+    QList<AggregatedItem> episodes = in.episodes;
+    std::stable_sort(episodes.begin(), episodes.end(), [](const AggregatedItem &a, const AggregatedItem &b) {
+        return std::pair(a.parentIndexNumber().value_or(0), a.indexNumber().value_or(0))
+               < std::pair(b.parentIndexNumber().value_or(0), b.indexNumber().value_or(0));
+    });
     QList<NouveauEpisodeCard> rows;
     std::optional<int> nextUpSeason;
     const double pictureWidth = std::max(cardWidth(), 300.0);
-    for (const AggregatedItem &episode : in.episodes) {
+    for (const AggregatedItem &episode : episodes) {
         NouveauEpisodeCard card;
         card.key = episode.serverId() + u'|' + episode.id();
         card.itemId = episode.id();
@@ -112,7 +119,7 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
         card.route = Destinations::item(episode.id(), options);
         rows.append(card);
     }
-    m_items = in.episodes;
+    m_items = episodes;
     m_seasonStatus = in.seasonStatus;
     m_cards->setRowsByKey(rows, &NouveauEpisodeCard::key);
     if (another || !m_seasons.contains(m_selected)) {

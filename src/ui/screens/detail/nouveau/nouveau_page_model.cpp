@@ -307,23 +307,15 @@ void NouveauPageModel::rebuild()
             names.append(studio.name);
         details.studios = nouveauStudioNames(names);
     }
+    // The file that would play, its tracks and whether the server plays it
+    // directly: of the item the section describes (a series' or season's
+    // episode).
     if (visibility.shows(pref::DetailSection::mediaInfo)) {
-        if (const std::optional<AggregatedItem> shownItem = shownItemOf(*vm)) {
-            const QString shownType = shownItem->type().value_or(QString());
-            const QString sourceId = m_screenModel ? m_screenModel->mediaSourceId() : QString();
-            const MediaSource *source = shownType == u"Series" || shownType == u"Season" || shownType == u"Person"
-                                            ? nullptr
-                                            : selectedMediaSourceForItem(*shownItem, sourceId.isEmpty()
-                                                                                         ? std::nullopt
-                                                                                         : std::optional(sourceId));
-            if (source) {
-                const DetailFileInformation info =
-                    detailFileInformation(*shownItem, *source, std::nullopt, std::nullopt, false, false, l10n);
-                details.fileName = info.fileName;
-                details.sizeLine = info.sizeLine;
-                details.videoLine = info.videoLine;
-            }
-        }
+        m_fileDetails->build(*vm, m_screenModel ? m_screenModel->mediaSourceId() : QString(),
+                             m_screenModel ? m_screenModel->services() : nullptr, shownItemOf(*vm));
+        details.fileName = m_fileDetails->fileName();
+        details.sizeLine = m_fileDetails->sizeLine();
+        details.videoLine = m_fileDetails->videoLine();
     }
     // The request service's chips and facts card.
     const std::optional<SeerrTitleState> &seerr = vm->seerrState();
@@ -332,10 +324,6 @@ void NouveauPageModel::rebuild()
     details.seerrStats = seerrPieces.stats;
     readSeerrPieces(std::move(seerrPieces), {});
     m_details = details;
-    // The tracks and the direct-play check of the file shown.
-    if (visibility.shows(pref::DetailSection::mediaInfo))
-        m_fileDetails->build(*vm, m_screenModel ? m_screenModel->mediaSourceId() : QString(),
-                             m_screenModel ? m_screenModel->services() : nullptr);
 
     // The backdrop's dimming follows the blur amount.
     const double blur = std::clamp(double(prefs ? prefs->get(UserPreferences::detailsBackgroundBlurAmount) : 10), 0.0, 25.0);
@@ -350,6 +338,23 @@ void NouveauPageModel::rebuild()
         m_placement.cancelReveals();
         emit itemChanged();
     }
+}
+
+int NouveauPageModel::studioMove(const QVariantList &centres, int from, BadgeMove move, bool rightToLeft) const
+{
+    QList<QPointF> points;
+    points.reserve(centres.size());
+    for (const QVariant &centre : centres)
+        points.append(centre.toPointF());
+    return NouveauDetailPage::badgeMove(points, from, NouveauDetailPage::Move(int(move)), rightToLeft);
+}
+
+QVariantList NouveauPageModel::detailsColumnWidths(double width) const
+{
+    QVariantList out;
+    for (const double w : NouveauDetailPage::detailsColumnWidths(width))
+        out.append(w);
+    return out;
 }
 
 void NouveauPageModel::attachHero(QQuickItem *hero)

@@ -114,6 +114,13 @@ public:
         Details = int(Section::details)
     };
     Q_ENUM(SectionKind)
+    enum class BadgeMove {
+        Up = int(NouveauDetailPage::Move::up),
+        Down = int(NouveauDetailPage::Move::down),
+        Left = int(NouveauDetailPage::Move::left),
+        Right = int(NouveauDetailPage::Move::right)
+    };
+    Q_ENUM(BadgeMove)
 
     explicit NouveauPageModel(QObject *parent = nullptr);
     ~NouveauPageModel() override;
@@ -163,6 +170,12 @@ public:
     // The artwork of the episode card at `index` pressed: the page's play
     // start plays that episode, resuming where it was left.
     Q_INVOKABLE void playEpisode(int index);
+    // The studio badge a key moves to from badge `from`, by the badges'
+    // centres (points in one item's coordinates); -1: none.
+    Q_INVOKABLE int studioMove(const QVariantList &centres, int from, tarvo::NouveauPageModel::BadgeMove move,
+                               bool rightToLeft) const;
+    // The details' four column widths for that width; empty: one column.
+    Q_INVOKABLE QVariantList detailsColumnWidths(double width) const;
     // After a frame: the newest pending reveal runs (revealRequested).
     Q_INVOKABLE void frame();
 
