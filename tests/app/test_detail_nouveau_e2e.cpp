@@ -16,6 +16,7 @@
 #include "home_card_walk.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/detail/detail_action_row.h"
@@ -238,9 +239,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(scrollY() > 0, 5000);
         shot(QStringLiteral("film-chapters"));
 
-        // Down reaches the details, brought into view; Down pages on; Up
-        // comes back through the chapters (the card last focused) to the
-        // remembered button, the hero at the top again.
+        // Down reaches the details, brought into view, at the film's studio
+        // badge (a button named by the studio); Down goes on into the
+        // reading place and Down pages on; Up comes back through the studio
+        // and the chapters (the card last focused) to the remembered
+        // button, the hero at the top again.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauStudio_0"), 5000);
+        QVERIFY(focusShown());
+        QAccessibleInterface *studio = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+        QVERIFY(studio);
+        QCOMPARE(studio->role(), QAccessible::Button);
+        QCOMPARE(studio->text(QAccessible::Name), pageModel()->studios().value(0));
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauDetailsReader"), 5000);
         QVERIFY(focusShown());
@@ -266,7 +276,9 @@ private slots:
             key(Qt::Key_Up);
             (void)QTest::qWaitFor([&] { return focusedName() != u"nouveauDetailsReader"; }, 800);
         }
-        QCOMPARE(focusedName(), QStringLiteral("nouveauChaptersRail"));
+        QCOMPARE(focusedName(), QStringLiteral("nouveauStudio_0"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauChaptersRail"), 5000);
         QCOMPARE(m_window->activeFocusItem()->property("focusedIndex").toInt(), 1);
         key(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), remembered, 5000);
@@ -313,6 +325,63 @@ private slots:
             // A picker or a page of its own: Back returns to the film.
             key(Qt::Key_Escape);
         }
+        backToHome();
+    }
+
+    // The server's direct-play answer failing: the details say so with a
+    // Retry button reached by Right from the reading place; Retry asks
+    // again and the answer shows. Select on the studio badge opens the
+    // studio's page.
+    void detailsRetryAndStudio()
+    {
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(1);
+        QVERIFY(!film.isEmpty());
+        m_server->http().addFault("POST", QStringLiteral("^/Items/%1/PlaybackInfo$").arg(film),
+                                  FakeResponse::text("Refused", 500));
+        walkHomeToCard(m_window, router(), film);
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_Return);
+        waitForPage(film, nameOf(film));
+        if (QTest::currentTestFailed())
+            return;
+        for (int i = 0; i < 8 && focusedName() != u"nouveauDetailsReader"; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("nouveauDetailsReader"));
+        QQuickItem *failed = named(QStringLiteral("nouveauDirectPlayFailed"));
+        QVERIFY(failed);
+        QTRY_VERIFY2_WITH_TIMEOUT(failed->isVisible(),
+                                  qPrintable(QString::number(int(pageModel()->fileDetails()->verdict()))), 20000);
+        QVERIFY(!pageModel()->fileDetails()->failureText().isEmpty());
+        m_server->http().clearFaults();
+        shot(QStringLiteral("film-details-retry"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauDirectPlayRetry"), 5000);
+        QAccessibleInterface *retry = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+        QVERIFY(retry);
+        QCOMPARE(retry->role(), QAccessible::Button);
+        QVERIFY(!retry->text(QAccessible::Name).isEmpty());
+        key(Qt::Key_Return);
+        QQuickItem *answer = named(QStringLiteral("nouveauDirectPlayAnswer"));
+        QVERIFY(answer);
+        QTRY_VERIFY_WITH_TIMEOUT(answer->isVisible(), 20000);
+        QVERIFY(!failed->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauDetailsReader"), 5000);
+
+        // Up to the studio badge; Select opens the studio; Back returns.
+        for (int i = 0; i < 6 && focusedName() == u"nouveauDetailsReader"; ++i) {
+            key(Qt::Key_Up);
+            (void)QTest::qWaitFor([&] { return focusedName() != u"nouveauDetailsReader"; }, 800);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("nouveauStudio_0"));
+        const QString studio = pageModel()->studios().value(0);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), Destinations::studio(studio), 10000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + film, 10000);
         backToHome();
     }
 
