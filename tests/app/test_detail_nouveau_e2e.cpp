@@ -114,6 +114,21 @@ class DetailNouveauEndToEndTest : public QObject {
         }
         QVERIFY(focusShown());
     }
+    QString backdropUrl()
+    {
+        QObject *screen = content() ? content()->property("screenModel").value<QObject *>() : nullptr;
+        return screen ? screen->property("backdropUrl").toString() : QString();
+    }
+    // The id of a season of the series by its number.
+    QString seasonId(int number) const
+    {
+        for (const nlohmann::json &item : m_server->library().value("Items", nlohmann::json::array()))
+            if (item.value("Type", std::string()) == "Season"
+                && item.value("SeriesId", std::string()) == kNouveauSeries.toStdString()
+                && item.value("IndexNumber", -1) == number)
+                return QString::fromStdString(item.value("Id", std::string()));
+        return {};
+    }
     QString nameOf(const QString &itemId) const
     {
         for (const nlohmann::json &item : m_server->library().value("Items", nlohmann::json::array()))
@@ -165,6 +180,19 @@ private slots:
         const std::shared_ptr<UserPreferences> preferences = m_guest.registry().get<UserPreferences>();
         QVERIFY(preferences);
         awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::nouveau));
+        // The series' seasons have backdrops of their own, which the page
+        // shows for the season selected.
+        nlohmann::json seasons = nlohmann::json::array();
+        for (const nlohmann::json &item : m_server->library().value("Items", nlohmann::json::array())) {
+            if (item.value("Type", std::string()) == "Season"
+                && item.value("SeriesId", std::string()) == kNouveauSeries.toStdString()) {
+                nlohmann::json season = item;
+                season["BackdropImageTags"] = {"season-backdrop"};
+                seasons.push_back(season);
+            }
+        }
+        QVERIFY(seasons.size() >= 2);
+        m_server->putItems(seasons);
     }
 
     void cleanupTestCase() { m_guest.stop(); }
@@ -505,6 +533,49 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
         key(Qt::Key_Up);
         QTRY_VERIFY_WITH_TIMEOUT(focusedName() != u"detailPlayButton", 5000);
+        backToHome();
+    }
+
+    // Right along the rail across a season boundary: the selector and the
+    // page's backdrop follow the season of the card reached; after
+    // another page Back brings the season's backdrop again.
+    void seasonBoundaryWalk()
+    {
+        openSeries();
+        if (QTest::currentTestFailed())
+            return;
+        NouveauEpisodesRail *rail = pageModel()->episodes();
+        QTRY_VERIFY_WITH_TIMEOUT(rail->count() > 0 && rail->selectorFocusable(), 20000);
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(rail->compact() ? u"nouveauSeasonTrigger" : u"nouveauSegment_"),
+                                 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
+        QQuickItem *row = m_window->activeFocusItem();
+        const int start = row->property("focusedIndex").toInt();
+        const int season = rail->cards().rows().at(start).season;
+        QTRY_COMPARE_WITH_TIMEOUT(rail->selectedSeason(), season, 5000);
+        int index = start;
+        while (index + 1 < rail->count() && rail->cards().rows().at(index).season == season) {
+            key(Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(row->property("focusedIndex").toInt(), index + 1, 5000);
+            ++index;
+        }
+        const int next = rail->cards().rows().at(index).season;
+        QVERIFY(next != season);
+        QTRY_COMPARE_WITH_TIMEOUT(rail->selectedSeason(), next, 5000);
+        const QString nextSeason = seasonId(next);
+        QVERIFY(!nextSeason.isEmpty());
+        QTRY_VERIFY2_WITH_TIMEOUT(backdropUrl().contains(nextSeason), qPrintable(backdropUrl()), 10000);
+        // Down to the card's details part opens the episode's page; Back returns.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauLandscapeDetails"), 5000);
+        const QString episode = rail->cards().rows().at(index).itemId;
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + episode, 20000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + kNouveauSeries, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(backdropUrl().contains(nextSeason), qPrintable(backdropUrl()), 10000);
         backToHome();
     }
 

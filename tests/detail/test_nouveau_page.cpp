@@ -558,6 +558,84 @@ private slots:
         QCOMPARE(rail.selectedSeason(), 1);
     }
 
+    // On a phone the season follows the rail's scroll, by the card nearest
+    // its start; a season chosen in the selector scrolls there without
+    // selecting the seasons passed on the way, and each season's backdrop
+    // (its own, else the series') is asked for once, again on return.
+    void phoneSeasonJump()
+    {
+        QList<AggregatedItem> seasons;
+        NouveauEpisodesInputs in;
+        in.series = true;
+        in.compactMobile = true;
+        in.seriesId = QStringLiteral("series");
+        for (int season = 1; season <= 3; ++season) {
+            nlohmann::json raw = {{"Type", "Season"}, {"IndexNumber", season}};
+            if (season == 3)
+                raw["BackdropImageTags"] = {"t3"};
+            in.seasonItems.append(detailItem(raw, QStringLiteral("season%1").arg(season)));
+            for (int number = 1; number <= 3; ++number)
+                in.episodes.append(detailItem({{"Type", "Episode"}, {"ParentIndexNumber", season}, {"IndexNumber", number}},
+                                              QStringLiteral("s%1e%2").arg(season).arg(number)));
+        }
+        NouveauEpisodesRail rail;
+        QSignalSpy backdrops(&rail, &NouveauEpisodesRail::backdropWanted);
+        rail.setAvailableWidth(380);
+        rail.update(in, currentAppLocalizations(), QStringLiteral("k"));
+        QVERIFY(rail.compact());
+        QCOMPARE(rail.selectedSeason(), 1);
+        QCOMPARE(backdrops.size(), 1);
+        QCOMPARE(backdrops.takeFirst().value(0).toString(), QStringLiteral("series"));
+        const double step = rail.cardWidth() + rail.gap();
+        const double maxOffset = 9 * step - rail.gap() - 380;
+        QSignalSpy selections(&rail, &NouveauEpisodesRail::selectedSeasonChanged);
+        QCOMPARE(rail.selectSeason(3), 6);
+        QCOMPARE(rail.selectedSeason(), 3);
+        for (double offset = 0; offset < std::min(6 * step, maxOffset) - 3; offset += step / 3) {
+            rail.followScroll(offset, maxOffset);
+            QCOMPARE(rail.selectedSeason(), 3);
+        }
+        rail.followScroll(std::min(6 * step, maxOffset), maxOffset); // arrived: the jump ends
+        QCOMPARE(selections.size(), 1);
+        QCOMPARE(backdrops.size(), 1);
+        QCOMPARE(backdrops.takeFirst().value(0).toString(), QStringLiteral("season3"));
+        // Scrolled back by hand: the card nearest the start gives the season.
+        rail.followScroll(3.4 * step, maxOffset);
+        QCOMPARE(rail.selectedSeason(), 2);
+        QCOMPARE(backdrops.takeFirst().value(0).toString(), QStringLiteral("series"));
+        rail.followScroll(3.2 * step, maxOffset); // the same card: nothing sent
+        QCOMPARE(backdrops.size(), 0);
+        QVERIFY(rail.restoreSelectedSeasonBackdrop());
+        QCOMPARE(backdrops.takeFirst().value(0).toString(), QStringLiteral("series"));
+        // Not on a wider screen: there the focus chooses the season.
+        in.compactMobile = false;
+        rail.update(in, currentAppLocalizations(), QStringLiteral("k"));
+        rail.followScroll(0, maxOffset);
+        QCOMPARE(rail.selectedSeason(), 2);
+    }
+
+    void seasonBackdrop_data()
+    {
+        QTest::addColumn<int>("season");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("itemId");
+        QTest::newRow("own backdrop") << 1 << QStringLiteral("a:a") << QStringLiteral("a");
+        QTest::newRow("the series'") << 2 << QStringLiteral("b:series") << QStringLiteral("series");
+        QTest::newRow("no such season") << 5 << QString() << QString();
+    }
+    void seasonBackdrop()
+    {
+        QFETCH(int, season);
+        const QList<AggregatedItem> seasons{
+            detailItem({{"Type", "Season"}, {"IndexNumber", 1}, {"BackdropImageTags", {"x"}}}, QStringLiteral("a")),
+            detailItem({{"Type", "Season"}, {"IndexNumber", 2}, {"BackdropImageTags", nlohmann::json::array()}},
+                       QStringLiteral("b"))};
+        const std::optional<NouveauSeasonBackdrop> backdrop =
+            nouveauSeasonBackdrop(seasons, season, QStringLiteral("series"));
+        QTEST(backdrop ? backdrop->key : QString(), "key");
+        QTEST(backdrop ? backdrop->itemId : QString(), "itemId");
+    }
+
     // A series lists every episode in one rail under its season selector;
     // choosing a season leads the rail to its first episode, and the rail's
     // focus on a card of another season selects that season.

@@ -58,6 +58,10 @@ FocusScope {
         root.pendingIndex = index
         HubFocusMemory.set(root.rail.memoryKey, index)
         FocusScroll.scrollListToIndex(row.listView, index, root.rail.cardWidth + root.rail.gap, 0)
+        // Already there: the jump ends at once.
+        if (root.phoneForm)
+            root.rail.followScroll(row.listView.contentX - row.listView.originX,
+                                   Math.max(0, row.listView.contentWidth - row.listView.width))
     }
     function focusTop() {
         if (!root.canFocusTop())
@@ -105,6 +109,16 @@ FocusScope {
         // Left released by the first segment reaches a navigation bar on the left.
         if (DpadKeys.isLeftKey(event.key) && root.page && root.page.navbarLeft)
             event.accepted = NavigationChrome.focusNavbar()
+    }
+
+    // On a phone the season follows the rail's scroll.
+    Connections {
+        target: row.listView
+        enabled: root.phoneForm
+        function onContentXChanged() {
+            const list = row.listView
+            root.rail.followScroll(list.contentX - list.originX, Math.max(0, list.contentWidth - list.width))
+        }
     }
 
     // The rail's measures follow the width it has.

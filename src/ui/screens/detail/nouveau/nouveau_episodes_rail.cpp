@@ -121,14 +121,19 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
     }
     m_items = episodes;
     m_seasonStatus = in.seasonStatus;
+    m_seasonItems = in.seasonItems;
+    m_seriesId = in.seriesId;
+    if (another) {
+        m_lastBackdropKey.clear();
+        m_lastScrollIndex = -1;
+        m_jumpTarget.reset();
+    }
     m_cards->setRowsByKey(rows, &NouveauEpisodeCard::key);
     if (another || !m_seasons.contains(m_selected)) {
-        const int selected = nextUpSeason.value_or(m_seasons.isEmpty() ? -1 : m_seasons.first());
-        if (selected != m_selected) {
-            m_selected = selected;
-            emit selectedSeasonChanged();
-        }
+        setSelected(nextUpSeason.value_or(m_seasons.isEmpty() ? -1 : m_seasons.first()));
     }
+    if (m_series && m_lastBackdropKey.isEmpty())
+        publishBackdrop(false);
     if (seasonsChanged)
         emit this->seasonsChanged();
     emit changed();
@@ -192,6 +197,10 @@ const AggregatedItem *NouveauEpisodesRail::itemAt(int index) const
 void NouveauEpisodesRail::clear()
 {
     m_items.clear();
+    m_seasonItems.clear();
+    m_lastBackdropKey.clear();
+    m_jumpTarget.reset();
+    m_lastScrollIndex = -1;
     m_seasonStatus.clear();
     m_cards->setRows({});
     const bool hadSeasons = !m_seasons.isEmpty();
@@ -208,10 +217,9 @@ int NouveauEpisodesRail::selectSeason(int season)
     const int index = firstIndexOf(season);
     if (index < 0)
         return -1;
-    if (season != m_selected) {
-        m_selected = season;
-        emit selectedSeasonChanged();
-    }
+    if (m_compactMobile && m_series)
+        m_jumpTarget = index;
+    setSelected(season);
     return index;
 }
 
@@ -220,10 +228,69 @@ void NouveauEpisodesRail::followCard(int index)
     if (index < 0 || index >= count())
         return;
     const int season = m_cards->rows().at(index).season;
-    if (season >= 0 && season != m_selected && m_seasons.contains(season)) {
-        m_selected = season;
-        emit selectedSeasonChanged();
+    if (season >= 0 && m_seasons.contains(season))
+        setSelected(season);
+}
+
+void NouveauEpisodesRail::followScroll(double offset, double maxOffset)
+{
+    const double step = cardWidth() + gap();
+    if (!m_compactMobile || !m_series || count() == 0 || !(step > 0))
+        return;
+    if (m_jumpTarget) {
+        const double target = std::clamp(*m_jumpTarget * step, 0.0, std::max(0.0, maxOffset));
+        if (std::abs(offset - target) <= 2) {
+            m_lastScrollIndex = *m_jumpTarget;
+            m_jumpTarget.reset();
+        }
+        return;
     }
+    const int index = std::clamp(int(std::lround(offset / step)), 0, count() - 1);
+    if (index == m_lastScrollIndex)
+        return;
+    m_lastScrollIndex = index;
+    followCard(index);
+}
+
+void NouveauEpisodesRail::setSelected(int season)
+{
+    if (season == m_selected)
+        return;
+    m_selected = season;
+    emit selectedSeasonChanged();
+    if (m_series)
+        publishBackdrop(false);
+}
+
+bool NouveauEpisodesRail::publishBackdrop(bool again)
+{
+    const std::optional<NouveauSeasonBackdrop> backdrop = nouveauSeasonBackdrop(m_seasonItems, m_selected, m_seriesId);
+    if (!backdrop)
+        return false;
+    if (again || backdrop->key != m_lastBackdropKey) {
+        m_lastBackdropKey = backdrop->key;
+        emit backdropWanted(backdrop->itemId);
+    }
+    return true;
+}
+
+bool NouveauEpisodesRail::restoreSelectedSeasonBackdrop()
+{
+    return m_series && publishBackdrop(true);
+}
+
+std::optional<NouveauSeasonBackdrop> nouveauSeasonBackdrop(const QList<AggregatedItem> &seasons, int season,
+                                                           const QString &seriesId)
+{
+    for (const AggregatedItem &item : seasons) {
+        if (!item.indexNumber() || *item.indexNumber() != season)
+            continue;
+        if (seriesId.isEmpty())
+            return std::nullopt;
+        const QString backdrop = item.backdropImageTags().isEmpty() ? seriesId : item.id();
+        return NouveauSeasonBackdrop{item.id() + u':' + backdrop, backdrop};
+    }
+    return std::nullopt;
 }
 
 int NouveauEpisodesRail::firstIndexOf(int season) const

@@ -115,6 +115,11 @@ NouveauPageModel::NouveauPageModel(QObject *parent)
     });
     m_placement.setFocusNavbar([this] { return m_chrome && m_chrome->focusNavbar(); });
     m_fileDetails->listEveryTrack();
+    // The selected season's backdrop goes through the screen's backdrop switch.
+    connect(m_episodes, &NouveauEpisodesRail::backdropWanted, this, [this](const QString &itemId) {
+        if (m_screenModel)
+            m_screenModel->backdropItemFocused(itemId);
+    });
     static int pages = 0;
     m_memoryPrefix = QStringLiteral("nouveau-%1-").arg(++pages);
     placeFigures();
@@ -146,6 +151,23 @@ void NouveauPageModel::setScreenModel(ItemDetailScreenModel *model)
         return;
     m_screenModel = model;
     followScreen(model, [this] { rebuild(); });
+    if (model) {
+        // Back on the page (the screen showed the page item's backdrop
+        // again): the selected season's backdrop returns.
+        auto followRoute = [this] {
+            disconnect(m_routeActive);
+            if (RoutePage *route = m_screenModel ? m_screenModel->route() : nullptr)
+                m_routeActive = connect(
+                    route, &RoutePage::activeChanged, this,
+                    [this, route] {
+                        if (route->isActive())
+                            m_episodes->restoreSelectedSeasonBackdrop();
+                    },
+                    Qt::QueuedConnection); // after the screen's own return
+        };
+        connect(model, &ItemDetailScreenModel::routeChanged, this, followRoute);
+        followRoute();
+    }
     emit screenModelChanged();
 }
 
@@ -290,6 +312,10 @@ void NouveauPageModel::rebuild()
         episodes.useSeriesThumbnails = prefs && prefs->effectiveDetailUseSeriesThumbnails();
         if (episodes.series)
             episodes.seasonStatus = seerrItemSeasonStatus(*vm);
+        if (episodes.series) {
+            episodes.seasonItems = vm->seasons();
+            episodes.seriesId = item.id();
+        }
         episodes.tv = m_inputs.tv;
         episodes.compactMobile = compactMobile;
         m_episodes->update(episodes, l10n, m_memoryPrefix + QStringLiteral("episodes-") + item.id());

@@ -227,6 +227,7 @@ private:
     std::unique_ptr<ItemHandle> m_heroPart;
     QList<std::pair<int, std::shared_ptr<ItemHandle>>> m_parts;
     QPointer<NavigationChrome> m_chrome;
+    QMetaObject::Connection m_routeActive;
     bool m_navbarOverridden = false;
 };
 
