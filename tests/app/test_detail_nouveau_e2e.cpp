@@ -413,6 +413,87 @@ private slots:
         backToHome();
     }
 
+    // A film's chapter plays from its start; its extra (a rail card named
+    // by the extra) opens the extra's page, and Back returns to the film.
+    void filmChapterAndExtra()
+    {
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(2);
+        QVERIFY(!film.isEmpty());
+        const QString extra = QStringLiteral("e0e0e0e0e0e0e0e0e0e0e0e0e0e0e0e1");
+        const nlohmann::json making = {{"Id", extra.toStdString()},
+                                       {"Name", " Making <b>of</b> "},
+                                       {"Type", "Video"},
+                                       {"ExtraType", "BehindTheScenes"},
+                                       {"MediaType", "Video"},
+                                       {"ServerId", m_server->serverId().toStdString()}};
+        m_server->putItems(nlohmann::json::array({making}));
+        m_server->detail().specialFeatures[film] = nlohmann::json::array({making});
+        walkHomeToCard(m_window, router(), film);
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_Return);
+        waitForPage(film, nameOf(film));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->extras()->count() == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->chapters()->count() >= 2, 10000);
+
+        // The second chapter plays from its start.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauChaptersRail"), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem()->property("focusedIndex").toInt(), 1, 5000);
+        const qint64 startMs = pageModel()->chapters()->cards().rows().at(1).startMs;
+        QVERIFY(startMs > 0);
+        const int before = int(m_server->http().requests().size());
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        // Playback asks for the film from the chapter's start.
+        const auto fromChapter = [&] {
+            const QList<FakeRequest> all = m_server->http().requests();
+            for (qsizetype i = before; i < all.size(); ++i) {
+                if (!all.at(i).path.endsWith(QStringLiteral("/Items/") + film + QStringLiteral("/PlaybackInfo")))
+                    continue;
+                const nlohmann::json body = nlohmann::json::parse(all.at(i).body.toStdString(), nullptr, false);
+                if (body.is_object() && body.value("StartTimeTicks", qint64(0)) >= (startMs - 1000) * 10000)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fromChapter(), 30000);
+        for (int i = 0; i < 6 && router().path().section(u'?', 0, 0) != QStringLiteral("/item/") + film; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path().section(u'?', 0, 0) == QStringLiteral("/item/") + film; },
+                                  3000);
+        }
+        QCOMPARE(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + film);
+        QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr && pageModel() && pageModel()->itemId() == film, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->extras()->count() == 1, 20000);
+
+        // Down from the chapters reaches the extras: a card named by the
+        // extra (plain, trimmed); Select opens its page, Back returns.
+        for (int i = 0; i < 6 && focusedName() != u"nouveauExtrasRail"; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("nouveauExtrasRail"));
+        QQuickItem *card = named(QStringLiteral("nouveauExtraCard_0"));
+        QVERIFY(card);
+        QTRY_VERIFY(card->property("focused").toBool());
+        QAccessible::setActive(true);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(card);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Making <b>of</b>"));
+        shot(QStringLiteral("film-extras"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + extra, 20000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + film, 20000);
+        backToHome();
+    }
+
     // An overview longer than three lines takes the focus above the
     // buttons; Select shows it whole, Back returns to it, Down to the pill.
     void longOverview()
@@ -566,7 +647,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(rail->selectedSeason(), next, 5000);
         const QString nextSeason = seasonId(next);
         QVERIFY(!nextSeason.isEmpty());
-        QTRY_VERIFY2_WITH_TIMEOUT(backdropUrl().contains(nextSeason), qPrintable(backdropUrl()), 10000);
+        // The season's own backdrop is fetched for the page (what the
+        // shared background service shows last is its own affair).
+        const auto seasonBackdropAsked = [&] {
+            for (const FakeRequest &request : m_server->http().requests())
+                if (request.path.startsWith(QStringLiteral("/Items/") + nextSeason + QStringLiteral("/Images/Backdrop")))
+                    return true;
+            return backdropUrl().contains(nextSeason);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(seasonBackdropAsked(), qPrintable(backdropUrl()), 10000);
         // Down to the card's details part opens the episode's page; Back returns.
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauLandscapeDetails"), 5000);

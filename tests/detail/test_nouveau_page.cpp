@@ -396,6 +396,10 @@ private slots:
             QVERIFY(m.cardWidth >= 220 && m.cardWidth <= 300);
         if (width == 1920.0)
             QCOMPARE(qRound(m.rowHeight), 297);
+        // The extras' cards: the same, 40 px taller on a phone.
+        const NouveauRailMeasures extras = nouveauExtrasMeasures(width, compact);
+        QCOMPARE(extras.cardWidth, cardWidth);
+        QCOMPARE(extras.rowHeight, m.rowHeight + (compact ? 40 : 0));
     }
 
     // A film with chapters lists one rail card per chapter, each playing

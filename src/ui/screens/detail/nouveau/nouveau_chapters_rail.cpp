@@ -2,6 +2,7 @@
 
 #include "data/models/aggregated_item.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
+#include <server_core/api/image_api.h>
 
 #include <algorithm>
 
@@ -24,6 +25,14 @@ NouveauRailMeasures nouveauChaptersMeasures(double availableWidth, bool compactM
     }
     m.imageHeight = m.cardWidth * 9 / 16;
     m.rowHeight = m.imageHeight + 58;
+    return m;
+}
+
+NouveauRailMeasures nouveauExtrasMeasures(double availableWidth, bool compactMobile)
+{
+    NouveauRailMeasures m = nouveauChaptersMeasures(availableWidth, compactMobile);
+    if (compactMobile)
+        m.rowHeight += 40;
     return m;
 }
 
@@ -56,6 +65,51 @@ void NouveauChaptersRail::show(const AggregatedItem *item, const ImageApi *image
 }
 
 void NouveauChaptersRail::clear()
+{
+    m_cards->setRows({});
+    m_itemId.clear();
+    emit changed();
+}
+
+NouveauExtrasRail::NouveauExtrasRail(QObject *parent)
+    : NouveauRail(parent), m_cards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
+{
+}
+
+NouveauExtrasRail::~NouveauExtrasRail() = default;
+
+QObject *NouveauExtrasRail::cardsObject() const { return m_cards.get(); }
+
+void NouveauExtrasRail::show(const QString &itemId, const QList<AggregatedItem> &extras, const ImageApi *images,
+                             bool compactMobile, const QString &memoryPrefix)
+{
+    if (extras.isEmpty() || !images) {
+        clear();
+        return;
+    }
+    m_compactMobile = compactMobile;
+    remeasure();
+    if (itemId != m_itemId) {
+        m_itemId = itemId;
+        setMemoryKey(memoryPrefix + QStringLiteral("extras-") + itemId);
+    }
+    QList<DetailCard> cards;
+    for (const AggregatedItem &extra : extras) {
+        DetailCard card = detailItemCard(extra);
+        card.title = extra.name().trimmed();
+        card.subtitle = extra.subtitle().value_or(QString());
+        const std::optional<QString> tag = extra.primaryImageTag();
+        if (tag && !tag->isEmpty())
+            card.imageUrl = images->getPrimaryImageUrl(extra.id(), std::nullopt, 500, tag);
+        const double percent = card.playedPercentage;
+        card.playedPercentage = std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0;
+        cards.append(card);
+    }
+    m_cards->setRows(cards);
+    emit changed();
+}
+
+void NouveauExtrasRail::clear()
 {
     m_cards->setRows({});
     m_itemId.clear();

@@ -12,6 +12,8 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <QList>
+
 #include <memory>
 
 namespace tarvo {
@@ -22,6 +24,8 @@ class ImageApi;
 
 // The row of a card is its image and 58 px of texts.
 NouveauRailMeasures nouveauChaptersMeasures(double availableWidth, bool compactMobile);
+// The extras' cards measure as the chapters', 40 px taller on a phone.
+NouveauRailMeasures nouveauExtrasMeasures(double availableWidth, bool compactMobile);
 
 class NouveauChaptersRail : public NouveauRail {
     Q_OBJECT
@@ -44,6 +48,38 @@ public:
 
 protected:
     NouveauRailMeasures measure(double width) const override { return nouveauChaptersMeasures(width, m_compactMobile); }
+
+private:
+    std::unique_ptr<RecordListModel<DetailCard>> m_cards;
+    QString m_itemId;
+    bool m_compactMobile = false;
+};
+
+// The nouveau page's extras rail: one media rail card per extra (its
+// picture, name, subtitle, watched mark and progress); each opens the
+// extra's own page.
+class NouveauExtrasRail : public NouveauRail {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the nouveau page")
+    Q_PROPERTY(QObject *cards READ cardsObject CONSTANT FINAL)
+
+public:
+    explicit NouveauExtrasRail(QObject *parent = nullptr);
+    ~NouveauExtrasRail() override;
+
+    QObject *cardsObject() const;
+    const RecordListModel<DetailCard> &cards() const { return *m_cards; }
+    int count() const override { return int(m_cards->rows().size()); }
+
+    // The page item's extras (none: no section); a new page item takes a
+    // new memory key.
+    void show(const QString &itemId, const QList<AggregatedItem> &extras, const ImageApi *images, bool compactMobile,
+              const QString &memoryPrefix);
+    void clear();
+
+protected:
+    NouveauRailMeasures measure(double width) const override { return nouveauExtrasMeasures(width, m_compactMobile); }
 
 private:
     std::unique_ptr<RecordListModel<DetailCard>> m_cards;

@@ -105,6 +105,7 @@ NouveauPageModel::NouveauPageModel(QObject *parent)
     : DetailPage(parent)
     , m_figures(new NouveauHeroLayout(this))
     , m_chapters(new NouveauChaptersRail(this))
+    , m_extras(new NouveauExtrasRail(this))
     , m_episodes(new NouveauEpisodesRail(this))
     , m_fileDetails(new ModernDetailsTab(this))
     , m_sections(std::make_unique<RecordListModel<NouveauSectionRow>>(nouveauSectionRoles()))
@@ -221,6 +222,7 @@ void NouveauPageModel::rebuild()
         m_sections->setRows({});
         m_badges->setRows({});
         m_chapters->clear();
+        m_extras->clear();
         m_episodes->clear();
         m_placement.setHasItem(false);
         m_hero->publish();
@@ -296,6 +298,8 @@ void NouveauPageModel::rebuild()
     const bool compactMobile = !m_inputs.tv && std::min(m_inputs.width, m_inputs.height) < 600;
     m_chapters->show(shown.contains(NouveauDetailPage::Section::chapters) ? &item : nullptr, &vm->imageApi(), l10n,
                      compactMobile, m_memoryPrefix);
+    m_extras->show(item.id(), shown.contains(NouveauDetailPage::Section::extras) ? vm->features() : QList<AggregatedItem>{},
+                   &vm->imageApi(), compactMobile, m_memoryPrefix);
     if (shown.contains(NouveauDetailPage::Section::episodes)) {
         NouveauEpisodesInputs episodes;
         episodes.series = m_itemType == u"Series";

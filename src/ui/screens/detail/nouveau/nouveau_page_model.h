@@ -95,6 +95,8 @@ class NouveauPageModel : public DetailPage, public QQmlParserStatus {
     Q_PROPERTY(bool overviewHidden READ overviewHidden NOTIFY dimmingChanged FINAL)
     // The chapters rail's cards and measures.
     Q_PROPERTY(tarvo::NouveauChaptersRail *chapters READ chapters CONSTANT FINAL)
+    // The extras rail's cards and measures.
+    Q_PROPERTY(tarvo::NouveauExtrasRail *extras READ extras CONSTANT FINAL)
     // The file's audio and subtitle tracks (the one playback would pick
     // marked) and whether the server plays it directly.
     Q_PROPERTY(tarvo::ModernDetailsTab *fileDetails READ fileDetails CONSTANT FINAL)
@@ -149,6 +151,7 @@ public:
     double gradientStrength() const { return m_gradient; }
     bool overviewHidden() const { return m_overviewHidden; }
     NouveauChaptersRail *chapters() const { return m_chapters; }
+    NouveauExtrasRail *extras() const { return m_extras; }
     NouveauEpisodesRail *episodes() const { return m_episodes; }
     ModernDetailsTab *fileDetails() const { return m_fileDetails; }
     // The focus-memory keys of this page's rails start with it; they are
@@ -210,6 +213,7 @@ private:
     NouveauHeroInputs m_inputs;
     NouveauHeroLayout *m_figures;
     NouveauChaptersRail *m_chapters;
+    NouveauExtrasRail *m_extras;
     NouveauEpisodesRail *m_episodes;
     ModernDetailsTab *m_fileDetails;
     QString m_memoryPrefix;
