@@ -150,6 +150,25 @@ class DetailNouveauEndToEndTest : public QObject {
         key(Qt::Key_Return);
         waitForPage(kNouveauSeries, QStringLiteral("Deep Field"));
     }
+    // From home by keys through the season selector into the series' rail;
+    // none when a step failed.
+    NouveauEpisodesRail *openSeriesRail()
+    {
+        openSeries();
+        if (QTest::currentTestFailed())
+            return nullptr;
+        NouveauEpisodesRail *rail = pageModel()->episodes();
+        const auto reached = [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(rail->count() > 0 && rail->selectorFocusable(), 20000);
+            key(Qt::Key_Down);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                focusedName().startsWith(rail->compact() ? u"nouveauSeasonTrigger" : u"nouveauSegment_"), 5000);
+            key(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
+        };
+        reached();
+        return QTest::currentTestFailed() ? nullptr : rail;
+    }
     void backToHome()
     {
         for (int i = 0; i < 6 && router().path() != u"/home"; ++i) {
@@ -622,16 +641,9 @@ private slots:
     // another page Back brings the season's backdrop again.
     void seasonBoundaryWalk()
     {
-        openSeries();
-        if (QTest::currentTestFailed())
+        NouveauEpisodesRail *rail = openSeriesRail();
+        if (!rail)
             return;
-        NouveauEpisodesRail *rail = pageModel()->episodes();
-        QTRY_VERIFY_WITH_TIMEOUT(rail->count() > 0 && rail->selectorFocusable(), 20000);
-        key(Qt::Key_Down);
-        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(rail->compact() ? u"nouveauSeasonTrigger" : u"nouveauSegment_"),
-                                 5000);
-        key(Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
         QQuickItem *row = m_window->activeFocusItem();
         const int start = row->property("focusedIndex").toInt();
         const int season = rail->cards().rows().at(start).season;
@@ -672,16 +684,9 @@ private slots:
     // not opened); Back comes back to the series page.
     void episodeArtworkPlays()
     {
-        openSeries();
-        if (QTest::currentTestFailed())
+        NouveauEpisodesRail *rail = openSeriesRail();
+        if (!rail)
             return;
-        NouveauEpisodesRail *rail = pageModel()->episodes();
-        QTRY_VERIFY_WITH_TIMEOUT(rail->count() > 0 && rail->selectorFocusable(), 20000);
-        key(Qt::Key_Down);
-        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(rail->compact() ? u"nouveauSeasonTrigger" : u"nouveauSegment_"),
-                                 5000);
-        key(Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
         const int index = m_window->activeFocusItem()->property("focusedIndex").toInt();
         const QString episode = rail->cards().rows().at(index).itemId;
         const auto playbackInfos = [&] {

@@ -36,14 +36,33 @@ NouveauRailMeasures nouveauExtrasMeasures(double availableWidth, bool compactMob
     return m;
 }
 
-NouveauChaptersRail::NouveauChaptersRail(QObject *parent)
+NouveauCardRail::NouveauCardRail(QObject *parent)
     : NouveauRail(parent), m_cards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
 {
 }
 
-NouveauChaptersRail::~NouveauChaptersRail() = default;
+NouveauCardRail::~NouveauCardRail() = default;
 
-QObject *NouveauChaptersRail::cardsObject() const { return m_cards.get(); }
+QObject *NouveauCardRail::cardsObject() const { return m_cards.get(); }
+
+void NouveauCardRail::showCards(const QString &itemId, QList<DetailCard> cards, const QString &memoryPrefix,
+                                const QString &part)
+{
+    remeasure();
+    if (itemId != m_itemId) {
+        m_itemId = itemId;
+        setMemoryKey(memoryPrefix + part + u'-' + itemId);
+    }
+    m_cards->setRows(std::move(cards));
+    emit changed();
+}
+
+void NouveauCardRail::clear()
+{
+    m_cards->setRows({});
+    m_itemId.clear();
+    emit changed();
+}
 
 void NouveauChaptersRail::show(const AggregatedItem *item, const ImageApi *images, const AppLocalizations &l10n,
                                bool compactMobile, const QString &memoryPrefix)
@@ -54,31 +73,11 @@ void NouveauChaptersRail::show(const AggregatedItem *item, const ImageApi *image
     }
     m_compactMobile = compactMobile;
     remeasure();
-    if (item->id() != m_itemId) {
-        m_itemId = item->id();
-        setMemoryKey(memoryPrefix + QStringLiteral("chapters-") + item->id());
-    }
     // Pictures for the widest card the rail shows.
     const int pictureWidth = int(std::ceil(std::max(cardWidth(), 300.0)));
-    m_cards->setRows(detailChapterCards(*item, *images, pictureWidth, l10n));
-    emit changed();
+    showCards(item->id(), detailChapterCards(*item, *images, pictureWidth, l10n), memoryPrefix,
+              QStringLiteral("chapters"));
 }
-
-void NouveauChaptersRail::clear()
-{
-    m_cards->setRows({});
-    m_itemId.clear();
-    emit changed();
-}
-
-NouveauExtrasRail::NouveauExtrasRail(QObject *parent)
-    : NouveauRail(parent), m_cards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
-{
-}
-
-NouveauExtrasRail::~NouveauExtrasRail() = default;
-
-QObject *NouveauExtrasRail::cardsObject() const { return m_cards.get(); }
 
 void NouveauExtrasRail::show(const QString &itemId, const QList<AggregatedItem> &extras, const ImageApi *images,
                              bool compactMobile, const QString &memoryPrefix)
@@ -88,11 +87,6 @@ void NouveauExtrasRail::show(const QString &itemId, const QList<AggregatedItem> 
         return;
     }
     m_compactMobile = compactMobile;
-    remeasure();
-    if (itemId != m_itemId) {
-        m_itemId = itemId;
-        setMemoryKey(memoryPrefix + QStringLiteral("extras-") + itemId);
-    }
     QList<DetailCard> cards;
     for (const AggregatedItem &extra : extras) {
         DetailCard card = detailItemCard(extra);
@@ -105,15 +99,7 @@ void NouveauExtrasRail::show(const QString &itemId, const QList<AggregatedItem> 
         card.playedPercentage = std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0;
         cards.append(card);
     }
-    m_cards->setRows(cards);
-    emit changed();
-}
-
-void NouveauExtrasRail::clear()
-{
-    m_cards->setRows({});
-    m_itemId.clear();
-    emit changed();
+    showCards(itemId, std::move(cards), memoryPrefix, QStringLiteral("extras"));
 }
 
 } // namespace tarvo
