@@ -150,6 +150,16 @@ class DetailNouveauEndToEndTest : public QObject {
         key(Qt::Key_Return);
         waitForPage(kNouveauSeries, QStringLiteral("Deep Field"));
     }
+    // Down, a press at a time, until the named part has the focus.
+    void downTo(const QString &name)
+    {
+        for (int i = 0; i < 8 && focusedName() != name; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
+        }
+        QCOMPARE(focusedName(), name);
+    }
     // From home by keys through the season selector into the series' rail;
     // none when a step failed.
     NouveauEpisodesRail *openSeriesRail()
@@ -392,12 +402,7 @@ private slots:
         waitForPage(film, nameOf(film));
         if (QTest::currentTestFailed())
             return;
-        for (int i = 0; i < 8 && focusedName() != u"nouveauDetailsReader"; ++i) {
-            const QString before = focusedName();
-            key(Qt::Key_Down);
-            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
-        }
-        QCOMPARE(focusedName(), QStringLiteral("nouveauDetailsReader"));
+        downTo(QStringLiteral("nouveauDetailsReader"));
         QQuickItem *failed = named(QStringLiteral("nouveauDirectPlayFailed"));
         QVERIFY(failed);
         QTRY_VERIFY2_WITH_TIMEOUT(failed->isVisible(),
@@ -491,12 +496,7 @@ private slots:
 
         // Down from the chapters reaches the extras: a card named by the
         // extra (plain, trimmed); Select opens its page, Back returns.
-        for (int i = 0; i < 6 && focusedName() != u"nouveauExtrasRail"; ++i) {
-            const QString before = focusedName();
-            key(Qt::Key_Down);
-            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
-        }
-        QCOMPARE(focusedName(), QStringLiteral("nouveauExtrasRail"));
+        downTo(QStringLiteral("nouveauExtrasRail"));
         QQuickItem *card = named(QStringLiteral("nouveauExtraCard_0"));
         QVERIFY(card);
         QTRY_VERIFY(card->property("focused").toBool());
