@@ -723,6 +723,35 @@ private slots:
         QVERIFY(file->failureText().isEmpty());
     }
 
+    // While a series' episodes load, the section keeps the place of its
+    // selector and rail (not focusable), then shows them; a load that fails
+    // settles too, and the section gives its place up.
+    void seriesReservation_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("loaded") << false;
+        QTest::newRow("failed") << true;
+    }
+    void seriesReservation()
+    {
+        QFETCH(bool, fails);
+        NouveauRig r;
+        r.page->setScreenWidth(1920);
+        r.page->setScreenHeight(1080);
+        if (fails)
+            r.rig.server.http().addFault("GET", QStringLiteral("^/Shows/[^/]+/Episodes$"), FakeResponse::text("No", 500));
+        const std::shared_ptr<FakeHold> held = r.rig.server.http().hold("GET", QStringLiteral("^/Shows/[^/]+/Episodes$"));
+        r.open(QStringLiteral("f2ba00456a61250f2471f6ffd9cc2b48")); // Deep Field
+        NouveauEpisodesRail *rail = r.page->episodes();
+        QTRY_VERIFY_WITH_TIMEOUT(held->arrived() > 0, 20000);
+        QVERIFY(rail->reserving());
+        QCOMPARE(rail->count(), 0);
+        QCOMPARE(rail->reservationHeight(), 40 + 24 + rail->rowHeight());
+        held->releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!rail->reserving(), 20000);
+        QCOMPARE(rail->count() > 0, !fails);
+    }
+
     // A continuing series: its status badge, its seasons in the metadata
     // line, the episodes section first and the details after a gap.
     void seriesPage()

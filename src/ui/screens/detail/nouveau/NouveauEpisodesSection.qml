@@ -17,7 +17,9 @@ FocusScope {
     // (down) => bool: the page's hop out of the section.
     property var navigate: null
     readonly property NouveauEpisodesRail rail: page ? page.episodes : null
-    readonly property bool shown: !!rail && rail.count > 0
+    // While a series' episodes load, the place they will take (not focusable).
+    readonly property bool reserving: !!rail && rail.reserving
+    readonly property bool shown: !!rail && (rail.count > 0 || reserving)
     readonly property alias row: row
     readonly property alias selector: selector
     readonly property alias phoneSelector: phoneSelector
@@ -26,7 +28,7 @@ FocusScope {
     property int pendingIndex: -1
 
     width: parent ? parent.width : 0
-    implicitHeight: shown ? column.implicitHeight : 0
+    implicitHeight: !shown ? 0 : reserving ? rail.reservationHeight : column.implicitHeight
     visible: shown
 
     function canFocusTop() { return root.shown && row.count > 0 }
@@ -129,8 +131,17 @@ FocusScope {
         when: !!root.rail && root.width > 0
     }
 
+    Item {
+        objectName: "nouveauEpisodesReservation"
+        visible: root.reserving
+        width: root.width
+        height: root.reserving ? root.rail.reservationHeight : 0
+    }
+
     Column {
         id: column
+        opacity: root.reserving ? 0 : 1
+        Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
         x: root.inset
         width: root.width - 2 * root.inset
         spacing: root.rail && root.rail.compact ? 18 : 24

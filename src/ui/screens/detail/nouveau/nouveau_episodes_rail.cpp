@@ -74,6 +74,7 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
                                  const QString &memoryKey)
 {
     m_series = in.series;
+    m_reserving = in.reserving;
     m_tv = in.tv;
     m_compactMobile = in.compactMobile;
     remeasure();
@@ -207,6 +208,7 @@ void NouveauEpisodesRail::clear()
     m_seasons.clear();
     m_labels.clear();
     m_series = false;
+    m_reserving = false;
     if (hadSeasons)
         emit seasonsChanged();
     emit changed();

@@ -87,6 +87,7 @@ struct NouveauEpisodesInputs {
     QString seriesId;
     bool tv = false;
     bool compactMobile = false;
+    bool reserving = false; // a series' episodes still loading
 };
 
 class NouveauEpisodesRail : public NouveauRail {
@@ -105,6 +106,10 @@ class NouveauEpisodesRail : public NouveauRail {
     Q_PROPERTY(bool selectorShown READ selectorShown NOTIFY changed FINAL)
     // Per season (in the seasons' order) the request status its dot shows, -1: no dot.
     Q_PROPERTY(QVariantList seasonDots READ seasonDots NOTIFY changed FINAL)
+    // A series' episodes still load: the section keeps the place it will
+    // take (reservationHeight), not focusable.
+    Q_PROPERTY(bool reserving READ reserving NOTIFY changed FINAL)
+    Q_PROPERTY(double reservationHeight READ reservationHeight NOTIFY changed FINAL)
 
 public:
     explicit NouveauEpisodesRail(QObject *parent = nullptr);
@@ -118,6 +123,9 @@ public:
     int selectedSeason() const { return m_selected; }
     bool selectorShown() const { return m_series && !m_seasons.isEmpty(); }
     bool selectorFocusable() const { return m_series && m_seasons.size() >= 2; }
+    bool reserving() const { return m_reserving && count() == 0; }
+    // The selector's height, the gap and the rail.
+    double reservationHeight() const { return (compact() ? 44 + 18 : 40 + 24) + rowHeight(); }
 
     void update(const NouveauEpisodesInputs &inputs, const AppLocalizations &l10n, const QString &memoryKey);
     void clear();
@@ -175,6 +183,7 @@ private:
     bool m_series = false;
     bool m_tv = false;
     bool m_compactMobile = false;
+    bool m_reserving = false;
 };
 
 } // namespace tarvo

@@ -307,8 +307,12 @@ void NouveauPageModel::rebuild()
         if (episodes.series && !vm->allSeriesEpisodesLoaded() && vm->allSeriesEpisodes().isEmpty()
             && m_seriesEpisodesAskedFor != item.id()) {
             m_seriesEpisodesAskedFor = item.id();
-            runDetached(vm->loadAllSeriesEpisodes(), lcNouveauPage, "series episodes");
+            m_seriesEpisodesSettled = false;
+            runDetached(loadSeriesEpisodes(vm, item.id()), lcNouveauPage, "series episodes");
         }
+        // Until the load settles (also by failing) the section keeps its place.
+        episodes.reserving = episodes.series && vm->allSeriesEpisodes().isEmpty() && !vm->allSeriesEpisodesLoaded()
+                             && !m_seriesEpisodesSettled;
         episodes.episodes = episodes.series ? vm->allSeriesEpisodes() : vm->episodes();
         if (vm->nextUp())
             episodes.nextUpId = vm->nextUp()->id();
@@ -368,6 +372,16 @@ void NouveauPageModel::rebuild()
         m_placement.cancelReveals();
         emit itemChanged();
     }
+}
+
+QCoro::Task<void> NouveauPageModel::loadSeriesEpisodes(ItemDetailViewModel *vm, QString seriesId)
+{
+    const FlowTicket ticket = m_seriesLoad.join(this);
+    co_await vm->loadAllSeriesEpisodes();
+    if (!ticket || m_seriesEpisodesAskedFor != seriesId)
+        co_return;
+    m_seriesEpisodesSettled = true;
+    rebuild();
 }
 
 int NouveauPageModel::studioMove(const QVariantList &centres, int from, BadgeMove move, bool rightToLeft) const

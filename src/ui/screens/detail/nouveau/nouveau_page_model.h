@@ -18,6 +18,8 @@
 #include "util/models/record_list_model.h"
 
 #include <QPointer>
+#include <QCoroTask>
+#include <async_support/flow_guard.h>
 #include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariant>
@@ -204,6 +206,8 @@ private:
     class ItemHandle;
     void rebuild();
     void placeFigures();
+    // The series' every episode; the page rebuilds once the load settled.
+    QCoro::Task<void> loadSeriesEpisodes(ItemDetailViewModel *vm, QString seriesId);
     ItemDetailViewModel *viewModel() const;
     ItemDetailViewModel *pageViewModel() const override { return viewModel(); }
 
@@ -218,6 +222,8 @@ private:
     ModernDetailsTab *m_fileDetails;
     QString m_memoryPrefix;
     QString m_seriesEpisodesAskedFor;
+    bool m_seriesEpisodesSettled = false;
+    FlowGeneration m_seriesLoad;
     QString m_itemType;
     QString m_genreLine;
     QStringList m_metadata;
