@@ -560,6 +560,24 @@ private slots:
         QCOMPARE(rail.selectSeason(1), 2);
         rail.followCard(1); // the episode without a season
         QCOMPARE(rail.selectedSeason(), 1);
+        // The rail starts at the first unplayed episode, or the next one up;
+        // a new page's focus memory starts there too.
+        QCOMPARE(rail.startIndex(), 0);
+        QCOMPARE(HubFocusMemory::peek(QStringLiteral("k")), std::optional(0));
+        in.nextUpId = QStringLiteral("s1e2");
+        rail.update(in, currentAppLocalizations(), QStringLiteral("k2"));
+        QCOMPARE(rail.startIndex(), 3);
+        QCOMPARE(HubFocusMemory::peek(QStringLiteral("k2")), std::optional(3));
+        in.nextUpId.reset();
+        for (AggregatedItem &item : in.episodes)
+            if (item.id() != u"s2e1") {
+                nlohmann::json raw = item.rawData();
+                raw["UserData"] = {{"Played", true}};
+                item = detailItem(raw, item.id());
+            }
+        rail.update(in, currentAppLocalizations(), QStringLiteral("k3"));
+        QCOMPARE(rail.startIndex(), 4);
+        HubFocusMemory::forgetPrefix(QStringLiteral("k"));
     }
 
     // On a phone the season follows the rail's scroll, by the card nearest

@@ -113,6 +113,20 @@ FocusScope {
             event.accepted = NavigationChrome.focusNavbar()
     }
 
+    // A freshly opened page's rail starts at its next episode, as far as
+    // it scrolls.
+    property string startedFor: ""
+    function placeStart() {
+        if (!root.rail || row.count === 0 || root.startedFor === root.rail.memoryKey)
+            return
+        root.startedFor = root.rail.memoryKey
+        row.listView.positionViewAtIndex(root.rail.startIndex, ListView.Beginning)
+    }
+    Connections {
+        target: row
+        function onCountChanged() { Qt.callLater(root.placeStart) }
+    }
+
     // On a phone the season follows the rail's scroll.
     Connections {
         target: row.listView

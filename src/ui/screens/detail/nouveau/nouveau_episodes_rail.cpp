@@ -1,6 +1,7 @@
 #include "ui/screens/detail/nouveau/nouveau_episodes_rail.h"
 
 #include "data/models/aggregated_item.h"
+#include "ui/components/focus/hub_focus_memory.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
 #include "ui/screens/detail/minimalist/minimalist_episode_rail.h"
@@ -130,6 +131,15 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
         m_jumpTarget.reset();
     }
     m_cards->setRowsByKey(rows, &NouveauEpisodeCard::key);
+    m_startIndex = 0;
+    const auto nextUp = std::find_if(rows.cbegin(), rows.cend(), [](const NouveauEpisodeCard &c) { return c.nextUp; });
+    const auto unplayed = std::find_if(rows.cbegin(), rows.cend(), [](const NouveauEpisodeCard &c) { return !c.played; });
+    if (nextUp != rows.cend())
+        m_startIndex = int(nextUp - rows.cbegin());
+    else if (unplayed != rows.cend())
+        m_startIndex = int(unplayed - rows.cbegin());
+    if (!rows.isEmpty() && !HubFocusMemory::peek(memoryKey))
+        HubFocusMemory::set(memoryKey, m_startIndex);
     if (another || !m_seasons.contains(m_selected)) {
         setSelected(nextUpSeason.value_or(m_seasons.isEmpty() ? -1 : m_seasons.first()));
     }

@@ -109,6 +109,9 @@ class NouveauEpisodesRail : public NouveauRail {
     // A series' episodes still load: the section keeps the place it will
     // take (reservationHeight), not focusable.
     Q_PROPERTY(bool reserving READ reserving NOTIFY changed FINAL)
+    // Where a freshly opened page's rail starts: the next episode up, else
+    // the first unplayed, else the first (also the focus memory's first entry).
+    Q_PROPERTY(int startIndex READ startIndex NOTIFY changed FINAL)
     Q_PROPERTY(double reservationHeight READ reservationHeight NOTIFY changed FINAL)
 
 public:
@@ -124,6 +127,7 @@ public:
     bool selectorShown() const { return m_series && !m_seasons.isEmpty(); }
     bool selectorFocusable() const { return m_series && m_seasons.size() >= 2; }
     bool reserving() const { return m_reserving && count() == 0; }
+    int startIndex() const { return m_startIndex; }
     // The selector's height, the gap and the rail.
     double reservationHeight() const { return (compact() ? 44 + 18 : 40 + 24) + rowHeight(); }
 
@@ -184,6 +188,7 @@ private:
     bool m_tv = false;
     bool m_compactMobile = false;
     bool m_reserving = false;
+    int m_startIndex = 0;
 };
 
 } // namespace tarvo
