@@ -60,10 +60,11 @@ struct OpenFigures {
     double cpuFrame = 0;
 };
 
-// Pushes `location` and waits for the first frame after which `shown` holds.
-// Then pops back.
-inline OpenFigures openRun(AppRouter &router, QQuickWindow &window, const QQuickItem &stack, const QString &location,
-                    const std::function<bool()> &shown)
+// Runs `push` and waits for the first frame after which `shown` holds; then
+// runs `pop` and waits until `popped` holds and the window is still again.
+inline OpenFigures timedOpen(QQuickWindow &window, const QQuickItem &stack, const std::function<void()> &push,
+                             const std::function<bool()> &shown, const std::function<void()> &pop,
+                             const std::function<bool()> &popped)
 {
     QElapsedTimer clock;
     clock.start();
@@ -81,16 +82,26 @@ inline OpenFigures openRun(AppRouter &router, QQuickWindow &window, const QQuick
             loop.quit();
         }
     });
-    router.push(location);
+    push();
     window.update();
     QTimer::singleShot(20'000, &loop, &QEventLoop::quit);
     loop.exec();
     QObject::disconnect(connection);
     QObject::disconnect(sync);
-    router.pop();
-    waitFor([&router] { return router.depth() == 1; }, 5000);
+    pop();
+    waitFor(popped, 5000);
     waitUntilStill(window, stack);
     return figures;
+}
+
+// Pushes `location` and waits for the first frame after which `shown` holds.
+// Then pops back.
+inline OpenFigures openRun(AppRouter &router, QQuickWindow &window, const QQuickItem &stack, const QString &location,
+                    const std::function<bool()> &shown)
+{
+    return timedOpen(
+        window, stack, [&] { router.push(location); }, shown, [&] { router.pop(); },
+        [&router] { return router.depth() == 1; });
 }
 
 } // namespace tarvo::bench

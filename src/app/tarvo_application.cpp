@@ -402,6 +402,7 @@ QCoro::Task<> TarvoApplication::configureDependencies()
         };
     }
     m_options.dependencies.coreBuildServerBase = m_options.coreBuildServerBase;
+    m_options.dependencies.gameHostProgram = m_options.gameHostProgram;
     co_await tarvo::configureDependencies(m_registry, m_options.dependencies);
     // The theme system outlives the registry (shutdown resets the registry first).
     m_registry.registerSingleton(std::shared_ptr<ThemeRegistry>(std::shared_ptr<ThemeRegistry>(), &m_theme->registry()));

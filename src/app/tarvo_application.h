@@ -83,6 +83,9 @@ struct ApplicationOptions {
     // "assets/system/" below it); empty: no core builds, every game plays in
     // the web player.
     QString coreBuildServerBase = QStringLiteral("https://buildbot.libretro.com/");
+    // The native game host program (tarvo-game-host); empty: the one beside
+    // the application.
+    QString gameHostProgram;
     // The public book and audiobook catalogues of the book library's discover
     // tab; an empty address fails the rows that need it (with Retry) unsent.
     BookDiscoveryEndpoints bookDiscovery{QStringLiteral("https://openlibrary.org"),

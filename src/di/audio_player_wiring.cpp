@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -56,7 +57,7 @@ public:
                 = QtConcurrent::run([path, folder] { return music::readLyricsFile(path, folder); });
             const std::optional<LyricsData> local = co_await reading;
             if (local)
-                co_return *local;
+                co_return copyOf(*local);
         }
         const LyricsData lyrics = co_await music::fetchLyrics(client, item.id());
         co_return lyrics;

@@ -226,7 +226,7 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     co_await r.get<AuthenticationStore>()->init();
     registerPlaybackModule(r, options.mediaEngineOptions);
     registerAppModule(r, options.evictArtwork, options.movieDatabaseImageRoot);
-    registerGamesModule(r, options.coreBuildServerBase);
+    registerGamesModule(r, options.coreBuildServerBase, options.gameHostProgram);
     if (options.screensaverClock || options.wakeLock)
         registerScreensaverController(r, options.screensaverClock, options.wakeLock);
     checkRequiredServices(r);

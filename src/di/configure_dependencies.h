@@ -43,6 +43,8 @@ struct DependencyOptions {
     QString movieDatabaseImageRoot;
     // The emulator cores' nightly build server; empty: no core builds.
     QString coreBuildServerBase;
+    // The native game host program; empty: the one beside the application.
+    QString gameHostProgram;
     // The screensaver's idle countdown runs on it; empty: the system's.
     std::shared_ptr<Clock> screensaverClock;
     // How the display is kept awake; empty: the session bus's screen saver service.

@@ -33,6 +33,7 @@
 #include "data/games/core_download_service.h"
 #include "data/games/game_cores.h"
 #include "data/games/game_storage.h"
+#include "playback/games/core_option_probe.h"
 #include "di/app_state_providers.h"
 #include "platform/app_distribution.h"
 #include "preference/user_preferences.h"
@@ -287,6 +288,68 @@ private:
     std::shared_ptr<UserPreferences> m_preferences;
 };
 
+// An installed core's options through a game host of their own, and the
+// signed-in server's save store for their values.
+class DeviceCoreOptions : public SettingsCoreOptions {
+public:
+    DeviceCoreOptions(std::shared_ptr<games::GameBackendDecision> decision, std::shared_ptr<games::GameStorage> storage,
+                      std::shared_ptr<games::CoreOptionProbe> probe, SessionService<MediaServerClient> client)
+        : m_decision(std::move(decision)), m_storage(std::move(storage)), m_probe(std::move(probe)),
+          m_client(std::move(client))
+    {
+    }
+    std::optional<QString> installedCorePath(const QString &coreId) const override
+    {
+        return m_decision->installedCorePath(coreId);
+    }
+    QCoro::Task<QList<games::GameCoreOption>> probe(QString corePath) override
+    {
+        return probeWith(m_probe, std::move(corePath), m_storage->systemDir());
+    }
+    bool storesOnServer() const override { return m_client.current() != nullptr; }
+    QCoro::Task<games::CoreOptions> readStored(QString coreId) override
+    {
+        return readWith(client(), std::move(coreId));
+    }
+    QCoro::Task<void> store(QString coreId, games::CoreOptions values) override
+    {
+        return storeWith(client(), std::move(coreId), std::move(values));
+    }
+    QCoro::Task<void> reset(QString coreId) override { return resetWith(client(), std::move(coreId)); }
+
+private:
+    std::shared_ptr<MediaServerClient> client() const
+    {
+        std::shared_ptr<MediaServerClient> current = m_client.current();
+        if (!current)
+            throw StateError("Nobody is signed in.");
+        return current;
+    }
+    static QCoro::Task<games::CoreOptions> readWith(std::shared_ptr<MediaServerClient> client, QString coreId)
+    {
+        co_return co_await games::readCoreSettings(client->gamesApi(), std::move(coreId));
+    }
+    static QCoro::Task<void> storeWith(std::shared_ptr<MediaServerClient> client, QString coreId,
+                                       games::CoreOptions values)
+    {
+        co_await games::writeCoreSettings(client->gamesApi(), std::move(coreId), std::move(values));
+    }
+    static QCoro::Task<void> resetWith(std::shared_ptr<MediaServerClient> client, QString coreId)
+    {
+        co_await games::resetCoreSettings(client->gamesApi(), std::move(coreId));
+    }
+    static QCoro::Task<QList<games::GameCoreOption>> probeWith(std::shared_ptr<games::CoreOptionProbe> probe,
+                                                               QString corePath, QString systemDir)
+    {
+        co_return co_await probe->probe(std::move(corePath), std::move(systemDir));
+    }
+
+    std::shared_ptr<games::GameBackendDecision> m_decision;
+    std::shared_ptr<games::GameStorage> m_storage;
+    std::shared_ptr<games::CoreOptionProbe> m_probe;
+    SessionService<MediaServerClient> m_client;
+};
+
 // The artwork stack's disk cache.
 class ArtworkImageCache : public SettingsImageCache {
 public:
@@ -436,6 +499,9 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     services->log = registry.required<LogService>(who);
     services->clipboard = std::make_shared<GuiSettingsClipboard>();
     services->licences = registry.maybeGet<LicenceRegistry>();
+    services->coreOptions = std::make_shared<DeviceCoreOptions>(
+        registry.required<games::GameBackendDecision>(who), services->gameStorage,
+        registry.required<games::CoreOptionProbe>(who), registry.whenRegistered<MediaServerClient>());
     SettingsServices *raw = services.get();
     QObject::connect(&state, &AppStateProviders::currentUserChanged, raw, &SettingsServices::changed);
     QObject::connect(&theme, &ThemeTokens::changed, raw, &SettingsServices::changed);

@@ -2,17 +2,24 @@
 
 #include "auth/services/media_server_client_factory.h"
 #include "data/services/connectivity_service.h"
+#include "data/repositories/media_bar_repository.h"
 #include "data/services/plugin_sync_service.h"
+#include "data/viewmodels/media_bar_view_model.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/navigation_chrome.h"
+#include "ui/screens/setup/setup_preview_data.h"
 #include "ui/screens/setup/setup_wizard_gate.h"
 #include "ui/screens/setup/setup_wizard_services.h"
 #include "util/device/platform_detection.h"
 #include "util/services/service_registry.h"
 
 #include <async_support/clock.h>
+#include <async_support/detached_task.h>
 #include <design/theme_registry.h>
 #include <server_core/media_server_client.h>
+
+#include <QLoggingCategory>
+#include <QPointer>
 
 namespace tarvo {
 
@@ -31,6 +38,66 @@ public:
 private:
     std::shared_ptr<PluginSyncService> m_plugin;
 };
+
+// The signed-in user's home media bar and the repository's direct fetch, as
+// the registry holds them at each call.
+class RegistryPreviewSources final : public SetupPreviewSources {
+public:
+    RegistryPreviewSources(SessionService<MediaBarViewModel> bar, SessionService<MediaBarRepository> repository)
+        : m_bar(std::move(bar)), m_repository(std::move(repository))
+    {
+    }
+    bool hasMediaBar() override { return watched() != nullptr; }
+    BarState barState() override
+    {
+        const std::shared_ptr<MediaBarViewModel> bar = watched();
+        if (!bar)
+            return BarState::other;
+        if (std::holds_alternative<MediaBarReady>(bar->state()))
+            return BarState::ready;
+        return std::holds_alternative<MediaBarDisabled>(bar->state()) ? BarState::disabled : BarState::other;
+    }
+    std::vector<MediaBarSlideItem> barSlides() override
+    {
+        const std::shared_ptr<MediaBarViewModel> bar = watched();
+        return bar ? bar->slides() : std::vector<MediaBarSlideItem>{};
+    }
+    QCoro::Task<void> loadBar(bool force) override { return loadWith(watched(), force); }
+    std::optional<QCoro::Task<std::vector<MediaBarSlideItem>>> fetchPreviewItems() override
+    {
+        std::shared_ptr<MediaBarRepository> repository = m_repository.current();
+        if (!repository)
+            return std::nullopt;
+        return fetchWith(std::move(repository));
+    }
+
+private:
+    // The current bar, its changes passed on once per bar.
+    std::shared_ptr<MediaBarViewModel> watched()
+    {
+        std::shared_ptr<MediaBarViewModel> bar = m_bar.current();
+        if (bar && bar.get() != m_watching.data()) {
+            m_watching = bar.get();
+            connect(bar.get(), &MediaBarViewModel::stateChanged, this, &SetupPreviewSources::barChanged);
+        }
+        return bar;
+    }
+    static QCoro::Task<void> loadWith(std::shared_ptr<MediaBarViewModel> bar, bool force)
+    {
+        if (bar)
+            co_await bar->loadNow(force);
+    }
+    static QCoro::Task<std::vector<MediaBarSlideItem>> fetchWith(std::shared_ptr<MediaBarRepository> repository)
+    {
+        co_return co_await repository->fetchPreviewItems();
+    }
+
+    SessionService<MediaBarViewModel> m_bar;
+    SessionService<MediaBarRepository> m_repository;
+    QPointer<MediaBarViewModel> m_watching;
+};
+
+Q_LOGGING_CATEGORY(lcSetupWiring, "tarvotv.di.setup")
 
 } // namespace
 
@@ -69,6 +136,13 @@ std::unique_ptr<SetupWizardServices> setupWizardServices(ServiceRegistry &regist
     const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(who);
     parts.activeClient = [clients] { return clients->activeClientOrNull(); };
     parts.publishNavbarPosition = [&chrome](int position) { chrome.setPositionRequest(position); };
+    parts.previews = std::make_shared<SetupPreviewData>(
+        std::make_shared<RegistryPreviewSources>(registry.whenRegistered<MediaBarViewModel>(),
+                                                 registry.whenRegistered<MediaBarRepository>()),
+        Clock::system());
+    parts.loadPreviews = [previews = parts.previews] {
+        runDetached(previews->ensureLoaded(), lcSetupWiring, "loading the setup previews' items");
+    };
     return services;
 }
 

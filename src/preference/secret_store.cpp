@@ -1,4 +1,5 @@
 #include "preference/secret_store.h"
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -7,7 +8,7 @@ QCoro::Task<std::optional<QString>> MemorySecretStore::get(const QString &key)
     const auto it = m_values.constFind(key);
     if (it == m_values.cend())
         co_return std::nullopt;
-    co_return *it;
+    co_return copyOf(*it);
 }
 
 QCoro::Task<void> MemorySecretStore::set(const QString &key, const QString &value)

@@ -146,6 +146,26 @@ private slots:
         QTRY_VERIFY(threw);
     }
 
+    // A value handed out by settled() stays cached, whole, for the next
+    // reader (a list, which a move would leave empty).
+    void settledLeavesTheValueCached()
+    {
+        HeldAnswers<QStringList> answers;
+        CachedQuery<QStringList> query([&answers] { return answers.next(); });
+        QList<QStringList> got;
+        const auto take = [](CachedQuery<QStringList> *q, QList<QStringList> *into) -> QCoro::Task<void> {
+            into->append(co_await q->settled());
+        };
+        QCoro::Task<void> a = take(&query, &got);
+        answers.answer(0, {QStringLiteral("a"), QStringLiteral("b")});
+        QTRY_COMPARE(got.size(), 1);
+        QCoro::Task<void> b = take(&query, &got);
+        QTRY_COMPARE(got.size(), 2);
+        QCOMPARE(got.at(1), got.at(0));
+        QCOMPARE(query.read().value_or(QStringList()), got.at(0));
+        QCOMPARE(answers.asked(), 1);
+    }
+
     // reset() forgets the value; a watched query fetches again (after the
     // fetch under way, whose reply is dropped).
     void resetForgetsEverything()

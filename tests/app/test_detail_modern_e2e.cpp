@@ -790,7 +790,7 @@ private slots:
             return;
         QQuickItem *first = findNamedItem(content(), QStringLiteral("studiosFirst"));
         QVERIFY(first);
-        QQuickItem *logo = findNamedItem(first, QStringLiteral("modernStudioLogo"));
+        QQuickItem *logo = findNamedItem(first, QStringLiteral("studioTileLogo"));
         QVERIFY(logo);
         QTRY_COMPARE_WITH_TIMEOUT(logo->property("status").toInt(), 1, 20000); // Image.Ready
         QVERIFY(logo->isVisible());

@@ -3,8 +3,8 @@
 // hero over the strip of summary cards; Down reaches the strip, Right and
 // Left walk it, Select opens a card's section view (a page of its own), a
 // season chosen there opens after the view has gone, its episodes card
-// opens its view, an episode opens and plays; a film's people card opens a
-// person's page, and Back walks out to home.
+// opens its view, an episode opens and plays; a series' and a film's people
+// cards open a person's page, and Back walks out to home.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -14,6 +14,7 @@
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/detail/spotlight/spotlight_detail_page.h"
+#include "ui/screens/detail/spotlight/spotlight_section_view.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
@@ -69,15 +70,26 @@ class DetailSpotlightEndToEndTest : public QObject {
                                  20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
     }
-    // Down from the play button onto the strip's first card, then Right
-    // until the card `id` has the focus.
+    // Down from the play button onto the strip, then Right or Left (the
+    // strip's order) until the card `id` has the focus.
     void reachCard(const QString &id)
     {
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->cardRows().rowCount() > 0, 20000);
         key(Qt::Key_Down);
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"spotlightCard_"), 10000);
-        for (int i = 0; i < 8 && focusedName() != QStringLiteral("spotlightCard_") + id; ++i)
-            key(Qt::Key_Right);
+        const auto indexOf = [this](const QString &card) {
+            const QList<SpotlightCardSpec> &specs = pageModel()->cardSpecs();
+            for (int i = 0; i < int(specs.size()); ++i)
+                if (specs[i].id == card)
+                    return i;
+            return -1;
+        };
+        QVERIFY2(indexOf(id) >= 0, qPrintable(id));
+        for (int i = 0; i < 12 && focusedName() != QStringLiteral("spotlightCard_") + id; ++i) {
+            const QString from = focusedName();
+            key(indexOf(from.mid(int(qstrlen("spotlightCard_")))) > indexOf(id) ? Qt::Key_Left : Qt::Key_Right);
+            (void)QTest::qWaitFor([&] { return focusedName() != from; }, 1000);
+        }
         QCOMPARE(focusedName(), QStringLiteral("spotlightCard_") + id);
     }
     // Select on the focused card: its view opens; Down gives the first cell
@@ -97,6 +109,13 @@ class DetailSpotlightEndToEndTest : public QObject {
         for (RoutePage *page : router().pages())
             views += page->screen() == u"SpotlightSectionScreen";
         QCOMPARE(views, 1);
+    }
+    // The card `id` reached by keys and its view opened.
+    void openCard(const QString &id)
+    {
+        reachCard(id);
+        if (!QTest::currentTestFailed())
+            openFocusedCard();
     }
     void shot(const QString &name)
     {
@@ -140,6 +159,7 @@ private slots:
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("detailPlayButton"));
         reachCard(QStringLiteral("seasons"));
+        shot(QStringLiteral("series-card-focus"));
 
         // The seasons view.
         openFocusedCard();
@@ -164,8 +184,7 @@ private slots:
             return;
 
         // The season's episodes card, an episode, and its play button.
-        reachCard(QStringLiteral("episodes"));
-        openFocusedCard();
+        openCard(QStringLiteral("episodes"));
         if (QTest::currentTestFailed())
             return;
         shot(QStringLiteral("episodes-view"));
@@ -191,6 +210,50 @@ private slots:
         QCOMPARE(router().path(), QStringLiteral("/home"));
     }
 
+    // A series' people card: cast and crew, a crew member of two jobs once,
+    // and a person's page opened after the view has gone.
+    void seriesPeopleAndAPerson()
+    {
+        m_server->putItems(nlohmann::json::array({{{"Id", "d470a97d923520cb805cf811a95dc98b"},
+                                                   {"Name", "Robin Sample"},
+                                                   {"Type", "Person"},
+                                                   {"Overview", "An actor of the demo series."}}}));
+        walkHomeToCard(m_window, router(), kSpotlightSeries);
+        if (QTest::currentTestFailed())
+            return;
+        waitForPage(kSpotlightSeries);
+        if (QTest::currentTestFailed())
+            return;
+        openCard(QStringLiteral("people"));
+        if (QTest::currentTestFailed())
+            return;
+        // The cells shown: every person once, a crew member's jobs merged.
+        const SpotlightSectionView *view = m_opener->sectionView();
+        QStringList cells;
+        for (int i = 0; i < int(view->card().sections.size()); ++i)
+            if (const RecordListModel<SpotlightCellRow> *rows = view->cellRows(i))
+                for (const SpotlightCellRow &cell : rows->rows())
+                    cells << cell.title + u'|' + cell.subtitle;
+        QVERIFY2(cells.contains(QStringLiteral("Robin Sample|Captain Ines Vega")), qPrintable(cells.join(u',')));
+        QVERIFY2(cells.contains(QString::fromUtf8("Noor Fixture|Director · Writer"), Qt::CaseInsensitive),
+                 qPrintable(cells.join(u',')));
+        QCOMPARE(cells.filter(QStringLiteral("Noor Fixture")).size(), 1);
+        QVERIFY(cells.contains(QStringLiteral("Kai Placeholder|The Pilot")));
+        const SpotlightPersonRow first = view->card().sections.first().people.first();
+        QCOMPARE(first.person.name, QStringLiteral("Robin Sample"));
+        shot(QStringLiteral("series-people-view"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!sectionViewShown(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(pageModel() && pageModel()->itemType() == u"Person" && pageModel()->itemId() == first.person.id,
+                                  qPrintable(router().path()), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->hero()->title(), QStringLiteral("Robin Sample"), 20000);
+        for (int i = 0; i < 4 && router().path() != u"/home"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == u"/home"; }, 3000);
+        }
+        QCOMPARE(router().path(), QStringLiteral("/home"));
+    }
+
     // A film's people card opens a person's page after its view has gone.
     void filmPeopleAndAPerson()
     {
@@ -208,10 +271,12 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         shot(QStringLiteral("film"));
-        reachCard(QStringLiteral("people"));
-        openFocusedCard();
+        openCard(QStringLiteral("people"));
         if (QTest::currentTestFailed())
             return;
+        // The studios show as the modern layout's studio tiles.
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), QStringLiteral("spotlightStudioTile")), 10000);
+        QVERIFY(findNamedItem(m_window->contentItem(), QStringLiteral("spotlightStudioTile"))->isVisible());
         shot(QStringLiteral("people-view"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!sectionViewShown(), 10000);
@@ -220,6 +285,13 @@ private slots:
         QQuickItem *title = findNamedItem(content(), QStringLiteral("spotlightTitle"));
         QVERIFY(title);
         QCOMPARE(title->property("textFormat").toInt(), int(Qt::PlainText));
+        // The person's round portrait, the biography as the expandable text.
+        QQuickItem *portrait = findNamedItem(content(), QStringLiteral("spotlightPortrait"));
+        QVERIFY(portrait && portrait->isVisible());
+        QCOMPARE(portrait->width(), 126.0);
+        QQuickItem *overview = findNamedItem(content(), QStringLiteral("spotlightOverview"));
+        QVERIFY(overview && overview->isVisible());
+        QVERIFY(overview->property("overflows").isValid());
         shot(QStringLiteral("person"));
         for (int i = 0; i < 4 && router().path() != u"/home"; ++i) {
             key(Qt::Key_Escape);

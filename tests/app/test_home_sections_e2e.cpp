@@ -2,18 +2,22 @@
 // server with the guest signed in: keys open it from the settings route
 // (Personalization, Home Screen, Home Sections); on the TV layout Select
 // switches "My Media" off and Right moves the continue-watching tile down,
-// and home's rows follow. Off TV a tap switches a row. TARVO_E2E_LAYOUT picks
-// the layout (tv, desktop or phone); with TARVO_HOME_SECTIONS_SHOTS naming a
-// folder, the window is saved at each step.
+// and home's rows follow. Off TV a tap switches a row and a drag by its
+// handle moves another. The per-row image types page changes a row's cards
+// on home. TARVO_E2E_LAYOUT picks the layout (tv, desktop or phone); with
+// TARVO_HOME_SECTIONS_SHOTS naming a folder, the window is saved at each step.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "await_task.h"
 #include "data/viewmodels/home_view_model.h"
 #include "preference/home_section_config.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
+#include "ui/screens/settings/home_sections_screen_model.h"
 #include "ui/navigation/navigation_system.h"
+#include "util/focus/focus_scroll.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/fake_media_server.h"
@@ -77,6 +81,57 @@ class HomeSectionsEndToEndTest : public QObject {
         return ids;
     }
     static QString idOf(pref::HomeSectionType type) { return HomeSectionConfig::builtin(type, true, 0).stableId(); }
+    // Whether the stored list has `upper` above `lower`.
+    bool storedAbove(pref::HomeSectionType upper, pref::HomeSectionType lower)
+    {
+        const QList<HomeSectionConfig> stored = preferences()->homeSectionsConfig();
+        int u = -1;
+        for (int i = 0; i < stored.size(); ++i) {
+            if (stored[i].type == upper)
+                u = i;
+            else if (stored[i].type == lower)
+                return u >= 0;
+        }
+        return false;
+    }
+    // Drags a tile by its handle (on the phone after the half-second hold)
+    // by dy, saving the window halfway through.
+    bool dragHandleBy(const QString &label, int dy)
+    {
+        QQuickItem *handle = named(QStringLiteral("dragHandle ") + label);
+        if (!handle)
+            return false;
+        const QPoint start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        QTest::mousePress(window(), Qt::LeftButton, {}, start);
+        if (phone())
+            QTest::qWait(700);
+        for (int i = 1; i <= 12; ++i) {
+            QTest::mouseMove(window(), start + QPoint(0, dy * i / 12));
+            QTest::qWait(30);
+            if (i == 8)
+                shot(QStringLiteral("dragging"));
+        }
+        QTest::mouseRelease(window(), Qt::LeftButton, {}, start + QPoint(0, dy));
+        return true;
+    }
+    // The aspect ratios of the cards home shows in one of its rows.
+    QList<double> cardAspects(const QString &rowId)
+    {
+        QList<double> out;
+        const int index = homeRowIds().indexOf(rowId);
+        QQuickItem *row = index < 0 ? nullptr : named(QStringLiteral("homeRow_%1").arg(index));
+        if (!row)
+            return out;
+        QList<QQuickItem *> pending{row};
+        while (!pending.isEmpty()) {
+            QQuickItem *item = pending.takeFirst();
+            const QVariantMap card = item->property("d").toMap();
+            if (card.contains(QStringLiteral("aspectRatio")))
+                out.append(card.value(QStringLiteral("aspectRatio")).toDouble());
+            pending.append(item->childItems());
+        }
+        return out;
+    }
 
 private slots:
     void initTestCase()
@@ -91,6 +146,81 @@ private slots:
                                  30000);
     }
     void cleanupTestCase() { m_guest.stop(); }
+
+    // Per Row Image Type, by keys (taps on the phone): its entry shows with
+    // the classic home style only; there the my-media row's cards turn to
+    // banners on home.
+    void rowImageTypeShowsOnHome()
+    {
+        AppRouter &router = m_guest.app->navigation().router();
+        const auto &style = UserPreferences::homeRowsStyle();
+        const pref::HomeRowsStyle styleBefore = preferences()->get(style);
+        const auto myMedia = UserPreferences::homeRowImageType(pref::HomeSectionType::libraryTilesSmall);
+        QCOMPARE(preferences()->get(myMedia), pref::ImageType::thumb);
+        awaitTask(preferences()->set(style, pref::HomeRowsStyle::v2));
+        if (phone()) {
+            router.push(QStringLiteral("/settings"));
+            QVERIFY(tapUntilShown(QStringLiteral("settingsCategory_2"), QStringLiteral("personalizationScreen")));
+            QVERIFY(tapUntilShown(QStringLiteral("homeScreenEntry"), QStringLiteral("homeSettingsScreen")));
+        } else {
+            QVERIFY(openPersonalizationEntry(QStringLiteral("homeScreenEntry")));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSettingsScreen")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeSectionsEntry")), 5000);
+        QVERIFY(!named(QStringLiteral("rowImagesEntry"))); // modern cards take no per-row image type
+        awaitTask(preferences()->set(style, pref::HomeRowsStyle::v1));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("rowImagesEntry")), 5000);
+        const QString tile = QStringLiteral("rowImageTile smalllibrarytiles");
+        if (phone()) {
+            // The entry may sit at the foot of the phone's page, which lays
+            // itself out again for the style: into view and still first.
+            const auto entryInView = [&] {
+                QQuickItem *entry = named(QStringLiteral("rowImagesEntry"));
+                if (!entry)
+                    return false;
+                FocusScroll::ensureVisible(entry, 0.3, FocusScroll::Policy::Explicit);
+                const QPointF middle = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+                return middle.y() > 0 && middle.y() < window()->height() - 40;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(entryInView(), 5000);
+            QTest::qWait(500);
+            QTRY_VERIFY_WITH_TIMEOUT(entryInView(), 5000);
+            QVERIFY(tapUntilShown(QStringLiteral("rowImagesEntry"), QStringLiteral("rowImageTypesScreen")));
+            shot(QStringLiteral("row_images"));
+            QVERIFY(tap(tile));
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pickerOption_banner")), 5000);
+            shot(QStringLiteral("row_images_picker"));
+            QVERIFY(tap(QStringLiteral("pickerOption_banner")));
+        } else {
+            QTest::qWait(300);
+            QVERIFY2(pressDownUntil(QStringLiteral("rowImagesEntry")), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("rowImageTypesScreen")), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("perRowSettingsTile"), 5000);
+            QVERIFY2(pressDownUntil(tile), qPrintable(focusedName()));
+            shot(QStringLiteral("row_images"));
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pickerOption_banner")), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_thumb"), 5000);
+            shot(QStringLiteral("row_images_picker"));
+            QVERIFY2(pressDownUntil(QStringLiteral("pickerOption_banner"), 4), qPrintable(focusedName()));
+            press(Qt::Key_Return);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("pickerOption_banner")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(preferences()->get(myMedia), pref::ImageType::banner, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(named(tile)->property("subtitle").toString(), QStringLiteral("Banner"), 5000);
+        if (!phone())
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), tile, 5000);
+        shot(QStringLiteral("row_images_chosen"));
+        router.push(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
+        // Banners are wider than the thumbnails the row had.
+        QTRY_VERIFY_WITH_TIMEOUT(!cardAspects(QStringLiteral("libraryTiles")).isEmpty()
+                                     && cardAspects(QStringLiteral("libraryTiles")).first() > 2.5,
+                                 20000);
+        shot(QStringLiteral("home_banners"));
+        awaitTask(preferences()->set(style, styleBefore));
+    }
 
     void keysOpenThePageAndHomeFollows()
     {
@@ -123,6 +253,20 @@ private slots:
             press(Qt::Key_Right); // the continue-watching tile one place down, next up with it
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), resume, 5000);
             shot(QStringLiteral("edited"));
+            // Down goes tile by tile (both halves of a combined one) to the
+            // list's last tile, and Up back to the first.
+            const auto *sections = named(QStringLiteral("homeSectionsScreen"))->findChild<HomeSectionsScreenModel *>();
+            QVERIFY(sections);
+            const HomeSectionTileRow lastTile = sections->tileRows().last();
+            const QString lastStop = QStringLiteral("homeSection ")
+                + (lastTile.secondId.isEmpty() ? lastTile.id : lastTile.secondId);
+            QVERIFY2(pressDownUntil(lastStop, 2 * int(sections->tileRows().size()) + 2), qPrintable(focusedName()));
+            const QString firstStop = QStringLiteral("homeSection ") + sections->tileRows().first().id;
+            for (int i = 0; i < 2 * int(sections->tileRows().size()) && focusedName() != firstStop; ++i) {
+                press(Qt::Key_Up);
+                QTest::qWait(60);
+            }
+            QCOMPARE(focusedName(), firstStop);
         } else {
             QVERIFY(tap(myMedia));
         }
@@ -141,6 +285,14 @@ private slots:
         if (tv()) {
             QCOMPARE(at(pref::HomeSectionType::nextUp), at(pref::HomeSectionType::resume) + 1);
             QVERIFY(at(pref::HomeSectionType::latestMedia) < at(pref::HomeSectionType::resume));
+        } else {
+            // Off TV the handle drags: Recently Released one place down,
+            // below Live TV.
+            QVERIFY(at(pref::HomeSectionType::recentlyReleased) < at(pref::HomeSectionType::liveTv));
+            QQuickItem *released = named(QStringLiteral("homeSection ") + idOf(pref::HomeSectionType::recentlyReleased));
+            QVERIFY(released);
+            QVERIFY(dragHandleBy(QStringLiteral("Recently Released"), int(released->height()) + 20));
+            QTRY_VERIFY_WITH_TIMEOUT(storedAbove(pref::HomeSectionType::liveTv, pref::HomeSectionType::recentlyReleased), 5000);
         }
         // Home's rows follow: My Media is gone.
         QTRY_VERIFY_WITH_TIMEOUT(!homeRowIds().contains(QStringLiteral("libraryTiles")), 30000);

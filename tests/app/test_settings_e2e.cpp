@@ -671,6 +671,7 @@ private slots:
         QTest::newRow("detail buttons") << "detail-buttons" << "detailButtonsScreen";
         QTest::newRow("detail metadata") << "detail-metadata" << "detailMetadataScreen";
         QTest::newRow("detail sections") << "detail-sections" << "detailSectionsScreen";
+        QTest::newRow("row images") << "row-images" << "rowImageTypesScreen";
     }
     void categoryScreensOpen()
     {

@@ -13,12 +13,16 @@
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
+#include "ui/screens/setup/setup_preview_data.h"
+#include "ui/screens/setup/setup_wizard_services.h"
 #include "ui/screens/setup/setup_wizard_view_model.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 #include "test_registry.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -130,6 +134,11 @@ private slots:
 
         // The media bar: Tovrin, the second card.
         QVERIFY(stepShown(vm, SetupStep::mediaBar));
+        // The previews' items: the fake server's titles, loaded as the wizard started.
+        const std::shared_ptr<SetupPreviewData> previews = qmlSingleton<SetupWizardServices>(first->engine())->parts.previews;
+        QVERIFY(previews);
+        QTRY_VERIFY_WITH_TIMEOUT(previews->live(), 30000);
+        QVERIFY(!previews->items().front().name.isEmpty());
         shot(QStringLiteral("3_media_bar"));
         QVERIFY(activate(QStringLiteral("setupOption_1")));
         QCOMPARE(vm->mediaBarMode(), QStringLiteral("tovrin"));

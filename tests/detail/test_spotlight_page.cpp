@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 using namespace tarvo;
 using namespace tarvo::test;
 
@@ -176,6 +178,66 @@ private slots:
         QCOMPARE(spotlightCellKeys({}), QStringList{});
     }
 
+    // A card's title: the longest word on one line and the whole title
+    // within two, from the base size down by 1 to 0.72 of it. The measure
+    // here is a fixed advance per letter (0.6 of the size), words wrapped
+    // greedily and a word wider than the line broken across lines.
+    void titleSize_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<double>("base");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<QList<double>>("tried");
+        QTest::newRow("fits at the base") << "Cast" << 13.0 << 200.0 << 13.0 << QList<double>{13};
+        QTest::newRow("empty keeps the base") << "" << 13.0 << 200.0 << 13.0 << QList<double>{};
+        // 20 letters: 156 wide at 13, 144 at 12, 132 at 11 in 140.
+        QTest::newRow("long word shrinks") << "Supercalifragilistic cast" << 13.0 << 140.0 << 11.0
+                                           << QList<double>{13, 12, 11};
+        // Six words of 5 in 110: two a line at 11 (three are 112.2 wide), three at 10 (102).
+        QTest::newRow("three lines shrink to two") << "aaaaa bbbbb ccccc ddddd eeeee fffff" << 13.0 << 110.0
+                                                   << 10.0 << QList<double>{13, 12, 11, 10};
+        QTest::newRow("never fits at 13: 9 untested") << QString(60, u'w') << 13.0 << 50.0 << 9.0
+                                                      << QList<double>{13, 12, 11, 10};
+        QTest::newRow("never fits compact: 8 untested") << QString(60, u'w') << 12.0 << 50.0 << 8.0
+                                                        << QList<double>{12, 11, 10, 9};
+    }
+    void titleSize()
+    {
+        QFETCH(QString, title);
+        QFETCH(double, base);
+        QFETCH(double, width);
+        QList<double> tried;
+        const auto fits = [&](const QString &text, double size, int lines) {
+            if (tried.isEmpty() || tried.last() != size)
+                tried << size;
+            const double letter = 0.6 * size;
+            int used = 0;
+            double line = 0; // the width taken on the open line; 0: none open
+            for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+                const double w = word.size() * letter;
+                if (line > 0 && line + letter + w <= width) {
+                    line += letter + w;
+                    continue;
+                }
+                used += line > 0 ? 1 : 0;
+                const int broken = int(std::ceil(w / width)) - 1;
+                used += broken;
+                line = w - broken * width;
+            }
+            used += line > 0 ? 1 : 0;
+            return used <= lines;
+        };
+        QTEST(spotlightTitleSize(title, base, fits), "size");
+        QTEST(tried, "tried");
+    }
+    void longestWord()
+    {
+        QCOMPARE(spotlightLongestWord(QStringLiteral("ab cd ef")), QStringLiteral("ab"));
+        QCOMPARE(spotlightLongestWord(QStringLiteral("a\t\tbbb  cc\nddd")), QStringLiteral("bbb"));
+        QCOMPARE(spotlightLongestWord(QStringLiteral("   ")), QString());
+    }
+
     void chapterTime_data()
     {
         QTest::addColumn<qint64>("seconds");
@@ -217,6 +279,19 @@ private slots:
         const AggregatedItem page = detailItem({{"Type", "Movie"}});
         QVERIFY(spotlightCellAction(people, 0, page).route.contains(u"p1"));
         QCOMPARE(spotlightCellAction(people, 1, page).kind, SpotlightCellAction::Kind::none);
+        QVERIFY(!cells[0].studio);
+
+        // Studios show as studio tiles (a nameless one not at all), their logo as the picture.
+        SpotlightSection studios;
+        studios.body = SpotlightBodyKind::studiosGrid;
+        studios.action = SpotlightAction::openStudio;
+        studios.studios = {{QStringLiteral("Demo Pictures"), QStringLiteral("logo://a")}, {QString(), std::nullopt},
+                           {QStringLiteral("Other Films"), std::nullopt}};
+        const QList<SpotlightCellRow> tiles = spotlightCellsOf(studios, {});
+        QCOMPARE(tiles.size(), 2);
+        QVERIFY(tiles[0].studio && tiles[1].studio && !tiles[0].round);
+        QCOMPARE(tiles[0].imageUrl, QStringLiteral("logo://a"));
+        QCOMPARE(tiles[1].imageUrl, QString());
     }
 
     void panelGeometry_data()

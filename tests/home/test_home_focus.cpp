@@ -121,24 +121,25 @@ private slots:
         const std::vector<RowView> rows = {{QStringLiteral("a"), true, {QStringLiteral("x")}},
                                            {QStringLiteral("b"), true, {QStringLiteral("y"), QStringLiteral("z")}}};
         HomeFocusGraph graph;
-        QCOMPARE(graph.returnTarget(rows, true, std::nullopt), FocusTarget::none());
+        // No row had focus yet: nothing to go back to.
+        QCOMPARE(graph.returnTarget(rows, true, std::nullopt), std::nullopt);
         graph.noteRowFocused(QStringLiteral("b"));
         graph.noteLeavingHome(false, QStringLiteral("b"));
         QCOMPARE(graph.returnRealignRowId(), std::optional<QString>(QStringLiteral("b")));
         // At the selected item's card, else at the row's remembered card.
-        QCOMPARE(graph.returnTarget(rows, true, QStringLiteral("z")), FocusTarget::toRow(1, 1));
-        QCOMPARE(graph.returnTarget(rows, true, QStringLiteral("gone")), FocusTarget::toRow(1, -1));
+        QCOMPARE(graph.returnTarget(rows, true, QStringLiteral("z")), std::optional(FocusTarget::toRow(1, 1)));
+        QCOMPARE(graph.returnTarget(rows, true, QStringLiteral("gone")), std::optional(FocusTarget::toRow(1, -1)));
         // The row moved: found by its id.
         const std::vector<RowView> moved = {rows[1], rows[0]};
-        QCOMPARE(graph.returnTarget(moved, true, QStringLiteral("y")), FocusTarget::toRow(0, 0));
+        QCOMPARE(graph.returnTarget(moved, true, QStringLiteral("y")), std::optional(FocusTarget::toRow(0, 0)));
         // The row is gone: nothing yet (the caller retries, then falls back).
-        QCOMPARE(graph.returnTarget({rows[0]}, true, std::nullopt), FocusTarget::none());
+        QCOMPARE(graph.returnTarget({rows[0]}, true, std::nullopt), std::optional(FocusTarget::none()));
         // Left from the media bar: back to it on every return while it is included.
         graph.noteLeavingHome(true, QStringLiteral("b"));
         QCOMPARE(graph.returnRealignRowId(), std::nullopt);
-        QCOMPARE(graph.returnTarget(rows, true, std::nullopt), FocusTarget::mediaBar());
-        QCOMPARE(graph.returnTarget(rows, true, std::nullopt), FocusTarget::mediaBar());
-        QCOMPARE(graph.returnTarget(rows, false, std::nullopt), FocusTarget::toRow(1, -1));
+        QCOMPARE(graph.returnTarget(rows, true, std::nullopt), std::optional(FocusTarget::mediaBar()));
+        QCOMPARE(graph.returnTarget(rows, true, std::nullopt), std::optional(FocusTarget::mediaBar()));
+        QCOMPARE(graph.returnTarget(rows, false, std::nullopt), std::optional(FocusTarget::toRow(1, -1)));
         QVERIFY(!graph.leftHomeFromMediaBar());
     }
 

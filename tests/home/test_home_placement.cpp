@@ -27,7 +27,7 @@ struct ScriptedScreen final : FocusPlacementSource {
     double restingOffset(int row, double maxScroll) const override { return std::min(300.0 * row, maxScroll); }
     FocusTarget initial = FocusTarget::toRow(0);
     FocusTarget lost = FocusTarget::toRow(0);
-    FocusTarget back;
+    std::optional<FocusTarget> back = FocusTarget::none();
     FocusTarget fromNavbar = FocusTarget::toRow(0);
     FocusTarget left;
     FocusTarget vertical;
@@ -41,7 +41,7 @@ struct ScriptedScreen final : FocusPlacementSource {
     double listInsets() const override { return insets; }
     FocusTarget initialTarget() const override { return initial; }
     FocusTarget lostFocusTarget() const override { return lost; }
-    FocusTarget returnTarget() override { return back; }
+    std::optional<FocusTarget> returnTarget() override { return back; }
     FocusTarget navbarEntryTarget() const override { return fromNavbar; }
     FocusTarget leftEdgeTarget() const override { return left; }
     FocusTarget verticalMove(int, bool) override { return vertical; }
@@ -356,23 +356,25 @@ private slots:
 
     // Back from a page above home: the remembered place as soon as the
     // screen names it, else after 12 tries (600 ms) wherever lost focus goes;
-    // off TV the list only realigns with the active row.
+    // nothing when home remembers no place (the focus stays where the return
+    // put it, in its bar); off TV the list only realigns with the active row.
     void returnFromPage_data()
     {
         QTest::addColumn<bool>("tv");
-        QTest::addColumn<bool>("known");
+        QTest::addColumn<QString>("back");
         QTest::addColumn<bool>("coveredAgain");
         QTest::addColumn<QStringList>("requests");
-        QTest::newRow("remembered row") << true << true << false << QStringList{"scroll 300 jump", "row 1 4"};
-        QTest::newRow("row gone") << true << false << false << QStringList{"scroll 0 animate", "row 0 -1"};
-        QTest::newRow("desktop realigns") << false << true << false << QStringList{"scroll 600 jump"};
+        QTest::newRow("remembered row") << true << "row" << false << QStringList{"scroll 300 jump", "row 1 4"};
+        QTest::newRow("row gone") << true << "gone" << false << QStringList{"scroll 0 animate", "row 0 -1"};
+        QTest::newRow("nothing remembered") << true << "nothing" << false << QStringList{};
+        QTest::newRow("desktop realigns") << false << "row" << false << QStringList{"scroll 600 jump"};
         // Another page opened at once over home: the focus is that page's.
-        QTest::newRow("covered again at once") << true << true << true << QStringList{};
+        QTest::newRow("covered again at once") << true << "row" << true << QStringList{};
     }
     void returnFromPage()
     {
         QFETCH(bool, tv);
-        QFETCH(bool, known);
+        QFETCH(QString, back);
         QFETCH(bool, coveredAgain);
         QFETCH(QStringList, requests);
         Rig rig;
@@ -385,8 +387,10 @@ private slots:
             rig.placement.routeActiveChanged(false);
             QCOMPARE(rig.screen.leftHomeCalls, 1); // where it was stays remembered
         }
-        if (known)
+        if (back == QLatin1String("row"))
             rig.screen.back = FocusTarget::toRow(1, 4);
+        else if (back == QLatin1String("nothing"))
+            rig.screen.back = std::nullopt;
         rig.clock->advance(49ms);
         if (tv)
             QVERIFY(rig.view.take().isEmpty());

@@ -11,6 +11,8 @@
 #include "ui/screens/detail/modern/details_tab_entry_item.h"
 #include "ui/screens/detail/modern/modern_facts_row_item.h"
 #include "ui/screens/detail/modern/season_card_item.h"
+#include "ui/screens/detail/spotlight/spotlight_grid_cell_item.h"
+#include "ui/screens/detail/spotlight/spotlight_summary_card_item.h"
 
 #include <QAccessible>
 #include <QFont>
@@ -299,6 +301,14 @@ private slots:
             << QByteArray("DetailEpisodeCardItem { objectName: 'probe'; width: 300; height: 90; title: 'Pilot';"
                           " runtime: '42m' }")
             << int(QAccessible::Button) << QStringLiteral("Pilot, 42m") << false;
+        QTest::newRow("summary card: title. summary")
+            << QByteArray("SpotlightSummaryCardItem { objectName: 'probe'; width: 300; height: 170; title: 'Cast';"
+                          " summary: '12 people' }")
+            << int(QAccessible::Button) << QStringLiteral("Cast. 12 people") << false;
+        QTest::newRow("section view cell: its text")
+            << QByteArray("SpotlightGridCellItem { objectName: 'probe'; width: 120; title: 'Ann';"
+                          " subtitle: 'Director'; accessibleText: 'Ann, Director' }")
+            << int(QAccessible::Button) << QStringLiteral("Ann, Director") << false;
     }
     void itemsNameThemselves()
     {
@@ -692,6 +702,132 @@ private slots:
         QTest::mouseClick(scene.window, Qt::LeftButton, Qt::NoModifier, tab->mapToScene(QPointF(20, 19)).toPoint());
         QCOMPARE(taps, 1);
         QVERIFY(tab->hasActiveFocus());
+    }
+
+    // A spotlight summary card: Up (held too) is its own, select opens it
+    // once per key-down, the other arrows pass to the strip; a press holds
+    // `pressed` until the release opens it; a title whose long word does not
+    // fit at 13 is drawn smaller, one that fits keeps 13; a missing picture
+    // draws the fallback.
+    void summaryCardKeysPressesAndTitle()
+    {
+        Scene scene;
+        QVERIFY(scene.load("SpotlightSummaryCardItem { objectName: 'card'; x: 20; y: 20; width: 160; height: 120;"
+                           " title: 'Cast'; summary: '3 people'; fallback: false }"));
+        auto *card = qobject_cast<SpotlightSummaryCardItem *>(scene.item(QStringLiteral("card")));
+        QVERIFY(card);
+        int opened = 0;
+        int ups = 0;
+        QObject::connect(card, &SpotlightSummaryCardItem::activated, card, [&] { ++opened; });
+        QObject::connect(card, &SpotlightSummaryCardItem::upPressed, card, [&] { ++ups; });
+        card->forceActiveFocus();
+        QTRY_VERIFY(card->active());
+
+        const auto send = [&](QEvent::Type type, int key, bool repeat) {
+            QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+            QCoreApplication::sendEvent(card, &event);
+            return event.isAccepted();
+        };
+        QVERIFY(send(QEvent::KeyPress, Qt::Key_Up, false));
+        QVERIFY(send(QEvent::KeyPress, Qt::Key_Up, true));
+        QVERIFY(send(QEvent::KeyPress, Qt::Key_Up, true));
+        QCOMPARE(ups, 3);
+        QVERIFY(send(QEvent::KeyPress, Qt::Key_Return, false));
+        (void)send(QEvent::KeyPress, Qt::Key_Return, true);
+        (void)send(QEvent::KeyPress, Qt::Key_Return, true);
+        (void)send(QEvent::KeyRelease, Qt::Key_Return, false);
+        QCOMPARE(opened, 1);
+        for (int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Down})
+            QVERIFY2(!send(QEvent::KeyPress, key, false), qPrintable(QString::number(key)));
+        QCOMPARE(ups, 3);
+
+        const QPoint middle = card->mapToScene(QPointF(80, 60)).toPoint();
+        QTest::mousePress(scene.window, Qt::LeftButton, Qt::NoModifier, middle);
+        QVERIFY(card->pressed());
+        QTest::mouseRelease(scene.window, Qt::LeftButton, Qt::NoModifier, middle);
+        QVERIFY(!card->pressed());
+        QCOMPARE(opened, 2);
+
+        QCOMPARE(card->titleSize(), 13.0);
+        // A word wider than the 114 the title may take at 13 shrinks the title.
+        const QString word = QStringLiteral("Incomprehensibilities");
+        QFont bold = pixelFont(13);
+        bold.setWeight(QFont::Bold);
+        QVERIFY(QFontMetricsF(bold).horizontalAdvance(word) > 114);
+        card->setTitle(word);
+        QVERIFY2(card->titleSize() < 13 && card->titleSize() >= 9, qPrintable(QString::number(card->titleSize())));
+        card->setTitle(QString());
+        QCOMPARE(card->titleSize(), 13.0);
+        card->setCompact(true);
+        card->setTitle(QString(80, u'W'));
+        QCOMPARE(card->titleSize(), 8.0);
+
+        const QRect box(20, 20, 160, 120);
+        const QImage plain = scene.window->grabWindow().copy(box);
+        card->setFallback(true);
+        QTRY_VERIFY(scene.window->grabWindow().copy(box) != plain);
+    }
+
+    // A section view cell's picture: across the cell at its aspect, or a
+    // portrait 20 narrower than the cell within 56..90, centred; the texts 8
+    // under it.
+    void gridCellLayout_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("round");
+        QTest::addColumn<double>("aspect");
+        QTest::addColumn<QRectF>("art");
+        QTest::newRow("poster 2:3") << 100.0 << false << 2.0 / 3.0 << QRectF(0, 0, 100, 150);
+        QTest::newRow("chapter 16:9") << 244.0 << false << 16.0 / 9.0 << QRectF(0, 0, 244, 137.25);
+        QTest::newRow("portrait capped at 90") << 138.0 << false << 1.0 << QRectF(0, 0, 138, 138);
+        QTest::newRow("round, 90 across") << 138.0 << true << 2.0 / 3.0 << QRectF(24, 0, 90, 90);
+        QTest::newRow("round, 20 narrower") << 89.0 << true << 2.0 / 3.0 << QRectF(10, 0, 69, 69);
+        QTest::newRow("round, at least 56") << 60.0 << true << 2.0 / 3.0 << QRectF(2, 0, 56, 56);
+    }
+    void gridCellLayout()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, round);
+        QFETCH(double, aspect);
+        QFETCH(QRectF, art);
+        const SpotlightGridCellLayout at = spotlightGridCellLayout(width, round, aspect, 18, 14);
+        QCOMPARE(at.art, art);
+        QCOMPARE(at.title, QRectF(0, art.height() + 8, width, 18));
+        QCOMPARE(at.subtitle.top(), at.title.bottom());
+        QCOMPARE(at.height, art.height() + 8 + 18 + 14);
+    }
+
+    // A cell that can be activated opens by select (once per key-down) and by
+    // a tap; one that cannot takes neither, and select passes on.
+    void gridCellActivation_data()
+    {
+        QTest::addColumn<bool>("can");
+        QTest::newRow("activatable") << true;
+        QTest::newRow("not activatable") << false;
+    }
+    void gridCellActivation()
+    {
+        QFETCH(bool, can);
+        Scene scene;
+        QVERIFY(scene.load(QByteArray("SpotlightGridCellItem { objectName: 'cell'; x: 20; y: 20; width: 120;"
+                                      " title: 'Night 1'; subtitle: '42m'; canActivate: ")
+                           + (can ? "true" : "false") + " }"));
+        auto *cell = qobject_cast<SpotlightGridCellItem *>(scene.item(QStringLiteral("cell")));
+        QVERIFY(cell);
+        QVERIFY(cell->height() > 180 + 8);
+        int opened = 0;
+        QObject::connect(cell, &SpotlightGridCellItem::activated, cell, [&] { ++opened; });
+        cell->forceActiveFocus();
+        QTRY_VERIFY(cell->active());
+        QKeyEvent select(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &select);
+        QCOMPARE(select.isAccepted(), can);
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QCoreApplication::sendEvent(cell, &repeat);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(cell, &release);
+        QTest::mouseClick(scene.window, Qt::LeftButton, Qt::NoModifier, cell->mapToScene(QPointF(60, 60)).toPoint());
+        QCOMPARE(opened, can ? 2 : 0);
     }
 
     // A wrapping row: each entry after the one before, 8 apart, until one

@@ -22,12 +22,15 @@
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/navigation_chrome.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/playback/video_player_state.h"
 #include "ui/screens/settings/account_security_screen_model.h"
 #include "util/services/service_registry.h"
 
+#include <QQmlApplicationEngine>
+#include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
 #include "fakes/await_task.h"
@@ -169,10 +172,13 @@ class TestLocaleWalkApp : public QObject {
                                    [this] { m_focusTrail.append(focusedName()); });
         // Home, back from another page, puts the focus back on its rows
         // once they are in place: the walk starts after that.
+        qWarning() << "DBG walk start" << focusedName();
         settleFrames(m_window);
+        qWarning() << "DBG walk settled" << focusedName();
         if (!stepUntil(Qt::Key_Up, onToolbar, 20))
             return false;
         settleFrames(m_window);
+        qWarning() << "DBG walk on toolbar" << focusedName();
         // Forward along the toolbar first, then back: Right and Left swap where
         // the language lays the window out right to left.
         const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
@@ -220,6 +226,17 @@ class TestLocaleWalkApp : public QObject {
             for (QQuickItem *child : item->childItems())
                 todo.push_back(child);
         }
+        // The bar the chrome hands the focus to: whose it is and whether it
+        // lies in the window.
+        NavigationChrome *chrome = qmlSingleton<NavigationChrome>(m_app->engine());
+        QObject *bar = chrome && chrome->navbarBinding() ? chrome->navbarBinding()->parent() : nullptr;
+        auto *barItem = qobject_cast<QQuickItem *>(bar);
+        out += QStringLiteral(" [chrome bar=%1 window=%2 visible=%3 enabled=%4 inHome=%5]")
+                   .arg(bar ? bar->objectName() : QStringLiteral("none"))
+                   .arg(barItem && barItem->window() == m_window)
+                   .arg(barItem && barItem->isVisible())
+                   .arg(barItem && barItem->isEnabled())
+                   .arg(barItem && screen && screen->isAncestorOf(barItem));
         return out;
     }
     QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
@@ -450,7 +467,16 @@ private slots:
             QQuickItem *screen = findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen"));
             QQuickItem *focused = m_window->activeFocusItem();
             // Away from TV, home keeps the focus on itself until a key moves it.
-            return screen && focused && (screen == focused || screen->isAncestorOf(focused));
+            if (!screen || !focused || (screen != focused && !screen->isAncestorOf(focused)))
+                return false;
+            // On TV, a home page places its first focus once its media bar or
+            // rows are in (the focus may wait in its bar until then): the keys
+            // start once it has.
+            QObject *model = screen->property("homeModel").value<QObject *>();
+            QObject *placement = model ? model->property("placement").value<QObject *>() : nullptr;
+            if (!model || !model->property("isTV").toBool())
+                return model != nullptr;
+            return placement && placement->property("initialFocusDone").toBool();
         };
         QTRY_VERIFY2_WITH_TIMEOUT(focusOnHome(), qPrintable(focusedName()), 30000);
         checkStop(QStringLiteral("home"));

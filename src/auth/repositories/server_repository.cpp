@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 #include <QLoggingCategory>
+#include <async_support/co_return_copy.h>
 
 Q_LOGGING_CATEGORY(lcServers, "tarvotv.auth.servers")
 
@@ -101,7 +102,7 @@ QCoro::Task<std::optional<Server>> ServerRepository::addServer(QString address, 
     emit additionState(ServerAdditionState{ServerAdditionState::Kind::ServerConnecting, {}, {}});
     for (qsizetype i = 0; i < attempt->candidates.size(); ++i) {
         if (co_await tryCandidate(attempt, attempt->candidates.at(i), normalized, pin))
-            co_return attempt->result;
+            co_return copyOf(attempt->result);
     }
     ServerUnableToConnect failure;
     failure.candidates = attempt->candidates;

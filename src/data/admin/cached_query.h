@@ -25,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <async_support/co_return_copy.h>
 
 class QLoggingCategory;
 
@@ -196,7 +197,7 @@ QCoro::Task<T> CachedQuery<T>::settled()
             throw std::logic_error("The administration data was dropped");
         if (!fetchRunning() && !isStale()) {
             if (status() == Status::value && m_value)
-                co_return *m_value;
+                co_return copyOf(*m_value);
             if (status() == Status::error && error())
                 std::rethrow_exception(error());
         }

@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
+#include <async_support/co_return_copy.h>
 
 Q_LOGGING_CATEGORY(lcArtworkPipeline, "tarvotv.artwork.pipeline")
 
@@ -243,7 +244,7 @@ QCoro::Task<QString> ArtworkPipeline::fileOf(ArtworkRequest request, std::shared
             throw HttpClientException(HttpClientException::Kind::badResponse,
                                       QStringLiteral("Refused to read %1 as an image: not one of the app's own files")
                                           .arg(maskSecretsInUrl(request.source)));
-        co_return request.source;
+        co_return copyOf(request.source);
     }
     if (request.source.isEmpty())
         throw HttpClientException(HttpClientException::Kind::badResponse, QStringLiteral("No image address"));
@@ -252,7 +253,7 @@ QCoro::Task<QString> ArtworkPipeline::fileOf(ArtworkRequest request, std::shared
                                   QStringLiteral("No image cache for %1").arg(maskSecretsInUrl(request.source)));
     if (trustIndex) {
         if (auto fresh = m_disk->freshFile(request.source))
-            co_return *fresh;
+            co_return copyOf(*fresh);
     }
     const ImageHeaders headers = headersFor(request);
     co_return co_await m_disk->file(request.source, headers, std::move(cancel));
@@ -282,14 +283,14 @@ QCoro::Task<QImage> ArtworkPipeline::decode(QString path, ArtworkRequest request
     if (decoded.image.isNull())
         throw HttpClientException(HttpClientException::Kind::badResponse,
                                   QStringLiteral("Image could not be decoded: %1").arg(decoded.error));
-    co_return decoded.image;
+    co_return copyOf(decoded.image);
 }
 
 QCoro::Task<QImage> ArtworkPipeline::load(ArtworkRequest request, std::shared_ptr<ArtworkCancel> cancel)
 {
     const QString key = memoryKey(request);
     if (auto hit = m_memory->find(key))
-        co_return *hit;
+        co_return copyOf(*hit);
     const auto start = [this, request, key](std::shared_ptr<ArtworkCancel> merged) {
         return loadUncached(request, key, std::move(merged));
     };

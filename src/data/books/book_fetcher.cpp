@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <variant>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -98,7 +99,7 @@ QCoro::Task<QByteArray> BookFetcher::downloadBytes(QList<QUrl> candidates, QMap<
             QFuture<LocalRead> reading = QtConcurrent::run([path, cap] { return readLocalFile(path, cap); });
             const LocalRead read = co_await reading;
             if (read.bytes)
-                co_return *read.bytes;
+                co_return copyOf(*read.bytes);
             lastStatus.reset();
             lastFailure = read.tooLarge ? QStringLiteral("Book file is too large: ") + BookReaderService::withoutQuery(address)
                                         : QStringLiteral("Missing local file for book data: ")
@@ -109,7 +110,7 @@ QCoro::Task<QByteArray> BookFetcher::downloadBytes(QList<QUrl> candidates, QMap<
         RequestOptions request = requestFor(address, headers);
         const HttpResponse response = co_await client->fetch(std::move(request));
         if (response.statusCode >= 200 && response.statusCode <= 299)
-            co_return response.rawBody;
+            co_return copyOf(response.rawBody);
         lastFailure = QStringLiteral("HTTP %1 while downloading book data from %2")
                           .arg(response.statusCode)
                           .arg(BookReaderService::withoutQuery(address));

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <nlohmann/json.hpp>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -214,7 +215,7 @@ QCoro::Task<AutoDownloadRunSummary> AutoDownloadService::runCheck(AutoDownloadTr
         if (!alive)
             co_return emptySummary(trigger, QDateTime::currentDateTimeUtc());
         if (sameScope && !m_running && m_endedSummary)
-            co_return *m_endedSummary;
+            co_return copyOf(*m_endedSummary);
         if (m_disposed)
             co_return m_lastRun.value_or(emptySummary(trigger, m_c.clock->now()));
     }

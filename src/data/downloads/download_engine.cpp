@@ -25,6 +25,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -425,7 +426,7 @@ QCoro::Task<DownloadEngineResponse> LegacyDownloadEngine::transfer(QString url, 
         token->removeCallback(cancelId);
     if (outcome->error)
         std::rethrow_exception(outcome->error);
-    co_return *outcome->response;
+    co_return copyOf(*outcome->response);
 }
 
 namespace {
@@ -556,7 +557,7 @@ QCoro::Task<DownloadEngineResponse> LegacyDownloadEngine::downloadWithHangGuard(
     const std::shared_ptr<Outcome> outcome = co_await future;
     if (outcome->error)
         std::rethrow_exception(outcome->error);
-    co_return *outcome->response;
+    co_return copyOf(*outcome->response);
 }
 
 } // namespace tarvo

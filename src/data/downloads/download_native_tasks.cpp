@@ -3,6 +3,7 @@
 // completed unattended, adopting running ones, and sweeping the staging folder.
 
 #include "data/downloads/server_download_detail.h"
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -217,7 +218,7 @@ QCoro::Task<DownloadEngineResponse> ServerDownloadService::transferAttempt(
             rejected = true;
         }
         if (response)
-            co_return *response;
+            co_return copyOf(*response);
         if (!alive)
             throw HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Download cancelled"));
         if (rejected) {
@@ -309,7 +310,7 @@ QCoro::Task<DownloadEngineResponse> ServerDownloadService::downloadWithPlugin(
     release();
     if (outcome->error)
         std::rethrow_exception(outcome->error);
-    co_return *outcome->response;
+    co_return copyOf(*outcome->response);
 }
 
 void ServerDownloadService::onTaskProgress(const BackgroundProgressUpdate &update)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <coroutine>
 #include <vector>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo::games {
 
@@ -205,7 +206,7 @@ QCoro::Task<std::optional<QString>> GameSystemBrowseViewModel::resolveSystemName
         const QList<GameSystem> systems = co_await api->getSystems(libraryId);
         for (const GameSystem &system : systems) {
             if (system.id.toLower() == systemId)
-                co_return system.name;
+                co_return copyOf(system.name);
         }
     } catch (...) {
         qCWarning(lcGames).noquote() << "[GameSystemBrowseViewModel] Failed to resolve system name: "
@@ -320,13 +321,13 @@ QCoro::Task<std::optional<GameDetail>> GameSystemBrowseViewModel::loadGameDetail
     for (auto it = m_details.begin(); it != m_details.end(); ++it) {
         if (it->id == gameId) {
             m_details.splice(m_details.begin(), m_details, it);
-            co_return m_details.front();
+            co_return copyOf(m_details.front());
         }
     }
     if (const auto pending = m_requests.value(gameId)) {
         if (!pending->done)
             co_await WaitForDetail{&pending->waiters};
-        co_return pending->result;
+        co_return copyOf(pending->result);
     }
     const std::shared_ptr<GamesApi> api = m_c.api;
     if (!api)
@@ -351,7 +352,7 @@ QCoro::Task<std::optional<GameDetail>> GameSystemBrowseViewModel::loadGameDetail
     waiters.swap(request->waiters);
     for (auto h : waiters)
         h.resume();
-    co_return request->result;
+    co_return copyOf(request->result);
 }
 
 } // namespace tarvo::games

@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <async_support/co_return_copy.h>
 
 Q_LOGGING_CATEGORY(lcGuide, "tarvotv.livetv")
 
@@ -202,7 +203,7 @@ QCoro::Task<QList<GuideChannel>> LiveTvGuideViewModel::loadWholeLineup()
     if (!alive || m_disposed)
         co_return {};
     applyChannels(lineup, true);
-    co_return m_channels;
+    co_return copyOf(m_channels);
 }
 
 QCoro::Task<void> LiveTvGuideViewModel::fetchChannels(bool forceRefresh)

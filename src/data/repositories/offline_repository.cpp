@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <async_support/co_return_copy.h>
 
 Q_LOGGING_CATEGORY(lcOfflineRepository, "tarvotv.offline.repository")
 
@@ -54,7 +55,7 @@ QCoro::Task<std::optional<Row>> firstRow(QCoro::Task<QList<Row>> rows)
     const QList<Row> list = co_await rows;
     if (list.isEmpty())
         co_return std::nullopt;
-    co_return list.front();
+    co_return copyOf(list.front());
 }
 
 // Runs the query when listened to and again after writes to the tables it reads.

@@ -9,6 +9,7 @@
 #include "server_core/server_transport.h"
 
 #include <nlohmann/json.hpp>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -118,7 +119,7 @@ QCoro::Task<int> PluginHttp::postJson(QString baseUrl, QString path, nlohmann::o
     request.setJsonBody(body);
     std::shared_ptr<HttpClient> http = m_http;
     const HttpResponse response = co_await http->fetch(std::move(request));
-    co_return response.statusCode;
+    co_return copyOf(response.statusCode);
 }
 
 QCoro::Task<int> PluginHttp::deleteRoute(QString baseUrl, QString path, QString token)
@@ -128,7 +129,7 @@ QCoro::Task<int> PluginHttp::deleteRoute(QString baseUrl, QString path, QString 
     RequestOptions request = pluginRouteRequest("DELETE", std::move(baseUrl), path, m_device, token);
     std::shared_ptr<HttpClient> http = m_http;
     const HttpResponse response = co_await http->fetch(std::move(request));
-    co_return response.statusCode;
+    co_return copyOf(response.statusCode);
 }
 
 void PluginHttp::close()

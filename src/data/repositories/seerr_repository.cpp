@@ -13,6 +13,7 @@
 #include <typed_preference_store/preference_store.h>
 
 #include <QRegularExpression>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -398,7 +399,7 @@ QCoro::Task<int> SeerrRepository::getActionableBadgeCount(bool force)
 {
     auto self = shared_from_this();
     if (!force && m_badgeFetchedAt > 0 && nowMs() - m_badgeFetchedAt < kBadgeLifetimeMs)
-        co_return m_badgeCount;
+        co_return copyOf(m_badgeCount);
     const std::optional<SeerrUser> user = co_await seerrAnswerOrNone(getCurrentUser());
     int count = 0;
     if (user && user->holdsAny({seerr_permission::manageRequests})) {

@@ -16,6 +16,7 @@
 #include <QNetworkInterface>
 #include <QPointer>
 #include <QDeadlineTimer>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -382,7 +383,7 @@ QCoro::Task<bool> ConnectivityService::waitForOnline(std::chrono::milliseconds t
         if (m_online)
             co_return true;
     }
-    co_return m_online;
+    co_return copyOf(m_online);
 }
 
 void ConnectivityService::dispose()

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <deque>
 #include <exception>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -894,7 +895,7 @@ QCoro::Task<AggregatedItem> RowDataSource::firstEpisodeOrSelf(AggregatedItem ite
         const Json answer = co_await getItemsWithFallback(std::move(request));
         AggregatedItemList episodes = parseItems(answer, serverId);
         if (!episodes.empty())
-            co_return episodes.front();
+            co_return copyOf(episodes.front());
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RowDataSource] first episode not fetched:" << redactedErrorText(error);
     }

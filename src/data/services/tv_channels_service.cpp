@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <QLoggingCategory>
+#include <async_support/co_return_copy.h>
 
 Q_LOGGING_CATEGORY(lcTvChannels, "tarvotv.data.channels")
 
@@ -40,7 +41,7 @@ QCoro::Task<AggregatedItemList> rowItemsOrNone(QCoro::Task<HomeRow> load)
 {
     try {
         const HomeRow row = co_await std::move(load);
-        co_return row.items;
+        co_return copyOf(row.items);
     } catch (const std::exception &error) {
         // The library adds nothing.
         qCDebug(lcTvChannels) << "a library row failed:" << error.what();
@@ -53,7 +54,7 @@ QCoro::Task<AggregatedItemList> nextUpItems(std::shared_ptr<RowDataSource> rows,
 {
     const HomeRow row = co_await rows->loadNextUp(serverId);
     if (!preferences)
-        co_return row.items;
+        co_return copyOf(row.items);
     const QList<AggregatedItem> listed(row.items.begin(), row.items.end());
     const QList<AggregatedItem> kept = preferences->filterNextUp(listed, [](const AggregatedItem &item) {
         return HiddenRowCandidate{item.id(), item.seriesId().value_or(QString()),

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 #include <QLoggingCategory>
+#include <async_support/co_return_copy.h>
 
 Q_LOGGING_CATEGORY(lcUpcomingEpisodes, "tarvotv.data.upcoming")
 
@@ -121,7 +122,7 @@ QCoro::Task<std::optional<UpcomingEpisodeInfo>> UpcomingEpisodeService::resolveU
 {
     const auto self = shared_from_this();
     if (const auto it = m_results.constFind(seriesId); it != m_results.constEnd() && holds(*it))
-        co_return it->info;
+        co_return copyOf(it->info);
     std::shared_ptr<SharedOutcome<Answer>> outcome = m_inFlight.value(seriesId);
     if (!outcome) {
         outcome = std::make_shared<SharedOutcome<Answer>>();

@@ -6,6 +6,7 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -114,7 +115,7 @@ QCoro::Task<QString> LibrarySummaryService::summary(AggregatedItem library, AppL
         co_return QString();
     const QString cacheKey = key(l10n.localeName(), library.serverId(), library.id());
     if (const auto it = m_cache.constFind(cacheKey); it != m_cache.cend())
-        co_return *it;
+        co_return copyOf(*it);
     if (const auto pending = m_pending.value(cacheKey))
         co_return co_await SharedOutcome<QString>::wait(pending);
 

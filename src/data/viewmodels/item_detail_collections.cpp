@@ -15,6 +15,7 @@
 #include <QSet>
 
 #include "data/catalogue/detail_page_rules.h"
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -690,7 +691,7 @@ QCoro::Task<std::optional<qint64>> ItemDetailViewModel::resolveSeerrCollectionId
         const std::vector<std::optional<SeerrMovieDetails>> details = co_await mapBounded(group, 4, fetch);
         for (const std::optional<SeerrMovieDetails> &movie : details) {
             if (movie && movie->collection && movie->collection->id > 0)
-                co_return movie->collection->id;
+                co_return copyOf(movie->collection->id);
         }
     }
     co_return std::nullopt;

@@ -27,6 +27,7 @@
 #include <async_support/clock.h>
 #include <QLoggingCategory>
 #include "server_core/errors.h"
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -506,7 +507,7 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
         const std::shared_ptr<TarvoProgressResolver> resolver = m_sourceResolver;
         const BrowseSourceOf sourceOf = [resolver](const AggregatedItem &item) -> QCoro::Task<QString> {
             const ProgressIdentity identity = co_await resolver->describe(item);
-            co_return identity.kind;
+            co_return copyOf(identity.kind);
         };
         const std::size_t count = list->size();
         AggregatedItemList merged = co_await preferLocalBrowseItems(*list, sourceOf);

@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <stdexcept>
+#include <async_support/co_return_copy.h>
 
 Q_LOGGING_CATEGORY(lcSeerrIssues, "tarvotv.seerr.issues")
 
@@ -90,7 +91,7 @@ QCoro::Task<SeerrUser> SeerrIssuesViewModel::ensureUser()
     const std::shared_ptr<SeerrRepository> repository = m_repository;
     co_await repository->ensureInitialized();
     if (alive && m_state.currentUser)
-        co_return *m_state.currentUser;
+        co_return copyOf(*m_state.currentUser);
     SeerrUser user = co_await repository->getCurrentUser();
     co_return user;
 }

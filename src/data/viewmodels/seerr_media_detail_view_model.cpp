@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include <stdexcept>
+#include <async_support/co_return_copy.h>
 
 Q_LOGGING_CATEGORY(lcSeerrDetail, "tarvotv.seerr.detail")
 
@@ -390,7 +391,7 @@ QCoro::Task<std::optional<SeerrDiscoverItem>> SeerrMediaDetailViewModel::searchF
     for (const SeerrDiscoverItem &result : answer->results)
         if (result.id == id)
             co_return result;
-    co_return answer->results.front();
+    co_return copyOf(answer->results.front());
 }
 
 QCoro::Task<std::optional<SeerrMovieDetails>> SeerrMediaDetailViewModel::searchFallbackMovie(FlowTicket ticket, qint64 id,

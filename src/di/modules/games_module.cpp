@@ -3,6 +3,7 @@
 #include "data/games/core_download_service.h"
 #include "data/games/game_cores.h"
 #include "data/games/game_storage.h"
+#include "playback/games/core_option_probe.h"
 #include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
 
@@ -13,7 +14,7 @@
 
 namespace tarvo {
 
-void registerGamesModule(ServiceRegistry &r, const QString &coreBuildServerBase)
+void registerGamesModule(ServiceRegistry &r, const QString &coreBuildServerBase, const QString &gameHostProgram)
 {
     auto storage = std::make_shared<games::GameStorage>(
         QStandardPaths::writableLocation(QStandardPaths::CacheLocation),
@@ -37,6 +38,8 @@ void registerGamesModule(ServiceRegistry &r, const QString &coreBuildServerBase)
                                                                delete network;
                                                            });
     });
+    r.registerSingleton(std::make_shared<games::CoreOptionProbe>(
+        gameHostProgram.isEmpty() ? games::defaultGameHostProgram() : gameHostProgram, Clock::system()));
 }
 
 } // namespace tarvo

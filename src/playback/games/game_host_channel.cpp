@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <map>
+#include <async_support/co_return_copy.h>
 
 Q_LOGGING_CATEGORY(lcGameHost, "tarvotv.games.host")
 
@@ -143,7 +144,7 @@ QCoro::Task<QVariant> GameHostProcess::invoke(QString method, QVariantMap args)
         co_await awaitSignalOnce(call.get(), &PendingHostCall::done);
     if (!call->errorCode.isEmpty())
         throw GameHostError(call->errorCode, call->errorMessage);
-    co_return call->result;
+    co_return copyOf(call->result);
 }
 
 void GameHostProcess::onReadyRead()

@@ -5,5 +5,7 @@ list(APPEND TARVO_APP_SOURCES
   playback/games/game_host_channel.cpp
   playback/games/native_game_player.h
   playback/games/native_game_player.cpp
+  playback/games/core_option_probe.h
+  playback/games/core_option_probe.cpp
 )
 list(APPEND TARVO_APP_LIBS game_host_channel game_host_session signal_wait)

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <limits>
 #include <random>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -332,18 +333,18 @@ QCoro::Task<QList<AggregatedItem>> shuffleCandidates(std::shared_ptr<MediaServer
     const QString serverId = item.serverId();
     if (type == u"Series") {
         if (request.episodes.size() >= 2)
-            co_return request.episodes;
+            co_return copyOf(request.episodes);
         co_return co_await seriesEpisodesForShuffle(client, item.id(), serverId);
     }
     if (type == u"Season")
-        co_return request.episodes;
+        co_return copyOf(request.episodes);
     if (type == u"BoxSet" && request.children.size() > 1)
-        co_return request.children;
+        co_return copyOf(request.children);
     if (type == u"BoxSet" || type == u"Folder" || type == u"CollectionFolder" || type == u"UserView")
         co_return co_await folderPlayable(client, item.id(), serverId, false);
     if ((type == u"MusicArtist" || type == u"AlbumArtist" || type == u"MusicAlbum" || type == u"Playlist")
         && !request.tracks.isEmpty())
-        co_return request.tracks;
+        co_return copyOf(request.tracks);
     if (type == u"MusicArtist" || type == u"AlbumArtist")
         co_return co_await artistTracks(client, item.id(), serverId);
     if (type == u"MusicAlbum")

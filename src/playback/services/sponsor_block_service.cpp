@@ -7,6 +7,7 @@
 #include <QLoggingCategory>
 
 #include <nlohmann/json.hpp>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -73,7 +74,7 @@ QCoro::Task<QList<SponsorSegment>> SponsorBlockService::fetchSegments(QString vi
         co_return {};
     const auto cached = m_cache.constFind(videoId);
     if (cached != m_cache.constEnd() && m_clock->elapsedMs() < cached->expiresAt)
-        co_return cached->segments;
+        co_return copyOf(cached->segments);
 
     nlohmann::json categories = nlohmann::json::array();
     for (const QString &c : SponsorBlockService::categories())

@@ -6,6 +6,7 @@
 #include "server_core/json_readers.h"
 
 #include <algorithm>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -254,7 +255,7 @@ QCoro::Task<json> loadViews(std::shared_ptr<HttpClient> http, std::shared_ptr<Em
 QCoro::Task<json> EmbyUserViewsApi::getUserViews(bool includeHidden)
 {
     if (auto cached = freshViews(*m_cache, includeHidden, m_http->clock().now()))
-        co_return *cached;
+        co_return copyOf(*cached);
     const QString userId = m_userId();
     co_return co_await loadViews(m_http, m_cache, userId, includeHidden, m_usersApi);
 }

@@ -4,6 +4,7 @@
 #include "server_core/errors.h"
 #include "server_core/http_client.h"
 #include "server_core/json_readers.h"
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -118,7 +119,7 @@ QCoro::Task<json> cachedGenres(std::shared_ptr<HttpClient> http, std::shared_ptr
         keyJson[k.toStdString()] = v.toStdString();
     const std::string key = keyJson.dump();
     if (auto cached = freshGenres(*cache, key, http->clock().now()))
-        co_return *cached;
+        co_return copyOf(*cached);
     std::shared_ptr<SharedOutcome<json>> outcome;
     auto pending = cache->pending.find(key);
     if (pending != cache->pending.end()) {

@@ -21,15 +21,20 @@ Item {
 
     signal dropped(int oldPosition, int newPosition)
 
-    // How many rows' middles lie above the dragged row's middle once moved by dy.
+    // How many rows' middles lie above the dragged row's middle once moved by
+    // dy, counted from the row's own position over the rows there are: a list
+    // that makes only the rows in view still counts the ones above it.
     function newPositionFor(dy) {
         const middle = row.y + row.height / 2 + dy
-        let count = 0
+        let count = row.position + (dy > 0 ? 1 : 0)
         for (let i = 0; i < rows.children.length; ++i) {
             const other = rows.children[i]
-            if (other.isReorderableRow !== true || !other.visible)
+            if (other === row || other.isReorderableRow !== true || !other.visible)
                 continue
-            if (other.y + other.height / 2 < middle)
+            const above = other.y + other.height / 2 < middle
+            if (other.position < row.position && !above)
+                --count
+            else if (other.position > row.position && above)
                 ++count
         }
         return count

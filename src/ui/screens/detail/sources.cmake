@@ -51,6 +51,8 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/spotlight/spotlight_layout.h ui/screens/detail/spotlight/spotlight_layout.cpp
   ui/screens/detail/spotlight/spotlight_section_view.h ui/screens/detail/spotlight/spotlight_section_view.cpp
   ui/screens/detail/spotlight/spotlight_detail_page.h ui/screens/detail/spotlight/spotlight_detail_page.cpp
+  ui/screens/detail/spotlight/spotlight_summary_card_item.h ui/screens/detail/spotlight/spotlight_summary_card_item.cpp
+  ui/screens/detail/spotlight/spotlight_grid_cell_item.h ui/screens/detail/spotlight/spotlight_grid_cell_item.cpp
   ui/screens/detail/nouveau/nouveau_detail_page.h ui/screens/detail/nouveau/nouveau_detail_page.cpp
   ui/screens/detail/nouveau/nouveau_hero_layout.h ui/screens/detail/nouveau/nouveau_hero_layout.cpp
   ui/screens/detail/nouveau/nouveau_page_model.h ui/screens/detail/nouveau/nouveau_page_model.cpp
@@ -123,4 +125,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/nouveau/NouveauEpisodesSection.qml
   ui/screens/detail/nouveau/NouveauSeasonDot.qml
   ui/screens/detail/nouveau/NouveauPhoneSeasonSelector.qml
+  ui/screens/detail/StudioTile.qml
+  ui/screens/detail/PersonPortrait.qml
 )

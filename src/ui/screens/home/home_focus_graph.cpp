@@ -88,8 +88,8 @@ void HomeFocusGraph::noteLeavingHome(bool mediaBarFocused, const std::optional<Q
         m_returnRealignRowId = activeRowId;
 }
 
-FocusTarget HomeFocusGraph::returnTarget(const std::vector<RowView> &rows, bool mediaBarIncluded,
-                                         const std::optional<QString> &selectedItemId)
+std::optional<FocusTarget> HomeFocusGraph::returnTarget(const std::vector<RowView> &rows, bool mediaBarIncluded,
+                                                        const std::optional<QString> &selectedItemId)
 {
     if (m_leftFromMediaBar) {
         if (mediaBarIncluded)
@@ -97,7 +97,7 @@ FocusTarget HomeFocusGraph::returnTarget(const std::vector<RowView> &rows, bool 
         m_leftFromMediaBar = false;
     }
     if (!m_lastFocusedRowId)
-        return FocusTarget::none();
+        return std::nullopt;
     for (int i = 0; i < int(rows.size()); ++i) {
         const RowView &row = rows[size_t(i)];
         if (row.id != *m_lastFocusedRowId)

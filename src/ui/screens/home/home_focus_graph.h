@@ -72,8 +72,11 @@ public:
         bool focusable = false;
         std::vector<QString> itemIds;
     };
-    FocusTarget returnTarget(const std::vector<RowView> &rows, bool mediaBarIncluded,
-                             const std::optional<QString> &selectedItemId);
+    // Where focus goes back to on a return: nothing when home remembers no
+    // place (no row ever had focus, and it was not left from the media bar);
+    // a target of kind none while the remembered row is gone or not built.
+    std::optional<FocusTarget> returnTarget(const std::vector<RowView> &rows, bool mediaBarIncluded,
+                                            const std::optional<QString> &selectedItemId);
 
 private:
     std::optional<std::chrono::milliseconds> m_lastVerticalNav;

@@ -345,10 +345,14 @@ void HomeFocusPlacement::returnTick()
             m_returnTimer->stop();
         return;
     }
-    const FocusTarget target = m_source.returnTarget();
-    if (target.kind != FocusTargetKind::none) {
+    const std::optional<FocusTarget> target = m_source.returnTarget();
+    if (!target) {
+        // No place remembered (home was left from its bar before any row
+        // had focus): the focus stays where the return put it.
         m_returnTimer->stop();
-        carryOut(target, false);
+    } else if (target->kind != FocusTargetKind::none) {
+        m_returnTimer->stop();
+        carryOut(*target, false);
     } else if (++m_returnAttempt >= kReturnTries) {
         m_returnTimer->stop();
         carryOut(m_source.lostFocusTarget());

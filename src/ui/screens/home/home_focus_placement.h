@@ -36,7 +36,8 @@ public:
     virtual double restingOffset(int row, double maxScroll) const = 0;
     virtual FocusTarget initialTarget() const = 0;
     virtual FocusTarget lostFocusTarget() const = 0;
-    virtual FocusTarget returnTarget() = 0;
+    // Nothing when home remembers no place to return to.
+    virtual std::optional<FocusTarget> returnTarget() = 0;
     virtual FocusTarget navbarEntryTarget() const = 0;
     virtual FocusTarget leftEdgeTarget() const = 0;
     // Up or down from a row (-1: the media bar); none while debounced.

@@ -87,7 +87,7 @@ public:
     double restingOffset(int row, double maxScroll) const override { return m.restingOffset(row, maxScroll); }
     home::FocusTarget initialTarget() const override { return m.initialFocusTarget(); }
     home::FocusTarget lostFocusTarget() const override { return m.lostFocusTarget(); }
-    home::FocusTarget returnTarget() override { return m.returnFocusTarget(); }
+    std::optional<home::FocusTarget> returnTarget() override { return m.returnFocusTarget(); }
     home::FocusTarget navbarEntryTarget() const override { return m.navbarEntryTarget(); }
     home::FocusTarget leftEdgeTarget() const override { return m.leftEdgeTarget(); }
     home::FocusTarget verticalMove(int row, bool up) override { return m.verticalMove(row, up); }
@@ -743,7 +743,7 @@ home::FocusTarget HomeScreenModel::lostFocusTarget() const
     return home::HomeFocusGraph::repairLostFocus(m_activeRow, mediaBarIncluded(), focusableRows());
 }
 
-home::FocusTarget HomeScreenModel::returnFocusTarget()
+std::optional<home::FocusTarget> HomeScreenModel::returnFocusTarget()
 {
     std::vector<home::HomeFocusGraph::RowView> rows;
     if (m_viewModel) {

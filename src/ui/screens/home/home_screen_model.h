@@ -272,7 +272,7 @@ public:
     home::FocusTarget initialFocusTarget() const;
     home::FocusTarget navbarEntryTarget() const;
     home::FocusTarget lostFocusTarget() const;
-    home::FocusTarget returnFocusTarget();
+    std::optional<home::FocusTarget> returnFocusTarget();
     Q_INVOKABLE void rowFocusChanged(int row, bool focused);
     Q_INVOKABLE void mediaBarFocused();
     Q_INVOKABLE void chromeFocused(bool sidebar);

@@ -3,6 +3,7 @@
 #include <async_support/time_limit.h>
 
 #include <QObject>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -45,7 +46,7 @@ QCoro::Task<std::optional<PlaybackBringupState>> observeChannelTune(QString chan
     } catch (...) {
         co_return std::nullopt;
     }
-    co_return tracker->result;
+    co_return copyOf(tracker->result);
 }
 
 bool ConfirmedChannelPlayback::sample(qint64 positionMs, bool playing)

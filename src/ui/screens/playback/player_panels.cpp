@@ -22,6 +22,7 @@
 #include <signal_wait/await_signal_once.h>
 
 #include <QLoggingCategory>
+#include <async_support/co_return_copy.h>
 
 namespace tarvo {
 
@@ -464,7 +465,7 @@ QCoro::Task<ItemPersonList> PlayerPanels::resolveCastPeople(QueueEntry entry)
     if (ItemPersonList own = playing::recordOf(entry).people(); !own.empty())
         co_return own;
     if (!entry.id().isEmpty() && entry.id() == m_castItemId && !m_castHeld.empty())
-        co_return m_castHeld;
+        co_return copyOf(m_castHeld);
     const QString id = entry.type() == QLatin1String("Episode") ? entry.seriesId() : entry.id();
     const std::shared_ptr<MediaServerClient> client = m_parts.items ? m_parts.items->clientFor(entry) : nullptr;
     if (id.isEmpty() || !client)

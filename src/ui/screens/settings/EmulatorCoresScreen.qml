@@ -6,8 +6,8 @@ import TarvoTV.L10n
 
 // "Emulator Cores": one switch row per downloadable core. Switching one on
 // downloads it (a ring shows the progress), off removes it; a core without
-// a build for this device cannot be switched. Leaving the page cancels the
-// downloads still running.
+// a build for this device cannot be switched; an installed core's button
+// opens its own options. Leaving the page cancels the downloads still running.
 CleanSettingsTypography {
     id: screen
     objectName: "emulatorCoresScreen"
@@ -24,6 +24,16 @@ CleanSettingsTypography {
         }
     }
 
+    function openSettings(coreId, coreName) {
+        if (screen.host)
+            screen.host.pushSettingsScreen(coreSettingsPage, { coreId: coreId, coreName: coreName, host: screen.host })
+    }
+
+    Component {
+        id: coreSettingsPage
+        EmulatorCoreSettingsScreen {}
+    }
+
     Timer {
         property int attempt: 0
         interval: 16
@@ -31,7 +41,7 @@ CleanSettingsTypography {
         onTriggered: {
             const first = list.itemAtIndex(0)
             if (screen.visible && first) {
-                first.forceActiveFocus()
+                first.tileItem.forceActiveFocus()
                 return
             }
             if (++attempt < 600)
@@ -74,7 +84,7 @@ CleanSettingsTypography {
                 font.pixelSize: 14
             }
 
-            delegate: TvFocusHighlight {
+            delegate: Item {
                 id: row
                 required property int index
                 required property string coreId
@@ -85,70 +95,105 @@ CleanSettingsTypography {
                 required property bool downloading
                 required property real progress
                 required property bool installed
-                objectName: index === 0 ? "first_core_tile" : "coreTile_" + coreId
                 x: 8
                 width: list.width - 16
-                tileEnabled: row.available && !row.downloading
-                Accessible.role: Accessible.CheckBox
-                Accessible.name: row.name
-                Accessible.description: row.detail
-                Accessible.checkable: true
-                Accessible.checked: row.switchedOn
-                Accessible.onToggleAction: cores.toggle(row.index)
-                onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(index, ListView.Contain)
+                height: tile.height
+                readonly property Item tileItem: tile
 
-                Keys.onPressed: event => {
-                    if (!DpadKeys.isSelectKey(event.key))
-                        return
-                    if (!event.isAutoRepeat)
-                        cores.toggle(row.index)
-                    event.accepted = true
-                }
-                Keys.onReleased: event => { if (DpadKeys.isSelectKey(event.key)) event.accepted = true }
+                TvFocusHighlight {
+                    id: tile
+                    readonly property string coreId: row.coreId
+                    readonly property bool switchedOn: row.switchedOn
+                    readonly property bool installed: row.installed
+                    objectName: row.index === 0 ? "first_core_tile" : "coreTile_" + row.coreId
+                    anchors.left: parent.left
+                    width: row.width - settingsButton.width - 8
+                    tileEnabled: row.available && !row.downloading
+                    Accessible.role: Accessible.CheckBox
+                    Accessible.name: row.name
+                    Accessible.description: row.detail
+                    Accessible.checkable: true
+                    Accessible.checked: row.switchedOn
+                    Accessible.onToggleAction: cores.toggle(row.index)
+                    onActiveFocusChanged: if (activeFocus) list.positionViewAtIndex(row.index, ListView.Contain)
 
-                SettingsTileRow {
-                    width: parent.width
-                    icon: row.downloading ? "" : "sports_esports"
-                    title: row.name
-                    subtitle: row.detail
-                    focused: row.focusVisible
-                    opacity: row.available ? 1 : 0.6
-                    SettingsSwitchKnob {
-                        checked: row.switchedOn
-                        focused: row.focusVisible
+                    Keys.onPressed: event => {
+                        if (!DpadKeys.isSelectKey(event.key))
+                            return
+                        if (!event.isAutoRepeat)
+                            cores.toggle(row.index)
+                        event.accepted = true
                     }
-                }
-                // Spinning until the first report above 0, then filling.
-                BusyIndicatorRing {
-                    objectName: "coreProgressSpinning"
-                    visible: row.downloading && row.progress <= 0
-                    x: 16
-                    anchors.verticalCenter: parent.verticalCenter
-                    size: 24
-                }
-                Shape {
-                    objectName: "coreProgress"
-                    visible: row.downloading && row.progress > 0
-                    x: 16
-                    width: 24
-                    height: 24
-                    anchors.verticalCenter: parent.verticalCenter
-                    ShapePath {
-                        strokeColor: row.focusVisible ? Theme.withOpacity("black", 0.54) : Theme.colors.accent
-                        strokeWidth: 2
-                        fillColor: "transparent"
-                        capStyle: ShapePath.RoundCap
-                        PathAngleArc {
-                            centerX: 12; centerY: 12
-                            radiusX: 11; radiusY: 11
-                            startAngle: -90
-                            sweepAngle: 360 * Math.max(0, Math.min(1, row.progress))
+                    Keys.onReleased: event => { if (DpadKeys.isSelectKey(event.key)) event.accepted = true }
+
+                    SettingsTileRow {
+                        width: parent.width
+                        icon: row.downloading ? "" : "sports_esports"
+                        title: row.name
+                        subtitle: row.detail
+                        focused: tile.focusVisible
+                        opacity: row.available ? 1 : 0.6
+                        SettingsSwitchKnob {
+                            checked: row.switchedOn
+                            focused: tile.focusVisible
                         }
                     }
+                    // Spinning until the first report above 0, then filling.
+                    BusyIndicatorRing {
+                        objectName: "coreProgressSpinning"
+                        visible: row.downloading && row.progress <= 0
+                        x: 16
+                        anchors.verticalCenter: parent.verticalCenter
+                        size: 24
+                    }
+                    Shape {
+                        objectName: "coreProgress"
+                        visible: row.downloading && row.progress > 0
+                        x: 16
+                        width: 24
+                        height: 24
+                        anchors.verticalCenter: parent.verticalCenter
+                        ShapePath {
+                            strokeColor: tile.focusVisible ? Theme.withOpacity("black", 0.54) : Theme.colors.accent
+                            strokeWidth: 2
+                            fillColor: "transparent"
+                            capStyle: ShapePath.RoundCap
+                            PathAngleArc {
+                                centerX: 12; centerY: 12
+                                radiusX: 11; radiusY: 11
+                                startAngle: -90
+                                sweepAngle: 360 * Math.max(0, Math.min(1, row.progress))
+                            }
+                        }
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: cores.toggle(row.index)
+                    }
                 }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: cores.toggle(row.index)
+
+                // The core's own options, once it is installed.
+                FocusableButton {
+                    id: settingsButton
+                    objectName: "coreSettings_" + row.coreId
+                    readonly property string label: L10n.tr.format("emulatorCoreResetSettings", [row.name])
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 56
+                    height: 44
+                    cornerRadius: 8
+                    semanticLabel: label
+                    Accessible.role: Accessible.Button
+                    opacity: row.installed ? 1 : 0.38
+                    pressAction: row.installed ? () => screen.openSettings(row.coreId, row.name) : null
+                    SfSymbol {
+                        anchors.centerIn: parent
+                        icon: "tune"
+                        size: 22
+                        color: FocusTheme.onSurface
+                    }
+                    HoverHandler { id: settingsHover }
+                    PlainToolTip { visible: settingsHover.hovered; text: settingsButton.label }
                 }
             }
         }

@@ -31,14 +31,20 @@ SettingsCategoryPage {
         id: sections
         onFocusRequested: id => Qt.callLater(() => screen.focusEntry(id))
         onLoadingChanged: if (!loading) Qt.callLater(() => {
-            if (screen.visible && !tileColumn.activeFocus && (screen.tvMode || !screen.activeFocus))
+            if (screen.visible && !tileList.activeFocus && (screen.tvMode || !screen.activeFocus))
                 screen.focusPosition(0, false)
         })
     }
 
-    // The focus stop of a tile (its second half with `second`).
+    // The focus stop of a tile (its second half with `second`); the list
+    // makes the tile first when it is out of view.
     function stopAt(position, second) {
-        const tile = tiles.itemAt(position)
+        tileList.forceLayout() // the model's moves reach the list's items first
+        let tile = tileList.itemAtIndex(position)
+        if (!tile && position >= 0 && position < tileList.count) {
+            tileList.positionViewAtIndex(position, ListView.Contain)
+            tile = tileList.itemAtIndex(position)
+        }
         if (!tile)
             return null
         return second ? tile.secondStop : tile.firstStop
@@ -153,6 +159,7 @@ SettingsCategoryPage {
         property bool first
         property bool last
         property bool half: false
+        property bool second: false
         property bool showArrows: screen.tvMode
         readonly property bool focusVisible: activeFocus && InputModeTracker.keyboardMode
         signal switched()
@@ -175,6 +182,14 @@ SettingsCategoryPage {
             if (DpadKeys.isSelectKey(event.key)) {
                 if (!event.isAutoRepeat)
                     stop.switched()
+                event.accepted = true
+            } else if (DpadKeys.isDownKey(event.key) && (stop.half && !stop.second || !stop.last)) {
+                // Up and Down go by position: the list has not made the tiles far off.
+                screen.focusPosition(stop.half && !stop.second ? stop.position : stop.position + 1,
+                                     stop.half && !stop.second)
+                event.accepted = true
+            } else if (DpadKeys.isUpKey(event.key) && (stop.second || !stop.first)) {
+                screen.focusPosition(stop.second ? stop.position : stop.position - 1, !stop.second)
                 event.accepted = true
             } else if (DpadKeys.isLeftKey(event.key) && (stop.half || !stop.first)) {
                 const left = LayoutMirroring.enabled ? 1 : -1
@@ -211,102 +226,114 @@ SettingsCategoryPage {
         }
     }
 
+    // The list fills the page and scrolls itself, making only the tiles in
+    // and near view (a server may add hundreds of rows).
     Item {
         id: listArea
+        // The page's own end space is the list's footer: the page does not scroll.
+        readonly property real endSpace: screen.category.tvLayout ? 96 : 24
         width: parent ? parent.width : 0
-        height: Math.max(tileColumn.implicitHeight, screen.tvMode ? 0 : 9 * 68) + (screen.tvMode ? 0 : 16)
+        height: Math.max(0, screen.list.height - endSpace)
 
-        Column {
-            id: tileColumn
+        ListView {
+            id: tileList
             width: parent.width
+            height: parent.height + listArea.endSpace
             spacing: 8
             enabled: !sections.loading
-            topPadding: 8
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            cacheBuffer: 600
+            // The tiles' own stops take the focus and the keys, not the list's
+            // current item.
+            currentIndex: -1
+            keyNavigationEnabled: false
+            header: Item { width: 1; height: 8 }
+            footer: Item { width: 1; height: listArea.endSpace + (screen.tvMode ? 0 : 16) }
+            model: sections.tiles
+            delegate: ReorderableRow {
+                id: tile
+                required property string entryId
+                required property string label
+                required property string subtitle
+                required property bool entryEnabled
+                required property bool empty
+                required property string secondId
+                required property string secondLabel
+                required property bool secondEnabled
+                required property bool secondEmpty
+                required property bool first
+                required property bool last
+                required property int index
+                readonly property bool combined: secondId.length > 0
+                readonly property Item firstStop: firstHalf
+                readonly property Item secondStop: combined ? secondHalf : firstHalf
+                readonly property bool anyFocus: firstHalf.focusVisible || (combined && secondHalf.focusVisible)
 
-            Repeater {
-                id: tiles
-                model: sections.tiles
-                delegate: ReorderableRow {
-                    id: tile
-                    required property string entryId
-                    required property string label
-                    required property string subtitle
-                    required property bool entryEnabled
-                    required property bool empty
-                    required property string secondId
-                    required property string secondLabel
-                    required property bool secondEnabled
-                    required property bool secondEmpty
-                    required property bool first
-                    required property bool last
-                    required property int index
-                    readonly property bool combined: secondId.length > 0
-                    readonly property Item firstStop: firstHalf
-                    readonly property Item secondStop: combined ? secondHalf : firstHalf
-                    readonly property bool anyFocus: firstHalf.focusVisible || (combined && secondHalf.focusVisible)
+                position: index
+                x: 16
+                width: tileList.width - 32
+                handleShown: !screen.tvMode
+                holdToDrag: sections.phoneLayout
+                handleName: label
+                onDropped: (from, to) => sections.reorder(from, to)
 
-                    position: index
-                    x: 16
-                    width: tileColumn.width - 32
-                    handleShown: !screen.tvMode
-                    holdToDrag: sections.phoneLayout
-                    handleName: label
-                    onDropped: (from, to) => sections.reorder(from, to)
+                Rectangle {
+                    width: parent.width
+                    implicitHeight: halves.implicitHeight + 2
+                    height: implicitHeight
+                    radius: FocusTheme.appleStyleActive ? 16 : 16
+                    clip: true
+                    // A dragged tile is opaque: the tiles it passes over do not show through.
+                    color: tile.dragging ? FocusTheme.surface
+                           : !screen.tvMode || !tile.anyFocus || tile.combined
+                           ? Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.82)
+                           : FocusTheme.onSurface
+                    border.width: 1
+                    border.color: tile.combined ? screen.comboCyan
+                                : tile.anyFocus ? Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.72)
+                                : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.16)
+                    Behavior on color { ColorAnimation { duration: 90; easing.type: Easing.OutCubic } }
 
-                    Rectangle {
-                        width: parent.width
-                        implicitHeight: halves.implicitHeight + 2
-                        height: implicitHeight
-                        radius: FocusTheme.appleStyleActive ? 16 : 16
-                        clip: true
-                        color: !screen.tvMode || !tile.anyFocus || tile.combined
-                               ? Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.82)
-                               : FocusTheme.onSurface
-                        border.width: 1
-                        border.color: tile.combined ? screen.comboCyan
-                                    : tile.anyFocus ? Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.72)
-                                    : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.16)
-                        Behavior on color { ColorAnimation { duration: 90; easing.type: Easing.OutCubic } }
-
-                        Column {
-                            id: halves
-                            x: 1
-                            y: 1
-                            width: parent.width - 2
-                            SectionStop {
-                                id: firstHalf
-                                entryId: tile.entryId
-                                label: tile.label
-                                subtitle: tile.subtitle
-                                entryEnabled: tile.entryEnabled
-                                empty: tile.empty
-                                position: tile.index
-                                first: tile.first
-                                last: tile.last
-                                half: tile.combined
-                                showArrows: screen.tvMode && !(tile.combined && secondHalf.activeFocus)
-                                onSwitched: if (!empty) sections.toggle(tile.index, false)
-                            }
-                            Rectangle {
-                                visible: tile.combined
-                                width: parent.width
-                                height: 1
-                                color: screen.comboCyan
-                            }
-                            SectionStop {
-                                id: secondHalf
-                                visible: tile.combined
-                                entryId: tile.secondId
-                                label: tile.secondLabel
-                                entryEnabled: tile.secondEnabled
-                                empty: tile.secondEmpty
-                                position: tile.index
-                                first: tile.first
-                                last: tile.last
-                                half: true
-                                showArrows: screen.tvMode && activeFocus
-                                onSwitched: if (!empty) sections.toggle(tile.index, true)
-                            }
+                    Column {
+                        id: halves
+                        x: 1
+                        y: 1
+                        width: parent.width - 2
+                        SectionStop {
+                            id: firstHalf
+                            entryId: tile.entryId
+                            label: tile.label
+                            subtitle: tile.subtitle
+                            entryEnabled: tile.entryEnabled
+                            empty: tile.empty
+                            position: tile.index
+                            first: tile.first
+                            last: tile.last
+                            half: tile.combined
+                            showArrows: screen.tvMode && !(tile.combined && secondHalf.activeFocus)
+                            onSwitched: if (!empty) sections.toggle(tile.index, false)
+                        }
+                        Rectangle {
+                            visible: tile.combined
+                            width: parent.width
+                            height: 1
+                            color: screen.comboCyan
+                        }
+                        SectionStop {
+                            id: secondHalf
+                            visible: tile.combined
+                            entryId: tile.secondId
+                            label: tile.secondLabel
+                            entryEnabled: tile.secondEnabled
+                            empty: tile.secondEmpty
+                            position: tile.index
+                            first: tile.first
+                            last: tile.last
+                            half: true
+                            second: true
+                            showArrows: screen.tvMode && activeFocus
+                            onSwitched: if (!empty) sections.toggle(tile.index, true)
                         }
                     }
                 }

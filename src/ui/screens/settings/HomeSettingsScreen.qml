@@ -124,6 +124,7 @@ SettingsCategoryPage {
         tapAction: () => screen.open("row-toggles", L10n.tr.homeRowToggles)
     }
     SettingsListTile {
+        objectName: "rowImagesEntry"
         visible: screen.shows(SettingsRow.PerRowImageType)
         title: L10n.tr.perRowImageTypeSelection
         subtitle: L10n.tr.configureImageTypeForEachRow

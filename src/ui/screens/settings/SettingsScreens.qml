@@ -69,6 +69,7 @@ QtObject {
         case SettingsPanelModel.LibraryVisibilityScreen: component = libraryVisibility; break
         case SettingsPanelModel.RatingsConfigScreen: component = ratingsConfig; break
         case SettingsPanelModel.SeerrConfigScreen: component = seerrConfig; break
+        case SettingsPanelModel.RowImageTypesScreen: component = rowImageTypes; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -120,6 +121,7 @@ QtObject {
     readonly property Component localPreviews: Component { LocalPreviewsScreen {} }
     readonly property Component screensaver: Component { ScreensaverSettingsScreen {} }
     readonly property Component homeRowToggles: Component { HomeRowTogglesScreen {} }
+    readonly property Component rowImageTypes: Component { HomeRowImageTypesScreen {} }
     readonly property Component appearanceTheme: Component { AppearanceThemeScreen {} }
     readonly property Component savedThemes: Component { SavedThemesScreen {} }
     readonly property Component emulatorCores: Component { EmulatorCoresScreen {} }

@@ -290,6 +290,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("rating-sources"), RatingsConfigScreen},
         {QStringLiteral("seerr"), SeerrConfigScreen},
         {QStringLiteral("licenses"), LicencesScreen},
+        {QStringLiteral("row-images"), RowImageTypesScreen},
     };
     return screens.value(section, StandInScreen);
 }

@@ -17,6 +17,7 @@
 #include <async_support/flow_guard.h>
 
 #include <QCoroTask>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -37,6 +38,7 @@ class CustomExternalListsService;
 class LicenceRegistry;
 class ThemeRegistry;
 namespace games {
+struct GameCoreOption;
 class GameLibraryRegistry;
 class GameStorage;
 }
@@ -226,6 +228,22 @@ public:
     virtual QCoro::Task<void> remove(QString coreId) = 0;
 };
 
+// One installed core's own options: where its file is, what the core reports
+// without a game, and its values in the signed-in server's save store
+// ("key=value" entries; a reset stores none).
+class SettingsCoreOptions {
+public:
+    virtual ~SettingsCoreOptions() = default;
+    virtual std::optional<QString> installedCorePath(const QString &coreId) const = 0;
+    // Empty when the core cannot be asked on this device.
+    virtual QCoro::Task<QList<games::GameCoreOption>> probe(QString corePath) = 0;
+    // False without a games API (nobody signed in): nothing is read or stored.
+    virtual bool storesOnServer() const = 0;
+    virtual QCoro::Task<QMap<QString, QString>> readStored(QString coreId) = 0;
+    virtual QCoro::Task<void> store(QString coreId, QMap<QString, QString> values) = 0;
+    virtual QCoro::Task<void> reset(QString coreId) = 0;
+};
+
 // What the panel is made with; filled by the composition root. A part left
 // out answers as nobody signed in, nothing offered, nothing done.
 class SettingsServices : public QObject {
@@ -264,6 +282,8 @@ public:
     std::shared_ptr<games::GameStorage> gameStorage;
     // The licence notices of the About screen's licence page (the installed cores' among them).
     std::shared_ptr<LicenceRegistry> licences;
+    // The options of one installed core (its settings page).
+    std::shared_ptr<SettingsCoreOptions> coreOptions;
 
 signals:
     // The user, the plugin's offers or the theme may have changed.
@@ -320,7 +340,7 @@ public:
         HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen,
         AppearanceThemeScreen, SavedThemesScreen, EmulatorCoresScreen, DownloadedGamesScreen,
         LibraryOrderScreen, LibraryVisibilityScreen, RatingsConfigScreen, SeerrConfigScreen,
-        LicencesScreen
+        LicencesScreen, RowImageTypesScreen
     };
     Q_ENUM(Screen)
 

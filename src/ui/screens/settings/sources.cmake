@@ -26,6 +26,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/saved_themes_screen_model.h ui/screens/settings/saved_themes_screen_model.cpp
   ui/screens/settings/emulator_cores_screen_model.h ui/screens/settings/emulator_cores_screen_model.cpp
   ui/screens/settings/downloaded_games_screen_model.h ui/screens/settings/downloaded_games_screen_model.cpp
+  ui/screens/settings/emulator_core_settings_screen_model.h ui/screens/settings/emulator_core_settings_screen_model.cpp
   ui/screens/settings/library_order_screen_model.h ui/screens/settings/library_order_screen_model.cpp
   ui/screens/settings/library_visibility_screen_model.h ui/screens/settings/library_visibility_screen_model.cpp
   ui/screens/settings/ratings_config_screen_model.h ui/screens/settings/ratings_config_screen_model.cpp
@@ -33,6 +34,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/seerr_config_screen_model.h ui/screens/settings/seerr_config_screen_model.cpp
   ui/screens/settings/seerr_login_card_model.h ui/screens/settings/seerr_login_card_model.cpp
   ui/screens/settings/licences_screen_model.h ui/screens/settings/licences_screen_model.cpp
+  ui/screens/settings/home_row_image_types_screen_model.h ui/screens/settings/home_row_image_types_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/settings/SettingsSidePanel.qml
@@ -44,6 +46,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/HomeSectionsScreen.qml
   ui/screens/settings/MediaBarSettingsScreen.qml
   ui/screens/settings/LocalPreviewsScreen.qml
+  ui/screens/settings/HomeRowImageTypesScreen.qml
   ui/screens/settings/HomeRowTogglesScreen.qml
   ui/screens/settings/StudioSelectionDialog.qml
   ui/screens/settings/SettingsCategoryPage.qml
@@ -106,6 +109,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/SavedThemesScreen.qml
   ui/screens/settings/EmulatorCoresScreen.qml
   ui/screens/settings/DownloadedGamesScreen.qml
+  ui/screens/settings/EmulatorCoreSettingsScreen.qml
   ui/screens/settings/LibraryOrderScreen.qml
   ui/screens/settings/LibraryVisibilityScreen.qml
   ui/screens/settings/RatingsConfigScreen.qml

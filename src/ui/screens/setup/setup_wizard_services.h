@@ -15,6 +15,7 @@ class QJSEngine;
 namespace tarvo {
 
 class MediaServerClient;
+class SetupPreviewData;
 class SetupWizardGate;
 class ThemeRegistry;
 class UserPreferences;
@@ -30,6 +31,8 @@ struct SetupWizardCollaborators {
     std::shared_ptr<ThemeRegistry> themes;
     // Starts loading the previews' items without waiting; absent: nothing to load.
     std::function<void()> loadPreviews;
+    // The previews' items; absent: every preview stays a skeleton.
+    std::shared_ptr<SetupPreviewData> previews;
 };
 
 class SetupWizardServices : public QObject {

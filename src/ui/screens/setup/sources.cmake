@@ -3,6 +3,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/setup/setup_wizard_gate.h ui/screens/setup/setup_wizard_gate.cpp
   ui/screens/setup/setup_wizard_services.h ui/screens/setup/setup_wizard_services.cpp
   ui/screens/setup/setup_wizard_view_model.h ui/screens/setup/setup_wizard_view_model.cpp
+  ui/screens/setup/setup_preview_data.h ui/screens/setup/setup_preview_data.cpp
   ui/screens/setup/setup_focus_traversal.h ui/screens/setup/setup_focus_traversal.cpp
 )
 list(APPEND TARVO_APP_QML

@@ -40,10 +40,17 @@ FocusScope {
     implicitWidth: trackWidth + 6
 
     // New labels rebuild the entries: one that held the focus hands it to
-    // the bar, and the selected entry takes it back.
-    onLabelsChanged: if (root.activeFocus) Qt.callLater(() => {
+    // the bar, and the new entry of the same label takes it back as it is
+    // built (a key pressed meanwhile reaches it); when that tab went, the
+    // selected entry takes it.
+    property string refocusLabel: ""
+    function barHoldsFocus() {
         const window = root.Window.window
-        if (window && window.activeFocusItem === root)
+        return !!window && window.activeFocusItem === root
+    }
+    onLabelsChanged: if (root.activeFocus) Qt.callLater(() => {
+        root.refocusLabel = ""
+        if (root.barHoldsFocus())
             root.focusEntry(root.selectedIndex)
     })
 
@@ -164,12 +171,18 @@ FocusScope {
                 model: root.labels
                 onItemAdded: (index, item) => {
                     item.built = true
+                    if (root.refocusLabel.length > 0 && item.modelData === root.refocusLabel && root.barHoldsFocus()) {
+                        root.refocusLabel = ""
+                        item.forceActiveFocus()
+                    }
                     if (root.handles)
                         root.handles.attach("tab_" + index, item)
                     if (index === count - 1 || itemAt(count - 1))
                         root.revision++
                 }
                 onItemRemoved: (index, item) => {
+                    if (item.activeFocus)
+                        root.refocusLabel = item.modelData
                     if (root.handles)
                         root.handles.detach("tab_" + index, item)
                     if (root.focusedEntry === item)

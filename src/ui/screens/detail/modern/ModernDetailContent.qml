@@ -197,20 +197,7 @@ FocusScope {
                                 visible: active
                                 width: active ? 126 : 0
                                 height: width
-                                sourceComponent: Rectangle {
-                                    radius: width / 2
-                                    color: Theme.withOpacity("white", 0.1)
-                                    border.width: 3
-                                    border.color: Theme.isNeonPulse ? Theme.colors.accent : FocusTheme.focusBorderColor
-                                    Image {
-                                        anchors.fill: parent
-                                        anchors.margins: 3
-                                        visible: status === Image.Ready
-                                        source: pageModel.hero.posterUrl
-                                        fillMode: Image.PreserveAspectCrop
-                                        asynchronous: true
-                                    }
-                                }
+                                sourceComponent: PersonPortrait { source: pageModel.hero.posterUrl }
                             }
                             // A season: its series' small logo beside its name.
                             Loader {

@@ -126,26 +126,46 @@ FocusScope {
                     horizontalAlignment: Image.AlignLeft
                     source: root.hero.logoUrl
                 }
-                Text {
-                    objectName: "spotlightTitle"
-                    visible: root.hero.logoUrl.length === 0
+                // A person: the round portrait beside the name and dates.
+                Row {
+                    id: titleRow
                     width: parent.width
-                    text: root.hero.title
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                    font.pixelSize: root.landscape ? 36 : 28
-                    font.weight: Font.Bold
-                    color: Theme.isNeonPulse ? Theme.colors.accent : "white"
-                }
-                Text {
-                    objectName: "spotlightPersonDates"
-                    visible: text.length > 0
-                    width: parent.width
-                    text: root.hero.personDates
-                    textFormat: Text.PlainText
-                    color: Theme.withOpacity(Theme.colors.onBackground, 0.75)
+                    spacing: portrait.visible ? 24 : 0
+                    PersonPortrait {
+                        id: portrait
+                        objectName: "spotlightPortrait"
+                        visible: pageModel.itemType === "Person"
+                        width: visible ? 126 : 0
+                        height: width
+                        anchors.verticalCenter: parent.verticalCenter
+                        source: root.hero.posterUrl
+                    }
+                    Column {
+                        width: titleRow.width - portrait.width - titleRow.spacing
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+                        Text {
+                            objectName: "spotlightTitle"
+                            visible: root.hero.logoUrl.length === 0
+                            width: parent.width
+                            text: root.hero.title
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            font.pixelSize: root.landscape ? 36 : 28
+                            font.weight: Font.Bold
+                            color: Theme.isNeonPulse ? Theme.colors.accent : "white"
+                        }
+                        Text {
+                            objectName: "spotlightPersonDates"
+                            visible: text.length > 0
+                            width: parent.width
+                            text: root.hero.personDates
+                            textFormat: Text.PlainText
+                            color: Theme.withOpacity(Theme.colors.onBackground, 0.75)
+                        }
+                    }
                 }
                 ModernFactsRow {
                     objectName: "spotlightFacts"
@@ -168,17 +188,34 @@ FocusScope {
                     textFormat: Text.PlainText
                     color: "#FFD54F"
                 }
-                Text {
+                ExpandableBiography {
+                    id: overview
                     objectName: "spotlightOverview"
-                    visible: text.length > 0
+                    visible: root.hero.overview.length > 0
                     width: root.landscape ? Math.min(800, parent.width) : parent.width
                     text: root.hero.overview
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 4
-                    elide: Text.ElideRight
-                    lineHeight: 1.2
-                    color: Theme.withOpacity(Theme.colors.onBackground, 0.85)
+                    collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
+                    fontSize: Theme.text.bodyMedium.size || 14
+                    textColor: Theme.withOpacity(Theme.colors.onBackground, 0.85)
+                    logic.hasUp: true
+                    logic.hasDown: true
+                    logic.hasLeft: pageModel.navbarLeft
+                    Connections {
+                        target: overview.logic
+                        function onUp() { NavigationChrome.focusNavbar() }
+                        function onDown() { if (actions.primary) actions.primary.forceActiveFocus() }
+                        function onLeft() { NavigationChrome.focusNavbar() }
+                        function onNavbarRequested() { NavigationChrome.focusNavbar() }
+                        function onBackCollapsed() { if (root.screenModel) root.screenModel.noteBackCollapse() }
+                    }
+                    BackInterceptor {
+                        stage: BackInterceptor.Inline
+                        enabled: overview.expanded && overview.activeFocus
+                        onBackRequested: event => {
+                            overview.logic.handleKey(Qt.Key_Escape, 0)
+                            event.accepted = true
+                        }
+                    }
                 }
                 Item { width: 1; height: 8 }
                 DetailActionRow {
@@ -192,7 +229,7 @@ FocusScope {
                     screenModel: root.screenModel
                     forcedCount: pageModel.actionCount
                     sidebarAction: () => { if (pageModel.navbarLeft) NavigationChrome.focusNavbar() }
-                    upAction: () => NavigationChrome.focusNavbar()
+                    upAction: () => { if (overview.visible && overview.overflows) overview.forceActiveFocus(); else NavigationChrome.focusNavbar() }
                     downAction: () => { if (!root.focusCard(0)) NavigationChrome.focusNavbar() }
                 }
             }
@@ -218,26 +255,29 @@ FocusScope {
                         delegate: SpotlightSummaryCard {
                             required property int index
                             required property string cardId
-                            required property string title
-                            required property string summary
+                            required property var model
                             required property string imageUrl
                             required property string icon
-                            required property string accessibleName
                             objectName: "spotlightCard_" + cardId
+                            title: model.title
+                            summary: model.summary
                             width: pageModel.cardWidth
                             height: pageModel.cardHeight
-                            cardTitle: title
-                            cardSummary: summary
                             cardImage: imageUrl
                             cardIcon: icon
                             compact: !root.landscape
                             focusExpansion: pageModel.focusExpansion
-                            accessibleText: accessibleName
-                            readonly property Item previousCard: index > 0 ? cardRepeater.itemAt(index - 1) : null
-                            readonly property Item nextCard: index + 1 < cardRepeater.count ? cardRepeater.itemAt(index + 1) : null
+                            // The neighbour is looked up at the key press: cards
+                            // inserted before this one after it was made count too.
                             // Right to left, the next card stands on the left.
-                            KeyNavigation.left: root.rightToLeft ? nextCard : previousCard
-                            KeyNavigation.right: root.rightToLeft ? previousCard : nextCard
+                            function step(event, forward) {
+                                const target = cardRepeater.itemAt(forward ? index + 1 : index - 1)
+                                if (target)
+                                    target.forceActiveFocus()
+                                event.accepted = !!target
+                            }
+                            Keys.onLeftPressed: event => step(event, root.rightToLeft)
+                            Keys.onRightPressed: event => step(event, !root.rightToLeft)
                             onActivated: pageModel.openCard(index)
                             onUpPressed: { if (actions.primary) actions.primary.forceActiveFocus() }
                             onActiveFocusChanged: {

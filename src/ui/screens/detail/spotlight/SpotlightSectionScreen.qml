@@ -244,19 +244,20 @@ FocusScope {
                                 model: section.expanded && root.view ? root.view.cells(section.index) : null
                                 delegate: SpotlightGridCell {
                                     required property int index
-                                    required property string title
-                                    required property string subtitle
+                                    required property var model
                                     required property string imageUrl
                                     required property bool round
+                                    required property bool studio
                                     required aspectRatio
                                     required property bool activatable
                                     required property string accessibleName
                                     objectName: "spotlightCell_" + section.index + "_" + index
+                                    title: model.title
+                                    subtitle: model.subtitle
                                     width: flow.cellWidth
-                                    cellTitle: title
-                                    cellSubtitle: subtitle
                                     cellImage: imageUrl
                                     roundImage: round
+                                    studioTile: studio
                                     canActivate: activatable
                                     accessibleText: accessibleName
                                     focusExpansion: !!root.page && root.page.focusExpansion

@@ -3,6 +3,7 @@
 #include "ui/components/media/card_rules.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
@@ -183,6 +184,31 @@ double spotlightSectionGap(const QList<SpotlightSection> &sections, const QList<
         return 0;
     const bool collapsedBefore = sections[index - 1].collapsible && !expanded.value(index - 1, true);
     return collapsedBefore ? 8 : 24;
+}
+
+QString spotlightLongestWord(const QString &title)
+{
+    QString longest;
+    for (const QString &word : title.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        if (word.size() > longest.size())
+            longest = word;
+    }
+    return longest;
+}
+
+double spotlightTitleSize(const QString &title, double baseSize, const SpotlightTitleFits &fits)
+{
+    if (title.trimmed().isEmpty())
+        return baseSize;
+    const double minimum = 0.72 * baseSize;
+    const QString word = spotlightLongestWord(title);
+    const auto fitsAt = [&](double size) {
+        return (word.isEmpty() || fits(word, size, 1)) && fits(title, size, 2);
+    };
+    double size = baseSize;
+    while (size > minimum && !fitsAt(size))
+        size -= 1;
+    return size;
 }
 
 } // namespace tarvo

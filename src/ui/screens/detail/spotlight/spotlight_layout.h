@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -87,5 +88,15 @@ std::optional<int> spotlightFirstFocusSection(const QList<SpotlightSection> &sec
 // The gap above section `index`: 8 after a collapsed collapsible section,
 // else 24; none above the first.
 double spotlightSectionGap(const QList<SpotlightSection> &sections, const QList<bool> &expanded, int index);
+
+// A summary card's title, fitted to two lines: the longest word (split at
+// runs of white space; the earlier of equal ones) must stay on one line and
+// the whole title within two. From `baseSize` down by 1 while it does not
+// fit and the size is above 0.72 x `baseSize`; the first size at or below
+// that minimum is taken untested. `fits(text, size, lines)` says whether
+// `text` at `size` takes at most `lines` lines of the title's width.
+using SpotlightTitleFits = std::function<bool(const QString &text, double size, int lines)>;
+QString spotlightLongestWord(const QString &title);
+double spotlightTitleSize(const QString &title, double baseSize, const SpotlightTitleFits &fits);
 
 } // namespace tarvo

@@ -26,7 +26,7 @@ QList<RecordListModel<SpotlightCellRow>::Role> spotlightCellRoles()
     return {M::field("cellKey", &SpotlightCellRow::key),         M::field("title", &SpotlightCellRow::title),
             M::field("subtitle", &SpotlightCellRow::subtitle),   M::field("imageUrl", &SpotlightCellRow::imageUrl),
             M::field("round", &SpotlightCellRow::round),         M::field("activatable", &SpotlightCellRow::activatable),
-            M::field("aspectRatio", &SpotlightCellRow::aspectRatio),
+            M::field("aspectRatio", &SpotlightCellRow::aspectRatio), M::field("studio", &SpotlightCellRow::studio),
             M::field("accessibleName", &SpotlightCellRow::accessibleName)};
 }
 
@@ -105,6 +105,7 @@ QList<SpotlightCellRow> spotlightCellsOf(const SpotlightSection &section, const 
             cell.title = studio.name;
             cell.aspectRatio = 1.6;
             cell.imageUrl = studio.logoUrl.value_or(QString());
+            cell.studio = true;
             cells.append(cell);
         }
         break;

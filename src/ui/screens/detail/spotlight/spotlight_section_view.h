@@ -44,6 +44,7 @@ struct SpotlightCellRow {
     QString subtitle; // a person's roles, a chapter's time, a credit
     QString imageUrl;
     bool round = false;    // a person's portrait
+    bool studio = false;   // a studio's tile
     double aspectRatio = 2.0 / 3.0; // the picture's width to height
     bool activatable = true;
     QString accessibleName;
