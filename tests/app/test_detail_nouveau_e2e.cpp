@@ -16,6 +16,7 @@
 #include "home_card_walk.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/detail/detail_action_row.h"
@@ -113,6 +114,21 @@ class DetailNouveauEndToEndTest : public QObject {
         }
         QVERIFY(focusShown());
     }
+    QString backdropUrl()
+    {
+        QObject *screen = content() ? content()->property("screenModel").value<QObject *>() : nullptr;
+        return screen ? screen->property("backdropUrl").toString() : QString();
+    }
+    // The id of a season of the series by its number.
+    QString seasonId(int number) const
+    {
+        for (const nlohmann::json &item : m_server->library().value("Items", nlohmann::json::array()))
+            if (item.value("Type", std::string()) == "Season"
+                && item.value("SeriesId", std::string()) == kNouveauSeries.toStdString()
+                && item.value("IndexNumber", -1) == number)
+                return QString::fromStdString(item.value("Id", std::string()));
+        return {};
+    }
     QString nameOf(const QString &itemId) const
     {
         for (const nlohmann::json &item : m_server->library().value("Items", nlohmann::json::array()))
@@ -133,6 +149,35 @@ class DetailNouveauEndToEndTest : public QObject {
             return;
         key(Qt::Key_Return);
         waitForPage(kNouveauSeries, QStringLiteral("Deep Field"));
+    }
+    // Down, a press at a time, until the named part has the focus.
+    void downTo(const QString &name)
+    {
+        for (int i = 0; i < 8 && focusedName() != name; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
+        }
+        QCOMPARE(focusedName(), name);
+    }
+    // From home by keys through the season selector into the series' rail;
+    // none when a step failed.
+    NouveauEpisodesRail *openSeriesRail()
+    {
+        openSeries();
+        if (QTest::currentTestFailed())
+            return nullptr;
+        NouveauEpisodesRail *rail = pageModel()->episodes();
+        const auto reached = [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(rail->count() > 0 && rail->selectorFocusable(), 20000);
+            key(Qt::Key_Down);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                focusedName().startsWith(rail->compact() ? u"nouveauSeasonTrigger" : u"nouveauSegment_"), 5000);
+            key(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
+        };
+        reached();
+        return QTest::currentTestFailed() ? nullptr : rail;
     }
     void backToHome()
     {
@@ -164,6 +209,19 @@ private slots:
         const std::shared_ptr<UserPreferences> preferences = m_guest.registry().get<UserPreferences>();
         QVERIFY(preferences);
         awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::nouveau));
+        // The series' seasons have backdrops of their own, which the page
+        // shows for the season selected.
+        nlohmann::json seasons = nlohmann::json::array();
+        for (const nlohmann::json &item : m_server->library().value("Items", nlohmann::json::array())) {
+            if (item.value("Type", std::string()) == "Season"
+                && item.value("SeriesId", std::string()) == kNouveauSeries.toStdString()) {
+                nlohmann::json season = item;
+                season["BackdropImageTags"] = {"season-backdrop"};
+                seasons.push_back(season);
+            }
+        }
+        QVERIFY(seasons.size() >= 2);
+        m_server->putItems(seasons);
     }
 
     void cleanupTestCase() { m_guest.stop(); }
@@ -238,9 +296,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(scrollY() > 0, 5000);
         shot(QStringLiteral("film-chapters"));
 
-        // Down reaches the details, brought into view; Down pages on; Up
-        // comes back through the chapters (the card last focused) to the
-        // remembered button, the hero at the top again.
+        // Down reaches the details, brought into view, at the film's studio
+        // badge (a button named by the studio); Down goes on into the
+        // reading place and Down pages on; Up comes back through the studio
+        // and the chapters (the card last focused) to the remembered
+        // button, the hero at the top again.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauStudio_0"), 5000);
+        QVERIFY(focusShown());
+        QAccessibleInterface *studio = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+        QVERIFY(studio);
+        QCOMPARE(studio->role(), QAccessible::Button);
+        QCOMPARE(studio->text(QAccessible::Name), pageModel()->studios().value(0));
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauDetailsReader"), 5000);
         QVERIFY(focusShown());
@@ -266,7 +333,9 @@ private slots:
             key(Qt::Key_Up);
             (void)QTest::qWaitFor([&] { return focusedName() != u"nouveauDetailsReader"; }, 800);
         }
-        QCOMPARE(focusedName(), QStringLiteral("nouveauChaptersRail"));
+        QCOMPARE(focusedName(), QStringLiteral("nouveauStudio_0"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauChaptersRail"), 5000);
         QCOMPARE(m_window->activeFocusItem()->property("focusedIndex").toInt(), 1);
         key(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), remembered, 5000);
@@ -313,6 +382,134 @@ private slots:
             // A picker or a page of its own: Back returns to the film.
             key(Qt::Key_Escape);
         }
+        backToHome();
+    }
+
+    // The server's direct-play answer failing: the details say so with a
+    // Retry button reached by Right from the reading place; Retry asks
+    // again and the answer shows. Select on the studio badge opens the
+    // studio's page.
+    void detailsRetryAndStudio()
+    {
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(1);
+        QVERIFY(!film.isEmpty());
+        m_server->http().addFault("POST", QStringLiteral("^/Items/%1/PlaybackInfo$").arg(film),
+                                  FakeResponse::text("Refused", 500));
+        walkHomeToCard(m_window, router(), film);
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_Return);
+        waitForPage(film, nameOf(film));
+        if (QTest::currentTestFailed())
+            return;
+        downTo(QStringLiteral("nouveauDetailsReader"));
+        QQuickItem *failed = named(QStringLiteral("nouveauDirectPlayFailed"));
+        QVERIFY(failed);
+        QTRY_VERIFY2_WITH_TIMEOUT(failed->isVisible(),
+                                  qPrintable(QString::number(int(pageModel()->fileDetails()->verdict()))), 20000);
+        QVERIFY(!pageModel()->fileDetails()->failureText().isEmpty());
+        m_server->http().clearFaults();
+        shot(QStringLiteral("film-details-retry"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauDirectPlayRetry"), 5000);
+        QAccessibleInterface *retry = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+        QVERIFY(retry);
+        QCOMPARE(retry->role(), QAccessible::Button);
+        QVERIFY(!retry->text(QAccessible::Name).isEmpty());
+        key(Qt::Key_Return);
+        QQuickItem *answer = named(QStringLiteral("nouveauDirectPlayAnswer"));
+        QVERIFY(answer);
+        QTRY_VERIFY_WITH_TIMEOUT(answer->isVisible(), 20000);
+        QVERIFY(!failed->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauDetailsReader"), 5000);
+
+        // Up to the studio badge; Select opens the studio; Back returns.
+        for (int i = 0; i < 6 && focusedName() == u"nouveauDetailsReader"; ++i) {
+            key(Qt::Key_Up);
+            (void)QTest::qWaitFor([&] { return focusedName() != u"nouveauDetailsReader"; }, 800);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("nouveauStudio_0"));
+        const QString studio = pageModel()->studios().value(0);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), Destinations::studio(studio), 10000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + film, 10000);
+        backToHome();
+    }
+
+    // A film's chapter plays from its start; its extra (a rail card named
+    // by the extra) opens the extra's page, and Back returns to the film.
+    void filmChapterAndExtra()
+    {
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(2);
+        QVERIFY(!film.isEmpty());
+        const QString extra = QStringLiteral("e0e0e0e0e0e0e0e0e0e0e0e0e0e0e0e1");
+        const nlohmann::json making = {{"Id", extra.toStdString()},
+                                       {"Name", " Making <b>of</b> "},
+                                       {"Type", "Video"},
+                                       {"ExtraType", "BehindTheScenes"},
+                                       {"MediaType", "Video"},
+                                       {"ServerId", m_server->serverId().toStdString()}};
+        m_server->putItems(nlohmann::json::array({making}));
+        m_server->detail().specialFeatures[film] = nlohmann::json::array({making});
+        walkHomeToCard(m_window, router(), film);
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_Return);
+        waitForPage(film, nameOf(film));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->extras()->count() == 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->chapters()->count() >= 2, 10000);
+
+        // The second chapter plays from its start.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauChaptersRail"), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem()->property("focusedIndex").toInt(), 1, 5000);
+        const qint64 startMs = pageModel()->chapters()->cards().rows().at(1).startMs;
+        QVERIFY(startMs > 0);
+        const int before = int(m_server->http().requests().size());
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        // Playback asks for the film from the chapter's start.
+        const auto fromChapter = [&] {
+            const QList<FakeRequest> all = m_server->http().requests();
+            for (qsizetype i = before; i < all.size(); ++i) {
+                if (!all.at(i).path.endsWith(QStringLiteral("/Items/") + film + QStringLiteral("/PlaybackInfo")))
+                    continue;
+                const nlohmann::json body = nlohmann::json::parse(all.at(i).body.toStdString(), nullptr, false);
+                if (body.is_object() && body.value("StartTimeTicks", qint64(0)) >= (startMs - 1000) * 10000)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(fromChapter(), 30000);
+        for (int i = 0; i < 6 && router().path().section(u'?', 0, 0) != QStringLiteral("/item/") + film; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path().section(u'?', 0, 0) == QStringLiteral("/item/") + film; },
+                                  3000);
+        }
+        QCOMPARE(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + film);
+        QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr && pageModel() && pageModel()->itemId() == film, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->extras()->count() == 1, 20000);
+
+        // Down from the chapters reaches the extras: a card named by the
+        // extra (plain, trimmed); Select opens its page, Back returns.
+        downTo(QStringLiteral("nouveauExtrasRail"));
+        QQuickItem *card = named(QStringLiteral("nouveauExtraCard_0"));
+        QVERIFY(card);
+        QTRY_VERIFY(card->property("focused").toBool());
+        QAccessible::setActive(true);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(card);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Making <b>of</b>"));
+        shot(QStringLiteral("film-extras"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + extra, 20000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + film, 20000);
         backToHome();
     }
 
@@ -439,20 +636,57 @@ private slots:
         backToHome();
     }
 
+    // Right along the rail across a season boundary: the selector and the
+    // page's backdrop follow the season of the card reached; after
+    // another page Back brings the season's backdrop again.
+    void seasonBoundaryWalk()
+    {
+        NouveauEpisodesRail *rail = openSeriesRail();
+        if (!rail)
+            return;
+        QQuickItem *row = m_window->activeFocusItem();
+        const int start = row->property("focusedIndex").toInt();
+        const int season = rail->cards().rows().at(start).season;
+        QTRY_COMPARE_WITH_TIMEOUT(rail->selectedSeason(), season, 5000);
+        int index = start;
+        while (index + 1 < rail->count() && rail->cards().rows().at(index).season == season) {
+            key(Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(row->property("focusedIndex").toInt(), index + 1, 5000);
+            ++index;
+        }
+        const int next = rail->cards().rows().at(index).season;
+        QVERIFY(next != season);
+        QTRY_COMPARE_WITH_TIMEOUT(rail->selectedSeason(), next, 5000);
+        const QString nextSeason = seasonId(next);
+        QVERIFY(!nextSeason.isEmpty());
+        // The season's own backdrop is fetched for the page (what the
+        // shared background service shows last is its own affair).
+        const auto seasonBackdropAsked = [&] {
+            for (const FakeRequest &request : m_server->http().requests())
+                if (request.path.startsWith(QStringLiteral("/Items/") + nextSeason + QStringLiteral("/Images/Backdrop")))
+                    return true;
+            return backdropUrl().contains(nextSeason);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(seasonBackdropAsked(), qPrintable(backdropUrl()), 10000);
+        // Down to the card's details part opens the episode's page; Back returns.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauLandscapeDetails"), 5000);
+        const QString episode = rail->cards().rows().at(index).itemId;
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + episode, 20000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + kNouveauSeries, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(backdropUrl().contains(nextSeason), qPrintable(backdropUrl()), 10000);
+        backToHome();
+    }
+
     // Select on an episode card's artwork plays that episode (its page is
     // not opened); Back comes back to the series page.
     void episodeArtworkPlays()
     {
-        openSeries();
-        if (QTest::currentTestFailed())
+        NouveauEpisodesRail *rail = openSeriesRail();
+        if (!rail)
             return;
-        NouveauEpisodesRail *rail = pageModel()->episodes();
-        QTRY_VERIFY_WITH_TIMEOUT(rail->count() > 0 && rail->selectorFocusable(), 20000);
-        key(Qt::Key_Down);
-        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(rail->compact() ? u"nouveauSeasonTrigger" : u"nouveauSegment_"),
-                                 5000);
-        key(Qt::Key_Down);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
         const int index = m_window->activeFocusItem()->property("focusedIndex").toInt();
         const QString episode = rail->cards().rows().at(index).itemId;
         const auto playbackInfos = [&] {

@@ -188,12 +188,20 @@ private slots:
         check->show(shown);
         answers.answer(0, std::nullopt);
         QTRY_COMPARE(check->state(), DirectPlayCheck::State::failed);
+        // The cause is kept for the text the page shows.
+        QVERIFY(check->failure());
+        try {
+            std::rethrow_exception(check->failure());
+        } catch (const std::runtime_error &error) {
+            QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("refused"));
+        }
         // Leaving the tab and coming back asks nothing.
         check->show(shown);
         QCOMPARE(check->requests(), 1);
         check->retry();
         QCOMPARE(check->requests(), 2);
         QCOMPARE(check->state(), DirectPlayCheck::State::checking);
+        QVERIFY(!check->failure());
         // Destroyed while it waits: the late answer touches nothing.
         held = nullptr;
         check.reset();

@@ -12,6 +12,8 @@
 #include "ui/screens/detail/detail_row_entries.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/modern/modern_detail_page.h"
+#include "data/viewmodels/detail_file_information.h"
+#include "data/viewmodels/item_detail_view_model.h"
 #include "ui/components/focus/hub_focus_memory.h"
 #include "ui/screens/detail/nouveau/nouveau_chapters_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_detail_page.h"
@@ -56,6 +58,25 @@ Item {
     function focusBottom() { bottoms++; return can }
 }
 )";
+
+// Playback's forecast as a test scripts it: every verdict asked is
+// recorded; it fails while `refuse` is set, else plays directly.
+struct ScriptedForecast : DetailPlayForecast {
+    QList<DirectPlayKey> asked;
+    bool refuse = true;
+    DetailTrackChoice highlightedTracks(const AggregatedItem &, const std::optional<QString> &, std::optional<int>,
+                                        std::optional<int>) override
+    {
+        return {};
+    }
+    QCoro::Task<DirectPlayVerdict> directPlayVerdict(AggregatedItem, DirectPlayKey key) override
+    {
+        asked.append(key);
+        if (refuse)
+            throw std::runtime_error("HTTP 500");
+        co_return DirectPlayVerdict{true, true, {}};
+    }
+};
 
 std::unique_ptr<QQuickItem> nouveauPart(QQmlEngine &engine)
 {
@@ -237,6 +258,71 @@ private slots:
                  (QStringList{QStringLiteral("North Light"), QStringLiteral("Harbour")}));
     }
 
+    // Moves between wrapped studio badges by their centres: two rows, the
+    // first of three badges (x 50, 150, 250), the second of two (x 100,
+    // 200) 5 px off the row line; rows are apart by more than 12 px.
+    void studioMoves_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("move");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<int>("to");
+        using M = NouveauDetailPage::Move;
+        QTest::newRow("right in the row") << 0 << int(M::right) << false << 1;
+        QTest::newRow("right at the row's end") << 2 << int(M::right) << false << -1;
+        QTest::newRow("left at the row's start") << 0 << int(M::left) << false << -1;
+        QTest::newRow("left in the second row") << 4 << int(M::left) << false << 3;
+        QTest::newRow("down to the nearest in x") << 0 << int(M::down) << false << 3;
+        QTest::newRow("down, a tie goes left") << 1 << int(M::down) << false << 3;
+        QTest::newRow("down, a tie goes right in rtl") << 1 << int(M::down) << true << 4;
+        QTest::newRow("down from the last row") << 3 << int(M::down) << false << -1;
+        QTest::newRow("up to the nearest in x") << 4 << int(M::up) << false << 1;
+        QTest::newRow("up, a tie goes left") << 3 << int(M::up) << false << 0;
+        QTest::newRow("up from the first row") << 2 << int(M::up) << false << -1;
+        QTest::newRow("out of range") << 7 << int(M::down) << false << -1;
+    }
+    void studioMoves()
+    {
+        QFETCH(int, from);
+        QFETCH(int, move);
+        QFETCH(bool, rightToLeft);
+        const QList<QPointF> centres{{50, 20}, {150, 20}, {250, 20}, {100, 72}, {200, 77}};
+        QTEST(NouveauDetailPage::badgeMove(centres, from, NouveauDetailPage::Move(move), rightToLeft), "to");
+    }
+    // A badge 12 px lower stays in the row; 13 px lower starts the next.
+    void studioRowTolerance()
+    {
+        using M = NouveauDetailPage::Move;
+        QCOMPARE(NouveauDetailPage::badgeMove({{50, 20}, {150, 32}}, 0, M::right, false), 1);
+        QCOMPARE(NouveauDetailPage::badgeMove({{50, 20}, {150, 32}}, 0, M::down, false), -1);
+        QCOMPARE(NouveauDetailPage::badgeMove({{50, 20}, {150, 33}}, 0, M::right, false), -1);
+        QCOMPARE(NouveauDetailPage::badgeMove({{50, 20}, {150, 33}}, 0, M::down, false), 1);
+    }
+
+    // The technical description: four columns from exactly 900 px on
+    // (12 : 10 : 11 : 11 beside three 57 px dividers), else one.
+    void detailsColumns_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("899") << 899.0 << 0;
+        QTest::newRow("900") << 900.0 << 4;
+        QTest::newRow("1760") << 1760.0 << 4;
+        QTest::newRow("not a number") << qQNaN() << 0;
+    }
+    void detailsColumns()
+    {
+        QFETCH(double, width);
+        const QList<double> widths = NouveauDetailPage::detailsColumnWidths(width);
+        QTEST(int(widths.size()), "columns");
+        if (widths.isEmpty())
+            return;
+        QCOMPARE(widths[0] + widths[1] + widths[2] + widths[3] + 3 * 57, width);
+        QCOMPARE(widths[0] / widths[1], 1.2);
+        QCOMPARE(widths[2], widths[3]);
+        QCOMPARE(widths[0] / widths[2], 12.0 / 11);
+    }
+
     // A film of the fake server: its hero texts, the genre and metadata
     // lines, the section list ending with the details, and its file.
     void filmPage()
@@ -310,6 +396,10 @@ private slots:
             QVERIFY(m.cardWidth >= 220 && m.cardWidth <= 300);
         if (width == 1920.0)
             QCOMPARE(qRound(m.rowHeight), 297);
+        // The extras' cards: the same, 40 px taller on a phone.
+        const NouveauRailMeasures extras = nouveauExtrasMeasures(width, compact);
+        QCOMPARE(extras.cardWidth, cardWidth);
+        QCOMPARE(extras.rowHeight, m.rowHeight + (compact ? 40 : 0));
     }
 
     // A film with chapters lists one rail card per chapter, each playing
@@ -439,6 +529,135 @@ private slots:
         QCOMPARE(place.below, below);
     }
 
+    // The rail is one list by season and episode, whatever order the server
+    // gave, so that its seasons follow the selector's (specials first); an
+    // episode without numbers counts as 0 and never selects a season.
+    void episodesRailOrder()
+    {
+        auto episode = [](const QString &id, std::optional<int> season, std::optional<int> number) {
+            nlohmann::json raw = {{"Type", "Episode"}, {"Name", id.toStdString()}};
+            if (season)
+                raw["ParentIndexNumber"] = *season;
+            if (number)
+                raw["IndexNumber"] = *number;
+            return detailItem(raw, id);
+        };
+        NouveauEpisodesInputs in;
+        in.series = true;
+        in.episodes = {episode(QStringLiteral("s2e1"), 2, 1), episode(QStringLiteral("s1e2"), 1, 2),
+                       episode(QStringLiteral("loose"), std::nullopt, 5), episode(QStringLiteral("s1e1"), 1, 1),
+                       episode(QStringLiteral("special"), 0, 1)};
+        NouveauEpisodesRail rail;
+        rail.update(in, currentAppLocalizations(), QStringLiteral("k"));
+        QStringList order;
+        for (const NouveauEpisodeCard &card : rail.cards().rows())
+            order.append(card.itemId);
+        QCOMPARE(order, (QStringList{QStringLiteral("special"), QStringLiteral("loose"), QStringLiteral("s1e1"),
+                                     QStringLiteral("s1e2"), QStringLiteral("s2e1")}));
+        QCOMPARE(rail.itemAt(0)->id(), QStringLiteral("special"));
+        QCOMPARE(rail.seasons(), (QVariantList{0, 1, 2}));
+        QCOMPARE(rail.selectSeason(0), 0);
+        QCOMPARE(rail.selectSeason(1), 2);
+        rail.followCard(1); // the episode without a season
+        QCOMPARE(rail.selectedSeason(), 1);
+        // The rail starts at the first unplayed episode, or the next one up;
+        // a new page's focus memory starts there too.
+        QCOMPARE(rail.startIndex(), 0);
+        QCOMPARE(HubFocusMemory::peek(QStringLiteral("k")), std::optional(0));
+        in.nextUpId = QStringLiteral("s1e2");
+        rail.update(in, currentAppLocalizations(), QStringLiteral("k2"));
+        QCOMPARE(rail.startIndex(), 3);
+        QCOMPARE(HubFocusMemory::peek(QStringLiteral("k2")), std::optional(3));
+        in.nextUpId.reset();
+        for (AggregatedItem &item : in.episodes)
+            if (item.id() != u"s2e1") {
+                nlohmann::json raw = item.rawData();
+                raw["UserData"] = {{"Played", true}};
+                item = detailItem(raw, item.id());
+            }
+        rail.update(in, currentAppLocalizations(), QStringLiteral("k3"));
+        QCOMPARE(rail.startIndex(), 4);
+        HubFocusMemory::forgetPrefix(QStringLiteral("k"));
+    }
+
+    // On a phone the season follows the rail's scroll, by the card nearest
+    // its start; a season chosen in the selector scrolls there without
+    // selecting the seasons passed on the way, and each season's backdrop
+    // (its own, else the series') is asked for once, again on return.
+    void phoneSeasonJump()
+    {
+        QList<AggregatedItem> seasons;
+        NouveauEpisodesInputs in;
+        in.series = true;
+        in.compactMobile = true;
+        in.seriesId = QStringLiteral("series");
+        for (int season = 1; season <= 3; ++season) {
+            nlohmann::json raw = {{"Type", "Season"}, {"IndexNumber", season}};
+            if (season == 3)
+                raw["BackdropImageTags"] = {"t3"};
+            in.seasonItems.append(detailItem(raw, QStringLiteral("season%1").arg(season)));
+            for (int number = 1; number <= 3; ++number)
+                in.episodes.append(detailItem({{"Type", "Episode"}, {"ParentIndexNumber", season}, {"IndexNumber", number}},
+                                              QStringLiteral("s%1e%2").arg(season).arg(number)));
+        }
+        NouveauEpisodesRail rail;
+        QSignalSpy backdrops(&rail, &NouveauEpisodesRail::backdropWanted);
+        rail.setAvailableWidth(380);
+        rail.update(in, currentAppLocalizations(), QStringLiteral("k"));
+        QVERIFY(rail.compact());
+        QCOMPARE(rail.selectedSeason(), 1);
+        QCOMPARE(backdrops.size(), 1);
+        QCOMPARE(backdrops.takeFirst().value(0).toString(), QStringLiteral("series"));
+        const double step = rail.cardWidth() + rail.gap();
+        const double maxOffset = 9 * step - rail.gap() - 380;
+        QSignalSpy selections(&rail, &NouveauEpisodesRail::selectedSeasonChanged);
+        QCOMPARE(rail.selectSeason(3), 6);
+        QCOMPARE(rail.selectedSeason(), 3);
+        for (double offset = 0; offset < std::min(6 * step, maxOffset) - 3; offset += step / 3) {
+            rail.followScroll(offset, maxOffset);
+            QCOMPARE(rail.selectedSeason(), 3);
+        }
+        rail.followScroll(std::min(6 * step, maxOffset), maxOffset); // arrived: the jump ends
+        QCOMPARE(selections.size(), 1);
+        QCOMPARE(backdrops.size(), 1);
+        QCOMPARE(backdrops.takeFirst().value(0).toString(), QStringLiteral("season3"));
+        // Scrolled back by hand: the card nearest the start gives the season.
+        rail.followScroll(3.4 * step, maxOffset);
+        QCOMPARE(rail.selectedSeason(), 2);
+        QCOMPARE(backdrops.takeFirst().value(0).toString(), QStringLiteral("series"));
+        rail.followScroll(3.2 * step, maxOffset); // the same card: nothing sent
+        QCOMPARE(backdrops.size(), 0);
+        QVERIFY(rail.restoreSelectedSeasonBackdrop());
+        QCOMPARE(backdrops.takeFirst().value(0).toString(), QStringLiteral("series"));
+        // Not on a wider screen: there the focus chooses the season.
+        in.compactMobile = false;
+        rail.update(in, currentAppLocalizations(), QStringLiteral("k"));
+        rail.followScroll(0, maxOffset);
+        QCOMPARE(rail.selectedSeason(), 2);
+    }
+
+    void seasonBackdrop_data()
+    {
+        QTest::addColumn<int>("season");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("itemId");
+        QTest::newRow("own backdrop") << 1 << QStringLiteral("a:a") << QStringLiteral("a");
+        QTest::newRow("the series'") << 2 << QStringLiteral("b:series") << QStringLiteral("series");
+        QTest::newRow("no such season") << 5 << QString() << QString();
+    }
+    void seasonBackdrop()
+    {
+        QFETCH(int, season);
+        const QList<AggregatedItem> seasons{
+            detailItem({{"Type", "Season"}, {"IndexNumber", 1}, {"BackdropImageTags", {"x"}}}, QStringLiteral("a")),
+            detailItem({{"Type", "Season"}, {"IndexNumber", 2}, {"BackdropImageTags", nlohmann::json::array()}},
+                       QStringLiteral("b"))};
+        const std::optional<NouveauSeasonBackdrop> backdrop =
+            nouveauSeasonBackdrop(seasons, season, QStringLiteral("series"));
+        QTEST(backdrop ? backdrop->key : QString(), "key");
+        QTEST(backdrop ? backdrop->itemId : QString(), "itemId");
+    }
+
     // A series lists every episode in one rail under its season selector;
     // choosing a season leads the rail to its first episode, and the rail's
     // focus on a card of another season selects that season.
@@ -475,6 +694,80 @@ private slots:
         QVERIFY(!card.title.isEmpty());
         QVERIFY(card.route.startsWith(QStringLiteral("/item/") + card.itemId));
         QCOMPARE(rail->labelOf(second), rail->seasonLabels().at(rail->seasons().indexOf(second)));
+    }
+
+    // A series' details describe an episode (the next one up, else the
+    // first unplayed): its file and the server's verdict for it. A failed
+    // answer shows with its cause and is asked again only after Retry.
+    void seriesDescribesAnEpisode()
+    {
+        NouveauRig r;
+        auto forecast = std::make_shared<ScriptedForecast>();
+        r.services.forecast = forecast;
+        r.open(QStringLiteral("f2ba00456a61250f2471f6ffd9cc2b48")); // Deep Field
+        ModernDetailsTab *file = r.page->fileDetails();
+        QTRY_VERIFY_WITH_TIMEOUT(file->shown(), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(file->verdict(), ModernDetailsTab::Verdict::Failed, 20000);
+        QCOMPARE(forecast->asked.size(), 1);
+        const DirectPlayKey key = forecast->asked.first();
+        ItemDetailViewModel *vm = r.screen->viewModel();
+        QString expected;
+        if (vm->nextUp()) {
+            expected = vm->nextUp()->id();
+        } else {
+            for (const AggregatedItem &episode : vm->allSeriesEpisodes()) {
+                if (!episode.isPlayed()) {
+                    expected = episode.id();
+                    break;
+                }
+            }
+        }
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(key.itemId, expected);
+        const nlohmann::json episode = r.rig.server.storedItem(key.itemId);
+        QCOMPARE(QString::fromStdString(episode.value("Type", std::string())), QStringLiteral("Episode"));
+        QCOMPARE(r.page->fileName(),
+                 detailFileName(QString::fromStdString(episode["MediaSources"][0].value("Path", std::string()))));
+        QVERIFY(file->failureText().size() > 0);
+        // Another build of the page for the same key asks nothing.
+        r.page->setScreenWidth(1280);
+        r.page->setScreenWidth(1920);
+        QCOMPARE(forecast->asked.size(), 1);
+        forecast->refuse = false;
+        file->retry();
+        QTRY_COMPARE_WITH_TIMEOUT(file->verdict(), ModernDetailsTab::Verdict::DirectPlay, 20000);
+        QCOMPARE(forecast->asked.size(), 2);
+        QCOMPARE(forecast->asked.last(), key);
+        QVERIFY(file->failureText().isEmpty());
+    }
+
+    // While a series' episodes load, the section keeps the place of its
+    // selector and rail (not focusable), then shows them; a load that fails
+    // settles too, and the section gives its place up.
+    void seriesReservation_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("loaded") << false;
+        QTest::newRow("failed") << true;
+    }
+    void seriesReservation()
+    {
+        QFETCH(bool, fails);
+        NouveauRig r;
+        r.page->setScreenWidth(1920);
+        r.page->setScreenHeight(1080);
+        if (fails)
+            r.rig.server.http().addFault("GET", QStringLiteral("^/Shows/[^/]+/Episodes$"), FakeResponse::text("No", 500));
+        const std::shared_ptr<FakeHold> held = r.rig.server.http().hold("GET", QStringLiteral("^/Shows/[^/]+/Episodes$"));
+        r.open(QStringLiteral("f2ba00456a61250f2471f6ffd9cc2b48")); // Deep Field
+        NouveauEpisodesRail *rail = r.page->episodes();
+        QTRY_VERIFY_WITH_TIMEOUT(held->arrived() > 0, 20000);
+        QVERIFY(rail->reserving());
+        QCOMPARE(rail->count(), 0);
+        QCOMPARE(rail->reservationHeight(), 40 + 24 + rail->rowHeight());
+        held->releaseAll();
+        QTRY_VERIFY_WITH_TIMEOUT(!rail->reserving(), 20000);
+        QCOMPARE(rail->count() > 0, !fails);
     }
 
     // A continuing series: its status badge, its seasons in the metadata

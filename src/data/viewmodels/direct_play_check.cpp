@@ -159,6 +159,7 @@ void DirectPlayCheck::retry()
     if (!m_failed)
         return;
     m_failed = false;
+    m_failure = nullptr;
     if (m_changed)
         m_changed();
 }
@@ -169,18 +170,22 @@ QCoro::Task<void> DirectPlayCheck::run(DirectPlayKey key)
     const Fetch fetch = m_fetch;
     m_loading = true;
     m_failed = false;
+    m_failure = nullptr;
     m_verdict.reset();
     m_asked = key;
     ++m_requests;
     if (m_changed)
         m_changed();
     std::optional<DirectPlayVerdict> answer;
+    std::exception_ptr failure;
     try {
         answer = co_await fetch(key);
     } catch (const std::exception &error) {
         qCInfo(lcDirectPlayCheck) << "playback information failed:" << error.what();
+        failure = std::current_exception();
     } catch (...) {
         qCInfo(lcDirectPlayCheck) << "playback information failed";
+        failure = std::current_exception();
     }
     if (!ticket)
         co_return;
@@ -195,6 +200,7 @@ QCoro::Task<void> DirectPlayCheck::run(DirectPlayKey key)
         co_return;
     }
     m_failed = !answer;
+    m_failure = answer ? nullptr : failure;
     m_verdict = answer;
     if (m_changed)
         m_changed();

@@ -16,6 +16,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -81,6 +82,8 @@ public:
 
     State state() const;
     const std::optional<DirectPlayVerdict> &verdict() const { return m_verdict; }
+    // Why the last request failed (null unless failed).
+    std::exception_ptr failure() const { return m_failure; }
     // The requests started so far.
     int requests() const { return m_requests; }
 
@@ -92,6 +95,7 @@ private:
     std::optional<DirectPlayKey> m_asked;
     std::optional<DirectPlayKey> m_wanted;
     std::optional<DirectPlayVerdict> m_verdict;
+    std::exception_ptr m_failure;
     bool m_loading = false;
     bool m_failed = false;
     int m_requests = 0;

@@ -121,7 +121,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/nouveau/NouveauMediaRailCard.qml
   ui/screens/detail/nouveau/NouveauLandscapeMediaCard.qml
   ui/screens/detail/nouveau/NouveauSegmentedSelector.qml
-  ui/screens/detail/nouveau/NouveauChaptersSection.qml
+  ui/screens/detail/nouveau/NouveauMediaRailSection.qml
   ui/screens/detail/nouveau/NouveauEpisodesSection.qml
   ui/screens/detail/nouveau/NouveauSeasonDot.qml
   ui/screens/detail/nouveau/NouveauPhoneSeasonSelector.qml

@@ -1,5 +1,6 @@
 #include "ui/screens/detail/modern/modern_details_tab.h"
 
+#include "data/text/error_description.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -43,9 +44,19 @@ QObject *ModernDetailsTab::audioLinesObject() const { return m_audio.get(); }
 QObject *ModernDetailsTab::subtitleLinesObject() const { return m_subtitles.get(); }
 QObject *ModernDetailsTab::reasonsObject() const { return m_reasons.get(); }
 
-void ModernDetailsTab::build(ItemDetailViewModel &vm, const QString &mediaSourceId, ItemDetailServices *services)
+QStringList ModernDetailsTab::reasonTexts() const
+{
+    QStringList texts;
+    for (const ModernReasonRow &row : m_reasons->rows())
+        texts.append(row.text);
+    return texts;
+}
+
+void ModernDetailsTab::build(ItemDetailViewModel &vm, const QString &mediaSourceId, ItemDetailServices *services,
+                             std::optional<AggregatedItem> described)
 {
     m_viewModel = &vm;
+    m_described = std::move(described);
     m_mediaSourceId = mediaSourceId;
     m_services = services;
     if (services && services->forecast && !m_check) {
@@ -64,7 +75,7 @@ void ModernDetailsTab::build(ItemDetailViewModel &vm, const QString &mediaSource
 void ModernDetailsTab::rebuild()
 {
     ItemDetailViewModel *vm = m_viewModel.data();
-    const AggregatedItem *item = vm && vm->item() ? &*vm->item() : nullptr;
+    const AggregatedItem *item = !vm ? nullptr : m_described ? &*m_described : vm->item() ? &*vm->item() : nullptr;
     const QString type = item ? item->type().value_or(QString()) : QString();
     const std::optional<QString> chosen = m_mediaSourceId.isEmpty() ? std::nullopt : std::optional(m_mediaSourceId);
     const MediaSource *source = item ? selectedMediaSourceForItem(*item, chosen) : nullptr;
@@ -98,6 +109,7 @@ void ModernDetailsTab::updateVerdict()
 {
     QList<ModernReasonRow> reasons;
     m_verdict = Verdict::None;
+    m_failureText.clear();
     if (m_check && m_shown) {
         switch (m_check->state()) {
         case DirectPlayCheck::State::checking:
@@ -105,6 +117,8 @@ void ModernDetailsTab::updateVerdict()
             break;
         case DirectPlayCheck::State::failed:
             m_verdict = Verdict::Failed;
+            if (m_check->failure())
+                m_failureText = describeError(m_check->failure(), currentAppLocalizations());
             break;
         case DirectPlayCheck::State::answered:
             if (m_check->verdict()->hasSource) {

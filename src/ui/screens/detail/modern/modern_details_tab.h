@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -47,6 +48,10 @@ class ModernDetailsTab : public QObject {
     Q_PROPERTY(bool scrollable READ scrollable NOTIFY changed FINAL)
     Q_PROPERTY(Verdict verdict READ verdict NOTIFY changed FINAL)
     Q_PROPERTY(QObject *reasons READ reasonsObject CONSTANT FINAL)
+    // Why the check failed, in the user's words (empty unless Failed).
+    Q_PROPERTY(QString failureText READ failureText NOTIFY changed FINAL)
+    // The reasons' texts alone, in order.
+    Q_PROPERTY(QStringList reasonTexts READ reasonTexts NOTIFY changed FINAL)
 
 public:
     enum class Verdict { None, Checking, Failed, DirectPlay, NoDirectPlay };
@@ -67,11 +72,16 @@ public:
     bool scrollable() const { return m_info.audioCount > 2 || m_info.subtitleCount > 2; }
     Verdict verdict() const { return m_verdict; }
     QObject *reasonsObject() const;
+    QString failureText() const { return m_failureText; }
+    QStringList reasonTexts() const;
     const DirectPlayCheck *check() const { return m_check.get(); }
 
     // Builds the tab for the page's item and chosen version (empty: the
     // first), and asks for the verdict when it is not known for them.
-    void build(ItemDetailViewModel &vm, const QString &mediaSourceId, ItemDetailServices *services);
+    // `described`: the item whose file is shown instead of the page's (a
+    // series page shows an episode's).
+    void build(ItemDetailViewModel &vm, const QString &mediaSourceId, ItemDetailServices *services,
+               std::optional<AggregatedItem> described = std::nullopt);
 
     // The toggles under the track lists, and Retry after a failed check.
     // Every track listed from the next build on, without the toggles (the
@@ -98,6 +108,8 @@ private:
     Verdict m_verdict = Verdict::None;
     std::optional<DirectPlayKey> m_key;
     std::optional<AggregatedItem> m_item;
+    std::optional<AggregatedItem> m_described;
+    QString m_failureText;
     std::unique_ptr<RecordListModel<DetailTrackLine>> m_audio;
     std::unique_ptr<RecordListModel<DetailTrackLine>> m_subtitles;
     std::unique_ptr<RecordListModel<ModernReasonRow>> m_reasons;

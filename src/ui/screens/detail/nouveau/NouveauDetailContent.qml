@@ -155,6 +155,7 @@ FocusScope {
                         // The sections drawn so far: the episodes, the chapters and the details.
                         sourceComponent: entry.details ? detailsComponent
                                        : entry.kind === NouveauPageModel.Chapters ? chaptersComponent
+                                       : entry.kind === NouveauPageModel.Extras ? extrasComponent
                                        : entry.kind === NouveauPageModel.Episodes ? episodesComponent : null
                         onLoaded: pageModel.attachSection(entry.kind, item)
                         Component.onDestruction: pageModel.attachSection(entry.kind, null)
@@ -190,11 +191,21 @@ FocusScope {
     }
     Component {
         id: chaptersComponent
-        NouveauChaptersSection {
+        NouveauMediaRailSection {
             objectName: "nouveauChaptersSection"
             page: pageModel
             inset: root.figures.sectionInset
             navigate: (down) => root.hop(false, NouveauPageModel.Chapters, down)
+        }
+    }
+    Component {
+        id: extrasComponent
+        NouveauMediaRailSection {
+            objectName: "nouveauExtrasSection"
+            page: pageModel
+            extras: true
+            inset: root.figures.sectionInset
+            navigate: (down) => root.hop(false, NouveauPageModel.Extras, down)
         }
     }
 
@@ -221,7 +232,7 @@ FocusScope {
             scrollTo(to)
             return true
         }
-        return down ? true : details.focusChips() || hop(false, NouveauPageModel.Details, false)
+        return down ? true : details.focusAboveReader(true)
     }
 
     function scrollTo(y) {

@@ -17,7 +17,9 @@ FocusScope {
     // (down) => bool: the page's hop out of the section.
     property var navigate: null
     readonly property NouveauEpisodesRail rail: page ? page.episodes : null
-    readonly property bool shown: !!rail && rail.count > 0
+    // While a series' episodes load, the place they will take (not focusable).
+    readonly property bool reserving: !!rail && rail.reserving
+    readonly property bool shown: !!rail && (rail.count > 0 || reserving)
     readonly property alias row: row
     readonly property alias selector: selector
     readonly property alias phoneSelector: phoneSelector
@@ -26,7 +28,7 @@ FocusScope {
     property int pendingIndex: -1
 
     width: parent ? parent.width : 0
-    implicitHeight: shown ? column.implicitHeight : 0
+    implicitHeight: !shown ? 0 : reserving ? rail.reservationHeight : column.implicitHeight
     visible: shown
 
     function canFocusTop() { return root.shown && row.count > 0 }
@@ -58,6 +60,10 @@ FocusScope {
         root.pendingIndex = index
         HubFocusMemory.set(root.rail.memoryKey, index)
         FocusScroll.scrollListToIndex(row.listView, index, root.rail.cardWidth + root.rail.gap, 0)
+        // Already there: the jump ends at once.
+        if (root.phoneForm)
+            root.rail.followScroll(row.listView.contentX - row.listView.originX,
+                                   Math.max(0, row.listView.contentWidth - row.listView.width))
     }
     function focusTop() {
         if (!root.canFocusTop())
@@ -107,6 +113,30 @@ FocusScope {
             event.accepted = NavigationChrome.focusNavbar()
     }
 
+    // A freshly opened page's rail starts at its next episode, as far as
+    // it scrolls.
+    property string startedFor: ""
+    function placeStart() {
+        if (!root.rail || row.count === 0 || root.startedFor === root.rail.memoryKey)
+            return
+        root.startedFor = root.rail.memoryKey
+        row.listView.positionViewAtIndex(root.rail.startIndex, ListView.Beginning)
+    }
+    Connections {
+        target: row
+        function onCountChanged() { Qt.callLater(root.placeStart) }
+    }
+
+    // On a phone the season follows the rail's scroll.
+    Connections {
+        target: row.listView
+        enabled: root.phoneForm
+        function onContentXChanged() {
+            const list = row.listView
+            root.rail.followScroll(list.contentX - list.originX, Math.max(0, list.contentWidth - list.width))
+        }
+    }
+
     // The rail's measures follow the width it has.
     Binding {
         target: root.rail
@@ -115,8 +145,17 @@ FocusScope {
         when: !!root.rail && root.width > 0
     }
 
+    Item {
+        objectName: "nouveauEpisodesReservation"
+        visible: root.reserving
+        width: root.width
+        height: root.reserving ? root.rail.reservationHeight : 0
+    }
+
     Column {
         id: column
+        opacity: root.reserving ? 0 : 1
+        Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
         x: root.inset
         width: root.width - 2 * root.inset
         spacing: root.rail && root.rail.compact ? 18 : 24

@@ -2,6 +2,7 @@
 
 #include "data/models/aggregated_item.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
+#include <server_core/api/image_api.h>
 
 #include <algorithm>
 
@@ -27,14 +28,41 @@ NouveauRailMeasures nouveauChaptersMeasures(double availableWidth, bool compactM
     return m;
 }
 
-NouveauChaptersRail::NouveauChaptersRail(QObject *parent)
+NouveauRailMeasures nouveauExtrasMeasures(double availableWidth, bool compactMobile)
+{
+    NouveauRailMeasures m = nouveauChaptersMeasures(availableWidth, compactMobile);
+    if (compactMobile)
+        m.rowHeight += 40;
+    return m;
+}
+
+NouveauCardRail::NouveauCardRail(QObject *parent)
     : NouveauRail(parent), m_cards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
 {
 }
 
-NouveauChaptersRail::~NouveauChaptersRail() = default;
+NouveauCardRail::~NouveauCardRail() = default;
 
-QObject *NouveauChaptersRail::cardsObject() const { return m_cards.get(); }
+QObject *NouveauCardRail::cardsObject() const { return m_cards.get(); }
+
+void NouveauCardRail::showCards(const QString &itemId, QList<DetailCard> cards, const QString &memoryPrefix,
+                                const QString &part)
+{
+    remeasure();
+    if (itemId != m_itemId) {
+        m_itemId = itemId;
+        setMemoryKey(memoryPrefix + part + u'-' + itemId);
+    }
+    m_cards->setRows(std::move(cards));
+    emit changed();
+}
+
+void NouveauCardRail::clear()
+{
+    m_cards->setRows({});
+    m_itemId.clear();
+    emit changed();
+}
 
 void NouveauChaptersRail::show(const AggregatedItem *item, const ImageApi *images, const AppLocalizations &l10n,
                                bool compactMobile, const QString &memoryPrefix)
@@ -45,21 +73,33 @@ void NouveauChaptersRail::show(const AggregatedItem *item, const ImageApi *image
     }
     m_compactMobile = compactMobile;
     remeasure();
-    if (item->id() != m_itemId) {
-        m_itemId = item->id();
-        setMemoryKey(memoryPrefix + QStringLiteral("chapters-") + item->id());
-    }
     // Pictures for the widest card the rail shows.
     const int pictureWidth = int(std::ceil(std::max(cardWidth(), 300.0)));
-    m_cards->setRows(detailChapterCards(*item, *images, pictureWidth, l10n));
-    emit changed();
+    showCards(item->id(), detailChapterCards(*item, *images, pictureWidth, l10n), memoryPrefix,
+              QStringLiteral("chapters"));
 }
 
-void NouveauChaptersRail::clear()
+void NouveauExtrasRail::show(const QString &itemId, const QList<AggregatedItem> &extras, const ImageApi *images,
+                             bool compactMobile, const QString &memoryPrefix)
 {
-    m_cards->setRows({});
-    m_itemId.clear();
-    emit changed();
+    if (extras.isEmpty() || !images) {
+        clear();
+        return;
+    }
+    m_compactMobile = compactMobile;
+    QList<DetailCard> cards;
+    for (const AggregatedItem &extra : extras) {
+        DetailCard card = detailItemCard(extra);
+        card.title = extra.name().trimmed();
+        card.subtitle = extra.subtitle().value_or(QString());
+        const std::optional<QString> tag = extra.primaryImageTag();
+        if (tag && !tag->isEmpty())
+            card.imageUrl = images->getPrimaryImageUrl(extra.id(), std::nullopt, 500, tag);
+        const double percent = card.playedPercentage;
+        card.playedPercentage = std::isfinite(percent) ? std::clamp(percent, 0.0, 100.0) : 0;
+        cards.append(card);
+    }
+    showCards(itemId, std::move(cards), memoryPrefix, QStringLiteral("extras"));
 }
 
 } // namespace tarvo

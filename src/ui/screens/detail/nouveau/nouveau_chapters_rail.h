@@ -12,6 +12,8 @@
 
 #include <QtQml/qqmlregistration.h>
 
+#include <QList>
+
 #include <memory>
 
 namespace tarvo {
@@ -22,33 +24,68 @@ class ImageApi;
 
 // The row of a card is its image and 58 px of texts.
 NouveauRailMeasures nouveauChaptersMeasures(double availableWidth, bool compactMobile);
+// The extras' cards measure as the chapters', 40 px taller on a phone.
+NouveauRailMeasures nouveauExtrasMeasures(double availableWidth, bool compactMobile);
 
-class NouveauChaptersRail : public NouveauRail {
+// A rail of the page's detail cards, for one page item at a time.
+class NouveauCardRail : public NouveauRail {
     Q_OBJECT
-    QML_ELEMENT
-    QML_UNCREATABLE("made by the nouveau page")
+    QML_ANONYMOUS
     Q_PROPERTY(QObject *cards READ cardsObject CONSTANT FINAL)
 
 public:
-    explicit NouveauChaptersRail(QObject *parent = nullptr);
-    ~NouveauChaptersRail() override;
+    explicit NouveauCardRail(QObject *parent = nullptr);
+    ~NouveauCardRail() override;
 
     QObject *cardsObject() const;
     const RecordListModel<DetailCard> &cards() const { return *m_cards; }
     int count() const override { return int(m_cards->rows().size()); }
-
-    // The page's item (none: no chapters); a new item takes a new memory key.
-    void show(const AggregatedItem *item, const ImageApi *images, const AppLocalizations &l10n, bool compactMobile,
-              const QString &memoryPrefix);
     void clear();
 
 protected:
-    NouveauRailMeasures measure(double width) const override { return nouveauChaptersMeasures(width, m_compactMobile); }
+    // The cards of the page item (a new one takes a new memory key, named
+    // by `part`).
+    void showCards(const QString &itemId, QList<DetailCard> cards, const QString &memoryPrefix, const QString &part);
+    bool m_compactMobile = false;
 
 private:
     std::unique_ptr<RecordListModel<DetailCard>> m_cards;
     QString m_itemId;
-    bool m_compactMobile = false;
+};
+
+class NouveauChaptersRail : public NouveauCardRail {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the nouveau page")
+
+public:
+    using NouveauCardRail::NouveauCardRail;
+
+    // The page's item (none: no chapters); a new item takes a new memory key.
+    void show(const AggregatedItem *item, const ImageApi *images, const AppLocalizations &l10n, bool compactMobile,
+              const QString &memoryPrefix);
+
+protected:
+    NouveauRailMeasures measure(double width) const override { return nouveauChaptersMeasures(width, m_compactMobile); }
+};
+
+// The nouveau page's extras rail: one media rail card per extra (its
+// picture, name, subtitle, watched mark and progress); each opens the
+// extra's own page.
+class NouveauExtrasRail : public NouveauCardRail {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the nouveau page")
+
+public:
+    using NouveauCardRail::NouveauCardRail;
+
+    // The page item's extras (none: no section).
+    void show(const QString &itemId, const QList<AggregatedItem> &extras, const ImageApi *images, bool compactMobile,
+              const QString &memoryPrefix);
+
+protected:
+    NouveauRailMeasures measure(double width) const override { return nouveauExtrasMeasures(width, m_compactMobile); }
 };
 
 } // namespace tarvo

@@ -144,6 +144,63 @@ QStringList NouveauDetailPage::metadataLine(const MetadataInputs &in, const AppL
     return out;
 }
 
+QList<double> NouveauDetailPage::detailsColumnWidths(double width)
+{
+    constexpr double kDivider = 28 + 1 + 28;
+    if (!(width >= 900))
+        return {};
+    const double share = (width - 3 * kDivider) / 44;
+    return {12 * share, 10 * share, 11 * share, 11 * share};
+}
+
+int NouveauDetailPage::badgeMove(const QList<QPointF> &centres, int from, Move move, bool rightToLeft)
+{
+    constexpr double kRowTolerance = 12;
+    if (from < 0 || from >= centres.size())
+        return -1;
+    const QPointF c = centres.at(from);
+    int best = -1;
+    if (move == Move::left || move == Move::right) {
+        for (int i = 0; i < centres.size(); ++i) {
+            const QPointF p = centres.at(i);
+            if (i == from || std::abs(p.y() - c.y()) > kRowTolerance)
+                continue;
+            if (move == Move::right && p.x() > c.x() + 1 && (best < 0 || p.x() < centres.at(best).x()))
+                best = i;
+            if (move == Move::left && p.x() < c.x() - 1 && (best < 0 || p.x() > centres.at(best).x()))
+                best = i;
+        }
+        return best;
+    }
+    const bool up = move == Move::up;
+    std::optional<double> rowY;
+    for (int i = 0; i < centres.size(); ++i) {
+        const double dy = centres.at(i).y() - c.y();
+        if (i == from || (up ? dy >= -kRowTolerance : dy <= kRowTolerance))
+            continue;
+        if (!rowY || (up ? centres.at(i).y() > *rowY : centres.at(i).y() < *rowY))
+            rowY = centres.at(i).y();
+    }
+    if (!rowY)
+        return -1;
+    for (int i = 0; i < centres.size(); ++i) {
+        const QPointF p = centres.at(i);
+        const double dy = p.y() - c.y();
+        if (i == from || (up ? dy >= -kRowTolerance : dy <= kRowTolerance) || std::abs(p.y() - *rowY) > kRowTolerance)
+            continue;
+        if (best < 0) {
+            best = i;
+            continue;
+        }
+        const double distance = std::abs(p.x() - c.x());
+        const double bestDistance = std::abs(centres.at(best).x() - c.x());
+        const bool first = rightToLeft ? p.x() > centres.at(best).x() : p.x() < centres.at(best).x();
+        if (distance < bestDistance || (distance == bestDistance && first))
+            best = i;
+    }
+    return best;
+}
+
 namespace nouveau_overflow {
 
 bool overflows(double textWidth, double maxWidth, double horizontalInset)

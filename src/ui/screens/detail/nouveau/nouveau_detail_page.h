@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,20 @@ public:
                            const AppLocalizations &l10n);
     // The metadata pieces (separators are drawn between them).
     static QStringList metadataLine(const MetadataInputs &inputs, const AppLocalizations &l10n);
+
+    // The badge a direction key moves to among wrapped badges, by their
+    // centres (-1: none). Up and Down go to the nearest row more than 12 px
+    // away (a row: centres within 12 px of one another), to its badge nearest
+    // in x, ties to the one first in reading order (left, or right in a
+    // right-to-left layout); Left and Right stay in the row, to the nearest
+    // badge more than 1 px that way.
+    enum class Move { up, down, left, right };
+    static int badgeMove(const QList<QPointF> &centres, int from, Move move, bool rightToLeft);
+
+    // The technical description's four columns (file, video, audio,
+    // subtitles) sharing a width of 900 px or more as 12 : 10 : 11 : 11
+    // beside three 57 px dividers; empty below 900 (one column).
+    static QList<double> detailsColumnWidths(double width);
 };
 
 // The overflow ticker's figures.

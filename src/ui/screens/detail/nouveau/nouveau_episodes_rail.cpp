@@ -1,6 +1,7 @@
 #include "ui/screens/detail/nouveau/nouveau_episodes_rail.h"
 
 #include "data/models/aggregated_item.h"
+#include "ui/components/focus/hub_focus_memory.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
 #include "ui/screens/detail/minimalist/minimalist_episode_rail.h"
@@ -74,6 +75,7 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
                                  const QString &memoryKey)
 {
     m_series = in.series;
+    m_reserving = in.reserving;
     m_tv = in.tv;
     m_compactMobile = in.compactMobile;
     remeasure();
@@ -87,10 +89,17 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
     m_seasons = seasons;
     m_labels = labels;
 
+    // One list by season and episode, as the selector orders the seasons
+    // (specials first); a missing number counts as 0.
+    QList<AggregatedItem> episodes = in.episodes;
+    std::stable_sort(episodes.begin(), episodes.end(), [](const AggregatedItem &a, const AggregatedItem &b) {
+        return std::pair(a.parentIndexNumber().value_or(0), a.indexNumber().value_or(0))
+               < std::pair(b.parentIndexNumber().value_or(0), b.indexNumber().value_or(0));
+    });
     QList<NouveauEpisodeCard> rows;
     std::optional<int> nextUpSeason;
     const double pictureWidth = std::max(cardWidth(), 300.0);
-    for (const AggregatedItem &episode : in.episodes) {
+    for (const AggregatedItem &episode : episodes) {
         NouveauEpisodeCard card;
         card.key = episode.serverId() + u'|' + episode.id();
         card.itemId = episode.id();
@@ -112,16 +121,30 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
         card.route = Destinations::item(episode.id(), options);
         rows.append(card);
     }
-    m_items = in.episodes;
+    m_items = episodes;
     m_seasonStatus = in.seasonStatus;
-    m_cards->setRowsByKey(rows, &NouveauEpisodeCard::key);
-    if (another || !m_seasons.contains(m_selected)) {
-        const int selected = nextUpSeason.value_or(m_seasons.isEmpty() ? -1 : m_seasons.first());
-        if (selected != m_selected) {
-            m_selected = selected;
-            emit selectedSeasonChanged();
-        }
+    m_seasonItems = in.seasonItems;
+    m_seriesId = in.seriesId;
+    if (another) {
+        m_lastBackdropKey.clear();
+        m_lastScrollIndex = -1;
+        m_jumpTarget.reset();
     }
+    m_cards->setRowsByKey(rows, &NouveauEpisodeCard::key);
+    m_startIndex = 0;
+    const auto nextUp = std::find_if(rows.cbegin(), rows.cend(), [](const NouveauEpisodeCard &c) { return c.nextUp; });
+    const auto unplayed = std::find_if(rows.cbegin(), rows.cend(), [](const NouveauEpisodeCard &c) { return !c.played; });
+    if (nextUp != rows.cend())
+        m_startIndex = int(nextUp - rows.cbegin());
+    else if (unplayed != rows.cend())
+        m_startIndex = int(unplayed - rows.cbegin());
+    if (!rows.isEmpty() && !HubFocusMemory::peek(memoryKey))
+        HubFocusMemory::set(memoryKey, m_startIndex);
+    if (another || !m_seasons.contains(m_selected)) {
+        setSelected(nextUpSeason.value_or(m_seasons.isEmpty() ? -1 : m_seasons.first()));
+    }
+    if (m_series && m_lastBackdropKey.isEmpty())
+        publishBackdrop(false);
     if (seasonsChanged)
         emit this->seasonsChanged();
     emit changed();
@@ -185,12 +208,17 @@ const AggregatedItem *NouveauEpisodesRail::itemAt(int index) const
 void NouveauEpisodesRail::clear()
 {
     m_items.clear();
+    m_seasonItems.clear();
+    m_lastBackdropKey.clear();
+    m_jumpTarget.reset();
+    m_lastScrollIndex = -1;
     m_seasonStatus.clear();
     m_cards->setRows({});
     const bool hadSeasons = !m_seasons.isEmpty();
     m_seasons.clear();
     m_labels.clear();
     m_series = false;
+    m_reserving = false;
     if (hadSeasons)
         emit seasonsChanged();
     emit changed();
@@ -201,10 +229,9 @@ int NouveauEpisodesRail::selectSeason(int season)
     const int index = firstIndexOf(season);
     if (index < 0)
         return -1;
-    if (season != m_selected) {
-        m_selected = season;
-        emit selectedSeasonChanged();
-    }
+    if (m_compactMobile && m_series)
+        m_jumpTarget = index;
+    setSelected(season);
     return index;
 }
 
@@ -213,10 +240,69 @@ void NouveauEpisodesRail::followCard(int index)
     if (index < 0 || index >= count())
         return;
     const int season = m_cards->rows().at(index).season;
-    if (season >= 0 && season != m_selected && m_seasons.contains(season)) {
-        m_selected = season;
-        emit selectedSeasonChanged();
+    if (season >= 0 && m_seasons.contains(season))
+        setSelected(season);
+}
+
+void NouveauEpisodesRail::followScroll(double offset, double maxOffset)
+{
+    const double step = cardWidth() + gap();
+    if (!m_compactMobile || !m_series || count() == 0 || !(step > 0))
+        return;
+    if (m_jumpTarget) {
+        const double target = std::clamp(*m_jumpTarget * step, 0.0, std::max(0.0, maxOffset));
+        if (std::abs(offset - target) <= 2) {
+            m_lastScrollIndex = *m_jumpTarget;
+            m_jumpTarget.reset();
+        }
+        return;
     }
+    const int index = std::clamp(int(std::lround(offset / step)), 0, count() - 1);
+    if (index == m_lastScrollIndex)
+        return;
+    m_lastScrollIndex = index;
+    followCard(index);
+}
+
+void NouveauEpisodesRail::setSelected(int season)
+{
+    if (season == m_selected)
+        return;
+    m_selected = season;
+    emit selectedSeasonChanged();
+    if (m_series)
+        publishBackdrop(false);
+}
+
+bool NouveauEpisodesRail::publishBackdrop(bool again)
+{
+    const std::optional<NouveauSeasonBackdrop> backdrop = nouveauSeasonBackdrop(m_seasonItems, m_selected, m_seriesId);
+    if (!backdrop)
+        return false;
+    if (again || backdrop->key != m_lastBackdropKey) {
+        m_lastBackdropKey = backdrop->key;
+        emit backdropWanted(backdrop->itemId);
+    }
+    return true;
+}
+
+bool NouveauEpisodesRail::restoreSelectedSeasonBackdrop()
+{
+    return m_series && publishBackdrop(true);
+}
+
+std::optional<NouveauSeasonBackdrop> nouveauSeasonBackdrop(const QList<AggregatedItem> &seasons, int season,
+                                                           const QString &seriesId)
+{
+    for (const AggregatedItem &item : seasons) {
+        if (!item.indexNumber() || *item.indexNumber() != season)
+            continue;
+        if (seriesId.isEmpty())
+            return std::nullopt;
+        const QString backdrop = item.backdropImageTags().isEmpty() ? seriesId : item.id();
+        return NouveauSeasonBackdrop{item.id() + u':' + backdrop, backdrop};
+    }
+    return std::nullopt;
 }
 
 int NouveauEpisodesRail::firstIndexOf(int season) const

@@ -47,6 +47,17 @@ struct NouveauSeasonMenuPlace {
 NouveauSeasonMenuPlace nouveauSeasonMenuPlace(const QRectF &trigger, int count, const QSizeF &screen,
                                               double insetTop = 0, double insetBottom = 0);
 
+// The backdrop a series page shows for a season: the season item's own
+// when it has backdrop tags, else the series'; keyed by both ids, so that a
+// season already shown is not sent again. None without that season's item.
+struct NouveauSeasonBackdrop {
+    QString key; // season id ":" backdrop item id
+    QString itemId;
+    bool operator==(const NouveauSeasonBackdrop &) const = default;
+};
+std::optional<NouveauSeasonBackdrop> nouveauSeasonBackdrop(const QList<AggregatedItem> &seasons, int season,
+                                                           const QString &seriesId);
+
 // One card of the rail.
 struct NouveauEpisodeCard {
     QString key; // server id "|" item id
@@ -72,8 +83,11 @@ struct NouveauEpisodesInputs {
     const ImageApi *images = nullptr; // read during the update only
     bool useSeriesThumbnails = false;
     std::map<qint64, qint64> seasonStatus; // season number -> request status
+    QList<AggregatedItem> seasonItems;     // a series' seasons, for their backdrops
+    QString seriesId;
     bool tv = false;
     bool compactMobile = false;
+    bool reserving = false; // a series' episodes still loading
 };
 
 class NouveauEpisodesRail : public NouveauRail {
@@ -92,6 +106,13 @@ class NouveauEpisodesRail : public NouveauRail {
     Q_PROPERTY(bool selectorShown READ selectorShown NOTIFY changed FINAL)
     // Per season (in the seasons' order) the request status its dot shows, -1: no dot.
     Q_PROPERTY(QVariantList seasonDots READ seasonDots NOTIFY changed FINAL)
+    // A series' episodes still load: the section keeps the place it will
+    // take (reservationHeight), not focusable.
+    Q_PROPERTY(bool reserving READ reserving NOTIFY changed FINAL)
+    // Where a freshly opened page's rail starts: the next episode up, else
+    // the first unplayed, else the first (also the focus memory's first entry).
+    Q_PROPERTY(int startIndex READ startIndex NOTIFY changed FINAL)
+    Q_PROPERTY(double reservationHeight READ reservationHeight NOTIFY changed FINAL)
 
 public:
     explicit NouveauEpisodesRail(QObject *parent = nullptr);
@@ -105,6 +126,10 @@ public:
     int selectedSeason() const { return m_selected; }
     bool selectorShown() const { return m_series && !m_seasons.isEmpty(); }
     bool selectorFocusable() const { return m_series && m_seasons.size() >= 2; }
+    bool reserving() const { return m_reserving && count() == 0; }
+    int startIndex() const { return m_startIndex; }
+    // The selector's height, the gap and the rail.
+    double reservationHeight() const { return (compact() ? 44 + 18 : 40 + 24) + rowHeight(); }
 
     void update(const NouveauEpisodesInputs &inputs, const AppLocalizations &l10n, const QString &memoryKey);
     void clear();
@@ -114,6 +139,13 @@ public:
     Q_INVOKABLE int selectSeason(int season);
     // The season of the card at `index` (the rail's focus selects it too).
     Q_INVOKABLE void followCard(int index);
+    // On a phone-sized screen the season follows the scroll: the card
+    // nearest the rail's start at `offset` (of at most `maxOffset`). While a
+    // season chosen in the selector scrolls into place the seasons passed
+    // are not selected; the jump ends within 2 px of its target.
+    Q_INVOKABLE void followScroll(double offset, double maxOffset);
+    // The page came back: the selected season's backdrop is sent again.
+    bool restoreSelectedSeasonBackdrop();
     Q_INVOKABLE int firstIndexOf(int season) const;
     Q_INVOKABLE QString labelOf(int season) const;
     // The request status whose dot the season's name carries (-1: none).
@@ -128,6 +160,8 @@ public:
 signals:
     void seasonsChanged();
     void selectedSeasonChanged();
+    // The page's backdrop should show this item (a season's, or the series').
+    void backdropWanted(const QString &itemId);
 
 protected:
     NouveauRailMeasures measure(double width) const override
@@ -136,8 +170,15 @@ protected:
     }
 
 private:
+    void setSelected(int season);
+    bool publishBackdrop(bool again);
 
     std::unique_ptr<RecordListModel<NouveauEpisodeCard>> m_cards;
+    QList<AggregatedItem> m_seasonItems;
+    QString m_seriesId;
+    QString m_lastBackdropKey;
+    int m_lastScrollIndex = -1;
+    std::optional<int> m_jumpTarget; // a season jump scrolling to this card
     QList<AggregatedItem> m_items; // in the cards' order
     std::map<qint64, qint64> m_seasonStatus;
     QList<int> m_seasons;
@@ -146,6 +187,8 @@ private:
     bool m_series = false;
     bool m_tv = false;
     bool m_compactMobile = false;
+    bool m_reserving = false;
+    int m_startIndex = 0;
 };
 
 } // namespace tarvo

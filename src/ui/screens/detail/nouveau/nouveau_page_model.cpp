@@ -105,6 +105,7 @@ NouveauPageModel::NouveauPageModel(QObject *parent)
     : DetailPage(parent)
     , m_figures(new NouveauHeroLayout(this))
     , m_chapters(new NouveauChaptersRail(this))
+    , m_extras(new NouveauExtrasRail(this))
     , m_episodes(new NouveauEpisodesRail(this))
     , m_fileDetails(new ModernDetailsTab(this))
     , m_sections(std::make_unique<RecordListModel<NouveauSectionRow>>(nouveauSectionRoles()))
@@ -115,6 +116,11 @@ NouveauPageModel::NouveauPageModel(QObject *parent)
     });
     m_placement.setFocusNavbar([this] { return m_chrome && m_chrome->focusNavbar(); });
     m_fileDetails->listEveryTrack();
+    // The selected season's backdrop goes through the screen's backdrop switch.
+    connect(m_episodes, &NouveauEpisodesRail::backdropWanted, this, [this](const QString &itemId) {
+        if (m_screenModel)
+            m_screenModel->backdropItemFocused(itemId);
+    });
     static int pages = 0;
     m_memoryPrefix = QStringLiteral("nouveau-%1-").arg(++pages);
     placeFigures();
@@ -146,6 +152,23 @@ void NouveauPageModel::setScreenModel(ItemDetailScreenModel *model)
         return;
     m_screenModel = model;
     followScreen(model, [this] { rebuild(); });
+    if (model) {
+        // Back on the page (the screen showed the page item's backdrop
+        // again): the selected season's backdrop returns.
+        auto followRoute = [this] {
+            disconnect(m_routeActive);
+            if (RoutePage *route = m_screenModel ? m_screenModel->route() : nullptr)
+                m_routeActive = connect(
+                    route, &RoutePage::activeChanged, this,
+                    [this, route] {
+                        if (route->isActive())
+                            m_episodes->restoreSelectedSeasonBackdrop();
+                    },
+                    Qt::QueuedConnection); // after the screen's own return
+        };
+        connect(model, &ItemDetailScreenModel::routeChanged, this, followRoute);
+        followRoute();
+    }
     emit screenModelChanged();
 }
 
@@ -199,6 +222,7 @@ void NouveauPageModel::rebuild()
         m_sections->setRows({});
         m_badges->setRows({});
         m_chapters->clear();
+        m_extras->clear();
         m_episodes->clear();
         m_placement.setHasItem(false);
         m_hero->publish();
@@ -274,6 +298,8 @@ void NouveauPageModel::rebuild()
     const bool compactMobile = !m_inputs.tv && std::min(m_inputs.width, m_inputs.height) < 600;
     m_chapters->show(shown.contains(NouveauDetailPage::Section::chapters) ? &item : nullptr, &vm->imageApi(), l10n,
                      compactMobile, m_memoryPrefix);
+    m_extras->show(item.id(), shown.contains(NouveauDetailPage::Section::extras) ? vm->features() : QList<AggregatedItem>{},
+                   &vm->imageApi(), compactMobile, m_memoryPrefix);
     if (shown.contains(NouveauDetailPage::Section::episodes)) {
         NouveauEpisodesInputs episodes;
         episodes.series = m_itemType == u"Series";
@@ -281,8 +307,12 @@ void NouveauPageModel::rebuild()
         if (episodes.series && !vm->allSeriesEpisodesLoaded() && vm->allSeriesEpisodes().isEmpty()
             && m_seriesEpisodesAskedFor != item.id()) {
             m_seriesEpisodesAskedFor = item.id();
-            runDetached(vm->loadAllSeriesEpisodes(), lcNouveauPage, "series episodes");
+            m_seriesEpisodesSettled = false;
+            runDetached(loadSeriesEpisodes(vm, item.id()), lcNouveauPage, "series episodes");
         }
+        // Until the load settles (also by failing) the section keeps its place.
+        episodes.reserving = episodes.series && vm->allSeriesEpisodes().isEmpty() && !vm->allSeriesEpisodesLoaded()
+                             && !m_seriesEpisodesSettled;
         episodes.episodes = episodes.series ? vm->allSeriesEpisodes() : vm->episodes();
         if (vm->nextUp())
             episodes.nextUpId = vm->nextUp()->id();
@@ -290,6 +320,10 @@ void NouveauPageModel::rebuild()
         episodes.useSeriesThumbnails = prefs && prefs->effectiveDetailUseSeriesThumbnails();
         if (episodes.series)
             episodes.seasonStatus = seerrItemSeasonStatus(*vm);
+        if (episodes.series) {
+            episodes.seasonItems = vm->seasons();
+            episodes.seriesId = item.id();
+        }
         episodes.tv = m_inputs.tv;
         episodes.compactMobile = compactMobile;
         m_episodes->update(episodes, l10n, m_memoryPrefix + QStringLiteral("episodes-") + item.id());
@@ -307,23 +341,15 @@ void NouveauPageModel::rebuild()
             names.append(studio.name);
         details.studios = nouveauStudioNames(names);
     }
+    // The file that would play, its tracks and whether the server plays it
+    // directly: of the item the section describes (a series' or season's
+    // episode).
     if (visibility.shows(pref::DetailSection::mediaInfo)) {
-        if (const std::optional<AggregatedItem> shownItem = shownItemOf(*vm)) {
-            const QString shownType = shownItem->type().value_or(QString());
-            const QString sourceId = m_screenModel ? m_screenModel->mediaSourceId() : QString();
-            const MediaSource *source = shownType == u"Series" || shownType == u"Season" || shownType == u"Person"
-                                            ? nullptr
-                                            : selectedMediaSourceForItem(*shownItem, sourceId.isEmpty()
-                                                                                         ? std::nullopt
-                                                                                         : std::optional(sourceId));
-            if (source) {
-                const DetailFileInformation info =
-                    detailFileInformation(*shownItem, *source, std::nullopt, std::nullopt, false, false, l10n);
-                details.fileName = info.fileName;
-                details.sizeLine = info.sizeLine;
-                details.videoLine = info.videoLine;
-            }
-        }
+        m_fileDetails->build(*vm, m_screenModel ? m_screenModel->mediaSourceId() : QString(),
+                             m_screenModel ? m_screenModel->services() : nullptr, shownItemOf(*vm));
+        details.fileName = m_fileDetails->fileName();
+        details.sizeLine = m_fileDetails->sizeLine();
+        details.videoLine = m_fileDetails->videoLine();
     }
     // The request service's chips and facts card.
     const std::optional<SeerrTitleState> &seerr = vm->seerrState();
@@ -332,10 +358,6 @@ void NouveauPageModel::rebuild()
     details.seerrStats = seerrPieces.stats;
     readSeerrPieces(std::move(seerrPieces), {});
     m_details = details;
-    // The tracks and the direct-play check of the file shown.
-    if (visibility.shows(pref::DetailSection::mediaInfo))
-        m_fileDetails->build(*vm, m_screenModel ? m_screenModel->mediaSourceId() : QString(),
-                             m_screenModel ? m_screenModel->services() : nullptr);
 
     // The backdrop's dimming follows the blur amount.
     const double blur = std::clamp(double(prefs ? prefs->get(UserPreferences::detailsBackgroundBlurAmount) : 10), 0.0, 25.0);
@@ -350,6 +372,33 @@ void NouveauPageModel::rebuild()
         m_placement.cancelReveals();
         emit itemChanged();
     }
+}
+
+QCoro::Task<void> NouveauPageModel::loadSeriesEpisodes(ItemDetailViewModel *vm, QString seriesId)
+{
+    const FlowTicket ticket = m_seriesLoad.join(this);
+    co_await vm->loadAllSeriesEpisodes();
+    if (!ticket || m_seriesEpisodesAskedFor != seriesId)
+        co_return;
+    m_seriesEpisodesSettled = true;
+    rebuild();
+}
+
+int NouveauPageModel::studioMove(const QVariantList &centres, int from, BadgeMove move, bool rightToLeft) const
+{
+    QList<QPointF> points;
+    points.reserve(centres.size());
+    for (const QVariant &centre : centres)
+        points.append(centre.toPointF());
+    return NouveauDetailPage::badgeMove(points, from, NouveauDetailPage::Move(int(move)), rightToLeft);
+}
+
+QVariantList NouveauPageModel::detailsColumnWidths(double width) const
+{
+    QVariantList out;
+    for (const double w : NouveauDetailPage::detailsColumnWidths(width))
+        out.append(w);
+    return out;
 }
 
 void NouveauPageModel::attachHero(QQuickItem *hero)

@@ -18,6 +18,8 @@
 #include "util/models/record_list_model.h"
 
 #include <QPointer>
+#include <QCoroTask>
+#include <async_support/flow_guard.h>
 #include <QQmlParserStatus>
 #include <QStringList>
 #include <QVariant>
@@ -95,6 +97,8 @@ class NouveauPageModel : public DetailPage, public QQmlParserStatus {
     Q_PROPERTY(bool overviewHidden READ overviewHidden NOTIFY dimmingChanged FINAL)
     // The chapters rail's cards and measures.
     Q_PROPERTY(tarvo::NouveauChaptersRail *chapters READ chapters CONSTANT FINAL)
+    // The extras rail's cards and measures.
+    Q_PROPERTY(tarvo::NouveauExtrasRail *extras READ extras CONSTANT FINAL)
     // The file's audio and subtitle tracks (the one playback would pick
     // marked) and whether the server plays it directly.
     Q_PROPERTY(tarvo::ModernDetailsTab *fileDetails READ fileDetails CONSTANT FINAL)
@@ -114,6 +118,13 @@ public:
         Details = int(Section::details)
     };
     Q_ENUM(SectionKind)
+    enum class BadgeMove {
+        Up = int(NouveauDetailPage::Move::up),
+        Down = int(NouveauDetailPage::Move::down),
+        Left = int(NouveauDetailPage::Move::left),
+        Right = int(NouveauDetailPage::Move::right)
+    };
+    Q_ENUM(BadgeMove)
 
     explicit NouveauPageModel(QObject *parent = nullptr);
     ~NouveauPageModel() override;
@@ -142,6 +153,7 @@ public:
     double gradientStrength() const { return m_gradient; }
     bool overviewHidden() const { return m_overviewHidden; }
     NouveauChaptersRail *chapters() const { return m_chapters; }
+    NouveauExtrasRail *extras() const { return m_extras; }
     NouveauEpisodesRail *episodes() const { return m_episodes; }
     ModernDetailsTab *fileDetails() const { return m_fileDetails; }
     // The focus-memory keys of this page's rails start with it; they are
@@ -163,6 +175,12 @@ public:
     // The artwork of the episode card at `index` pressed: the page's play
     // start plays that episode, resuming where it was left.
     Q_INVOKABLE void playEpisode(int index);
+    // The studio badge a key moves to from badge `from`, by the badges'
+    // centres (points in one item's coordinates); -1: none.
+    Q_INVOKABLE int studioMove(const QVariantList &centres, int from, tarvo::NouveauPageModel::BadgeMove move,
+                               bool rightToLeft) const;
+    // The details' four column widths for that width; empty: one column.
+    Q_INVOKABLE QVariantList detailsColumnWidths(double width) const;
     // After a frame: the newest pending reveal runs (revealRequested).
     Q_INVOKABLE void frame();
 
@@ -188,6 +206,8 @@ private:
     class ItemHandle;
     void rebuild();
     void placeFigures();
+    // The series' every episode; the page rebuilds once the load settled.
+    QCoro::Task<void> loadSeriesEpisodes(ItemDetailViewModel *vm, QString seriesId);
     ItemDetailViewModel *viewModel() const;
     ItemDetailViewModel *pageViewModel() const override { return viewModel(); }
 
@@ -197,10 +217,13 @@ private:
     NouveauHeroInputs m_inputs;
     NouveauHeroLayout *m_figures;
     NouveauChaptersRail *m_chapters;
+    NouveauExtrasRail *m_extras;
     NouveauEpisodesRail *m_episodes;
     ModernDetailsTab *m_fileDetails;
     QString m_memoryPrefix;
     QString m_seriesEpisodesAskedFor;
+    bool m_seriesEpisodesSettled = false;
+    FlowGeneration m_seriesLoad;
     QString m_itemType;
     QString m_genreLine;
     QStringList m_metadata;
@@ -214,6 +237,7 @@ private:
     std::unique_ptr<ItemHandle> m_heroPart;
     QList<std::pair<int, std::shared_ptr<ItemHandle>>> m_parts;
     QPointer<NavigationChrome> m_chrome;
+    QMetaObject::Connection m_routeActive;
     bool m_navbarOverridden = false;
 };
 
