@@ -146,6 +146,25 @@ private slots:
         QTRY_VERIFY(threw);
     }
 
+    // Awaiting the cached value hands out a copy: the cache still holds it.
+    void settledLeavesTheCachedValue()
+    {
+        HeldAnswers<QList<int>> answers;
+        CachedQuery<QList<int>> query([&answers] { return answers.next(); });
+        query.watch();
+        QTRY_COMPARE(answers.asked(), 1);
+        answers.answer(0, {1, 2, 3});
+        QTRY_VERIFY(query.value() && !query.isLoading());
+        std::optional<QList<int>> taken;
+        const auto take = [](CachedQuery<QList<int>> *q, std::optional<QList<int>> *into) -> QCoro::Task<void> {
+            *into = co_await q->settled();
+        };
+        QCoro::Task<void> reading = take(&query, &taken);
+        QTRY_VERIFY(taken);
+        QCOMPARE(*taken, (QList<int>{1, 2, 3}));
+        QCOMPARE(*query.value(), (QList<int>{1, 2, 3}));
+    }
+
     // reset() forgets the value; a watched query fetches again (after the
     // fetch under way, whose reply is dropped).
     void resetForgetsEverything()

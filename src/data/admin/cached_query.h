@@ -195,8 +195,12 @@ QCoro::Task<T> CachedQuery<T>::settled()
         if (!alive)
             throw std::logic_error("The administration data was dropped");
         if (!fetchRunning() && !isStale()) {
-            if (status() == Status::value && m_value)
-                co_return *m_value;
+            if (status() == Status::value && m_value) {
+                // A copy: co_return of a non-const reference moves from it
+                // and would empty the cached value.
+                const T &cached = *m_value;
+                co_return cached;
+            }
             if (status() == Status::error && error())
                 std::rethrow_exception(error());
         }
