@@ -1,4 +1,5 @@
-// The dashboard's timers on a fake clock: the running-tasks card reads the
+// The dashboard's one load: only the system information fails it. Its
+// timers on a fake clock: the running-tasks card reads the
 // task list every 2 s and the attention summary's activity read follows only
 // a changed task. Its sessions on a fake clock against the loopback fake: the
 // card's list every 30 s and once per listed socket event, never two
@@ -8,6 +9,7 @@
 
 #include "auth/services/socket_handler.h"
 #include "data/admin/admin_data_hub.h"
+#include "data/admin/dashboard_load.h"
 #include "data/admin/dashboard_sessions.h"
 #include "data/admin/dashboard_tasks.h"
 #include "l10n/app_localizations.h"
@@ -54,12 +56,56 @@ struct SessionsRig {
     int asked() const { return fake.count(kSessionsPath, "GET"); }
 };
 
+QCoro::Task<void> snapshotInto(std::shared_ptr<MediaServerClient> client, std::optional<DashboardSnapshot> *out,
+                               bool *failed)
+{
+    try {
+        *out = co_await loadDashboard(std::move(client));
+    } catch (...) {
+        *failed = true;
+    }
+}
+
 } // namespace
 
 class TestDashboardSessions : public QObject {
     Q_OBJECT
 
 private slots:
+    void onlySystemInfoFailsTheLoad_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("nothing") << "" << false;
+        QTest::newRow("storage") << "^/System/Info/Storage$" << false;
+        QTest::newRow("activity") << "^/System/ActivityLog/Entries$" << false;
+        QTest::newRow("sessions") << "^/Sessions$" << false;
+        QTest::newRow("system information") << "^/System/Info$" << true;
+    }
+    void onlySystemInfoFailsTheLoad()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, fails);
+        SessionsRig rig;
+        FakeAdminServer admin{rig.fake.server};
+        if (!failing.isEmpty())
+            rig.fake.server.http().addFault("GET", failing, FakeResponse::text("down", 500));
+        std::optional<DashboardSnapshot> snapshot;
+        bool failed = false;
+        QCoro::Task<void> loading = snapshotInto(rig.fake.client, &snapshot, &failed);
+        QTRY_VERIFY_WITH_TIMEOUT(snapshot || failed, 10000);
+        QCOMPARE(failed, fails);
+        if (fails)
+            return;
+        QCOMPARE(snapshot->storage.has_value(), failing != QLatin1String("^/System/Info/Storage$"));
+        QCOMPARE(snapshot->activity.items.isEmpty(), failing == QLatin1String("^/System/ActivityLog/Entries$"));
+        QCOMPARE(snapshot->sessions.size(), failing == QLatin1String("^/Sessions$") ? 0 : 2);
+        QVERIFY(!snapshot->server.serverName.isEmpty());
+        const QList<FakeRequest> activity = rig.fake.requests(QStringLiteral("^/System/ActivityLog/Entries$"), "GET");
+        QCOMPARE(activity.size(), 1);
+        QCOMPARE(activity[0].queryValue(QStringLiteral("limit")), QStringLiteral("10"));
+    }
+
     void tasksEveryTwoSeconds()
     {
         SessionsRig rig;

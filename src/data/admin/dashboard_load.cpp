@@ -2,6 +2,7 @@
 
 #include "data/admin/dashboard_figures.h"
 
+#include <server_core/api/admin_library_api.h>
 #include <server_core/api/admin_system_api.h>
 #include <server_core/api/system_api.h>
 #include <server_core/errors.h>
@@ -84,6 +85,27 @@ QCoro::Task<DashboardSnapshot> loadDashboard(std::shared_ptr<MediaServerClient> 
         std::rethrow_exception(systemFailure);
     snapshot.server = dashboardServerInfoOf(*info, snapshot.storage);
     co_return snapshot;
+}
+
+QCoro::Task<void> restartServer(std::shared_ptr<MediaServerClient> client)
+{
+    if (!client)
+        throw StateError("No active server clients");
+    co_await client->adminSystemApi().restartServer();
+}
+
+QCoro::Task<void> shutdownServer(std::shared_ptr<MediaServerClient> client)
+{
+    if (!client)
+        throw StateError("No active server clients");
+    co_await client->adminSystemApi().shutdownServer();
+}
+
+QCoro::Task<void> scanAllLibraries(std::shared_ptr<MediaServerClient> client)
+{
+    if (!client)
+        throw StateError("No active server clients");
+    co_await client->adminLibraryApi().refreshLibrary();
 }
 
 } // namespace tarvo

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,5 +44,25 @@ inline constexpr qint64 kDashboardActivityLimit = 10;
 DashboardServerInfo dashboardServerInfoOf(const nlohmann::json &systemInfo, const std::optional<StorageInfo> &storage);
 
 QCoro::Task<DashboardSnapshot> loadDashboard(std::shared_ptr<MediaServerClient> client);
+
+// The server actions; each raises what the server raises.
+QCoro::Task<void> restartServer(std::shared_ptr<MediaServerClient> client);
+QCoro::Task<void> shutdownServer(std::shared_ptr<MediaServerClient> client);
+QCoro::Task<void> scanAllLibraries(std::shared_ptr<MediaServerClient> client);
+
+class Clock;
+class SocketHandler;
+class MediaAnalyticsScanner;
+
+// What the dashboard's screens are made with; the composition root fills it.
+struct AdminDashboardSource {
+    // The active server's client at the moment a request goes out; null: none.
+    std::function<std::shared_ptr<MediaServerClient>()> activeClient;
+    std::shared_ptr<Clock> clock;
+    // Session events; none: the timers alone.
+    SocketHandler *socket = nullptr;
+    // The signed-in user's content analytics, made again for every session.
+    std::function<std::shared_ptr<MediaAnalyticsScanner>()> analytics;
+};
 
 } // namespace tarvo

@@ -16,6 +16,7 @@ class QJSEngine;
 namespace tarvo {
 
 class AdminDataHub;
+struct AdminDashboardSource;
 class AdminFilesystemSource;
 class UserPreferences;
 
@@ -27,6 +28,8 @@ struct AdminCollaborators {
     std::shared_ptr<AdminFilesystemSource> filesystem;
     // Whether the active server offers administration; absent: it does not.
     std::function<bool()> administrationSupported;
+    // The dashboard's server, clock, events and analytics; null: none.
+    std::shared_ptr<AdminDashboardSource> dashboard;
 };
 
 class AdminServices : public QObject {

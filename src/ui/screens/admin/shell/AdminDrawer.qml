@@ -114,7 +114,9 @@ FocusScope {
                                 if (!event.isAutoRepeat)
                                     drawerView.chosen(entry.index)
                                 event.accepted = true
-                            } else if (event.key === (entry.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right)) {
+                            } else if (event.key === (entry.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right)
+                                       && !handle.activeFocus) {
+                                // From the handle the key goes on to the page.
                                 handle.forceActiveFocus()
                                 event.accepted = true
                             }
