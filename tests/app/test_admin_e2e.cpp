@@ -441,10 +441,11 @@ private slots:
 
         // Into the page (past the drawer entry's handle), down to the
         // session, Enter: the sheet, then Pause.
-        if (wide()) {
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDrawer_dashboard"), 5000);
+        QTest::qWait(500); // the settings panel (or the TV's page stack) has handed the focus over
+        if (focusedName() == QLatin1String("adminRestartButton")) {
+            // Already on the page's first control.
+        } else if (wide()) {
             const int toContent = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
-            QTest::qWait(500); // the settings panel has handed the focus over
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDrawer_dashboard"), 5000);
             // The entry's handle, then the page's first control.
             QVERIFY2(keyTo(toContent, QStringLiteral("adminRestartButton"), 2), qPrintable(focusedName()));

@@ -31,7 +31,7 @@ FocusRestoringDialog {
 
     anchors.centerIn: undefined
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
+    y: parent ? Math.max(0, parent.height - implicitHeight) : 0
 
     Connections {
         target: sheet.session
