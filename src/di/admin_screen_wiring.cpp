@@ -7,19 +7,36 @@
 #include "data/admin/admin_filesystem.h"
 #include "data/admin/admin_users_repository.h"
 #include "data/admin/admin_devices_repository.h"
+#include "data/admin/dashboard_load.h"
+#include "data/admin/media_analytics.h"
 #include "preference/user_preferences.h"
 #include "ui/components/admin/admin_services.h"
 #include "ui/navigation/app_router.h"
 #include "util/services/service_registry.h"
 
+#include <server_core/errors.h>
 #include <server_core/media_server_client.h>
 #include <server_core/server_capabilities.h>
+#include <typed_preference_store/preference_store.h>
+#include <async_support/clock.h>
 
 #include <async_support/clock.h>
 
 #include <QPointer>
 
 namespace tarvo {
+
+namespace {
+
+// The hub's cached library list (a list read before is used as it is).
+QCoro::Task<QList<VirtualFolderInfo>> librariesOfHub(std::shared_ptr<AdminDataHub> hub)
+{
+    if (!hub)
+        throw StateError("No active server clients");
+    co_return co_await hub->libraries().settled();
+}
+
+} // namespace
 
 void registerAdminDataHub(ServiceRegistry &r)
 {
@@ -32,6 +49,18 @@ void registerAdminDataHub(ServiceRegistry &r)
             return std::make_shared<AdminDataHub>(std::move(c));
         },
         [](AdminDataHub &hub) { hub.drop(); });
+    // The signed-in user's content analytics: forgotten on a server or user switch.
+    r.registerLazySingleton<MediaAnalyticsScanner>(
+        [&r] {
+            MediaAnalyticsScanner::Collaborators c;
+            const std::shared_ptr<MediaServerClientFactory> clients = r.required<MediaServerClientFactory>("Administration");
+            c.activeClient = [clients] { return clients->activeClientOrNull(); };
+            const SessionService<AdminDataHub> hub = r.perSession<AdminDataHub>("Administration");
+            c.libraries = [hub] { return librariesOfHub(hub.current()); };
+            c.store = r.get<PreferenceStore>().get();
+            return std::make_shared<MediaAnalyticsScanner>(std::move(c));
+        },
+        [](MediaAnalyticsScanner &scanner) { scanner.drop(); });
 }
 
 std::unique_ptr<AdminServices> adminServices(ServiceRegistry &registry, AppRouter &router)
@@ -49,6 +78,13 @@ std::unique_ptr<AdminServices> adminServices(ServiceRegistry &registry, AppRoute
         const std::shared_ptr<MediaServerClient> client = activeClient();
         return client && client->capabilities().administration;
     };
+    auto dashboard = std::make_shared<AdminDashboardSource>();
+    dashboard->activeClient = activeClient;
+    dashboard->clock = Clock::system();
+    dashboard->socket = registry.maybeGet<SocketHandler>().get(); // absent in background runs
+    const SessionService<MediaAnalyticsScanner> analytics = registry.perSession<MediaAnalyticsScanner>(who);
+    dashboard->analytics = [analytics] { return analytics.current(); };
+    parts.dashboard = dashboard;
 
     // Leaving the area when the user behind it changes or loses the right.
     const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(who);

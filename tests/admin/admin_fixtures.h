@@ -1,7 +1,9 @@
 #pragma once
 
 // Fetches a test answers by hand, in the order it chooses, for the cached
-// queries and the folder browser.
+// queries and the folder browser; the English texts the tables compare with.
+
+#include "l10n/app_localizations.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -13,6 +15,12 @@
 #include <stdexcept>
 
 namespace tarvo::test {
+
+// The English catalogue, whatever the machine's language.
+inline AppLocalizations englishTexts()
+{
+    return appLocalizationsForLocaleIndex(int(AppLocalizations::supportedLocales().indexOf(QStringLiteral("en"))));
+}
 
 template <class T>
 class HeldAnswers {

@@ -27,6 +27,8 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include <nlohmann/json.hpp>
+
 #include <QAccessible>
 #include <QDir>
 #include <QGuiApplication>
@@ -418,6 +420,79 @@ private slots:
         guest.app.swap(m_app);
         guest.stop();
         m_window = nullptr;
+    }
+
+    // The dashboard by keys: the fake's server, storage and sessions; a
+    // session's sheet sends Pause; Restart asks with Cancel focused and,
+    // confirmed, reaches the server.
+    void dashboardByKeys()
+    {
+        m_server->setSessions(nlohmann::json::array(
+            {{{"Id", "s1"}, {"UserName", "demo"}, {"Client", "Jellyfin Web"}, {"DeviceName", "Firefox"},
+              {"NowPlayingItem", {{"Name", "Big Buck Bunny"}, {"RunTimeTicks", 6'000'000'000LL}}},
+              {"PlayState", {{"PositionTicks", 1'800'000'000LL}}}}}));
+        startApp();
+        signInAdministrator();
+        openAdministration();
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *screen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((screen = named(QStringLiteral("adminDashboardScreen"))), 10000);
+        QObject *dashboard = screen->property("model").value<QObject *>();
+        QVERIFY(dashboard);
+        QTRY_VERIFY_WITH_TIMEOUT(!dashboard->property("loading").toBool(), 10000);
+        QCOMPARE(dashboard->property("errorText").toString(), QString());
+        QVERIFY(!dashboard->property("serverName").toString().isEmpty());
+        QCOMPARE(dashboard->property("operatingSystem").toString(), QStringLiteral("Linux"));
+        QTRY_COMPARE_WITH_TIMEOUT(dashboard->property("sessionCount").toInt(), 1, 10000);
+        QCOMPARE(dashboard->property("paths").toList().size(), 7);
+        QCOMPARE(dashboard->property("diskText").toString(), QStringLiteral("25%"));
+        QVERIFY(named(QStringLiteral("adminServerPaths")));
+        shot(QStringLiteral("dashboard"));
+
+        // Into the page (past the drawer entry's handle), down to the
+        // session, Enter: the sheet, then Pause.
+        QTest::qWait(500); // the settings panel (or the TV's page stack) has handed the focus over
+        if (focusedName() == QLatin1String("adminRestartButton")) {
+            // Already on the page's first control.
+        } else if (wide()) {
+            const int toContent = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDrawer_dashboard"), 5000);
+            // The entry's handle, then the page's first control.
+            QVERIFY2(keyTo(toContent, QStringLiteral("adminRestartButton"), 2), qPrintable(focusedName()));
+        } else {
+            QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminRestartButton"), 3), qPrintable(focusedName()));
+        }
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminSessionRow0"), 20), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSessionPlayPause"), 10000);
+        QCOMPARE(QAccessible::queryAccessibleInterface(named(QStringLiteral("adminSessionPlayPause")))->text(QAccessible::Name),
+                 QStringLiteral("Pause"));
+        shot(QStringLiteral("session"));
+        key(Qt::Key_Return);
+        const auto pauses = [this] {
+            int n = 0;
+            for (const FakeRequest &r : m_server->http().requests())
+                n += r.method == "POST" && r.path == QLatin1String("/Sessions/s1/Playing/PlayPause");
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(pauses(), 1, 10000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminSessionSheetPanel")), 5000);
+
+        // Restart: Cancel has the focus; Confirm restarts.
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == QStringLiteral("adminSessionRow0"), 5000);
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminRestartButton"), 20), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminConfirmCancel"), 5000);
+        shot(QStringLiteral("restart"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminConfirmConfirm"), 5000);
+        QVERIFY(!m_admin->restartRequested());
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_admin->restartRequested(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminRebootOk"), 5000);
+        stopApp();
     }
 };
 

@@ -187,8 +187,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(entryInView(), 5000);
             QVERIFY(tapUntilShown(QStringLiteral("rowImagesEntry"), QStringLiteral("rowImageTypesScreen")));
             shot(QStringLiteral("row_images"));
-            QVERIFY(tap(tile));
-            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("pickerOption_banner")), 5000);
+            QVERIFY(tapUntilShown(tile, QStringLiteral("pickerOption_banner")));
             shot(QStringLiteral("row_images_picker"));
             QVERIFY(tap(QStringLiteral("pickerOption_banner")));
         } else {

@@ -79,12 +79,27 @@ AdminDataHub::AdminDataHub(Collaborators collaborators, QObject *parent)
         [c] { return askActive(c, [](S &s) { return s.adminDevicesApi().getDevices(); }); });
     m_summary = std::make_unique<CachedQuery<AdminNotificationSummary>>([this] { return computeSummary(); });
 
-    // The summary is made of three of them: it goes stale with each.
+    // The summary is made of three of them: it goes stale with either plugin
+    // list, and with the task list only once a task's state or last run
+    // changed (the task list is read again every two seconds while the
+    // dashboard shows; the summary's activity read need not follow).
     CachedQuery<AdminNotificationSummary> *summary = m_summary.get();
     for (CachedQueryBase *source : {static_cast<CachedQueryBase *>(m_installed.get()),
-                                    static_cast<CachedQueryBase *>(m_packages.get()),
-                                    static_cast<CachedQueryBase *>(m_tasks.get())})
+                                    static_cast<CachedQueryBase *>(m_packages.get())})
         connect(source, &CachedQueryBase::invalidated, summary, [summary] { summary->invalidate(); });
+    connect(m_tasks.get(), &CachedQueryBase::changed, summary, [this, summary] {
+        if (!m_tasks->value())
+            return;
+        QList<TaskOutcome> outcomes;
+        for (const TaskInfo &task : *m_tasks->value())
+            outcomes.append(TaskOutcome{task.taskId, task.runState, task.lastRun});
+        const bool seenBefore = m_taskOutcomes.has_value();
+        if (seenBefore && *m_taskOutcomes == outcomes)
+            return;
+        m_taskOutcomes = outcomes;
+        if (seenBefore)
+            summary->invalidate();
+    });
 
     if (m_c.socket)
         connect(m_c.socket, &SocketHandler::events, this, &AdminDataHub::apply);
@@ -128,6 +143,7 @@ void AdminDataHub::drop()
 {
     // The summary first: its fetch awaits the others.
     m_summary->reset();
+    m_taskOutcomes.reset();
     m_tasks->reset();
     m_task.resetAll();
     m_libraries->reset();

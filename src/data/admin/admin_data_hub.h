@@ -63,6 +63,14 @@ public:
     void drop();
 
 private:
+    // What of a task the attention summary depends on.
+    struct TaskOutcome {
+        QString taskId;
+        QString runState;
+        std::optional<TaskResult> lastRun;
+        bool operator==(const TaskOutcome &) const = default;
+    };
+
     QCoro::Task<AdminNotificationSummary> computeSummary();
 
     Collaborators m_c;
@@ -76,6 +84,7 @@ private:
     std::unique_ptr<CachedQuery<QList<PluginInfo>>> m_installed;
     std::unique_ptr<CachedQuery<QList<DeviceInfoDto>>> m_devices;
     std::unique_ptr<CachedQuery<AdminNotificationSummary>> m_summary;
+    std::optional<QList<TaskOutcome>> m_taskOutcomes;
     int m_openCount = 0;
     FlowGeneration m_lifetime;
 };

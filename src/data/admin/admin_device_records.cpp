@@ -1,6 +1,7 @@
 #include "data/admin/admin_device_records.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tarvo {
 
@@ -8,10 +9,17 @@ namespace {
 
 qint64 secondsSince(const QDateTime &then, const QDateTime &now) { return then.secsTo(now); }
 
-bool containsAny(const QString &text, std::initializer_list<const char *> parts)
+template <std::size_t N>
+bool containsAny(const QString &text, const char *const (&parts)[N])
 {
-    return std::any_of(parts.begin(), parts.end(), [&](const char *p) { return text.contains(QLatin1String(p)); });
+    return std::any_of(std::begin(parts), std::end(parts), [&](const char *p) { return text.contains(QLatin1String(p)); });
 }
+
+// Words of an application's name that tell what it runs on.
+const char *const kAppleWords[] = kAppleWords;
+const char *const kTelevisionWords[] = kTelevisionWords;
+const char *const kBrowserWords[] = kBrowserWords;
+const char *const kComputerWords[] = kComputerWords;
 
 } // namespace
 
@@ -59,13 +67,13 @@ DeviceIconKind deviceIcon(const std::optional<QString> &appName)
     const QString name = appName->toLower();
     if (name.contains(QLatin1String("android")))
         return DeviceIconKind::android;
-    if (containsAny(name, {"ios", "iphone", "ipad"}))
+    if (containsAny(name, kAppleWords))
         return DeviceIconKind::iphone;
-    if (containsAny(name, {"tv", "tizen", "webos", "roku"}))
+    if (containsAny(name, kTelevisionWords))
         return DeviceIconKind::television;
-    if (containsAny(name, {"web", "chrome", "firefox", "safari"}))
+    if (containsAny(name, kBrowserWords))
         return DeviceIconKind::web;
-    if (containsAny(name, {"windows", "linux", "mac"}))
+    if (containsAny(name, kComputerWords))
         return DeviceIconKind::computer;
     return DeviceIconKind::generic;
 }

@@ -13,6 +13,12 @@ set(TARVO_ADMIN_DATA_SOURCES
   data/admin/admin_users_repository.h data/admin/admin_users_repository.cpp
   data/admin/admin_device_records.h data/admin/admin_device_records.cpp
   data/admin/admin_devices_repository.h data/admin/admin_devices_repository.cpp
+  data/admin/dashboard_figures.h data/admin/dashboard_figures.cpp
+  data/admin/dashboard_activity.h data/admin/dashboard_activity.cpp
+  data/admin/dashboard_sessions.h data/admin/dashboard_sessions.cpp
+  data/admin/dashboard_load.h data/admin/dashboard_load.cpp
+  data/admin/dashboard_tasks.h data/admin/dashboard_tasks.cpp
+  data/admin/media_analytics.h data/admin/media_analytics.cpp
 )
 # Built apart from the layer's unity batches, so that adding it does not
 # regroup (and recompile) the rest of the layer.

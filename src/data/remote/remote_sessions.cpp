@@ -76,6 +76,7 @@ RemoteSession RemoteSession::fromJson(const json &session)
     out.userName = sessionTextOf(session, "UserName");
     out.client = sessionTextOf(session, "Client");
     out.deviceName = sessionTextOf(session, "DeviceName");
+    out.applicationVersion = sessionTextOf(session, "ApplicationVersion");
     out.supportsRemoteControl = sessionFlagAt(&session, "SupportsRemoteControl");
     out.supportsMediaControl = sessionFlagAt(&session, "SupportsMediaControl");
     if (const json *commands = sessionCommandList(session)) {
@@ -92,6 +93,17 @@ RemoteSession RemoteSession::fromJson(const json &session)
     const json *state = sessionMapAt(session, "PlayState");
     out.state = RemoteSessionPlayState{sessionNumberAt(state, "PositionTicks"), sessionNumberAt(state, "VolumeLevel"),
                                        sessionFlagAt(state, "IsPaused"), sessionFlagAt(state, "IsMuted")};
+    if (const json *transcoding = sessionMapAt(session, "TranscodingInfo")) {
+        RemoteSessionTranscoding info;
+        info.videoCodec = sessionTextOf(*transcoding, "VideoCodec");
+        info.audioCodec = sessionTextOf(*transcoding, "AudioCodec");
+        info.container = sessionTextOf(*transcoding, "Container");
+        if (const std::optional<double> bitrate = sessionNumberAt(transcoding, "Bitrate"))
+            info.bitrate = qint64(*bitrate);
+        info.isVideoDirect = sessionFlagAt(transcoding, "IsVideoDirect");
+        info.completionPercentage = sessionNumberAt(transcoding, "CompletionPercentage");
+        out.transcoding = info;
+    }
     return out;
 }
 

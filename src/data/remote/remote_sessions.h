@@ -38,6 +38,17 @@ struct RemoteSessionPlayState {
     bool operator==(const RemoteSessionPlayState &) const = default;
 };
 
+// What the server does while it transcodes a session's stream.
+struct RemoteSessionTranscoding {
+    QString videoCodec;
+    QString audioCodec;
+    QString container;
+    std::optional<qint64> bitrate; // bits per second
+    bool isVideoDirect = false;
+    std::optional<double> completionPercentage;
+    bool operator==(const RemoteSessionTranscoding &) const = default;
+};
+
 struct RemoteSession {
     QString id;           // "Id" in text form
     QString deviceId;     // "DeviceId" in text form
@@ -47,6 +58,7 @@ struct RemoteSession {
     QString userName;
     QString client;
     QString deviceName;
+    QString applicationVersion;
     bool supportsRemoteControl = false;
     bool supportsMediaControl = false;
     // The text entries of "SupportedCommands" (else of the capabilities'
@@ -54,6 +66,7 @@ struct RemoteSession {
     std::optional<QStringList> commands;
     std::optional<RemoteSessionPlaying> playing; // "NowPlayingItem" when it is an object
     RemoteSessionPlayState state;
+    std::optional<RemoteSessionTranscoding> transcoding; // "TranscodingInfo" when it is an object
 
     bool supportsCommand(const QString &command) const;
     // Remote or media control is announced, or any command is listed.

@@ -262,9 +262,9 @@ void FakeAdminServer::install()
 
     // ---- activity, storage, logs ----
     route("GET", QStringLiteral("/System/ActivityLog/Entries"), [this](const FakeRequest &r) {
-        json entries = json::array();
+        json entries = m_activity.is_array() ? m_activity : json::array();
         const QDateTime now = QDateTime::currentDateTimeUtc();
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; !m_activity.is_array() && i < 5; ++i) {
             json e = {{"Id", 100 - i},
                       {"Name", s(QStringLiteral("demo is playing item %1").arg(i))},
                       {"Type", "VideoPlayback"},
@@ -274,6 +274,14 @@ void FakeAdminServer::install()
             if (i % 2 == 0)
                 e["ShortOverview"] = "From 127.0.0.1";
             entries.push_back(e);
+        }
+        if (const std::optional<QString> hasUser = r.queryValue(QStringLiteral("hasUserId"))) {
+            const bool wanted = hasUser->compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+            json kept = json::array();
+            for (const json &e : entries)
+                if ((e.contains("UserId") && !q(e, "UserId").isEmpty()) == wanted)
+                    kept.push_back(e);
+            entries = kept;
         }
         const int start = r.queryValue(QStringLiteral("startIndex")).value_or(QStringLiteral("0")).toInt();
         const int limit = r.queryValue(QStringLiteral("limit")).value_or(QStringLiteral("100")).toInt();

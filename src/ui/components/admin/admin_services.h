@@ -19,6 +19,7 @@ namespace tarvo {
 class AdminDataHub;
 class AdminDevicesRepository;
 class Clock;
+struct AdminDashboardSource;
 class AdminFilesystemSource;
 class AdminUsersRepository;
 class UserPreferences;
@@ -37,6 +38,8 @@ struct AdminCollaborators {
     // The devices page's writes, and the time its last-seen texts count from.
     std::shared_ptr<AdminDevicesRepository> devices;
     std::shared_ptr<Clock> clock;
+    // The dashboard's server, clock, events and analytics; null: none.
+    std::shared_ptr<AdminDashboardSource> dashboard;
 };
 
 class AdminServices : public QObject {

@@ -58,6 +58,10 @@ public:
     // SyncPlay requests in arrival order: path and body.
     const QList<std::pair<QString, nlohmann::json>> &syncPlayLog() const { return m_syncPlayLog; }
     bool restartRequested() const { return m_restart; }
+    // The activity log's entries, newest first; while null, five entries of
+    // the demo user dated now. "hasUserId" keeps the entries with a "UserId"
+    // (true) or those without one (false).
+    nlohmann::json &activityLog() { return m_activity; }
 
     // The server's clock ("/GetUtcTime"): skewMs ahead of this machine's (a
     // negative skew is behind), and the answer reaching the client after a
@@ -107,6 +111,7 @@ private:
     QByteArray m_splashType;
     QList<std::pair<QString, nlohmann::json>> m_syncPlayLog;
     bool m_restart = false;
+    nlohmann::json m_activity;
     qint64 m_clockSkewMs = 0;
     int m_toServerMs = 0;
     int m_fromServerMs = 0;

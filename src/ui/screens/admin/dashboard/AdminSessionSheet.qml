@@ -1,0 +1,186 @@
+import QtQuick
+import QtQuick.Controls
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// One session's sheet at the bottom edge: what plays, the transport and
+// volume controls, the transcoding grid, a message and "Disconnect".
+FocusRestoringDialog {
+    id: sheet
+    objectName: "adminSessionSheet"
+
+    property AdminDashboardModel dashboard: null
+    property AdminSessionSheetModel session: null
+    signal failed(string text)
+
+    readonly property color ink: FocusTheme.onSurface
+    readonly property color muted: Qt.rgba(ink.r, ink.g, ink.b, 0.65)
+
+    function openFor(index) {
+        session = dashboard ? dashboard.openSession(index) : null
+        if (session)
+            open()
+    }
+    onOpened: (playButton.visible ? playButton : messageButton).forceActiveFocus()
+    onClosed: {
+        session = null
+        if (dashboard)
+            dashboard.closeSession()
+    }
+
+    anchors.centerIn: undefined
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? Math.max(0, parent.height - implicitHeight) : 0
+
+    Connections {
+        target: sheet.session
+        function onCommandFailed(text) { sheet.failed(text) }
+    }
+
+    Rectangle {
+        objectName: "adminSessionSheetPanel"
+        width: Math.min(640, sheet.parent ? sheet.parent.width : 640)
+        height: Math.min(body.implicitHeight + 56, (sheet.parent ? sheet.parent.height : 800) * 0.95)
+        radius: 24
+        color: FocusTheme.surface
+        clip: true
+        Rectangle { anchors.horizontalCenter: parent.horizontalCenter; y: 10; width: 40; height: 4; radius: 2; color: sheet.muted }
+        Column {
+            id: body
+            visible: sheet.session !== null && sheet.session.present
+            x: 16; y: 24
+            width: parent.width - 32
+            spacing: 8
+
+            Row {
+                spacing: 12
+                Rectangle {
+                    width: 44; height: 44; radius: 22
+                    color: Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.3)
+                    Text { anchors.centerIn: parent; textFormat: Text.PlainText; text: sheet.session ? sheet.session.initial : ""; color: sheet.ink; font.pixelSize: 18 }
+                }
+                Column {
+                    width: body.width - 100
+                    Text { width: parent.width; elide: Text.ElideRight; textFormat: Text.PlainText; text: sheet.session ? sheet.session.userName : ""; color: sheet.ink; font.pixelSize: 18; font.weight: Font.Bold }
+                    Text { width: parent.width; elide: Text.ElideRight; textFormat: Text.PlainText; text: sheet.session ? sheet.session.subtitle : ""; color: sheet.muted; font.pixelSize: 13 }
+                }
+                BusyIndicator { width: 20; height: 20; running: sheet.session !== null && sheet.session.busy; visible: running }
+            }
+
+            Column {
+                visible: sheet.session !== null && sheet.session.playing
+                width: parent.width
+                spacing: 8
+                AdminSectionLabel { title: L10n.tr.nowPlaying; topPadding: 8 }
+                Text { width: parent.width; elide: Text.ElideRight; textFormat: Text.PlainText; text: sheet.session ? sheet.session.title : ""; color: sheet.ink; font.pixelSize: 15; font.weight: Font.Bold }
+                Text { visible: text !== ""; textFormat: Text.PlainText; text: sheet.session ? sheet.session.seriesName : ""; color: sheet.muted; font.pixelSize: 13 }
+                Row {
+                    visible: sheet.session !== null && sheet.session.hasTimeline
+                    spacing: 8
+                    Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: sheet.session ? sheet.session.positionText : ""; color: sheet.muted; font.pixelSize: 12 }
+                    Slider {
+                        id: seek
+                        objectName: "adminSessionSeek"
+                        width: body.width - 140
+                        value: sheet.session ? sheet.session.fraction : 0
+                        Accessible.name: L10n.tr.playback
+                        onPressedChanged: if (!pressed && sheet.session) sheet.session.seekTo(value)
+                    }
+                    Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: sheet.session ? sheet.session.runTimeText : ""; color: sheet.muted; font.pixelSize: 12 }
+                }
+                AdminSectionLabel { title: L10n.tr.playback; topPadding: 8 }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 8
+                    AdminPanelButton { objectName: "adminSessionPrev"; icon: "skip_previous"; text: L10n.tr.sessionPrev; KeyNavigation.right: rewindButton; onPressed: sheet.session.playState("PreviousTrack") }
+                    AdminPanelButton { id: rewindButton; icon: "replay_10"; text: L10n.tr.sessionRewind; KeyNavigation.right: playButton; onPressed: sheet.session.playState("Rewind") }
+                    AdminPanelButton {
+                        id: playButton
+                        objectName: "adminSessionPlayPause"
+                        filled: true
+                        icon: sheet.session && sheet.session.paused ? "play_arrow" : "pause"
+                        text: sheet.session && sheet.session.paused ? L10n.tr.play : L10n.tr.pause
+                        KeyNavigation.right: forwardButton
+                        KeyNavigation.down: stopButton
+                        onPressed: sheet.session.playState("PlayPause")
+                    }
+                    AdminPanelButton { id: forwardButton; icon: "forward_10"; text: L10n.tr.sessionForward; KeyNavigation.right: nextButton; onPressed: sheet.session.playState("FastForward") }
+                    AdminPanelButton { id: nextButton; objectName: "adminSessionNext"; icon: "skip_next"; text: L10n.tr.sessionNext; onPressed: sheet.session.playState("NextTrack") }
+                }
+                AdminPanelButton { id: stopButton; anchors.horizontalCenter: parent.horizontalCenter; icon: "stop"; text: L10n.tr.stillWatchingStop; KeyNavigation.down: muteButton; onPressed: sheet.session.playState("Stop") }
+                AdminSectionLabel { title: L10n.tr.volume; topPadding: 8 }
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 8
+                    AdminPanelButton {
+                        id: muteButton
+                        icon: sheet.session && sheet.session.muted ? "volume_off" : "volume_up"
+                        text: sheet.session && sheet.session.muted ? L10n.tr.unmute : L10n.tr.mute
+                        KeyNavigation.down: messageButton
+                        onPressed: sheet.session.toggleMute()
+                    }
+                    AdminPanelButton { icon: "volume_down"; text: L10n.tr.sessionVolumeDown; onPressed: sheet.session.general("VolumeDown") }
+                    AdminPanelButton { icon: "volume_up"; text: L10n.tr.sessionVolumeUp; onPressed: sheet.session.general("VolumeUp") }
+                }
+            }
+
+            Column {
+                visible: sheet.session !== null && sheet.session.transcoding.length > 0
+                width: parent.width
+                AdminSectionLabel { title: L10n.tr.transcoding; topPadding: 8 }
+                Grid {
+                    columns: 2
+                    columnSpacing: 16
+                    rowSpacing: 4
+                    Repeater {
+                        model: sheet.session ? sheet.session.transcoding : []
+                        Text { required property var modelData; textFormat: Text.PlainText; text: modelData.label + ": " + modelData.value; color: sheet.ink; font.pixelSize: 13 }
+                    }
+                }
+            }
+
+            AdminSectionLabel { title: L10n.tr.actions; topPadding: 8 }
+            Row {
+                spacing: 8
+                AdminPanelButton { id: messageButton; objectName: "adminSessionMessage"; icon: "message"; text: L10n.tr.adminSendMessage; KeyNavigation.right: disconnectButton; onPressed: messageDialog.open() }
+                AdminPanelButton { id: disconnectButton; objectName: "adminSessionDisconnect"; icon: "link_off"; text: L10n.tr.adminDisconnect; onPressed: sheet.session.general("GoHome") }
+            }
+        }
+    }
+
+    FocusRestoringDialog {
+        id: messageDialog
+        objectName: "adminSessionMessageDialog"
+        onOpened: { messageField.text = ""; messageField.forceActiveFocus() }
+        Rectangle {
+            width: 420
+            height: messageColumn.implicitHeight + 48
+            radius: 16
+            color: FocusTheme.surface
+            Column {
+                id: messageColumn
+                x: 24; y: 24
+                width: parent.width - 48
+                spacing: 12
+                Text { textFormat: Text.PlainText; text: L10n.tr.adminSendMessage; color: sheet.ink; font.pixelSize: 20 }
+                TextArea { id: messageField; width: parent.width; placeholderText: L10n.tr.adminMessageTextHint; Accessible.name: L10n.tr.adminMessageTextHint; textFormat: TextEdit.PlainText }
+                Row {
+                    anchors.right: parent.right
+                    spacing: 8
+                    AdminPanelButton { text: L10n.tr.cancel; onPressed: messageDialog.close() }
+                    AdminPanelButton {
+                        text: L10n.tr.send
+                        filled: true
+                        onPressed: {
+                            const text = messageField.text
+                            messageDialog.close()
+                            if (sheet.session)
+                                sheet.session.sendMessage(text)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
