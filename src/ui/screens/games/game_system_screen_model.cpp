@@ -4,6 +4,7 @@
 #include "data/games/games_log.h"
 #include "data/games/retro_artwork_gate.h"
 #include "l10n/app_localizations.h"
+#include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/browse/library_grid_layout.h"
