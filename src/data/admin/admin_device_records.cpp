@@ -16,10 +16,10 @@ bool containsAny(const QString &text, const char *const (&parts)[N])
 }
 
 // Words of an application's name that tell what it runs on.
-const char *const kAppleWords[] = kAppleWords;
-const char *const kTelevisionWords[] = kTelevisionWords;
-const char *const kBrowserWords[] = kBrowserWords;
-const char *const kComputerWords[] = kComputerWords;
+const char *const kAppleWords[] = {"ios", "iphone", "ipad"};
+const char *const kTelevisionWords[] = {"tv", "tizen", "webos", "roku"};
+const char *const kBrowserWords[] = {"web", "chrome", "firefox", "safari"};
+const char *const kComputerWords[] = {"windows", "linux", "mac"};
 
 } // namespace
 
