@@ -267,9 +267,15 @@ private slots:
         QCOMPARE(longTitle->property("offset").toDouble(), 0.0);
         QVERIFY(!longTitle->property("scrolling").toBool());
         // The page may still be scrolling the row into view: the pointer
-        // follows the title until it rests on it.
+        // follows the title until it rests on it (moved only when the title
+        // moved, so that it does rest).
+        QPoint pointer(-1, -1);
         QVERIFY(QTest::qWaitFor([&] {
-            QTest::mouseMove(m_window, longTitle->mapToScene(QPointF(longTitle->width() / 2, longTitle->height() / 2)).toPoint());
+            const QPoint middle = longTitle->mapToScene(QPointF(longTitle->width() / 2, longTitle->height() / 2)).toPoint();
+            if (middle != pointer) {
+                pointer = middle;
+                QTest::mouseMove(m_window, pointer);
+            }
             return longTitle->property("offset").toDouble() > 40;
         }, 20000));
         shot(QStringLiteral("discover_marquee"));

@@ -157,11 +157,15 @@ private slots:
             asked += r.path.endsWith(QLatin1String("/Items/fail-song/PlaybackInfo"));
         QCOMPARE(asked, 1);
         shot(QStringLiteral("no_sound_device"));
-        // Longer than the 5 s between progress reports: nothing is reported
-        // for a track that never played.
+        // Longer than the 5 s between progress reports: no progress is
+        // reported for a track that never played. The engine may find the
+        // sound output missing only once the item was up (on a loaded
+        // machine it often does), after its start was reported: the server
+        // is then told it stopped, so no session is left open.
         QTest::qWait(6000);
-        QCOMPARE(reports(QStringLiteral("start")), 0);
         QCOMPARE(reports(QStringLiteral("progress")), 0);
+        if (reports(QStringLiteral("start")) > 0)
+            QTRY_COMPARE_WITH_TIMEOUT(reports(QStringLiteral("stopped")), reports(QStringLiteral("start")), 10000);
         QVERIFY(named(QStringLiteral("nowPlayingFailure")));
     }
 };

@@ -11,6 +11,8 @@
 #include "test_registry.h"
 #include "quick_items.h"
 
+#include "qml_scene.h"
+
 #include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -23,28 +25,9 @@ using namespace tarvo;
 namespace {
 
 // A scene from QML text, in a window under the offscreen platform.
-struct Scene {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QQuickWindow *window = nullptr;
-
-    bool load(const QByteArray &items)
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport TarvoTV\nWindow { width: 800; height: 600; visible: true\n" + items
-                              + "\n}",
-                          QUrl());
-        root.reset(component.create());
-        if (!root)
-            qWarning().noquote() << component.errorString();
-        window = qobject_cast<QQuickWindow *>(root.get());
-        if (!window || !QTest::qWaitForWindowExposed(window))
-            return false;
-        window->requestActivate();
-        return true;
-    }
-    QQuickItem *item(const QString &name) const { return test::findNamedItem(window->contentItem(), name); }
+// The cards are focused by keys: the window is made active.
+struct Scene : test::QmlScene {
+    bool load(const QByteArray &items) { return QmlScene::load(items, {800, 600}, true); }
 };
 
 // Runs a script of steps on an emphasis: F focus, B blur, H hover, L

@@ -14,6 +14,8 @@
 #include "ui/screens/detail/spotlight/spotlight_grid_cell_item.h"
 #include "ui/screens/detail/spotlight/spotlight_summary_card_item.h"
 
+#include "qml_scene.h"
+
 #include <QAccessible>
 #include <QFont>
 #include <QFontMetricsF>
@@ -79,26 +81,7 @@ protected:
 };
 
 // A scene from QML text, in a window under the offscreen platform.
-struct Scene {
-    QQmlEngine engine;
-    std::unique_ptr<QObject> root;
-    QQuickWindow *window = nullptr;
-
-    bool load(const QByteArray &items)
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport TarvoTV\nWindow { width: 600; height: 400; visible: true\n" + items
-                              + "\n}",
-                          QUrl());
-        root.reset(component.create());
-        if (!root)
-            qWarning().noquote() << component.errorString();
-        window = qobject_cast<QQuickWindow *>(root.get());
-        return window && QTest::qWaitForWindowExposed(window);
-    }
-    QQuickItem *item(const QString &name) const { return test::findNamedItem(window->contentItem(), name); }
-};
+using Scene = test::QmlScene;
 
 } // namespace
 

@@ -21,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <thread>
+
 #include <unistd.h>
 
 using namespace tarvo;
@@ -159,6 +162,32 @@ private slots:
             expected.prepend(QStringLiteral("auto_download_subscriptions"));
         QCOMPARE(names, expected);
         QVERIFY(query(database, QStringLiteral("SELECT * FROM pending_playback_reports")).empty());
+    }
+
+    // A lock another connection holds for a moment (the last run's closing
+    // on its worker, a second process) is waited for, not failed at once.
+    void aLockHeldForAMomentIsWaitedFor()
+    {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("held.db"));
+        sqlite::Connection holder = sqlite::Connection::open(path);
+        holder.execute(QStringLiteral("CREATE TABLE t(x)"));
+        holder.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        holder.execute(QStringLiteral("INSERT INTO t VALUES (1)"));
+        std::thread release([&holder] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the lock's holding time
+            holder.execute(QStringLiteral("COMMIT"));
+        });
+        sqlite::Connection reader = sqlite::Connection::open(path);
+        std::vector<std::vector<sqlite::Value>> rows;
+        try {
+            rows = reader.query(QStringLiteral("SELECT count(*) FROM t"));
+        } catch (const std::exception &error) {
+            release.join();
+            QFAIL(error.what());
+        }
+        release.join();
+        QCOMPARE(rows.at(0).at(0), sqlite::Value(std::int64_t(1)));
     }
 
     void closingBeforeAnyStatementCreatesNothing()

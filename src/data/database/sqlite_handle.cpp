@@ -103,6 +103,10 @@ Value Statement::columnUtf8(int column) const
     return QByteArray(text, sqlite3_column_bytes(m_statement, column));
 }
 
+namespace {
+constexpr int kBusyTimeoutMs = 5000;
+} // namespace
+
 Connection Connection::open(const QString &path)
 {
     sqlite3 *db = nullptr;
@@ -115,6 +119,10 @@ Connection Connection::open(const QString &path)
         throw Error(code, message);
     }
     sqlite3_extended_result_codes(db, 1);
+    // A lock another connection holds for a moment (one closing on its
+    // worker as the next run opens the file, a second process) is waited
+    // for, up to 5 s, instead of failing the statement at once.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return Connection(db);
 }
 
