@@ -5,6 +5,7 @@
 // card, and Select, until the item's route is on top.
 
 #include "ui/navigation/app_router.h"
+#include "ui/screens/home/home_focus_placement.h"
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/home/home_screen_model.h"
 
@@ -69,6 +70,12 @@ inline void walkHomeToCard(QQuickWindow *window, AppRouter &router, const QStrin
     router.go(QStringLiteral("/home"));
     QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(homeCardOf(window, itemId).first >= 0, 30000);
+    // On TV home places its first focus once its media bar or rows are in:
+    // the keys start after that, so that the placement does not take the
+    // focus back from where they moved it.
+    QTRY_VERIFY_WITH_TIMEOUT(homeModelOf(window) && (!homeModelOf(window)->isTV()
+                                                     || homeModelOf(window)->placement()->initialFocusDone()),
+                             30000);
     const auto rowFocused = [window] { return focusedItemName(window).startsWith(QLatin1String("LockedFocusRow:")); };
     for (int i = 0; i < 4 && !rowFocused(); ++i) {
         if (!QTest::qWaitFor(rowFocused, 1500))
