@@ -10,9 +10,9 @@
 #include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
 
-#include "../games/core_archives.h"
 #include "fakes/fake_games_plugin.h"
 #include "fakes/fake_http_server.h"
+#include "fakes/fake_core_builds.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 #include "settings_keys.h"
@@ -32,6 +32,7 @@ class CoreSettingsEndToEndTest : public QObject {
     std::unique_ptr<FakeMediaServer> m_server;
     std::unique_ptr<FakeGamesPlugin> m_games;
     FakeHttpServer m_builds;
+    std::unique_ptr<FakeCoreBuilds> m_coreBuilds;
     GuestAtHome m_home;
     TarvoApplication *m_app = nullptr;
     QQuickWindow *m_window = nullptr;
@@ -63,11 +64,8 @@ private slots:
         QVERIFY(core.open(QIODevice::ReadOnly));
         const QByteArray coreBytes = core.readAll();
         QVERIFY(m_builds.listen());
-        m_builds.route("GET", QStringLiteral("/nightly/linux/x86_64/latest/fceumm_libretro.so.zip"),
-                       [coreBytes](const FakeRequest &) {
-                           return FakeResponse::text(zipOf({{"fceumm_libretro.so", coreBytes}}));
-                       });
-        const QString builds = m_builds.origin() + QStringLiteral("/");
+        m_coreBuilds = std::make_unique<FakeCoreBuilds>(m_builds, coreBytes);
+        const QString builds = m_coreBuilds->base();
         m_home.adjustOptions = [builds](ApplicationOptions &options) {
             options.coreBuildServerBase = builds;
             options.gameHostProgram = QStringLiteral(TARVO_GAME_HOST);

@@ -27,6 +27,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_http_server.h"
 #include "fakes/fake_games_plugin.h"
+#include "fakes/fake_core_builds.h"
 #include "fakes/fake_media_server.h"
 #include "test_registry.h"
 
@@ -276,14 +277,9 @@ private slots:
         QVERIFY(server.start());
         FakeHttpServer buildServer;
         QVERIFY(buildServer.listen());
-        buildServer.route("GET", QStringLiteral("/nightly/linux/x86_64/latest/fceumm_libretro.so.zip"),
-                          [](const FakeRequest &) {
-                              return FakeResponse::text(zipOf({{"fceumm_libretro.so", elfBytes()}}));
-                          });
+        const FakeCoreBuilds builds(buildServer, elfBytes());
         GuestAtHome home;
-        home.adjustOptions = [&](ApplicationOptions &options) {
-            options.coreBuildServerBase = buildServer.origin() + QStringLiteral("/");
-        };
+        home.adjustOptions = [&](ApplicationOptions &options) { options.coreBuildServerBase = builds.base(); };
         QVERIFY(home.start(server.baseUrl()));
         AppRouter &router = home.app->navigation().router();
         const auto screenOf = [&] {

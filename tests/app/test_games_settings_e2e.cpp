@@ -14,6 +14,7 @@
 
 #include "../games/core_archives.h"
 #include "fakes/fake_http_server.h"
+#include "fakes/fake_core_builds.h"
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 #include "settings_keys.h"
@@ -33,6 +34,7 @@ class GamesSettingsEndToEndTest : public QObject {
 
     std::unique_ptr<FakeMediaServer> m_server;
     FakeHttpServer m_builds;
+    std::unique_ptr<FakeCoreBuilds> m_coreBuilds;
     GuestAtHome m_home;
     TarvoApplication *m_app = nullptr;
     QQuickWindow *m_window = nullptr;
@@ -65,10 +67,8 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         QVERIFY(m_builds.listen());
-        m_builds.route("GET", QStringLiteral("/nightly/linux/x86_64/latest/fceumm_libretro.so.zip"), [](const FakeRequest &) {
-            return FakeResponse::text(zipOf({{"fceumm_libretro.so", elfBytes()}}));
-        });
-        const QString builds = m_builds.origin() + QStringLiteral("/");
+        m_coreBuilds = std::make_unique<FakeCoreBuilds>(m_builds, elfBytes());
+        const QString builds = m_coreBuilds->base();
         m_home.adjustOptions = [builds](ApplicationOptions &options) { options.coreBuildServerBase = builds; };
         QVERIFY(m_home.start(m_server->origin(), m_form));
         m_app = m_home.app.get();

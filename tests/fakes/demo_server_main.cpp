@@ -8,12 +8,14 @@
 #include "fakes/demo_media.h"
 #include "fakes/fake_admin_server.h"
 #include "fakes/fake_book_catalogues.h"
+#include "fakes/fake_core_builds.h"
 #include "fakes/fake_games_plugin.h"
 #include "fakes/fake_media_server.h"
 #include "session_fakes/session_fakes.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QGuiApplication>
@@ -55,7 +57,8 @@ int main(int argc, char **argv)
                                        QStringLiteral("Answer discovery questions on this port of 127.0.0.1 (0: off)."),
                                        QStringLiteral("port"), QStringLiteral("7359"));
     QCommandLineOption catalogueOption(QStringLiteral("catalogue-port"),
-                                       QStringLiteral("Serve stand-ins of the public book catalogues on this port of 127.0.0.1 (0: off)."),
+                                       QStringLiteral("Serve stand-ins of the public book catalogues and of the emulator cores' "
+                                                      "build server on this port of 127.0.0.1 (0: off)."),
                                        QStringLiteral("port"), QStringLiteral("0"));
     parser.addOptions({portOption, embyOption, mediaOption, dataOption, userOption, passwordOption, serverNameOption,
                        discoveryOption, catalogueOption});
@@ -112,15 +115,24 @@ int main(int argc, char **argv)
             err << "Discovery port " << discoveryPort << " is taken; discovery answers are off" << Qt::endl;
     }
     // The book library's discover tab reads these when the application is
-    // pointed at them (TARVO_BOOK_CATALOGUES_URL).
+    // pointed at them (TARVO_BOOK_CATALOGUES_URL), and the emulator cores
+    // come from the build server's stand-in (TARVO_CORE_BUILDS_URL): every
+    // core is the test core, whose options the core settings page shows.
     FakeHttpServer catalogueServer;
     std::unique_ptr<FakeBookCatalogues> catalogues;
+    std::unique_ptr<FakeCoreBuilds> coreBuilds;
     const uint cataloguePort = parser.value(catalogueOption).toUInt();
     if (cataloguePort > 0 && cataloguePort <= 65535) {
-        if (catalogueServer.listen(quint16(cataloguePort)))
+        if (catalogueServer.listen(quint16(cataloguePort))) {
             catalogues = std::make_unique<FakeBookCatalogues>(catalogueServer);
-        else
+            QFile core(QStringLiteral(TARVO_DEMO_CORE));
+            if (core.open(QIODevice::ReadOnly))
+                coreBuilds = std::make_unique<FakeCoreBuilds>(catalogueServer, core.readAll());
+            else
+                err << "The test core " << core.fileName() << " cannot be read; no emulator core can be installed" << Qt::endl;
+        } else {
             err << "Catalogue port " << cataloguePort << " is taken; the discover tab's rows will fail" << Qt::endl;
+        }
     }
     QTextStream out(stdout);
     out << "TarvoTV demo server (" << (options.flavour == FakeFlavour::emby ? "Emby" : "Jellyfin") << ") at "

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -54,6 +55,7 @@ class TestDemoServer : public QObject {
     QString m_base;
     QString m_token;
     QString m_userId;
+    quint16 m_cataloguePort = 0;
     QNetworkAccessManager m_network;
     ApiCatalog m_api;
     bool m_haveApi = false;
@@ -122,9 +124,16 @@ private slots:
         m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer started;
         started.start();
+        // The stand-ins of public services on a port of their own, as the run command starts them.
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            m_cataloguePort = probe.serverPort();
+        }
         m_server->start(QStringLiteral(TARVO_DEMO_SERVER),
                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--discovery-port"), QStringLiteral("0"),
-                         QStringLiteral("--data"), m_data.path()});
+                         QStringLiteral("--catalogue-port"), QString::number(m_cataloguePort), QStringLiteral("--data"),
+                         m_data.path()});
         QVERIFY(m_server->waitForStarted(10000));
         // The address first, then the media once made (ffmpeg, on a first start).
         QByteArray out;
@@ -253,6 +262,35 @@ private slots:
             break;
         }
         QVERIFY2(m_outsideDescriptions.isEmpty(), qPrintable(m_outsideDescriptions.join(QStringLiteral(", "))));
+    }
+
+    // An emulator core installs from the demo: its build server's stand-in
+    // serves every core as a ZIP of the test core (a shared object); a path
+    // that is no core's build answers 404.
+    void theCoreBuildServerServesTheTestCore_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("status");
+        QTest::newRow("fceumm") << "fceumm_libretro.so.zip" << 200;
+        QTest::newRow("snes9x") << "snes9x_libretro.so.zip" << 200;
+        QTest::newRow("not a build") << "fceumm_libretro.dll.zip" << 404;
+    }
+    void theCoreBuildServerServesTheTestCore()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, status);
+        const QUrl url(QStringLiteral("http://127.0.0.1:%1/nightly/linux/x86_64/latest/%2").arg(m_cataloguePort).arg(file));
+        QNetworkReply *reply = m_network.get(QNetworkRequest(url));
+        QSignalSpy finished(reply, &QNetworkReply::finished);
+        QVERIFY(reply->isFinished() || finished.wait(30000));
+        const QByteArray body = reply->readAll();
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+        reply->deleteLater();
+        if (status != 200)
+            return;
+        QVERIFY(body.startsWith("PK\x03\x04"));
+        // The archive holds the core's library under the core's own name.
+        QVERIFY(body.contains(file.chopped(4).toLatin1()));
     }
 
     // The demo's artwork carries each title: posters of two films differ.
