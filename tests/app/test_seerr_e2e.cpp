@@ -403,6 +403,8 @@ private slots:
             return done();
         };
         if (!m_rig.phone()) {
+            // The page gives its play button the focus once shown; the keys start there.
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
             QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName().startsWith(QLatin1String("modernTab_")); }),
                      qPrintable(focusedName()));
             const QString tabName = QStringLiteral("modernTab_%1").arg(tab);
