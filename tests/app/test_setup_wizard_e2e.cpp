@@ -195,9 +195,9 @@ private slots:
         QStringList names;
         for (const MediaBarSlideItem &item : previews->items())
             names << item.name;
-        QQuickItem *options = findNamedItem(m_window->contentItem(), QStringLiteral("setupMediaBarOptions"));
-        QVERIFY(options);
-        QTRY_VERIFY_WITH_TIMEOUT(showsTitle(options, names), 10000);
+        QQuickItem *modeCards = findNamedItem(m_window->contentItem(), QStringLiteral("setupMediaBarOptions"));
+        QVERIFY(modeCards);
+        QTRY_VERIFY_WITH_TIMEOUT(showsTitle(modeCards, names), 10000);
         shot(QStringLiteral("3_media_bar"));
         QVERIFY(activate(QStringLiteral("setupOption_1")));
         QCOMPARE(vm->mediaBarMode(), QStringLiteral("tovrin"));

@@ -45,6 +45,7 @@ Item {
             anchors.centerIn: parent
             scale: Math.min(box.width / width, box.height / height)
             active: !frame.isLive
+            visible: active
             sourceComponent: frame.skeleton
         }
         Rectangle {
