@@ -1,5 +1,6 @@
 #include "di/setup_screen_wiring.h"
 
+#include "auth/repositories/auth_repository.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/services/connectivity_service.h"
 #include "data/repositories/media_bar_repository.h"
@@ -140,6 +141,11 @@ std::unique_ptr<SetupWizardServices> setupWizardServices(ServiceRegistry &regist
         std::make_shared<RegistryPreviewSources>(registry.whenRegistered<MediaBarViewModel>(),
                                                  registry.whenRegistered<MediaBarRepository>()),
         Clock::system());
+    if (const std::shared_ptr<UserRepository> users = registry.maybeGet<UserRepository>())
+        parts.userName = [users] {
+            const std::optional<PrivateUser> &user = users->currentUser();
+            return user ? user->name : QString();
+        };
     parts.loadPreviews = [previews = parts.previews] {
         runDetached(previews->ensureLoaded(), lcSetupWiring, "loading the setup previews' items");
     };

@@ -1,7 +1,9 @@
 // The first-run setup as a new user meets it: the application started as
 // main starts it against the loopback fake server with a fresh profile, the
 // guest signed in by keys lands on "/setup", keys walk every step and Done
-// reaches home with the chosen media-bar style; a second start goes straight
+// reaches home with the chosen media-bar style (the media-bar step shows
+// skeletons while the server's titles are withheld, then live miniatures
+// with them); a second start goes straight
 // home, and About's "Run setup again" opens the setup once more.
 // TARVO_E2E_LAYOUT picks the layout (desktop by default), TARVO_E2E_SHOTS a
 // folder for a screenshot of every step.
@@ -38,6 +40,43 @@ SetupWizardViewModel *setupModelIn(QQuickWindow *window)
 {
     QQuickItem *page = findNamedItem(window->contentItem(), QStringLiteral("setupWizardScreen"));
     return page ? qobject_cast<SetupWizardViewModel *>(page->property("viewModel").value<QObject *>()) : nullptr;
+}
+
+// The shown items of that name below `from`.
+void shownNamed(QQuickItem *from, const QString &name, QList<QQuickItem *> &out)
+{
+    for (QQuickItem *child : from->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->objectName() == name)
+            out.append(child);
+        shownNamed(child, name, out);
+    }
+}
+
+int shownCount(QQuickWindow *window, const QString &name)
+{
+    QList<QQuickItem *> out;
+    shownNamed(window->contentItem(), name, out);
+    return int(out.size());
+}
+
+// Whether a shown text below `from` reads one of the titles (as written or in capitals).
+bool showsTitle(QQuickItem *from, const QStringList &titles)
+{
+    for (QQuickItem *child : from->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickText")) {
+            const QString text = child->property("text").toString();
+            for (const QString &title : titles)
+                if (!title.isEmpty() && (text == title || text == title.toUpper()))
+                    return true;
+        }
+        if (showsTitle(child, titles))
+            return true;
+    }
+    return false;
 }
 
 MediaBarController *setupHomeBar(QQuickWindow *window)
@@ -99,6 +138,10 @@ private slots:
         QVERIFY(dir.isValid());
         FakeMediaServer server;
         QVERIFY(server.start());
+        // The titles are withheld until the media-bar step has shown its skeletons.
+        bool withhold = true;
+        const std::shared_ptr<FakeHold> titles = server.http().holdWhen(
+            "GET", QStringLiteral("^(/Users/[^/]+)?/Items$"), [&withhold](const FakeRequest &) { return withhold; });
         const ApplicationOptions options = applicationOptions(dir, server.origin());
         presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
 
@@ -132,23 +175,41 @@ private slots:
         }
         QVERIFY(next(vm));
 
-        // The media bar: Tovrin, the second card.
+        // The media bar: a skeleton beside each of the seven modes while the
+        // titles are withheld, then seven live miniatures with the fake
+        // server's titles; Tovrin, the second card.
         QVERIFY(stepShown(vm, SetupStep::mediaBar));
-        // The previews' items: the fake server's titles, loaded as the wizard started.
         const std::shared_ptr<SetupPreviewData> previews = qmlSingleton<SetupWizardServices>(first->engine())->parts.previews;
         QVERIFY(previews);
+        QTRY_COMPARE_WITH_TIMEOUT(shownCount(m_window, QStringLiteral("setupPreviewSkeleton")), 7, 10000);
+        QCOMPARE(shownCount(m_window, QStringLiteral("setupPreviewScreen")), 0);
+        QVERIFY(!previews->live());
+        shot(QStringLiteral("3_media_bar_skeletons"));
+        withhold = false;
+        titles->releaseAll();
+        // The previews' items: the fake server's titles, loaded as the wizard started.
         QTRY_VERIFY_WITH_TIMEOUT(previews->live(), 30000);
         QVERIFY(!previews->items().front().name.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(shownCount(m_window, QStringLiteral("setupPreviewScreen")), 7, 10000);
+        QCOMPARE(shownCount(m_window, QStringLiteral("setupPreviewSkeleton")), 0);
+        QStringList names;
+        for (const MediaBarSlideItem &item : previews->items())
+            names << item.name;
+        QQuickItem *modeCards = findNamedItem(m_window->contentItem(), QStringLiteral("setupMediaBarOptions"));
+        QVERIFY(modeCards);
+        QTRY_VERIFY_WITH_TIMEOUT(showsTitle(modeCards, names), 10000);
         shot(QStringLiteral("3_media_bar"));
         QVERIFY(activate(QStringLiteral("setupOption_1")));
         QCOMPARE(vm->mediaBarMode(), QStringLiteral("tovrin"));
         QVERIFY(next(vm));
 
         QVERIFY(stepShown(vm, SetupStep::homeRows));
+        QTRY_COMPARE_WITH_TIMEOUT(shownCount(m_window, QStringLiteral("setupPreviewScreen")), 2, 10000);
         shot(QStringLiteral("4_home_rows"));
         QVERIFY(next(vm));
 
         QVERIFY(stepShown(vm, SetupStep::detailStyle));
+        QTRY_COMPARE_WITH_TIMEOUT(shownCount(m_window, QStringLiteral("setupPreviewScreen")), 5, 10000);
         shot(QStringLiteral("5_detail_style"));
         QVERIFY(activate(QStringLiteral("setupOption_0")));
         QVERIFY(next(vm));

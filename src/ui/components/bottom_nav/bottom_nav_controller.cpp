@@ -246,7 +246,7 @@ QList<BottomNavHubTile> BottomNavController::hubTiles() const
                            offers);
 }
 
-BottomNavBarRow BottomNavController::barRow(const BottomNavBarItem &item) const
+BottomNavBarRow bottomNavBarRow(const BottomNavBarItem &item, int badge, const QString &seerrLabel)
 {
     BottomNavBarRow row;
     row.itemId = item.id();
@@ -261,13 +261,13 @@ BottomNavBarRow BottomNavController::barRow(const BottomNavBarItem &item) const
     case BottomNavItemKind::You:
         row.kind = QStringLiteral("you");
         row.labelKey = QStringLiteral("bottomNavYou");
-        row.badge = m_shown.unreadMessages + m_shown.friendsBadge;
+        row.badge = badge;
         break;
     case BottomNavItemKind::Tab:
         row.kind = QStringLiteral("tab");
         row.labelKey = bottomNavTabLabelKey(*item.tab);
         if (*item.tab == BottomNavTab::discover)
-            row.labelText = m_shown.seerrLabel;
+            row.labelText = seerrLabel;
         row.icon = bottomNavTabIcon(*item.tab, false);
         row.selectedIcon = bottomNavTabIcon(*item.tab, true);
         row.route = bottomNavTabRoute(*item.tab);
@@ -275,6 +275,42 @@ BottomNavBarRow BottomNavController::barRow(const BottomNavBarItem &item) const
     }
     return row;
 }
+
+BottomNavBarRow BottomNavController::barRow(const BottomNavBarItem &item) const
+{
+    return bottomNavBarRow(item, m_shown.unreadMessages + m_shown.friendsBadge, m_shown.seerrLabel);
+}
+
+BottomNavPreviewItems::BottomNavPreviewItems(QObject *parent) : QObject(parent), m_items(barItemModel(this)) { fill(); }
+
+QList<BottomNavBarItem> BottomNavPreviewItems::resolve(bool split)
+{
+    BottomNavTabGates gates;
+    gates.showLibraries = true;
+    gates.showFavorites = true;
+    gates.showGenres = true;
+    gates.showSeerr = true;
+    return resolveBarItems(gates, QString(), split);
+}
+
+void BottomNavPreviewItems::setSplit(bool split)
+{
+    if (split == m_split)
+        return;
+    m_split = split;
+    fill();
+    emit splitChanged();
+}
+
+void BottomNavPreviewItems::fill()
+{
+    QList<BottomNavBarRow> rows;
+    for (const BottomNavBarItem &item : resolve(m_split))
+        rows.append(bottomNavBarRow(item));
+    m_items->setRows(rows);
+}
+
+RecordListModelBase *BottomNavPreviewItems::items() const { return m_items; }
 
 BottomNavHubRow BottomNavController::hubRow(const BottomNavHubTile &tile) const
 {

@@ -182,6 +182,34 @@ private:
     PropertyNotifier m_notifier{this};
 };
 
+// The bar item as the views show it, with the "you" item's badge and the
+// requests tab's own label (empty: the catalogue's).
+BottomNavBarRow bottomNavBarRow(const BottomNavBarItem &item, int badge = 0, const QString &seerrLabel = {});
+
+// The items of a bar drawn as a preview: fixed tabs (libraries, favourites
+// and genres shown; live TV, folders and the request service off), no pins,
+// and the search tab dropped for the split style, whose search is a button.
+class BottomNavPreviewItems : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool split READ split WRITE setSplit NOTIFY splitChanged)
+    Q_PROPERTY(tarvo::RecordListModelBase *items READ items CONSTANT)
+public:
+    explicit BottomNavPreviewItems(QObject *parent = nullptr);
+    static QList<BottomNavBarItem> resolve(bool split);
+    bool split() const { return m_split; }
+    void setSplit(bool split);
+    RecordListModelBase *items() const;
+
+signals:
+    void splitChanged();
+
+private:
+    void fill();
+    bool m_split = false;
+    RecordListModel<BottomNavBarRow> *m_items;
+};
+
 // The bar theme of the active theme spec and preferences.
 class BottomNavTheme : public QObject, public QQmlParserStatus {
     Q_OBJECT

@@ -12,6 +12,9 @@ SetupFocusable {
     property string hint
     property bool selected: false
     property real aspect: 16 / 10
+    // The miniature of this answer: made with `value` set to it.
+    property Component preview
+    property var value
 
     implicitHeight: column.implicitHeight
     Accessible.role: Accessible.RadioButton
@@ -52,6 +55,12 @@ SetupFocusable {
                 anchors.fill: parent
                 anchors.margins: parent.border.width
                 radius: Theme.radius(10)
+                Loader {
+                    objectName: "setupOptionPreview"
+                    anchors.fill: parent
+                    sourceComponent: card.preview
+                    onLoaded: item.value = Qt.binding(() => card.value)
+                }
             }
         }
         Row {

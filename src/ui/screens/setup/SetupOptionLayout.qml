@@ -15,6 +15,8 @@ Item {
     property int columns: 1
     property real aspect: 16 / 10
     property bool phone: false
+    // Each card's miniature, made with `value` set to the card's answer.
+    property Component preview
     signal chosen(var value)
 
     readonly property real cardWidth: phone
@@ -77,6 +79,8 @@ Item {
                     label: modelData.label
                     hint: modelData.hint || ""
                     aspect: layout.aspect
+                    preview: layout.preview
+                    value: modelData.value
                     selected: modelData.value === layout.current
                     onActivated: layout.chosen(modelData.value)
                     onActiveFocusChanged: if (activeFocus) flick.ensureVisible(this)

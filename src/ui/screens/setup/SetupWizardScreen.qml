@@ -16,6 +16,8 @@ FocusScope {
     readonly property bool phone: NavigationChrome.isPhone
     readonly property bool tv: NavigationChrome.isTV
     readonly property real maxWidth: tv ? 1680 : phone ? 460 : 1480
+    // Width over height of a miniature's design canvas: every card keeps it.
+    readonly property real previewAspect: SetupPreviewRules.aspect(tv, phone && !tv)
     focus: true
 
     LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
@@ -210,6 +212,8 @@ FocusScope {
         SetupOptionLayout {
             objectName: "setupNavbarOptions"
             phone: page.phone
+            aspect: page.previewAspect
+            preview: Component { SetupNavbarPreview { previews: vm.previews; look: vm.previewLook() } }
             options: vm.navbarOptions.map(p => ({
                 value: p,
                 label: p === NavigationChrome.Top ? L10n.tr.topBar
@@ -225,6 +229,8 @@ FocusScope {
             objectName: "setupBarStyleOptions"
             phone: page.phone
             columns: 3
+            aspect: page.previewAspect
+            preview: Component { SetupBarStylePreview { previews: vm.previews; look: vm.previewLook() } }
             options: [
                 { value: SetupWizardViewModel.DockBar, label: L10n.tr.bottomNavbarStyleDock, hint: L10n.tr.setupNavbarStyleDockHint },
                 { value: SetupWizardViewModel.SplitBar, label: L10n.tr.bottomNavbarStyleSplit, hint: L10n.tr.setupNavbarStyleSplitHint },
@@ -240,7 +246,8 @@ FocusScope {
             objectName: "setupMediaBarOptions"
             phone: page.phone
             columns: 4
-            aspect: 16 / 7
+            aspect: page.previewAspect
+            preview: Component { SetupMediaBarPreview { previews: vm.previews; look: vm.previewLook() } }
             options: ["velkora", "tovrin", "bookshelf", "gallery", "banner", "quastel", "off"].map(
                          m => ({ value: m, label: vm.mediaBarLabel(m) }))
             current: vm.mediaBarMode
@@ -253,6 +260,8 @@ FocusScope {
             objectName: "setupHomeRowsOptions"
             phone: page.phone
             columns: 2
+            aspect: page.previewAspect
+            preview: Component { SetupHomeRowsPreview { previews: vm.previews } }
             options: [
                 { value: SetupWizardViewModel.ClassicRows, label: L10n.tr.setupStyleClassic, hint: L10n.tr.setupRowsClassicHint },
                 { value: SetupWizardViewModel.ModernRows, label: L10n.tr.setupStyleModern, hint: L10n.tr.setupRowsModernHint }
@@ -267,7 +276,8 @@ FocusScope {
             objectName: "setupDetailOptions"
             phone: page.phone
             columns: 5
-            aspect: 16 / 9
+            aspect: page.previewAspect
+            preview: Component { SetupDetailPreview { previews: vm.previews } }
             options: [
                 { value: SetupWizardViewModel.ClassicDetail, label: L10n.tr.setupStyleClassic, hint: L10n.tr.setupDetailClassicHint },
                 { value: SetupWizardViewModel.ModernDetail, label: L10n.tr.setupStyleModern, hint: L10n.tr.setupDetailModernHint },

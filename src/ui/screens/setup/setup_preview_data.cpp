@@ -1,5 +1,7 @@
 #include "ui/screens/setup/setup_preview_data.h"
 
+#include "ui/screens/setup/setup_preview_rules.h"
+
 #include <async_support/clock.h>
 
 #include <QLoggingCategory>
@@ -29,6 +31,10 @@ std::vector<MediaBarSlideItem> SetupPreviewData::items() const
     }
     return m_fallback;
 }
+
+QVariantList SetupPreviewData::itemsVariant() const { return setup_preview::itemMaps(items()); }
+
+QString SetupPreviewData::clockText() const { return setup_preview::clockText(m_clock->now().toLocalTime().time()); }
 
 QCoro::Task<void> SetupPreviewData::ensureLoaded()
 {

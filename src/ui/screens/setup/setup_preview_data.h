@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <chrono>
 #include <memory>
@@ -49,6 +50,8 @@ signals:
 class SetupPreviewData : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool live READ live NOTIFY itemsChanged)
+    // The items as the miniatures read them (setup_preview::itemMap).
+    Q_PROPERTY(QVariantList items READ itemsVariant NOTIFY itemsChanged)
 public:
     SetupPreviewData(std::shared_ptr<SetupPreviewSources> sources, std::shared_ptr<Clock> clock,
                      QObject *parent = nullptr);
@@ -59,6 +62,9 @@ public:
     std::vector<MediaBarSlideItem> items() const;
     bool live() const { return !items().empty(); }
     bool loading() const { return m_loading; }
+    QVariantList itemsVariant() const;
+    // The clock's time of day as the top bar's miniature shows it ("21:05").
+    Q_INVOKABLE QString clockText() const;
 
     // Returns at once while a load runs, when there are items or when there
     // is no media bar. A failed bar load ends the run (the flag cleared) and

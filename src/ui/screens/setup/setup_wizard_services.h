@@ -4,6 +4,7 @@
 // An engine given none gets an empty one, and the page leaves for home.
 
 #include <QObject>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -33,6 +34,8 @@ struct SetupWizardCollaborators {
     std::function<void()> loadPreviews;
     // The previews' items; absent: every preview stays a skeleton.
     std::shared_ptr<SetupPreviewData> previews;
+    // The signed-in user's name for the previews' avatars; absent or empty: "?".
+    std::function<QString()> userName;
 };
 
 class SetupWizardServices : public QObject {

@@ -4,7 +4,10 @@
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/setup/setup_preview_data.h"
+#include "ui/screens/setup/setup_preview_rules.h"
 
+#include <design/app_color_scheme.h>
 #include <design/theme_registry.h>
 
 #include <async_support/detached_task.h>
@@ -619,6 +622,24 @@ QString SetupWizardViewModel::mediaBarLabel(const QString &mode) const
     if (mode == QLatin1String("off"))
         return l10n.mediaBarModeOff();
     return mode;
+}
+
+QObject *SetupWizardViewModel::previews() const { return m_parts.previews.get(); }
+
+QVariantMap SetupWizardViewModel::previewLook() const
+{
+    QVariantMap look{{QStringLiteral("overlayColor"), OverlayColorPalette::resolveColor(QStringLiteral("gray"))},
+                     {QStringLiteral("overlayOpacity"), 0.5}};
+    if (m_parts.preferences) {
+        const UserPreferences &p = *m_parts.preferences;
+        look[QStringLiteral("overlayColor")] = OverlayColorPalette::resolveColor(p.get(UserPreferences::mediaBarOverlayColor));
+        look[QStringLiteral("overlayOpacity")] = setup_preview::overlayOpacity(p.get(UserPreferences::mediaBarOverlayOpacity));
+        QColor surface = OverlayColorPalette::resolveColor(p.get(UserPreferences::navbarColor));
+        surface.setAlphaF(float(setup_preview::overlayOpacity(p.get(UserPreferences::navbarOpacity))));
+        look[QStringLiteral("navbarSurface")] = surface;
+    }
+    look[QStringLiteral("userName")] = m_parts.userName ? m_parts.userName() : QString();
+    return look;
 }
 
 QVariantMap SetupWizardViewModel::swatchColors(int theme) const

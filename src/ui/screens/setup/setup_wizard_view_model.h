@@ -44,6 +44,8 @@ class SetupWizardViewModel : public RouteScreenModel {
     Q_PROPERTY(bool playbackExpanded READ playbackExpanded NOTIFY playbackExpandedChanged)
     Q_PROPERTY(QString playbackSummary READ playbackSummary NOTIFY playbackSummaryChanged)
     Q_PROPERTY(bool pickerOpen READ pickerOpen WRITE setPickerOpen NOTIFY pickerOpenChanged)
+    // The previews' items (a SetupPreviewData); null: every preview stays a skeleton.
+    Q_PROPERTY(QObject *previews READ previews NOTIFY previewsChanged)
 
 public:
     enum Step { Navbar, NavbarStyle, MediaBar, HomeRows, DetailStyle, Tour };
@@ -91,6 +93,7 @@ public:
     QString playbackSummary() const;
     bool pickerOpen() const { return m_pickerOpen; }
     void setPickerOpen(bool open);
+    QObject *previews() const;
 
     // Whether a question was answered in this run (the tests read it).
     bool answered(SetupStep step) const;
@@ -126,6 +129,10 @@ public:
     Q_INVOKABLE QString mediaBarLabel(const QString &mode) const;
     // A built-in theme's surface, background, accent and onSurface colours.
     Q_INVOKABLE QVariantMap swatchColors(int theme) const;
+    // What the previews read of the preferences at each build: the media
+    // bar's overlay {overlayColor, overlayOpacity}, the navigation bar's
+    // surface {navbarSurface} and the signed-in user's name {userName}.
+    Q_INVOKABLE QVariantMap previewLook() const;
 
 signals:
     void readyChanged();
@@ -149,6 +156,7 @@ signals:
     void playbackExpandedChanged();
     void playbackSummaryChanged();
     void pickerOpenChanged();
+    void previewsChanged();
     // The view carries these out.
     void goRequested(const QString &location);
     void focusSkipRequested();
