@@ -111,22 +111,24 @@ FocusScope {
         anchors.fill: parent
         visible: !pageModel.loading && !pageModel.failed
 
-        RowLayout {
+        Item {
             id: header
             anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
-            spacing: 12
+            height: 40
             AdminPanelButton {
                 id: backButton
                 objectName: "adminUserEditBack"
                 icon: screen.LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 text: L10n.tr.adminBackToUsers
                 KeyNavigation.down: tabStrip
+                anchors.left: parent.left
                 onPressed: AppRouter.go("/admin/users")
             }
-            Item { Layout.fillWidth: true }
             Text {
                 objectName: "adminUserEditTitle"
-                Layout.maximumWidth: header.width / 2
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, header.width - backButton.width - 12)
                 textFormat: Text.PlainText
                 text: pageModel.title
                 color: screen.ink
