@@ -13,6 +13,7 @@
 #include "ui/screens/admin/users/admin_user_add_screen_model.h"
 #include "ui/screens/admin/users/admin_users_screen_model.h"
 
+#include "admin_users_rig.h"
 #include "await_task.h"
 #include "fakes/fake_admin_server.h"
 #include "fakes/fake_clock.h"
@@ -41,37 +42,6 @@ ServerUser namedUser(const char *id, std::optional<QString> name, bool withPolic
         user.policy = UserPolicy::defaultPolicy();
     return user;
 }
-
-QString userIdNamed(FakeAdminServer &admin, const char *name)
-{
-    for (const json &u : admin.users())
-        if (u.value("Name", "") == name)
-            return QString::fromStdString(u["Id"].get<std::string>());
-    return {};
-}
-
-// The users page over the loopback fake, signed in as the demo administrator.
-struct UsersRig {
-    SignedInFakeServer fake{FakeFlavour::jellyfin};
-    FakeAdminServer admin{fake.server};
-    std::shared_ptr<MediaServerClient> client = fake.client;
-    std::shared_ptr<AdminDataHub> hub =
-        std::make_shared<AdminDataHub>(AdminDataHub::Collaborators{[this] { return client; }, nullptr});
-    std::shared_ptr<AdminUsersRepository> users = std::make_shared<AdminUsersRepository>(
-        AdminUsersRepository::Collaborators{[this] { return client; }, [this] { return hub; }});
-    SnackBarQueue snackBars{std::make_shared<FakeClock>(), nullptr};
-
-    AdminCollaborators parts()
-    {
-        AdminCollaborators c;
-        c.hub = [this] { return hub; };
-        c.users = users;
-        c.administrationSupported = [] { return true; };
-        c.signedInUserId = [this] { return fake.server.demoUserId(); };
-        return c;
-    }
-    int policyPosts() const { return fake.count(QStringLiteral("^/Users/[^/]+/Policy$"), "POST"); }
-};
 
 int rowNamed(const AdminUsersScreenModel &model, const QString &name)
 {

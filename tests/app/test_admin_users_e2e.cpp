@@ -5,7 +5,8 @@
 // every key it had, then deletes it after a confirmation and adds "vis2"; the own card
 // offers no Disable and no Delete, and each card tells a screen reader its
 // name; on the devices page a blank rename clears a custom name and a
-// device is removed after Cancel first. With TARVO_E2E_SHOTS naming a folder the page is saved as
+// device is removed after Cancel first; the user editor opens on "guest",
+// saves a permission and sets a password by keys. With TARVO_E2E_SHOTS naming a folder the page is saved as
 // screenshots, in the form TARVO_E2E_LAYOUT names.
 
 #include "app/tarvo_application.h"
@@ -220,6 +221,93 @@ private slots:
             if (r.method == "POST" && r.path == QLatin1String("/Users/New"))
                 created = QString::fromStdString(r.json().dump()) == QLatin1String(R"({"Name":"vis2"})");
         QVERIFY(created);
+    }
+
+    // The user editor from the list, by keys: "guest" found by a search,
+    // a permission switched and saved (the stored policy keeps every other
+    // key), a password set, and back to the list.
+    void editorByKeys()
+    {
+        QQuickItem *search = named(QStringLiteral("adminUsersSearch"));
+        QVERIFY(search);
+        for (int i = 0; i < 8 && !search->hasActiveFocus(); ++i) {
+            key(Qt::Key_Up);
+            (void)QTest::qWaitFor([search] { return search->hasActiveFocus(); }, 1000);
+        }
+        QVERIFY2(search->hasActiveFocus(), qPrintable(focusedName()));
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Backspace);
+        for (const char c : {'g', 'u', 'e'})
+            QTest::keyClick(m_window, c);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminUserCard_vis2")), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUserManage_guest"), 5000);
+        key(Qt::Key_Return);
+        json *guest = nullptr;
+        for (json &u : m_admin->users())
+            if (u.value("Name", "") == "guest")
+                guest = &u;
+        QVERIFY(guest);
+        const QString guestId = QString::fromStdString((*guest)["Id"].get<std::string>());
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/users/") + guestId, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUserTab0"), 10000);
+        shot(QStringLiteral("editor-profile"));
+
+        // Permissions: one switch turned and saved.
+        const json before = (*guest)["Policy"];
+        QVERIFY(!before.value("EnableContentDeletion", true));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUserTab1"), 5000);
+        key(Qt::Key_Return);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminPolicy_IsAdministrator"), 5000);
+        shot(QStringLiteral("editor-permissions"));
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminPolicy_EnableContentDeletion")), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminSavePermissions"), 40), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT((*guest)["Policy"].value("EnableContentDeletion", false), 10000);
+        const json after = (*guest)["Policy"];
+        QCOMPARE(after.size(), before.size());
+        for (auto it = before.begin(); it != before.end(); ++it)
+            if (it.key() != "EnableContentDeletion")
+                QVERIFY2(after[it.key()] == it.value(), it.key().c_str());
+        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window), QStringLiteral("Permissions saved"), 10000);
+
+        // The other tabs, looked at on the way to the password.
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminUserTab1"), 60), qPrintable(focusedName()));
+        for (int tab = 2; tab <= 4; ++tab) {
+            key(Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUserTab%1").arg(tab), 5000);
+            key(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminUserTab%1").arg(tab))->property("filled").toBool(), 5000);
+            shot(QStringLiteral("editor-tab%1").arg(tab));
+        }
+
+        // Password: typed twice, set.
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminNewPassword"))->hasActiveFocus(), 5000);
+        for (const char c : {'a', 'b', 'c'})
+            QTest::keyClick(m_window, c);
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminConfirmPassword"))->hasActiveFocus(), 5000);
+        for (const char c : {'a', 'b', 'c'})
+            QTest::keyClick(m_window, c);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSetPassword"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window), QStringLiteral("Password updated"), 10000);
+        QVERIFY((*guest)["Password"] == json("abc"));
+        QVERIFY((*guest)["HasPassword"] == json(true));
+        QCOMPARE(named(QStringLiteral("adminNewPassword"))->property("text").toString(), QString());
+
+        // Back to the list.
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminUserTab4"), 10), qPrintable(focusedName()));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUserEditBack"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/users"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminUserCard_guest")), 10000);
     }
 
     // The devices page from the drawer: a blank rename clears the custom

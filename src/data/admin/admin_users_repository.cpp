@@ -4,6 +4,9 @@
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 
+#include <server_core/api/admin_devices_api.h>
+#include <server_core/api/admin_library_api.h>
+#include <server_core/api/admin_system_api.h>
 #include <server_core/api/admin_users_api.h>
 #include <server_core/api/image_api.h>
 #include <server_core/errors.h>
@@ -13,6 +16,21 @@
 #include <optional>
 
 namespace tarvo {
+
+namespace {
+
+// A list the editor can do without: empty when its request fails.
+template <typename T>
+QCoro::Task<QList<T>> tolerantList(QCoro::Task<QList<T>> request)
+{
+    try {
+        co_return co_await std::move(request);
+    } catch (...) {
+        co_return QList<T>(); // the tab then offers nothing of it
+    }
+}
+
+} // namespace
 
 AdminUsersRepository::AdminUsersRepository(Collaborators collaborators) : m_c(std::move(collaborators)) {}
 
@@ -60,6 +78,59 @@ QCoro::Task<ServerUser> AdminUsersRepository::createUser(QString name, QString p
     ServerUser created = co_await server->adminUsersApi().createUser(name.trimmed(), secret);
     usersChanged(created.id);
     co_return created;
+}
+
+QCoro::Task<AdminUserEditorData> AdminUsersRepository::loadEditor(QString userId)
+{
+    const std::shared_ptr<MediaServerClient> server = client();
+    auto userRequest = server->adminUsersApi().getUserById(userId);
+    auto librariesRequest = server->adminLibraryApi().getVirtualFolders();
+    AdminUserEditorData data;
+    std::exception_ptr failure;
+    try {
+        data.user = co_await std::move(userRequest);
+    } catch (...) {
+        failure = std::current_exception(); // raised once both are in
+    }
+    try {
+        data.libraries = co_await std::move(librariesRequest);
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    AdminSystemApi &system = server->adminSystemApi();
+    data.ratings = parentalRatingOptions(co_await tolerantList(system.getParentalRatings()));
+    data.authProviders = adminProviders(co_await tolerantList(system.getAuthProviders()));
+    data.resetProviders = adminProviders(co_await tolerantList(system.getPasswordResetProviders()));
+    data.devices = co_await tolerantList(server->adminDevicesApi().getDevices());
+    co_return data;
+}
+
+QCoro::Task<UserPolicy> AdminUsersRepository::savePolicy(QString userId, PolicyDraft draft)
+{
+    const std::shared_ptr<MediaServerClient> server = client();
+    const nlohmann::json body = draft.toJson();
+    co_await server->adminUsersApi().updateUserPolicy(userId, body);
+    usersChanged(userId);
+    co_return UserPolicy::fromJson(body);
+}
+
+QCoro::Task<void> AdminUsersRepository::rename(QString userId, QString name, std::optional<UserConfiguration> configuration)
+{
+    const std::shared_ptr<MediaServerClient> server = client();
+    nlohmann::json body = {{"Name", name.toStdString()},
+                           {"Configuration", configuration ? configuration->toJson() : nlohmann::json::object()}};
+    co_await server->adminUsersApi().updateUser(userId, std::move(body));
+    usersChanged(userId);
+}
+
+QCoro::Task<void> AdminUsersRepository::setPassword(QString userId, std::optional<QString> newPassword)
+{
+    const std::shared_ptr<MediaServerClient> server = client();
+    const bool reset = !newPassword.has_value();
+    co_await server->adminUsersApi().updateUserPassword(userId, std::move(newPassword), reset);
 }
 
 QString AdminUsersRepository::userImageUrl(const QString &userId) const

@@ -4,7 +4,13 @@
 // Each change makes the shared users list (and the user's own entry) stale,
 // so every page that shows them reloads; nothing is edited locally.
 
+#include "data/admin/admin_policy_draft.h"
+
+#include <server_core/models/admin.h>
+#include <server_core/models/server_user.h>
+
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -14,7 +20,17 @@ namespace tarvo {
 
 class AdminDataHub;
 class MediaServerClient;
-struct ServerUser;
+
+// What the user editor loads: the user and the libraries (both needed),
+// then the lists its tabs offer (each empty when its request failed).
+struct AdminUserEditorData {
+    ServerUser user;
+    QList<VirtualFolderInfo> libraries;
+    QList<PolicyRatingOption> ratings;
+    QList<AdminProvider> authProviders;
+    QList<AdminProvider> resetProviders;
+    QList<DeviceInfoDto> devices;
+};
 
 class AdminUsersRepository {
 public:
@@ -33,6 +49,18 @@ public:
     QCoro::Task<void> deleteUser(QString userId);
     // The name trimmed; an empty password is left out.
     QCoro::Task<ServerUser> createUser(QString name, QString password);
+    // The user and the libraries together, then ratings, authentication
+    // providers, reset providers and devices one after another.
+    QCoro::Task<AdminUserEditorData> loadEditor(QString userId);
+    // The whole policy, every key it was read with; the server's refusal is
+    // the task's failure. Answers the policy the server now holds.
+    QCoro::Task<UserPolicy> savePolicy(QString userId, PolicyDraft draft);
+    // The new name with the user's configuration as loaded, so that none of
+    // its keys is lost.
+    QCoro::Task<void> rename(QString userId, QString name, std::optional<UserConfiguration> configuration);
+    // A new password, or none to remove it. The secret goes to the server
+    // only.
+    QCoro::Task<void> setPassword(QString userId, std::optional<QString> newPassword);
     // The address of the user's own image; empty without a client.
     QString userImageUrl(const QString &userId) const;
 

@@ -466,6 +466,11 @@ void FakeAdminServer::install()
         const json policy = r.json();
         if (!policy.is_object() || q(policy, "AuthenticationProviderId").isEmpty() || q(policy, "PasswordResetProviderId").isEmpty())
             return badRequest("The AuthenticationProviderId and PasswordResetProviderId fields are required.");
+        // The server's typed policy has no null for these numbers.
+        for (const char *key : {"RemoteClientBitrateLimit", "MaxActiveSessions", "LoginAttemptsBeforeLockout",
+                                "InvalidLoginAttemptCount"})
+            if (policy.contains(key) && policy[key].is_null())
+                return badRequest("The JSON value could not be converted to System.Int32.");
         // Stored whole: what the client leaves out is gone.
         (*u)["Policy"] = policy;
         return noContent();

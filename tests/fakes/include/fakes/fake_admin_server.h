@@ -23,7 +23,8 @@ struct FakeAdminOptions {
 // groups and "/GetUtcTime". Stores behave like the server's: a posted policy,
 // configuration, library options object, tuner or listing provider replaces
 // the stored one whole (keys left out are lost), and a policy without its
-// required provider ids is refused with 400. Administration routes need an
+// required provider ids, or with null for one of its
+// whole numbers, is refused with 400. Administration routes need an
 // administrator's token.
 class FakeAdminServer {
 public:

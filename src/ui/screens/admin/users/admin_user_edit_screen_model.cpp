@@ -1,0 +1,823 @@
+#include "ui/screens/admin/users/admin_user_edit_screen_model.h"
+
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
+#include "ui/components/chrome/app_notices.h"
+
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+#include <server_core/errors.h>
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAdminUserEditCategory, "tarvotv.ui.admin.users.edit")
+const QLoggingCategory &lcAdminUserEdit() { return lcAdminUserEditCategory(); }
+
+QList<RecordListModel<AdminPolicyRow>::Role> policyRowRoles()
+{
+    using M = RecordListModel<AdminPolicyRow>;
+    return {M::field("kind", &AdminPolicyRow::kind),      M::field("key", &AdminPolicyRow::key),
+            M::field("list", &AdminPolicyRow::list),      M::field("item", &AdminPolicyRow::item),
+            M::field("title", &AdminPolicyRow::title),    M::field("subtitle", &AdminPolicyRow::subtitle),
+            M::field("checked", &AdminPolicyRow::checked)};
+}
+
+QList<RecordListModel<AdminScheduleRow>::Role> scheduleRoles()
+{
+    using M = RecordListModel<AdminScheduleRow>;
+    return {M::field("day", &AdminScheduleRow::day), M::field("start", &AdminScheduleRow::start),
+            M::field("end", &AdminScheduleRow::end)};
+}
+
+AdminPolicyRow sectionRow(const QString &title) { return {AdminPolicyRow::section, {}, -1, {}, title, {}, false}; }
+
+AdminPolicyRow switchRow(const PolicyDraft &draft, const char *key, const QString &title)
+{
+    const QString k = QLatin1String(key);
+    return {AdminPolicyRow::policySwitch, k, -1, {}, title, {}, draft.switchValue(k)};
+}
+
+AdminPolicyRow checkRow(const PolicyDraft &draft, PolicyListKey list, const QString &item, const QString &title,
+                        const QString &subtitle)
+{
+    return {AdminPolicyRow::check, {}, int(list), item, title, subtitle, draft.list(list).contains(item)};
+}
+
+QString numberText(const std::optional<qint64> &value) { return value ? QString::number(*value) : QString(); }
+
+const QStringList &syncPlayValues()
+{
+    static const QStringList values = {"CreateAndJoinGroups", "JoinGroups", "None"};
+    return values;
+}
+
+QStringList providerNames(const QList<AdminProvider> &providers)
+{
+    QStringList names;
+    if (providers.size() > 1)
+        for (const AdminProvider &p : providers)
+            names << p.name;
+    return names;
+}
+
+QString dayLabel(const AppLocalizations &t, int index)
+{
+    switch (index) {
+    case 1: return t.adminDayWeekday();
+    case 2: return t.adminDayWeekend();
+    case 3: return t.adminDaySunday();
+    case 4: return t.adminDayMonday();
+    case 5: return t.adminDayTuesday();
+    case 6: return t.adminDayWednesday();
+    case 7: return t.adminDayThursday();
+    case 8: return t.adminDayFriday();
+    case 9: return t.adminDaySaturday();
+    default: return t.adminDayEveryday();
+    }
+}
+
+QString unratedLabel(const AppLocalizations &t, const QString &type)
+{
+    if (type == QLatin1String("Book"))
+        return t.adminUnratedBook();
+    if (type == QLatin1String("ChannelContent"))
+        return t.adminUnratedChannelContent();
+    if (type == QLatin1String("LiveTvChannel"))
+        return t.adminUnratedLiveTvChannel();
+    if (type == QLatin1String("Movie"))
+        return t.adminUnratedMovie();
+    if (type == QLatin1String("Music"))
+        return t.adminUnratedMusic();
+    if (type == QLatin1String("Trailer"))
+        return t.adminUnratedTrailer();
+    return t.adminUnratedSeries();
+}
+
+QString deviceTitle(const DeviceInfoDto &d)
+{
+    for (const std::optional<QString> &text : {d.customName, d.name, d.appName})
+        if (text && !text->isEmpty())
+            return *text;
+    return d.id;
+}
+
+} // namespace
+
+// ---- permissions tab ----
+
+AdminUserPermissionsModel::AdminUserPermissionsModel(AdminUserEditScreenModel *editor)
+    : QObject(editor)
+    , m_editor(editor)
+    , m_rows(new RecordListModel<AdminPolicyRow>(policyRowRoles(), this))
+    , m_featureRows(new RecordListModel<AdminPolicyRow>(policyRowRoles(), this))
+{
+}
+
+void AdminUserPermissionsModel::rebuild()
+{
+    const PolicyDraft &d = m_editor->m_draft;
+    const AppLocalizations t = currentAppLocalizations();
+    m_rows->setRows({
+        sectionRow(t.admin()),
+        switchRow(d, "IsAdministrator", t.administrator()),
+        switchRow(d, "IsHidden", t.adminHiddenUser()),
+        switchRow(d, "IsDisabled", t.disabled()),
+        sectionRow(t.playback()),
+        switchRow(d, "EnableMediaPlayback", t.adminAllowMediaPlayback()),
+        switchRow(d, "EnableAudioPlaybackTranscoding", t.adminAllowAudioTranscoding()),
+        switchRow(d, "EnableVideoPlaybackTranscoding", t.adminAllowVideoTranscoding()),
+        switchRow(d, "EnablePlaybackRemuxing", t.adminAllowRemuxing()),
+        switchRow(d, "ForceRemoteSourceTranscoding", t.adminForceRemoteTranscoding()),
+        sectionRow(t.content()),
+        switchRow(d, "EnableContentDeletion", t.adminAllowContentDeletion()),
+        switchRow(d, "EnableContentDownloading", t.adminAllowContentDownloading()),
+        switchRow(d, "EnablePublicSharing", t.adminAllowPublicSharing()),
+        sectionRow(t.sessions()),
+        switchRow(d, "EnableRemoteControlOfOtherUsers", t.adminAllowRemoteControl()),
+        switchRow(d, "EnableSharedDeviceControl", t.adminAllowSharedDeviceControl()),
+        switchRow(d, "EnableRemoteAccess", t.adminAllowRemoteAccess()),
+    });
+    m_featureRows->setRows({
+        sectionRow(t.features()),
+        switchRow(d, "EnableLiveTvAccess", t.adminAllowLiveTvAccess()),
+        switchRow(d, "EnableLiveTvManagement", t.adminAllowLiveTvManagement()),
+        switchRow(d, "EnableCollectionManagement", t.adminAllowCollectionManagement()),
+        switchRow(d, "EnableSubtitleManagement", t.adminAllowSubtitleManagement()),
+        switchRow(d, "EnableLyricManagement", t.adminAllowLyricManagement()),
+    });
+    emit changed();
+}
+
+void AdminUserPermissionsModel::loaded(const UserPolicy &policy)
+{
+    m_bitrate = numberText(policy.remoteClientBitrateLimit);
+    m_sessions = numberText(policy.maxActiveSessions);
+    m_lockout = numberText(policy.loginAttemptsBeforeLockout);
+    m_invalid = {};
+}
+
+bool AdminUserPermissionsModel::administrator() const { return m_editor->m_draft.policy().isAdministrator; }
+
+void AdminUserPermissionsModel::setNumberText(QString &field, bool &invalid, const QString &text)
+{
+    if (text == field)
+        return;
+    field = text;
+    invalid = false;
+    emit changed();
+}
+
+void AdminUserPermissionsModel::setBitrateText(const QString &text)
+{
+    setNumberText(m_bitrate, m_invalid.bitrateInvalid, text);
+}
+
+void AdminUserPermissionsModel::setSessionsText(const QString &text)
+{
+    setNumberText(m_sessions, m_invalid.sessionsInvalid, text);
+}
+
+void AdminUserPermissionsModel::setLockoutText(const QString &text)
+{
+    setNumberText(m_lockout, m_invalid.lockoutInvalid, text);
+}
+
+QStringList AdminUserPermissionsModel::authProviders() const { return providerNames(m_editor->m_data.authProviders); }
+
+int AdminUserPermissionsModel::authProviderIndex() const
+{
+    return providerChoice(m_editor->m_data.authProviders, m_editor->m_draft.policy().authenticationProviderId);
+}
+
+QStringList AdminUserPermissionsModel::resetProviders() const { return providerNames(m_editor->m_data.resetProviders); }
+
+int AdminUserPermissionsModel::resetProviderIndex() const
+{
+    return providerChoice(m_editor->m_data.resetProviders, m_editor->m_draft.policy().passwordResetProviderId);
+}
+
+QStringList AdminUserPermissionsModel::syncPlayChoices() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    return {t.adminSyncPlayCreateAndJoin(), t.adminSyncPlayJoin(), t.adminSyncPlayNone()};
+}
+
+int AdminUserPermissionsModel::syncPlayIndex() const
+{
+    return std::max<int>(0, syncPlayValues().indexOf(m_editor->m_draft.syncPlayAccess()));
+}
+
+void AdminUserPermissionsModel::setSwitch(const QString &key, bool value)
+{
+    m_editor->edit([&](PolicyDraft &d) { d.setSwitch(key, value); });
+}
+
+void AdminUserPermissionsModel::chooseAuthProvider(int index)
+{
+    const QList<AdminProvider> &providers = m_editor->m_data.authProviders;
+    if (index >= 0 && index < providers.size())
+        m_editor->edit([&](PolicyDraft &d) { d.setProvider(true, providers[index].id); });
+}
+
+void AdminUserPermissionsModel::chooseResetProvider(int index)
+{
+    const QList<AdminProvider> &providers = m_editor->m_data.resetProviders;
+    if (index >= 0 && index < providers.size())
+        m_editor->edit([&](PolicyDraft &d) { d.setProvider(false, providers[index].id); });
+}
+
+void AdminUserPermissionsModel::chooseSyncPlay(int index)
+{
+    if (index >= 0 && index < syncPlayValues().size())
+        m_editor->edit([&](PolicyDraft &d) { d.setSyncPlayAccess(syncPlayValues()[index]); });
+}
+
+void AdminUserPermissionsModel::save() { m_editor->savePolicy(); }
+
+// ---- access tab ----
+
+AdminUserAccessModel::AdminUserAccessModel(AdminUserEditScreenModel *editor)
+    : QObject(editor)
+    , m_editor(editor)
+    , m_rows(new RecordListModel<AdminPolicyRow>(policyRowRoles(), this))
+{
+}
+
+void AdminUserAccessModel::rebuild()
+{
+    const PolicyDraft &d = m_editor->m_draft;
+    const AdminUserEditorData &data = m_editor->m_data;
+    const AppLocalizations t = currentAppLocalizations();
+    QList<AdminPolicyRow> rows;
+    rows << sectionRow(t.adminLibraryAccess()) << switchRow(d, "EnableAllFolders", t.adminEnableAllLibraryAccess());
+    if (!d.policy().enableAllFolders)
+        for (const VirtualFolderInfo &library : data.libraries)
+            rows << checkRow(d, PolicyListKey::enabledFolders, library.itemId, library.name,
+                             library.collectionType.value_or(QString()));
+    rows << sectionRow(t.adminDeviceAndChannelAccess()) << switchRow(d, "EnableAllDevices", t.adminEnableAllDevices());
+    if (!d.policy().enableAllDevices)
+        for (const DeviceInfoDto &device : data.devices)
+            rows << checkRow(d, PolicyListKey::enabledDevices, device.id, deviceTitle(device),
+                             device.appName.value_or(QString()));
+    rows << switchRow(d, "EnableAllChannels", t.adminEnableAllChannels());
+    rows << sectionRow(t.adminAllowContentDeletion())
+         << switchRow(d, "EnableContentDeletion", t.adminAllowContentDeletion());
+    if (!d.policy().enableContentDeletion)
+        for (const VirtualFolderInfo &library : data.libraries)
+            rows << checkRow(d, PolicyListKey::contentDeletionFolders, library.itemId, library.name,
+                             t.adminContentDeletionFolders());
+    m_rows->setRows(rows);
+}
+
+void AdminUserAccessModel::setSwitch(const QString &key, bool value)
+{
+    m_editor->edit([&](PolicyDraft &d) { d.setSwitch(key, value); });
+}
+
+void AdminUserAccessModel::toggle(int list, const QString &item, bool checked)
+{
+    if (list < int(PolicyListKey::enabledFolders) || list > int(PolicyListKey::blockUnratedItems))
+        return;
+    m_editor->edit([&](PolicyDraft &d) { d.toggle(PolicyListKey(list), item, checked); });
+}
+
+void AdminUserAccessModel::save() { m_editor->savePolicy(); }
+
+// ---- parental tab ----
+
+AdminUserParentalModel::AdminUserParentalModel(AdminUserEditScreenModel *editor)
+    : QObject(editor)
+    , m_editor(editor)
+    , m_unrated(new RecordListModel<AdminPolicyRow>(policyRowRoles(), this))
+    , m_schedules(new RecordListModel<AdminScheduleRow>(scheduleRoles(), this))
+{
+}
+
+void AdminUserParentalModel::rebuild()
+{
+    const PolicyDraft &d = m_editor->m_draft;
+    const AppLocalizations t = currentAppLocalizations();
+    QList<AdminPolicyRow> unrated;
+    for (const QString &type : unratedItemTypes())
+        unrated << checkRow(d, PolicyListKey::blockUnratedItems, type, unratedLabel(t, type), {});
+    m_unrated->setRows(unrated);
+    QList<AdminScheduleRow> rows;
+    for (const AccessScheduleRow &s : d.schedules())
+        rows << AdminScheduleRow{std::max<int>(0, scheduleDays().indexOf(s.day)), scheduleHour(s.startHour, 0, 23),
+                                 scheduleHour(s.endHour, 1, 24) - 1};
+    m_schedules->setRows(rows);
+    emit changed();
+}
+
+QStringList AdminUserParentalModel::ratingChoices() const
+{
+    QStringList out{currentAppLocalizations().adminParentalRatingNone()};
+    for (const PolicyRatingOption &o : m_editor->m_data.ratings)
+        out << o.name;
+    return out;
+}
+
+int AdminUserParentalModel::ratingIndex() const { return m_editor->m_draft.ratingChoice(m_editor->m_data.ratings) + 1; }
+
+QStringList AdminUserParentalModel::dayChoices() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    QStringList out;
+    for (int i = 0; i < scheduleDays().size(); ++i)
+        out << dayLabel(t, i);
+    return out;
+}
+
+QStringList AdminUserParentalModel::startHours() const
+{
+    QStringList out;
+    for (int h = 0; h <= 23; ++h)
+        out << scheduleHourLabel(h);
+    return out;
+}
+
+QStringList AdminUserParentalModel::endHours() const
+{
+    QStringList out;
+    for (int h = 1; h <= 24; ++h)
+        out << scheduleHourLabel(h);
+    return out;
+}
+
+QStringList AdminUserParentalModel::allowedTags() const { return m_editor->m_draft.tags(PolicyTagKey::allowed); }
+
+QStringList AdminUserParentalModel::blockedTags() const { return m_editor->m_draft.tags(PolicyTagKey::blocked); }
+
+void AdminUserParentalModel::chooseRating(int index)
+{
+    m_editor->edit([&](PolicyDraft &d) { d.chooseRating(m_editor->m_data.ratings, index - 1); });
+}
+
+void AdminUserParentalModel::toggleUnrated(const QString &type, bool checked)
+{
+    m_editor->edit([&](PolicyDraft &d) { d.toggle(PolicyListKey::blockUnratedItems, type, checked); });
+}
+
+void AdminUserParentalModel::addSchedule()
+{
+    m_editor->edit([](PolicyDraft &d) { d.addSchedule(); });
+}
+
+void AdminUserParentalModel::setScheduleDay(int row, int dayIndex)
+{
+    if (dayIndex >= 0 && dayIndex < scheduleDays().size())
+        m_editor->edit([&](PolicyDraft &d) { d.setScheduleDay(row, scheduleDays()[dayIndex]); });
+}
+
+void AdminUserParentalModel::setScheduleStart(int row, int hourIndex)
+{
+    if (hourIndex >= 0 && hourIndex <= 23)
+        m_editor->edit([&](PolicyDraft &d) { d.setScheduleHour(row, true, hourIndex); });
+}
+
+void AdminUserParentalModel::setScheduleEnd(int row, int hourIndex)
+{
+    if (hourIndex >= 0 && hourIndex <= 23)
+        m_editor->edit([&](PolicyDraft &d) { d.setScheduleHour(row, false, hourIndex + 1); });
+}
+
+void AdminUserParentalModel::removeSchedule(int row)
+{
+    m_editor->edit([&](PolicyDraft &d) { d.removeSchedule(row); });
+}
+
+bool AdminUserParentalModel::addTag(bool blocked, const QString &text)
+{
+    bool added = false;
+    m_editor->edit([&](PolicyDraft &d) { added = d.addTag(blocked ? PolicyTagKey::blocked : PolicyTagKey::allowed, text); });
+    return added;
+}
+
+void AdminUserParentalModel::removeTag(bool blocked, const QString &tag)
+{
+    m_editor->edit([&](PolicyDraft &d) { d.removeTag(blocked ? PolicyTagKey::blocked : PolicyTagKey::allowed, tag); });
+}
+
+void AdminUserParentalModel::save() { m_editor->savePolicy(); }
+
+// ---- password tab ----
+
+AdminUserPasswordModel::AdminUserPasswordModel(AdminUserEditScreenModel *editor) : QObject(editor), m_editor(editor) {}
+
+void AdminUserPasswordModel::setPassword(const QString &newPassword, const QString &confirmation)
+{
+    if (m_editor->m_saving || m_editor->m_confirmation != AdminUserEditScreenModel::Confirmation::None)
+        return;
+    switch (passwordDecision(newPassword, confirmation)) {
+    case PasswordDecision::confirmReset: requestReset(); return;
+    case PasswordDecision::mismatch: m_editor->notify(currentAppLocalizations().adminPasswordsMismatch(), true); return;
+    case PasswordDecision::set: m_editor->askPassword(newPassword); return;
+    }
+}
+
+void AdminUserPasswordModel::requestReset()
+{
+    if (m_editor->m_saving || m_editor->m_confirmation != AdminUserEditScreenModel::Confirmation::None)
+        return;
+    m_editor->m_confirmation = AdminUserEditScreenModel::Confirmation::ResetPassword;
+    m_editor->m_notifier.publish();
+}
+
+// ---- the editor ----
+
+AdminUserEditScreenModel::AdminUserEditScreenModel(QObject *parent)
+    : QObject(parent)
+    , m_permissions(new AdminUserPermissionsModel(this))
+    , m_access(new AdminUserAccessModel(this))
+    , m_parental(new AdminUserParentalModel(this))
+    , m_password(new AdminUserPasswordModel(this))
+{
+    m_notifier.start();
+}
+
+AdminUserEditScreenModel::AdminUserEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
+    : AdminUserEditScreenModel(parent)
+{
+    m_snackBars = snackBars;
+    m_complete = true;
+    attach(std::move(services));
+}
+
+AdminUserEditScreenModel::~AdminUserEditScreenModel()
+{
+    m_load.close();
+    m_actions.close();
+}
+
+void AdminUserEditScreenModel::classBegin()
+{
+    if (m_attached)
+        return;
+    QQmlEngine *engine = qmlEngine(this);
+    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
+    AdminServices *services = qmlSingleton<AdminServices>(engine);
+    attach(services ? services->parts : AdminCollaborators{});
+}
+
+void AdminUserEditScreenModel::componentComplete()
+{
+    m_complete = true;
+    load();
+}
+
+void AdminUserEditScreenModel::attach(AdminCollaborators services)
+{
+    m_attached = true;
+    m_services = std::move(services);
+}
+
+void AdminUserEditScreenModel::setUserId(const QString &id)
+{
+    if (id == m_userId)
+        return;
+    m_userId = id;
+    m_notifier.publish();
+    load();
+}
+
+void AdminUserEditScreenModel::load()
+{
+    if (!m_complete || m_userId.isEmpty())
+        return;
+    m_loading = true;
+    m_error.clear();
+    m_notifier.publish();
+    runDetached(runLoad(), lcAdminUserEdit, "loading a user");
+}
+
+QCoro::Task<void> AdminUserEditScreenModel::runLoad()
+{
+    const FlowTicket ticket = m_load.start(this);
+    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
+    const QString userId = m_userId;
+    std::optional<AdminUserEditorData> data;
+    std::exception_ptr failure;
+    try {
+        if (!users)
+            throw StateError("The administration page has no repository");
+        data = co_await users->loadEditor(userId);
+    } catch (...) {
+        failure = std::current_exception(); // shown on the page below
+    }
+    if (!ticket)
+        co_return;
+    m_loading = false;
+    if (failure) {
+        m_error = describeError(failure, currentAppLocalizations());
+        m_notifier.publish();
+        co_return;
+    }
+    m_data = std::move(*data);
+    m_hasPolicy = m_data.user.policy.has_value();
+    m_draft = PolicyDraft(m_data.user.policy.value_or(UserPolicy::defaultPolicy()));
+    m_savedName = m_data.user.name.value_or(QString()).trimmed();
+    m_name = m_savedName;
+    m_permissions->loaded(m_draft.policy());
+    m_permissions->rebuild();
+    m_access->rebuild();
+    m_parental->rebuild();
+    m_notifier.publish();
+}
+
+QString AdminUserEditScreenModel::title() const
+{
+    const QString name = m_data.user.name.value_or(QString());
+    return name.isEmpty() ? currentAppLocalizations().adminUserSettings() : name;
+}
+
+QStringList AdminUserEditScreenModel::tabs() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    return {t.profile(), t.permissions(), t.access(), t.adminParentalControl(), t.password()};
+}
+
+void AdminUserEditScreenModel::setCurrentTab(int tab)
+{
+    if (tab < 0 || tab > 4 || tab == m_tab)
+        return;
+    m_tab = tab;
+    m_notifier.publish();
+}
+
+void AdminUserEditScreenModel::setUserName(const QString &name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    m_notifier.publish();
+}
+
+bool AdminUserEditScreenModel::canDelete() const
+{
+    const QString self = m_services.signedInUserId ? m_services.signedInUserId() : QString();
+    return !m_loading && m_error.isEmpty() && (self.isEmpty() || self != m_userId);
+}
+
+void AdminUserEditScreenModel::retry() { load(); }
+
+void AdminUserEditScreenModel::edit(const std::function<void(PolicyDraft &)> &change)
+{
+    change(m_draft);
+    m_permissions->rebuild();
+    m_access->rebuild();
+    m_parental->rebuild();
+}
+
+void AdminUserEditScreenModel::setSaving(bool saving)
+{
+    m_saving = saving;
+    m_notifier.publish();
+}
+
+void AdminUserEditScreenModel::saveProfile()
+{
+    if (m_saving)
+        return;
+    const AppLocalizations t = currentAppLocalizations();
+    const QString name = m_name.trimmed();
+    if (name.isEmpty()) {
+        notify(t.adminUsernameRequired(), true);
+        return;
+    }
+    if (name == m_savedName) {
+        notify(t.adminNoProfileChanges(), false);
+        return;
+    }
+    setSaving(true);
+    runDetached(runRename(name), lcAdminUserEdit, "renaming a user");
+}
+
+QCoro::Task<void> AdminUserEditScreenModel::runRename(QString name)
+{
+    const FlowTicket ticket = m_actions.start(this);
+    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
+    std::exception_ptr failure;
+    try {
+        if (!users)
+            throw StateError("The administration page has no repository");
+        co_await users->rename(m_userId, name, m_data.user.configuration);
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    if (!ticket)
+        co_return;
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure) {
+        notify(t.adminSaveFailed(describeError(failure, t)), true);
+    } else {
+        m_savedName = name;
+        notify(t.adminProfileSaved(), false);
+    }
+    setSaving(false);
+}
+
+void AdminUserEditScreenModel::savePolicy()
+{
+    if (m_saving || m_loading || !m_error.isEmpty() || m_confirmation != Confirmation::None)
+        return;
+    if (!m_hasPolicy) {
+        // Nothing to start from: an empty policy would be refused, a default
+        // one would change every right the user has.
+        const AppLocalizations t = currentAppLocalizations();
+        notify(t.adminSaveFailed(t.failureBadAnswer()), true);
+        return;
+    }
+    PolicyDraft next = m_draft;
+    m_permissions->m_invalid = next.applyNumbers(m_permissions->m_bitrate, m_permissions->m_sessions,
+                                                 m_permissions->m_lockout);
+    emit m_permissions->changed();
+    if (!m_permissions->m_invalid.valid())
+        return;
+    if (next.policy().isDisabled && !m_data.user.policy->isDisabled) {
+        m_pending = next;
+        m_confirmation = Confirmation::DisableUser;
+        m_notifier.publish();
+        return;
+    }
+    sendPolicy(std::move(next));
+}
+
+void AdminUserEditScreenModel::sendPolicy(PolicyDraft next)
+{
+    setSaving(true);
+    runDetached(runPolicySave(std::move(next)), lcAdminUserEdit, "saving a user's policy");
+}
+
+QCoro::Task<void> AdminUserEditScreenModel::runPolicySave(PolicyDraft next)
+{
+    const FlowTicket ticket = m_actions.start(this);
+    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
+    std::optional<UserPolicy> saved;
+    std::exception_ptr failure;
+    try {
+        if (!users)
+            throw StateError("The administration page has no repository");
+        saved = co_await users->savePolicy(m_userId, next);
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    if (!ticket)
+        co_return;
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure) {
+        notify(t.adminSaveFailed(describeError(failure, t)), true);
+    } else {
+        // What the server now holds is what the next change starts from.
+        m_draft = next;
+        m_data.user.policy = std::move(saved);
+        notify(t.adminPermissionsSaved(), false);
+    }
+    setSaving(false);
+}
+
+void AdminUserEditScreenModel::askPassword(std::optional<QString> newPassword)
+{
+    setSaving(true);
+    runDetached(runPassword(std::move(newPassword)), lcAdminUserEdit, "setting a user's password");
+}
+
+QCoro::Task<void> AdminUserEditScreenModel::runPassword(std::optional<QString> newPassword)
+{
+    const FlowTicket ticket = m_actions.start(this);
+    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
+    const bool removing = !newPassword;
+    std::exception_ptr failure;
+    try {
+        if (!users)
+            throw StateError("The administration page has no repository");
+        co_await users->setPassword(m_userId, std::move(newPassword));
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    if (!ticket)
+        co_return;
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure) {
+        notify(t.adminFailed(describeError(failure, t)), true);
+    } else {
+        emit m_password->clearFields();
+        notify(removing ? t.adminPasswordReset() : t.adminPasswordUpdated(), false);
+    }
+    setSaving(false);
+}
+
+void AdminUserEditScreenModel::requestDelete()
+{
+    if (!canDelete() || m_confirmation != Confirmation::None)
+        return;
+    m_confirmation = Confirmation::DeleteUser;
+    m_notifier.publish();
+}
+
+QString AdminUserEditScreenModel::confirmTitle() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    switch (m_confirmation) {
+    case Confirmation::DeleteUser: return t.adminDeleteUser();
+    case Confirmation::ResetPassword: return t.adminResetPassword();
+    case Confirmation::DisableUser: return t.adminDisableUser();
+    case Confirmation::None: break;
+    }
+    return {};
+}
+
+QString AdminUserEditScreenModel::confirmMessage() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    switch (m_confirmation) {
+    case Confirmation::DeleteUser: return t.adminDeleteUserConfirm(m_savedName);
+    case Confirmation::ResetPassword: return t.adminResetPasswordWarning();
+    case Confirmation::DisableUser: return t.adminDisableUserConfirm(m_savedName);
+    case Confirmation::None: break;
+    }
+    return {};
+}
+
+QString AdminUserEditScreenModel::confirmLabel() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    switch (m_confirmation) {
+    case Confirmation::DeleteUser: return t.delete_();
+    case Confirmation::ResetPassword: return t.adminReset();
+    case Confirmation::DisableUser: return t.disable();
+    case Confirmation::None: break;
+    }
+    return {};
+}
+
+void AdminUserEditScreenModel::cancelConfirmation()
+{
+    m_confirmation = Confirmation::None;
+    m_pending.reset();
+    m_notifier.publish();
+}
+
+void AdminUserEditScreenModel::confirm()
+{
+    const Confirmation kind = m_confirmation;
+    if (kind == Confirmation::None || m_saving)
+        return;
+    m_confirmation = Confirmation::None;
+    m_notifier.publish();
+    switch (kind) {
+    case Confirmation::DeleteUser:
+        setSaving(true);
+        runDetached(runDelete(), lcAdminUserEdit, "deleting a user");
+        break;
+    case Confirmation::ResetPassword:
+        emit m_password->clearFields(); // before the request, as typed text is dropped
+        askPassword(std::nullopt);
+        break;
+    case Confirmation::DisableUser:
+        if (m_pending) {
+            PolicyDraft next = std::move(*m_pending);
+            m_pending.reset();
+            sendPolicy(std::move(next));
+        }
+        break;
+    case Confirmation::None: break;
+    }
+}
+
+QCoro::Task<void> AdminUserEditScreenModel::runDelete()
+{
+    const FlowTicket ticket = m_actions.start(this);
+    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
+    const QString name = m_savedName;
+    std::exception_ptr failure;
+    try {
+        if (!users)
+            throw StateError("The administration page has no repository");
+        co_await users->deleteUser(m_userId);
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    if (!ticket)
+        co_return;
+    const AppLocalizations t = currentAppLocalizations();
+    setSaving(false);
+    if (failure) {
+        notify(t.adminUserDeleteFailed(describeError(failure, t)), true);
+        co_return;
+    }
+    notify(t.adminUserDeleted(name), false);
+    emit userDeleted();
+}
+
+void AdminUserEditScreenModel::notify(const QString &text, bool failure)
+{
+    if (m_snackBars)
+        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
+}
+
+} // namespace tarvo
