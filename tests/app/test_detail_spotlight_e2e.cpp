@@ -28,6 +28,8 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <functional>
+
 using namespace tarvo;
 using namespace tarvo::test;
 
@@ -293,6 +295,77 @@ private slots:
         QVERIFY(overview && overview->isVisible());
         QVERIFY(overview->property("overflows").isValid());
         shot(QStringLiteral("person"));
+        for (int i = 0; i < 4 && router().path() != u"/home"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == u"/home"; }, 3000);
+        }
+        QCOMPARE(router().path(), QStringLiteral("/home"));
+    }
+
+    // A season of 60 episodes: its episodes view makes only the rows in and
+    // near view; Down walks the grid a row at a time, into rows not made
+    // yet, to the last row, Right along it to the last episode, and Up walks
+    // back to the first row.
+    void longSeasonWalkedByRows()
+    {
+        const std::string series = "b1000000000000000000000000000001";
+        const std::string season = "b2000000000000000000000000000001";
+        nlohmann::json items = nlohmann::json::array();
+        items.push_back({{"Id", series}, {"Name", "Long Tide"}, {"Type", "Series"}, {"IsFolder", true}, {"ChildCount", 1}});
+        items.push_back({{"Id", season}, {"Name", "Season 1"}, {"Type", "Season"}, {"IsFolder", true},
+                         {"ParentId", series}, {"SeriesId", series}, {"SeriesName", "Long Tide"}, {"IndexNumber", 1},
+                         {"ChildCount", 60}});
+        for (int e = 1; e <= 60; ++e) {
+            items.push_back({{"Id", QStringLiteral("b3%1").arg(e, 30, 10, QLatin1Char('0')).toStdString()},
+                             {"Name", "Tide " + std::to_string(e)}, {"Type", "Episode"}, {"MediaType", "Video"},
+                             {"ParentId", season}, {"SeasonId", season}, {"SeriesId", series},
+                             {"SeriesName", "Long Tide"}, {"ParentIndexNumber", 1}, {"IndexNumber", e}});
+        }
+        m_server->putItems(items);
+        const QString seasonId = QString::fromStdString(season);
+        router().push(QStringLiteral("/item/") + seasonId);
+        waitForPage(seasonId);
+        if (QTest::currentTestFailed())
+            return;
+        openCard(QStringLiteral("episodes"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(focusedName(), QStringLiteral("spotlightCell_0_0"));
+        int made = 0;
+        const std::function<void(QQuickItem *)> count = [&](QQuickItem *item) {
+            made += item->objectName().startsWith(u"spotlightCell_0_");
+            for (QQuickItem *child : item->childItems())
+                count(child);
+        };
+        count(m_window->contentItem());
+        QVERIFY2(made > 0 && made < 60, qPrintable(QString::number(made)));
+
+        const auto walk = [this](int k) {
+            const QString from = focusedName();
+            key(k);
+            (void)QTest::qWaitFor([&] { return focusedName() != from; }, 3000);
+            return focusedName();
+        };
+        // Down to the last row (it stays there), then Right to its end.
+        for (const int k : {Qt::Key_Down, Qt::Key_Right}) {
+            QString last;
+            for (int i = 0; i < 40 && focusedName() != last; ++i) {
+                last = focusedName();
+                QVERIFY2(walk(k).startsWith(u"spotlightCell_0_"), qPrintable(focusedName()));
+            }
+        }
+        QCOMPARE(focusedName(), QStringLiteral("spotlightCell_0_59"));
+        QString lastCell;
+        for (int i = 0; i < 40 && focusedName().startsWith(u"spotlightCell_0_"); ++i) {
+            lastCell = focusedName();
+            if (walk(Qt::Key_Up) == lastCell)
+                break;
+        }
+        QVERIFY2(lastCell.mid(int(qstrlen("spotlightCell_0_"))).toInt() < 10, qPrintable(lastCell));
+
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!sectionViewShown(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("spotlightCard_episodes"), 10000);
         for (int i = 0; i < 4 && router().path() != u"/home"; ++i) {
             key(Qt::Key_Escape);
             (void)QTest::qWaitFor([&] { return router().path() == u"/home"; }, 3000);

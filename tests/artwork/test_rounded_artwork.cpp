@@ -23,6 +23,18 @@ QString solidImageFile(const QTemporaryDir &dir, const QString &name, QColor col
     return image.save(path) ? QUrl::fromLocalFile(path).toString() : QString();
 }
 
+// A picture blue round its edge, red in its middle half.
+QString framedImageFile(const QTemporaryDir &dir)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    for (int y = 16; y < 48; ++y)
+        for (int x = 16; x < 48; ++x)
+            image.setPixelColor(x, y, Qt::red);
+    const QString path = dir.filePath(QStringLiteral("framed.png"));
+    return image.save(path) ? QUrl::fromLocalFile(path).toString() : QString();
+}
+
 } // namespace
 
 class RoundedArtworkTest : public QObject {
@@ -83,6 +95,49 @@ private slots:
         // in between: nothing queued for the rounded item has run yet.
         QCOMPARE(window->grabWindow().pixelColor(centre), shown);
         QTRY_COMPARE(window->grabWindow().pixelColor(centre), shown);
+    }
+
+    // Zoomed, the box shows the picture's middle, its corners cut round
+    // (the picture itself has square corners); unzoomed, all of it.
+    void zoomShowsTheMiddleWithRoundCorners_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("as it is: the edge") << 1.0 << QPoint(30, 30) << QColor(Qt::blue);
+        QTest::newRow("as it is: the corner") << 1.0 << QPoint(3, 3) << QColor(Qt::blue);
+        QTest::newRow("zoomed: the middle") << 2.0 << QPoint(30, 30) << QColor(Qt::red);
+        QTest::newRow("zoomed: an edge's middle") << 2.0 << QPoint(20, 100) << QColor(Qt::red);
+        QTest::newRow("zoomed: a corner cut") << 2.0 << QPoint(3, 3) << QColor(Qt::green);
+        QTest::newRow("zoomed: the far corner cut") << 2.0 << QPoint(196, 196) << QColor(Qt::green);
+    }
+    void zoomShowsTheMiddleWithRoundCorners()
+    {
+        QFETCH(double, zoom);
+        QFETCH(QPoint, at);
+        QFETCH(QColor, shown);
+        QTemporaryDir dir;
+        const QString framed = framedImageFile(dir);
+        QVERIFY(!framed.isEmpty());
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV\n"
+                          "Window { width: 200; height: 200; visible: true; color: 'lime'\n"
+                          "  Image { id: picture; width: 200; height: 200; cache: false;"
+                          "          asynchronous: false; opacity: 0; source: '" + framed.toUtf8() + "' }\n"
+                          "  RoundedArtwork { width: 200; height: 200; radius: 20; zoom: " + QByteArray::number(zoom)
+                              + "; source: picture }\n"
+                          "}",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            QSKIP("the software renderer draws no custom geometry");
+        QTRY_COMPARE(window->grabWindow().pixelColor(at), shown);
     }
 };
 

@@ -44,6 +44,32 @@ SpotlightSection spotlightSection(QString id, QString title, bool collapsible, b
     return s;
 }
 
+// A people grid section of `count` people.
+SpotlightSection peopleSection(const QString &title, bool collapsible, bool expanded, int count)
+{
+    SpotlightSection s = spotlightSection({}, title, collapsible, expanded, true);
+    s.body = SpotlightBodyKind::peopleGrid;
+    for (int i = 0; i < count; ++i)
+        s.people.append(spotlightPerson(title + QString::number(i), title + QString::number(i), QStringLiteral("Actor")));
+    return s;
+}
+
+// A view of three people sections at a body 600 wide (4 across): "Cast",
+// foldable and open, of 10; "Crew", fixed, of 3; "Guests", folded, of 2.
+std::unique_ptr<SpotlightSectionView> threeGridView()
+{
+    SpotlightCardSpec card;
+    card.id = QStringLiteral("people");
+    card.title = QStringLiteral("Cast & crew");
+    card.sections = {peopleSection(QStringLiteral("Cast"), true, true, 10),
+                     peopleSection(QStringLiteral("Crew"), false, true, 3),
+                     peopleSection(QStringLiteral("Guests"), true, false, 2)};
+    auto view = std::make_unique<SpotlightSectionView>(card, SpotlightCellInputs{}, nullptr);
+    view->setScreen({1920, 1080}, false, false, false);
+    view->layOutBody(600);
+    return view;
+}
+
 // A spotlight page over a screen model of the fake server's item, on a fake clock.
 struct SpotlightRig : DetailScreenRig {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
@@ -357,6 +383,81 @@ private slots:
         QVERIFY(!view.dismiss());
         QVERIFY(!view.dismiss());
         QCOMPARE(dismissed.size(), 1);
+    }
+
+    // The body as lines: each titled section's header, then its grid's
+    // rows of as many cells as fit; the gaps between them.
+    void bodyLines()
+    {
+        const std::unique_ptr<SpotlightSectionView> view = threeGridView();
+        const QList<SpotlightBodyLine> lines = view->lineRows().rows();
+        QCOMPARE(lines.size(), 7);
+        const auto shape = [&lines](int i) {
+            return QList<int>{lines[i].section, lines[i].header ? -1 : lines[i].first, int(lines[i].cells.size())};
+        };
+        QCOMPARE(shape(0), (QList<int>{0, -1, 0}));
+        QCOMPARE(shape(1), (QList<int>{0, 0, 4}));
+        QCOMPARE(shape(2), (QList<int>{0, 4, 4}));
+        QCOMPARE(shape(3), (QList<int>{0, 8, 2}));
+        QCOMPARE(shape(4), (QList<int>{1, -1, 0}));
+        QCOMPARE(shape(5), (QList<int>{1, 0, 3}));
+        QCOMPARE(shape(6), (QList<int>{2, -1, 0}));
+        QCOMPARE(lines[1].cells[0].title, QStringLiteral("Cast0"));
+        QCOMPARE(lines[3].cells[1].title, QStringLiteral("Cast9"));
+        QCOMPARE(lines[1].cellWidth, 138.0);
+        QCOMPARE(lines[1].spacing, 16.0);
+        QCOMPARE((QList<double>{lines[0].top, lines[0].bottom, lines[1].top, lines[2].top, lines[4].top,
+                                lines[6].top, lines[6].bottom}),
+                 (QList<double>{0, 10, 0, 16, 24, 24, 0}));
+        QCOMPARE(view->lineOf(0, 5), 2);
+        QCOMPARE(view->lineOf(1, -1), 4);
+        QCOMPARE(view->lineOf(2, 0), -1);
+
+        // Opening the folded section adds its row; a narrower body makes more rows.
+        view->toggleSection(2);
+        QCOMPARE(view->lineRows().rows().size(), 8);
+        QCOMPARE(view->lineOf(2, 1), 7);
+        view->layOutBody(300);
+        QCOMPARE(view->lineOf(0, 9), 4); // 3 across: rows 0-2, 3-5, 6-8, 9
+    }
+
+    // Where a direction key moves the focus: sideways along the stops (the
+    // close button, foldable headers, cells), up and down a row of a grid
+    // and out of it at its ends.
+    void focusSteps_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<int>("cell");
+        QTest::addColumn<bool>("forward");
+        QTest::addColumn<bool>("rows");
+        QTest::addColumn<int>("toSection");
+        QTest::addColumn<int>("toCell");
+        QTest::newRow("close button, down: first header") << -1 << -1 << true << true << 0 << -1;
+        QTest::newRow("header, up: close button") << 0 << -1 << false << true << -1 << -1;
+        QTest::newRow("header, down: first cell") << 0 << -1 << true << true << 0 << 0;
+        QTest::newRow("down a row") << 0 << 1 << true << true << 0 << 5;
+        QTest::newRow("down into the last row") << 0 << 5 << true << true << 0 << 9;
+        QTest::newRow("down onto a shorter last row: its last cell") << 0 << 6 << true << true << 0 << 9;
+        QTest::newRow("down out of the grid") << 0 << 9 << true << true << 1 << 0;
+        QTest::newRow("down from a short last row") << 0 << 8 << true << true << 1 << 0;
+        QTest::newRow("up out of the grid: its header") << 0 << 2 << false << true << 0 << -1;
+        QTest::newRow("up into the grid above") << 1 << 0 << false << true << 0 << 9;
+        QTest::newRow("right along a row's end") << 0 << 3 << true << false << 0 << 4;
+        QTest::newRow("right onto a folded header") << 1 << 2 << true << false << 2 << -1;
+        QTest::newRow("right at the end: stays") << 2 << -1 << true << false << 2 << -1;
+        QTest::newRow("left from the first cell") << 0 << 0 << false << false << 0 << -1;
+        QTest::newRow("a stop gone: the first") << 5 << 0 << true << false << -1 << -1;
+    }
+    void focusSteps()
+    {
+        QFETCH(int, section);
+        QFETCH(int, cell);
+        QFETCH(bool, forward);
+        QFETCH(bool, rows);
+        const std::unique_ptr<SpotlightSectionView> view = threeGridView();
+        const SpotlightFocusStop to = view->step({section, cell}, forward, rows);
+        QTEST(to.section, "toSection");
+        QTEST(to.cell, "toCell");
     }
 
     // A film's cards: a double activation opens one view; a person of the

@@ -29,6 +29,9 @@ Item {
     property int fillMode: Image.PreserveAspectCrop
     // Rounds cropped artwork (centred crops only).
     property real cornerRadius: 0
+    // Rounded artwork grown about its middle inside its box, the corners
+    // kept round (1: as it is).
+    property real zoom: 1
     readonly property bool cornersApart: cornerRadius > 0 && fillMode === Image.PreserveAspectCrop
                                          && GraphicsInfo.api !== GraphicsInfo.Software
     property int horizontalAlignment: Image.AlignHCenter
@@ -89,6 +92,7 @@ Item {
             // A pixel more than the corners cut into the image (whole pixels
             // of the box), so that no cut pixel is drawn without blending.
             radius: root.cornerRadius + 1
+            zoom: root.zoom
         }
     }
     // The placeholder while a network image loads, or the error view; one

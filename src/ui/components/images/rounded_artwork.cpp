@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace tarvo {
 
@@ -27,6 +28,27 @@ void addRect(QSGGeometry::TexturedPoint2D *&out, const QRectF &box, const QRectF
     at(0, 1);
     at(1, 0);
     at(1, 1);
+}
+
+// A quarter of a disc around `centre` of `radius`, from `from` radians a
+// quarter turn on, as a fan of triangles (the texture's point for each
+// point by `textureAt`).
+constexpr int kArcSteps = 8;
+template <typename TextureAt>
+void addQuarter(QSGGeometry::TexturedPoint2D *&out, QPointF centre, double radius, double from,
+                const TextureAt &textureAt)
+{
+    const auto at = [&](QPointF p) {
+        const QPointF t = textureAt(p);
+        (out++)->set(float(p.x()), float(p.y()), float(t.x()), float(t.y()));
+    };
+    for (int i = 0; i < kArcSteps; ++i) {
+        const double a = from + M_PI / 2 * i / kArcSteps;
+        const double b = from + M_PI / 2 * (i + 1) / kArcSteps;
+        at(centre);
+        at(centre + QPointF(std::cos(a), std::sin(a)) * radius);
+        at(centre + QPointF(std::cos(b), std::sin(b)) * radius);
+    }
 }
 
 // The node reads its texture from the source's provider, not from the item:
@@ -59,12 +81,14 @@ public:
     }
 
     // On the render thread during the sync.
-    void update(QSGTextureProvider *provider, const QSizeF &size, const QRectF &sourceRect, double radius)
+    void update(QSGTextureProvider *provider, const QSizeF &size, const QRectF &sourceRect, double radius,
+                double zoom)
     {
         m_provider = provider;
         m_size = size;
         m_sourceRect = sourceRect;
         m_radius = radius;
+        m_zoom = zoom;
         refresh(true);
     }
 
@@ -109,14 +133,23 @@ private:
         const QRectF atlas = texture->normalizedTextureSubRect();
         const QRectF shown(atlas.x() + sourceRect.x() * atlas.width(), atlas.y() + sourceRect.y() * atlas.height(),
                            sourceRect.width() * atlas.width(), sourceRect.height() * atlas.height());
+        // Zoomed, the box shows the middle 1 / zoom of the shown part.
+        const double zoom = std::max(1.0, m_zoom);
+        const QPointF middle(size.width() / 2, size.height() / 2);
+        const auto texturePoint = [&](QPointF p) {
+            const QPointF z = middle + (p - middle) / zoom;
+            return QPointF(shown.x() + z.x() / size.width() * shown.width(),
+                           shown.y() + z.y() / size.height() * shown.height());
+        };
         const auto textureOf = [&](const QRectF &box) {
-            return QRectF(shown.x() + box.x() / size.width() * shown.width(),
-                          shown.y() + box.y() / size.height() * shown.height(),
-                          box.width() / size.width() * shown.width(), box.height() / size.height() * shown.height());
+            return QRectF(texturePoint(box.topLeft()), texturePoint(box.bottomRight()));
         };
         const double w = size.width();
         const double h = size.height();
         const double r = std::clamp(m_radius, 0.0, std::min(w, h) / 2);
+        // The image's own round corners are out of a zoomed box: the box's
+        // corners are cut here, as quarter discs of the radius.
+        const bool cut = zoom > 1 && r > 0;
 
         const std::array<QRectF, 3> cross{QRectF(r, 0, w - 2 * r, h), QRectF(0, r, r, h - 2 * r),
                                           QRectF(w - r, r, r, h - 2 * r)};
@@ -131,9 +164,19 @@ private:
         } else {
             addRect(out, QRectF(0, 0, w, h), textureOf(QRectF(0, 0, w, h)));
         }
-        m_cornerGeometry.allocate(r > 0 ? 4 * 6 : 0);
-        out = m_cornerGeometry.vertexDataAsTexturedPoint2D();
-        if (r > 0) {
+        if (cut) {
+            m_cornerGeometry.allocate(4 * kArcSteps * 3);
+            out = m_cornerGeometry.vertexDataAsTexturedPoint2D();
+            const std::array<QPointF, 4> centres{QPointF(r, r), QPointF(w - r, r), QPointF(r, h - r),
+                                                 QPointF(w - r, h - r)};
+            const std::array<double, 4> starts{M_PI, 1.5 * M_PI, 0.5 * M_PI, 0};
+            for (size_t i = 0; i < centres.size(); ++i)
+                addQuarter(out, centres[i], r, starts[i], texturePoint);
+        } else {
+            m_cornerGeometry.allocate(r > 0 ? 4 * 6 : 0);
+            out = m_cornerGeometry.vertexDataAsTexturedPoint2D();
+        }
+        if (r > 0 && !cut) {
             for (const QRectF &box : corners)
                 addRect(out, box, textureOf(box));
         }
@@ -146,6 +189,7 @@ private:
     QSizeF m_size;
     QRectF m_sourceRect;
     double m_radius = 0;
+    double m_zoom = 1;
     QSGGeometryNode m_cross;
     QSGGeometry m_crossGeometry{QSGGeometry::defaultAttributes_TexturedPoint2D(), 0};
     QSGOpaqueTextureMaterial m_crossOpaque;
@@ -191,6 +235,15 @@ void RoundedArtwork::setRadius(qreal radius)
     update();
 }
 
+void RoundedArtwork::setZoom(qreal zoom)
+{
+    if (qFuzzyCompare(m_zoom, zoom))
+        return;
+    m_zoom = zoom;
+    emit zoomChanged();
+    update();
+}
+
 QSGNode *RoundedArtwork::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     QSGTextureProvider *provider = m_source && m_source->isTextureProvider() ? m_source->textureProvider() : nullptr;
@@ -210,7 +263,7 @@ QSGNode *RoundedArtwork::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     auto *node = static_cast<Node *>(old);
     if (!node)
         node = new Node;
-    node->update(provider, size(), m_sourceRect, m_radius);
+    node->update(provider, size(), m_sourceRect, m_radius, m_zoom);
     return node;
 }
 

@@ -26,6 +26,9 @@ class RoundedArtwork : public DrawnItem {
     Q_PROPERTY(QRectF sourceRect READ sourceRect WRITE setSourceRect NOTIFY sourceRectChanged)
     // The corner radius of the box, as cut into the image.
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    // The picture grown about the box's middle (1: as it is), its corners
+    // still round: the box shows the middle 1 / zoom of the shown part.
+    Q_PROPERTY(qreal zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
 
 public:
     explicit RoundedArtwork(QQuickItem *parent = nullptr);
@@ -36,11 +39,14 @@ public:
     void setSourceRect(const QRectF &rect);
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
+    qreal zoom() const { return m_zoom; }
+    void setZoom(qreal zoom);
 
 signals:
     void sourceChanged();
     void sourceRectChanged();
     void radiusChanged();
+    void zoomChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -50,6 +56,7 @@ private:
     QPointer<QSGTextureProvider> m_provider; // render thread
     QRectF m_sourceRect{0, 0, 1, 1};
     qreal m_radius = 0;
+    qreal m_zoom = 1;
 };
 
 } // namespace tarvo

@@ -18,6 +18,7 @@ FocusScope {
     readonly property SpotlightSectionView view: page ? page.sectionView : null
     readonly property bool tv: Theme.isTV
     focus: true
+    onViewChanged: if (view) view.layOutBody(body.width - 48)
 
     function close(suppress) {
         if (!root.view || !root.view.dismiss())
@@ -140,131 +141,139 @@ FocusScope {
             height: 1
             color: Theme.withOpacity("white", 0.08)
         }
-        Flickable {
+        // The sections' headers and grid rows as lines of one list: only
+        // the lines in and near the viewport are made.
+        ListView {
             id: body
             objectName: "spotlightSectionBody"
             anchors.top: divider.bottom
             anchors.bottom: parent.bottom
             width: panel.width
-            contentHeight: sectionColumn.height + 40
+            topMargin: 16
+            bottomMargin: 24
             interactive: !root.tv
             clip: true
-            onContentYChanged: if (root.view) root.view.scrolled(contentY, contentHeight, height)
+            reuseItems: false
+            cacheBuffer: Math.max(0, height / 2)
+            boundsBehavior: Flickable.StopAtBounds
+            highlightFollowsCurrentItem: false
+            keyNavigationEnabled: false
+            onWidthChanged: if (root.view) root.view.layOutBody(width - 48)
+            Component.onCompleted: if (root.view) root.view.layOutBody(width - 48)
+            onContentYChanged: if (root.view) root.view.scrolled(contentY + topMargin, contentHeight, height)
             ScrollBar.vertical: ScrollBar { visible: root.view && !root.view.compact && !root.tv }
-
-            Column {
-                id: sectionColumn
+            model: root.view ? root.view.lines : null
+            delegate: Item {
+                id: line
+                required property int index
+                required property int section
+                required property bool header
+                required property string title
+                required property int count
+                required property bool collapsible
+                required property bool expanded
+                required property int first
+                required property real above
+                required property real below
+                required property real cellWidth
+                required property real spacing
+                required property var cells
                 x: 24
-                y: 16
                 width: body.width - 48
-                Repeater {
-                    id: sections
-                    model: root.view ? root.view.sections : null
-                    delegate: Column {
-                        id: section
-                        required property int index
-                        required property string title
-                        required property int count
-                        required property bool collapsible
-                        required property bool expanded
-                        required property bool firstFocus
-                        required property real gapAbove
-                        readonly property Item firstCell: grid.count > 0 ? grid.itemAt(0) : null
-                        width: sectionColumn.width
-                        Item { width: 1; height: section.gapAbove }
-                        FocusScope {
-                            id: sectionHeader
-                            objectName: "spotlightSectionHeader_" + section.index
-                            visible: section.title.length > 0
-                            width: headerRow.width + 12
-                            height: 32
-                            activeFocusOnTab: section.collapsible
-                            Accessible.role: section.collapsible ? Accessible.Button : Accessible.Heading
-                            Accessible.name: section.title
-                            Keys.onPressed: event => {
-                                if (section.collapsible && DpadKeys.isActivateKey(event)) {
-                                    root.view.toggleSection(section.index)
-                                    event.accepted = true
-                                }
-                            }
-                            Rectangle {
-                                anchors.fill: parent
-                                radius: 8
-                                color: sectionHeader.activeFocus ? Theme.withOpacity(FocusTheme.focusBorderColor, 0.25)
-                                                                 : "transparent"
-                            }
-                            Row {
-                                id: headerRow
-                                x: 6
-                                anchors.verticalCenter: parent.verticalCenter
-                                spacing: 8
-                                Text {
-                                    visible: section.collapsible
-                                    text: Theme.iconText(section.expanded ? "expand_more" : "chevron_right")
-                                    font.family: Theme.iconFontFamily
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 20
-                                    color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
-                                }
-                                Text {
-                                    text: section.title
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 17
-                                    font.weight: Font.DemiBold
-                                    color: Theme.colors.onSurface
-                                }
-                                Rectangle {
-                                    visible: section.count >= 0
-                                    width: countText.width + 16
-                                    height: 22
-                                    radius: 11
-                                    color: Theme.withOpacity("white", 0.08)
-                                    Text {
-                                        id: countText
-                                        anchors.centerIn: parent
-                                        text: section.count
-                                        textFormat: Text.PlainText
-                                        color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
-                                    }
-                                }
-                            }
-                            TapHandler { enabled: section.collapsible; onTapped: root.view.toggleSection(section.index) }
+                height: above + (header ? sectionHeader.height : cellRow.height) + below
+                // The line's stop: its header (cell -1), or its cell `cell`
+                // of the section; null when the line does not show it.
+                function stopAt(cell) {
+                    if (cell < 0)
+                        return line.header ? sectionHeader : null
+                    return line.header ? null : cellRepeater.itemAt(cell - line.first)
+                }
+
+                FocusScope {
+                    id: sectionHeader
+                    objectName: "spotlightSectionHeader_" + line.section
+                    visible: line.header
+                    y: line.above
+                    width: headerRow.width + 12
+                    height: line.header ? 32 : 0
+                    activeFocusOnTab: line.header && line.collapsible
+                    Accessible.role: line.collapsible ? Accessible.Button : Accessible.Heading
+                    Accessible.name: line.title
+                    Keys.onPressed: event => {
+                        if (line.collapsible && DpadKeys.isActivateKey(event)) {
+                            root.toggle(line.section)
+                            event.accepted = true
                         }
-                        Item { width: 1; height: section.title.length > 0 && section.expanded ? 10 : 0 }
-                        Flow {
-                            id: flow
-                            width: section.width
-                            visible: section.expanded
-                            spacing: root.view ? root.view.cellSpacing(section.index, section.width) : 12
-                            readonly property real cellWidth: root.view ? root.view.cellWidth(section.index, section.width) : 150
-                            topPadding: page && page.focusExpansion ? spacing : 0
-                            bottomPadding: topPadding
-                            Repeater {
-                                id: grid
-                                model: section.expanded && root.view ? root.view.cells(section.index) : null
-                                delegate: SpotlightGridCell {
-                                    required property int index
-                                    required property var model
-                                    required property string imageUrl
-                                    required property bool round
-                                    required property bool studio
-                                    required aspectRatio
-                                    required property bool activatable
-                                    required property string accessibleName
-                                    objectName: "spotlightCell_" + section.index + "_" + index
-                                    title: model.title
-                                    subtitle: model.subtitle
-                                    width: flow.cellWidth
-                                    cellImage: imageUrl
-                                    roundImage: round
-                                    studioTile: studio
-                                    canActivate: activatable
-                                    accessibleText: accessibleName
-                                    focusExpansion: !!root.page && root.page.focusExpansion
-                                    onActivated: root.page.activateCell(section.index, index)
-                                    onActiveFocusChanged: if (activeFocus) root.scrollIntoView(this)
-                                }
+                    }
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        color: sectionHeader.activeFocus ? Theme.withOpacity(FocusTheme.focusBorderColor, 0.25)
+                                                         : "transparent"
+                    }
+                    Row {
+                        id: headerRow
+                        x: 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        spacing: 8
+                        Text {
+                            visible: line.collapsible
+                            text: Theme.iconText(line.expanded ? "expand_more" : "chevron_right")
+                            font.family: Theme.iconFontFamily
+                            textFormat: Text.PlainText
+                            font.pixelSize: 20
+                            color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
+                        }
+                        Text {
+                            text: line.title
+                            textFormat: Text.PlainText
+                            font.pixelSize: 17
+                            font.weight: Font.DemiBold
+                            color: Theme.colors.onSurface
+                        }
+                        Rectangle {
+                            visible: line.count >= 0
+                            width: countText.width + 16
+                            height: 22
+                            radius: 11
+                            color: Theme.withOpacity("white", 0.08)
+                            Text {
+                                id: countText
+                                anchors.centerIn: parent
+                                text: line.count
+                                textFormat: Text.PlainText
+                                color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
                             }
+                        }
+                    }
+                    TapHandler { enabled: line.collapsible; onTapped: root.toggle(line.section) }
+                }
+                Row {
+                    id: cellRow
+                    y: line.above
+                    width: line.width
+                    spacing: line.spacing
+                    Repeater {
+                        id: cellRepeater
+                        model: line.header ? null : line.cells
+                        delegate: SpotlightGridCell {
+                            required property int index
+                            required property var modelData
+                            readonly property int cellIndex: line.first + index
+                            readonly property int cellSection: line.section
+                            objectName: "spotlightCell_" + line.section + "_" + cellIndex
+                            title: modelData.title
+                            subtitle: modelData.subtitle
+                            width: line.cellWidth
+                            cellImage: modelData.imageUrl
+                            roundImage: modelData.round
+                            studioTile: modelData.studio
+                            aspectRatio: modelData.aspectRatio
+                            canActivate: modelData.activatable
+                            accessibleText: modelData.accessibleName
+                            focusExpansion: !!root.page && root.page.focusExpansion
+                            onActivated: root.page.activateCell(cellSection, cellIndex)
+                            onActiveFocusChanged: if (activeFocus) root.scrollIntoView(this)
                         }
                     }
                 }
@@ -272,54 +281,74 @@ FocusScope {
         }
     }
 
-    // A direction key: Left and Right one element (mirrored right to left),
-    // Up and Down one row of the grid; never out of the view.
+    // A direction key: Left and Right one stop (mirrored right to left), Up
+    // and Down one row of a grid; never out of the view. The stop is found
+    // by its place, as the lines out of view are not made.
     function move(key) {
         const sideways = DpadKeys.isLeftKey(key) || DpadKeys.isRightKey(key)
         let forward = DpadKeys.isRightKey(key) || DpadKeys.isDownKey(key)
         if (sideways && Qt.application.layoutDirection === Qt.RightToLeft)
             forward = !forward
-        let current = root.Window.activeFocusItem
-        if (!current || current === root) {
+        const current = root.Window.activeFocusItem
+        let from = null
+        if (current && current.cellSection !== undefined)
+            from = [current.cellSection, current.cellIndex]
+        else if (current && current === closeButton)
+            from = [-1, -1]
+        else if (current && current.parent && current.parent.stopAt !== undefined)
+            from = [current.parent.section, -1]
+        if (!from || !root.view) {
             root.focusFirstCell()
             return
         }
-        let steps = 1
-        const flowOf = current.parent
-        if (!sideways && flowOf && flowOf.cellWidth !== undefined)
-            steps = Math.max(1, Math.floor((flowOf.width + flowOf.spacing) / (current.width + flowOf.spacing)))
-        let target = current
-        for (let i = 0; i < steps; ++i) {
-            const next = target.nextItemInFocusChain(forward)
-            if (!next || !panel.isAncestorOf(next))
-                break
-            target = next
-            if (!sideways && target.parent !== flowOf)
-                break
+        const to = root.view.stepFrom(from[0], from[1], forward, !sideways)
+        if (to[0] !== from[0] || to[1] !== from[1])
+            root.focusStop(to[0], to[1])
+    }
+    // Brings the stop's line into view (made when it was not) and focuses it.
+    function focusStop(section, cell) {
+        if (section < 0) {
+            closeButton.forceActiveFocus()
+            return true
         }
-        if (target !== current)
-            target.forceActiveFocus()
+        const index = root.view.lineOf(section, cell)
+        if (index < 0)
+            return false
+        let line = body.itemAtIndex(index)
+        if (!line) {
+            body.positionViewAtIndex(index, ListView.Contain)
+            line = body.itemAtIndex(index)
+        }
+        const target = line ? line.stopAt(cell) : null
+        if (!target)
+            return false
+        target.forceActiveFocus()
+        return true
+    }
+    function toggle(section) {
+        root.view.toggleSection(section)
+        root.focusStop(section, -1)
     }
 
-    function scrollIntoView(cell) {
-        const at = cell.mapToItem(sectionColumn, 0, 0).y + sectionColumn.y
-        const target = at + cell.height / 2 - body.height / 2
-        body.contentY = Math.max(0, Math.min(target, body.contentHeight - body.height))
+    function scrollIntoView(item) {
+        const at = item.mapToItem(body.contentItem, 0, 0).y
+        const target = at + item.height / 2 - body.height / 2
+        body.contentY = Math.max(body.originY - body.topMargin,
+                                 Math.min(target, body.originY + body.contentHeight + body.bottomMargin - body.height))
     }
 
     // On TV the first cell of the first open section that takes focus is
-    // focused once the view has been drawn; elsewhere nothing is.
+    // focused once the view has been drawn; elsewhere nothing is. Without
+    // such a cell, the first stop of the view is.
     function focusFirstCell() {
-        for (let i = 0; i < sections.count; ++i) {
-            const s = sections.itemAt(i)
-            if (s && s.firstFocus && s.firstCell) {
-                s.firstCell.forceActiveFocus()
-                return true
-            }
-        }
-        const next = root.nextItemInFocusChain(true)
-        if (next && panel.isAncestorOf(next))
-            next.forceActiveFocus()
+        if (!root.view)
+            return false
+        const first = root.view.firstFocusSection()
+        if (first >= 0 && root.focusStop(first, 0))
+            return true
+        const to = root.view.stepFrom(-1, -1, true, false)
+        if (to[0] >= 0 || closeButton.visible)
+            root.focusStop(to[0], to[1])
         return false
     }
     Component.onCompleted: {

@@ -35,5 +35,8 @@ SpotlightSummaryCardItem {
         authorization: true
         cornerRadius: 13
         verticalAlignment: Image.AlignTop
+        // Grown with the card's focus, unless the platform asks for no animations.
+        zoom: card.active && card.focusExpansion && !FocusEnvironment.animationsDisabled ? 1.06 : 1
+        Behavior on zoom { NumberAnimation { duration: 400; easing.type: Easing.OutCubic } }
     }
 }

@@ -30,6 +30,41 @@ QList<RecordListModel<SpotlightCellRow>::Role> spotlightCellRoles()
             M::field("accessibleName", &SpotlightCellRow::accessibleName)};
 }
 
+// A row's cells as QML reads them, made only for the lines a view shows.
+QVariantList spotlightCellMaps(const QList<SpotlightCellRow> &cells)
+{
+    QVariantList maps;
+    maps.reserve(cells.size());
+    for (const SpotlightCellRow &c : cells) {
+        maps.append(QVariantMap{{QStringLiteral("title"), c.title},
+                                {QStringLiteral("subtitle"), c.subtitle},
+                                {QStringLiteral("imageUrl"), c.imageUrl},
+                                {QStringLiteral("round"), c.round},
+                                {QStringLiteral("studio"), c.studio},
+                                {QStringLiteral("aspectRatio"), c.aspectRatio},
+                                {QStringLiteral("activatable"), c.activatable},
+                                {QStringLiteral("accessibleName"), c.accessibleName}});
+    }
+    return maps;
+}
+
+QList<RecordListModel<SpotlightBodyLine>::Role> spotlightLineRoles()
+{
+    using M = RecordListModel<SpotlightBodyLine>;
+    return {M::field("section", &SpotlightBodyLine::section),
+            M::field("header", &SpotlightBodyLine::header),
+            M::field("title", &SpotlightBodyLine::title),
+            M::field("count", &SpotlightBodyLine::count),
+            M::field("collapsible", &SpotlightBodyLine::collapsible),
+            M::field("expanded", &SpotlightBodyLine::expanded),
+            M::field("first", &SpotlightBodyLine::first),
+            M::field("above", &SpotlightBodyLine::top),
+            M::field("below", &SpotlightBodyLine::bottom),
+            M::field("cellWidth", &SpotlightBodyLine::cellWidth),
+            M::field("spacing", &SpotlightBodyLine::spacing),
+            {"cells", [](const SpotlightBodyLine &line) { return QVariant(spotlightCellMaps(line.cells)); }}};
+}
+
 QString spotlightCellName(const QString &title, const QString &subtitle)
 {
     return subtitle.isEmpty() ? title : title + QStringLiteral(", ") + subtitle;
@@ -163,6 +198,7 @@ SpotlightSectionView::SpotlightSectionView(SpotlightCardSpec card, SpotlightCell
     , m_card(std::move(card))
     , m_inputs(std::move(inputs))
     , m_sections(std::make_unique<RecordListModel<SpotlightSectionRow>>(spotlightSectionRoles()))
+    , m_lines(std::make_unique<RecordListModel<SpotlightBodyLine>>(spotlightLineRoles()))
 {
     rebuildRows();
     m_notifier.start();
@@ -171,6 +207,7 @@ SpotlightSectionView::SpotlightSectionView(SpotlightCardSpec card, SpotlightCell
 SpotlightSectionView::~SpotlightSectionView() = default;
 
 QObject *SpotlightSectionView::sectionsObject() const { return m_sections.get(); }
+QObject *SpotlightSectionView::linesObject() const { return m_lines.get(); }
 
 const RecordListModel<SpotlightCellRow> *SpotlightSectionView::cellRows(int index) const
 {
@@ -212,8 +249,10 @@ void SpotlightSectionView::setScreen(QSizeF screen, bool tv, bool phone, bool fo
     m_panel = panel;
     m_tv = tv;
     m_focusExpansion = focusExpansion;
-    if (moved)
+    if (moved) {
+        rebuildLines();
         emit geometryChanged();
+    }
 }
 
 void SpotlightSectionView::refresh(std::optional<SpotlightCardSpec> card)
@@ -245,6 +284,138 @@ void SpotlightSectionView::rebuildRows()
         m_cells[size_t(i)]->setRows(expanded[i] ? spotlightCellsOf(s, m_inputs) : QList<SpotlightCellRow>());
     }
     m_sections->setRows(rows);
+    rebuildLines();
+}
+
+void SpotlightSectionView::layOutBody(double width)
+{
+    if (!(width > 0) || width == m_bodyWidth)
+        return;
+    m_bodyWidth = width;
+    rebuildLines();
+}
+
+// Each titled section's header, 10 above its grid while open; the grid's
+// rows as many cells across as fit; the sections' gaps above them.
+void SpotlightSectionView::rebuildLines()
+{
+    QList<SpotlightBodyLine> lines;
+    m_columns.clear();
+    const QList<SpotlightSectionRow> &rows = m_sections->rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        const SpotlightSectionRow &row = rows[i];
+        const QList<SpotlightCellRow> &cells = m_cells[size_t(i)]->rows();
+        const SpotlightGridMetrics grid = gridOf(i, m_bodyWidth);
+        const int columns = grid.cellWidth > 0
+                                ? std::max(1, int(std::floor((m_bodyWidth + grid.spacing) / (grid.cellWidth + grid.spacing)
+                                                             + 1e-9)))
+                                : 1;
+        m_columns.append(columns);
+        double gap = row.gapAbove;
+        if (!row.title.isEmpty()) {
+            SpotlightBodyLine header;
+            header.section = i;
+            header.header = true;
+            header.title = row.title;
+            header.count = row.count;
+            header.collapsible = row.collapsible;
+            header.expanded = row.expanded;
+            header.top = gap;
+            header.bottom = row.expanded ? 10 : 0;
+            lines.append(header);
+            gap = 0;
+        }
+        if (!row.expanded || cells.isEmpty() || !(m_bodyWidth > 0))
+            continue;
+        // With card-focus expansion a grown cell keeps clear of what lies above and below.
+        const double pad = m_focusExpansion ? grid.spacing : 0;
+        for (int first = 0; first < cells.size(); first += columns) {
+            SpotlightBodyLine line;
+            line.section = i;
+            line.first = first;
+            line.top = first == 0 ? gap + pad : grid.runSpacing;
+            line.bottom = first + columns >= cells.size() ? pad : 0;
+            line.cellWidth = grid.cellWidth;
+            line.spacing = grid.spacing;
+            line.cells = cells.mid(first, columns);
+            lines.append(line);
+        }
+    }
+    m_lines->setRows(lines);
+}
+
+int SpotlightSectionView::firstFocusSection() const
+{
+    const QList<SpotlightSectionRow> &rows = m_sections->rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].firstFocus)
+            return i;
+    }
+    return -1;
+}
+
+int SpotlightSectionView::lineOf(int section, int cell) const
+{
+    const QList<SpotlightBodyLine> &lines = m_lines->rows();
+    for (int i = 0; i < lines.size(); ++i) {
+        const SpotlightBodyLine &line = lines[i];
+        if (line.section != section)
+            continue;
+        if (cell < 0 ? line.header : (!line.header && cell >= line.first && cell < line.first + line.cells.size()))
+            return i;
+    }
+    return -1;
+}
+
+QList<SpotlightFocusStop> SpotlightSectionView::stops() const
+{
+    QList<SpotlightFocusStop> stops;
+    if (m_panel.closeButton)
+        stops.append({-1, -1});
+    const QList<SpotlightSectionRow> &rows = m_sections->rows();
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].collapsible && !rows[i].title.isEmpty())
+            stops.append({i, -1});
+        const int cells = int(m_cells[size_t(i)]->rowCount());
+        for (int c = 0; c < cells; ++c)
+            stops.append({i, c});
+    }
+    return stops;
+}
+
+SpotlightFocusStop SpotlightSectionView::step(SpotlightFocusStop from, bool forward, bool rows) const
+{
+    const QList<SpotlightFocusStop> all = stops();
+    const qsizetype at = all.indexOf(from); // -1 from nothing (or a close button not shown)
+    const auto neighbour = [&](qsizetype index, bool ahead) {
+        const qsizetype to = ahead ? index + 1 : index - 1;
+        return to >= 0 && to < all.size() ? all[to] : from;
+    };
+    if (at < 0)
+        return forward && !all.isEmpty() ? all.first() : from;
+    if (!rows || from.cell < 0)
+        return neighbour(at, forward);
+    // A row up or down a grid; past its first row to what lies before it,
+    // past its last to what follows it (from a longer row above the last
+    // one, the last cell).
+    const int columns = from.section < m_columns.size() ? m_columns[from.section] : 1;
+    const int cells = int(m_cells[size_t(from.section)]->rowCount());
+    if (forward) {
+        if (from.cell + columns < cells)
+            return {from.section, from.cell + columns};
+        if (from.cell / columns < (cells - 1) / columns)
+            return {from.section, cells - 1};
+        return neighbour(all.indexOf(SpotlightFocusStop{from.section, cells - 1}), true);
+    }
+    if (from.cell - columns >= 0)
+        return {from.section, from.cell - columns};
+    return neighbour(all.indexOf(SpotlightFocusStop{from.section, 0}), false);
+}
+
+QVariantList SpotlightSectionView::stepFrom(int section, int cell, bool forward, bool rows) const
+{
+    const SpotlightFocusStop to = step({section, cell}, forward, rows);
+    return {to.section, to.cell};
 }
 
 void SpotlightSectionView::toggleSection(int index)

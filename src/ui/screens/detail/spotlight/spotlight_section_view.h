@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -59,6 +60,33 @@ struct SpotlightCellInputs {
 };
 QList<SpotlightCellRow> spotlightCellsOf(const SpotlightSection &section, const SpotlightCellInputs &inputs);
 
+// One line of the view's body at its width: a titled section's header, or
+// one row of a section's grid. The body is a list of these, so that only
+// the lines in and near the viewport are made.
+struct SpotlightBodyLine {
+    int section = 0;
+    bool header = false;
+    QString title;      // a header's
+    int count = -1;     // a header's pill; -1: none
+    bool collapsible = false;
+    bool expanded = true;
+    int first = 0;      // a row's first cell in its section
+    double top = 0;     // the space above the line
+    double bottom = 0;  // the space below it
+    double cellWidth = 0;
+    double spacing = 0; // between the cells of a row
+    QList<SpotlightCellRow> cells; // a row's
+    bool operator==(const SpotlightBodyLine &) const = default;
+};
+
+// Where the focus goes in the view: a foldable section's header (cell -1),
+// a cell, or the close button (section -1).
+struct SpotlightFocusStop {
+    int section = -1;
+    int cell = -1;
+    bool operator==(const SpotlightFocusStop &) const = default;
+};
+
 class SpotlightSectionView : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -67,6 +95,8 @@ class SpotlightSectionView : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY titleChanged FINAL)
     Q_PROPERTY(QString icon READ icon NOTIFY iconChanged FINAL)
     Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT FINAL)
+    // The body's lines at the width set by layOutBody().
+    Q_PROPERTY(QObject *lines READ linesObject CONSTANT FINAL)
     // The panel for the window's size.
     Q_PROPERTY(bool compact READ compact NOTIFY geometryChanged FINAL)
     Q_PROPERTY(double panelWidth READ panelWidth NOTIFY geometryChanged FINAL)
@@ -93,6 +123,22 @@ public:
     Q_INVOKABLE double cellSpacing(int index, double width) const;
     Q_INVOKABLE double rowSpacing(int index, double width) const;
     SpotlightGridMetrics gridOf(int index, double width) const;
+
+    // The body's lines for the width inside the view's insets.
+    Q_INVOKABLE void layOutBody(double width);
+    QObject *linesObject() const;
+    const RecordListModel<SpotlightBodyLine> &lineRows() const { return *m_lines; }
+    // The first open section that takes focus (-1: none).
+    Q_INVOKABLE int firstFocusSection() const;
+    // The line that shows a stop (-1: none).
+    Q_INVOKABLE int lineOf(int section, int cell) const;
+    // The stop a direction key moves to from a stop (`forward`: right or
+    // down as the layout reads; `rows`: up or down, a row of a grid), or
+    // the stop itself when it moves nowhere. From a stop the view no longer
+    // has, forward is the first stop.
+    SpotlightFocusStop step(SpotlightFocusStop from, bool forward, bool rows) const;
+    // step() for QML: [section, cell].
+    Q_INVOKABLE QVariantList stepFrom(int section, int cell, bool forward, bool rows) const;
 
     bool compact() const { return m_panel.compact; }
     double panelWidth() const { return m_panel.width; }
@@ -125,6 +171,8 @@ signals:
 
 private:
     void rebuildRows();
+    void rebuildLines();
+    QList<SpotlightFocusStop> stops() const;
 
     SpotlightCardSpec m_card;
     SpotlightCellInputs m_inputs;
@@ -135,6 +183,9 @@ private:
     QHash<QString, bool> m_overrides;
     std::unique_ptr<RecordListModel<SpotlightSectionRow>> m_sections;
     std::vector<std::unique_ptr<RecordListModel<SpotlightCellRow>>> m_cells;
+    std::unique_ptr<RecordListModel<SpotlightBodyLine>> m_lines;
+    QList<int> m_columns; // per section, at the body's width
+    double m_bodyWidth = 0;
     PropertyNotifier m_notifier{this};
 };
 
