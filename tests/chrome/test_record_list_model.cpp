@@ -90,6 +90,52 @@ private slots:
         QCOMPARE(model.count(), model.rowCount());
     }
 
+    void setRowsByKeyMovesKeptRows_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        // c(row) changed, i(first,last) inserted, r(row) removed, m(from,to) moved before `to`.
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("equal lists say nothing") << "a=1 b=2" << "a=1 b=2" << "";
+        QTest::newRow("a kept row changed in place") << "a=1 b=2" << "a=1 b=7" << "c(1)";
+        QTest::newRow("a row gone") << "a=1 b=2 c=3" << "a=1 c=3" << "r(1)";
+        QTest::newRow("the last row moved to the top") << "a=1 b=2 c=3" << "c=3 a=1 b=2" << "m(2,0)";
+        QTest::newRow("moved and changed") << "a=1 b=2" << "b=5 a=1" << "m(1,0) c(0)";
+        QTest::newRow("a new row among kept ones") << "a=1 c=3" << "a=1 b=2 c=3" << "i(1,1)";
+        QTest::newRow("all replaced") << "a=1 b=2" << "x=1" << "r(1) r(0) i(0,0)";
+    }
+
+    void setRowsByKeyMovesKeptRows()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, expected);
+
+        RecordListModel<SampleRow> model({{"key", [](const SampleRow &r) { return QVariant(r.key); }}});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRowsByKey(rowsOf(before), &SampleRow::key);
+
+        QStringList told;
+        connect(&model, &QAbstractItemModel::dataChanged, this,
+                [&](const QModelIndex &a, const QModelIndex &) { told.append(QStringLiteral("c(%1)").arg(a.row())); });
+        connect(&model, &QAbstractItemModel::rowsInserted, this, [&](const QModelIndex &, int a, int b) {
+            told.append(QStringLiteral("i(%1,%2)").arg(a).arg(b));
+        });
+        connect(&model, &QAbstractItemModel::rowsRemoved, this,
+                [&](const QModelIndex &, int a, int) { told.append(QStringLiteral("r(%1)").arg(a)); });
+        connect(&model, &QAbstractItemModel::rowsMoved, this,
+                [&](const QModelIndex &, int from, int, const QModelIndex &, int to) {
+                    told.append(QStringLiteral("m(%1,%2)").arg(from).arg(to));
+                });
+        QSignalSpy count(&model, &RecordListModelBase::countChanged);
+
+        model.setRowsByKey(rowsOf(after), &SampleRow::key);
+        QCOMPARE(told.join(QLatin1Char(' ')), expected);
+        QCOMPARE(describe(model.rows()), describe(rowsOf(after)));
+        QCOMPARE(count.count(), rowsOf(before).size() == rowsOf(after).size() ? 0 : 1);
+    }
+
     void rolesReadByNameAndRow()
     {
         RecordListModel<SampleRow> model({{"key", [](const SampleRow &r) { return QVariant(r.key); }},

@@ -364,6 +364,14 @@ private slots:
         QVERIFY(editor.indexOf(road) >= 0);
         QVERIFY(!editor.sections()[editor.indexOf(road)].enabled);
         QCOMPARE(world.pushes, 0);
+        // The server's rows join together, in its order, where their category goes.
+        const int rainy = editor.indexOf(HomeSectionConfig::pluginDynamic(pref::HomeSectionPluginSource::playlists,
+                                                                          world.source->url, QStringLiteral("playlist"),
+                                                                          QStringLiteral("p2"), {})
+                                             .stableId());
+        QCOMPARE(rainy, editor.indexOf(road) + 1);
+        QVERIFY(rainy + 1 == editor.sections().size()
+                || home_sections::categoryOf(editor.sections()[rainy + 1]) > home_sections::categoryOf(editor.sections()[rainy]));
         // Switched on and renamed on the server: switch and place stay.
         editor.toggle(editor.indexOf(road), true);
         const int place = editor.indexOf(road);

@@ -13,6 +13,7 @@
 
 #include "server_core/errors.h"
 
+#include <QHash>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -498,24 +499,47 @@ bool HomeSectionsEditor::mergeDiscovered(HomeSectionPluginSource source, const Q
     const QString base = m_c.source->baseUrl();
     const QString section = sectionNameOf(source);
     const int n = int(m_sections.size());
+    // Every entry's place by id, made once: a server may bring hundreds of rows.
+    QHash<QString, int> places;
+    places.reserve(n);
+    for (int i = 0; i < n; ++i)
+        places.insert(m_sections[i].stableId(), i);
     bool changed = false;
     QSet<QString> seen;
+    seen.reserve(rows.size());
+    QList<HomeSectionConfig> added;
     for (int k = 0; k < rows.size(); ++k) {
         const DiscoveredRow &row = rows[k];
-        const HomeSectionConfig entry
-            = HomeSectionConfig::pluginDynamic(source, base, section, row.id, row.name, false, n + k);
-        const QString id = entry.stableId();
-        seen.insert(id);
-        const int existing = indexOf(id);
-        if (existing >= 0) {
-            if (m_sections[existing].pluginDisplayText != row.name) {
-                m_sections[existing] = m_sections[existing].copyWith({}, {}, std::optional<QString>(row.name));
+        HomeSectionConfig entry = HomeSectionConfig::pluginDynamic(source, base, section, row.id, row.name, false, n + k);
+        QString id = entry.stableId();
+        if (seen.contains(id))
+            continue;
+        const auto existing = places.constFind(id);
+        seen.insert(std::move(id));
+        if (existing != places.cend()) {
+            HomeSectionConfig &kept = m_sections[*existing];
+            if (kept.pluginDisplayText != row.name) {
+                kept = kept.copyWith({}, {}, std::optional<QString>(row.name));
                 changed = true;
             }
         } else {
-            addSection(entry);
-            changed = true;
+            added.append(std::move(entry));
         }
+    }
+    // The new rows share a category: they go together, in the server's order,
+    // where the first of them would go.
+    if (!added.isEmpty()) {
+        const int category = home_sections::categoryOf(added.first());
+        int at = 0;
+        for (int i = n - 1; i >= 0; --i) {
+            if (home_sections::categoryOf(m_sections[i]) <= category) {
+                at = i + 1;
+                break;
+            }
+        }
+        m_sections.insert(at, added.size(), HomeSectionConfig{});
+        std::move(added.begin(), added.end(), m_sections.begin() + at);
+        changed = true;
     }
     const qsizetype removed = m_sections.removeIf([&](const HomeSectionConfig &e) {
         return e.kind == HomeSectionKind::pluginDynamic && e.pluginSource == source && e.serverId == base

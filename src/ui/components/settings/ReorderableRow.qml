@@ -62,10 +62,16 @@ Item {
         Accessible.role: Accessible.Grip
         Accessible.name: row.handleName
 
-        SfSymbol {
+        Text {
             anchors.centerIn: parent
-            icon: "drag_handle"
-            size: 22
+            width: 22
+            height: 22
+            text: Theme.iconText("drag_handle")
+            textFormat: Text.PlainText
+            font.family: Theme.iconFontFamily
+            font.pixelSize: 22
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
             color: FocusTheme.onSurface
             opacity: 0.7
         }

@@ -63,92 +63,24 @@ SettingsCategoryPage {
     }
     onVisibleChanged: if (visible) sections.returned()
 
-    // The check box, the label with its "Empty" badge, the subtitle and, on TV, the arrows.
-    component SectionContent: Item {
-        id: content
-        property string label
-        property string subtitle
-        property bool entryEnabled
-        property bool empty
-        property bool focused
-        property bool arrows
-        property bool first
-        property bool last
-        readonly property color ink: focused ? Qt.rgba(0, 0, 0, 0.87) : FocusTheme.onSurface
-        readonly property color softInk: focused ? Qt.rgba(0, 0, 0, 0.54)
-                                                 : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.7)
-        implicitHeight: Math.max(56, texts.implicitHeight + 20)
-        opacity: empty ? 0.45 : 1
+    // What every tile draws with, worked out once for all of them.
+    readonly property color ink: FocusTheme.onSurface
+    readonly property color softInk: Qt.rgba(ink.r, ink.g, ink.b, 0.7)
+    readonly property color boxInk: Qt.rgba(ink.r, ink.g, ink.b, 0.78)
+    readonly property color focusedInk: Qt.rgba(0, 0, 0, 0.87)
+    readonly property color focusedSoftInk: Qt.rgba(0, 0, 0, 0.54)
+    readonly property color tileFill: Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.82)
+    readonly property color tileEdge: Qt.rgba(ink.r, ink.g, ink.b, 0.16)
+    readonly property color focusEdge: Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.72)
+    readonly property string boxOn: Theme.iconText("check_box")
+    readonly property string boxOff: Theme.iconText("check_box_outline_blank")
+    readonly property string arrowBack: Theme.iconText("chevron_left")
+    readonly property string arrowOn: Theme.iconText("chevron_right")
 
-        SfSymbol {
-            id: box
-            anchors.left: parent.left
-            anchors.leftMargin: 16
-            anchors.verticalCenter: parent.verticalCenter
-            icon: content.entryEnabled && !content.empty ? "check_box" : "check_box_outline_blank"
-            size: 22
-            color: content.focused ? Qt.rgba(0, 0, 0, 0.54)
-                                   : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.78)
-        }
-        Column {
-            id: texts
-            anchors.left: box.right
-            anchors.leftMargin: 14
-            anchors.right: arrowRow.left
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
-            Row {
-                spacing: 8
-                width: parent.width
-                Label {
-                    text: content.label
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    width: Math.min(implicitWidth, parent.width - (badge.visible ? badge.width + 8 : 0))
-                    color: content.ink
-                    font.pixelSize: 16
-                }
-                Rectangle {
-                    id: badge
-                    visible: content.empty
-                    radius: 6
-                    color: "#D32F2F"
-                    width: badgeText.implicitWidth + 12
-                    height: badgeText.implicitHeight + 4
-                    anchors.verticalCenter: parent.verticalCenter
-                    Label {
-                        id: badgeText
-                        anchors.centerIn: parent
-                        text: L10n.tr.empty
-                        color: "white"
-                        font.pixelSize: 11
-                    }
-                }
-            }
-            Label {
-                visible: content.subtitle.length > 0
-                width: parent.width
-                text: content.subtitle
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                color: content.softInk
-                font.pixelSize: 13
-            }
-        }
-        Row {
-            id: arrowRow
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
-            SfSymbol { visible: content.arrows && !content.first; icon: "chevron_left"; size: 18; color: content.softInk }
-            SfSymbol { visible: content.arrows && !content.last; icon: "chevron_right"; size: 18; color: content.softInk }
-        }
-    }
-
-    // One focus stop: a whole single tile, or one half of a combined one.
-    component SectionStop: FocusScope {
+    // One focus stop: a whole single tile, or one half of a combined one. It
+    // draws the check box, the label with its "Empty" badge, the subtitle
+    // and, on TV, the arrows; a half fills itself while it has the focus.
+    component SectionStop: Rectangle {
         id: stop
         property string entryId
         property string label
@@ -162,10 +94,16 @@ SettingsCategoryPage {
         property bool second: false
         property bool showArrows: screen.tvMode
         readonly property bool focusVisible: activeFocus && InputModeTracker.keyboardMode
+        readonly property real fade: empty ? 0.45 : 1
+        // Between the check box and the arrows (their margins 16 + 14 and 8 + 12).
+        readonly property real textsWidth: Math.max(0, width - 22 - 50 - arrows.width)
+        readonly property real textsHeight: title.implicitHeight
+                                            + (subtitleText.visible ? 2 + subtitleText.implicitHeight : 0)
         signal switched()
         objectName: "homeSection " + entryId
         width: parent ? parent.width : 0
-        implicitHeight: inner.implicitHeight
+        implicitHeight: Math.max(56, textsHeight + 20)
+        color: half && focusVisible ? FocusTheme.onSurface : "transparent"
         activeFocusOnTab: screen.tvMode && !sections.loading
         focus: false
         Accessible.role: Accessible.CheckBox
@@ -203,22 +141,89 @@ SettingsCategoryPage {
                 event.accepted = true
             }
         }
-        Rectangle {
-            anchors.fill: parent
-            visible: stop.half && stop.focusVisible
-            color: FocusTheme.onSurface
+
+        Text {
+            id: box
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            opacity: stop.fade
+            text: stop.entryEnabled && !stop.empty ? screen.boxOn : screen.boxOff
+            textFormat: Text.PlainText
+            font.family: Theme.iconFontFamily
+            font.pixelSize: 22
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            color: stop.focusVisible ? screen.focusedSoftInk : screen.boxInk
         }
-        SectionContent {
-            id: inner
-            width: parent.width
-            label: stop.label
-            subtitle: stop.subtitle
-            entryEnabled: stop.entryEnabled
-            empty: stop.empty
-            focused: stop.focusVisible
-            arrows: stop.showArrows
-            first: stop.first
-            last: stop.last
+        Text {
+            id: title
+            anchors.left: box.right
+            anchors.leftMargin: 14
+            y: Math.round((stop.height - stop.textsHeight) / 2)
+            width: Math.min(implicitWidth, stop.textsWidth - (badge.active ? badge.width + 8 : 0))
+            opacity: stop.fade
+            text: stop.label
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: stop.focusVisible ? screen.focusedInk : screen.ink
+            font.family: SettingsTiles.fontFamily
+            font.pixelSize: 16
+        }
+        Loader {
+            id: badge
+            active: stop.empty
+            anchors.left: title.right
+            anchors.leftMargin: 8
+            anchors.verticalCenter: title.verticalCenter
+            opacity: stop.fade
+            sourceComponent: Rectangle {
+                radius: 6
+                color: "#D32F2F"
+                width: badgeText.implicitWidth + 12
+                height: badgeText.implicitHeight + 4
+                Text {
+                    id: badgeText
+                    anchors.centerIn: parent
+                    text: L10n.tr.empty
+                    color: "white"
+                    font.family: SettingsTiles.fontFamily
+                    font.pixelSize: 11
+                }
+            }
+        }
+        Text {
+            id: subtitleText
+            visible: stop.subtitle.length > 0
+            anchors.left: title.left
+            y: title.y + title.implicitHeight + 2
+            width: stop.textsWidth
+            opacity: stop.fade
+            text: stop.subtitle
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: stop.focusVisible ? screen.focusedSoftInk : screen.softInk
+            font.family: SettingsTiles.fontFamily
+            font.pixelSize: 13
+        }
+        Text {
+            id: arrows
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            visible: stop.showArrows
+            width: visible ? implicitWidth : 0
+            opacity: stop.fade
+            // Drawn in the order the tiles run: mirrored, the forward arrow comes first.
+            readonly property string back: stop.first ? "" : screen.arrowBack
+            readonly property string forth: stop.last ? "" : screen.arrowOn
+            text: !stop.showArrows ? "" : LayoutMirroring.enabled ? forth + back : back + forth
+            textFormat: Text.PlainText
+            font.family: Theme.iconFontFamily
+            font.pixelSize: 18
+            color: stop.focusVisible ? screen.focusedSoftInk : screen.softInk
         }
         TapHandler {
             enabled: !stop.empty && !sections.loading
@@ -267,8 +272,9 @@ SettingsCategoryPage {
                 required property int index
                 readonly property bool combined: secondId.length > 0
                 readonly property Item firstStop: firstHalf
-                readonly property Item secondStop: combined ? secondHalf : firstHalf
-                readonly property bool anyFocus: firstHalf.focusVisible || (combined && secondHalf.focusVisible)
+                readonly property Item secondStop: combined && secondLoader.item ? secondLoader.item.stop : firstHalf
+                readonly property bool anyFocus: firstHalf.focusVisible
+                                                 || (combined && secondLoader.item !== null && secondLoader.item.stop.focusVisible)
 
                 position: index
                 x: 16
@@ -280,60 +286,61 @@ SettingsCategoryPage {
 
                 Rectangle {
                     width: parent.width
-                    implicitHeight: halves.implicitHeight + 2
+                    implicitHeight: firstHalf.implicitHeight + (tile.combined ? secondLoader.height : 0) + 2
                     height: implicitHeight
-                    radius: FocusTheme.appleStyleActive ? 16 : 16
-                    clip: true
+                    radius: 16
                     // A dragged tile is opaque: the tiles it passes over do not show through.
                     color: tile.dragging ? FocusTheme.surface
-                           : !screen.tvMode || !tile.anyFocus || tile.combined
-                           ? Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.82)
-                           : FocusTheme.onSurface
+                           : !screen.tvMode || !tile.anyFocus || tile.combined ? screen.tileFill : FocusTheme.onSurface
                     border.width: 1
-                    border.color: tile.combined ? screen.comboCyan
-                                : tile.anyFocus ? Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.72)
-                                : Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.16)
+                    border.color: tile.combined ? screen.comboCyan : tile.anyFocus ? screen.focusEdge : screen.tileEdge
                     Behavior on color { ColorAnimation { duration: 90; easing.type: Easing.OutCubic } }
 
-                    Column {
-                        id: halves
+                    SectionStop {
+                        id: firstHalf
                         x: 1
                         y: 1
                         width: parent.width - 2
-                        SectionStop {
-                            id: firstHalf
-                            entryId: tile.entryId
-                            label: tile.label
-                            subtitle: tile.subtitle
-                            entryEnabled: tile.entryEnabled
-                            empty: tile.empty
-                            position: tile.index
-                            first: tile.first
-                            last: tile.last
-                            half: tile.combined
-                            showArrows: screen.tvMode && !(tile.combined && secondHalf.activeFocus)
-                            onSwitched: if (!empty) sections.toggle(tile.index, false)
-                        }
-                        Rectangle {
-                            visible: tile.combined
-                            width: parent.width
-                            height: 1
-                            color: screen.comboCyan
-                        }
-                        SectionStop {
-                            id: secondHalf
-                            visible: tile.combined
-                            entryId: tile.secondId
-                            label: tile.secondLabel
-                            entryEnabled: tile.secondEnabled
-                            empty: tile.secondEmpty
-                            position: tile.index
-                            first: tile.first
-                            last: tile.last
-                            half: true
-                            second: true
-                            showArrows: screen.tvMode && activeFocus
-                            onSwitched: if (!empty) sections.toggle(tile.index, true)
+                        entryId: tile.entryId
+                        label: tile.label
+                        subtitle: tile.subtitle
+                        entryEnabled: tile.entryEnabled
+                        empty: tile.empty
+                        position: tile.index
+                        first: tile.first
+                        last: tile.last
+                        half: tile.combined
+                        showArrows: screen.tvMode && !(tile.combined && secondLoader.item && secondLoader.item.stop.activeFocus)
+                        onSwitched: if (!empty) sections.toggle(tile.index, false)
+                    }
+                    // A combined tile's second half, under a line of its own.
+                    Loader {
+                        id: secondLoader
+                        active: tile.combined
+                        x: 1
+                        y: firstHalf.y + firstHalf.height
+                        width: parent.width - 2
+                        sourceComponent: Column {
+                            readonly property Item stop: secondHalf
+                            Rectangle {
+                                width: parent.width
+                                height: 1
+                                color: screen.comboCyan
+                            }
+                            SectionStop {
+                                id: secondHalf
+                                entryId: tile.secondId
+                                label: tile.secondLabel
+                                entryEnabled: tile.secondEnabled
+                                empty: tile.secondEmpty
+                                position: tile.index
+                                first: tile.first
+                                last: tile.last
+                                half: true
+                                second: true
+                                showArrows: screen.tvMode && activeFocus
+                                onSwitched: if (!empty) sections.toggle(tile.index, true)
+                            }
                         }
                     }
                 }

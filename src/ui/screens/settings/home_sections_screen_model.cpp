@@ -274,7 +274,11 @@ void HomeSectionsScreenModel::rebuild()
         }
         rows.append(row);
     }
-    m_tiles->setRowsByKey(rows, &HomeSectionTileRow::id);
+    // The first list comes in at once; later ones move the tiles that stay.
+    if (m_tiles->rowCount() == 0)
+        m_tiles->appendRows(rows);
+    else
+        m_tiles->setRowsByKey(rows, &HomeSectionTileRow::id);
 }
 
 void HomeSectionsScreenModel::toggle(int position, bool second)
