@@ -69,7 +69,6 @@ import TarvoTV
 Rectangle {
     property var route
     readonly property var urls: %1
-    readonly property alias focusedIndex: list.currentIndex
     color: "black"
     ListView {
         id: list
@@ -90,7 +89,7 @@ Rectangle {
             height: %7
             source: modelData
             fillMode: Image.PreserveAspectCrop
-            sourceSize.width: %6
+            sourceSize.width: Math.round(%6)
         }
         Keys.onRightPressed: {
             if (currentIndex < count - 1) {
@@ -99,7 +98,6 @@ Rectangle {
             }
         }
     }
-    Component.onCompleted: list.forceActiveFocus()
 }
 )";
 
@@ -284,8 +282,8 @@ int main(int argc, char *argv[])
         return 1;
     router.pageRegistry().registerRoute(QStringLiteral("/collection/:collectionId"), bareUrl);
     const auto bareIndex = [&router] {
-        RoutePage *top = router.currentPage();
-        return top && top->item() ? top->item()->property("focusedIndex").toInt() : -1;
+        QQuickItem *list = namedOnTop(router, QStringLiteral("bareRail"));
+        return list ? list->property("currentIndex").toInt() : -1;
     };
 
     std::vector<double> ours, bare;
@@ -298,8 +296,11 @@ int main(int argc, char *argv[])
         const std::vector<double> page = holdRight(window, railIndex, kEpisodes - 1);
         close(router, window, scene);
         router.push(QStringLiteral("/collection/bare"));
-        waitFor([&] { return bareIndex() == 0 && window.activeFocusItem()
-                             && window.activeFocusItem()->objectName() == u"bareRail"; }, 10000);
+        waitFor([&] { return namedOnTop(router, QStringLiteral("bareRail")) != nullptr; }, 10000);
+        if (QQuickItem *list = namedOnTop(router, QStringLiteral("bareRail")))
+            list->forceActiveFocus();
+        waitFor([&] { return window.activeFocusItem() && window.activeFocusItem()->objectName() == u"bareRail"; },
+                5000);
         waitUntilStill(window, scene);
         const std::vector<double> reference = holdRight(window, bareIndex, kEpisodes - 1);
         close(router, window, scene);

@@ -304,7 +304,7 @@ private slots:
         // and the chapters (the card last focused) to the remembered
         // button, the hero at the top again.
         // Down reaches the people's portraits first (a portrait reads as a
-        // button named by the person).
+        // button named by the person and the role).
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->people()->count() > 0, 10000);
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPeopleRail"), 5000);
@@ -316,7 +316,8 @@ private slots:
             QAccessibleInterface *reads = QAccessible::queryAccessibleInterface(portrait);
             QVERIFY(reads);
             QCOMPARE(reads->role(), QAccessible::Button);
-            QCOMPARE(reads->text(QAccessible::Name), person.title);
+            QCOMPARE(reads->text(QAccessible::Name),
+                     person.subtitle.isEmpty() ? person.title : person.title + QStringLiteral(", ") + person.subtitle);
             shot(QStringLiteral("film-people"));
         }
         key(Qt::Key_Down);
