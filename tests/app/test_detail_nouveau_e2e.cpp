@@ -1,8 +1,8 @@
 // The item page in the nouveau style, as main composes it against the
 // loopback fake server, by keys only: a film opened from home shows its
 // title in the hero with the focus on the play pill; Right walks the round
-// buttons (each lit where the keys are), Down reaches the chapters' cards
-// and the details and pages the page, Up comes back through the card last
+// buttons (each lit where the keys are), Down reaches the chapters' cards,
+// the people's portraits and the details and pages the page, Up comes back through the card last
 // focused to the button that had the focus; More opens the
 // dialog of the remaining actions, a chosen one runs once the dialog has
 // gone and the focus is back on More. A long overview takes the focus above
@@ -20,6 +20,8 @@
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/detail/detail_action_row.h"
+#include "ui/screens/detail/nouveau/nouveau_chapters_rail.h"
+#include "ui/screens/detail/nouveau/nouveau_episodes_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_page_model.h"
 #include "util/services/service_registry.h"
 #include "data/viewmodels/item_detail_view_model.h"
@@ -301,6 +303,23 @@ private slots:
         // reading place and Down pages on; Up comes back through the studio
         // and the chapters (the card last focused) to the remembered
         // button, the hero at the top again.
+        // Down reaches the people's portraits first (a portrait reads as a
+        // button named by the person and the role).
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->people()->count() > 0, 10000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPeopleRail"), 5000);
+        {
+            QQuickItem *portrait = named(QStringLiteral("nouveauPersonCard_0"));
+            QVERIFY(portrait);
+            QTRY_VERIFY(portrait->property("focused").toBool());
+            const DetailCard person = pageModel()->people()->cards().rows().first();
+            QAccessibleInterface *reads = QAccessible::queryAccessibleInterface(portrait);
+            QVERIFY(reads);
+            QCOMPARE(reads->role(), QAccessible::Button);
+            QCOMPARE(reads->text(QAccessible::Name),
+                     person.subtitle.isEmpty() ? person.title : person.title + QStringLiteral(", ") + person.subtitle);
+            shot(QStringLiteral("film-people"));
+        }
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauStudio_0"), 5000);
         QVERIFY(focusShown());
@@ -334,6 +353,8 @@ private slots:
             (void)QTest::qWaitFor([&] { return focusedName() != u"nouveauDetailsReader"; }, 800);
         }
         QCOMPARE(focusedName(), QStringLiteral("nouveauStudio_0"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPeopleRail"), 5000);
         key(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauChaptersRail"), 5000);
         QCOMPARE(m_window->activeFocusItem()->property("focusedIndex").toInt(), 1);
@@ -510,6 +531,30 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + extra, 20000);
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + film, 20000);
+        backToHome();
+    }
+
+    // Select on a portrait of the film's people opens that person's page;
+    // Back returns to the film.
+    void filmPersonOpens()
+    {
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
+        QVERIFY(!film.isEmpty());
+        walkHomeToCard(m_window, router(), film);
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_Return);
+        waitForPage(film, nameOf(film));
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->people()->count() > 0, 10000);
+        downTo(QStringLiteral("nouveauPeopleRail"));
+        const DetailCard person = pageModel()->people()->cards().rows().first();
+        QVERIFY(!person.route.isEmpty());
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), person.route.section(u'?', 0, 0), 10000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + film, 10000);
         backToHome();
     }
 
@@ -711,6 +756,48 @@ private slots:
         }
         QCOMPARE(router().path(), QStringLiteral("/item/") + kNouveauSeries);
         QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr && pageModel() && pageModel()->itemId() == kNouveauSeries, 20000);
+        backToHome();
+    }
+
+    // A series of one season: the selector shows the season and never takes
+    // the focus, so Up from an episode goes straight to the section above
+    // (the hero, at the button that had the focus).
+    void oneSeasonUpLeavesTheRail()
+    {
+        const std::string series = "0e5e0e5e0e5e0e5e0e5e0e5e0e5e0e51";
+        const std::string season = "0e5e0e5e0e5e0e5e0e5e0e5e0e5e0e52";
+        const std::string serverId = m_server->serverId().toStdString();
+        nlohmann::json items = nlohmann::json::array(
+            {{{"Id", series}, {"Name", "Lone Harbour"}, {"Type", "Series"}, {"IsFolder", true},
+              {"ServerId", serverId}, {"ChildCount", 1}, {"Status", "Ended"}},
+             {{"Id", season}, {"Name", "Season 1"}, {"Type", "Season"}, {"IsFolder", true}, {"ParentId", series},
+              {"SeriesId", series}, {"SeriesName", "Lone Harbour"}, {"IndexNumber", 1}, {"ServerId", serverId}}});
+        for (int number = 1; number <= 3; ++number) {
+            const std::string id = "0e5e0e5e0e5e0e5e0e5e0e5e0e5e0e6" + std::to_string(number);
+            items.push_back({{"Id", id}, {"Name", "Tide " + std::to_string(number)}, {"Type", "Episode"},
+                             {"MediaType", "Video"}, {"ParentId", season}, {"SeasonId", season},
+                             {"SeriesId", series}, {"SeriesName", "Lone Harbour"}, {"IndexNumber", number},
+                             {"ParentIndexNumber", 1}, {"ServerId", serverId}, {"RunTimeTicks", 18000000000LL},
+                             {"MediaSources", nlohmann::json::array({{{"Id", id}, {"Container", "mp4"},
+                                                                      {"Path", "/media/Lone Harbour " + id + ".mp4"}}})}});
+        }
+        m_server->putItems(items);
+        const QString seriesId = QString::fromStdString(series);
+        router().push(Destinations::item(seriesId));
+        waitForPage(seriesId, QStringLiteral("Lone Harbour"));
+        if (QTest::currentTestFailed())
+            return;
+        NouveauEpisodesRail *rail = pageModel()->episodes();
+        QTRY_COMPARE_WITH_TIMEOUT(rail->count(), 3, 20000);
+        QCOMPARE(rail->seasons(), QVariantList{1});
+        QVERIFY(rail->selectorShown() && !rail->selectorFocusable());
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem()->property("focusedIndex").toInt(), 1, 5000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(scrollY(), 0.0, 5000);
         backToHome();
     }
 };

@@ -490,6 +490,38 @@ private slots:
         QVERIFY(!NouveauFocusPlacement::detailsPageDown({offset, 0, 3000, 0, anchor}));
         QVERIFY(!NouveauFocusPlacement::detailsPageUp({offset, 0, 3000, 1000, std::nullopt}));
     }
+
+    void readingStep_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("viewport");
+        QTest::addColumn<double>("top");    // the reading block's edges in the window
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<double>("to"); // -1: nothing left, the key moves on
+        // A 1000-high window over 3000 of scroll.
+        QTest::newRow("long block, down by 52 %") << 500.0 << 1000.0 << 200.0 << 2500.0 << true << 1020.0;
+        QTest::newRow("52 % of a shorter viewport") << 0.0 << 600.0 << 200.0 << 2000.0 << true << 312.0;
+        QTest::newRow("down the last stretch") << 500.0 << 1000.0 << -900.0 << 1000.0 << true << 640.0;
+        QTest::newRow("bottom within 86 %") << 500.0 << 1000.0 << -900.0 << 860.0 << true << -1.0;
+        QTest::newRow("down clamped at the end") << 2900.0 << 1000.0 << -500.0 << 2000.0 << true << 3000.0;
+        QTest::newRow("down at the end") << 3000.0 << 1000.0 << -500.0 << 2000.0 << true << -1.0;
+        QTest::newRow("up by 52 %") << 1500.0 << 1000.0 << -800.0 << 600.0 << false << 980.0;
+        QTest::newRow("up the last stretch") << 1000.0 << 1000.0 << 100.0 << 1400.0 << false << 960.0;
+        QTest::newRow("top below 14 %") << 1000.0 << 1000.0 << 141.0 << 1400.0 << false << -1.0;
+        QTest::newRow("up clamped at the start") << 100.0 << 1000.0 << -400.0 << 1400.0 << false << 0.0;
+    }
+    void readingStep()
+    {
+        QFETCH(double, offset);
+        QFETCH(double, viewport);
+        QFETCH(double, top);
+        QFETCH(double, bottom);
+        QFETCH(bool, down);
+        QFETCH(double, to);
+        const NouveauFocusPlacement::Reading reading{offset, 0, 3000, viewport, 1000, top, bottom};
+        QCOMPARE(NouveauFocusPlacement::readingStep(reading, down).value_or(-1), to);
+    }
 };
 
 TARVO_TEST_GUILESS_MAIN(DetailNouveauTest)

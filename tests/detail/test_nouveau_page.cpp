@@ -15,6 +15,7 @@
 #include "data/viewmodels/detail_file_information.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "ui/components/focus/hub_focus_memory.h"
+#include "ui/navigation/destinations.h"
 #include "ui/screens/detail/nouveau/nouveau_chapters_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_detail_page.h"
 #include "ui/screens/detail/nouveau/nouveau_episodes_rail.h"
@@ -365,6 +366,35 @@ private slots:
         QVERIFY(marked <= 1); // this rig has no playback forecast to mark one
         QVERIFY(r.page->seerrTags().isEmpty());
         QVERIFY(!r.page->seerrStats());
+    }
+
+    // A title's people over the fake server: its actors first in their
+    // order, then each director or writer once with the catalogue's roles;
+    // a portrait opens the person's page of the film's server, its picture
+    // twice the portrait's size; ten portraits fill a desktop rail.
+    void peopleRail()
+    {
+        NouveauRig r;
+        r.page->setScreenWidth(1920);
+        r.page->setScreenHeight(1080);
+        r.open(QStringLiteral("f2ba00456a61250f2471f6ffd9cc2b48")); // Deep Field: two actors, a guest, one director-writer
+        NouveauPeopleRail *people = r.page->people();
+        QTRY_VERIFY_WITH_TIMEOUT(people->count() > 0, 20000);
+        ItemDetailViewModel *vm = r.screen->viewModel();
+        QStringList expected;
+        for (const ItemPerson &actor : vm->actors())
+            expected << actor.name + u'|' + actor.role;
+        expected << QStringLiteral("Noor Fixture|DIRECTOR, WRITER");
+        QStringList shown;
+        for (const DetailCard &card : people->cards().rows())
+            shown << card.title + u'|' + card.subtitle;
+        QCOMPARE(shown, expected);
+        QCOMPARE(people->title(), QStringLiteral("Cast & Crew"));
+        const DetailCard &first = people->cards().rows().first();
+        QCOMPARE(first.route, Destinations::item(first.id, {.serverId = vm->item()->serverId()}));
+        people->setAvailableWidth(1760);
+        QCOMPARE(10 * people->cardWidth() + 9 * people->gap(), 1760.0);
+        QVERIFY(people->memoryKey().startsWith(r.page->memoryPrefix()));
     }
 
     // The chapters rail's measures: four whole cards and 15 % of a fifth

@@ -28,8 +28,10 @@ QString albumTracksTitle(bool isPlaylist, bool isAudiobook, const AppLocalizatio
     return isPlaylist ? l10n.playlist() : isAudiobook ? l10n.tableOfContents() : l10n.tracklist();
 }
 
-QString personDateText(const QDate &date)
+QString personDateText(const QDate &date, const QString &format)
 {
+    if (!format.isEmpty())
+        return date.toString(format);
     return ClassicPageTexts::monthName(date.month()) + QLatin1Char(' ') + QString::number(date.day())
            + QStringLiteral(", ") + QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
 }
@@ -43,13 +45,13 @@ int ageOn(const QDate &birth, const QDate &today)
 }
 
 QStringList personDateLines(const std::optional<QDate> &birth, const std::optional<QDate> &death,
-                            const QDate &today, const AppLocalizations &l10n)
+                            const QDate &today, const AppLocalizations &l10n, const QString &dateFormat)
 {
     QStringList lines;
     if (birth)
-        lines.append(l10n.born(personDateText(*birth)));
+        lines.append(l10n.born(personDateText(*birth, dateFormat)));
     if (death)
-        lines.append(l10n.died(personDateText(*death)));
+        lines.append(l10n.died(personDateText(*death, dateFormat)));
     else if (birth && ageOn(*birth, today) > 0)
         lines.append(l10n.age(ageOn(*birth, today)));
     return lines;

@@ -21,13 +21,14 @@ QString albumMetaLine(const AggregatedItem &album, bool isPlaylist, bool isAudio
 // The title of an album page's track section.
 QString albumTracksTitle(bool isPlaylist, bool isAudiobook, const AppLocalizations &l10n);
 
-// "January 5, 1970", from the date's own calendar fields.
-QString personDateText(const QDate &date);
+// "January 5, 1970", from the date's own calendar fields; with a format
+// ("dd.MM.yyyy"), the date in that format.
+QString personDateText(const QDate &date, const QString &format = {});
 // Whole years from the birth date to `today`.
 int ageOn(const QDate &birth, const QDate &today);
 // The lines under a person's name: "Born …", "Died …", or (alive) "Age N"
 // when above 0.
 QStringList personDateLines(const std::optional<QDate> &birth, const std::optional<QDate> &death,
-                            const QDate &today, const AppLocalizations &l10n);
+                            const QDate &today, const AppLocalizations &l10n, const QString &dateFormat = {});
 
 } // namespace tarvo

@@ -62,6 +62,8 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/nouveau/nouveau_rail.h ui/screens/detail/nouveau/nouveau_rail.cpp
   ui/screens/detail/nouveau/nouveau_chapters_rail.h ui/screens/detail/nouveau/nouveau_chapters_rail.cpp
   ui/screens/detail/nouveau/nouveau_episodes_rail.h ui/screens/detail/nouveau/nouveau_episodes_rail.cpp
+  ui/screens/detail/nouveau/nouveau_people.h ui/screens/detail/nouveau/nouveau_people.cpp
+  ui/screens/detail/nouveau/nouveau_discovery.h ui/screens/detail/nouveau/nouveau_discovery.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -125,6 +127,8 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/nouveau/NouveauEpisodesSection.qml
   ui/screens/detail/nouveau/NouveauSeasonDot.qml
   ui/screens/detail/nouveau/NouveauPhoneSeasonSelector.qml
+  ui/screens/detail/nouveau/NouveauPeopleSection.qml
+  ui/screens/detail/nouveau/NouveauPeopleCard.qml
   ui/screens/detail/StudioTile.qml
   ui/screens/detail/PersonPortrait.qml
 )

@@ -21,6 +21,9 @@ FocusScope {
     readonly property bool portrait: figures.portrait
     readonly property real b: pageModel.gradientStrength
     readonly property color bg: Theme.colors.background
+    // The hero and its buttons make the first frame alone; the sections
+    // below are built once it has been drawn.
+    property bool heroDrawn: false
 
     NouveauPageModel {
         id: pageModel
@@ -150,12 +153,15 @@ FocusScope {
                     delayMs: entry.delayMs
                     Loader {
                         id: partLoader
+                        active: root.heroDrawn
                         y: entry.topGap ? (entry.details ? root.figures.detailsGap : root.figures.sectionGap) : 0
                         width: root.width
-                        // The sections drawn so far: the episodes, the chapters and the details.
+                        // The sections drawn so far: the episodes, the chapters, the
+                        // extras, the people and the details.
                         sourceComponent: entry.details ? detailsComponent
                                        : entry.kind === NouveauPageModel.Chapters ? chaptersComponent
                                        : entry.kind === NouveauPageModel.Extras ? extrasComponent
+                                       : entry.kind === NouveauPageModel.People ? peopleComponent
                                        : entry.kind === NouveauPageModel.Episodes ? episodesComponent : null
                         onLoaded: pageModel.attachSection(entry.kind, item)
                         Component.onDestruction: pageModel.attachSection(entry.kind, null)
@@ -177,6 +183,7 @@ FocusScope {
             page: pageModel
             inset: root.figures.sectionInset
             navigate: (down, leave) => leave ? root.hop(false, NouveauPageModel.Details, down) : root.pageDetails(down, this)
+            read: (down) => root.readDetails(down, this)
         }
     }
 
@@ -209,6 +216,16 @@ FocusScope {
         }
     }
 
+    Component {
+        id: peopleComponent
+        NouveauPeopleSection {
+            objectName: "nouveauPeopleSection"
+            page: pageModel
+            inset: root.figures.sectionInset
+            navigate: (down) => root.hop(false, NouveauPageModel.People, down)
+        }
+    }
+
     // A hop; the reveal it asks for runs after the next frame.
     function hop(hero, section, down) {
         const moved = down ? pageModel.moveDown(hero, section) : pageModel.moveUp(hero, section)
@@ -220,8 +237,12 @@ FocusScope {
         target: root.Window.window
         function onAfterAnimating() { pageModel.frame() }
     }
+    Connections {
+        target: root.heroDrawn ? null : root.Window.window
+        function onFrameSwapped() { root.heroDrawn = true }
+    }
 
-    // Down and Up inside the details section: page by 40 % of the screen,
+    // The page's paging at the details section: by 40 % of the screen,
     // never above its top edge; past it Up leaves the section.
     function pageDetails(down, details) {
         const maxY = Math.max(0, scroller.contentHeight - scroller.height)
@@ -235,8 +256,30 @@ FocusScope {
         return down ? true : details.focusAboveReader(true)
     }
 
-    function scrollTo(y) {
+    // Down and Up on the details' reading place: one step of the reading
+    // block (at most 52 % of the screen); with nothing left Down pages the
+    // page and Up climbs to the chips, the studios or out of the section.
+    function readDetails(down, details) {
+        const block = details.readingBlock
+        const window = root.Window.window
+        if (block && block.visible && block.height > 0 && window) {
+            const top = block.mapToItem(null, 0, 0).y
+            const to = pageModel.detailsReadingStep(scroller.contentY, 0, Math.max(0, scroller.contentHeight - scroller.height),
+                                                    scroller.height, window.height, top, top + block.height, down)
+            if (to !== undefined) {
+                scrollTo(to, 210, Easing.OutCubic)
+                return true
+            }
+        }
+        if (down)
+            return pageDetails(true, details)
+        return details.focusAboveReader(false) || pageDetails(false, details)
+    }
+
+    function scrollTo(y, duration, easing) {
         revealAnimation.stop()
+        revealAnimation.duration = duration === undefined ? 180 : duration
+        revealAnimation.easing.type = easing === undefined ? Easing.OutQuad : easing
         revealAnimation.to = Math.max(0, Math.min(y, Math.max(0, scroller.contentHeight - scroller.height)))
         revealAnimation.start()
     }
@@ -260,6 +303,11 @@ FocusScope {
     }
 
     Component.onCompleted: {
+        // Without a window that draws, nothing waits for its frame.
+        if (!root.Window.window || !root.Window.window.visible)
+            root.heroDrawn = true
+        else
+            root.Window.window.update()
         if (root.tv)
             NavigationChrome.setDetailsPlayButton(heroPart.actions.primary)
         // Not from a dialog or picker opened over the page in the meantime.

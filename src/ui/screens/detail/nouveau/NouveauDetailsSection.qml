@@ -6,9 +6,9 @@ import TarvoTV.Design
 // The section that closes the nouveau page: its title, the item's studios
 // as badges, the request service's chips and facts, and the file that would
 // play with the server's direct-play answer. From top to bottom the focus
-// goes badges, chips, the invisible reading place; Down in the reading
-// place pages the page by 40 % of the screen, Up pages back to the
-// section's top edge and then climbs (the page decides both).
+// goes badges, chips, the invisible reading place; Down and Up in the
+// reading place scroll the reading block by at most 52 % of the screen,
+// then Down pages the page by 40 % and Up climbs (the page decides both).
 FocusScope {
     id: root
     property NouveauPageModel page: null
@@ -16,6 +16,10 @@ FocusScope {
     // (down, leave) => bool: the page's paging, or with leave its hop out
     // of the section; true when it was handled.
     property var navigate: null
+    // (down) => bool: one step of the reading block, else the page's paging
+    // (Down) or the climb above the reading place (Up).
+    property var read: null
+    readonly property alias readingBlock: readingArea
     readonly property bool shown: page ? page.detailsShown : false
 
     width: parent ? parent.width : 0
@@ -105,7 +109,7 @@ FocusScope {
                 chips.enterFirst()
             } else if (readingArea.visible) {
                 reader.forceActiveFocus()
-                Qt.callLater(() => { if (typeof root.navigate === "function") root.navigate(true) })
+                Qt.callLater(() => { if (typeof root.read === "function") root.read(true) })
             } else if (typeof root.navigate === "function") {
                 root.navigate(true, true)
             }
@@ -135,11 +139,11 @@ FocusScope {
         Accessible.focusable: true
         Keys.onPressed: (event) => {
             if (DpadKeys.isDownKey(event.key)) {
-                if (typeof root.navigate === "function")
-                    root.navigate(true)
+                if (typeof root.read === "function")
+                    root.read(true)
                 event.accepted = true
             } else if (DpadKeys.isUpKey(event.key)) {
-                event.accepted = typeof root.navigate === "function" && root.navigate(false)
+                event.accepted = typeof root.read === "function" && root.read(false)
             } else if (DpadKeys.isRightKey(event.key) && retry.visible) {
                 retry.forceActiveFocus()
                 event.accepted = true
@@ -324,7 +328,7 @@ FocusScope {
             focusDown: () => {
                 if (readingArea.visible) {
                     reader.forceActiveFocus()
-                    Qt.callLater(() => { if (typeof root.navigate === "function") root.navigate(true) })
+                    Qt.callLater(() => { if (typeof root.read === "function") root.read(true) })
                 } else if (typeof root.navigate === "function") {
                     root.navigate(true, true)
                 }
@@ -494,7 +498,7 @@ FocusScope {
                                 }
                                 upAction: () => reader.forceActiveFocus()
                                 leftAction: () => reader.forceActiveFocus()
-                                downAction: () => { reader.forceActiveFocus(); if (typeof root.navigate === "function") root.navigate(true) }
+                                downAction: () => { reader.forceActiveFocus(); if (typeof root.read === "function") root.read(true) }
                                 Text {
                                     id: retryLabel
                                     x: 10

@@ -2,6 +2,7 @@
 
 #include "data/models/aggregated_item.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
+#include "ui/navigation/destinations.h"
 #include <server_core/api/image_api.h>
 
 #include <algorithm>
@@ -100,6 +101,54 @@ void NouveauExtrasRail::show(const QString &itemId, const QList<AggregatedItem> 
         cards.append(card);
     }
     showCards(itemId, std::move(cards), memoryPrefix, QStringLiteral("extras"));
+}
+
+NouveauRailMeasures NouveauPeopleRail::measure(double width) const
+{
+    const NouveauPeopleLayout layout = nouveauPeopleLayout(std::max(0.0, width), m_tv, m_compactMobile, m_textScale);
+    NouveauRailMeasures m;
+    m.cardWidth = std::max(0.0, layout.itemWidth);
+    m.gap = layout.gap;
+    m.imageHeight = std::max(0.0, layout.avatarSize);
+    m.rowHeight = std::max(0.0, layout.railHeight);
+    m.compact = layout.compact;
+    return m;
+}
+
+void NouveauPeopleRail::show(const Inputs &in, const AppLocalizations &l10n, const QString &memoryPrefix)
+{
+    const NouveauPeopleList list = nouveauPeopleList(in.cast, in.directors, in.writers, l10n);
+    if (list.people.empty()) {
+        m_title.clear();
+        clear();
+        return;
+    }
+    m_tv = in.tv;
+    m_compactMobile = in.compactMobile;
+    m_textScale = in.textScale;
+    m_title = list.title;
+    remeasure();
+    // Portraits at twice their size.
+    const int pictureHeight = int(std::lround(std::max(imageHeight(), 82.0) * 2));
+    QList<DetailCard> cards;
+    for (const ItemPerson &person : list.people) {
+        DetailCard card;
+        card.id = person.id.trimmed();
+        card.serverId = in.serverId;
+        card.type = QStringLiteral("Person");
+        card.title = person.name.trimmed();
+        card.subtitle = person.role.trimmed();
+        card.aspectRatio = 1;
+        if (!card.id.isEmpty() && !person.primaryImageTag.isEmpty() && in.images)
+            card.imageUrl = in.images->getPrimaryImageUrl(card.id, std::nullopt, pictureHeight, person.primaryImageTag);
+        else if (!person.profilePath.isEmpty())
+            card.imageUrl = movieDatabaseImageUrl(in.movieDatabaseRoot, person.profilePath, "w185");
+        if (!card.id.isEmpty())
+            card.route = in.serverId == u"seerr" ? Destinations::seerrPerson(card.id)
+                                                 : Destinations::item(card.id, {.serverId = in.serverId});
+        cards.append(card);
+    }
+    showCards(in.itemId, std::move(cards), memoryPrefix, QStringLiteral("people"));
 }
 
 } // namespace tarvo

@@ -7,6 +7,7 @@
 // shorter side under 600) cards of 220 to 300 px with 14 px gaps.
 
 #include "ui/screens/detail/classic_detail_page.h"
+#include "ui/screens/detail/nouveau/nouveau_people.h"
 #include "ui/screens/detail/nouveau/nouveau_rail.h"
 #include "util/models/record_list_model.h"
 
@@ -86,6 +87,45 @@ public:
 
 protected:
     NouveauRailMeasures measure(double width) const override { return nouveauExtrasMeasures(width, m_compactMobile); }
+};
+
+// The nouveau page's people rail: a round portrait per person, the cast
+// first and then the merged crew, its title by what it holds; a card opens
+// the person's page (the request service's for its own people). Portraits
+// measure by the people layout (eight on TV, ten elsewhere, a peek on a
+// phone); the row holds the portrait and two lines of name and role.
+class NouveauPeopleRail : public NouveauCardRail {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the nouveau page")
+    Q_PROPERTY(QString title READ title NOTIFY changed FINAL)
+
+public:
+    using NouveauCardRail::NouveauCardRail;
+
+    struct Inputs {
+        QString itemId;
+        QString serverId; // "seerr" for the request service's item
+        ItemPersonList cast;
+        ItemPersonList directors;
+        ItemPersonList writers;
+        const ImageApi *images = nullptr;
+        QString movieDatabaseRoot;
+        bool tv = false;
+        bool compactMobile = false;
+        double textScale = 1;
+    };
+    // The page item's people (none: no section).
+    void show(const Inputs &in, const AppLocalizations &l10n, const QString &memoryPrefix);
+    QString title() const { return m_title; }
+
+protected:
+    NouveauRailMeasures measure(double width) const override;
+
+private:
+    QString m_title;
+    bool m_tv = false;
+    double m_textScale = 1;
 };
 
 } // namespace tarvo

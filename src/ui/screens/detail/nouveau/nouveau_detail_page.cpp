@@ -401,4 +401,18 @@ std::optional<double> NouveauFocusPlacement::detailsPageUp(const Scroll &s)
     return std::max(anchor, s.offset - 0.4 * s.viewport);
 }
 
+std::optional<double> NouveauFocusPlacement::readingStep(const Reading &r, bool down)
+{
+    if (r.viewport <= 0 || r.windowHeight <= 0 || r.bottom <= r.top)
+        return std::nullopt;
+    const double step = 0.52 * r.viewport;
+    const double delta = down ? r.bottom - 0.86 * r.windowHeight : 0.14 * r.windowHeight - r.top;
+    if (delta <= 1)
+        return std::nullopt;
+    const double to = std::clamp(r.offset + (down ? 1 : -1) * std::min(delta, step), r.minExtent, r.maxExtent);
+    if (std::abs(to - r.offset) < 1)
+        return std::nullopt;
+    return to;
+}
+
 } // namespace tarvo

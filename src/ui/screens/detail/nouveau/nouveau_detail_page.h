@@ -208,6 +208,20 @@ public:
     };
     static std::optional<double> detailsPageDown(const Scroll &scroll);
     static std::optional<double> detailsPageUp(const Scroll &scroll);
+    // One step of the details' reading block: the block's top and bottom
+    // edges in window coordinates against the window height; at most 52 %
+    // of the viewport, down until the bottom is within 86 % of the window,
+    // up until the top is below 14 % of it. None when nothing is left.
+    struct Reading {
+        double offset = 0;
+        double minExtent = 0;
+        double maxExtent = 0;
+        double viewport = 0;
+        double windowHeight = 0;
+        double top = 0;
+        double bottom = 0;
+    };
+    static std::optional<double> readingStep(const Reading &reading, bool down);
     // A paging step or an item change drops pending reveals.
     void cancelReveals() { m_reveals.cancel(); }
     // Runs the newest pending reveal (called after the frame).

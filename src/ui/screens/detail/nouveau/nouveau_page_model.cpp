@@ -107,6 +107,7 @@ NouveauPageModel::NouveauPageModel(QObject *parent)
     , m_chapters(new NouveauChaptersRail(this))
     , m_extras(new NouveauExtrasRail(this))
     , m_episodes(new NouveauEpisodesRail(this))
+    , m_people(new NouveauPeopleRail(this))
     , m_fileDetails(new ModernDetailsTab(this))
     , m_sections(std::make_unique<RecordListModel<NouveauSectionRow>>(nouveauSectionRoles()))
     , m_badges(std::make_unique<RecordListModel<ModernFactRow>>(heroFactRoles()))
@@ -224,6 +225,7 @@ void NouveauPageModel::rebuild()
         m_chapters->clear();
         m_extras->clear();
         m_episodes->clear();
+        m_people->clear();
         m_placement.setHasItem(false);
         m_hero->publish();
         m_notifier.publish();
@@ -300,6 +302,25 @@ void NouveauPageModel::rebuild()
                      compactMobile, m_memoryPrefix);
     m_extras->show(item.id(), shown.contains(NouveauDetailPage::Section::extras) ? vm->features() : QList<AggregatedItem>{},
                    &vm->imageApi(), compactMobile, m_memoryPrefix);
+    if (shown.contains(NouveauDetailPage::Section::people)) {
+        NouveauPeopleRail::Inputs people;
+        people.itemId = item.id();
+        people.serverId = item.serverId();
+        if (!in.castHidden)
+            people.cast = vm->actors();
+        if (!in.crewHidden) {
+            people.directors = vm->directors();
+            people.writers = vm->writers();
+        }
+        people.images = &vm->imageApi();
+        if (m_screenModel)
+            people.movieDatabaseRoot = m_screenModel->movieDatabaseImageRoot();
+        people.tv = m_inputs.tv;
+        people.compactMobile = compactMobile;
+        m_people->show(people, l10n, m_memoryPrefix);
+    } else {
+        m_people->clear();
+    }
     if (shown.contains(NouveauDetailPage::Section::episodes)) {
         NouveauEpisodesInputs episodes;
         episodes.series = m_itemType == u"Series";
@@ -431,6 +452,17 @@ bool NouveauPageModel::moveDown(bool hero, int section)
 QVariant NouveauPageModel::detailsPageDown(double offset, double minExtent, double maxExtent, double viewport)
 {
     const std::optional<double> to = NouveauFocusPlacement::detailsPageDown({offset, minExtent, maxExtent, viewport, {}});
+    if (!to)
+        return {};
+    m_placement.cancelReveals();
+    return *to;
+}
+
+QVariant NouveauPageModel::detailsReadingStep(double offset, double minExtent, double maxExtent, double viewport,
+                                              double windowHeight, double top, double bottom, bool down)
+{
+    const std::optional<double> to = NouveauFocusPlacement::readingStep(
+        {offset, minExtent, maxExtent, viewport, windowHeight, top, bottom}, down);
     if (!to)
         return {};
     m_placement.cancelReveals();

@@ -104,6 +104,8 @@ class NouveauPageModel : public DetailPage, public QQmlParserStatus {
     Q_PROPERTY(tarvo::ModernDetailsTab *fileDetails READ fileDetails CONSTANT FINAL)
     // The episodes section's season selector and rail.
     Q_PROPERTY(tarvo::NouveauEpisodesRail *episodes READ episodes CONSTANT FINAL)
+    // The people section's portraits, cast and crew.
+    Q_PROPERTY(tarvo::NouveauPeopleRail *people READ people CONSTANT FINAL)
 
 public:
     // The sections as QML names them (their numbers are the page's).
@@ -154,6 +156,7 @@ public:
     bool overviewHidden() const { return m_overviewHidden; }
     NouveauChaptersRail *chapters() const { return m_chapters; }
     NouveauExtrasRail *extras() const { return m_extras; }
+    NouveauPeopleRail *people() const { return m_people; }
     NouveauEpisodesRail *episodes() const { return m_episodes; }
     ModernDetailsTab *fileDetails() const { return m_fileDetails; }
     // The focus-memory keys of this page's rails start with it; they are
@@ -172,6 +175,10 @@ public:
     Q_INVOKABLE QVariant detailsPageDown(double offset, double minExtent, double maxExtent, double viewport);
     Q_INVOKABLE QVariant detailsPageUp(double offset, double minExtent, double maxExtent, double viewport,
                                        double anchorOffset);
+    // One step of the details' reading block (edges in window coordinates):
+    // the offset to scroll to, or undefined when nothing is left.
+    Q_INVOKABLE QVariant detailsReadingStep(double offset, double minExtent, double maxExtent, double viewport,
+                                            double windowHeight, double top, double bottom, bool down);
     // The artwork of the episode card at `index` pressed: the page's play
     // start plays that episode, resuming where it was left.
     Q_INVOKABLE void playEpisode(int index);
@@ -219,6 +226,7 @@ private:
     NouveauChaptersRail *m_chapters;
     NouveauExtrasRail *m_extras;
     NouveauEpisodesRail *m_episodes;
+    NouveauPeopleRail *m_people;
     ModernDetailsTab *m_fileDetails;
     QString m_memoryPrefix;
     QString m_seriesEpisodesAskedFor;
