@@ -12,9 +12,92 @@
 #include <server_core/api/games_api.h>
 #include <server_core/media_server_client.h>
 
+#include "auth/repositories/server_repository.h"
+#include "platform/screensaver_controller.h"
+#include "util/focus/focus_system.h"
+#include "util/focus/gamepad/gamepad_navigation_scope.h"
+
+#include <async_support/detached_task.h>
+#include <playback_core/playback_arbiter.h>
+#include <server_core/certificate_pin.h>
+
+#include <QLoggingCategory>
 #include <QPointer>
+#include <QSslCertificate>
+
+#include <algorithm>
 
 namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcGameTakeover, "tarvotv.games")
+
+// The game's claim on the audio: every other player stops; another player
+// taking it pauses the game, going to the background does not.
+class GameAudio final : public AudioOwnable {
+public:
+    explicit GameAudio(std::function<void()> pause) : m_pause(std::move(pause)) {}
+    AudioProducer audioProducerId() const override { return AudioProducer::game; }
+    QCoro::Task<void> onAudioRevoked(RevokeReason reason) override
+    {
+        if (reason != RevokeReason::background && m_pause)
+            m_pause();
+        co_return;
+    }
+
+private:
+    std::function<void()> m_pause;
+};
+
+class GameTakeover final : public GamePlayTakeover {
+public:
+    GameTakeover(std::shared_ptr<games::RetroArtworkActivityGate> gate, std::shared_ptr<ScreensaverController> screensaver,
+                 GamepadSuppressor *suppressor, std::shared_ptr<PlaybackArbiter> arbiter, std::function<void()> pause)
+        : m_gate(std::move(gate)), m_screensaver(std::move(screensaver)), m_suppressor(suppressor),
+          m_arbiter(std::move(arbiter))
+    {
+        if (m_gate)
+            m_gate->setGameplayActive(true);
+        if (m_screensaver)
+            m_screensaver->setPlaybackActive(true);
+        if (m_suppressor)
+            m_suppressor->push();
+        if (m_arbiter) {
+            m_audio = std::make_shared<GameAudio>(std::move(pause));
+            m_arbiter->registerOwner(m_audio);
+            runDetached(m_arbiter->acquire(AudioProducer::game), lcGameTakeover, "taking the audio for a game");
+        }
+    }
+    ~GameTakeover() override
+    {
+        releaseArtwork();
+        releaseScreensaver();
+        if (m_arbiter && m_audio)
+            m_arbiter->unregisterOwner(m_audio);
+        if (m_suppressor)
+            m_suppressor->pop();
+    }
+    void releaseScreensaver() override
+    {
+        if (const std::shared_ptr<ScreensaverController> held = std::exchange(m_screensaver, nullptr))
+            held->setPlaybackActive(false);
+    }
+    void releaseArtwork() override
+    {
+        if (const std::shared_ptr<games::RetroArtworkActivityGate> held = std::exchange(m_gate, nullptr))
+            held->setGameplayActive(false);
+    }
+
+private:
+    std::shared_ptr<games::RetroArtworkActivityGate> m_gate;
+    std::shared_ptr<ScreensaverController> m_screensaver;
+    QPointer<GamepadSuppressor> m_suppressor;
+    std::shared_ptr<PlaybackArbiter> m_arbiter;
+    std::shared_ptr<GameAudio> m_audio;
+};
+
+} // namespace
 
 std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &registry, SnackBarQueue *snackBars)
 {
@@ -34,6 +117,31 @@ std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &regist
     services->showMessage = [snacks](const QString &text) {
         if (snacks)
             snacks->show(text);
+    };
+    // The game players' take-over, the desktop's gamepads, and the
+    // certificates the user confirmed for a server.
+    const std::shared_ptr<games::RetroArtworkActivityGate> gate = services->gate;
+    const std::shared_ptr<ScreensaverController> screensaver = registry.maybeGet<ScreensaverController>();
+    const std::shared_ptr<PlaybackArbiter> arbiter = registry.maybeGet<PlaybackArbiter>();
+    const std::shared_ptr<FocusSystem> focus = registry.maybeGet<FocusSystem>();
+    GamepadSuppressor *suppressor = focus ? &focus->gamepadSuppressor() : nullptr;
+    services->takeOverForGame = [gate, screensaver, suppressor, arbiter](std::function<void()> pause) {
+        return std::unique_ptr<GamePlayTakeover>(
+            std::make_unique<GameTakeover>(gate, screensaver, suppressor, arbiter, std::move(pause)));
+    };
+    if (focus)
+        services->gamepads = &focus->gamepadSource();
+    const SessionService<ServerRepository> serverList = registry.whenRegistered<ServerRepository>();
+    services->confirmedCertificate = [serverList](const QUrl &url, const QByteArray &der) {
+        const std::shared_ptr<ServerRepository> servers = serverList.current();
+        const QSslCertificate certificate(der, QSsl::Der);
+        if (!servers || certificate.isNull())
+            return false;
+        const QList<Server> known = servers->servers();
+        return std::any_of(known.cbegin(), known.cend(), [&](const Server &server) {
+            return pinnedCertificateTrusted(url, server.address, server.pinnedCertificateSha256.toLatin1(),
+                                            certificate);
+        });
     };
     return services;
 }

@@ -6,6 +6,7 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickWebEngineProfile>
+#include <QSslCertificate>
 #include <QWebEngineUrlRequestInterceptor>
 
 namespace tarvo {
@@ -15,6 +16,22 @@ Q_LOGGING_CATEGORY(lcWebView, "tarvotv.webview")
 namespace {
 // The player's name, added to the browser engine's user agent.
 const QString kUserAgentSuffix = QStringLiteral("TarvoTV-YouTubePlayer/1.0");
+// The application's name, added to the game player's user agent.
+const QString kGameUserAgentSuffix = QStringLiteral("TarvoTV/1.0");
+
+QQuickWebEngineProfile *namedProfile(QObject *parent, const QString &name, const QString &agentSuffix,
+                                     QWebEngineUrlRequestInterceptor *guard)
+{
+    auto *profile = new QQuickWebEngineProfile(parent);
+    profile->setStorageName(name);
+    const QString folder = PlatformInfo::applicationSupportDirectory() + QLatin1Char('/') + name;
+    QDir().mkpath(folder);
+    profile->setPersistentStoragePath(folder);
+    profile->setCachePath(folder + QStringLiteral("/cache"));
+    profile->setHttpUserAgent(profile->httpUserAgent() + QLatin1Char(' ') + agentSuffix);
+    profile->setUrlRequestInterceptor(guard);
+    return profile;
+}
 } // namespace
 
 // Requests to the application's own origin (a name it owns, never a real
@@ -38,20 +55,22 @@ public:
 WebViewEnvironment::WebViewEnvironment(QObject *parent)
     : QObject(parent), m_guard(std::make_unique<WebViewRequestGuard>())
 {
-    m_profile = new QQuickWebEngineProfile(this);
-    m_profile->setStorageName(QStringLiteral("WebViewData"));
-    const QString folder = PlatformInfo::applicationSupportDirectory() + QStringLiteral("/WebViewData");
-    QDir().mkpath(folder);
-    m_profile->setPersistentStoragePath(folder);
-    m_profile->setCachePath(folder + QStringLiteral("/cache"));
-    m_profile->setHttpUserAgent(m_profile->httpUserAgent() + QLatin1Char(' ') + kUserAgentSuffix);
-    m_profile->setUrlRequestInterceptor(m_guard.get());
+    m_profile = namedProfile(this, QStringLiteral("WebViewData"), kUserAgentSuffix, m_guard.get());
+    m_gameProfile = namedProfile(this, QStringLiteral("GameWebViewData"), kGameUserAgentSuffix, m_guard.get());
 }
 
 WebViewEnvironment::~WebViewEnvironment()
 {
     if (m_profile)
         m_profile->setUrlRequestInterceptor(nullptr);
+    if (m_gameProfile)
+        m_gameProfile->setUrlRequestInterceptor(nullptr);
+}
+
+QByteArray WebViewEnvironment::leafCertificate(const QWebEngineCertificateError &error) const
+{
+    const QList<QSslCertificate> chain = error.certificateChain();
+    return chain.isEmpty() ? QByteArray() : chain.first().toDer();
 }
 
 WebViewEnvironment *WebViewEnvironment::create(QQmlEngine *engine, QJSEngine *)

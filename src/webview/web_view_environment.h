@@ -9,6 +9,7 @@
 class QJSEngine;
 class QQmlEngine;
 #include <QQuickWebEngineProfile>
+#include <QWebEngineCertificateError>
 
 namespace tarvo {
 
@@ -22,6 +23,9 @@ class WebViewEnvironment : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QQuickWebEngineProfile *profile READ profile CONSTANT)
+    // The game player's profile: its data in "GameWebViewData", the
+    // application's name in the user agent, the same request guard.
+    Q_PROPERTY(QQuickWebEngineProfile *gameProfile READ gameProfile CONSTANT)
 
 public:
     explicit WebViewEnvironment(QObject *parent);
@@ -29,9 +33,14 @@ public:
     static WebViewEnvironment *create(QQmlEngine *engine, QJSEngine *);
 
     QQuickWebEngineProfile *profile() const { return m_profile; }
+    QQuickWebEngineProfile *gameProfile() const { return m_gameProfile; }
+    // The DER bytes of the certificate a page's certificate error names (its
+    // chain's first), empty when there is none.
+    Q_INVOKABLE QByteArray leafCertificate(const QWebEngineCertificateError &error) const;
 
 private:
     QQuickWebEngineProfile *m_profile = nullptr;
+    QQuickWebEngineProfile *m_gameProfile = nullptr;
     std::unique_ptr<WebViewRequestGuard> m_guard;
 };
 

@@ -197,8 +197,9 @@ private slots:
         const int thumbsWhileCovered = thumbnailRequests(server);
         settleFrames(window);
         QCOMPARE(thumbnailRequests(server), thumbsWhileCovered);
-        // The player is still a placeholder page: it is left through the router.
-        QVERIFY(router.pop());
+        // Without the web view module the player shows why; back leaves it.
+        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gameEmulatorFatal")), 15000);
+        press(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameDetailScreen"), 15000);
         QTRY_VERIFY(gate->isOpen());
         press(Qt::Key_Escape);

@@ -7,6 +7,7 @@
 #include "l10n/app_localizations.h"
 
 #include "await_task.h"
+#include "emulator_stand_in_page.h"
 #include "fakes/fake_clock.h"
 #include "fakes/fake_games_plugin.h"
 #include "signed_in_server.h"
@@ -64,61 +65,11 @@ const QString kGame = QStringLiteral("g1");
 const QString kStateKey = QStringLiteral("ejs-nes-g1|state");
 const QString kSettingsKey = QStringLiteral("velkora-global|settings");
 
-// The plugin's page as far as the bridge reaches it: each page function
-// records its call in window.calls; the state and settings it answers are
-// window.state and window.settings.
-const char *kStandInScript = R"(
-var window = this;
-window.calls = [];
-['velkoraPause', 'velkoraGamepadInput', 'velkoraControlInput', 'velkoraSetOption', 'velkoraFastForward',
- 'velkoraRestart', 'velkoraLoadState', 'velkoraRegisterGamepads'].forEach(function (name) {
-    window[name] = function () { window.calls.push(name + JSON.stringify(Array.prototype.slice.call(arguments))); };
-});
-window.state = null;
-window.settings = null;
-window.velkoraGetState = function () { return window.state; };
-window.velkoraGetSettings = function () { return window.settings; };
-window.velkoraControlsApiVersion = 1;
-window.velkoraOpenControls = function () { window.calls.push('open'); return true; };
-)";
-
 // Stored settings with quotes of both kinds, and the script that preloads them.
 // (The apostrophe written as \x27.)
 const char *kSettingsBlob = "{\"volume\":0.5,\"name\":\"it\x27s \\\"x\\\"\"}";
 const char *kPreloadScript = "try { localStorage.setItem('ejs-settings', "
                              "\"{\\\"volume\\\":0.5,\\\"name\\\":\\\"it\x27s \\\\\\\"x\\\\\\\"\\\"}\"); } catch (e) {}";
-
-class StandInPage : public EmulatorPage {
-public:
-    explicit StandInPage(QUrl at) : url(std::move(at)) { evaluate(QString::fromUtf8(kStandInScript)); }
-
-    void run(const QString &script) override { evaluate(script); }
-    QCoro::Task<QVariant> query(QString body) override
-    {
-        bodies << body;
-        if (failQueries)
-            throw std::runtime_error("the page went away");
-        co_return evaluate(QStringLiteral("(function () {") + body + QStringLiteral("})()")).toVariant();
-    }
-    QUrl currentUrl() const override { return url; }
-
-    QJSValue evaluate(const QString &script)
-    {
-        QJSValue value = js.evaluate(script);
-        if (value.isError())
-            qFatal("stand-in page: %s in %s", qPrintable(value.toString()), qPrintable(script));
-        return value;
-    }
-    QStringList calls()
-    {
-        return evaluate(QStringLiteral("window.calls")).toVariant().toStringList();
-    }
-
-    QJSEngine js;
-    QUrl url;
-    QStringList bodies;
-    bool failQueries = false;
-};
 
 struct Rig {
     explicit Rig(EmulatorGameRequest request = defaultRequest(), bool withApi = true)

@@ -181,7 +181,8 @@ void TestEmulatorPageChannel::pageAndSessionTalkThroughTheChannel()
 
     awaitTask(game.session->exit(), 60000);
     QCOMPARE(game.plugin.saves().value("ejs-nes-g1|state"), QByteArray("\x00\x01\x02", 3));
-    QCOMPARE(game.plugin.saves().value("velkora-global|settings"), QByteArray(R"({"volume":0.25})"));
+    // The option set above is in the settings the page answers.
+    QCOMPARE(game.plugin.saves().value("velkora-global|settings"), QByteArray(R"({"volume":0.5,"option":"palette=a"})"));
 }
 
 void TestEmulatorPageChannel::openQueriesFailWhenThePageChanges()

@@ -1,5 +1,6 @@
 #include "data/games/games_source.h"
 
+#include "data/games/emulator/emulator_page_session.h"
 #include "data/games/game_cores.h"
 
 #include <server_core/api/games_api.h>
@@ -72,6 +73,16 @@ QCoro::Task<CoreChoiceOutcome> GamesSource::choosePlayer(QString libraryId, QStr
 {
     const std::shared_ptr<GamesApi> api = m_api;
     co_return co_await applyCoreSelection(*api, libraryId, gameId, selection, ticket, std::move(applied));
+}
+
+std::unique_ptr<EmulatorPageSession> GamesSource::emulatorSession(EmulatorGameRequest request,
+                                                                  const GameBackendDecision &backend,
+                                                                  std::shared_ptr<Clock> clock,
+                                                                  const AppLocalizations &l10n,
+                                                                  std::function<QVariantList()> devices) const
+{
+    return std::make_unique<EmulatorPageSession>(std::move(request), m_api.get(), backend, std::move(clock), l10n,
+                                                 std::move(devices));
 }
 
 } // namespace tarvo::games

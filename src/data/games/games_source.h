@@ -14,18 +14,23 @@
 #include <QCoroTask>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace tarvo {
 
+class AppLocalizations;
 class Clock;
 class GamesApi;
 
 namespace games {
 
+class EmulatorPageSession;
 class GameBackendDecision;
+struct EmulatorGameRequest;
 
 struct GameSystemPreview {
     QString key;      // the game id, or "<system id>:<panel>" without one
@@ -57,6 +62,10 @@ public:
                                                 FlowTicket ticket, std::function<void(const GameDetail &)> applied);
     // The plugin's thumbnail address of a role without its token: the artwork
     // pipeline sends the session's authorization to its own server instead.
+    // One game in the plugin's emulator web page, on this server.
+    std::unique_ptr<EmulatorPageSession> emulatorSession(EmulatorGameRequest request, const GameBackendDecision &backend,
+                                                         std::shared_ptr<Clock> clock, const AppLocalizations &l10n,
+                                                         std::function<QVariantList()> devices) const;
     QString artworkUrl(const QString &libraryId, const QString &gameId, const QString &role = QStringLiteral("boxart")) const;
 
 private:

@@ -35,6 +35,7 @@ public:
     InputModeTracker &inputMode() const { return *m_inputMode; }
     GamepadSuppressor &gamepadSuppressor() const { return *m_suppressor; }
     GamepadNavigationScope &gamepadScope() const { return *m_gamepad; }
+    GamepadEventSource &gamepadSource() const { return *m_gamepadSource; }
 
     // Makes these the engine's QML singletons (FocusEnvironment,
     // InputModeTracker, GamepadSuppressor) and the key filter its QML helpers use.

@@ -116,6 +116,12 @@ bool GlobalKeyFilter::runUnhandled(QWindow *window, const DpadKeyInput &input)
     return FocusTraversal::moveFocus(quickWindow, direction);
 }
 
+// An application-wide filter also sees the browser engine's objects, built
+// without run-time type information, which the sanitizer's vptr check cannot
+// type: that check is off here.
+#if defined(__GNUC__)
+__attribute__((no_sanitize("vptr")))
+#endif
 bool GlobalKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -124,7 +130,7 @@ bool GlobalKeyFilter::eventFilter(QObject *watched, QEvent *event)
     auto *keyEvent = static_cast<QKeyEvent *>(event);
     const auto input = DpadKeyInput::from(keyEvent);
 
-    if (qobject_cast<QWindow *>(watched)) {
+    if (watched->isWindowType()) {
         if (!input)
             return false;
         if (input->phase == KeyPhase::Up)
@@ -141,7 +147,7 @@ bool GlobalKeyFilter::eventFilter(QObject *watched, QEvent *event)
     // The application filter sees the event again at each item it is sent
     // to; reaching the root item, or the root of a popup (which swallows
     // every key), means no item below accepted it.
-    auto *item = qobject_cast<QQuickItem *>(watched);
+    auto *item = watched->isQuickItemType() ? static_cast<QQuickItem *>(watched) : nullptr;
     if (!input || !item || !item->window())
         return false;
     const bool windowRoot = item->window()->contentItem() == item;

@@ -111,10 +111,16 @@ void InputModeTracker::setPointerLive(bool live)
     emit pointerIsLiveChanged();
 }
 
+// An application-wide filter also sees the browser engine's objects, built
+// without run-time type information, which the sanitizer's vptr check cannot
+// type: that check is off here.
+#if defined(__GNUC__)
+__attribute__((no_sanitize("vptr")))
+#endif
 bool InputModeTracker::eventFilter(QObject *watched, QEvent *event)
 {
     // Window-level events only: items see the same event again.
-    if (!qobject_cast<QWindow *>(watched))
+    if (!watched->isWindowType())
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

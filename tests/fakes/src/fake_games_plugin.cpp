@@ -12,25 +12,91 @@ namespace {
 
 // A stand-in for the plugin's emulator page: every bridge call is recorded in
 // window.calls, the state query answers through a promise, the settings
-// query with what the page's storage held at start, and the page says it is
-// ready through its handler once loaded.
+// query with what the page's storage held at start (or what an option change
+// made of it), and the page says it is ready through its handler once
+// loaded. Its "core" draws a 256x240 canvas each frame in a colour set by the
+// pressed buttons (keys or the bridge's pad input), counts its frames and,
+// while A is held, plays a tone and counts its samples.
 const QByteArray kStandInPlayerPage = R"HTML(<!doctype html><title>Player</title>
-<body style="margin:0;background:#102030"><script>
+<body style="margin:0;background:#102030;overflow:hidden">
+<canvas id="screen" width="256" height="240" style="width:100vw;height:100vh;image-rendering:pixelated"></canvas>
+<script>
 window.calls = [];
-['velkoraPause', 'velkoraGamepadInput', 'velkoraControlInput', 'velkoraSetOption', 'velkoraFastForward',
+['velkoraPause', 'velkoraControlInput', 'velkoraSetOption', 'velkoraFastForward',
  'velkoraRestart', 'velkoraLoadState', 'velkoraRegisterGamepads'].forEach(function (name) {
   window[name] = function () { window.calls.push(name + JSON.stringify(Array.prototype.slice.call(arguments))); };
 });
+var bits = {BUTTON_2: 1, BUTTON_1: 2, START: 4, SELECT: 8, DPAD_UP: 16, DPAD_DOWN: 32, DPAD_LEFT: 64, DPAD_RIGHT: 128};
+var keys = {x: 'BUTTON_2', z: 'BUTTON_1', enter: 'START', shift: 'SELECT', arrowup: 'DPAD_UP',
+            arrowdown: 'DPAD_DOWN', arrowleft: 'DPAD_LEFT', arrowright: 'DPAD_RIGHT'};
+function keyOf(e) { return keys[String(e.key || '').toLowerCase()]; }
+window.mask = 0; window.frames = 0; window.samples = 0; window.paused = false;
+function press(label, down) {
+  var bit = bits[label] || 0;
+  window.mask = down ? (window.mask | bit) : (window.mask & ~bit);
+  if (down && bit === 1) startAudio();
+}
+window.velkoraGamepadInput = function (label, pressed, device) {
+  window.calls.push('velkoraGamepadInput' + JSON.stringify([label, pressed, device]));
+  press(label, pressed);
+};
+var pause = window.velkoraPause;
+window.velkoraPause = function (on) { pause(on); window.paused = on; };
+document.addEventListener('keydown', function (e) { if (keyOf(e)) { press(keyOf(e), true); e.preventDefault(); } });
+document.addEventListener('keyup', function (e) { if (keyOf(e)) { press(keyOf(e), false); e.preventDefault(); } });
+window.colourOf = function (mask) {
+  return mask === 0 ? [16, 32, 48] : [(mask * 53 + 90) % 256, (mask * 97 + 40) % 256, (mask * 151 + 20) % 256];
+};
+var screen = document.getElementById('screen').getContext('2d');
+function frame() {
+  if (!window.paused) {
+    var c = window.colourOf(window.mask);
+    screen.fillStyle = 'rgb(' + c[0] + ',' + c[1] + ',' + c[2] + ')';
+    screen.fillRect(0, 0, 256, 240);
+    screen.fillStyle = 'white';
+    screen.fillRect((window.frames * 2) % 256, 112, 8, 16);
+    window.frames++;
+  }
+  requestAnimationFrame(frame);
+}
+requestAnimationFrame(frame);
+var audio = null;
+function startAudio() {
+  if (audio) { audio.resume(); return; }
+  try {
+    audio = new AudioContext();
+    var node = audio.createScriptProcessor(1024, 0, 1);
+    var phase = 0;
+    node.onaudioprocess = function (e) {
+      var out = e.outputBuffer.getChannelData(0);
+      var on = (window.mask & 1) !== 0 && !window.paused;
+      for (var i = 0; i < out.length; ++i) {
+        out[i] = on ? 0.2 * Math.sin(phase) : 0;
+        phase += 2 * Math.PI * 440 / audio.sampleRate;
+      }
+      if (on) window.samples += out.length;
+    };
+    node.connect(audio.destination);
+    audio.resume();
+  } catch (e) { window.audioError = String(e); }
+}
 var storedSettings = null;
 try { storedSettings = localStorage.getItem('ejs-settings'); } catch (e) {}
-window.velkoraGetSettings = function () { return storedSettings || '{"volume":0.5}'; };
+window.velkoraGetSettings = function () { return window.settingsAnswer || storedSettings || '{"volume":0.5}'; };
 window.velkoraGetState = function () {
-  return new Promise(function (resolve) { setTimeout(function () { resolve('AAEC'); }, 20); });
+  return new Promise(function (resolve) { setTimeout(function () { resolve(window.stateAnswer || 'AAEC'); }, 20); });
 };
 window.velkoraGetOptions = function () {
   return JSON.stringify([{id: 'palette', label: 'Palette', current: 'b',
                           choices: [{value: 'a', label: 'A'}, {value: 'b', label: 'B'}]}]);
 };
+window.velkoraSetOption = (function (record) {
+  return function (id, value) {
+    record(id, value);
+    try { localStorage.setItem('ejs-settings', JSON.stringify({volume: 0.5, option: id + '=' + value})); } catch (e) {}
+    storedSettings = JSON.stringify({volume: 0.5, option: id + '=' + value});
+  };
+})(window.velkoraSetOption);
 window.velkoraControlsApiVersion = 1;
 window.velkoraOpenControls = function () { window.calls.push('open'); return true; };
 window.velkoraBroken = function () { return Promise.reject(new Error('broken on purpose')); };

@@ -1,6 +1,8 @@
 #include "data/games/emulator/emulator_page_channel.h"
 
 #include <QCoroFuture>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <stdexcept>
 
@@ -43,6 +45,22 @@ QString EmulatorPageChannel::pageShimScript()
                "  waiting.splice(0).forEach(function (f) { f(host); }); });"
                "})();")
         .arg(QLatin1String(kChannelObject));
+}
+
+QString EmulatorPageChannel::onOriginOnly(const QString &script, const QUrl &page)
+{
+    QUrl origin = page;
+    if ((origin.scheme() == QLatin1String("http") && origin.port() == 80)
+        || (origin.scheme() == QLatin1String("https") && origin.port() == 443))
+        origin.setPort(-1);
+    const QString text = origin.isValid() && !origin.host().isEmpty()
+        ? origin.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+              .toString(QUrl::FullyEncoded)
+        : QString();
+    // A JSON text is a script string literal.
+    const QString literal =
+        QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+    return QStringLiteral("if (%1 !== '' && location.origin === %1) {\n%2\n}").arg(literal, script);
 }
 
 QString EmulatorPageChannel::queryScript(int id, const QString &functionBody)

@@ -38,6 +38,8 @@ public:
 
     // Injected at document creation, after the web channel's own library.
     static QString pageShimScript();
+    // The script, run only on a document of the page address's origin.
+    static QString onOriginOnly(const QString &script, const QUrl &page);
     // The script a query runs as.
     static QString queryScript(int id, const QString &functionBody);
 

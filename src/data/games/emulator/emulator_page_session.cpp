@@ -279,6 +279,17 @@ QCoro::Task<void> EmulatorPageSession::saveSettings()
     }
 }
 
+QCoro::Task<void> EmulatorPageSession::loadState()
+{
+    const FlowTicket alive = m_session;
+    GamesApi *api = m_api;
+    if (!api)
+        co_return;
+    const auto state = co_await m_backend.loadGameStateWithMigration(*api, m_request.gameId, m_request.core, true);
+    if (alive && state && !state->isEmpty())
+        runOnPage(emulator_page::loadState(*state));
+}
+
 QCoro::Task<void> EmulatorPageSession::persistOnExit(bool includeState)
 {
     const FlowTicket alive = m_session;

@@ -110,6 +110,9 @@ public:
     QCoro::Task<bool> saveState();
     // Every failure is swallowed.
     QCoro::Task<void> saveSettings();
+    // Sends the stored state (older keys migrated) to the page; nothing when
+    // none is stored; a failing read throws.
+    QCoro::Task<void> loadState();
     // Stores the state (unless already saved) and then the settings, within
     // kExitStoreLimit, and then says finished(); a second exit does nothing.
     QCoro::Task<void> exit(bool stateAlreadySaved = false);

@@ -5,7 +5,9 @@
 // decision, the retro artwork gate and the page's message line.
 
 #include <QObject>
+#include <QByteArray>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -17,6 +19,7 @@ class QJSEngine;
 namespace tarvo {
 
 class Clock;
+class GamepadEventSource;
 class UserPreferences;
 
 namespace games {
@@ -24,6 +27,18 @@ class GameBackendDecision;
 class GamesSource;
 class RetroArtworkActivityGate;
 } // namespace games
+
+// What a game player holds while it is open: the retro artwork gate shut,
+// the screensaver held off, the application's gamepad navigation suspended
+// and the game's audio exclusive. Gone, it lets go of whatever it still holds.
+class GamePlayTakeover {
+public:
+    virtual ~GamePlayTakeover() = default;
+    // The screensaver's hold alone, at the end of an exit.
+    virtual void releaseScreensaver() = 0;
+    // The artwork gate alone, when the game cannot start.
+    virtual void releaseArtwork() = 0;
+};
 
 class GamesScreenServices : public QObject {
     Q_OBJECT
@@ -42,6 +57,14 @@ public:
     // Optional: without it artwork always loads.
     std::shared_ptr<games::RetroArtworkActivityGate> gate;
     std::function<void(const QString &)> showMessage;
+    // Optional: without it a game player takes nothing over. The callback
+    // pauses the game when another player takes the audio.
+    std::function<std::unique_ptr<GamePlayTakeover>(std::function<void()> pauseForAudio)> takeOverForGame;
+    // Optional: the desktop's gamepads, as the web game player reads them.
+    GamepadEventSource *gamepads = nullptr;
+    // Optional: whether a certificate the web game player met is the one the
+    // user confirmed for that server.
+    std::function<bool(const QUrl &, const QByteArray &derCertificate)> confirmedCertificate;
 };
 
 // While a games page lives: whether its artwork may load (the gate is open,

@@ -7,6 +7,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/games/game_library_screen_model.h ui/screens/games/game_library_screen_model.cpp
   ui/screens/games/game_system_screen_model.h ui/screens/games/game_system_screen_model.cpp
   ui/screens/games/game_detail_screen_model.h ui/screens/games/game_detail_screen_model.cpp
+  ui/screens/games/game_emulator_screen_model.h ui/screens/games/game_emulator_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/games/GameLibraryScreen.qml
@@ -18,4 +19,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/games/GameAlphaPickerBar.qml
   ui/screens/games/GameActionButton.qml
   ui/screens/games/GameCorePickerDialog.qml
+  ui/screens/games/GameEmulatorScreen.qml
+  ui/screens/games/GameEmulatorMenuRow.qml
 )
