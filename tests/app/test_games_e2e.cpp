@@ -1,7 +1,8 @@
 // The games library in the running application: by keys from home to a
 // games library, a system (search, letters) and a game's page (player choice,
 // play, back), with artwork held back while the player covers the games
-// pages; and the back-end decision: a game route opens the web player until
+// pages, and box art through the pages' own transport from the signed-in
+// server; and the back-end decision: a game route opens the web player until
 // the game's core is installed from the build server, then the native player.
 
 #include "app/tarvo_application.h"
@@ -15,6 +16,7 @@
 #include "ui/navigation/destinations.h"
 #include "ui/screens/games/game_detail_screen_model.h"
 #include "ui/screens/games/game_system_screen_model.h"
+#include "ui/screens/games/retro_artwork_image.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -43,6 +45,21 @@ Model *modelOfTop(TarvoApplication &app)
 {
     QQuickItem *page = topPageItem(app);
     return page ? page->findChild<Model *>() : nullptr;
+}
+
+// The retro artwork item of a card (a poster, a system card) on the top page.
+RetroArtworkImage *artOf(TarvoApplication &app, QQuickWindow *window, const QString &card)
+{
+    QQuickItem *item = visibleOnTop(app, window, card);
+    if (auto *art = qobject_cast<RetroArtworkImage *>(item))
+        return art;
+    return item ? item->findChild<RetroArtworkImage *>() : nullptr;
+}
+
+bool artIs(TarvoApplication &app, QQuickWindow *window, const QString &card, RetroArtworkImage::Status status)
+{
+    RetroArtworkImage *art = artOf(app, window, card);
+    return art && art->status() == status;
 }
 
 int thumbnailRequests(FakeMediaServer &server)
@@ -106,6 +123,25 @@ private slots:
         QCOMPARE(system->systemName(), QStringLiteral("Super Nintendo"));
         QCOMPARE(system->gameCount(), 12);
         QTRY_COMPARE(focused(), QStringLiteral("gameLetterBar"));
+        // The posters' box art: the manifest's versioned sources, loaded by the page's
+        // transport from the signed-in server only, and the games in view sent as priority.
+        QTRY_VERIFY_WITH_TIMEOUT(artIs(app, window, QStringLiteral("gamePoster_0"), RetroArtworkImage::Ready), 20000);
+        QVERIFY(artOf(app, window, QStringLiteral("gamePoster_0"))->managed());
+        QVERIFY(!artOf(app, window, QStringLiteral("gamePoster_0"))->image().isNull());
+        bool manifestAsked = false;
+        int thumbs = 0;
+        for (const FakeRequest &r : server.http().requests()) {
+            manifestAsked = manifestAsked || (r.path.endsWith(QLatin1String("/ArtworkManifest"))
+                                              && r.queryValue(QStringLiteral("system")) == QStringLiteral("snes"));
+            if (r.path.contains(QLatin1String("/Thumb/"))) {
+                ++thumbs;
+                QVERIFY2(!server.userForRequest(r).isEmpty(), qPrintable(r.path));
+                QCOMPARE(r.answeredStatus, 200);
+            }
+        }
+        QVERIFY(manifestAsked);
+        QVERIFY(thumbs > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!games.priorityRequests().isEmpty(), 10000);
 
         // Up to the search: two words, prefixes of the title's and the file's words.
         press(Qt::Key_Up);
@@ -232,10 +268,13 @@ private slots:
 
         router.push(Destinations::gamesLibrary(lib) + QStringLiteral("?title=Retro+Games"));
         QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gameSystemCard_5")), 15000);
+        // The previews come from the systems' descriptors, without a manifest.
+        QTRY_VERIFY_WITH_TIMEOUT(artIs(app, window, QStringLiteral("gameSystemCard_0"), RetroArtworkImage::Ready), 20000);
         shot(QStringLiteral("library"));
 
         router.push(Destinations::gameSystemOf(lib, QStringLiteral("snes"), QStringLiteral("Super Nintendo")));
         QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePoster_0")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(artIs(app, window, QStringLiteral("gamePoster_0"), RetroArtworkImage::Ready), 20000);
         GameSystemScreenModel *system = modelOfTop<GameSystemScreenModel>(app);
         QVERIFY(system);
         system->activate(0, true);
@@ -247,6 +286,7 @@ private slots:
         GameDetailScreenModel *detail = modelOfTop<GameDetailScreenModel>(app);
         QTRY_COMPARE_WITH_TIMEOUT(detail->saveReadiness(), GameDetailScreenModel::Absent, 15000);
         QTRY_VERIFY(visibleOnTop(app, window, QStringLiteral("gameRelatedRail")));
+        QTRY_VERIFY_WITH_TIMEOUT(artIs(app, window, QStringLiteral("gameDetailRetroPoster"), RetroArtworkImage::Ready), 20000);
         // Narrow windows off TV stack the page: the poster stands under the backdrop's top.
         QQuickItem *page = visibleOnTop(app, window, QStringLiteral("gameDetailScreen"));
         QVERIFY(page);
@@ -257,6 +297,7 @@ private slots:
         games.setDrawnArt(false);
         router.push(Destinations::gameSystemOf(lib, QStringLiteral("genesis"), QStringLiteral("Sega Genesis")));
         QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePoster_0")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(artIs(app, window, QStringLiteral("gamePoster_0"), RetroArtworkImage::Failed), 20000);
         shot(QStringLiteral("system_fallback"));
         if (form == QLatin1String("tv")) {
             // The first poster has the focus; back goes to the letters first, then leaves.

@@ -2,8 +2,10 @@
 
 // What the games screens take from the composition root: the signed-in
 // server's games client, the preferences, the clock, the native-or-web
-// decision, the retro artwork gate and the page's message line.
+// decision, the retro artwork gate, the retro artwork transport and data
+// source of a page, and the page's message line.
 
+#include <QCoroTask>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -23,7 +25,17 @@ namespace games {
 class GameBackendDecision;
 class GamesSource;
 class RetroArtworkActivityGate;
+class RetroArtworkDataSource;
+class RetroArtworkTransport;
 } // namespace games
+
+// A games page's own retro artwork transport (the signed-in server only)
+// and, when asked for, its data source; both none without a signed-in server.
+struct RetroArtworkParts {
+    std::shared_ptr<games::RetroArtworkTransport> transport;
+    std::shared_ptr<games::RetroArtworkDataSource> source;
+    QString serverIdentity; // of the server's base address, as artwork sources name it
+};
 
 class GamesScreenServices : public QObject {
     Q_OBJECT
@@ -41,6 +53,8 @@ public:
     std::shared_ptr<games::GameBackendDecision> backend;
     // Optional: without it artwork always loads.
     std::shared_ptr<games::RetroArtworkActivityGate> gate;
+    // Optional: without it the pages show the plugin's thumbnails through the shared artwork loader.
+    std::function<QCoro::Task<RetroArtworkParts>(bool withSource)> artwork;
     std::function<void(const QString &)> showMessage;
 };
 
