@@ -47,13 +47,23 @@ Model *modelOfTop(TarvoApplication &app)
     return page ? page->findChild<Model *>() : nullptr;
 }
 
+// The first retro artwork item in an item's visual tree (a repeater's cells have no object parent).
+RetroArtworkImage *firstArtIn(QQuickItem *item)
+{
+    if (auto *art = qobject_cast<RetroArtworkImage *>(item))
+        return art;
+    for (QQuickItem *child : item->childItems()) {
+        if (RetroArtworkImage *art = firstArtIn(child))
+            return art;
+    }
+    return nullptr;
+}
+
 // The retro artwork item of a card (a poster, a system card) on the top page.
 RetroArtworkImage *artOf(TarvoApplication &app, QQuickWindow *window, const QString &card)
 {
     QQuickItem *item = visibleOnTop(app, window, card);
-    if (auto *art = qobject_cast<RetroArtworkImage *>(item))
-        return art;
-    return item ? item->findChild<RetroArtworkImage *>() : nullptr;
+    return item ? firstArtIn(item) : nullptr;
 }
 
 bool artIs(TarvoApplication &app, QQuickWindow *window, const QString &card, RetroArtworkImage::Status status)
@@ -83,6 +93,7 @@ private slots:
         // A name that does not look like games: only the plugin's list makes it a games library.
         games.addLibraryFolder(QStringLiteral("Retro Shelf"));
         games.seedDemoLibrary();
+        games.setBoxArtPending(QStringLiteral("snes-12"));
         QVERIFY(server.start());
         GuestAtHome home;
         QVERIFY(home.start(server.baseUrl()));
@@ -141,7 +152,10 @@ private slots:
         }
         QVERIFY(manifestAsked);
         QVERIFY(thumbs > 0);
+        // The one box art still being prepared is asked for first among the games in view.
         QTRY_VERIFY_WITH_TIMEOUT(!games.priorityRequests().isEmpty(), 10000);
+        QVERIFY2(QByteArray::fromStdString(games.priorityRequests().first().dump()).contains("snes-12"),
+                 games.priorityRequests().first().dump().c_str());
 
         // Up to the search: two words, prefixes of the title's and the file's words.
         press(Qt::Key_Up);
@@ -297,7 +311,19 @@ private slots:
         games.setDrawnArt(false);
         router.push(Destinations::gameSystemOf(lib, QStringLiteral("genesis"), QStringLiteral("Sega Genesis")));
         QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePoster_0")), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(artIs(app, window, QStringLiteral("gamePoster_0"), RetroArtworkImage::Failed), 20000);
+        // The unreadable box art was fetched and failed: no image, the tile shows (the source retries it once).
+        const auto genesisArtAnswered = [&server] {
+            for (const FakeRequest &r : server.http().requests()) {
+                if (r.path.contains(QLatin1String("/Thumb/genesis-")) && r.answeredStatus == 200)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(genesisArtAnswered(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(artOf(app, window, QStringLiteral("gamePoster_0"))
+                                     && artOf(app, window, QStringLiteral("gamePoster_0"))->status() != RetroArtworkImage::Loading,
+                                 20000);
+        QVERIFY(artOf(app, window, QStringLiteral("gamePoster_0"))->image().isNull());
         shot(QStringLiteral("system_fallback"));
         if (form == QLatin1String("tv")) {
             // The first poster has the focus; back goes to the letters first, then leaves.

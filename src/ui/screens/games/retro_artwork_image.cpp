@@ -97,7 +97,8 @@ void RetroArtworkImage::componentComplete()
 void RetroArtworkImage::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     DrawnItem::geometryChange(newGeometry, oldGeometry);
-    if (m_decodeWidth <= 0 && newGeometry.width() != oldGeometry.width())
+    // A source starts once the item has a width; the width is the decode width unless one is given.
+    if (newGeometry.width() != oldGeometry.width() && (m_decodeWidth <= 0 || oldGeometry.width() <= 0))
         refresh();
 }
 
