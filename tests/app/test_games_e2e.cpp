@@ -33,6 +33,7 @@
 #include "test_registry.h"
 
 #include <QNetworkAccessManager>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tarvo;
@@ -85,7 +86,17 @@ int thumbnailRequests(FakeMediaServer &server)
 class GamesEndToEndTest : public QObject {
     Q_OBJECT
 
+    // The retro artwork byte cache lies in the temporary folder: one of this run's own,
+    // so box art cached by another run or another test is never shown here.
+    QTemporaryDir m_temporary;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_temporary.isValid());
+        qputenv("TMPDIR", m_temporary.path().toLocal8Bit());
+    }
+
     void keysReachAGameAndChangeItsPlayer()
     {
         FakeMediaServer server;
