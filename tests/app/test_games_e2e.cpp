@@ -1,7 +1,8 @@
 // The games library in the running application: by keys from home to a
 // games library, a system (search, letters) and a game's page (player choice,
 // play, back), with artwork held back while the player covers the games
-// pages; and the back-end decision: a game route opens the web player until
+// pages, and box art through the pages' own transport from the signed-in
+// server; and the back-end decision: a game route opens the web player until
 // the game's core is installed from the build server, then the native player.
 
 #include "app/tarvo_application.h"
@@ -15,6 +16,7 @@
 #include "ui/navigation/destinations.h"
 #include "ui/screens/games/game_detail_screen_model.h"
 #include "ui/screens/games/game_system_screen_model.h"
+#include "ui/screens/games/retro_artwork_image.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -32,6 +34,7 @@
 #include "test_registry.h"
 
 #include <QNetworkAccessManager>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tarvo;
@@ -44,6 +47,31 @@ Model *modelOfTop(TarvoApplication &app)
 {
     QQuickItem *page = topPageItem(app);
     return page ? page->findChild<Model *>() : nullptr;
+}
+
+// The first retro artwork item in an item's visual tree (a repeater's cells have no object parent).
+RetroArtworkImage *firstArtIn(QQuickItem *item)
+{
+    if (auto *art = qobject_cast<RetroArtworkImage *>(item))
+        return art;
+    for (QQuickItem *child : item->childItems()) {
+        if (RetroArtworkImage *art = firstArtIn(child))
+            return art;
+    }
+    return nullptr;
+}
+
+// The retro artwork item of a card (a poster, a system card) on the top page.
+RetroArtworkImage *artOf(TarvoApplication &app, QQuickWindow *window, const QString &card)
+{
+    QQuickItem *item = visibleOnTop(app, window, card);
+    return item ? firstArtIn(item) : nullptr;
+}
+
+bool artIs(TarvoApplication &app, QQuickWindow *window, const QString &card, RetroArtworkImage::Status status)
+{
+    RetroArtworkImage *art = artOf(app, window, card);
+    return art && art->status() == status;
 }
 
 int thumbnailRequests(FakeMediaServer &server)
@@ -59,7 +87,17 @@ int thumbnailRequests(FakeMediaServer &server)
 class GamesEndToEndTest : public QObject {
     Q_OBJECT
 
+    // The retro artwork byte cache lies in the temporary folder: one of this run's own,
+    // so box art cached by another run or another test is never shown here.
+    QTemporaryDir m_temporary;
+
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_temporary.isValid());
+        qputenv("TMPDIR", m_temporary.path().toLocal8Bit());
+    }
+
     void keysReachAGameAndChangeItsPlayer()
     {
         FakeMediaServer server;
@@ -67,6 +105,7 @@ private slots:
         // A name that does not look like games: only the plugin's list makes it a games library.
         games.addLibraryFolder(QStringLiteral("Retro Shelf"));
         games.seedDemoLibrary();
+        games.setBoxArtPending(QStringLiteral("snes-12"));
         QVERIFY(server.start());
         GuestAtHome home;
         QVERIFY(home.start(server.baseUrl()));
@@ -107,6 +146,28 @@ private slots:
         QCOMPARE(system->systemName(), QStringLiteral("Super Nintendo"));
         QCOMPARE(system->gameCount(), 12);
         QTRY_COMPARE(focused(), QStringLiteral("gameLetterBar"));
+        // The posters' box art: the manifest's versioned sources, loaded by the page's
+        // transport from the signed-in server only, and the games in view sent as priority.
+        QTRY_VERIFY_WITH_TIMEOUT(artIs(app, window, QStringLiteral("gamePoster_0"), RetroArtworkImage::Ready), 20000);
+        QVERIFY(artOf(app, window, QStringLiteral("gamePoster_0"))->managed());
+        QVERIFY(!artOf(app, window, QStringLiteral("gamePoster_0"))->image().isNull());
+        bool manifestAsked = false;
+        int thumbs = 0;
+        for (const FakeRequest &r : server.http().requests()) {
+            manifestAsked = manifestAsked || (r.path.endsWith(QLatin1String("/ArtworkManifest"))
+                                              && r.queryValue(QStringLiteral("system")) == QStringLiteral("snes"));
+            if (r.path.contains(QLatin1String("/Thumb/"))) {
+                ++thumbs;
+                QVERIFY2(!server.userForRequest(r).isEmpty(), qPrintable(r.path));
+                QCOMPARE(r.answeredStatus, 200);
+            }
+        }
+        QVERIFY(manifestAsked);
+        QVERIFY(thumbs > 0);
+        // The one box art still being prepared is asked for first among the games in view.
+        QTRY_VERIFY_WITH_TIMEOUT(!games.priorityRequests().isEmpty(), 10000);
+        QVERIFY2(QByteArray::fromStdString(games.priorityRequests().first().dump()).contains("snes-12"),
+                 games.priorityRequests().first().dump().c_str());
 
         // Up to the search: two words, prefixes of the title's and the file's words.
         press(Qt::Key_Up);
@@ -234,10 +295,13 @@ private slots:
 
         router.push(Destinations::gamesLibrary(lib) + QStringLiteral("?title=Retro+Games"));
         QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gameSystemCard_5")), 15000);
+        // The previews come from the systems' descriptors, without a manifest.
+        QTRY_VERIFY_WITH_TIMEOUT(artIs(app, window, QStringLiteral("gameSystemCard_0"), RetroArtworkImage::Ready), 20000);
         shot(QStringLiteral("library"));
 
         router.push(Destinations::gameSystemOf(lib, QStringLiteral("snes"), QStringLiteral("Super Nintendo")));
         QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePoster_0")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(artIs(app, window, QStringLiteral("gamePoster_0"), RetroArtworkImage::Ready), 20000);
         GameSystemScreenModel *system = modelOfTop<GameSystemScreenModel>(app);
         QVERIFY(system);
         system->activate(0, true);
@@ -249,6 +313,7 @@ private slots:
         GameDetailScreenModel *detail = modelOfTop<GameDetailScreenModel>(app);
         QTRY_COMPARE_WITH_TIMEOUT(detail->saveReadiness(), GameDetailScreenModel::Absent, 15000);
         QTRY_VERIFY(visibleOnTop(app, window, QStringLiteral("gameRelatedRail")));
+        QTRY_VERIFY_WITH_TIMEOUT(artIs(app, window, QStringLiteral("gameDetailRetroPoster"), RetroArtworkImage::Ready), 20000);
         // Narrow windows off TV stack the page: the poster stands under the backdrop's top.
         QQuickItem *page = visibleOnTop(app, window, QStringLiteral("gameDetailScreen"));
         QVERIFY(page);
@@ -259,6 +324,19 @@ private slots:
         games.setDrawnArt(false);
         router.push(Destinations::gameSystemOf(lib, QStringLiteral("genesis"), QStringLiteral("Sega Genesis")));
         QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePoster_0")), 15000);
+        // The unreadable box art was fetched and failed: no image, the tile shows (the source retries it once).
+        const auto genesisArtAnswered = [&server] {
+            for (const FakeRequest &r : server.http().requests()) {
+                if (r.path.contains(QLatin1String("/Thumb/genesis-")) && r.answeredStatus == 200)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(genesisArtAnswered(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(artOf(app, window, QStringLiteral("gamePoster_0"))
+                                     && artOf(app, window, QStringLiteral("gamePoster_0"))->status() != RetroArtworkImage::Loading,
+                                 20000);
+        QVERIFY(artOf(app, window, QStringLiteral("gamePoster_0"))->image().isNull());
         shot(QStringLiteral("system_fallback"));
         if (form == QLatin1String("tv")) {
             // The first poster has the focus; back goes to the letters first, then leaves.

@@ -33,7 +33,8 @@ QCoro::Task<QList<GameSystemCardRecord>> GamesSource::systemCards(QString librar
             const QString gameId = panel ? panel->gameId : QString();
             const bool renderable = panel && !gameId.isEmpty() && panel->artwork.isRenderable();
             card.previews.append({gameId.isEmpty() ? system.id + QLatin1Char(':') + QString::number(i) : gameId,
-                                  renderable ? artworkUrl(libraryId, gameId) : QString()});
+                                  renderable ? artworkUrl(libraryId, gameId) : QString(), gameId,
+                                  renderable ? std::optional(panel->artwork) : std::nullopt});
         }
         out.append(std::move(card));
     }

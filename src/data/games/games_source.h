@@ -35,6 +35,8 @@ struct EmulatorGameRequest;
 struct GameSystemPreview {
     QString key;      // the game id, or "<system id>:<panel>" without one
     QString imageUrl; // empty: the fallback tile
+    QString gameId;   // empty without a game
+    std::optional<GameArtworkDescriptor> artwork; // a renderable descriptor only
 };
 
 struct GameSystemCardRecord {

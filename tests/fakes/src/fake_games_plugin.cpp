@@ -332,7 +332,8 @@ void FakeGamesPlugin::install()
                 if (q(g, "system") == r.queryValue(QStringLiteral("system")).value_or(QString())) {
                     const QString id = q(g, "id");
                     entries.push_back({{"gameId", s(id)},
-                                       {"artwork", {{"boxart", descriptor(id, "boxart", true)}, {"screenshot", descriptor(id, "screenshot", false)}}}});
+                                       {"artwork", {{"boxart", descriptor(id, "boxart", !m_pendingBoxArt.contains(id))},
+                                                    {"screenshot", descriptor(id, "screenshot", false)}}}});
                 }
             }
             response = FakeResponse::json(json{{"generation", s(m_generation)}, {"entries", entries}});

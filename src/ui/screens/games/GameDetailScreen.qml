@@ -158,12 +158,22 @@ FocusScope {
                     border.color: Theme.withOpacity("white", 0.24)
                     clip: true
                     AdaptiveIcon { anchors.centerIn: parent; icon: "sports_esports"; size: 40; color: Theme.withOpacity("white", 0.7) }
+                    RetroArtworkImage {
+                        id: posterArt
+                        objectName: "gameDetailRetroPoster"
+                        anchors.fill: parent
+                        anchors.margins: 1
+                        artwork: screen.artwork
+                        gameId: screen.gameId
+                        fallbackAddress: screen.posterUrl
+                        radius: 11
+                    }
                     ArtworkImage {
                         objectName: "gameDetailPoster"
                         anchors.fill: parent
                         anchors.margins: 1
-                        active: screen.artworkActive && screen.posterUrl.length > 0
-                        source: screen.posterUrl
+                        active: screen.artworkActive && !posterArt.managed && posterArt.address.length > 0
+                        source: posterArt.address
                         authorization: true
                         maxDecodeWidth: 512
                         cornerRadius: 11
@@ -256,6 +266,7 @@ FocusScope {
                             title: modelData.title
                             gameId: modelData.gameId
                             imageUrl: modelData.imageUrl
+                            artwork: screen.artwork
                             fallbackColor: modelData.color
                             artworkActive: screen.artworkActive
                             focused: rail.activeFocus && rail.currentIndex === index

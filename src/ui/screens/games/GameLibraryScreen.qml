@@ -126,6 +126,7 @@ FocusScope {
                 height: page.grid.itemHeight
                 system: modelData
                 artworkActive: screen.artworkActive
+                artwork: screen.artwork
                 focused: systems.activeFocus && systems.currentIndex === index
                 onTapped: {
                     systems.currentIndex = index

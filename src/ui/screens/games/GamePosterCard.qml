@@ -11,6 +11,8 @@ Item {
     property string title
     property string gameId
     property string imageUrl
+    // The page's retro artwork; the card shows its source or address for the game.
+    property GameArtwork artwork: null
     property string fallbackColor: "#333"
     property bool artworkActive: true
     property bool focused: false
@@ -49,11 +51,20 @@ Item {
                 size: card.width * 0.3
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
             }
+            RetroArtworkImage {
+                id: retroArt
+                objectName: "gamePosterRetroArt"
+                anchors.fill: parent
+                artwork: card.artwork
+                gameId: card.gameId
+                fallbackAddress: card.imageUrl
+                radius: face.radius
+            }
             ArtworkImage {
                 objectName: "gamePosterArt"
                 anchors.fill: parent
-                active: card.artworkActive && card.imageUrl.length > 0
-                source: card.imageUrl
+                active: card.artworkActive && !retroArt.managed && retroArt.address.length > 0
+                source: retroArt.address
                 authorization: true
                 maxDecodeWidth: 1024
                 cornerRadius: face.radius

@@ -12,6 +12,7 @@ Item {
     property var system: ({})
     property bool focused: false
     property bool artworkActive: true
+    property GameArtwork artwork: null
     property bool focusExpansion: FocusEnvironment.cardFocusExpansion
     readonly property bool hovered: area.containsMouse
     readonly property bool isActive: focused || hovered
@@ -53,10 +54,19 @@ Item {
                             size: 26
                             color: Theme.withOpacity("white", 0.54)
                         }
+                        RetroArtworkImage {
+                            id: previewArt
+                            objectName: "gameSystemPreviewArt"
+                            anchors.fill: parent
+                            artwork: card.artwork
+                            gameId: modelData.gameId || ""
+                            fallbackAddress: modelData.imageUrl
+                            decodeWidth: 320
+                        }
                         ArtworkImage {
                             anchors.fill: parent
-                            active: card.artworkActive && modelData.imageUrl.length > 0
-                            source: modelData.imageUrl
+                            active: card.artworkActive && !previewArt.managed && previewArt.address.length > 0
+                            source: previewArt.address
                             authorization: true
                             decodeWidth: 320
                         }

@@ -320,13 +320,24 @@ FocusScope {
             }
         }
 
+        // The games around the focus (or the viewport's middle) get their artwork first.
+        function scheduleArtwork() {
+            screen.artwork.schedulePriority(activeFocus ? currentIndex : -1, page.grid.columns,
+                                            contentY + height / 2, cellHeight, false)
+        }
+        onContentYChanged: scheduleArtwork()
+        onCountChanged: scheduleArtwork()
+        onCellHeightChanged: scheduleArtwork()
+
         onActiveFocusChanged: {
+            scheduleArtwork()
             if (activeFocus && currentIndex >= 0)
                 screen.activate(currentIndex, true)
             else if (!activeFocus && currentIndex >= 0)
                 screen.deactivate(currentIndex)
         }
         onCurrentIndexChanged: {
+            scheduleArtwork()
             if (activeFocus && currentIndex >= 0) {
                 screen.activate(currentIndex, true)
                 positionViewAtIndex(currentIndex, GridView.Contain)
@@ -361,6 +372,7 @@ FocusScope {
                 title: cell.title
                 gameId: cell.gameId
                 imageUrl: cell.imageUrl
+                artwork: screen.artwork
                 fallbackColor: cell.color
                 artworkActive: screen.artworkActive
                 focused: posters.activeFocus && posters.currentIndex === cell.index

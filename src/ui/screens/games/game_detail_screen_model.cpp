@@ -68,6 +68,7 @@ QCoro::Task<void> GameDetailScreenModel::load()
             co_return;
         }
         m_detail = std::move(detail);
+        m_artwork->start(m_services, m_libraryId, m_detail->system);
         m_readiness = Checking;
         m_loading = false;
         emit changed();

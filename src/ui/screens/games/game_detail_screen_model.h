@@ -7,6 +7,7 @@
 #include "data/games/game_detail_rules.h"
 #include "data/games/games_source.h"
 #include "ui/navigation/route_screen_model.h"
+#include "ui/screens/games/game_artwork.h"
 #include "ui/screens/games/games_screen_services.h"
 
 #include <async_support/flow_guard.h>
@@ -50,6 +51,7 @@ class GameDetailScreenModel : public RouteScreenModel {
     Q_PROPERTY(QVariantList relatedGames READ relatedGames NOTIFY changed)
     Q_PROPERTY(QString relatedTitle READ relatedTitle NOTIFY changed)
     Q_PROPERTY(bool artworkActive READ artworkActive NOTIFY artworkActiveChanged)
+    Q_PROPERTY(tarvo::GameArtwork *artwork READ artwork CONSTANT)
 
 public:
     enum SaveReadiness { Checking, Absent, Available, Failed };
@@ -82,6 +84,7 @@ public:
     QVariantList relatedGames() const;
     QString relatedTitle() const;
     bool artworkActive() const;
+    GameArtwork *artwork() const { return m_artwork; }
     const std::optional<GameDetail> &detail() const { return m_detail; }
 
     // The player route of the game; empty while the save check runs or failed,
@@ -110,6 +113,7 @@ private:
     bool nativeAvailable(const QString &core) const;
 
     QPointer<GamesScreenServices> m_services;
+    GameArtwork *m_artwork = new GameArtwork(this);
     std::shared_ptr<games::GamesSource> m_source;
     QString m_libraryId;
     QString m_gameId;

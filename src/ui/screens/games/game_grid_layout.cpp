@@ -72,4 +72,13 @@ QStringList artworkPriorityBand(const QStringList &gameIds, int index, int colum
     return band;
 }
 
+int artworkCentredIndex(int count, int columns, double viewportCentre, double rowExtent)
+{
+    if (count <= 0 || columns <= 0)
+        return 0;
+    const int lastRow = (count - 1) / columns;
+    const int row = rowExtent > 0 ? std::clamp(int(std::floor(viewportCentre / rowExtent)), 0, lastRow) : 0;
+    return std::clamp(columns * row + columns / 2, 0, count - 1);
+}
+
 } // namespace tarvo::games

@@ -45,5 +45,8 @@ GameGridLayout libraryGridLayout(const GameGridInputs &in);
 // The ids of the games four rows above to four rows below the focused one,
 // the focused game first.
 QStringList artworkPriorityBand(const QStringList &gameIds, int index, int columns);
+// Without a focused game, the one the band centres on: the middle column of
+// the row under the viewport's middle (content offset plus half its height).
+int artworkCentredIndex(int count, int columns, double viewportCentre, double rowExtent);
 
 } // namespace tarvo::games

@@ -3,6 +3,7 @@
 #include "data/games/games_log.h"
 #include "data/games/games_source.h"
 #include "l10n/app_localizations.h"
+#include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/games/game_grid_layout.h"
@@ -40,6 +41,7 @@ void GameLibraryScreenModel::begin(const QVariantMap &args)
     m_libraryId = args.value(QStringLiteral("libraryId")).toString();
     m_title = args.value(QStringLiteral("title")).toString();
     m_artworkGate.watch(m_services->gate, [this] { emit artworkActiveChanged(); });
+    m_artwork->start(m_services, m_libraryId, QString());
     emit routeChanged();
     runDetached(load(), games::lcGames, "loading a games library");
 }
@@ -76,12 +78,16 @@ QCoro::Task<void> GameLibraryScreenModel::load()
         co_return;
     const AppLocalizations &l10n = currentAppLocalizations();
     QVariantList cards;
+    QHash<QString, GameArtworkDescriptor> previewArt;
     for (const games::GameSystemCardRecord &system : systems) {
         const QString count = l10n.itemCountLabel(int(system.gameCount));
         QVariantList panels;
         for (const games::GameSystemPreview &preview : system.previews) {
             panels.append(QVariantMap{{QStringLiteral("color"), gameFallbackColorName(preview.key)},
+                                      {QStringLiteral("gameId"), preview.gameId},
                                       {QStringLiteral("imageUrl"), preview.imageUrl}});
+            if (preview.artwork && !preview.gameId.isEmpty())
+                previewArt.insert(preview.gameId, *preview.artwork);
         }
         cards.append(QVariantMap{{QStringLiteral("id"), system.id},
                                  {QStringLiteral("name"), system.name},
@@ -91,6 +97,7 @@ QCoro::Task<void> GameLibraryScreenModel::load()
                                  {QStringLiteral("panels"), panels}});
     }
     m_systems = cards;
+    m_artwork->setFixedArtwork(std::move(previewArt));
     m_loading = false;
     emit changed();
 }

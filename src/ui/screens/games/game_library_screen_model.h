@@ -5,6 +5,7 @@
 // system's page, and the layout of their grid.
 
 #include "ui/navigation/route_screen_model.h"
+#include "ui/screens/games/game_artwork.h"
 #include "ui/screens/games/games_screen_services.h"
 
 #include <async_support/flow_guard.h>
@@ -25,6 +26,7 @@ class GameLibraryScreenModel : public RouteScreenModel {
     Q_PROPERTY(QString title READ title NOTIFY routeChanged)
     Q_PROPERTY(QVariantList systems READ systems NOTIFY changed)
     Q_PROPERTY(bool artworkActive READ artworkActive NOTIFY artworkActiveChanged)
+    Q_PROPERTY(tarvo::GameArtwork *artwork READ artwork CONSTANT)
 
 public:
     explicit GameLibraryScreenModel(QObject *parent = nullptr);
@@ -36,6 +38,7 @@ public:
     QString title() const;
     QVariantList systems() const { return m_systems; }
     bool artworkActive() const { return m_artworkGate.open(); }
+    GameArtwork *artwork() const { return m_artwork; }
 
     Q_INVOKABLE void retry();
     // The system page of the card at `index`; empty for none.
@@ -61,6 +64,7 @@ private:
     QVariantList m_systems;
     FlowGeneration m_loads;
     ArtworkGateWatch m_artworkGate;
+    GameArtwork *m_artwork = new GameArtwork(this);
 };
 
 } // namespace tarvo

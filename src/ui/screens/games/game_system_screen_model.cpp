@@ -28,6 +28,7 @@ GameSystemScreenModel::GameSystemScreenModel(QObject *parent)
                                           RecordListModel<GamePosterEntry>::field("color", &GamePosterEntry::color),
                                           RecordListModel<GamePosterEntry>::field("imageUrl", &GamePosterEntry::imageUrl)},
                                          this))
+    , m_artwork(new GameArtwork(this))
 {
 }
 
@@ -65,6 +66,7 @@ void GameSystemScreenModel::begin(const QVariantMap &args)
     }
     connect(m_browse.get(), &games::GameSystemBrowseViewModel::changed, this, &GameSystemScreenModel::rebuild);
     m_artworkGate.watch(m_services->gate, [this] { emit artworkActiveChanged(); });
+    m_artwork->start(m_services, libraryId, systemId);
     emit routeChanged();
     retry();
 }
@@ -76,13 +78,17 @@ void GameSystemScreenModel::rebuild()
     if (m_browse->visibleGeneration() != m_shownGeneration) {
         m_shownGeneration = m_browse->visibleGeneration();
         QList<GamePosterEntry> rows;
+        QStringList ids;
         rows.reserve(m_browse->visibleGames().size());
+        ids.reserve(m_browse->visibleGames().size());
         for (const GameSummary &game : m_browse->visibleGames()) {
+            ids.append(game.id);
             rows.append({game.id, m_browse->titleFor(game.id).value_or(games::gameDisplayTitle(game.title, game.fileName)),
                          gameFallbackColorName(game.id),
                          m_source ? m_source->artworkUrl(m_browse->libraryId(), game.id) : QString()});
         }
         m_games->setRows(rows);
+        m_artwork->setGames(std::move(ids));
     }
     emit changed();
 }

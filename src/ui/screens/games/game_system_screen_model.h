@@ -8,6 +8,7 @@
 #include "data/games/game_browse.h"
 #include "data/games/games_source.h"
 #include "ui/navigation/route_screen_model.h"
+#include "ui/screens/games/game_artwork.h"
 #include "ui/screens/games/games_screen_services.h"
 #include "util/models/record_list_model.h"
 
@@ -46,6 +47,7 @@ class GameSystemScreenModel : public RouteScreenModel {
     Q_PROPERTY(QVariantList hudMeta READ hudMeta NOTIFY changed)
     Q_PROPERTY(QString hudOverview READ hudOverview NOTIFY changed)
     Q_PROPERTY(bool artworkActive READ artworkActive NOTIFY artworkActiveChanged)
+    Q_PROPERTY(tarvo::GameArtwork *artwork READ artwork CONSTANT)
 
 public:
     explicit GameSystemScreenModel(QObject *parent = nullptr);
@@ -66,6 +68,7 @@ public:
     QVariantList hudMeta() const;
     QString hudOverview() const;
     bool artworkActive() const;
+    GameArtwork *artwork() const { return m_artwork; }
 
     Q_INVOKABLE void search(const QString &text);
     Q_INVOKABLE void selectLetter(const QString &letter);
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<games::GameSystemBrowseViewModel> m_browse;
     std::shared_ptr<games::GamesSource> m_source;
     RecordListModel<GamePosterEntry> *m_games;
+    GameArtwork *m_artwork;
     quint64 m_shownGeneration = 0;
     ArtworkGateWatch m_artworkGate;
 };

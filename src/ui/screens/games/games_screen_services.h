@@ -2,8 +2,10 @@
 
 // What the games screens take from the composition root: the signed-in
 // server's games client, the preferences, the clock, the native-or-web
-// decision, the retro artwork gate and the page's message line.
+// decision, the retro artwork gate, the retro artwork transport and data
+// source of a page, and the page's message line.
 
+#include <QCoroTask>
 #include <QObject>
 #include <QByteArray>
 #include <QString>
@@ -26,6 +28,8 @@ namespace games {
 class GameBackendDecision;
 class GamesSource;
 class RetroArtworkActivityGate;
+class RetroArtworkDataSource;
+class RetroArtworkTransport;
 } // namespace games
 
 // What a game player holds while it is open: the retro artwork gate shut,
@@ -38,6 +42,14 @@ public:
     virtual void releaseScreensaver() = 0;
     // The artwork gate alone, when the game cannot start.
     virtual void releaseArtwork() = 0;
+};
+
+// A games page's own retro artwork transport (the signed-in server only)
+// and, when asked for, its data source; both none without a signed-in server.
+struct RetroArtworkParts {
+    std::shared_ptr<games::RetroArtworkTransport> transport;
+    std::shared_ptr<games::RetroArtworkDataSource> source;
+    QString serverIdentity; // of the server's base address, as artwork sources name it
 };
 
 class GamesScreenServices : public QObject {
@@ -56,6 +68,8 @@ public:
     std::shared_ptr<games::GameBackendDecision> backend;
     // Optional: without it artwork always loads.
     std::shared_ptr<games::RetroArtworkActivityGate> gate;
+    // Optional: without it the pages show the plugin's thumbnails through the shared artwork loader.
+    std::function<QCoro::Task<RetroArtworkParts>(bool withSource)> artwork;
     std::function<void(const QString &)> showMessage;
     // Optional: without it a game player takes nothing over. The callback
     // pauses the game when another player takes the audio.

@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QString>
 
+#include <QSet>
+
 #include <nlohmann/json.hpp>
 
 namespace tarvo::test {
@@ -42,6 +44,8 @@ public:
     void setDrawnArt(bool drawn) { m_drawnArt = drawn; }
 
     const QList<std::pair<QByteArray, QString>> &routes() const { return m_routes; }
+    // The manifest lists this game's box art as still being prepared.
+    void setBoxArtPending(const QString &gameId) { m_pendingBoxArt.insert(gameId); }
 
 private:
     void install();
@@ -52,6 +56,7 @@ private:
     nlohmann::json m_games = nlohmann::json::array();
     nlohmann::json m_systems = nlohmann::json::array();
     bool m_drawnArt = false;
+    QSet<QString> m_pendingBoxArt;
     QMap<QString, QByteArray> m_art;
     QString m_generation = QStringLiteral("gen-7");
     bool m_capabilitiesMissing = false;
