@@ -539,6 +539,8 @@ private slots:
             log.push_back(entry);
         }
         m_admin->activityLog() = log;
+        const qsizetype before = m_server->http().requests().size();
+        stopApp();
         startApp();
         signInAdministrator();
         openAdministration();
@@ -562,13 +564,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(activity->property("countText").toString(), QStringLiteral("65 of 65"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!activity->property("hasMore").toBool(), 10000);
         QStringList starts;
-        for (const FakeRequest &r : m_server->http().requests())
+        for (const FakeRequest &r : m_server->http().requests().mid(before))
             if (r.path == QLatin1String("/System/ActivityLog/Entries") && r.queryValue(QStringLiteral("limit")) == QLatin1String("30"))
                 starts << r.queryValue(QStringLiteral("startIndex")).value_or(QString());
         QCOMPARE(starts, QStringList({"0", "30", "60"}));
 
         // The user tab: its first page, asked with the server's filter.
-        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminActivityTab_0"), 120), qPrintable(focusedName()));
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminActivityDateChip"), 120), qPrintable(focusedName()));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminActivityTab_0"), 5000);
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminActivityTab_1"), 5000);
         key(Qt::Key_Return);

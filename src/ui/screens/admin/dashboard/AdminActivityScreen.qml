@@ -266,14 +266,20 @@ FocusScope {
                     color: Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.9)
                     font.pixelSize: 12; font.weight: Font.Bold; font.letterSpacing: 1.1
                 }
-                // The group's block: rounded at its first and last tile.
-                Rectangle {
+                // The group's block: rounded at its first and last tile (the
+                // ground runs on past a tile's inner edges, clipped there).
+                Item {
                     visible: !row.isHeader
                     x: 12; width: parent.width - 24; height: parent.height
-                    color: Qt.rgba(screen.ink.r, screen.ink.g, screen.ink.b, 0.04)
-                    radius: (row.firstInGroup || row.lastInGroup) ? FocusTheme.cornerRadius(16) : 0
-                    Rectangle { visible: !row.firstInGroup && row.lastInGroup; width: parent.width; height: parent.radius; color: parent.color }
-                    Rectangle { visible: row.firstInGroup && !row.lastInGroup; y: parent.height - height; width: parent.width; height: parent.radius; color: parent.color }
+                    clip: true
+                    Rectangle {
+                        readonly property real overhang: 24
+                        y: row.firstInGroup ? 0 : -overhang
+                        width: parent.width
+                        height: parent.height + (row.firstInGroup ? 0 : overhang) + (row.lastInGroup ? 0 : overhang)
+                        color: Qt.rgba(screen.ink.r, screen.ink.g, screen.ink.b, 0.04)
+                        radius: FocusTheme.cornerRadius(16)
+                    }
                     Rectangle {
                         visible: !row.firstInGroup
                         x: 44; width: parent.width - 44; height: 0.5

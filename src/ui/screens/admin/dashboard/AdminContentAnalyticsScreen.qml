@@ -297,14 +297,20 @@ FocusScope {
                             width: cardColumn.width
                             height: (isTitle ? 44 : isLine ? 52 : isLibrary ? libraryColumn.implicitHeight + 24 : 40) + (last ? 28 : 0)
                             color: "transparent"
-                            // The card's ground, rounded at its ends; a 16 gap after it.
-                            Rectangle {
+                            // The card's ground, rounded at its ends (running on past a
+                            // block's inner edges, clipped there); a 16 gap after it.
+                            Item {
                                 width: parent.width
                                 height: parent.height - (blockItem.last ? 16 : 0)
-                                radius: (blockItem.first || blockItem.last) ? FocusTheme.cornerRadius(16) : 0
-                                color: screen.cardColor
-                                Rectangle { visible: blockItem.first && !blockItem.last; y: parent.height - height; width: parent.width; height: parent.radius; color: parent.color }
-                                Rectangle { visible: blockItem.last && !blockItem.first; width: parent.width; height: parent.radius; color: parent.color }
+                                clip: true
+                                Rectangle {
+                                    readonly property real overhang: 24
+                                    y: blockItem.first ? 0 : -overhang
+                                    width: parent.width
+                                    height: parent.height + (blockItem.first ? 0 : overhang) + (blockItem.last ? 0 : overhang)
+                                    radius: FocusTheme.cornerRadius(16)
+                                    color: screen.cardColor
+                                }
                             }
                             Text {
                                 visible: blockItem.isTitle

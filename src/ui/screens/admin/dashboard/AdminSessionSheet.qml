@@ -38,8 +38,9 @@ FocusRestoringDialog {
         function onCommandFailed(text) { sheet.failed(text) }
     }
 
-    // The share of the window's height the sheet takes: 0.7 when it opens,
-    // dragged by its handle between 0.4 and 0.95; dragged well below, it closes.
+    // The most of the window's height the sheet takes: 0.7 when it opens,
+    // dragged by its handle between 0.4 and 0.95 (a shorter session takes
+    // only its own height); dragged well below, it closes.
     readonly property real windowHeight: sheet.parent ? sheet.parent.height : 800
     property real extent: 0.7
     onAboutToShow: extent = 0.7
@@ -48,7 +49,7 @@ FocusRestoringDialog {
         id: panel
         objectName: "adminSessionSheetPanel"
         width: Math.min(640, sheet.parent ? sheet.parent.width : 640)
-        height: sheet.windowHeight * sheet.extent
+        height: Math.min(body.implicitHeight + 48, sheet.windowHeight * sheet.extent)
         radius: 24
         color: FocusTheme.surface
         clip: true
