@@ -106,7 +106,7 @@ FocusScope {
                 icon: "date_range"
                 text: activity.dateRangeText
                 filled: activity.hasDateRange
-                KeyNavigation.up: tabRepeater.itemAt(activity.filter)
+                Keys.onUpPressed: screen.focusTabs()
                 KeyNavigation.right: activity.hasDateRange ? clearChip : severityChip.visible ? severityChip : null
                 Keys.onDownPressed: event => { event.accepted = screen.focusList() }
                 onPressed: datePicker.openPicker()
@@ -117,7 +117,7 @@ FocusScope {
                 visible: activity.hasDateRange
                 icon: "close"
                 text: L10n.tr.adminClearDates
-                KeyNavigation.up: tabRepeater.itemAt(activity.filter)
+                Keys.onUpPressed: screen.focusTabs()
                 KeyNavigation.left: dateChip
                 KeyNavigation.right: severityChip.visible ? severityChip : null
                 Keys.onDownPressed: event => { event.accepted = screen.focusList() }
@@ -130,7 +130,7 @@ FocusScope {
                 icon: "filter_list"
                 text: activity.severityText
                 filled: activity.severitySelected
-                KeyNavigation.up: tabRepeater.itemAt(activity.filter)
+                Keys.onUpPressed: screen.focusTabs()
                 KeyNavigation.left: activity.hasDateRange ? clearChip : dateChip
                 Keys.onDownPressed: event => { event.accepted = screen.focusList() }
                 onPressed: severityMenu.open()
