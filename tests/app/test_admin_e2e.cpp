@@ -196,6 +196,12 @@ class AdminEndToEndTest : public QObject {
     // The drawer's entry by keys (from the entry shown or the menu button).
     bool openDrawerEntry(const QString &id, const QString &route)
     {
+        if (wide()) {
+            // Back out of the page to the drawer's entry.
+            const int toDrawer = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
+            for (int i = 0; i < 4 && !focusedName().startsWith(QLatin1String("adminDrawer_")); ++i)
+                keyTo(toDrawer, QStringLiteral("adminDrawer_activity"), 1);
+        }
         openModalDrawer();
         if (QTest::currentTestFailed())
             return false;
