@@ -18,6 +18,7 @@
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/admin/shell/admin_drawer_model.h"
+#include "ui/screens/admin/dashboard/admin_content_analytics_screen_model.h"
 #include "ui/screens/admin/shell/admin_shell_model.h"
 
 #include "fakes/fake_admin_server.h"
@@ -192,6 +193,37 @@ class AdminEndToEndTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), 5000);
     }
 
+    // The drawer's entry by keys (from the entry shown or the menu button).
+    bool openDrawerEntry(const QString &id, const QString &route)
+    {
+        if (wide()) {
+            // Back out of the page to the drawer's entry.
+            const int toDrawer = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
+            for (int i = 0; i < 4 && !focusedName().startsWith(QLatin1String("adminDrawer_")); ++i)
+                keyTo(toDrawer, QStringLiteral("adminDrawer_activity"), 1);
+        }
+        openModalDrawer();
+        if (QTest::currentTestFailed())
+            return false;
+        const QString entry = QStringLiteral("adminDrawer_") + id;
+        if (!keyTo(Qt::Key_Down, entry, 30) && !keyTo(Qt::Key_Up, entry, 30))
+            return false;
+        key(Qt::Key_Return);
+        return QTest::qWaitFor([&] { return router().path() == route; }, 5000);
+    }
+    // From the drawer entry (wide) or the menu button into the page's first control.
+    bool enterPage(const QString &first)
+    {
+        QTest::qWait(300); // the page takes its place in the frame
+        if (focusedName() == first)
+            return true;
+        if (wide()) {
+            const int toContent = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
+            return keyTo(toContent, first, 3);
+        }
+        return keyTo(Qt::Key_Down, first, 3);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -235,6 +267,8 @@ private slots:
             static const QHash<QString, QString> builtPages{
                 {QStringLiteral("AdminUsersScreen"), QStringLiteral("adminUsersScreen")},
                 {QStringLiteral("AdminDevicesScreen"), QStringLiteral("adminDevicesScreen")},
+                {QStringLiteral("AdminActivityScreen"), QStringLiteral("adminActivityScreen")},
+                {QStringLiteral("AdminContentAnalyticsScreen"), QStringLiteral("adminContentAnalyticsScreen")},
             };
             if (builtPages.contains(screen)) {
                 QTRY_VERIFY_WITH_TIMEOUT(named(builtPages.value(screen)), 5000);
@@ -492,6 +526,98 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_admin->restartRequested(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminRebootOk"), 5000);
+        stopApp();
+    }
+
+    // The drawer's activity entry: pages of the 65 entries walked by Down,
+    // a tab, a date range picked in the month grid; then the analytics
+    // entry: its libraries' tabs walked and one chosen.
+    void activityAndAnalyticsByKeys()
+    {
+        nlohmann::json log = nlohmann::json::array();
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        for (int i = 0; i < 65; ++i) {
+            nlohmann::json entry = {{"Id", i}, {"Name", QStringLiteral("Entry %1").arg(i).toStdString()},
+                                    {"Type", "VideoPlayback"}, {"Severity", i % 7 == 0 ? "Warning" : "Information"},
+                                    {"Date", now.addSecs(-1800 * i).toString(Qt::ISODateWithMs).toStdString()}};
+            if (i % 2)
+                entry["UserId"] = m_server->demoUserId().toStdString();
+            log.push_back(entry);
+        }
+        m_admin->activityLog() = log;
+        const qsizetype before = m_server->http().requests().size();
+        stopApp();
+        startApp();
+        signInAdministrator();
+        openAdministration();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(openDrawerEntry(QStringLiteral("activity"), QStringLiteral("/admin/activity")));
+        QQuickItem *screen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((screen = named(QStringLiteral("adminActivityScreen"))), 10000);
+        QObject *activity = screen->property("model").value<QObject *>();
+        QTRY_COMPARE_WITH_TIMEOUT(activity->property("loadedCount").toInt(), 30, 10000);
+        QVERIFY2(enterPage(QStringLiteral("adminActivityTab_0")), qPrintable(focusedName()));
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminActivityDateChip"), 2), qPrintable(focusedName()));
+        shot(QStringLiteral("activity"));
+        // Down through the entries: the next pages come as the end nears.
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminActivityRow")), 5000);
+        for (int i = 0; i < 90 && activity->property("countText").toString() != QLatin1String("65 of 65"); ++i) {
+            key(Qt::Key_Down);
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(activity->property("countText").toString(), QStringLiteral("65 of 65"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!activity->property("hasMore").toBool(), 10000);
+        QStringList starts;
+        for (const FakeRequest &r : m_server->http().requests().mid(before))
+            if (r.path == QLatin1String("/System/ActivityLog/Entries") && r.queryValue(QStringLiteral("limit")) == QLatin1String("30"))
+                starts << r.queryValue(QStringLiteral("startIndex")).value_or(QString());
+        QCOMPARE(starts, QStringList({"0", "30", "60"}));
+
+        // The user tab: its first page, asked with the server's filter.
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminActivityDateChip"), 120), qPrintable(focusedName()));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminActivityTab_0"), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminActivityTab_1"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(activity->property("filter").toInt(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(activity->property("countText").toString(), QStringLiteral("30 of 32"), 10000);
+        const FakeRequest last = m_server->http().requests().last();
+        QCOMPARE(last.queryValue(QStringLiteral("hasUserId")), QStringLiteral("true"));
+
+        // The date range: today, Select twice, Set.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminActivityDateChip"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminActivityMonthGrid"), 5000);
+        key(Qt::Key_Return);
+        key(Qt::Key_Return);
+        shot(QStringLiteral("activity-dates"));
+        key(Qt::Key_Tab);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminActivityPickerSet"), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(activity->property("hasDateRange").toBool(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminActivityDateChip"), 5000);
+        QCOMPARE(activity->property("dateRangeText").toString(),
+                 QStringLiteral("%1/%2 - %1/%2").arg(QDate::currentDate().month()).arg(QDate::currentDate().day()));
+
+        // Analytics: the scan, then its tabs by keys.
+        QVERIFY(openDrawerEntry(QStringLiteral("analytics"), QStringLiteral("/admin/analytics")));
+        QTRY_VERIFY_WITH_TIMEOUT((screen = named(QStringLiteral("adminContentAnalyticsScreen"))), 10000);
+        QObject *analytics = screen->property("model").value<QObject *>();
+        QTRY_COMPARE_WITH_TIMEOUT(analytics->property("state").toInt(), int(AdminContentAnalyticsScreenModel::State::Ready), 30000);
+        QVERIFY2(enterPage(QStringLiteral("adminAnalyticsTab_0")), qPrintable(focusedName()));
+        shot(QStringLiteral("analytics"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminAnalyticsTab_1"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(analytics->property("selectedTab").toInt(), 1, 5000);
+        QVERIFY(analytics->property("scopeKey").toString() != QLatin1String("all"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminAnalyticsCards"), 5000);
+        shot(QStringLiteral("analytics-library"));
         stopApp();
     }
 };

@@ -4,6 +4,7 @@
 
 #include <server_core/api/admin_library_api.h>
 #include <server_core/api/admin_system_api.h>
+#include <server_core/api/admin_tasks_api.h>
 #include <server_core/api/system_api.h>
 #include <server_core/errors.h>
 #include <server_core/media_server_client.h>
@@ -106,6 +107,13 @@ QCoro::Task<void> scanAllLibraries(std::shared_ptr<MediaServerClient> client)
     if (!client)
         throw StateError("No active server clients");
     co_await client->adminLibraryApi().refreshLibrary();
+}
+
+QCoro::Task<void> stopRunningTask(std::shared_ptr<MediaServerClient> client, QString taskId)
+{
+    if (!client)
+        throw StateError("No active server clients");
+    co_await client->adminTasksApi().stopTask(std::move(taskId));
 }
 
 } // namespace tarvo

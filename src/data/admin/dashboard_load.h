@@ -49,6 +49,8 @@ QCoro::Task<DashboardSnapshot> loadDashboard(std::shared_ptr<MediaServerClient> 
 QCoro::Task<void> restartServer(std::shared_ptr<MediaServerClient> client);
 QCoro::Task<void> shutdownServer(std::shared_ptr<MediaServerClient> client);
 QCoro::Task<void> scanAllLibraries(std::shared_ptr<MediaServerClient> client);
+// Stops a running scheduled task.
+QCoro::Task<void> stopRunningTask(std::shared_ptr<MediaServerClient> client, QString taskId);
 
 class Clock;
 class SocketHandler;

@@ -327,6 +327,16 @@ QString mediaMetricLabel(const QString &key, const AppLocalizations &tr)
     return key;
 }
 
+QString mediaMetricIcon(const QString &key)
+{
+    static const QHash<QString, QString> icons{
+        {"movies", "movie"},        {"series", "tv"},           {"episodes", "live_tv"},
+        {"albums", "album"},        {"songs", "music_note"},    {"books", "menu_book"},
+        {"audiobooks", "headphones"}, {"collections", "collections_bookmark"}, {"musicVideos", "music_video"},
+        {"photos", "photo_library"}, {"videos", "video_library"}};
+    return icons.value(key, QStringLiteral("perm_media"));
+}
+
 void OrderedCounts::add(const QString &key, qint64 count)
 {
     const auto found = m_index.constFind(key);

@@ -40,6 +40,8 @@ struct MediaMetric {
 const QList<MediaMetric> &mediaMetrics();
 // The label of a metric key; another key is its own label.
 QString mediaMetricLabel(const QString &key, const AppLocalizations &tr);
+// The design system's symbol of a metric key.
+QString mediaMetricIcon(const QString &key);
 
 // Counts by text in the order first met.
 class OrderedCounts {

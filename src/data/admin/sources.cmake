@@ -20,6 +20,8 @@ set(TARVO_ADMIN_DATA_SOURCES
   data/admin/dashboard_tasks.h data/admin/dashboard_tasks.cpp
   data/admin/media_analytics.h data/admin/media_analytics.cpp
   data/admin/admin_policy_draft.h data/admin/admin_policy_draft.cpp
+  data/admin/library_kinds.h data/admin/library_kinds.cpp
+  data/admin/analytics_page.h data/admin/analytics_page.cpp
 )
 # Built apart from the layer's unity batches, so that adding it does not
 # regroup (and recompile) the rest of the layer.

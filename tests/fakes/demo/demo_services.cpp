@@ -94,6 +94,7 @@ DemoServices::DemoServices(FakeMediaServer &server, FakeAdminServer &admin, QStr
     installLiveTv();
     installPlugin();
     installRequests();
+    installAdministration();
     m_pump.setInterval(100);
     connect(&m_pump, &QTimer::timeout, this, &DemoServices::pump);
     m_pump.start();
@@ -369,6 +370,47 @@ void DemoServices::pump()
                 m_server.contentPlugin().settingsStream->send("data: {\"type\":\"settingsUpdated\"}\n\n");
             }
         }
+    }
+}
+
+// The dashboard's content: a log of the server's last days (sign-ins,
+// playback, a failed login, task results) and a library scan under way.
+void DemoServices::installAdministration()
+{
+    struct Event {
+        const char *name;
+        const char *shortOverview;
+        const char *type;
+        const char *severity;
+        bool byUser;
+    };
+    static const Event events[] = {
+        {"demo is playing Big Buck Bunny", "Jellyfin Web on Firefox", "VideoPlayback", "Information", true},
+        {"demo has signed in", "From 127.0.0.1", "SessionStarted", "Information", true},
+        {"Scan Media Library completed", "Took 2 minutes", "ScheduledTaskCompleted", "Information", false},
+        {"Failed login attempt for guest", "Wrong password from 127.0.0.1", "AuthenticationFailed", "Error", true},
+        {"demo has finished playing Sintel", "Jellyfin Android on Pixel", "VideoPlaybackStopped", "Information", true},
+        {"Refresh Guide failed", "The guide provider did not answer", "ScheduledTaskFailed", "Warning", false},
+        {"Plugin updated", "Playback Reporting 15.0.0.0", "PluginUpdateInstalled", "Information", false},
+        {"guest has signed out", "Jellyfin Web on Chrome", "SessionEnded", "Information", true},
+    };
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    json log = json::array();
+    for (int i = 0; i < 48; ++i) {
+        const Event &e = events[i % std::size(events)];
+        // Minutes apart at first, then hours, then days.
+        const qint64 back = i < 6 ? 90LL * i : i < 20 ? 3600LL * (i - 4) : 3600LL * 6 * (i - 10);
+        json entry = {{"Id", i + 1}, {"Name", e.name}, {"ShortOverview", e.shortOverview}, {"Type", e.type},
+                      {"Date", now.addSecs(-back).toString(Qt::ISODateWithMs).toStdString()}, {"Severity", e.severity}};
+        if (e.byUser)
+            entry["UserId"] = m_server.demoUserId().toStdString();
+        log.push_back(entry);
+    }
+    m_admin.activityLog() = log;
+    if (!m_admin.tasks().empty() && m_admin.tasks().is_array()) {
+        json &scan = m_admin.tasks()[0];
+        scan["State"] = "Running";
+        scan["CurrentProgressPercentage"] = 42.5;
     }
 }
 

@@ -223,14 +223,26 @@ FocusScope {
                         model: dashboard.runningTasks
                         Item {
                             required property var modelData
+                            required property int index
                             height: 56
-                            Text { x: 16; y: 10; width: parent.width - 32; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.title; color: screen.ink; font.pixelSize: 15 }
+                            Text { x: 16; y: 10; width: parent.width - 80; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.title; color: screen.ink; font.pixelSize: 15 }
                             ProgressBar {
-                                x: 16; y: 36; width: parent.width - 100
+                                x: 16; y: 36; width: parent.width - 150
                                 indeterminate: modelData.progress < 0
                                 value: Math.max(0, modelData.progress)
                             }
-                            Text { x: parent.width - 76; y: 30; textFormat: Text.PlainText; text: modelData.status; color: screen.muted; font.pixelSize: 12 }
+                            Text { x: parent.width - 126; y: 30; textFormat: Text.PlainText; text: modelData.status; color: screen.muted; font.pixelSize: 12 }
+                            AdminIconButton {
+                                objectName: "adminTaskStop" + parent.index
+                                anchors.right: parent.right; anchors.rightMargin: 8
+                                anchors.verticalCenter: parent.verticalCenter
+                                icon: "stop"
+                                name: L10n.tr.stillWatchingStop
+                                enabled: !parent.modelData.cancelling
+                                opacity: enabled ? 1 : 0.4
+                                onActiveFocusChanged: if (activeFocus) flick.reveal(this)
+                                onPressed: if (enabled) dashboard.stopTask(parent.modelData.taskId)
+                            }
                         }
                     }
                 }

@@ -38,18 +38,70 @@ FocusRestoringDialog {
         function onCommandFailed(text) { sheet.failed(text) }
     }
 
+    // The most of the window's height the sheet takes: 0.7 when it opens,
+    // dragged by its handle between 0.4 and 0.95 (a shorter session takes
+    // only its own height); dragged well below, it closes.
+    readonly property real windowHeight: sheet.parent ? sheet.parent.height : 800
+    property real extent: 0.7
+    onAboutToShow: extent = 0.7
+
     Rectangle {
+        id: panel
         objectName: "adminSessionSheetPanel"
         width: Math.min(640, sheet.parent ? sheet.parent.width : 640)
-        height: Math.min(body.implicitHeight + 56, (sheet.parent ? sheet.parent.height : 800) * 0.95)
+        height: Math.min(body.implicitHeight + 48, sheet.windowHeight * sheet.extent)
         radius: 24
         color: FocusTheme.surface
         clip: true
-        Rectangle { anchors.horizontalCenter: parent.horizontalCenter; y: 10; width: 40; height: 4; radius: 2; color: sheet.muted }
+        Item {
+            id: handleArea
+            objectName: "adminSessionSheetHandle"
+            width: parent.width
+            height: 24
+            Rectangle { anchors.horizontalCenter: parent.horizontalCenter; y: 10; width: 40; height: 4; radius: 2; color: sheet.muted }
+            DragHandler {
+                id: drag
+                target: null
+                yAxis.enabled: true
+                xAxis.enabled: false
+                property real startExtent: 0.7
+                onActiveChanged: {
+                    if (active) {
+                        startExtent = sheet.extent
+                    } else if (startExtent - translation.y / sheet.windowHeight < 0.3) {
+                        sheet.close()
+                    }
+                }
+                onTranslationChanged: if (active) sheet.extent = Math.max(0.4, Math.min(0.95, startExtent - translation.y / sheet.windowHeight))
+            }
+        }
+        Flickable {
+            id: scroller
+            y: 24
+            width: parent.width
+            height: parent.height - 24
+            contentHeight: body.implicitHeight + 24
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            function reveal(item) {
+                const p = item.mapToItem(body, 0, 0)
+                if (p.y < contentY)
+                    contentY = Math.max(0, p.y - 8)
+                else if (p.y + item.height > contentY + height)
+                    contentY = Math.min(contentHeight - height, p.y + item.height - height + 8)
+            }
+            Connections {
+                target: sheet.contentItem && sheet.contentItem.Window.window
+                function onActiveFocusItemChanged() {
+                    const item = sheet.contentItem.Window.activeFocusItem
+                    for (let it = item; it; it = it.parent)
+                        if (it === body) { scroller.reveal(item); return }
+                }
+            }
         Column {
             id: body
             visible: sheet.session !== null && sheet.session.present
-            x: 16; y: 24
+            x: 16
             width: parent.width - 32
             spacing: 8
 
@@ -122,6 +174,7 @@ FocusRestoringDialog {
                     }
                     AdminPanelButton { icon: "volume_down"; text: L10n.tr.sessionVolumeDown; onPressed: sheet.session.general("VolumeDown") }
                     AdminPanelButton { icon: "volume_up"; text: L10n.tr.sessionVolumeUp; onPressed: sheet.session.general("VolumeUp") }
+                    AdminPanelButton { objectName: "adminSessionSetVolume"; icon: "tune"; text: L10n.tr.set; accessibleName: L10n.tr.adminSetVolume; onPressed: volumeDialog.open() }
                 }
             }
 
@@ -145,6 +198,61 @@ FocusRestoringDialog {
                 spacing: 8
                 AdminPanelButton { id: messageButton; objectName: "adminSessionMessage"; icon: "message"; text: L10n.tr.adminSendMessage; KeyNavigation.right: disconnectButton; onPressed: messageDialog.open() }
                 AdminPanelButton { id: disconnectButton; objectName: "adminSessionDisconnect"; icon: "link_off"; text: L10n.tr.adminDisconnect; onPressed: sheet.session.general("GoHome") }
+            }
+        }
+        }
+    }
+
+    // The volume: a slider from the session's level (50 when unknown); Set sends it.
+    FocusRestoringDialog {
+        id: volumeDialog
+        objectName: "adminSessionVolumeDialog"
+        onOpened: {
+            volumeSlider.value = sheet.session ? sheet.session.volumeLevel : 50
+            volumeSlider.forceActiveFocus()
+        }
+        Rectangle {
+            width: 380
+            height: volumeColumn.implicitHeight + 48
+            radius: 16
+            color: FocusTheme.surface
+            Column {
+                id: volumeColumn
+                x: 24; y: 24
+                width: parent.width - 48
+                spacing: 12
+                Text { textFormat: Text.PlainText; text: L10n.tr.adminSetVolume; color: sheet.ink; font.pixelSize: 20 }
+                Row {
+                    spacing: 12
+                    Slider {
+                        id: volumeSlider
+                        objectName: "adminSessionVolumeSlider"
+                        width: volumeColumn.width - 64
+                        from: 0; to: 100; stepSize: 1
+                        Accessible.name: L10n.tr.adminSetVolume
+                        KeyNavigation.down: volumeSet
+                    }
+                    Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: Math.round(volumeSlider.value) + "%"; color: sheet.ink; font.pixelSize: 15 }
+                }
+                Row {
+                    anchors.right: parent.right
+                    spacing: 8
+                    AdminPanelButton { id: volumeCancel; text: L10n.tr.cancel; KeyNavigation.right: volumeSet; KeyNavigation.up: volumeSlider; onPressed: volumeDialog.close() }
+                    AdminPanelButton {
+                        id: volumeSet
+                        objectName: "adminSessionVolumeSet"
+                        text: L10n.tr.set
+                        filled: true
+                        KeyNavigation.left: volumeCancel
+                        KeyNavigation.up: volumeSlider
+                        onPressed: {
+                            const level = Math.round(volumeSlider.value)
+                            volumeDialog.close()
+                            if (sheet.session)
+                                sheet.session.setVolume(level)
+                        }
+                    }
+                }
             }
         }
     }

@@ -46,17 +46,6 @@ QVariantMap pathRow(const QString &label, const QString &path, const std::option
     return row;
 }
 
-// Mirrors the metric icons' table: a key to the design system's symbol name.
-QString metricIcon(const QString &key)
-{
-    static const QHash<QString, QString> icons{
-        {"movies", "movie"},        {"series", "tv"},           {"episodes", "live_tv"},
-        {"albums", "album"},        {"songs", "music_note"},    {"books", "menu_book"},
-        {"audiobooks", "headphones"}, {"collections", "collections_bookmark"}, {"musicVideos", "music_video"},
-        {"photos", "photo_library"}, {"videos", "video_library"}};
-    return icons.value(key, QStringLiteral("perm_media"));
-}
-
 } // namespace
 
 AdminDashboardModel::AdminDashboardModel(QObject *parent) : AdminDashboardModel(nullptr, nullptr, parent) {}
@@ -254,7 +243,8 @@ QVariantList AdminDashboardModel::runningTasks() const
     const AppLocalizations tr = currentAppLocalizations();
     for (const TaskInfo &task : runningTasksOf(*m_hub->tasks().value())) {
         const bool cancelling = task.runState == QLatin1String("Cancelling");
-        rows.append(QVariantMap{{QStringLiteral("title"), task.title},
+        rows.append(QVariantMap{{QStringLiteral("taskId"), task.taskId},
+                                {QStringLiteral("title"), task.title},
                                 {QStringLiteral("status"), runningTaskStatus(task, tr)},
                                 {QStringLiteral("progress"), task.progress && !cancelling ? *task.progress / 100 : -1.0},
                                 {QStringLiteral("cancelling"), cancelling}});
@@ -296,7 +286,7 @@ QVariantList AdminDashboardModel::mediaTiles() const
             tiles.append(QVariantMap{{QStringLiteral("key"), metric.key},
                                      {QStringLiteral("label"), mediaMetricLabel(metric.key, tr)},
                                      {QStringLiteral("count"), dashboard::formatAdminCount(m_media->countFor(metric.key))},
-                                     {QStringLiteral("icon"), metricIcon(metric.key)}});
+                                     {QStringLiteral("icon"), mediaMetricIcon(metric.key)}});
     return tiles;
 }
 
@@ -338,6 +328,32 @@ QCoro::Task<void> AdminDashboardModel::runAction(int action)
         emit notice(tr.adminLibraryScanStarted());
         reload();
     }
+}
+
+void AdminDashboardModel::stopTask(const QString &taskId)
+{
+    runDetached(runStop(taskId), lcDashboard, "task stop");
+}
+
+QCoro::Task<void> AdminDashboardModel::runStop(QString taskId)
+{
+    if (!m_source || taskId.isEmpty())
+        co_return;
+    const FlowTicket alive = m_lifetime.join(this);
+    std::exception_ptr failure;
+    try {
+        co_await stopRunningTask(m_source->activeClient(), taskId);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return;
+    if (failure) {
+        const AppLocalizations tr = currentAppLocalizations();
+        emit notice(tr.adminTaskStopFailed(describeError(failure, tr)));
+    }
+    if (m_hub)
+        m_hub->tasks().invalidate();
 }
 
 AdminSessionSheetModel *AdminDashboardModel::openSession(int index)

@@ -95,6 +95,8 @@ public:
     Q_INVOKABLE void restartServer();
     Q_INVOKABLE void shutdownServer();
     Q_INVOKABLE void scanLibraries();
+    // The running task's stop; a failure is told, the list read again after it.
+    Q_INVOKABLE void stopTask(const QString &taskId);
     // The remote control of the session of that row; it lives until closeSession().
     Q_INVOKABLE tarvo::AdminSessionSheetModel *openSession(int index);
     Q_INVOKABLE void closeSession();
@@ -114,6 +116,7 @@ private:
     QCoro::Task<void> load();
     QCoro::Task<void> loadMedia();
     QCoro::Task<void> runAction(int action);
+    QCoro::Task<void> runStop(QString taskId);
 
     std::shared_ptr<AdminDashboardSource> m_source;
     std::shared_ptr<AdminDataHub> m_hub;
