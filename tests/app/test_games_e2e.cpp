@@ -87,15 +87,17 @@ int thumbnailRequests(FakeMediaServer &server)
 class GamesEndToEndTest : public QObject {
     Q_OBJECT
 
-    // The retro artwork byte cache lies in the temporary folder: one of this run's own,
-    // so box art cached by another run or another test is never shown here.
-    QTemporaryDir m_temporary;
+    // The retro artwork byte cache lies in the temporary folder: a new one for
+    // every test and form, so box art cached by another run, another test or
+    // an earlier form is never shown here.
+    std::unique_ptr<QTemporaryDir> m_temporary;
 
 private slots:
-    void initTestCase()
+    void init()
     {
-        QVERIFY(m_temporary.isValid());
-        qputenv("TMPDIR", m_temporary.path().toLocal8Bit());
+        m_temporary = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_temporary->isValid());
+        qputenv("TMPDIR", m_temporary->path().toLocal8Bit());
     }
 
     void keysReachAGameAndChangeItsPlayer()
@@ -320,7 +322,7 @@ private slots:
         QCOMPARE(page->property("portrait").toBool(), form == QLatin1String("phone"));
         shot(QStringLiteral("detail"));
 
-        // Without readable art every card shows its own coloured tile.
+        // Without readable art a card shows its own coloured tile.
         games.setDrawnArt(false);
         router.push(Destinations::gameSystemOf(lib, QStringLiteral("genesis"), QStringLiteral("Sega Genesis")));
         QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gamePoster_0")), 15000);
@@ -333,10 +335,18 @@ private slots:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(genesisArtAnswered(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(artOf(app, window, QStringLiteral("gamePoster_0"))
-                                     && artOf(app, window, QStringLiteral("gamePoster_0"))->status() != RetroArtworkImage::Loading,
-                                 20000);
-        QVERIFY(artOf(app, window, QStringLiteral("gamePoster_0"))->image().isNull());
+        // A game the library's previews never showed (their art, fetched
+        // while it was readable, stays cached): "genesis-2".
+        const auto unseenPoster = [&]() -> RetroArtworkImage * {
+            for (int i = 0; i < 12; ++i) {
+                RetroArtworkImage *art = artOf(app, window, QStringLiteral("gamePoster_%1").arg(i));
+                if (art && art->gameId() == u"genesis-2")
+                    return art;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(unseenPoster() && unseenPoster()->status() != RetroArtworkImage::Loading, 20000);
+        QVERIFY(unseenPoster()->image().isNull());
         shot(QStringLiteral("system_fallback"));
         if (form == QLatin1String("tv")) {
             // The first poster has the focus; back goes to the letters first, then leaves.

@@ -1,7 +1,8 @@
 // A detail page's first control takes the focus once the page is shown:
-// also when the page was built before its route was shown (a pushed page)
-// or the control was built after the page; never from a control the focus
-// was given to meanwhile, inside the page or outside it.
+// also when the page was built before its route was shown (a pushed page),
+// then unless a control of the page took the focus meanwhile, or when the
+// control was built after the page, then only while no control holds the
+// focus.
 
 #include "test_registry.h"
 #include "quick_items.h"
@@ -28,8 +29,9 @@ private slots:
         QTest::newRow("route shown later") << false << true << "" << "play";
         QTest::newRow("button built later") << true << false << "" << "play";
         QTest::newRow("shown later, built later") << false << false << "" << "play";
-        QTest::newRow("a control of the page focused first") << false << true << "other" << "other";
-        QTest::newRow("the bar focused first") << false << true << "bar" << "bar";
+        QTest::newRow("a control of the page focused, then the route shown") << false << true << "other" << "other";
+        QTest::newRow("the bar focused, then the route shown") << false << true << "bar" << "play";
+        QTest::newRow("the bar focused, then the button built") << true << false << "bar" << "bar";
         QTest::newRow("built later, the page focused first") << true << false << "other" << "other";
     }
     void firstControlTakesTheFocus()

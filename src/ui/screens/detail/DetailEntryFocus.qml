@@ -7,11 +7,11 @@ import TarvoTV
 // focus came back into the page (a dialog gives it back to its opener), so
 // a picker left open on the page before, going with that page, leaves no
 // page without focus. A page built before its route is shown (a pushed
-// page) waits for it, and a control built after the page (an action row
-// whose buttons come with the item's answers) takes the focus when it
-// comes; either only while no control holds the focus yet (it rests on a
-// scope around the page, where a key would otherwise pick whatever lies
-// first on screen).
+// page) waits for the route: its showing is the page's first moment. A
+// control built after the page (an action row whose buttons come with the
+// item's answers) takes the focus when it comes only while no control holds
+// it yet (it rests on a scope around the page, where a key would otherwise
+// pick whatever lies first on screen).
 Item {
     id: entry
     // The control that takes the focus.
@@ -44,8 +44,16 @@ Item {
     }
     // Whether a dialog or picker held the focus when the control was to take it.
     property bool popupSeen: false
-    // `first`: the page was just built, shown, with its control.
-    function decide(first) {
+    // The first moment is due: the page built, or its route shown after it
+    // was built; until it has been, later changes wait for it.
+    property bool firstDue: true
+    // `moment`: "built" (the page was just built, shown: the control takes
+    // the focus wherever it is, a dialog or picker aside), "shown" (the
+    // route was shown after the page was built: it takes the focus unless a
+    // control of the page holds it already) or "later" (the control came, or
+    // the focus moved: it takes the focus only while no control holds it,
+    // or when a dialog that held it gave it away outside the page).
+    function decide(moment) {
         if (!entry.pending || !entry.active || !entry.target)
             return
         const focused = entry.Window.activeFocusItem
@@ -54,15 +62,34 @@ Item {
             return
         }
         entry.pending = false
-        if (first || entry.aroundPage(focused) || (entry.popupSeen && !entry.inPage(focused)))
+        const take = moment === "built" ? true
+                   : moment === "shown" ? !entry.inPage(focused)
+                   : entry.aroundPage(focused) || (entry.popupSeen && !entry.inPage(focused))
+        if (take)
             entry.target.forceActiveFocus()
     }
-    onTargetChanged: if (entry.pending) Qt.callLater(entry.decide, false)
-    onActiveChanged: if (entry.pending) Qt.callLater(entry.decide, false)
+    function decideFirst() {
+        if (!entry.active)
+            return
+        const moment = entry.builtWhileHidden ? "shown" : "built"
+        entry.firstDue = false
+        entry.decide(moment)
+    }
+    function decideLater() {
+        if (!entry.firstDue)
+            entry.decide("later")
+    }
+    // The page was built while its route was not shown.
+    property bool builtWhileHidden: false
+    onTargetChanged: if (entry.pending) Qt.callLater(entry.decideLater)
+    onActiveChanged: if (entry.pending && entry.active && entry.firstDue) Qt.callLater(entry.decideFirst)
     Connections {
         target: entry.Window.window
         enabled: entry.pending
-        function onActiveFocusItemChanged() { Qt.callLater(entry.decide, false) }
+        function onActiveFocusItemChanged() { Qt.callLater(entry.decideLater) }
     }
-    Component.onCompleted: Qt.callLater(entry.decide, true)
+    Component.onCompleted: {
+        entry.builtWhileHidden = !entry.active
+        Qt.callLater(entry.decideFirst)
+    }
 }
