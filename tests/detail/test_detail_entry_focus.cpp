@@ -1,8 +1,7 @@
 // A detail page's first control takes the focus once the page is shown:
-// also when the page was built before its route was shown (a pushed page),
-// then unless a control of the page took the focus meanwhile, or when the
-// control was built after the page, then only while no control holds the
-// focus.
+// also when the page was built before its route was shown (a pushed page)
+// or the control was built after the page, then only while no control holds
+// the focus.
 
 #include "test_registry.h"
 #include "quick_items.h"
@@ -30,7 +29,7 @@ private slots:
         QTest::newRow("button built later") << true << false << "" << "play";
         QTest::newRow("shown later, built later") << false << false << "" << "play";
         QTest::newRow("a control of the page focused, then the route shown") << false << true << "other" << "other";
-        QTest::newRow("the bar focused, then the route shown") << false << true << "bar" << "play";
+        QTest::newRow("the bar focused, then the route shown") << false << true << "bar" << "bar";
         QTest::newRow("the bar focused, then the button built") << true << false << "bar" << "bar";
         QTest::newRow("built later, the page focused first") << true << false << "other" << "other";
     }

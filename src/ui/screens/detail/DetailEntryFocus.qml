@@ -48,11 +48,11 @@ Item {
     // was built; until it has been, later changes wait for it.
     property bool firstDue: true
     // `moment`: "built" (the page was just built, shown: the control takes
-    // the focus wherever it is, a dialog or picker aside), "shown" (the
-    // route was shown after the page was built: it takes the focus unless a
-    // control of the page holds it already) or "later" (the control came, or
-    // the focus moved: it takes the focus only while no control holds it,
-    // or when a dialog that held it gave it away outside the page).
+    // the focus wherever it is, a dialog or picker aside), or "shown" (the
+    // route was shown after the page was built) and "later" (the control
+    // came, or the focus moved): then it takes the focus only while no
+    // control holds it, or when a dialog that held it gave it away outside
+    // the page.
     function decide(moment) {
         if (!entry.pending || !entry.active || !entry.target)
             return
@@ -63,14 +63,16 @@ Item {
         }
         entry.pending = false
         const take = moment === "built" ? true
-                   : moment === "shown" ? !entry.inPage(focused)
                    : entry.aroundPage(focused) || (entry.popupSeen && !entry.inPage(focused))
         if (take)
             entry.target.forceActiveFocus()
     }
     function decideFirst() {
-        if (!entry.active)
+        // Hidden by now: the route's showing decides.
+        if (!entry.active) {
+            entry.builtWhileHidden = true
             return
+        }
         const moment = entry.builtWhileHidden ? "shown" : "built"
         entry.firstDue = false
         entry.decide(moment)
@@ -79,7 +81,7 @@ Item {
         if (!entry.firstDue)
             entry.decide("later")
     }
-    // The page was built while its route was not shown.
+    // The page was built, or its first moment came, while its route was not shown.
     property bool builtWhileHidden: false
     onTargetChanged: if (entry.pending) Qt.callLater(entry.decideLater)
     onActiveChanged: if (entry.pending && entry.active && entry.firstDue) Qt.callLater(entry.decideFirst)
