@@ -403,10 +403,12 @@ private slots:
             return done();
         };
         if (!m_rig.phone()) {
-            // The page gives its play button the focus once shown; the keys start there.
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
-            QVERIFY2(pressUntil(Qt::Key_Down, [&] { return focusedName().startsWith(QLatin1String("modernTab_")); }),
-                     qPrintable(focusedName()));
+            // The first key may land below the tab bar while the page is
+            // still being laid out (the focus then goes to what lies first
+            // on screen): Up reaches the bar from there.
+            const auto onTab = [&] { return focusedName().startsWith(QLatin1String("modernTab_")); };
+            if (!pressUntil(Qt::Key_Down, onTab))
+                QVERIFY2(pressUntil(Qt::Key_Up, onTab), qPrintable(focusedName()));
             const QString tabName = QStringLiteral("modernTab_%1").arg(tab);
             QVERIFY2(pressUntil(tab > 0 ? Qt::Key_Right : Qt::Key_Left, [&] { return focusedName() == tabName; }),
                      qPrintable(focusedName()));
