@@ -208,6 +208,7 @@ private slots:
         QVERIFY(pressUntil(Qt::Key_Return, [this] { return router().path().startsWith(QLatin1String("/item/")); }, 3));
         const QString film = router().path().section(u'/', 2).section(u'?', 0, 0);
         QTRY_VERIFY_WITH_TIMEOUT(topPagePrimaryFocused(*m_app, m_window), 30000);
+        const QPointer<QQuickItem> playButton = m_window->activeFocusItem();
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
         PlayerState &player = m_app->registry().get<PlaybackManager>()->state();
@@ -217,6 +218,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_server->playbackReports().isEmpty()
                                      && m_server->playbackReports().last().kind == QLatin1String("stopped"),
                                  20000);
+        // Back from the player the page loads its item again behind its
+        // skeleton (keys pressed meanwhile reach nothing), then its new play
+        // button takes the focus.
+        QTRY_VERIFY_WITH_TIMEOUT(topPagePrimaryFocused(*m_app, m_window) && m_window->activeFocusItem() != playButton.data(),
+                                 30000);
 
         // Search, from the toolbar: a query typed, its results.
         QVERIFY2(focusToolbarEntry(m_window, QStringLiteral("toolbar_search")), qPrintable(focusedName()));
