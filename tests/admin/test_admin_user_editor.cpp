@@ -326,6 +326,64 @@ private slots:
         QVERIFY(rig.stored()["IsDisabled"] == json(true));
     }
 
+    // Dropping a user's administrator flag asks first, after the question
+    // about disabling them when the save does both; Cancel at either sends
+    // nothing.
+    void droppingAdministratorAsksFirst_data()
+    {
+        QTest::addColumn<bool>("disable");
+        QTest::addColumn<int>("cancelAt"); // 0: confirm every question
+        QTest::newRow("dropped") << false << 0;
+        QTest::newRow("dropped, cancelled") << false << 1;
+        QTest::newRow("disabled and dropped") << true << 0;
+        QTest::newRow("disabled and dropped, cancelled at the second") << true << 2;
+    }
+    void droppingAdministratorAsksFirst()
+    {
+        QFETCH(bool, disable);
+        QFETCH(int, cancelAt);
+        using C = AdminUserEditScreenModel::Confirmation;
+        EditorRig rig;
+        (*rig.admin.user(userIdNamed(rig.admin, "guest")))["Policy"]["IsAdministrator"] = true;
+        QVERIFY(rig.open("guest"));
+        rig.editor->permissions()->setSwitch(QStringLiteral("IsAdministrator"), false);
+        if (disable)
+            rig.editor->permissions()->setSwitch(QStringLiteral("IsDisabled"), true);
+        rig.editor->permissions()->save();
+        QList<C> questions{C::DropAdministrator};
+        if (disable)
+            questions.prepend(C::DisableUser);
+        for (int i = 0; i < questions.size(); ++i) {
+            QCOMPARE(rig.editor->confirmation(), questions.at(i));
+            if (cancelAt == i + 1) {
+                rig.editor->cancelConfirmation();
+                QCOMPARE(rig.editor->confirmation(), C::None);
+                QCOMPARE(rig.policyPosts(), 0);
+                QVERIFY(rig.stored()["IsAdministrator"] == json(true));
+                return;
+            }
+            rig.editor->confirm();
+        }
+        QCOMPARE(rig.editor->confirmMessage(), QString());
+        QVERIFY(rig.saved(1));
+        QVERIFY(rig.stored()["IsAdministrator"] == json(false));
+        QVERIFY(rig.stored()["IsDisabled"] == json(disable));
+    }
+
+    // The question names the user and offers Remove.
+    void droppingAdministratorQuestionText()
+    {
+        EditorRig rig;
+        (*rig.admin.user(userIdNamed(rig.admin, "guest")))["Policy"]["IsAdministrator"] = true;
+        QVERIFY(rig.open("guest"));
+        rig.editor->permissions()->setSwitch(QStringLiteral("IsAdministrator"), false);
+        rig.editor->permissions()->save();
+        QCOMPARE(rig.editor->confirmTitle(), QStringLiteral("Remove Administrator"));
+        QCOMPARE(rig.editor->confirmMessage(),
+                 QStringLiteral("Remove administrator rights from guest? They will no longer be able to manage the server."));
+        QCOMPARE(rig.editor->confirmLabel(), QStringLiteral("Remove"));
+    }
+
     // A policy the server refuses (an empty provider id) is told with its
     // reason; the tabs keep what was typed, so saving again resends it.
     void refusedSaveIsTold()

@@ -638,13 +638,26 @@ void AdminUserEditScreenModel::savePolicy()
     emit m_permissions->changed();
     if (!m_permissions->m_invalid.valid())
         return;
+    // Newly disabling the user, then dropping their administrator flag, each
+    // asks first.
     if (next.policy().isDisabled && !m_data.user.policy->isDisabled) {
         m_pending = next;
         m_confirmation = Confirmation::DisableUser;
         m_notifier.publish();
         return;
     }
+    if (dropsAdministrator(next)) {
+        m_pending = next;
+        m_confirmation = Confirmation::DropAdministrator;
+        m_notifier.publish();
+        return;
+    }
     sendPolicy(std::move(next));
+}
+
+bool AdminUserEditScreenModel::dropsAdministrator(const PolicyDraft &next) const
+{
+    return !next.policy().isAdministrator && m_data.user.policy && m_data.user.policy->isAdministrator;
 }
 
 void AdminUserEditScreenModel::sendPolicy(PolicyDraft next)
@@ -726,6 +739,7 @@ QString AdminUserEditScreenModel::confirmTitle() const
     case Confirmation::DeleteUser: return t.adminDeleteUser();
     case Confirmation::ResetPassword: return t.adminResetPassword();
     case Confirmation::DisableUser: return t.adminDisableUser();
+    case Confirmation::DropAdministrator: return t.adminDropAdministrator();
     case Confirmation::None: break;
     }
     return {};
@@ -738,6 +752,7 @@ QString AdminUserEditScreenModel::confirmMessage() const
     case Confirmation::DeleteUser: return t.adminDeleteUserConfirm(m_savedName);
     case Confirmation::ResetPassword: return t.adminResetPasswordWarning();
     case Confirmation::DisableUser: return t.adminDisableUserConfirm(m_savedName);
+    case Confirmation::DropAdministrator: return t.adminDropAdministratorConfirm(m_savedName);
     case Confirmation::None: break;
     }
     return {};
@@ -750,6 +765,7 @@ QString AdminUserEditScreenModel::confirmLabel() const
     case Confirmation::DeleteUser: return t.delete_();
     case Confirmation::ResetPassword: return t.adminReset();
     case Confirmation::DisableUser: return t.disable();
+    case Confirmation::DropAdministrator: return t.remove();
     case Confirmation::None: break;
     }
     return {};
@@ -779,6 +795,13 @@ void AdminUserEditScreenModel::confirm()
         askPassword(std::nullopt);
         break;
     case Confirmation::DisableUser:
+        if (m_pending && dropsAdministrator(*m_pending)) {
+            m_confirmation = Confirmation::DropAdministrator;
+            m_notifier.publish();
+            break;
+        }
+        [[fallthrough]];
+    case Confirmation::DropAdministrator:
         if (m_pending) {
             PolicyDraft next = std::move(*m_pending);
             m_pending.reset();

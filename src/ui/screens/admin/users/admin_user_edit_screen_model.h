@@ -246,7 +246,7 @@ class AdminUserEditScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tarvo::AdminUserPasswordModel *password READ password CONSTANT)
 
 public:
-    enum class Confirmation { None, DeleteUser, ResetPassword, DisableUser };
+    enum class Confirmation { None, DeleteUser, ResetPassword, DisableUser, DropAdministrator };
     Q_ENUM(Confirmation)
 
     explicit AdminUserEditScreenModel(QObject *parent = nullptr);
@@ -314,6 +314,7 @@ private:
     void edit(const std::function<void(PolicyDraft &)> &change);
     void savePolicy();
     void sendPolicy(PolicyDraft next);
+    bool dropsAdministrator(const PolicyDraft &next) const;
     void askPassword(std::optional<QString> newPassword);
     QCoro::Task<void> runPolicySave(PolicyDraft next);
     QCoro::Task<void> runRename(QString name);
