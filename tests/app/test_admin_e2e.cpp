@@ -592,8 +592,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminActivityDateChip"), 5000);
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminActivityMonthGrid"), 5000);
+        // The grid's cells show the cursor and the picked days as they move.
+        QQuickItem *monthGrid = m_window->activeFocusItem();
+        const auto cell = [monthGrid](const QDate &day) -> QQuickItem * {
+            const int wanted = day.year() * 10000 + day.month() * 100 + day.day();
+            QList<QQuickItem *> items{monthGrid};
+            while (!items.isEmpty()) {
+                QQuickItem *item = items.takeFirst();
+                if (item->property("cursor").isValid() && item->property("key").toInt() == wanted)
+                    return item;
+                items << item->childItems();
+            }
+            return nullptr;
+        };
+        const auto shows = [&cell](const QDate &day, const char *what) {
+            QQuickItem *item = cell(day);
+            return item && item->property(what).toBool();
+        };
+        const QDate today = QDate::currentDate();
+        QTRY_VERIFY_WITH_TIMEOUT(shows(today, "cursor") && !shows(today, "picked"), 5000);
         key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(today, "picked"), 5000);
         key(Qt::Key_Return);
+        key(Qt::Key_Left);
+        QTRY_VERIFY_WITH_TIMEOUT(shows(today.addDays(-1), "cursor") && !shows(today, "cursor"), 5000);
+        QVERIFY(shows(today, "picked") && !shows(today.addDays(-1), "picked"));
         shot(QStringLiteral("activity-dates"));
         key(Qt::Key_Tab);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminActivityPickerSet"), 5000);
@@ -608,6 +631,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((screen = named(QStringLiteral("adminContentAnalyticsScreen"))), 10000);
         QObject *analytics = screen->property("model").value<QObject *>();
         QTRY_COMPARE_WITH_TIMEOUT(analytics->property("state").toInt(), int(AdminContentAnalyticsScreenModel::State::Ready), 30000);
+        // Its header reads the page's title.
+        const auto showsText = [](QQuickItem *root, const QString &text) {
+            QList<QQuickItem *> items{root};
+            while (!items.isEmpty()) {
+                QQuickItem *item = items.takeFirst();
+                if (item->isVisible() && item->property("text").toString() == text)
+                    return true;
+                items << item->childItems();
+            }
+            return false;
+        };
+        QVERIFY(showsText(screen, QStringLiteral("Analytics")));
         QVERIFY2(enterPage(QStringLiteral("adminAnalyticsTab_0")), qPrintable(focusedName()));
         shot(QStringLiteral("analytics"));
         key(Qt::Key_Right);

@@ -396,9 +396,11 @@ FocusScope {
                     delegate: Rectangle {
                         id: dayCell
                         required property var model
-                        readonly property bool allowed: datePicker.picker.selectableDay(model.year, model.month, model.day)
-                        readonly property bool picked: datePicker.picker.inRange(model.year, model.month, model.day)
-                        readonly property bool cursor: monthGrid.activeFocus && datePicker.picker.isHighlighted(model.year, model.month, model.day)
+                        readonly property ActivityDateRangePicker picker: datePicker.picker
+                        readonly property int key: picker ? picker.dayKey(model.year, model.month, model.day) : 0
+                        readonly property bool allowed: key >= picker.firstKey && key <= picker.lastKey
+                        readonly property bool picked: picker.rangeStartKey > 0 && key >= picker.rangeStartKey && key <= picker.rangeEndKey
+                        readonly property bool cursor: monthGrid.activeFocus && key === picker.highlightedKey
                         implicitWidth: 40
                         implicitHeight: 36
                         radius: 8

@@ -123,7 +123,7 @@ FocusScope {
                 AdminScreenHeader {
                     id: header
                     width: parent.width - refreshButton.width - 8
-                    title: L10n.tr.adminDrawerAnalytics
+                    title: L10n.tr.analytics
                     icon: "insights"
                 }
                 AdminIconButton {

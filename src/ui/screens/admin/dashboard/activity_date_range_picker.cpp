@@ -52,23 +52,4 @@ void ActivityDateRangePicker::pickDay(const QDate &day)
     emit changed();
 }
 
-bool ActivityDateRangePicker::selectableDay(int year, int month, int day) const
-{
-    const QDate date(year, month + 1, day);
-    return date >= m_first && date <= m_last;
-}
-
-bool ActivityDateRangePicker::isHighlighted(int year, int month, int day) const
-{
-    return m_highlighted == QDate(year, month + 1, day);
-}
-
-bool ActivityDateRangePicker::inRange(int year, int month, int day) const
-{
-    if (!m_from)
-        return false;
-    const QDate date(year, month + 1, day);
-    return date >= *m_from && date <= *to();
-}
-
 } // namespace tarvo

@@ -24,6 +24,14 @@ class ActivityDateRangePicker : public QObject {
     Q_PROPERTY(int year READ year NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(bool complete READ complete NOTIFY changed)
+    // Days as `dayKey` numbers, so that the grid's cells follow every move
+    // and pick: the allowed bounds, the highlighted day, the range picked
+    // (0 for both ends while none is).
+    Q_PROPERTY(int firstKey READ firstKey NOTIFY changed)
+    Q_PROPERTY(int lastKey READ lastKey NOTIFY changed)
+    Q_PROPERTY(int highlightedKey READ highlightedKey NOTIFY changed)
+    Q_PROPERTY(int rangeStartKey READ rangeStartKey NOTIFY changed)
+    Q_PROPERTY(int rangeEndKey READ rangeEndKey NOTIFY changed)
 
 public:
     explicit ActivityDateRangePicker(QObject *parent = nullptr) : QObject(parent) {}
@@ -46,9 +54,14 @@ public:
     Q_INVOKABLE void pick();
     // The grid's days by their parts (month 0-based), free of time zones.
     Q_INVOKABLE void pickParts(int year, int month, int day);
-    Q_INVOKABLE bool selectableDay(int year, int month, int day) const;
-    Q_INVOKABLE bool isHighlighted(int year, int month, int day) const;
-    Q_INVOKABLE bool inRange(int year, int month, int day) const;
+    // A grid day (month 0-based) as yyyymmdd, which orders as the days do.
+    Q_INVOKABLE static int dayKey(int year, int month, int day) { return year * 10000 + (month + 1) * 100 + day; }
+    static int keyOf(const QDate &date) { return date.isValid() ? dayKey(date.year(), date.month() - 1, date.day()) : 0; }
+    int firstKey() const { return keyOf(m_first); }
+    int lastKey() const { return keyOf(m_last); }
+    int highlightedKey() const { return keyOf(m_highlighted); }
+    int rangeStartKey() const { return m_from ? keyOf(*m_from) : 0; }
+    int rangeEndKey() const { return m_from ? keyOf(*to()) : 0; }
 
 signals:
     void changed();
