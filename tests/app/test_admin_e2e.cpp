@@ -16,6 +16,7 @@
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_observers.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/admin/shell/admin_drawer_model.h"
 #include "ui/screens/admin/dashboard/admin_content_analytics_screen_model.h"
@@ -124,6 +125,7 @@ class AdminEndToEndTest : public QObject {
         if (m_layout == QLatin1String("tv")) {
             router().push(QStringLiteral("/admin"));
             QTRY_VERIFY_WITH_TIMEOUT(shellModel(), 10000);
+            QVERIFY2(backToDrawer(), qPrintable(focusedName()));
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDrawer_dashboard"), 10000);
             return;
         }
@@ -188,6 +190,9 @@ class AdminEndToEndTest : public QObject {
     {
         if (wide())
             return;
+        // Up from the page's controls to the menu button.
+        if (focusedName() != QLatin1String("adminMenu"))
+            keyTo(Qt::Key_Up, QStringLiteral("adminMenu"), 12);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMenu"), 5000);
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), 5000);
@@ -209,7 +214,28 @@ class AdminEndToEndTest : public QObject {
         if (!keyTo(Qt::Key_Down, entry, 30) && !keyTo(Qt::Key_Up, entry, 30))
             return false;
         key(Qt::Key_Return);
-        return QTest::qWaitFor([&] { return router().path() == route; }, 5000);
+        return QTest::qWaitFor([&] { return router().path() == route; }, 5000) && backToDrawer();
+    }
+    // On TV an opened page takes the focus into its content (the route
+    // observer's tries, which end within about 350 ms); Left (Right when
+    // mirrored) leads back to the permanent drawer. True once a drawer entry
+    // has the focus; elsewhere nothing to do.
+    bool backToDrawer()
+    {
+        if (m_layout == QLatin1String("tv")) {
+            const FocusRouteObserver &observer = m_app->navigation().focusRoutes();
+            if (!QTest::qWaitFor([&] { return observer.attemptsMade() > 0 && !observer.retrying(); }, 5000))
+                return false;
+        }
+        if (!wide())
+            return true;
+        const int toDrawer = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        const auto onDrawer = [this] { return focusedName().startsWith(QLatin1String("adminDrawer_")); };
+        for (int i = 0; i < 6 && !onDrawer(); ++i) {
+            key(toDrawer);
+            QTest::qWaitFor(onDrawer, 500);
+        }
+        return onDrawer();
     }
     // From the drawer entry (wide) or the menu button into the page's first control.
     bool enterPage(const QString &first)
@@ -218,8 +244,14 @@ class AdminEndToEndTest : public QObject {
         if (focusedName() == first)
             return true;
         if (wide()) {
+            // Into the page, then down to its first control where the key
+            // landed on a button above it (the TV header's refresh).
             const int toContent = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
-            return keyTo(toContent, first, 3);
+            for (int i = 0; i < 3 && focusedName() != first && focusedName().startsWith(QLatin1String("adminDrawer")); ++i) {
+                key(toContent);
+                QTest::qWaitFor([&] { return !focusedName().startsWith(QLatin1String("adminDrawer")); }, 500);
+            }
+            return focusedName() == first || keyTo(Qt::Key_Down, first, 3) || keyTo(Qt::Key_Up, first, 8);
         }
         return keyTo(Qt::Key_Down, first, 3);
     }
@@ -279,6 +311,7 @@ private slots:
                                          5000);
                 QVERIFY(frame->isAncestorOf(named(QStringLiteral("placeholderTitle"))));
             }
+            QVERIFY2(backToDrawer(), qPrintable(focusedName()));
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), wide() ? entry : QStringLiteral("adminMenu"), 5000);
         }
         QCOMPARE(router().pages().size(), 2); // home below the frame's one page
