@@ -4,7 +4,8 @@
 // key the form does not show: "CastReceiverApplications" and
 // "TrickplayOptions" come back as they were), then opens Networking, where
 // a port typed "80a" is marked and holds the save until fixed, and
-// Transcoding, whose VA-API rows appear once that kind is chosen. With
+// Transcoding, whose VA-API rows appear once that kind is chosen; on
+// Branding the splash screen is removed only once confirmed. With
 // TARVO_E2E_SHOTS naming a folder the pages are saved as screenshots, in the
 // form TARVO_E2E_LAYOUT names.
 
@@ -203,6 +204,38 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_admin->namedConfiguration(QStringLiteral("network"))["InternalHttpPort"] == json(8097), 10000);
         QVERIFY(m_admin->namedConfiguration(QStringLiteral("network"))["EnableHttps"] == json(false));
+    }
+
+    // Branding: no picture yet shows its absence; removing the splash
+    // screen asks first, Cancel sends nothing.
+    void brandingByKeys()
+    {
+        openFromDrawer(QStringLiteral("adminDrawer_branding"), QStringLiteral("/admin/settings/branding"),
+                       QStringLiteral("adminSettingText_LoginDisclaimer"));
+        QCOMPARE(named(QStringLiteral("adminSettingText_LoginDisclaimer"))->property("text").toString(),
+                 QStringLiteral("<b>Authorised users only</b>"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminSplashMissing")), 10000);
+        shot(QStringLiteral("branding"));
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminSplashDelete"), 20), qPrintable(focusedName()));
+        const auto deletes = [this] {
+            int n = 0;
+            for (const FakeRequest &r : m_server->http().requests())
+                n += r.method == "DELETE" && r.path == QLatin1String("/Branding/Splashscreen");
+            return n;
+        };
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSplashConfirmCancel"), 5000);
+        shot(QStringLiteral("branding-confirm"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSplashDelete"), 5000);
+        QCOMPARE(deletes(), 0);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSplashConfirmCancel"), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSplashConfirmConfirm"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(deletes(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSplashDelete"), 5000);
     }
 
     // Transcoding: the VA-API device shows once that kind is chosen.

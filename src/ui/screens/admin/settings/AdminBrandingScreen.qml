@@ -58,7 +58,7 @@ SettingsFormPage {
             activeFocusOnTab: true
             icon: splash.busy ? "hourglass_empty" : "upload"
             text: L10n.tr.adminBrandingSplashUpload
-            enabled: !splash.busy
+            opacity: splash.busy ? 0.5 : 1 // kept focusable: the model refuses while busy
             onPressed: if (!splash.busy) picker.open()
         }
         AdminPanelButton {
@@ -66,7 +66,7 @@ SettingsFormPage {
             activeFocusOnTab: true
             icon: "delete"
             text: L10n.tr["delete"]
-            enabled: !splash.busy
+            opacity: splash.busy ? 0.5 : 1 // kept focusable: the model refuses while busy
             onPressed: splash.requestDelete()
         }
     }

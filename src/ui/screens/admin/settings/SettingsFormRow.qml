@@ -158,15 +158,8 @@ FocusScope {
                                 scroller.contentY = cursorRectangle.y + cursorRectangle.height - scroller.height
                         }
                         onActiveFocusChanged: if (activeFocus) FocusScroll.ensureVisible(this, 0.5, 150)
-                        // Up on the first line and Down on the last leave the field.
-                        Keys.onUpPressed: event => {
-                            if (cursorRectangle.y <= 1) row.leave(false)
-                            else event.accepted = false
-                        }
-                        Keys.onDownPressed: event => {
-                            if (cursorRectangle.y + cursorRectangle.height >= contentHeight - 1) row.leave(true)
-                            else event.accepted = false
-                        }
+                        // Up on the first line and Down on the last are left to the
+                        // page, which moves the focus (or hands Up on to the frame).
                         Text {
                             anchors.fill: parent
                             visible: editor.text === "" && row.hint !== ""
