@@ -14,6 +14,7 @@
 
 #include "admin_fixtures.h"
 #include "admin_users_rig.h"
+#include "await_task.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
@@ -506,6 +507,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(form.failed(), 10000);
         QCOMPARE(form.errorText(), QStringLiteral("Admin not supported on Emby yet"));
         QCOMPARE(emby.server.http().requests().size(), before);
+    }
+
+    // A screen left while its load or save is on the way changes nothing and
+    // tells nothing when the answer comes.
+    void leftWhileWaiting_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("load") << false;
+        QTest::newRow("save") << true;
+    }
+    void leftWhileWaiting()
+    {
+        QFETCH(bool, saving);
+        FormRig rig;
+        if (saving)
+            QVERIFY(rig.open(SettingsFormModel::Resume));
+        const std::shared_ptr<FakeHold> hold =
+            rig.fake.server.http().hold(saving ? "POST" : "GET", QStringLiteral("^/System/Configuration$"), 1);
+        if (saving) {
+            rig.form->setPosition(rig.row("MinResumePct"), 7);
+            rig.form->save();
+        } else {
+            rig.form = std::make_unique<SettingsFormModel>(rig.settingsParts(), &rig.snackBars);
+            rig.form->setForm(SettingsFormModel::Resume);
+            rig.form->load();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(hold->arrived(), 1, 10000);
+        rig.form.reset();
+        hold->releaseAll();
+        if (saving)
+            QTRY_VERIFY_WITH_TIMEOUT(rig.admin.serverConfiguration()["MinResumePct"] == json(7), 10000);
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(rig.fake.count(QStringLiteral("^/System/Configuration$"), "GET"), 1, 10000);
+        // A request sent after the held one is answered after it: by then the
+        // left screen's flow has had its answer.
+        (void)awaitTask(rig.settings->load(QString()));
+        QVERIFY(rig.snackBars.text().isEmpty());
     }
 
     // The splash screen: a capital extension uploads as image/png, another

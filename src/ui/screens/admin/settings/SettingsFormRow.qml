@@ -146,7 +146,7 @@ FocusScope {
                         text: row.text
                         color: row.ink
                         font.pixelSize: row.input === SettingsFormModel.Monospace ? 13 : 15
-                        font.family: row.input === SettingsFormModel.Monospace ? "monospace" : ""
+                        font.family: row.input === SettingsFormModel.Monospace ? "monospace" : Qt.application.font.family
                         selectByMouse: true
                         Accessible.role: Accessible.EditableText
                         Accessible.name: row.label
