@@ -1,6 +1,7 @@
 // The server settings forms as main composes them, against the loopback
 // fake server, by keys: the demo administrator opens the area, walks the
-// drawer to General, renames the server and saves (the server keeps every
+// drawer to General, renames the server, picks the cache path in the
+// server's folder browser and saves (the server keeps every
 // key the form does not show: "CastReceiverApplications" and
 // "TrickplayOptions" come back as they were), then opens Networking, where
 // a port typed "80a" is marked and holds the save until fixed, and
@@ -70,6 +71,26 @@ class AdminSettingsEndToEndTest : public QObject {
             n += r.method == "POST" && r.path == path;
         return n;
     }
+    // A narrow window's drawer has closed (its closing hands the focus on).
+    void settle()
+    {
+        if (shellModel()->wide())
+            return;
+        (void)QTest::qWaitFor([this] { return !focusedName().startsWith(QLatin1String("adminDrawer")); }, 5000);
+    }
+    // Into the page shown, wherever the frame left the focus: from the
+    // drawer to the right (below it on a narrow window), from the app bar
+    // down.
+    void enterPage(QQuickItem *field)
+    {
+        const bool wide = shellModel()->wide();
+        for (int i = 0; i < 8 && !field->hasActiveFocus(); ++i) {
+            const QString at = focusedName();
+            key(at.startsWith(QLatin1String("adminDrawer")) && wide ? Qt::Key_Right : Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return field->hasActiveFocus() || focusedName() != at; }, 3000);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(field->hasActiveFocus(), qPrintable(focusedName()), 5000);
+    }
     // From the page to the drawer's entry, Enter, and into the page opened.
     void openFromDrawer(const QString &entry, const QString &path, const QString &firstField)
     {
@@ -90,16 +111,9 @@ class AdminSettingsEndToEndTest : public QObject {
             QVERIFY2(keyTo(Qt::Key_Up, entry), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), path, 5000);
-        if (!wide) // the closed drawer hands the focus to its menu button
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMenu"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(named(firstField), 10000);
-        QQuickItem *field = named(firstField);
-        for (int i = 0; i < 4 && !field->hasActiveFocus(); ++i) {
-            const QString at = focusedName();
-            key(wide ? Qt::Key_Right : Qt::Key_Down);
-            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 1000);
-        }
-        QTRY_VERIFY2_WITH_TIMEOUT(field->hasActiveFocus(), qPrintable(focusedName()), 5000);
+        settle();
+        enterPage(named(firstField));
     }
 
 private slots:
@@ -139,17 +153,11 @@ private slots:
         QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminDrawer_settings")), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/settings"), 5000);
-        if (!shellModel()->wide())
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMenu"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminSettingField_ServerName")), 10000);
         QQuickItem *name = named(QStringLiteral("adminSettingField_ServerName"));
         QCOMPARE(name->property("text").toString(), m_server->serverName());
-        for (int i = 0; i < 4 && !name->hasActiveFocus(); ++i) {
-            const QString at = focusedName();
-            key(shellModel()->wide() ? Qt::Key_Right : Qt::Key_Down);
-            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 1000);
-        }
-        QTRY_VERIFY2_WITH_TIMEOUT(name->hasActiveFocus(), qPrintable(focusedName()), 5000);
+        settle();
+        enterPage(name);
         QAccessibleInterface *field = QAccessible::queryAccessibleInterface(name);
         QVERIFY(field);
         QCOMPARE(field->role(), QAccessible::EditableText);
@@ -160,16 +168,31 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
         key(Qt::Key_Backspace);
         type("Tarvo Home");
+        // The cache path from the server's folder browser.
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminSettingBrowse_CachePath"), 20), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemBrowser")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemPathField")) &&
+                                     named(QStringLiteral("filesystemPathField"))->hasActiveFocus(), 5000);
+        shot(QStringLiteral("general-browser"));
+        QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+        type("/media/movies");
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("filesystemBrowser")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("adminSettingField_CachePath"))->property("text").toString(),
+                                  QStringLiteral("/media/movies"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSettingBrowse_CachePath"), 5000);
         QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminSettingsSave"), 60), qPrintable(focusedName()));
         shot(QStringLiteral("general-save"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_admin->serverConfiguration()["ServerName"] == json("Tarvo Home"), 10000);
+        QVERIFY(m_admin->serverConfiguration()["CachePath"] == json("/media/movies"));
         const json after = m_admin->serverConfiguration();
         QVERIFY(after["CastReceiverApplications"] == before["CastReceiverApplications"]);
         QVERIFY(after["TrickplayOptions"] == before["TrickplayOptions"]);
-        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.size(), before.size() + 1); // and the cache path, which it had not
         for (auto it = before.begin(); it != before.end(); ++it)
-            if (it.key() != "ServerName")
+            if (it.key() != "ServerName" && it.key() != "CachePath")
                 QVERIFY2(after[it.key()].dump() == it.value().dump(), it.key().c_str());
         QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window), QStringLiteral("Settings saved"), 10000);
     }

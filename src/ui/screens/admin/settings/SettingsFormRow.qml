@@ -205,9 +205,11 @@ FocusScope {
                 height: active ? 300 : 0
                 active: row.browserOpen
                 onLoaded: item.forceActiveFocus()
+                onActiveChanged: if (!active) browse.forceActiveFocus() // the focus stays on the row
                 sourceComponent: FilesystemBrowserPanel {
                     initialPath: row.text
-                    onPathSelected: path => row.form.choosePath(row.index, path)
+                    // After the browser's own handling: the choice closes (and removes) it.
+                    onPathSelected: path => Qt.callLater(() => row.form.choosePath(row.index, path))
                 }
             }
         }
