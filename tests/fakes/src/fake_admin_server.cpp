@@ -176,6 +176,10 @@ FakeAdminServer::FakeAdminServer(FakeMediaServer &server, FakeAdminOptions optio
     m_named["encoding"] = {{"EncodingThreadCount", -1}, {"HardwareAccelerationType", "none"}, {"EnableTonemapping", false},
                            {"AllowHevcEncoding", false}, {"EnableDecodingColorDepth10Hevc", true}};
     m_named["network"] = {{"BaseUrl", ""}, {"EnableHttps", false}, {"InternalHttpPort", 8096}};
+    m_named["branding"] = {{"LoginDisclaimer", "<b>Authorised users only</b>"}, {"CustomCss", ""}, {"SplashscreenEnabled", false}};
+    m_named["metadata"] = {{"UseFileCreationTimeForDateAdded", true}};
+    m_named["xbmcmetadata"] = {{"UserId", nullptr}, {"ReleaseDateFormat", "yyyy-MM-dd"}, {"SaveImagePathsInNfo", false},
+                               {"EnablePathSubstitution", false}, {"EnableExtraThumbsDuplication", false}};
     m_libraries = virtualFolders();
     m_apiKeys = json::array({{{"Id", 1}, {"AccessToken", "0123456789abcdef0123456789abcdef"}, {"AppName", "Existing"},
                               {"IsActive", true}, {"DateCreated", serverTime(now.addDays(-30))}, {"DateRevoked", nullptr}}});
@@ -355,6 +359,13 @@ void FakeAdminServer::install()
         m_splash = decoded.decoded;
         m_splashType = r.header("Content-Type");
         return noContent();
+    });
+    // Served to anyone, as the server does: the sign-in page shows it.
+    m_routes.append({"GET", QStringLiteral("/Branding/Splashscreen")});
+    m_server.http().route("GET", QStringLiteral("/Branding/Splashscreen"), [this](const FakeRequest &) {
+        if (m_splash.isEmpty())
+            return notFound("No splash screen");
+        return FakeResponse::text(m_splash, 200, m_splashType.isEmpty() ? QByteArray("image/png") : m_splashType);
     });
     route("DELETE", QStringLiteral("/Branding/Splashscreen"), [this](const FakeRequest &) {
         m_splash.clear();

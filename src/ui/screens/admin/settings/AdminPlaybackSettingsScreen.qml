@@ -1,0 +1,8 @@
+import QtQuick
+import TarvoTV
+
+// "/admin/settings/playback": the server's transcoding settings.
+SettingsFormPage {
+    objectName: "adminPlaybackSettingsScreen"
+    form: SettingsFormModel.Playback
+}

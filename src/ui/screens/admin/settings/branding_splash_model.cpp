@@ -1,0 +1,149 @@
+#include "ui/screens/admin/settings/branding_splash_model.h"
+
+#include "data/admin/admin_settings_repository.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
+#include "ui/components/chrome/app_notices.h"
+
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+#include <server_core/errors.h>
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcBrandingSplashCategory, "tarvotv.ui.admin.settings.splash")
+const QLoggingCategory &lcBrandingSplash() { return lcBrandingSplashCategory(); }
+
+} // namespace
+
+BrandingSplashModel::BrandingSplashModel(QObject *parent) : QObject(parent) { m_notifier.start(); }
+
+BrandingSplashModel::BrandingSplashModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
+    : BrandingSplashModel(parent)
+{
+    m_attached = true;
+    m_services = std::move(services);
+    m_snackBars = snackBars;
+    m_notifier.publish();
+}
+
+BrandingSplashModel::~BrandingSplashModel() { m_lifetime.close(); }
+
+void BrandingSplashModel::classBegin()
+{
+    if (m_attached)
+        return;
+    m_attached = true;
+    QQmlEngine *engine = qmlEngine(this);
+    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
+    if (AdminServices *services = qmlSingleton<AdminServices>(engine))
+        m_services = services->parts;
+    m_notifier.publish();
+}
+
+QString BrandingSplashModel::address() const
+{
+    return m_services.settings ? m_services.settings->splashscreenAddress(m_version) : QString();
+}
+
+QString BrandingSplashModel::confirmMessage() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    return t.deleteConfirmMessage(t.adminBrandingSplashName());
+}
+
+void BrandingSplashModel::upload(const QUrl &file)
+{
+    if (m_busy || file.isEmpty())
+        return;
+    const QString path = file.isLocalFile() ? file.toLocalFile() : file.toString();
+    m_busy = true;
+    m_notifier.publish();
+    runDetached(uploadFlow(path), lcBrandingSplash, "uploading the splash screen");
+}
+
+void BrandingSplashModel::requestDelete()
+{
+    if (m_busy)
+        return;
+    m_confirming = true;
+    m_notifier.publish();
+}
+
+void BrandingSplashModel::cancelDelete()
+{
+    m_confirming = false;
+    m_notifier.publish();
+}
+
+void BrandingSplashModel::confirmDelete()
+{
+    if (!m_confirming || m_busy)
+        return;
+    m_confirming = false;
+    m_busy = true;
+    m_notifier.publish();
+    runDetached(deleteFlow(), lcBrandingSplash, "removing the splash screen");
+}
+
+QCoro::Task<void> BrandingSplashModel::uploadFlow(QString path)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::shared_ptr<AdminSettingsRepository> repository = m_services.settings;
+    const QPointer<SnackBarQueue> snackBars = m_snackBars; // a failure is told even after the page is left
+    std::exception_ptr failure;
+    try {
+        if (!repository)
+            throw StateError("The branding page has no repository");
+        co_await repository->uploadSplashscreen(path);
+    } catch (...) {
+        qCWarning(lcBrandingSplash) << "the splash screen upload failed:" << failureReason();
+        failure = std::current_exception();
+    }
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure && snackBars)
+        snackBars->show(t.adminBrandingSplashUploadFailed(), 4000, SnackBarQueue::Tone::Error);
+    if (!alive)
+        co_return;
+    m_busy = false;
+    if (!failure) {
+        ++m_version;
+        if (m_snackBars)
+            m_snackBars->show(t.adminBrandingSplashUploaded(), 4000, SnackBarQueue::Tone::Plain);
+    }
+    m_notifier.publish();
+}
+
+QCoro::Task<void> BrandingSplashModel::deleteFlow()
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::shared_ptr<AdminSettingsRepository> repository = m_services.settings;
+    const QPointer<SnackBarQueue> snackBars = m_snackBars;
+    std::exception_ptr failure;
+    try {
+        if (!repository)
+            throw StateError("The branding page has no repository");
+        co_await repository->deleteSplashscreen();
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure && snackBars)
+        snackBars->show(t.adminSettingsSaveFailed(describeError(failure, t)), 4000, SnackBarQueue::Tone::Error);
+    if (!alive)
+        co_return;
+    m_busy = false;
+    if (!failure) {
+        ++m_version;
+        if (m_snackBars)
+            m_snackBars->show(t.adminBrandingSplashDeleted(), 4000, SnackBarQueue::Tone::Plain);
+    }
+    m_notifier.publish();
+}
+
+} // namespace tarvo
