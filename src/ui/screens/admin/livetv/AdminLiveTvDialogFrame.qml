@@ -69,12 +69,14 @@ FocusRestoringDialog {
         id: surface
         objectName: dialog.objectName
         width: Math.min(400, (dialog.parent ? dialog.parent.width : 432) - 32)
-        height: Math.min(header.height + flick.contentHeight + actions.height + 64,
+        height: Math.min(header.height + flick.contentHeight + actions.height + 80,
                          (dialog.parent ? dialog.parent.height : 800) - 48)
         radius: Theme.radius(16)
         color: Theme.colors.surface
         Accessible.role: Accessible.Dialog
         Accessible.name: dialog.title
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
         Keys.onPressed: event => {
             if (DpadKeys.isDownKey(event.key) || DpadKeys.isUpKey(event.key))
                 event.accepted = dialog.move(DpadKeys.isDownKey(event.key))
