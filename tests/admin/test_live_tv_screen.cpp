@@ -157,6 +157,29 @@ private slots:
         QCOMPARE(rig.liveTv()["TunerHosts"].size(), std::size_t(1));
     }
 
+    void resetTuner_data()
+    {
+        QTest::addColumn<int>("status"); // 0: the server takes it
+        QTest::addColumn<QString>("text");
+        QTest::newRow("taken") << 0 << "Tuner reset requested";
+        QTest::newRow("400") << 400 << "This tuner type does not support resetting.";
+        QTest::newRow("500") << 500 << "Failed to reset tuner: ";
+    }
+    void resetTuner()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, text);
+        LiveTvRig rig;
+        if (status != 0)
+            rig.fake.server.http().addFault("POST", QStringLiteral("^/LiveTv/TunerHosts/tuner-1/Reset$"),
+                                            FakeResponse::text("Refused", status), 1);
+        AdminLiveTvScreenModel model(rig.repository, &rig.snackBars);
+        QTRY_VERIFY_WITH_TIMEOUT(loaded(model), 10000);
+        model.resetTuner(0);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.snackBars.text().startsWith(text), 10000);
+        QVERIFY(!model.loading()); // a reset does not reload
+    }
+
     void providersAndValidation()
     {
         LiveTvRig rig;
