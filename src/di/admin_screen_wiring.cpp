@@ -9,6 +9,7 @@
 #include "data/admin/admin_devices_repository.h"
 #include "data/admin/admin_settings_repository.h"
 #include "data/admin/dashboard_load.h"
+#include "data/admin/livetv/live_tv_admin_repository.h"
 #include "data/admin/media_analytics.h"
 #include "preference/user_preferences.h"
 #include "ui/components/admin/admin_services.h"
@@ -97,6 +98,7 @@ std::unique_ptr<AdminServices> adminServices(ServiceRegistry &registry, AppRoute
     parts.devices = std::make_shared<AdminDevicesRepository>(AdminDevicesRepository::Collaborators{activeClient, parts.hub});
     parts.clock = Clock::system();
     parts.settings = std::make_shared<AdminSettingsRepository>(AdminSettingsRepository::Collaborators{activeClient});
+    parts.liveTv = std::make_shared<LiveTvAdminRepository>(LiveTvAdminRepository::Collaborators{activeClient});
     QPointer<AppRouter> guardedRouter = &router;
     const auto userKey = [](const std::optional<PrivateUser> &user) {
         return user ? user->serverId + u'/' + user->id : QString();

@@ -88,6 +88,11 @@ json liveTvConfiguration()
     return json{
         {"EnableMovieProviders", true},
         {"RecordingPath", "/recordings"},
+        {"SeriesRecordingPath", "/recordings/series"},
+        {"PrePaddingSeconds", 90},
+        {"PostPaddingSeconds", 300},
+        {"GuideDays", 4},
+        {"SaveRecordingNFO", false},
         {"TunerHosts",
          json::array({{{"Id", "tuner-1"},
                        {"Url", "http://127.0.0.1:5004"},

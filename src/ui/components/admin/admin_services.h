@@ -23,6 +23,7 @@ struct AdminDashboardSource;
 class AdminFilesystemSource;
 class AdminUsersRepository;
 class AdminSettingsRepository;
+class LiveTvAdminRepository;
 class UserPreferences;
 
 struct AdminCollaborators {
@@ -43,6 +44,8 @@ struct AdminCollaborators {
     std::shared_ptr<AdminDashboardSource> dashboard;
     // The server settings forms' documents and splash screen.
     std::shared_ptr<AdminSettingsRepository> settings;
+    // The live TV page's server calls.
+    std::shared_ptr<LiveTvAdminRepository> liveTv;
 };
 
 class AdminServices : public QObject {
