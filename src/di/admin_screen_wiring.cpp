@@ -7,6 +7,7 @@
 #include "data/admin/admin_filesystem.h"
 #include "data/admin/admin_users_repository.h"
 #include "data/admin/admin_devices_repository.h"
+#include "data/admin/admin_libraries_repository.h"
 #include "data/admin/dashboard_load.h"
 #include "data/admin/media_analytics.h"
 #include "preference/user_preferences.h"
@@ -95,6 +96,7 @@ std::unique_ptr<AdminServices> adminServices(ServiceRegistry &registry, AppRoute
     };
     parts.devices = std::make_shared<AdminDevicesRepository>(AdminDevicesRepository::Collaborators{activeClient, parts.hub});
     parts.clock = Clock::system();
+    parts.libraries = std::make_shared<AdminLibrariesRepository>(AdminLibrariesRepository::Collaborators{activeClient, parts.hub});
     QPointer<AppRouter> guardedRouter = &router;
     const auto userKey = [](const std::optional<PrivateUser> &user) {
         return user ? user->serverId + u'/' + user->id : QString();

@@ -18,6 +18,7 @@ namespace tarvo {
 
 class AdminDataHub;
 class AdminDevicesRepository;
+class AdminLibrariesRepository;
 class Clock;
 struct AdminDashboardSource;
 class AdminFilesystemSource;
@@ -40,6 +41,8 @@ struct AdminCollaborators {
     std::shared_ptr<Clock> clock;
     // The dashboard's server, clock, events and analytics; null: none.
     std::shared_ptr<AdminDashboardSource> dashboard;
+    // The library pages' requests.
+    std::shared_ptr<AdminLibrariesRepository> libraries;
 };
 
 class AdminServices : public QObject {
