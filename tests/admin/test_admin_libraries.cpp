@@ -372,6 +372,24 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(model.cards().count(), 1, 10000);
     }
 
+    // A failed list shows its failure until a retry loads it; an empty one
+    // is said so.
+    void listStates()
+    {
+        LibrariesRig rig;
+        rig.fake.server.http().addFault("GET", QStringLiteral("^/Library/VirtualFolders$"), FakeResponse::text("down", 500), 1);
+        AdminLibrariesScreenModel model(rig.parts(), &rig.snackBars);
+        QVERIFY(model.loading());
+        QTRY_VERIFY_WITH_TIMEOUT(model.failed(), 10000);
+        QVERIFY(!model.errorText().isEmpty());
+        QVERIFY(!model.empty());
+        rig.admin.libraries() = json::array();
+        model.retry();
+        QTRY_VERIFY_WITH_TIMEOUT(model.empty(), 10000);
+        QVERIFY(!model.failed() && !model.loading());
+        QCOMPARE(model.cards().count(), 0);
+    }
+
     // The wizard: kind, name, folders (each once), confirmation; the
     // request's shape for a mixed library without folders and for a film
     // library with folders; a failure keeps every choice.
