@@ -203,6 +203,7 @@ private slots:
         // Rename from the card's menu.
         menuAction(QStringLiteral("Home Videos"), QStringLiteral("rename"));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminTextInput"), 5000);
+        QCOMPARE(m_window->activeFocusItem()->property("text").toString(), QStringLiteral("Home Videos"));
         shot(QStringLiteral("rename"));
         QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
         key(Qt::Key_Backspace);

@@ -20,12 +20,13 @@ FocusScope {
 
     AdminLibrariesScreenModel {
         id: pageModel
-        onDialogChanged: {
-            if (dialog === AdminLibrariesScreenModel.Rename)
+        // Opened once the dialog's library name has been told too.
+        onDialogChanged: Qt.callLater(() => {
+            if (pageModel.dialog === AdminLibrariesScreenModel.Rename)
                 renameDialog.open()
-            else if (dialog === AdminLibrariesScreenModel.Delete)
+            else if (pageModel.dialog === AdminLibrariesScreenModel.Delete)
                 deleteDialog.open()
-        }
+        })
     }
     readonly property AdminLibrariesScreenModel librariesModel: pageModel
 

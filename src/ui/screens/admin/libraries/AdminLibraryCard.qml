@@ -121,7 +121,7 @@ FocusScope {
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 icon: "more_vert"
-                accessibleName: L10n.tr.settings
+                accessibleName: L10n.tr.actions
                 // The card, not its button, takes the keys when it comes back.
                 onActiveFocusChanged: if (!activeFocus) focus = false
                 onPressed: card.openMenu()
