@@ -8,6 +8,7 @@
 #include "data/admin/admin_users_repository.h"
 #include "data/admin/admin_devices_repository.h"
 #include "data/admin/admin_settings_repository.h"
+#include "data/admin/admin_libraries_repository.h"
 #include "data/admin/dashboard_load.h"
 #include "data/admin/livetv/live_tv_admin_repository.h"
 #include "data/admin/media_analytics.h"
@@ -99,6 +100,7 @@ std::unique_ptr<AdminServices> adminServices(ServiceRegistry &registry, AppRoute
     parts.clock = Clock::system();
     parts.settings = std::make_shared<AdminSettingsRepository>(AdminSettingsRepository::Collaborators{activeClient});
     parts.liveTv = std::make_shared<LiveTvAdminRepository>(LiveTvAdminRepository::Collaborators{activeClient});
+    parts.libraries = std::make_shared<AdminLibrariesRepository>(AdminLibrariesRepository::Collaborators{activeClient, parts.hub});
     QPointer<AppRouter> guardedRouter = &router;
     const auto userKey = [](const std::optional<PrivateUser> &user) {
         return user ? user->serverId + u'/' + user->id : QString();

@@ -301,6 +301,7 @@ private slots:
                 {QStringLiteral("AdminDevicesScreen"), QStringLiteral("adminDevicesScreen")},
                 {QStringLiteral("AdminActivityScreen"), QStringLiteral("adminActivityScreen")},
                 {QStringLiteral("AdminContentAnalyticsScreen"), QStringLiteral("adminContentAnalyticsScreen")},
+                {QStringLiteral("AdminLibrariesScreen"), QStringLiteral("adminLibrariesScreen")},
             };
             if (builtPages.contains(screen)) {
                 QTRY_VERIFY_WITH_TIMEOUT(named(builtPages.value(screen)), 5000);

@@ -121,26 +121,97 @@ json liveTvConfiguration()
 
 json virtualFolders()
 {
-    auto options = [](const char *path, const char *type) {
+    // Options as a 10.10 server keeps them, with keys no editor shows.
+    auto options = [](const char *path, const char *type, const char *imageFetcher) {
         return json{{"Enabled", true},
+                    {"EnablePhotos", true},
                     {"EnableRealtimeMonitor", true},
+                    {"EnableLUFSScan", true},
                     {"EnableChapterImageExtraction", false},
+                    {"ExtractChapterImagesDuringLibraryScan", false},
+                    {"EnableTrickplayImageExtraction", false},
+                    {"ExtractTrickplayImagesDuringLibraryScan", false},
                     {"PathInfos", json::array({{{"Path", path}}})},
+                    {"SaveLocalMetadata", false},
+                    {"EnableAutomaticSeriesGrouping", true},
+                    {"EnableEmbeddedTitles", false},
+                    {"EnableEmbeddedExtrasTitles", false},
+                    {"EnableEmbeddedEpisodeInfos", false},
+                    {"AutomaticRefreshIntervalDays", 0},
                     {"PreferredMetadataLanguage", "en"},
                     {"MetadataCountryCode", "US"},
-                    {"SaveLocalMetadata", false},
+                    {"SeasonZeroDisplayName", "Specials"},
+                    {"MetadataSavers", json::array()},
+                    {"DisabledLocalMetadataReaders", json::array()},
+                    {"LocalMetadataReaderOrder", json::array({"Nfo"})},
+                    {"DisabledSubtitleFetchers", json::array()},
+                    {"SubtitleFetcherOrder", json::array()},
+                    {"SkipSubtitlesIfEmbeddedSubtitlesPresent", false},
+                    {"SkipSubtitlesIfAudioTrackMatches", false},
+                    {"SubtitleDownloadLanguages", json::array({"eng"})},
+                    {"RequirePerfectSubtitleMatch", true},
+                    {"SaveSubtitlesWithMedia", true},
+                    {"AutomaticallyAddToCollection", false},
+                    {"AllowEmbeddedSubtitles", "AllowAll"},
                     {"TypeOptions", json::array({{{"Type", type},
                                                    {"MetadataFetchers", json::array({"TheMovieDb"})},
-                                                   {"ImageFetchers", json::array({"TheMovieDb"})}}})}};
+                                                   {"MetadataFetcherOrder", json::array({"TheMovieDb", "The Open Movie Database"})},
+                                                   {"ImageFetchers", json::array({"TheMovieDb", imageFetcher})},
+                                                   {"ImageFetcherOrder", json::array({imageFetcher, "TheMovieDb"})},
+                                                   {"ImageOptions", json::array({{{"Type", "Backdrop"}, {"Limit", 3}, {"MinWidth", 1280}}})}}})}};
     };
     return json::array({
         {{"Name", "Movies"}, {"Locations", json::array({"/media/movies"})}, {"CollectionType", "movies"},
-         {"LibraryOptions", options("/media/movies", "Movie")}, {"ItemId", "7058485de9c4974d49dd77d6c86786a5"},
+         {"LibraryOptions", options("/media/movies", "Movie", "Screen Grabber")}, {"ItemId", "7058485de9c4974d49dd77d6c86786a5"},
          {"RefreshStatus", "Idle"}},
         {{"Name", "Shows"}, {"Locations", json::array({"/media/shows"})}, {"CollectionType", "tvshows"},
-         {"LibraryOptions", options("/media/shows", "Series")}, {"ItemId", "d847b4563f75bf8885b31fcf619f5f04"},
+         {"LibraryOptions", options("/media/shows", "Series", "TheTVDB")}, {"ItemId", "d847b4563f75bf8885b31fcf619f5f04"},
          {"RefreshStatus", "Idle"}},
     });
+}
+
+// What a server offers a library kind, as "/Libraries/AvailableOptions" answers.
+json availableLibraryOptions(const QString &kind)
+{
+    auto offer = [](std::initializer_list<std::pair<const char *, bool>> entries) {
+        json out = json::array();
+        for (const auto &[name, on] : entries)
+            out.push_back({{"Name", name}, {"DefaultEnabled", on}});
+        return out;
+    };
+    auto type = [](const char *name, json metadata, json images) {
+        return json{{"Type", name}, {"MetadataFetchers", std::move(metadata)}, {"ImageFetchers", std::move(images)},
+                    {"SupportedImageTypes", json::array({"Primary", "Backdrop", "Logo"})}, {"DefaultImageOptions", json::array()}};
+    };
+    json types = json::array();
+    if (kind == QLatin1String("movies") || kind.isEmpty()) {
+        types.push_back(type("Movie", offer({{"TheMovieDb", true}, {"The Open Movie Database", true}}),
+                             offer({{"TheMovieDb", true}, {"The Open Movie Database", true}, {"Embedded Image Extractor", true},
+                                    {"Screen Grabber", true}})));
+    }
+    if (kind == QLatin1String("tvshows") || kind.isEmpty()) {
+        types.push_back(type("Series", offer({{"TheMovieDb", true}, {"The Open Movie Database", true}, {"TheTVDB", false}}),
+                             offer({{"TheMovieDb", true}, {"TheTVDB", false}})));
+        types.push_back(type("Season", offer({{"TheMovieDb", true}}), offer({{"TheMovieDb", true}})));
+        types.push_back(type("Episode", offer({{"TheMovieDb", true}, {"The Open Movie Database", true}}),
+                             offer({{"TheMovieDb", true}, {"Embedded Image Extractor", true}, {"Screen Grabber", true}})));
+    }
+    json lyrics = kind == QLatin1String("music") ? offer({{"LrcLib", true}}) : json::array();
+    return json{{"MetadataSavers", offer({{"Nfo", false}})},
+                {"MetadataReaders", offer({{"Nfo", true}})},
+                {"SubtitleFetchers", offer({{"Open Subtitles", false}, {"Podnapisi", true}})},
+                {"LyricFetchers", lyrics},
+                {"TypeOptions", types}};
+}
+
+// "Locations" as the folder list "PathInfos" holds (the server keeps them in step).
+void locationsFromPathInfos(json &library)
+{
+    json locations = json::array();
+    for (const auto &info : library["LibraryOptions"].value("PathInfos", json::array()))
+        if (info.is_object() && info.contains("Path"))
+            locations.push_back(info["Path"]);
+    library["Locations"] = locations;
 }
 
 } // namespace
@@ -542,6 +613,12 @@ void FakeAdminServer::install()
         if (!library)
             return notFound("No such library");
         (*library)["Locations"].push_back(s(q(r.json(), "Path")));
+        json &options = (*library)["LibraryOptions"];
+        if (!options.is_object())
+            options = json::object();
+        if (!options.contains("PathInfos") || !options["PathInfos"].is_array())
+            options["PathInfos"] = json::array();
+        options["PathInfos"].push_back({{"Path", s(q(r.json(), "Path"))}});
         return noContent();
     });
     route("DELETE", QStringLiteral("/Library/VirtualFolders/Paths"), [this](const FakeRequest &r) {
@@ -553,6 +630,13 @@ void FakeAdminServer::install()
         for (auto it = locations.begin(); it != locations.end(); ++it) {
             if (*it == path) {
                 locations.erase(it);
+                json &infos = (*library)["LibraryOptions"]["PathInfos"];
+                if (infos.is_array())
+                    for (auto info = infos.begin(); info != infos.end(); ++info)
+                        if (info->is_object() && info->value("Path", "") == path) {
+                            infos.erase(info);
+                            break;
+                        }
                 return noContent();
             }
         }
@@ -563,13 +647,12 @@ void FakeAdminServer::install()
         if (!library)
             return notFound("No such library");
         (*library)["LibraryOptions"] = r.json().value("LibraryOptions", json::object());
+        if ((*library)["LibraryOptions"].contains("PathInfos"))
+            locationsFromPathInfos(*library);
         return noContent();
     });
     route("GET", QStringLiteral("/Libraries/AvailableOptions"), [](const FakeRequest &r) {
-        return FakeResponse::json(json{{"MetadataSavers", json::array({{{"Name", "Nfo"}, {"DefaultEnabled", false}}})},
-                                       {"MetadataReaders", json::array()},
-                                       {"SubtitleFetchers", json::array()},
-                                       {"TypeOptions", json::array({{{"Type", s(r.queryValue(QStringLiteral("libraryContentType")).value_or(QStringLiteral("Mixed")))}}})}});
+        return FakeResponse::json(availableLibraryOptions(r.queryValue(QStringLiteral("libraryContentType")).value_or(QString())));
     });
     route("POST", QStringLiteral("/Library/Refresh"), [](const FakeRequest &) { return noContent(); });
 

@@ -48,6 +48,17 @@ FocusScope {
         currentIndex: choices.selectedIndex
         Accessible.role: Accessible.ComboBox
         Accessible.name: dropdown.label
+        // Up and Down move on through the page (the popup, opened with
+        // Enter, takes them): a move never changes the choice.
+        Keys.priority: Keys.BeforeItem
+        Keys.onPressed: event => {
+            if (combo.popup.visible || !(DpadKeys.isUpKey(event.key) || DpadKeys.isDownKey(event.key)))
+                return
+            const next = combo.nextItemInFocusChain(DpadKeys.isDownKey(event.key))
+            if (next && next !== combo)
+                next.forceActiveFocus()
+            event.accepted = true
+        }
         onActivated: index => dropdown.changed(choices.codeAt(index))
         background: Rectangle {
             radius: FocusTheme.cornerRadius(14)

@@ -18,6 +18,7 @@ namespace tarvo {
 
 class AdminDataHub;
 class AdminDevicesRepository;
+class AdminLibrariesRepository;
 class Clock;
 struct AdminDashboardSource;
 class AdminFilesystemSource;
@@ -46,6 +47,8 @@ struct AdminCollaborators {
     std::shared_ptr<AdminSettingsRepository> settings;
     // The live TV page's server calls.
     std::shared_ptr<LiveTvAdminRepository> liveTv;
+    // The library pages' requests.
+    std::shared_ptr<AdminLibrariesRepository> libraries;
 };
 
 class AdminServices : public QObject {

@@ -1,0 +1,248 @@
+#include "ui/screens/admin/libraries/admin_libraries_screen_model.h"
+
+#include "data/admin/admin_data_hub.h"
+#include "data/admin/admin_libraries_repository.h"
+#include "data/admin/library_kinds.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/screens/admin/users/admin_page_state.h"
+
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+#include <server_core/errors.h>
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAdminLibrariesCategory, "tarvotv.ui.admin.libraries")
+const QLoggingCategory &lcAdminLibraries() { return lcAdminLibrariesCategory(); }
+
+QList<RecordListModel<AdminLibraryCard>::Role> cardRoles()
+{
+    using M = RecordListModel<AdminLibraryCard>;
+    return {M::field("itemId", &AdminLibraryCard::itemId), M::field("name", &AdminLibraryCard::name),
+            M::field("icon", &AdminLibraryCard::icon), M::field("kindLabel", &AdminLibraryCard::kindLabel),
+            M::field("locations", &AdminLibraryCard::locations)};
+}
+
+std::shared_ptr<AdminLibrariesRepository> repositoryOf(const AdminCollaborators &services)
+{
+    if (!services.libraries)
+        throw StateError("The administration page has no repository");
+    return services.libraries;
+}
+
+} // namespace
+
+AdminLibrariesScreenModel::AdminLibrariesScreenModel(QObject *parent)
+    : QObject(parent)
+    , m_cards(new RecordListModel<AdminLibraryCard>(cardRoles(), this))
+{
+    m_notifier.start();
+}
+
+AdminLibrariesScreenModel::AdminLibrariesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
+    : AdminLibrariesScreenModel(parent)
+{
+    m_snackBars = snackBars;
+    attach(std::move(services));
+    m_notifier.publish();
+}
+
+AdminLibrariesScreenModel::~AdminLibrariesScreenModel()
+{
+    m_lifetime.close();
+    if (m_hub)
+        m_hub->libraries().unwatch();
+}
+
+void AdminLibrariesScreenModel::classBegin()
+{
+    if (m_attached)
+        return;
+    QQmlEngine *engine = qmlEngine(this);
+    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
+    AdminServices *services = qmlSingleton<AdminServices>(engine);
+    attach(services ? services->parts : AdminCollaborators{});
+    m_notifier.publish();
+}
+
+QString AdminLibrariesScreenModel::iconForType(const std::optional<QString> &type) { return libraryKindIcon(type); }
+
+QString AdminLibrariesScreenModel::labelForType(const std::optional<QString> &type, const AppLocalizations &localizations)
+{
+    return libraryKindLabel(type, localizations);
+}
+
+void AdminLibrariesScreenModel::attach(AdminCollaborators services)
+{
+    m_attached = true;
+    m_services = std::move(services);
+    m_hub = m_services.hub ? m_services.hub() : nullptr;
+    if (!m_hub)
+        return;
+    connect(&m_hub->libraries(), &CachedQueryBase::changed, this, [this] { rebuild(); });
+    m_hub->libraries().watch();
+    rebuild();
+}
+
+void AdminLibrariesScreenModel::rebuild()
+{
+    const std::optional<QList<VirtualFolderInfo>> &libraries = m_hub ? m_hub->libraries().value() : std::nullopt;
+    const AppLocalizations t = currentAppLocalizations();
+    QList<AdminLibraryCard> cards;
+    for (const VirtualFolderInfo &library : libraries.value_or(QList<VirtualFolderInfo>()))
+        cards.append({library.itemId, library.name, iconForType(library.collectionType),
+                      labelForType(library.collectionType, t), library.locations.join(QStringLiteral(", "))});
+    m_cards->setRows(cards);
+    m_notifier.publish();
+}
+
+bool AdminLibrariesScreenModel::loading() const
+{
+    return !m_hub || adminListLoading(&m_hub->libraries(), m_hub->libraries().value().has_value());
+}
+
+bool AdminLibrariesScreenModel::failed() const
+{
+    return m_hub && adminListFailed(&m_hub->libraries(), m_hub->libraries().value().has_value());
+}
+
+QString AdminLibrariesScreenModel::errorText() const
+{
+    return m_hub ? adminListError(&m_hub->libraries(), m_hub->libraries().value().has_value()) : QString();
+}
+
+bool AdminLibrariesScreenModel::empty() const
+{
+    return m_hub && m_hub->libraries().value() && m_cards->count() == 0;
+}
+
+void AdminLibrariesScreenModel::retry()
+{
+    if (m_hub)
+        m_hub->libraries().invalidate();
+}
+
+void AdminLibrariesScreenModel::refreshAll() { runDetached(runRefresh(std::nullopt), lcAdminLibraries, "scanning every library"); }
+
+void AdminLibrariesScreenModel::refreshLibrary(int row)
+{
+    if (row < 0 || row >= m_cards->count())
+        return;
+    runDetached(runRefresh(m_cards->at(row).itemId), lcAdminLibraries, "scanning a library");
+}
+
+void AdminLibrariesScreenModel::open(Dialog kind, int row)
+{
+    if (m_dialog != Dialog::None || row < 0 || row >= m_cards->count())
+        return;
+    m_target = m_cards->at(row);
+    m_dialog = kind;
+    m_notifier.publish();
+}
+
+void AdminLibrariesScreenModel::requestRename(int row) { open(Dialog::Rename, row); }
+
+void AdminLibrariesScreenModel::requestDelete(int row) { open(Dialog::Delete, row); }
+
+void AdminLibrariesScreenModel::closeDialog()
+{
+    m_dialog = Dialog::None;
+    m_notifier.publish();
+}
+
+void AdminLibrariesScreenModel::rename(const QString &newName)
+{
+    if (m_dialog != Dialog::Rename)
+        return;
+    const QString name = m_target.name;
+    const QString trimmed = newName.trimmed();
+    closeDialog();
+    if (trimmed.isEmpty() || trimmed == name)
+        return;
+    runDetached(runRename(name, trimmed), lcAdminLibraries, "renaming a library");
+}
+
+void AdminLibrariesScreenModel::confirmDelete()
+{
+    if (m_dialog != Dialog::Delete)
+        return;
+    const QString name = m_target.name;
+    closeDialog();
+    runDetached(runDelete(name), lcAdminLibraries, "deleting a library");
+}
+
+QCoro::Task<void> AdminLibrariesScreenModel::runRefresh(std::optional<QString> itemId)
+{
+    // Several scans may run at once: each only needs the page alive.
+    const FlowTicket alive = m_lifetime.join(this);
+    std::exception_ptr failure;
+    try {
+        const std::shared_ptr<AdminLibrariesRepository> libraries = repositoryOf(m_services);
+        if (itemId)
+            co_await libraries->refreshLibrary(*itemId);
+        else
+            co_await libraries->refreshAll();
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    if (!alive)
+        co_return;
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure)
+        notify(t.adminScanFailed(describeError(failure, t)), true);
+    else
+        notify(t.adminLibraryScanStarted(), false);
+}
+
+QCoro::Task<void> AdminLibrariesScreenModel::runRename(QString name, QString newName)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    std::exception_ptr failure;
+    try {
+        co_await repositoryOf(m_services)->rename(name, newName);
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    if (!alive)
+        co_return;
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure)
+        notify(t.adminRenameFailed(describeError(failure, t)), true);
+    else
+        notify(t.adminLibraryRenamed(newName), false);
+}
+
+QCoro::Task<void> AdminLibrariesScreenModel::runDelete(QString name)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    std::exception_ptr failure;
+    try {
+        co_await repositoryOf(m_services)->remove(name);
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    if (!alive)
+        co_return;
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure)
+        notify(t.adminLibraryDeleteFailed(describeError(failure, t)), true);
+    else
+        notify(t.adminLibraryDeleted(name), false);
+}
+
+void AdminLibrariesScreenModel::notify(const QString &text, bool failure)
+{
+    if (!failure)
+        qCInfo(lcAdminLibraries) << "library change done";
+    if (m_snackBars)
+        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
+}
+
+} // namespace tarvo
