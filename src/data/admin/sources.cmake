@@ -22,6 +22,8 @@ set(TARVO_ADMIN_DATA_SOURCES
   data/admin/admin_policy_draft.h data/admin/admin_policy_draft.cpp
   data/admin/library_kinds.h data/admin/library_kinds.cpp
   data/admin/analytics_page.h data/admin/analytics_page.cpp
+  data/admin/metadata_editor.h data/admin/metadata_editor_json.h data/admin/metadata_editor.cpp
+  data/admin/metadata_editor_repository.h data/admin/metadata_editor_repository.cpp
 )
 # Built apart from the layer's unity batches, so that adding it does not
 # regroup (and recompile) the rest of the layer.

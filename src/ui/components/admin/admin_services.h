@@ -22,6 +22,7 @@ class Clock;
 struct AdminDashboardSource;
 class AdminFilesystemSource;
 class AdminUsersRepository;
+class MetadataEditorRepository;
 class UserPreferences;
 
 struct AdminCollaborators {
@@ -40,6 +41,8 @@ struct AdminCollaborators {
     std::shared_ptr<Clock> clock;
     // The dashboard's server, clock, events and analytics; null: none.
     std::shared_ptr<AdminDashboardSource> dashboard;
+    // The metadata editor's requests.
+    std::shared_ptr<MetadataEditorRepository> metadata;
 };
 
 class AdminServices : public QObject {

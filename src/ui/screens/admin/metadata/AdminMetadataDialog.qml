@@ -1,0 +1,75 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.Design
+import TarvoTV.L10n
+
+// A dialog of the metadata editor: a title, its fields, Cancel and the
+// filled confirm button. Only the confirm button answers yes.
+FocusRestoringDialog {
+    id: dialog
+    property string title
+    property string confirmLabel
+    property bool destructive: false
+    property bool confirmEnabled: true
+    default property alias fields: slot.data
+    // The control that takes the focus on opening; Cancel when none.
+    property Item firstFocus: null
+    signal confirmed()
+
+    function confirmNow() {
+        if (!dialog.confirmEnabled)
+            return
+        dialog.confirmed()
+        dialog.close()
+    }
+
+    onOpened: Qt.callLater(() => (dialog.firstFocus ? dialog.firstFocus : cancelButton).forceActiveFocus())
+
+    Rectangle {
+        objectName: dialog.objectName
+        width: Math.max(280, Math.min(460, (dialog.parent ? dialog.parent.width : 492) - 32))
+        height: column.implicitHeight + 48
+        radius: Theme.radius(16)
+        color: Theme.withOpacity(Theme.colors.surface, 0.96)
+        Column {
+            id: column
+            x: 24; y: 24
+            width: parent.width - 48
+            spacing: 16
+            Text {
+                width: parent.width
+                text: dialog.title
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                color: Theme.colors.onSurface
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+            }
+            Column {
+                id: slot
+                width: parent.width
+                spacing: 12
+            }
+            Row {
+                anchors.right: parent.right
+                spacing: 8
+                AdminPanelButton {
+                    id: cancelButton
+                    objectName: dialog.objectName + "Cancel"
+                    text: L10n.tr.cancel
+                    onPressed: dialog.close()
+                    KeyNavigation.right: confirmButton
+                }
+                AdminPanelButton {
+                    id: confirmButton
+                    objectName: dialog.objectName + "Confirm"
+                    filled: true
+                    enabled: dialog.confirmEnabled
+                    text: dialog.confirmLabel
+                    onPressed: dialog.confirmNow()
+                    KeyNavigation.left: cancelButton
+                }
+            }
+        }
+    }
+}
