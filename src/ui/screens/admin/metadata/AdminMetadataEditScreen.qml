@@ -265,7 +265,7 @@ FocusScope {
                 onEditPerson: index => personDialog.start(index)
             }
             AdminMetadataExternalTab { objectName: "adminMetadataExternalTab"; externalIds: pageModel.externalIds }
-            Item { objectName: "adminMetadataImagesTab" }
+            AdminMetadataImagesTab { objectName: "adminMetadataImagesTab"; images: pageModel.images; itemId: pageModel.itemId }
         }
     }
 

@@ -428,6 +428,7 @@ AdminMetadataEditScreenModel::AdminMetadataEditScreenModel(QObject *parent)
     , m_general(new AdminMetadataGeneralModel(this))
     , m_details(new AdminMetadataDetailsModel(this))
     , m_externalIds(new AdminMetadataExternalIdsModel(this))
+    , m_images(new AdminMetadataImagesModel(this))
 {
     m_notifier.start();
 }
@@ -539,6 +540,7 @@ QCoro::Task<void> AdminMetadataEditScreenModel::runLoad()
     m_general->fill(form);
     m_details->fill(form);
     m_externalIds->fill(m_info.externalIds, form);
+    m_images->rebuild();
     emit contentTypeChanged();
     m_notifier.publish();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/admin/metadata_editor.h"
+#include "ui/screens/admin/metadata/admin_metadata_images_model.h"
 #include "ui/components/admin/admin_services.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
@@ -232,6 +233,7 @@ class AdminMetadataEditScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tarvo::AdminMetadataGeneralModel *general READ general CONSTANT)
     Q_PROPERTY(tarvo::AdminMetadataDetailsModel *details READ details CONSTANT)
     Q_PROPERTY(tarvo::AdminMetadataExternalIdsModel *externalIds READ externalIds CONSTANT)
+    Q_PROPERTY(tarvo::AdminMetadataImagesModel *images READ images CONSTANT)
 
 public:
     explicit AdminMetadataEditScreenModel(QObject *parent = nullptr);
@@ -256,6 +258,7 @@ public:
     AdminMetadataGeneralModel *general() const { return m_general; }
     AdminMetadataDetailsModel *details() const { return m_details; }
     AdminMetadataExternalIdsModel *externalIds() const { return m_externalIds; }
+    AdminMetadataImagesModel *images() const { return m_images; }
 
     const MetadataItem &item() const { return m_item; }
     const MetadataEditorInfo &info() const { return m_info; }
@@ -296,6 +299,7 @@ private:
     AdminMetadataGeneralModel *m_general;
     AdminMetadataDetailsModel *m_details;
     AdminMetadataExternalIdsModel *m_externalIds;
+    AdminMetadataImagesModel *m_images;
     QString m_itemId;
     MetadataItem m_item;
     MetadataEditorInfo m_info;
@@ -311,6 +315,7 @@ private:
 
     friend class AdminMetadataGeneralModel;
     friend class AdminMetadataDetailsModel;
+    friend class AdminMetadataImagesModel;
 };
 
 } // namespace tarvo
