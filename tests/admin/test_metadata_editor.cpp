@@ -15,7 +15,9 @@
 #include "await_task.h"
 #include "compare_eq.h"
 
+#include <QImage>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "test_registry.h"
@@ -490,6 +492,113 @@ private slots:
         missing.setItemId(QStringLiteral("00000000000000000000000000000bad"));
         QTRY_VERIFY_WITH_TIMEOUT(missing.failed(), 10000);
         QVERIFY(missing.errorText().startsWith(QStringLiteral("Failed to load metadata: ")));
+    }
+
+    // An image action keeps the form's unsaved edits and refreshes the
+    // cards' tags; only the acting kind is busy; a file of another kind is
+    // refused before anything is sent.
+    void imageActionsKeepEdits()
+    {
+        UsersRig rig;
+        rig.fake.server.putItems(json::array({filmToEdit()}));
+        AdminCollaborators parts = rig.parts();
+        parts.metadata = std::make_shared<MetadataEditorRepository>(
+            MetadataEditorRepository::Collaborators{[&rig] { return rig.client; }});
+        AdminMetadataEditScreenModel editor(parts, &rig.snackBars);
+        editor.setItemId(QString::fromLatin1(kEditedFilm));
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.loading(), 10000);
+        editor.general()->setProperty("name", QStringLiteral("Typed, not saved"));
+        QTemporaryDir dir;
+        const QString png = dir.filePath(QStringLiteral("logo.PNG"));
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(png, "PNG"));
+
+        const auto held = rig.fake.server.http().hold("POST", QStringLiteral("^/Items/[^/]+/Images/Logo$"), 1);
+        editor.images()->upload(AdminMetadataImageKind::Logo, QUrl::fromLocalFile(png));
+        QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 10000);
+        QCOMPARE(editor.images()->busyKind(), int(AdminMetadataImageKind::Logo));
+        QStringList busy;
+        for (const AdminMetadataImageRow &row : editor.images()->cardList().rows())
+            if (row.busy)
+                busy << row.title;
+        TARVO_COMPARE_EQ(busy, QStringList{"Logo"});
+        held->releaseAll();
+        QTRY_COMPARE_WITH_TIMEOUT(editor.images()->busyKind(), int(AdminMetadataImageKind::None), 10000);
+        QCOMPARE(rig.snackBars.text(), QStringLiteral("Logo image uploaded"));
+        QCOMPARE(editor.general()->property("name").toString(), QStringLiteral("Typed, not saved"));
+        int uploads = 0;
+        for (const FakeRequest &r : rig.fake.server.http().requests())
+            if (r.method == "POST" && r.path.endsWith(QLatin1String("/Images/Logo"))) {
+                ++uploads;
+                QCOMPARE(r.header("content-type"), QByteArray("image/png"));
+            }
+        QCOMPARE(uploads, 1);
+
+        rig.snackBars.clear();
+        editor.images()->upload(AdminMetadataImageKind::Logo, QUrl::fromLocalFile(dir.filePath(QStringLiteral("logo"))));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.snackBars.text(), QStringLiteral("Unsupported image format"), 5000);
+        rig.snackBars.clear();
+        editor.images()->upload(AdminMetadataImageKind::Logo, QUrl::fromLocalFile(dir.filePath(QStringLiteral("gone.jpg"))));
+        QTRY_COMPARE_WITH_TIMEOUT(rig.snackBars.text(), QStringLiteral("Failed to read selected image"), 5000);
+        QCOMPARE(rig.fake.count(QStringLiteral("^/Items/[^/]+/Images/Logo$"), "POST"), 1);
+    }
+
+    // The picker: 0 offers read "1 / 1"; the providers of the first answer
+    // stay; a filter goes back to the first page and sends its name; an
+    // answer for a page left meanwhile is dropped.
+    void remotePickerPages()
+    {
+        UsersRig rig;
+        rig.fake.server.putItems(json::array({filmToEdit()}));
+        AdminCollaborators parts = rig.parts();
+        parts.metadata = std::make_shared<MetadataEditorRepository>(
+            MetadataEditorRepository::Collaborators{[&rig] { return rig.client; }});
+        AdminRemoteImagePickerModel picker(parts);
+        picker.setItemId(QString::fromLatin1(kEditedFilm));
+        picker.setKind(AdminMetadataImageKind::Backdrop);
+        rig.admin.remoteImages()["Backdrop"] = json::array();
+        picker.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!picker.loading(), 10000);
+        QCOMPARE(picker.pageText(), QStringLiteral("1 / 1"));
+        QVERIFY(!picker.canNext() && !picker.canPrevious() && picker.empty());
+
+        json images = json::array();
+        for (int i = 0; i < 30; ++i)
+            images.push_back({{"Url", "http://127.0.0.1/b" + std::to_string(i)}, {"ProviderName", i % 2 ? "Fanart" : "TheMovieDb"}});
+        rig.admin.remoteImages()["Backdrop"] = images;
+        picker.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!picker.loading(), 10000);
+        QCOMPARE(picker.pageText(), QStringLiteral("1 / 2"));
+        QVERIFY(picker.canNext());
+        QCOMPARE(picker.providerChoices().first(), QStringLiteral("All providers"));
+        QVERIFY(picker.providerChoices().contains(QStringLiteral("Fanart")));
+
+        const auto held = rig.fake.server.http().hold("GET", QStringLiteral("/RemoteImages$"), 1);
+        picker.next();
+        QTRY_COMPARE_WITH_TIMEOUT(held->arrived(), 1, 10000);
+        picker.chooseProvider(int(picker.providerChoices().indexOf(QStringLiteral("Fanart"))));
+        QCOMPARE(picker.page(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!picker.loading(), 10000);
+        const int rows = picker.imageList().rowCount();
+        held->releaseAll();
+        // The late page is answered, then a fresh load of the filter ends.
+        const auto lateAnswered = [&rig] {
+            for (const FakeRequest &r : rig.fake.server.http().requests())
+                if (r.path.endsWith(QLatin1String("/RemoteImages")) && r.queryValue("startIndex") == QStringLiteral("24"))
+                    return r.answeredStatus != 0;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lateAnswered(), 5000);
+        picker.retry();
+        QTRY_VERIFY_WITH_TIMEOUT(!picker.loading(), 10000);
+        QCOMPARE(picker.page(), 0);
+        QCOMPARE(picker.imageList().rowCount(), rows);
+        bool filtered = false;
+        for (const FakeRequest &r : rig.fake.server.http().requests())
+            filtered |= r.path.endsWith(QLatin1String("/RemoteImages")) && r.queryValue("providerName") == QStringLiteral("Fanart")
+                        && r.queryValue("startIndex") == QStringLiteral("0");
+        QVERIFY(filtered);
     }
 
     // A server that refuses the POST with 405 gets the same body by PUT.

@@ -108,9 +108,12 @@ QCoro::Task<RemoteImagePage> MetadataEditorRepository::remoteImages(QString item
                                                                     QString provider)
 {
     const std::shared_ptr<MediaServerClient> server = client();
-    const nlohmann::json answer = co_await server->adminItemsApi().getRemoteImages(
-        itemId, type, qint64(page) * kRemoteImagePageSize, qint64(kRemoteImagePageSize),
-        provider.isEmpty() ? std::nullopt : std::optional(provider));
+    // Locals, not temporaries: GCC 12 destroys temporaries of a co_await expression twice.
+    const std::optional<qint64> start = qint64(page) * kRemoteImagePageSize;
+    const std::optional<qint64> limit = qint64(kRemoteImagePageSize);
+    const std::optional<QString> providerName = provider.isEmpty() ? std::nullopt : std::optional(provider);
+    const nlohmann::json answer =
+        co_await server->adminItemsApi().getRemoteImages(itemId, type, start, limit, providerName);
     co_return remoteImagePageFromJson(answer);
 }
 
@@ -138,7 +141,8 @@ QCoro::Task<void> MetadataEditorRepository::uploadImage(QString itemId, ImageTyp
     const QByteArray bytes = co_await reading;
     if (bytes.isEmpty())
         throw MetadataImageFileError{MetadataImageFileError::unreadable};
-    co_await server->adminItemsApi().uploadItemImage(itemId, bytes, contentType->toLatin1(), type);
+    const QByteArray type8 = contentType->toLatin1();
+    co_await server->adminItemsApi().uploadItemImage(itemId, bytes, type8, type);
 }
 
 QString MetadataEditorRepository::imageUrl(const QString &itemId, ImageType type, const std::optional<QString> &tag) const
