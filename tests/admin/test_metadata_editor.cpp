@@ -601,6 +601,44 @@ private slots:
         QVERIFY(filtered);
     }
 
+    // Refresh sends the mapped boxes; the content type's default entry sends
+    // nothing, another choice its code.
+    void headerActions()
+    {
+        UsersRig rig;
+        rig.fake.server.putItems(json::array({filmToEdit()}));
+        AdminCollaborators parts = rig.parts();
+        parts.metadata = std::make_shared<MetadataEditorRepository>(
+            MetadataEditorRepository::Collaborators{[&rig] { return rig.client; }});
+        AdminMetadataEditScreenModel editor(parts, &rig.snackBars);
+        editor.setItemId(QString::fromLatin1(kEditedFilm));
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.loading(), 10000);
+        QCOMPARE(editor.contentTypeLabels().size(), 8); // the fallback list
+        QCOMPARE(editor.contentTypeStart(), 1);         // "movies"
+        QCOMPARE(editor.externalIds()->rowList().rowCount(), 2);
+
+        editor.refresh(false, false, true);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.fake.count(QStringLiteral("/Refresh$"), "POST"), 1, 10000);
+        for (const FakeRequest &r : rig.fake.server.http().requests())
+            if (r.path.endsWith(QLatin1String("/Refresh"))) {
+                QCOMPARE(r.queryValue("Recursive").value_or(""), QStringLiteral("false"));
+                QCOMPARE(r.queryValue("ReplaceAllMetadata").value_or(""), QStringLiteral("false"));
+                QCOMPARE(r.queryValue("ReplaceAllImages").value_or(""), QStringLiteral("true"));
+                QCOMPARE(r.queryValue("MetadataRefreshMode").value_or(""), QStringLiteral("FullRefresh"));
+                QCOMPARE(r.queryValue("ImageRefreshMode").value_or(""), QStringLiteral("FullRefresh"));
+            }
+        QTRY_COMPARE_WITH_TIMEOUT(rig.snackBars.text(), QStringLiteral("Metadata refresh requested"), 5000);
+
+        rig.snackBars.clear();
+        editor.applyContentType(0);
+        editor.applyContentType(4);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.snackBars.text(), QStringLiteral("Content type updated"), 10000);
+        QCOMPARE(rig.fake.count(QStringLiteral("/ContentType$"), "POST"), 1);
+        for (const FakeRequest &r : rig.fake.server.http().requests())
+            if (r.path.endsWith(QLatin1String("/ContentType")))
+                QCOMPARE(r.queryValue("ContentType").value_or(""), QStringLiteral("books"));
+    }
+
     // A server that refuses the POST with 405 gets the same body by PUT.
     void saveFallsBackToPut()
     {

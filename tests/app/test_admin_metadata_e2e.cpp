@@ -18,6 +18,7 @@
 #include "quick_items.h"
 #include "test_registry.h"
 
+#include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -48,7 +49,7 @@ json filmForTheEditor()
             {"Tags", json::array({"winter"})},
             {"Studios", json::array({{{"Name", "Northern Pictures"}, {"Id", "s1"}}})},
             {"People", json::array({{{"Name", "Anna Tamm"}, {"Role", "Mara"}, {"Type", "Actor"}, {"Id", "p1"}}})},
-            {"ProviderIds", {{"Tmdb", "77"}}},
+            {"ProviderIds", {{"Tmdb", "77"}, {"Unlisted", "9"}}},
             {"UserData", {{"Played", false}, {"PlaybackPositionTicks", 0}}}};
 }
 
@@ -151,6 +152,10 @@ private slots:
         QQuickItem *title = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("adminMetadataName"));
         QVERIFY(title);
         QCOMPARE(title->property("text").toString(), QStringLiteral("Harbour Lights"));
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(title);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Title"));
+        QCOMPARE(spoken->role(), QAccessible::EditableText);
         shot(QStringLiteral("general"));
 
         // Down into the title, replace it, Up to the strip and to Save.
@@ -179,6 +184,8 @@ private slots:
         QVERIFY(sent["Studios"] == json::array({{{"Name", "Northern Pictures"}}}));
         QVERIFY(sent["People"] == json::array({{{"Name", "Anna Tamm"}, {"Role", "Mara"}, {"Type", "Actor"}}}));
         QVERIFY(!sent.contains("UserData"));
+        // One id per provider the server lists; others are not sent.
+        QVERIFY(sent["ProviderIds"] == (json{{"Tmdb", "77"}, {"Imdb", ""}}));
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(m_window->contentItem(), QStringLiteral("Metadata saved")), 10000);
         shot(QStringLiteral("saved"));
 

@@ -27,6 +27,8 @@ FocusRestoringDialog {
 
     Rectangle {
         objectName: dialog.objectName
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
         width: Math.max(280, Math.min(460, (dialog.parent ? dialog.parent.width : 492) - 32))
         height: column.implicitHeight + 48
         radius: Theme.radius(16)

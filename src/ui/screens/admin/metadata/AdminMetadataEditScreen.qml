@@ -19,7 +19,8 @@ FocusScope {
     LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
     LayoutMirroring.childrenInherit: true
 
-    readonly property bool wide: width >= 920
+    // The header's one-row form from a window 920 px wide.
+    readonly property bool wide: (Window.width > 0 ? Window.width : width) >= 920
     readonly property color ink: FocusTheme.onSurface
     readonly property color faint: Qt.rgba(ink.r, ink.g, ink.b, 0.6)
 

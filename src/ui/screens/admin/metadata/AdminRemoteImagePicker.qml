@@ -31,6 +31,8 @@ FocusRestoringDialog {
 
     Rectangle {
         objectName: "adminRemoteImagePickerSurface"
+        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+        LayoutMirroring.childrenInherit: true
         width: dialog.narrowScreen ? dialog.screenWidth - 24 : Math.min(960, dialog.screenWidth - 80)
         height: Math.min(dialog.screenHeight * 0.88, dialog.screenHeight - (dialog.narrowScreen ? 40 : 56))
         radius: Theme.radius(16)
@@ -147,6 +149,8 @@ FocusRestoringDialog {
                 clip: true
                 keyNavigationEnabled: true
                 activeFocusOnTab: true
+                Accessible.role: Accessible.List
+                Accessible.name: picker.title
                 readonly property int columns: picker.columnsFor(width)
                 cellWidth: width / columns
                 cellHeight: cellWidth / picker.cellAspectFor(columns)
