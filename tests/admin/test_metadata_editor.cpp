@@ -601,6 +601,81 @@ private slots:
         QVERIFY(filtered);
     }
 
+    // What the General and Details tabs offer by the item's type, and their
+    // list edits: the lock rows (Runtime for a series, birth location for a
+    // person), a box set's untouched order, people added, edited and removed.
+    void tabsFollowTheItem_data()
+    {
+        QTest::addColumn<json>("item");
+        QTest::addColumn<QString>("shown"); // display order, box-set order, series rows, 3D format
+        QTest::addColumn<QString>("locks");
+        const QString common = "Name|Overview|Genres|OfficialRating|Cast|ProductionLocations";
+        QTest::newRow("movie") << json{{"Type", "Movie"}, {"MediaType", "Video"}} << "---3" << common + "|Studios|Tags";
+        QTest::newRow("tv channel") << json{{"Type", "TvChannel"}, {"MediaType", "Video"}} << "----" << common + "|Studios|Tags";
+        QTest::newRow("series") << json{{"Type", "Series"}} << "d-s-" << common + "|Runtime|Studios|Tags";
+        QTest::newRow("box set") << json{{"Type", "BoxSet"}} << "db--" << common + "|Studios|Tags";
+        QTest::newRow("person") << json{{"Type", "Person"}} << "----" << common + "|Studios|Tags";
+    }
+
+    void tabsFollowTheItem()
+    {
+        QFETCH(json, item);
+        QFETCH(QString, shown);
+        QFETCH(QString, locks);
+        UsersRig rig;
+        item["Id"] = kEditedFilm;
+        item["Name"] = "Tabs";
+        rig.fake.server.putItems(json::array({item}));
+        AdminCollaborators parts = rig.parts();
+        parts.metadata = std::make_shared<MetadataEditorRepository>(
+            MetadataEditorRepository::Collaborators{[&rig] { return rig.client; }});
+        AdminMetadataEditScreenModel editor(parts, &rig.snackBars);
+        editor.setItemId(QString::fromLatin1(kEditedFilm));
+        QTRY_VERIFY_WITH_TIMEOUT(!editor.loading(), 10000);
+        QVERIFY2(!editor.failed(), qPrintable(editor.errorText()));
+        QObject *g = editor.general();
+        QString flags;
+        flags += g->property("showDisplayOrder").toBool() ? u'd' : u'-';
+        flags += g->property("boxSetOrder").toBool() ? u'b' : u'-';
+        flags += g->property("showSeries").toBool() ? u's' : u'-';
+        flags += g->property("show3DFormat").toBool() ? u'3' : u'-';
+        QCOMPARE(flags, shown);
+        QStringList codes;
+        QString productionLabel;
+        for (const AdminMetadataChoiceRow &row : editor.details()->lockRowList().rows()) {
+            codes << row.code;
+            if (row.code == u"ProductionLocations")
+                productionLabel = row.label;
+        }
+        QCOMPARE(codes.join(u'|'), locks);
+        QCOMPARE(productionLabel, QString::fromLatin1(item["Type"] == "Person" ? "Birth location" : "Production locations"));
+
+        if (item["Type"] == "BoxSet") {
+            // Shown as "Default", stored as it was until chosen.
+            QCOMPARE(g->property("boxSetOrderIndex").toInt(), 0);
+            QCOMPARE(g->property("displayOrder").toString(), QString());
+            editor.general()->chooseBoxSetOrder(2);
+            QCOMPARE(g->property("displayOrder").toString(), QStringLiteral("PremiereDate"));
+        }
+
+        AdminMetadataDetailsModel *d = editor.details();
+        d->setFieldAllowed("Overview", false);
+        QCOMPARE(editor.form().lockedFields, QStringList{"Overview"});
+        d->setFieldAllowed("Overview", true);
+        QVERIFY(editor.form().lockedFields.isEmpty());
+        d->savePerson(-1, "  ", "Role", 1); // a blank name adds nobody
+        d->savePerson(-1, " Anna ", " Mara ", 1);
+        d->savePerson(-1, "Ben", "", 0);
+        d->savePerson(-1, "Cleo", "", 2);
+        QCOMPARE(d->personKindIndex(0), 1);
+        d->savePerson(1, "Ben", "Self", 3);
+        d->removePerson(1);
+        TARVO_COMPARE_EQ(editor.form().people,
+                         (QList<MetadataPerson>{{"Anna", "Mara", "Actor"}, {"Cleo", "", "Director"}}));
+        QCOMPARE(d->people()->data(d->people()->index(0, 0), d->people()->roleNames().key("subtitle")).toString(),
+                 QStringLiteral("Mara • Actor"));
+    }
+
     // Refresh sends the mapped boxes; the content type's default entry sends
     // nothing, another choice its code.
     void headerActions()
