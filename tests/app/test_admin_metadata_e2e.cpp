@@ -221,6 +221,31 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(downloads().size(), 1, 10000);
         QVERIFY(downloads().first().endsWith(QLatin1String("?full=1")));
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(m_window->contentItem(), QStringLiteral("Primary image updated")), 10000);
+
+        // Delete asks first: Cancel, focused first, sends nothing; Delete then does.
+        const auto deletions = [this] {
+            int n = 0;
+            for (const FakeRequest &r : m_server->http().requests())
+                n += r.method == "DELETE" && r.path.endsWith(QLatin1String("/Images/Primary"));
+            return n;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataImageSearch0"), 5000);
+        key(Qt::Key_Right);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataImageDelete0"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataDeleteImageCancel"), 5000);
+        shot(QStringLiteral("delete"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataImageDelete0"), 5000);
+        QCOMPARE(deletions(), 0);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataDeleteImageCancel"), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataDeleteImageConfirm"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(deletions(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(m_window->contentItem(), QStringLiteral("Primary image deleted")), 10000);
     }
 };
 

@@ -75,7 +75,9 @@ Flickable {
                             width: parent.width
                             spacing: 8
                             AdminPanelButton {
+                                id: searchButton
                                 objectName: "adminMetadataImageSearch" + card.kind
+                                KeyNavigation.right: uploadButton
                                 enabled: !card.busy
                                 icon: "search"
                                 text: L10n.tr.search
@@ -84,7 +86,10 @@ Flickable {
                                 onActiveFocusChanged: if (activeFocus) FocusScroll.ensureVisible(card, 0.5, 150)
                             }
                             AdminPanelButton {
+                                id: uploadButton
                                 objectName: "adminMetadataImageUpload" + card.kind
+                                KeyNavigation.left: searchButton
+                                KeyNavigation.right: deleteButton
                                 enabled: !card.busy
                                 icon: "upload"
                                 text: L10n.tr.adminMetadataUpload
@@ -95,7 +100,9 @@ Flickable {
                                 }
                             }
                             AdminPanelButton {
+                                id: deleteButton
                                 objectName: "adminMetadataImageDelete" + card.kind
+                                KeyNavigation.left: uploadButton
                                 enabled: !card.busy
                                 icon: "delete"
                                 text: L10n.tr.delete
@@ -137,7 +144,7 @@ Flickable {
         property int kind: AdminMetadataImageKind.Primary
         parent: Overlay.overlay
         anchors.centerIn: parent
-        title: L10n.tr.adminMetadataDeleteImageTitle(tab.images.kindName(kind))
+        title: L10n.tr.format("adminMetadataDeleteImageTitle", [tab.images.kindName(kind)])
         message: L10n.tr.adminMetadataDeleteImageContent
         confirmLabel: L10n.tr.delete
         onConfirmed: tab.images.remove(kind)
