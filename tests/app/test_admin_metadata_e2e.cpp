@@ -247,6 +247,77 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(deletions(), 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(m_window->contentItem(), QStringLiteral("Primary image deleted")), 10000);
     }
+
+    // The header's Type and Refresh dialogs open by keys (Cancel sends
+    // nothing), and a genre is added from the Details tab.
+    void headerDialogsAndChipsByKeys()
+    {
+        QVERIFY2(pressUntilFocused(m_window, Qt::Key_Up, QStringLiteral("adminMetadataTab3"), 12), qPrintable(focusedName()));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataSave"), 5000);
+        key(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataType"), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(focusInside(QStringLiteral("adminMetadataContentType")), 5000);
+        QVERIFY(findVisibleText(m_window->contentItem(), QStringLiteral("Update Content Type")));
+        QVERIFY(findVisibleText(m_window->contentItem(), QStringLiteral("Movies")));
+        shot(QStringLiteral("type"));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataType"), 5000);
+
+        key(Qt::Key_Left);
+        key(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataRefresh"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataRefreshDialogCancel"), 5000);
+        QVERIFY(findVisibleText(m_window->contentItem(), QStringLiteral("Replace all images")));
+        shot(QStringLiteral("refresh"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataRefresh"), 5000);
+        const auto refreshes = [this] {
+            QList<FakeRequest> out;
+            for (const FakeRequest &r : m_server->http().requests())
+                if (r.path.endsWith(QLatin1String("/Refresh")))
+                    out << r;
+            return out;
+        };
+        QCOMPARE(refreshes().size(), 0);
+        // Again, with "Replace all images" ticked: a full refresh of both.
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataRefreshDialogCancel"), 5000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataReplaceImages"), 5000);
+        key(Qt::Key_Return);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataRefreshDialogCancel"), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataRefreshDialogConfirm"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(refreshes().size(), 1, 10000);
+        const FakeRequest refresh = refreshes().first();
+        QCOMPARE(refresh.queryValue("ReplaceAllImages").value_or(""), QStringLiteral("true"));
+        QCOMPARE(refresh.queryValue("ReplaceAllMetadata").value_or(""), QStringLiteral("false"));
+        QCOMPARE(refresh.queryValue("ImageRefreshMode").value_or(""), QStringLiteral("FullRefresh"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(m_window->contentItem(), QStringLiteral("Metadata refresh requested")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataRefresh"), 5000);
+
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataTab3"), 5000);
+        key(Qt::Key_Left);
+        key(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataTab1"), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataAdd_genres"), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(focusInside(QStringLiteral("adminMetadataChipField")), 5000);
+        for (const char c : QByteArrayLiteral(" Mystery "))
+            QTest::keyClick(m_window, c);
+        shot(QStringLiteral("genre"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("adminMetadataChip_genres_1")), 5000);
+        QCOMPARE(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("adminMetadataChip_genres_1"))->property("text").toString(),
+                 QStringLiteral("Mystery"));
+    }
 };
 
 TARVO_TEST_MAIN(AdminMetadataEndToEndTest)

@@ -29,6 +29,20 @@ FocusRestoringDialog {
         objectName: dialog.objectName
         LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
+        id: surface
+        // Up and Down walk the dialog's controls.
+        Keys.onPressed: event => {
+            if (!DpadKeys.isUpKey(event.key) && !DpadKeys.isDownKey(event.key))
+                return
+            const from = surface.Window.activeFocusItem
+            const next = from ? from.nextItemInFocusChain(DpadKeys.isDownKey(event.key)) : null
+            for (let p = next; p; p = p.parent)
+                if (p === surface) {
+                    next.forceActiveFocus()
+                    break
+                }
+            event.accepted = true
+        }
         width: Math.max(280, Math.min(460, (dialog.parent ? dialog.parent.width : 492) - 32))
         height: column.implicitHeight + 48
         radius: Theme.radius(16)

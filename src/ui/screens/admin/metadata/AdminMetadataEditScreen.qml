@@ -169,7 +169,8 @@ FocusScope {
                     filled: true
                     icon: "save"
                     text: L10n.tr.save
-                    enabled: !pageModel.saving
+                    // Dimmed while saving (the model ignores presses): disabled, it would drop the focus.
+                    opacity: pageModel.saving ? 0.5 : 1
                     onPressed: pageModel.save()
                     KeyNavigation.left: typeButton
                     KeyNavigation.down: tabStrip

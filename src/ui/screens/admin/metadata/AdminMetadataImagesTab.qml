@@ -78,11 +78,12 @@ Flickable {
                                 id: searchButton
                                 objectName: "adminMetadataImageSearch" + card.kind
                                 KeyNavigation.right: uploadButton
-                                enabled: !card.busy
+                                // Dimmed, not disabled: a disabled button would drop the focus.
+                                opacity: card.busy ? 0.45 : 1
                                 icon: "search"
                                 text: L10n.tr.search
                                 accessibleName: L10n.tr.search + " " + card.title
-                                onPressed: tab.search(card.kind)
+                                onPressed: if (!card.busy) tab.search(card.kind)
                                 onActiveFocusChanged: if (activeFocus) FocusScroll.ensureVisible(card, 0.5, 150)
                             }
                             AdminPanelButton {
@@ -90,11 +91,12 @@ Flickable {
                                 objectName: "adminMetadataImageUpload" + card.kind
                                 KeyNavigation.left: searchButton
                                 KeyNavigation.right: deleteButton
-                                enabled: !card.busy
+                                // Dimmed, not disabled: a disabled button would drop the focus.
+                                opacity: card.busy ? 0.45 : 1
                                 icon: "upload"
                                 text: L10n.tr.adminMetadataUpload
                                 accessibleName: L10n.tr.adminMetadataUpload + " " + card.title
-                                onPressed: {
+                                onPressed: if (!card.busy) {
                                     uploadPicker.kind = card.kind
                                     uploadPicker.open()
                                 }
@@ -103,11 +105,12 @@ Flickable {
                                 id: deleteButton
                                 objectName: "adminMetadataImageDelete" + card.kind
                                 KeyNavigation.left: uploadButton
-                                enabled: !card.busy
+                                // Dimmed, not disabled: a disabled button would drop the focus.
+                                opacity: card.busy ? 0.45 : 1
                                 icon: "delete"
                                 text: L10n.tr.delete
                                 accessibleName: L10n.tr.delete + " " + card.title
-                                onPressed: {
+                                onPressed: if (!card.busy) {
                                     deleteDialog.kind = card.kind
                                     deleteDialog.open()
                                 }
