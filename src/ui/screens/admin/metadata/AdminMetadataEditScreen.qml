@@ -194,7 +194,7 @@ FocusScope {
             }
             Rectangle {
                 id: tabBox
-                width: pageModel.wrapTabs ? parent.width : Math.min(parent.width, tabFlow.implicitWidth + 6)
+                width: pageModel.wrapTabs ? parent.width : Math.min(parent.width, tabFlow.implicitWidthOfTabs + 6)
                 height: tabFlow.implicitHeight + 6
                 radius: 12
                 color: Theme.withOpacity(Theme.colors.surface, 0.55)
@@ -202,12 +202,12 @@ FocusScope {
                     x: 3; y: 3
                     width: parent.width - 6
                     height: tabFlow.implicitHeight
-                    contentWidth: tabFlow.implicitWidth
+                    contentWidth: tabFlow.width
                     interactive: !pageModel.wrapTabs && contentWidth > width
                     clip: true
                     Flow {
                         id: tabFlow
-                        width: pageModel.wrapTabs ? parent.width : implicitWidthOfTabs
+                        width: pageModel.wrapTabs ? tabBox.width - 6 : implicitWidthOfTabs
                         readonly property real implicitWidthOfTabs: {
                             let w = 0
                             for (let i = 0; i < tabRepeater.count; ++i)
