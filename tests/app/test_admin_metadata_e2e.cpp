@@ -301,6 +301,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(m_window->contentItem(), QStringLiteral("Metadata refresh requested")), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataRefresh"), 5000);
 
+        // Identify opens the shared dialog on this film; closing it changes nothing.
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataIdentify"), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(focusInside(QStringLiteral("identifyField_0")), 10000);
+        shot(QStringLiteral("identify"));
+        // Its close button (the text field keeps Back for itself).
+        QQuickItem *close = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("identifyClose"));
+        QVERIFY(close);
+        close->forceActiveFocus();
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataIdentify"), 5000);
+        key(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataRefresh"), 5000);
+
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMetadataTab3"), 5000);
         key(Qt::Key_Left);
