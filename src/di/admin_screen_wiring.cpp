@@ -6,6 +6,7 @@
 #include "data/admin/admin_data_hub.h"
 #include "data/admin/admin_filesystem.h"
 #include "data/admin/admin_users_repository.h"
+#include "data/admin/metadata_editor_repository.h"
 #include "data/admin/admin_devices_repository.h"
 #include "data/admin/admin_settings_repository.h"
 #include "data/admin/admin_libraries_repository.h"
@@ -92,6 +93,7 @@ std::unique_ptr<AdminServices> adminServices(ServiceRegistry &registry, AppRoute
     // Leaving the area when the user behind it changes or loses the right.
     const std::shared_ptr<UserRepository> users = registry.required<UserRepository>(who);
     parts.users = std::make_shared<AdminUsersRepository>(AdminUsersRepository::Collaborators{activeClient, parts.hub});
+    parts.metadata = std::make_shared<MetadataEditorRepository>(MetadataEditorRepository::Collaborators{activeClient});
     parts.signedInUserId = [users] {
         const std::optional<PrivateUser> user = users->currentUser();
         return user ? user->id : QString();

@@ -668,9 +668,21 @@ void FakeAdminServer::install()
         return knownItem(r.params.value(QStringLiteral("itemId"))) ? noContent() : notFound("Item not found");
     });
     route("GET", QStringLiteral("/Items/{itemId}/MetadataEditor"), [](const FakeRequest &) {
-        return FakeResponse::json(json{{"ParentalRatingOptions", json::array()}, {"Countries", json::array()},
-                                       {"Cultures", json::array()}, {"ExternalIdInfos", json::array()},
-                                       {"ContentType", "movies"}, {"ContentTypeOptions", json::array()}});
+        return FakeResponse::json(json{
+            {"ParentalRatingOptions", json::array({{{"Name", "G"}, {"Value", 0}}, {{"Name", "PG-13"}, {"Value", 13}},
+                                                   {{"Name", "R"}, {"Value", 17}}})},
+            {"Countries", json::array({{{"DisplayName", "Estonia"}, {"Name", "EE"}, {"TwoLetterISORegionName", "EE"}},
+                                       {{"DisplayName", "United States"}, {"Name", "US"}, {"TwoLetterISORegionName", "US"}}})},
+            {"Cultures", json::array({{{"DisplayName", "English"}, {"Name", "English"}, {"TwoLetterISOLanguageName", "en"},
+                                       {"ThreeLetterISOLanguageName", "eng"}},
+                                      {{"DisplayName", "Estonian"}, {"Name", "Estonian"}, {"TwoLetterISOLanguageName", "et"},
+                                       {"ThreeLetterISOLanguageName", "est"}}})},
+            {"ExternalIdInfos", json::array({{{"Name", "TheMovieDb"}, {"Key", "Tmdb"}, {"Type", "Movie"},
+                                              {"UrlFormatString", "https://www.themoviedb.org/movie/{0}"}},
+                                             {{"Name", "IMDb"}, {"Key", "Imdb"}, {"Type", "Movie"},
+                                              {"UrlFormatString", "https://www.imdb.com/title/{0}"}}})},
+            {"ContentType", "movies"},
+            {"ContentTypeOptions", json::array()}});
     });
     route("GET", QStringLiteral("/Items/{itemId}/RemoteImages"), [this](const FakeRequest &r) {
         const std::string type = s(r.queryValue(QStringLiteral("type")).value_or(QStringLiteral("Primary")));

@@ -25,6 +25,7 @@ class AdminFilesystemSource;
 class AdminUsersRepository;
 class AdminSettingsRepository;
 class LiveTvAdminRepository;
+class MetadataEditorRepository;
 class UserPreferences;
 
 struct AdminCollaborators {
@@ -49,6 +50,8 @@ struct AdminCollaborators {
     std::shared_ptr<LiveTvAdminRepository> liveTv;
     // The library pages' requests.
     std::shared_ptr<AdminLibrariesRepository> libraries;
+    // The metadata editor's requests.
+    std::shared_ptr<MetadataEditorRepository> metadata;
 };
 
 class AdminServices : public QObject {

@@ -1,0 +1,704 @@
+#include "ui/screens/admin/metadata/admin_metadata_edit_screen_model.h"
+
+#include "data/admin/metadata_editor_repository.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/dialogs/add_to_list_dialog.h"
+#include "ui/components/dialogs/identify_dialog.h"
+#include "util/device/platform_detection.h"
+
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+#include <server_core/errors.h>
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAdminMetadataCategory, "tarvotv.ui.admin.metadata")
+const QLoggingCategory &lcAdminMetadata() { return lcAdminMetadataCategory(); }
+
+QList<RecordListModel<AdminMetadataChoiceRow>::Role> choiceRoles()
+{
+    using M = RecordListModel<AdminMetadataChoiceRow>;
+    return {M::field("code", &AdminMetadataChoiceRow::code), M::field("label", &AdminMetadataChoiceRow::label),
+            M::field("selected", &AdminMetadataChoiceRow::selected)};
+}
+
+QVariantList pairs(const QList<std::pair<QString, QString>> &list)
+{
+    QVariantList out;
+    for (const auto &[code, label] : list)
+        out.append(QVariant(QVariantList{code, label}));
+    return out;
+}
+
+QVariantList optionPairs(const QList<MetadataCodeOption> &options)
+{
+    QVariantList out;
+    for (const MetadataCodeOption &o : options)
+        out.append(QVariant(QVariantList{o.code ? QVariant(*o.code) : QVariant(), o.name ? QVariant(*o.name) : QVariant()}));
+    return out;
+}
+
+const QStringList &boxSetOrders()
+{
+    static const QStringList codes = {"Default", "SortName", "PremiereDate"};
+    return codes;
+}
+
+QString weekdayLabel(const AppLocalizations &t, int index)
+{
+    switch (index) {
+    case 0: return t.adminDaySunday();
+    case 1: return t.adminDayMonday();
+    case 2: return t.adminDayTuesday();
+    case 3: return t.adminDayWednesday();
+    case 4: return t.adminDayThursday();
+    case 5: return t.adminDayFriday();
+    default: return t.adminDaySaturday();
+    }
+}
+
+QString personKindLabel(const AppLocalizations &t, const QString &kind)
+{
+    static const QHash<QString, QString (AppLocalizations::*)() const> labels = {
+        {"Unknown", &AppLocalizations::adminMetadataPersonKindUnknown},
+        {"Actor", &AppLocalizations::adminMetadataPersonKindActor},
+        {"Director", &AppLocalizations::adminMetadataPersonKindDirector},
+        {"Composer", &AppLocalizations::adminMetadataPersonKindComposer},
+        {"Writer", &AppLocalizations::adminMetadataPersonKindWriter},
+        {"GuestStar", &AppLocalizations::adminMetadataPersonKindGuestStar},
+        {"Producer", &AppLocalizations::adminMetadataPersonKindProducer},
+        {"Conductor", &AppLocalizations::adminMetadataPersonKindConductor},
+        {"Lyricist", &AppLocalizations::adminMetadataPersonKindLyricist},
+        {"Arranger", &AppLocalizations::adminMetadataPersonKindArranger},
+        {"Engineer", &AppLocalizations::adminMetadataPersonKindEngineer},
+        {"Mixer", &AppLocalizations::adminMetadataPersonKindMixer},
+        {"Remixer", &AppLocalizations::adminMetadataPersonKindRemixer},
+        {"Creator", &AppLocalizations::adminMetadataPersonKindCreator},
+        {"Artist", &AppLocalizations::adminMetadataPersonKindArtist},
+        {"AlbumArtist", &AppLocalizations::adminMetadataPersonKindAlbumArtist},
+        {"Author", &AppLocalizations::adminMetadataPersonKindAuthor},
+        {"Illustrator", &AppLocalizations::adminMetadataPersonKindIllustrator},
+        {"Penciller", &AppLocalizations::adminMetadataPersonKindPenciller},
+        {"Inker", &AppLocalizations::adminMetadataPersonKindInker},
+        {"Colorist", &AppLocalizations::adminMetadataPersonKindColorist},
+        {"Letterer", &AppLocalizations::adminMetadataPersonKindLetterer},
+        {"CoverArtist", &AppLocalizations::adminMetadataPersonKindCoverArtist},
+        {"Editor", &AppLocalizations::adminMetadataPersonKindEditor},
+        {"Translator", &AppLocalizations::adminMetadataPersonKindTranslator},
+        {"Narrator", &AppLocalizations::adminMetadataPersonKindNarrator},
+    };
+    const auto it = labels.constFind(kind);
+    return it == labels.constEnd() ? kind : (t.*(*it))();
+}
+
+} // namespace
+
+// ---- General tab ----
+
+AdminMetadataGeneralModel::AdminMetadataGeneralModel(AdminMetadataEditScreenModel *editor)
+    : QObject(editor)
+    , m_editor(editor)
+    , m_airDayRows(new RecordListModel<AdminMetadataChoiceRow>(choiceRoles(), this))
+{
+}
+
+bool AdminMetadataGeneralModel::showDisplayOrder() const
+{
+    return m_editor->m_item.isSeries() || m_editor->m_item.isBoxSet();
+}
+bool AdminMetadataGeneralModel::boxSetOrder() const { return m_editor->m_item.isBoxSet(); }
+bool AdminMetadataGeneralModel::showSeries() const { return m_editor->m_item.isSeries(); }
+bool AdminMetadataGeneralModel::show3DFormat() const { return m_editor->m_item.isVideo(); }
+
+QVariantList AdminMetadataGeneralModel::ratingOptions() const { return optionPairs(m_editor->m_info.parentalRatings); }
+
+QVariantList AdminMetadataGeneralModel::displayOrderOptions() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    return pairs({{"originalAirDate", t.adminMetadataDisplayOrderOriginalAirDate()},
+                  {"absolute", t.adminMetadataDisplayOrderAbsolute()},
+                  {"dvd", t.adminMetadataDisplayOrderDvd()},
+                  {"digital", t.adminMetadataDisplayOrderDigital()},
+                  {"storyArc", t.adminMetadataDisplayOrderStoryArc()},
+                  {"production", t.adminMetadataDisplayOrderProduction()},
+                  {"tv", t.adminMetadataDisplayOrderTv()},
+                  {"alternate", t.adminMetadataDisplayOrderAlternate()},
+                  {"regional", t.adminMetadataDisplayOrderRegional()},
+                  {"altdvd", t.adminMetadataDisplayOrderAlternateDvd()}});
+}
+
+QVariantList AdminMetadataGeneralModel::statusOptions() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    return pairs({{"Continuing", t.continuing()}, {"Ended", t.ended()}, {"Unreleased", t.filterUnreleased()}});
+}
+
+QVariantList AdminMetadataGeneralModel::formatOptions() const
+{
+    return pairs({{"HalfSideBySide", "HSBS"},
+                  {"HalfTopAndBottom", "HTAB"},
+                  {"FullSideBySide", "FSBS"},
+                  {"FullTopAndBottom", "FTAB"},
+                  {"MVC", "MVC"}});
+}
+
+QStringList AdminMetadataGeneralModel::boxSetOrderLabels() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    return {t.adminMetadataDisplayOrderDateModified(), t.adminMetadataDisplayOrderSortName(),
+            t.adminMetadataDisplayOrderReleaseDate()};
+}
+
+int AdminMetadataGeneralModel::boxSetOrderIndex() const { return std::max(0, int(boxSetOrders().indexOf(m_displayOrder))); }
+
+void AdminMetadataGeneralModel::chooseBoxSetOrder(int index)
+{
+    const QString code = boxSetOrders().value(index, QStringLiteral("Default"));
+    if (code == m_displayOrder)
+        return;
+    m_displayOrder = code;
+    emit changed();
+}
+
+void AdminMetadataGeneralModel::toggleAirDay(const QString &day, bool selected)
+{
+    m_airDayCodes = toggledAirDays(m_airDayCodes, day, selected);
+    rebuildAirDays();
+}
+
+void AdminMetadataGeneralModel::rebuildAirDays()
+{
+    const AppLocalizations t = currentAppLocalizations();
+    QList<AdminMetadataChoiceRow> rows;
+    for (int i = 0; i < metadataWeekdays().size(); ++i)
+        rows.append({metadataWeekdays()[i], weekdayLabel(t, i), m_airDayCodes.contains(metadataWeekdays()[i])});
+    m_airDayRows->setRows(rows);
+}
+
+void AdminMetadataGeneralModel::fill(const MetadataForm &f)
+{
+    m_name = f.name;
+    m_sortName = f.sortName;
+    m_originalTitle = f.originalTitle;
+    m_premiereDate = f.premiereDate;
+    m_endDate = f.endDate;
+    m_productionYear = f.productionYear;
+    m_communityRating = f.communityRating;
+    m_criticRating = f.criticRating;
+    m_tagline = f.tagline;
+    m_overview = f.overview;
+    m_officialRating = f.officialRating;
+    m_customRating = f.customRating;
+    m_displayOrder = f.displayOrder;
+    m_status = f.status;
+    m_video3DFormat = f.video3DFormat;
+    m_airDayCodes = f.airDays;
+    rebuildAirDays();
+    emit changed();
+}
+
+void AdminMetadataGeneralModel::collect(MetadataForm &f) const
+{
+    f.name = m_name;
+    f.sortName = m_sortName;
+    f.originalTitle = m_originalTitle;
+    f.premiereDate = m_premiereDate;
+    f.endDate = m_endDate;
+    f.productionYear = m_productionYear;
+    f.communityRating = m_communityRating;
+    f.criticRating = m_criticRating;
+    f.tagline = m_tagline;
+    f.overview = m_overview;
+    f.officialRating = m_officialRating;
+    f.customRating = m_customRating;
+    f.displayOrder = m_displayOrder;
+    f.status = m_status;
+    f.video3DFormat = m_video3DFormat;
+    f.airDays = m_airDayCodes;
+}
+
+// ---- Details tab ----
+
+AdminMetadataDetailsModel::AdminMetadataDetailsModel(AdminMetadataEditScreenModel *editor)
+    : QObject(editor)
+    , m_editor(editor)
+    , m_peopleRows(new RecordListModel<AdminMetadataPersonRow>(
+          {RecordListModel<AdminMetadataPersonRow>::field("name", &AdminMetadataPersonRow::name),
+           RecordListModel<AdminMetadataPersonRow>::field("subtitle", &AdminMetadataPersonRow::subtitle)},
+          this))
+    , m_lockRows(new RecordListModel<AdminMetadataChoiceRow>(choiceRoles(), this))
+{
+}
+
+QVariantList AdminMetadataDetailsModel::cultureOptions() const { return optionPairs(m_editor->m_info.cultures); }
+QVariantList AdminMetadataDetailsModel::countryOptions() const { return optionPairs(m_editor->m_info.countries); }
+
+void AdminMetadataDetailsModel::setLockData(bool locked)
+{
+    if (locked == m_lockData)
+        return;
+    m_lockData = locked;
+    emit changed();
+}
+
+QStringList AdminMetadataDetailsModel::personKindLabels() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    QStringList out;
+    for (const QString &kind : metadataPersonKinds())
+        out << personKindLabel(t, kind);
+    return out;
+}
+
+QStringList &AdminMetadataDetailsModel::listOf(ChipList list)
+{
+    switch (list) {
+    case ChipList::Genres: return m_genres;
+    case ChipList::Tags: return m_tags;
+    default: return m_studios;
+    }
+}
+
+bool AdminMetadataDetailsModel::addChip(ChipList list, const QString &text)
+{
+    if (!addMetadataChip(listOf(list), text))
+        return false;
+    emit changed();
+    return true;
+}
+
+void AdminMetadataDetailsModel::removeChip(ChipList list, int index)
+{
+    QStringList &values = listOf(list);
+    if (index < 0 || index >= values.size())
+        return;
+    values.removeAt(index);
+    emit changed();
+}
+
+QString AdminMetadataDetailsModel::personName(int index) const { return m_people.value(index).name; }
+QString AdminMetadataDetailsModel::personRole(int index) const { return m_people.value(index).role; }
+
+int AdminMetadataDetailsModel::personKindIndex(int index) const
+{
+    return int(metadataPersonKinds().indexOf(personKindOrActor(m_people.value(index).type)));
+}
+
+void AdminMetadataDetailsModel::savePerson(int index, const QString &name, const QString &role, int kindIndex)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return;
+    const MetadataPerson person{trimmed, role.trimmed(), metadataPersonKinds().value(kindIndex, QStringLiteral("Actor"))};
+    if (index >= 0 && index < m_people.size())
+        m_people[index] = person;
+    else
+        m_people.append(person);
+    rebuildPeople();
+}
+
+void AdminMetadataDetailsModel::removePerson(int index)
+{
+    if (index < 0 || index >= m_people.size())
+        return;
+    m_people.removeAt(index);
+    rebuildPeople();
+}
+
+void AdminMetadataDetailsModel::setFieldAllowed(const QString &field, bool allowed)
+{
+    m_lockedFields = toggledLockedField(m_lockedFields, field, allowed);
+    rebuildLocks();
+}
+
+void AdminMetadataDetailsModel::rebuildPeople()
+{
+    const AppLocalizations t = currentAppLocalizations();
+    QList<AdminMetadataPersonRow> rows;
+    for (const MetadataPerson &p : m_people) {
+        QStringList parts;
+        if (!p.role.isEmpty())
+            parts << p.role;
+        if (!p.type.isEmpty())
+            parts << personKindLabel(t, p.type);
+        rows.append({p.name, parts.join(QStringLiteral(" • "))});
+    }
+    m_peopleRows->setRows(rows);
+}
+
+void AdminMetadataDetailsModel::rebuildLocks()
+{
+    const AppLocalizations t = currentAppLocalizations();
+    const MetadataItem &item = m_editor->m_item;
+    QList<std::pair<QString, QString>> fields = {
+        {"Name", t.adminMetadataLockFieldName()},
+        {"Overview", t.adminMetadataLockFieldOverview()},
+        {"Genres", t.adminMetadataLockFieldGenres()},
+        {"OfficialRating", t.adminMetadataLockFieldOfficialRating()},
+        {"Cast", t.adminMetadataLockFieldCast()},
+        {"ProductionLocations", item.isPerson() ? t.adminMetadataLockFieldBirthLocation()
+                                                : t.adminMetadataLockFieldProductionLocations()}};
+    if (item.isSeries())
+        fields.append({"Runtime", t.adminMetadataLockFieldRuntime()});
+    fields.append({"Studios", t.adminMetadataLockFieldStudios()});
+    fields.append({"Tags", t.adminMetadataLockFieldTags()});
+    QList<AdminMetadataChoiceRow> rows;
+    for (const auto &[field, label] : fields)
+        rows.append({field, label, !m_lockedFields.contains(field)});
+    m_lockRows->setRows(rows);
+}
+
+void AdminMetadataDetailsModel::fill(const MetadataForm &f)
+{
+    m_genres = f.genres;
+    m_tags = f.tags;
+    m_studios = f.studios;
+    m_people = f.people;
+    m_language = f.preferredMetadataLanguage;
+    m_country = f.preferredMetadataCountryCode;
+    m_lockData = f.lockData;
+    m_lockedFields = f.lockedFields;
+    rebuildPeople();
+    rebuildLocks();
+    emit changed();
+}
+
+void AdminMetadataDetailsModel::collect(MetadataForm &f) const
+{
+    f.genres = m_genres;
+    f.tags = m_tags;
+    f.studios = m_studios;
+    f.people = m_people;
+    f.preferredMetadataLanguage = m_language;
+    f.preferredMetadataCountryCode = m_country;
+    f.lockData = m_lockData;
+    f.lockedFields = m_lockedFields;
+}
+
+// ---- External IDs tab ----
+
+AdminMetadataExternalIdsModel::AdminMetadataExternalIdsModel(AdminMetadataEditScreenModel *editor)
+    : QObject(editor)
+    , m_rows(new RecordListModel<AdminMetadataExternalIdRow>(
+          {RecordListModel<AdminMetadataExternalIdRow>::field("key", &AdminMetadataExternalIdRow::key),
+           RecordListModel<AdminMetadataExternalIdRow>::field("label", &AdminMetadataExternalIdRow::label),
+           RecordListModel<AdminMetadataExternalIdRow>::field("urlFormat", &AdminMetadataExternalIdRow::urlFormat),
+           RecordListModel<AdminMetadataExternalIdRow>::field("value", &AdminMetadataExternalIdRow::value)},
+          this))
+{
+}
+
+void AdminMetadataExternalIdsModel::setValue(const QString &key, const QString &value)
+{
+    if (m_values.value(key) == value)
+        return;
+    m_values.insert(key, value);
+    rebuild();
+}
+
+void AdminMetadataExternalIdsModel::rebuild()
+{
+    QList<AdminMetadataExternalIdRow> rows;
+    for (const MetadataExternalIdInfo &info : m_infos)
+        rows.append({info.key, info.label, info.urlFormat, m_values.value(info.key)});
+    m_rows->setRows(rows);
+    emit changed();
+}
+
+void AdminMetadataExternalIdsModel::fill(const QList<MetadataExternalIdInfo> &infos, const MetadataForm &f)
+{
+    m_infos = infos;
+    m_values = f.externalIds;
+    rebuild();
+}
+
+void AdminMetadataExternalIdsModel::collect(MetadataForm &f) const { f.externalIds = m_values; }
+
+// ---- the editor ----
+
+AdminMetadataEditScreenModel::AdminMetadataEditScreenModel(QObject *parent)
+    : QObject(parent)
+    , m_general(new AdminMetadataGeneralModel(this))
+    , m_details(new AdminMetadataDetailsModel(this))
+    , m_externalIds(new AdminMetadataExternalIdsModel(this))
+    , m_images(new AdminMetadataImagesModel(this))
+{
+    m_notifier.start();
+}
+
+AdminMetadataEditScreenModel::AdminMetadataEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars,
+                                                           QObject *parent)
+    : AdminMetadataEditScreenModel(parent)
+{
+    m_snackBars = snackBars;
+    attach(std::move(services));
+    m_complete = true;
+}
+
+AdminMetadataEditScreenModel::~AdminMetadataEditScreenModel()
+{
+    m_load.close();
+    m_actions.close();
+}
+
+void AdminMetadataEditScreenModel::classBegin()
+{
+    if (m_attached)
+        return;
+    QQmlEngine *engine = qmlEngine(this);
+    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
+    m_dialogs = qmlSingleton<ItemActionDialogs>(engine);
+    AdminServices *services = qmlSingleton<AdminServices>(engine);
+    attach(services ? services->parts : AdminCollaborators{});
+}
+
+void AdminMetadataEditScreenModel::componentComplete()
+{
+    m_complete = true;
+    load();
+}
+
+void AdminMetadataEditScreenModel::attach(AdminCollaborators services)
+{
+    m_attached = true;
+    m_services = std::move(services);
+}
+
+void AdminMetadataEditScreenModel::setItemId(const QString &id)
+{
+    if (id == m_itemId)
+        return;
+    m_itemId = id;
+    m_notifier.publish();
+    load();
+}
+
+QStringList AdminMetadataEditScreenModel::tabs() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    return {t.general(), t.adminPluginDetailDetails(), t.adminMetadataExternalIds(), t.adminMetadataImages()};
+}
+
+void AdminMetadataEditScreenModel::setCurrentTab(int tab)
+{
+    if (tab < 0 || tab >= 4 || tab == m_tab)
+        return;
+    m_tab = tab;
+    m_notifier.publish();
+}
+
+bool AdminMetadataEditScreenModel::wrapTabs() const
+{
+    return PlatformDetection::hasMobileFormFactor() && !PlatformDetection::isTV();
+}
+
+void AdminMetadataEditScreenModel::retry() { load(); }
+
+void AdminMetadataEditScreenModel::load()
+{
+    if (!m_complete || m_itemId.isEmpty())
+        return;
+    m_loading = true;
+    m_error.clear();
+    m_notifier.publish();
+    runDetached(runLoad(), lcAdminMetadata, "loading an item's metadata");
+}
+
+QCoro::Task<void> AdminMetadataEditScreenModel::runLoad()
+{
+    const FlowTicket ticket = m_load.start(this);
+    const std::shared_ptr<MetadataEditorRepository> metadata = m_services.metadata;
+    const QString itemId = m_itemId;
+    std::optional<MetadataEditorData> data;
+    std::exception_ptr failure;
+    try {
+        if (!metadata)
+            throw UnsupportedOperationError("Admin not supported on Emby yet");
+        data = co_await metadata->load(itemId);
+    } catch (...) {
+        failure = std::current_exception(); // shown on the page below
+    }
+    if (!ticket)
+        co_return;
+    m_loading = false;
+    if (failure) {
+        const AppLocalizations t = currentAppLocalizations();
+        m_error = t.adminMetadataLoadFailed(describeError(failure, t));
+        m_notifier.publish();
+        co_return;
+    }
+    m_item = data->item;
+    m_info = data->info;
+    const MetadataForm form = hydrateMetadataForm(m_item, m_info.externalIds);
+    m_general->fill(form);
+    m_details->fill(form);
+    m_externalIds->fill(m_info.externalIds, form);
+    m_images->rebuild();
+    emit contentTypeChanged();
+    m_notifier.publish();
+}
+
+MetadataForm AdminMetadataEditScreenModel::form() const
+{
+    MetadataForm f;
+    m_general->collect(f);
+    m_details->collect(f);
+    m_externalIds->collect(f);
+    return f;
+}
+
+void AdminMetadataEditScreenModel::save()
+{
+    if (m_saving || m_loading || m_item.isEmpty())
+        return;
+    m_saving = true;
+    m_notifier.publish();
+    runDetached(runSave(form()), lcAdminMetadata, "saving an item's metadata");
+}
+
+QCoro::Task<void> AdminMetadataEditScreenModel::runSave(MetadataForm form)
+{
+    const FlowTicket alive = m_actions.join(this);
+    const std::shared_ptr<MetadataEditorRepository> metadata = m_services.metadata;
+    std::optional<MetadataItem> saved;
+    std::exception_ptr failure;
+    try {
+        saved = co_await metadata->save(m_itemId, m_item, form, m_info.externalIds);
+    } catch (...) {
+        failure = std::current_exception(); // told below
+    }
+    if (!alive)
+        co_return;
+    m_saving = false;
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure) {
+        m_notifier.publish();
+        notify(t.adminMetadataSaveFailed(describeError(failure, t)), true);
+        co_return;
+    }
+    m_item = *saved;
+    m_notifier.publish();
+    notify(t.adminMetadataSaved(), false);
+}
+
+QList<MetadataContentTypeOption> AdminMetadataEditScreenModel::contentTypeOptions() const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    const QList<MetadataContentTypeOption> fallback = {
+        {QString(), t.adminMetadataDefault()}, {"movies", t.movies()},
+        {"music", t.music()},                  {"tvshows", t.tvShows()},
+        {"books", t.books()},                  {"homevideos", t.homeVideosAndPhotos()},
+        {"musicvideos", t.musicVideos()},      {"mixed", t.mixedMoviesAndShows()}};
+    return resolvedContentTypeOptions(m_info, fallback);
+}
+
+QStringList AdminMetadataEditScreenModel::contentTypeLabels() const
+{
+    const QString fallback = currentAppLocalizations().adminMetadataDefault();
+    QStringList out;
+    for (const MetadataContentTypeOption &o : contentTypeOptions())
+        out << (!o.name.isEmpty() ? o.name : !o.value.isEmpty() ? o.value : fallback);
+    return out;
+}
+
+int AdminMetadataEditScreenModel::contentTypeStart() const
+{
+    const QList<MetadataContentTypeOption> options = contentTypeOptions();
+    for (int i = 0; i < options.size(); ++i)
+        if (options[i].value == m_info.contentType)
+            return i;
+    return 0;
+}
+
+void AdminMetadataEditScreenModel::applyContentType(int index)
+{
+    const QString code = contentTypeOptions().value(index).value;
+    if (code.isEmpty())
+        return;
+    runDetached(runContentType(code), lcAdminMetadata, "changing an item's content type");
+}
+
+QCoro::Task<void> AdminMetadataEditScreenModel::runContentType(QString code)
+{
+    const FlowTicket alive = m_actions.join(this);
+    const std::shared_ptr<MetadataEditorRepository> metadata = m_services.metadata;
+    std::exception_ptr failure;
+    try {
+        if (!metadata)
+            throw UnsupportedOperationError("Admin not supported on Emby yet");
+        co_await metadata->updateContentType(m_itemId, code);
+    } catch (...) {
+        failure = std::current_exception(); // told below
+    }
+    if (!alive)
+        co_return;
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure)
+        notify(t.adminMetadataContentTypeFailed(describeError(failure, t)), true);
+    else
+        notify(t.adminMetadataContentTypeUpdated(), false);
+}
+
+void AdminMetadataEditScreenModel::refresh(bool recursive, bool replaceAllMetadata, bool replaceAllImages)
+{
+    runDetached(runRefresh(metadataRefreshRequest(recursive, replaceAllMetadata, replaceAllImages)), lcAdminMetadata,
+                "refreshing an item's metadata");
+}
+
+QCoro::Task<void> AdminMetadataEditScreenModel::runRefresh(MetadataRefreshRequest request)
+{
+    const FlowTicket alive = m_actions.join(this);
+    const std::shared_ptr<MetadataEditorRepository> metadata = m_services.metadata;
+    std::exception_ptr failure;
+    try {
+        if (!metadata)
+            throw UnsupportedOperationError("Admin not supported on Emby yet");
+        co_await metadata->refresh(m_itemId, request);
+    } catch (...) {
+        failure = std::current_exception(); // told below
+    }
+    if (!alive)
+        co_return;
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure)
+        notify(t.adminMetadataRefreshFailed(describeError(failure, t)), true);
+    else
+        notify(t.adminMetadataRefreshRequested(), false);
+}
+
+void AdminMetadataEditScreenModel::setDialogs(ItemActionDialogs *dialogs) { m_dialogs = dialogs; }
+
+void AdminMetadataEditScreenModel::identify()
+{
+    if (!m_dialogs || m_item.isEmpty())
+        return;
+    IdentifyRequest request;
+    request.itemId = m_itemId;
+    request.itemName = m_item.name();
+    request.itemType = m_item.type();
+    request.productionYear = m_item.productionYear();
+    request.itemPath = m_item.path().value_or(QString());
+    if (const std::optional<QHash<QString, QString>> ids = m_item.providerIds())
+        for (auto it = ids->cbegin(); it != ids->cend(); ++it)
+            request.providerIds.insert(it.key(), it.value());
+    const FlowTicket alive = m_actions.join(this);
+    m_dialogs->identify(request, QString(), [this, alive](std::optional<bool> applied) {
+        if (alive && applied.value_or(false))
+            load();
+    });
+}
+
+void AdminMetadataEditScreenModel::notify(const QString &text, bool failure)
+{
+    if (m_snackBars)
+        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
+}
+
+} // namespace tarvo
