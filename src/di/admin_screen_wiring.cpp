@@ -7,6 +7,8 @@
 #include "data/admin/admin_filesystem.h"
 #include "data/admin/admin_users_repository.h"
 #include "data/admin/admin_devices_repository.h"
+#include "data/admin/admin_plugins_repository.h"
+#include "platform/external_url.h"
 #include "data/admin/dashboard_load.h"
 #include "data/admin/media_analytics.h"
 #include "preference/user_preferences.h"
@@ -95,6 +97,9 @@ std::unique_ptr<AdminServices> adminServices(ServiceRegistry &registry, AppRoute
     };
     parts.devices = std::make_shared<AdminDevicesRepository>(AdminDevicesRepository::Collaborators{activeClient, parts.hub});
     parts.clock = Clock::system();
+    AdminPluginsRepository::Collaborators pluginParts{activeClient, parts.hub, {}};
+    pluginParts.openInBrowser = [clock = parts.clock](QString address) { return external_url::open(std::move(address), clock); };
+    parts.plugins = std::make_shared<AdminPluginsRepository>(std::move(pluginParts));
     QPointer<AppRouter> guardedRouter = &router;
     const auto userKey = [](const std::optional<PrivateUser> &user) {
         return user ? user->serverId + u'/' + user->id : QString();

@@ -22,6 +22,7 @@ class Clock;
 struct AdminDashboardSource;
 class AdminFilesystemSource;
 class AdminUsersRepository;
+class AdminPluginsRepository;
 class UserPreferences;
 
 struct AdminCollaborators {
@@ -40,6 +41,8 @@ struct AdminCollaborators {
     std::shared_ptr<Clock> clock;
     // The dashboard's server, clock, events and analytics; null: none.
     std::shared_ptr<AdminDashboardSource> dashboard;
+    // The plugin and repository pages' writes and the configuration page.
+    std::shared_ptr<AdminPluginsRepository> plugins;
 };
 
 class AdminServices : public QObject {
