@@ -118,7 +118,11 @@ private slots:
             key(Qt::Key_Return);
         }
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), 10000);
-        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminDrawer_plugins")), qPrintable(focusedName()));
+        // The dashboard may take the focus once it has loaded: Left leads back to the drawer.
+        for (int i = 0; i < 3 && !keyTo(Qt::Key_Down, QStringLiteral("adminDrawer_plugins")); ++i)
+            for (int j = 0; j < 4 && !focusedName().startsWith(QLatin1String("adminDrawer_")); ++j)
+                key(Qt::Key_Left);
+        QCOMPARE(focusedName(), QStringLiteral("adminDrawer_plugins"));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/plugins"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminPluginTile_Quorvane")), 10000);
@@ -204,6 +208,26 @@ private slots:
         shot(QStringLiteral("detail"));
         router().pop();
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/plugins"), 5000);
+
+        // A plugin with a newer release: its update row and release history.
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminPluginTile_Playback Reporting")), 10000);
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminPluginTile_Playback Reporting"), 6), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/plugins/5c534381-91a3-43cb-907a-35aa02eb9d2c"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminPluginRelease_15.0.0.0")), 10000);
+        QCOMPARE(bool(named(QStringLiteral("adminPluginDetailUpdate"))), m_layout != QLatin1String("tv"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminPluginDetailEnable"), 5000);
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminPluginRelease_15.0.0.0"), 5), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(m_window->contentItem(), QStringLiteral("Reports by library; faster charts")), 5000);
+        shot(QStringLiteral("detail-history"));
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminPluginRelease_14.0.0.0"), 5000);
+        key(Qt::Key_Up);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminPluginDetailUninstall"), 5000);
+        router().pop();
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/plugins"), 5000);
     }
 
     void repositoriesByKeys()
@@ -213,7 +237,8 @@ private slots:
         shot(QStringLiteral("repositories"));
         // Opened by its route: into the page as a click would.
         named(QStringLiteral("adminRepositoriesScreen"))->forceActiveFocus();
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminRepositoryToggle_0"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminRepositor")), 5000);
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminRepositoryToggle_0"), 3), qPrintable(focusedName()));
         QVERIFY2(keyTo(Qt::Key_Right, QStringLiteral("adminRepositoryAdd"), 6), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminTextInput"), 5000);

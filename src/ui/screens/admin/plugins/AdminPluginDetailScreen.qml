@@ -29,6 +29,10 @@ FocusScope {
     readonly property color tertiaryColor: "#8b7cf6"
     // The enable switch takes the focus once, when the plugin first shows.
     property bool focusPlaced: false
+    // Down from the last action reaches the release history, Up from its
+    // first release the actions.
+    property Item lastAction: null
+    property Item firstRelease: null
 
     BusyIndicator { anchors.centerIn: parent; visible: pageModel.loading; running: visible }
 
@@ -256,6 +260,8 @@ FocusScope {
                 title: L10n.tr.uninstall
                 tone: screen.errorColor
                 KeyNavigation.up: settingsRow
+                Keys.onDownPressed: if (screen.firstRelease) screen.firstRelease.forceActiveFocus()
+                Component.onCompleted: screen.lastAction = uninstallRow
                 onActiveFocusChanged: if (activeFocus) flick.reveal(uninstallRow)
                 onPressed: pageModel.requestUninstall()
             }
@@ -333,6 +339,19 @@ FocusScope {
                             }
                         }
                         onActiveFocusChanged: if (activeFocus) flick.reveal(release)
+                        Component.onCompleted: if (index === 0) screen.firstRelease = release
+                        function step(forward) {
+                            const next = release.nextItemInFocusChain(forward)
+                            if (next && next !== release && next.objectName.startsWith("adminPluginRelease_"))
+                                next.forceActiveFocus()
+                        }
+                        Keys.onDownPressed: if (index < pageModel.releases.count - 1) step(true)
+                        Keys.onUpPressed: {
+                            if (index > 0)
+                                step(false)
+                            else if (screen.lastAction && screen.lastAction.visible)
+                                screen.lastAction.forceActiveFocus()
+                        }
                         FocusRing { anchors.fill: parent; focused: release.activeFocus; radius: 12; ringColor: FocusTheme.resolveColor(undefined) }
                         Item {
                             id: head
