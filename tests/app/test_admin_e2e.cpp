@@ -269,6 +269,8 @@ private slots:
                 {QStringLiteral("AdminDevicesScreen"), QStringLiteral("adminDevicesScreen")},
                 {QStringLiteral("AdminActivityScreen"), QStringLiteral("adminActivityScreen")},
                 {QStringLiteral("AdminContentAnalyticsScreen"), QStringLiteral("adminContentAnalyticsScreen")},
+                {QStringLiteral("AdminPluginsScreen"), QStringLiteral("adminPluginsScreen")},
+                {QStringLiteral("AdminRepositoriesScreen"), QStringLiteral("adminRepositoriesScreen")},
             };
             if (builtPages.contains(screen)) {
                 QTRY_VERIFY_WITH_TIMEOUT(named(builtPages.value(screen)), 5000);
