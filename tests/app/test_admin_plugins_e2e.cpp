@@ -228,6 +228,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminPluginDetailUninstall"), 5000);
         router().pop();
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/plugins"), 5000);
+
+        // The bundled, superseded plugin: its banner and no actions.
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminPluginTile_TMDb"), 6), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminPluginDetailBanner")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminPluginDetailEnable")), 5000);
+        QVERIFY(findVisibleText(m_window->contentItem(), QStringLiteral("Bundled")));
+        shot(QStringLiteral("detail-bundled"));
+        router().pop();
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/plugins"), 5000);
     }
 
     void repositoriesByKeys()

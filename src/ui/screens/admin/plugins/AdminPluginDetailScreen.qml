@@ -25,8 +25,9 @@ FocusScope {
     readonly property AdminPluginDetailScreenModel detailModel: pageModel
     readonly property bool wide: width >= 800
     readonly property color muted: Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.65)
-    readonly property color errorColor: "#e5484d"
-    readonly property color tertiaryColor: "#8b7cf6"
+    readonly property color errorColor: Theme.colors.error || "#e5484d"
+    // The theme has no tertiary colour: its secondary one stands in.
+    readonly property color tertiaryColor: Theme.colors.secondary || FocusTheme.accent
     // The enable switch takes the focus once, when the plugin first shows.
     property bool focusPlaced: false
     // Down from the last action reaches the release history, Up from its
