@@ -1,6 +1,9 @@
 #include "fakes/fake_admin_server.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -82,6 +85,26 @@ json catalogue()
          {"owner", "jellyfin"}, {"category", "Metadata"}, {"guid", "170a157f-ac6c-437a-abdd-ca9c25cebd39"},
          {"versions", json::array({release("12.0.0.0", "First release for 10.10", "2024-10-01T08:00:00Z")})}},
     });
+}
+
+// A plugin's image: its initial on an accent square, as PNG.
+QByteArray pluginImage(const QString &name)
+{
+    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x2d, 0x6a, 0xd6));
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(72);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, name.left(1).toUpper());
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 // A policy as a 10.10 server stores it, with the given keys applied.
@@ -712,6 +735,12 @@ void FakeAdminServer::install()
                              {"Id", s(guid)}, {"CanUninstall", true}, {"HasImage", false}, {"Status", "Restart"}});
         return noContent();
     });
+    route("GET", QStringLiteral("/Plugins/{pluginId}/{version}/Image"), [this](const FakeRequest &r) {
+        const json *p = findBy(m_plugins, "Id", r.params.value(QStringLiteral("pluginId")));
+        if (!p || !p->value("HasImage", false) || q(*p, "Version") != r.params.value(QStringLiteral("version")))
+            return notFound("Image not found");
+        return FakeResponse::text(pluginImage(q(*p, "Name")), 200, "image/png");
+    }, false);
     route("GET", QStringLiteral("/web/ConfigurationPages"), [this](const FakeRequest &) {
         return FakeResponse::json(m_configurationPages);
     });

@@ -32,8 +32,7 @@ FocusScope {
 
         Rectangle {
             id: avatar
-            x: 14
-            y: 12
+            anchors { left: parent.left; leftMargin: 14; top: parent.top; topMargin: 12 }
             width: 40
             height: 40
             radius: 20

@@ -29,7 +29,7 @@ FocusScope {
     }
 
     FocusRing { anchors.fill: parent; focused: row.activeFocus; radius: 12; ringColor: FocusTheme.resolveColor(undefined) }
-    SfSymbol { id: glyph; x: 16; anchors.verticalCenter: parent.verticalCenter; icon: row.icon; size: 20; color: row.tone }
+    SfSymbol { id: glyph; anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter } icon: row.icon; size: 20; color: row.tone }
     Column {
         id: texts
         anchors { left: glyph.right; leftMargin: 12; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }

@@ -42,13 +42,11 @@ FocusScope {
         FocusRing { anchors.fill: parent; focused: main.activeFocus; radius: 12; ringColor: FocusTheme.resolveColor(undefined) }
         Rectangle {
             id: imageBox
-            x: 16
-            anchors.verticalCenter: parent.verticalCenter
+            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
             width: 36
             height: 36
             radius: FocusTheme.cornerRadius(8)
             color: Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.18)
-            property bool imageFailed: false
             SfSymbol {
                 anchors.centerIn: parent
                 visible: !image.visible
@@ -60,12 +58,11 @@ FocusScope {
                 id: image
                 anchors.fill: parent
                 visible: status === Image.Ready
-                active: tile.model.imageUrl !== "" && !imageBox.imageFailed
+                active: tile.model.imageUrl !== ""
                 source: tile.model.imageUrl
                 authorization: true
                 fillMode: Image.PreserveAspectFit
                 cornerRadius: 8
-                onStatusChanged: if (status === Image.Error) imageBox.imageFailed = true
             }
         }
         Column {

@@ -79,17 +79,15 @@ FocusScope {
             height: size
             radius: FocusTheme.cornerRadius(14)
             color: Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.18)
-            property bool imageFailed: false
             SfSymbol { anchors.centerIn: parent; visible: !image.visible; icon: "extension"; size: parent.size * 0.45; color: FocusTheme.accent }
             ArtworkImage {
                 id: image
                 anchors.fill: parent
                 visible: status === Image.Ready
-                active: pageModel.imageUrl !== "" && !parent.imageFailed
+                active: pageModel.imageUrl !== ""
                 source: pageModel.imageUrl
                 authorization: true
                 cornerRadius: 14
-                onStatusChanged: if (status === Image.Error) parent.imageFailed = true
             }
         }
     }
@@ -149,7 +147,7 @@ FocusScope {
                 color: Qt.rgba(tone.r, tone.g, tone.b, 0.12)
                 border.width: 1
                 border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.3)
-                SfSymbol { id: bannerIcon; x: 12; anchors.verticalCenter: parent.verticalCenter; icon: "info"; size: 20; color: parent.tone }
+                SfSymbol { id: bannerIcon; anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter } icon: "info"; size: 20; color: parent.tone }
                 Text {
                     id: bannerText
                     anchors { left: bannerIcon.right; leftMargin: 10; right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
@@ -283,9 +281,8 @@ FocusScope {
                         required property string value
                         height: Math.max(40, valueText.implicitHeight + 16)
                         Text {
-                            x: 16
                             width: 100
-                            anchors.verticalCenter: parent.verticalCenter
+                            anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                             textFormat: Text.PlainText
                             text: parent.label
                             color: screen.muted
@@ -294,9 +291,7 @@ FocusScope {
                         }
                         Text {
                             id: valueText
-                            x: 124
-                            width: parent.width - 140
-                            anchors.verticalCenter: parent.verticalCenter
+                            anchors { left: parent.left; leftMargin: 124; right: parent.right; rightMargin: 16; verticalCenter: parent.verticalCenter }
                             textFormat: Text.PlainText
                             text: parent.value
                             color: FocusTheme.onSurface
@@ -360,9 +355,7 @@ FocusScope {
                             height: Math.max(48, headTexts.implicitHeight + 16)
                             Column {
                                 id: headTexts
-                                x: 16
-                                width: parent.width - 56
-                                anchors.verticalCenter: parent.verticalCenter
+                                anchors { left: parent.left; leftMargin: 16; right: parent.right; rightMargin: 40; verticalCenter: parent.verticalCenter }
                                 Row {
                                     spacing: 8
                                     Text {

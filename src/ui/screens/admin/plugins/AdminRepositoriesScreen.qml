@@ -127,8 +127,7 @@ FocusScope {
                 }
                 SfSymbol {
                     id: glyph
-                    x: 16
-                    anchors.verticalCenter: parent.verticalCenter
+                    anchors { left: parent.left; leftMargin: 16; verticalCenter: parent.verticalCenter }
                     icon: "source"
                     size: 22
                     color: tile.isEnabled ? FocusTheme.accent : screen.muted
