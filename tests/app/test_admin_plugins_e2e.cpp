@@ -125,6 +125,9 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("adminDrawer_plugins"));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/plugins"), 5000);
+        // A narrow frame's drawer gives the focus to its menu button once it has closed.
+        if (!shellModel()->wide())
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMenu"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminPluginTile_Quorvane")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminPluginUpdate_Playback Reporting")), 10000);
         QAccessibleInterface *tile = QAccessible::queryAccessibleInterface(named(QStringLiteral("adminPluginTile_Trakt")));
