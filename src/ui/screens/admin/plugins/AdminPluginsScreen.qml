@@ -148,13 +148,13 @@ FocusScope {
                         { label: L10n.tr.adminPluginsActive, value: AdminPluginsScreenModel.Active, name: "active" },
                         { label: L10n.tr.adminPluginsRestartRequired, value: AdminPluginsScreenModel.Restart, name: "restart" }
                     ]
-                    delegate: AdminPanelButton {
+                    delegate: FilterSegment {
                         required property var modelData
                         required property int index
                         objectName: "adminPluginsFilter_" + modelData.name
                         width: (filterBar.width - 4) / 3
                         text: modelData.label
-                        filled: pageModel.filter === modelData.value
+                        selected: pageModel.filter === modelData.value
                         KeyNavigation.up: installedTab
                         KeyNavigation.down: installedList
                         KeyNavigation.left: index > 0 ? segments.itemAt(index - 1) : null
@@ -298,6 +298,44 @@ FocusScope {
             color: screen.muted
             font.pixelSize: 16
         }
+    }
+
+    // One segment of the installed filter: its label elided to the segment.
+    component FilterSegment: FocusScope {
+        id: segment
+        property string text
+        property bool selected: false
+        signal pressed()
+        height: 40
+        activeFocusOnTab: true
+        Accessible.role: Accessible.PageTab
+        Accessible.name: text
+        Accessible.onPressAction: segment.pressed()
+        Keys.onPressed: event => {
+            if (DpadKeys.isSelectKey(event.key)) {
+                if (!event.isAutoRepeat)
+                    segment.pressed()
+                event.accepted = true
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: FocusTheme.cornerRadius(10)
+            color: segment.selected ? FocusTheme.accent : "transparent"
+        }
+        FocusRing { anchors.fill: parent; focused: segment.activeFocus; radius: 10; ringColor: segment.selected ? FocusTheme.onSurface : FocusTheme.resolveColor(undefined) }
+        Text {
+            anchors { fill: parent; leftMargin: 8; rightMargin: 8 }
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
+            text: segment.text
+            elide: Text.ElideRight
+            color: segment.selected ? FocusTheme.surface : FocusTheme.onSurface
+            font.pixelSize: 14
+            font.weight: segment.selected ? Font.Bold : Font.DemiBold
+        }
+        MouseArea { anchors.fill: parent; onClicked: segment.pressed() }
     }
 
     AdminPluginActionsMenu {
