@@ -10,6 +10,8 @@
 #include "data/admin/admin_devices_repository.h"
 #include "data/admin/admin_settings_repository.h"
 #include "data/admin/admin_libraries_repository.h"
+#include "data/admin/admin_plugins_repository.h"
+#include "platform/external_url.h"
 #include "data/admin/dashboard_load.h"
 #include "data/admin/livetv/live_tv_admin_repository.h"
 #include "data/admin/media_analytics.h"
@@ -103,6 +105,9 @@ std::unique_ptr<AdminServices> adminServices(ServiceRegistry &registry, AppRoute
     parts.settings = std::make_shared<AdminSettingsRepository>(AdminSettingsRepository::Collaborators{activeClient});
     parts.liveTv = std::make_shared<LiveTvAdminRepository>(LiveTvAdminRepository::Collaborators{activeClient});
     parts.libraries = std::make_shared<AdminLibrariesRepository>(AdminLibrariesRepository::Collaborators{activeClient, parts.hub});
+    AdminPluginsRepository::Collaborators pluginParts{activeClient, parts.hub, {}};
+    pluginParts.openInBrowser = [clock = parts.clock](QString address) { return external_url::open(std::move(address), clock); };
+    parts.plugins = std::make_shared<AdminPluginsRepository>(std::move(pluginParts));
     QPointer<AppRouter> guardedRouter = &router;
     const auto userKey = [](const std::optional<PrivateUser> &user) {
         return user ? user->serverId + u'/' + user->id : QString();

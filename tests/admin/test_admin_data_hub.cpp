@@ -162,8 +162,9 @@ private slots:
         QCOMPARE(hubRequestCounts(open.fake), before);
     }
 
-    // The summary of the server's lists: one failed task and the warning
-    // among the newest entries; a failing activity request gives the empty one.
+    // The summary of the server's lists: one failed task, the plugin with a
+    // newer release and the warning among the newest entries; a failing
+    // activity request gives the empty one.
     void summaryOfTheServer()
     {
         OpenHub open;
@@ -175,7 +176,8 @@ private slots:
         QCOMPARE(summary.failedTaskCount, 1);
         QCOMPARE(summary.alertCount, 1);
         QCOMPARE(summary.latestAlert.value_or(QString()), QStringLiteral("demo is playing item 0"));
-        QCOMPARE(summary.count(), 2);
+        QCOMPARE(summary.pluginUpdateCount, 1);
+        QCOMPARE(summary.count(), 3);
         const QList<FakeRequest> activity = open.fake.requests(QStringLiteral("^/System/ActivityLog/Entries$"), "GET");
         QCOMPARE(activity.last().queryValue(QStringLiteral("limit")), std::optional<QString>(QStringLiteral("20")));
 

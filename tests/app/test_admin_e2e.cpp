@@ -302,6 +302,8 @@ private slots:
                 {QStringLiteral("AdminActivityScreen"), QStringLiteral("adminActivityScreen")},
                 {QStringLiteral("AdminContentAnalyticsScreen"), QStringLiteral("adminContentAnalyticsScreen")},
                 {QStringLiteral("AdminLibrariesScreen"), QStringLiteral("adminLibrariesScreen")},
+                {QStringLiteral("AdminPluginsScreen"), QStringLiteral("adminPluginsScreen")},
+                {QStringLiteral("AdminRepositoriesScreen"), QStringLiteral("adminRepositoriesScreen")},
             };
             if (builtPages.contains(screen)) {
                 QTRY_VERIFY_WITH_TIMEOUT(named(builtPages.value(screen)), 5000);

@@ -215,7 +215,7 @@ private slots:
         QVERIFY(plugins[0].status == PluginStatus::disabled);
         QVERIFY(plugins[1].status == PluginStatus::superseded);
         awaitTask(live.client.adminPluginsApi().uninstallPlugin(id, QStringLiteral("1.2.3.4")));
-        QCOMPARE(awaitTask(live.client.adminPluginsApi().getInstalledPlugins()).size(), 1);
+        QCOMPARE(awaitTask(live.client.adminPluginsApi().getInstalledPlugins()).size(), plugins.size() - 1);
     }
 
     // ---- read-modify-write keeps what the client does not edit ----
@@ -492,7 +492,7 @@ private slots:
         auto repos = awaitTask(plugins.getRepositories());
         repos.append(RepositoryInfo{"Extra", "https://example.invalid/extra.json", false});
         awaitTask(plugins.setRepositories(repos));
-        QVERIFY(live.admin.repositories()[1] == json({{"Name", "Extra"}, {"Url", "https://example.invalid/extra.json"}, {"Enabled", false}}));
+        QVERIFY(live.admin.repositories().back() == json({{"Name", "Extra"}, {"Url", "https://example.invalid/extra.json"}, {"Enabled", false}}));
         QCOMPARE(live.last().body.left(8), QByteArray("[{\"Name\""));
         const auto packages = awaitTask(plugins.getAvailablePackages());
         QCOMPARE(packages[0].versions[0].version, QStringLiteral("20.0.0.0"));

@@ -248,6 +248,7 @@ private slots:
                  co_await p.enablePlugin("pid", "1.0.0.0");
                  co_await p.disablePlugin("pid", "1.0.0.0");
                  co_await p.uninstallPlugin("pid", "1.0.0.0");
+                 co_await p.getConfigurationPages();
              }},
             {"devices", [](MediaServerClient &c) -> QCoro::Task<void> {
                  co_await c.adminDevicesApi().getDevices();

@@ -26,6 +26,8 @@ set(TARVO_ADMIN_DATA_SOURCES
   data/admin/admin_libraries_repository.h data/admin/admin_libraries_repository.cpp
   data/admin/metadata_editor.h data/admin/metadata_editor_json.h data/admin/metadata_editor.cpp
   data/admin/metadata_editor_repository.h data/admin/metadata_editor_repository.cpp
+  data/admin/admin_plugin_records.h data/admin/admin_plugin_records.cpp
+  data/admin/admin_plugins_repository.h data/admin/admin_plugins_repository.cpp
 )
 # Built apart from the layer's unity batches, so that adding it does not
 # regroup (and recompile) the rest of the layer.

@@ -1,6 +1,9 @@
 #include "fakes/fake_admin_server.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QUuid>
 
@@ -53,6 +56,55 @@ bool flagArg(const FakeRequest &r, const char *key)
 {
     const auto v = r.queryValue(QString::fromLatin1(key));
     return v && v->compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+// The plugin catalogue of two repositories: one package not installed, the
+// newer releases of an installed plugin, the disabled plugin's own release.
+json catalogue()
+{
+    const char *stable = "https://repo.jellyfin.org/files/plugin/manifest.json";
+    auto release = [stable](const char *version, const char *changelog, const char *timestamp) {
+        return json{{"version", version},       {"changelog", changelog}, {"targetAbi", "10.9.0.0"},
+                    {"sourceUrl", "https://repo.jellyfin.org/os.zip"}, {"checksum", "abc"}, {"timestamp", timestamp},
+                    {"repositoryName", "Jellyfin Stable"}, {"repositoryUrl", stable}};
+    };
+    return json::array({
+        {{"name", "Open Subtitles"}, {"description", "Subtitles"}, {"overview", "Download subtitles"}, {"owner", "jellyfin"},
+         {"category", "Subtitles"}, {"guid", "4b9ed42f5185481489c6d69f0d2c0b3d"},
+         {"imageUrl", "https://repo.jellyfin.org/opensubtitles.png"},
+         {"versions", json::array({release("20.0.0.0", "Fixes", "2024-05-01T00:00:00Z")})}},
+        {{"name", "Playback Reporting"}, {"description", "Collects and shows what was played, by user and by device."},
+         {"overview", "Playback activity and reports"}, {"owner", "jellyfin"}, {"category", "General"},
+         {"guid", "5c534381-91a3-43cb-907a-35aa02eb9d2c"},
+         {"versions", json::array({release("15.0.0.0", "Reports by library; faster charts", "2024-09-12T08:00:00Z"),
+                                   release("14.0.0.0", "", "2024-02-03T08:00:00Z")})}},
+        {{"name", "Trakt"}, {"description", "Syncs watched state and ratings with Trakt."}, {"overview", "Trakt scrobbling"},
+         {"owner", "jellyfin"}, {"category", "Metadata"}, {"guid", "4fe3201e-d6ae-4f2e-8917-e12bda571281"},
+         {"versions", json::array({release("25.0.0.0", "Sync fixes", "2024-06-01T08:00:00Z")})}},
+        {{"name", "Fanart"}, {"description", "Artwork from fanart.tv"}, {"overview", "Logos, banners and disc art"},
+         {"owner", "jellyfin"}, {"category", "Metadata"}, {"guid", "170a157f-ac6c-437a-abdd-ca9c25cebd39"},
+         {"versions", json::array({release("12.0.0.0", "First release for 10.10", "2024-10-01T08:00:00Z")})}},
+    });
+}
+
+// A plugin's image: its initial on an accent square, as PNG.
+QByteArray pluginImage(const QString &name)
+{
+    QImage image(128, 128, QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x2d, 0x6a, 0xd6));
+    QPainter painter(&image);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPixelSize(72);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.drawText(image.rect(), Qt::AlignCenter, name.left(1).toUpper());
+    painter.end();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
 }
 
 // A policy as a 10.10 server stores it, with the given keys applied.
@@ -265,8 +317,20 @@ FakeAdminServer::FakeAdminServer(FakeMediaServer &server, FakeAdminOptions optio
          {"HasImage", false}, {"Status", "Active"}},
         {{"Name", "TMDb"}, {"Version", "10.10.7.0"}, {"Description", "Movie database"}, {"Id", "b8715ed16c4745289ad3f72deb539cd4"},
          {"CanUninstall", false}, {"HasImage", true}, {"Status", "Superceded"}},
+        // An old release (the catalogue has a newer one) and a disabled plugin.
+        {{"Name", "Playback Reporting"}, {"Version", "14.0.0.0"}, {"Description", "Collects and shows what was played"},
+         {"Id", "5c534381-91a3-43cb-907a-35aa02eb9d2c"}, {"CanUninstall", true}, {"HasImage", false}, {"Status", "Active"}},
+        {{"Name", "Trakt"}, {"Version", "25.0.0.0"}, {"Description", "Syncs watched state with Trakt"},
+         {"Id", "4fe3201e-d6ae-4f2e-8917-e12bda571281"}, {"CanUninstall", true}, {"HasImage", false}, {"Status", "Disabled"}},
     });
-    m_repositories = json::array({{{"Name", "Jellyfin Stable"}, {"Url", "https://repo.jellyfin.org/files/plugin/manifest.json"}, {"Enabled", true}}});
+    m_repositories = json::array({{{"Name", "Jellyfin Stable"}, {"Url", "https://repo.jellyfin.org/files/plugin/manifest.json"}, {"Enabled", true}},
+                                  {{"Name", "Community Plugins"}, {"Url", "https://plugins.example.org/manifest.json"}, {"Enabled", false}}});
+    m_packages = catalogue();
+    m_configurationPages = json::array({
+        {{"Name", "Quorvane"}, {"EnableInMainMenu", false}, {"PluginId", "0d1e5f3a8c2b4e7fa9b6c5d4e3f2a1b0"}},
+        {{"Name", "QuorvaneSettings"}, {"EnableInMainMenu", true}, {"PluginId", "0d1e5f3a8c2b4e7fa9b6c5d4e3f2a1b0"}},
+        {{"Name", "playbackreporting"}, {"EnableInMainMenu", false}, {"PluginId", "5c534381-91a3-43cb-907a-35aa02eb9d2c"}},
+    });
     m_devices = json::array({
         {{"Id", "dev-1"}, {"Name", "Test PC"}, {"CustomName", nullptr}, {"AppName", "TarvoTV for Windows"}, {"AppVersion", "0.1.0"},
          {"LastUserName", "demo"}, {"LastUserId", server.demoUserId().toStdString()}, {"DateLastActivity", serverTime(now)},
@@ -765,25 +829,31 @@ void FakeAdminServer::install()
         m_repositories = r.json();
         return noContent();
     });
-    route("GET", QStringLiteral("/Packages"), [](const FakeRequest &) {
-        return FakeResponse::json(json::array({{{"name", "Open Subtitles"},
-                                                {"description", "Subtitles"},
-                                                {"overview", "Download subtitles"},
-                                                {"owner", "jellyfin"},
-                                                {"category", "Subtitles"},
-                                                {"guid", "4b9ed42f5185481489c6d69f0d2c0b3d"},
-                                                {"imageUrl", "https://repo.jellyfin.org/opensubtitles.png"},
-                                                {"versions", json::array({{{"version", "20.0.0.0"},
-                                                                           {"changelog", "Fixes"},
-                                                                           {"targetAbi", "10.9.0.0"},
-                                                                           {"sourceUrl", "https://repo.jellyfin.org/os.zip"},
-                                                                           {"checksum", "abc"},
-                                                                           {"timestamp", "2024-05-01T00:00:00Z"},
-                                                                           {"repositoryName", "Jellyfin Stable"},
-                                                                           {"repositoryUrl", "https://repo.jellyfin.org/files/plugin/manifest.json"}}})}}}));
+    route("GET", QStringLiteral("/Packages"), [this](const FakeRequest &) { return FakeResponse::json(m_packages); });
+    // Installing a catalogue release: a new plugin waits for the restart;
+    // an installed one is updated after it.
+    route("POST", QStringLiteral("/Packages/Installed/{name}"), [this](const FakeRequest &r) {
+        json *package = findBy(m_packages, "name", r.params.value(QStringLiteral("name")));
+        const QString version = r.queryValue(QStringLiteral("version")).value_or(QString());
+        if (!package || !findBy((*package)["versions"], "version", version))
+            return notFound("Package not found");
+        const QString guid = q(*package, "guid");
+        if (json *installed = findBy(m_plugins, "Id", guid)) {
+            (*installed)["Status"] = "Restart";
+            return noContent();
+        }
+        m_plugins.push_back({{"Name", (*package)["name"]}, {"Version", s(version)}, {"Description", (*package)["description"]},
+                             {"Id", s(guid)}, {"CanUninstall", true}, {"HasImage", false}, {"Status", "Restart"}});
+        return noContent();
     });
-    route("POST", QStringLiteral("/Packages/Installed/{name}"), [](const FakeRequest &r) {
-        return r.params.value(QStringLiteral("name")) == QLatin1String("Open Subtitles") ? noContent() : notFound("Package not found");
+    route("GET", QStringLiteral("/Plugins/{pluginId}/{version}/Image"), [this](const FakeRequest &r) {
+        const json *p = findBy(m_plugins, "Id", r.params.value(QStringLiteral("pluginId")));
+        if (!p || !p->value("HasImage", false) || q(*p, "Version") != r.params.value(QStringLiteral("version")))
+            return notFound("Image not found");
+        return FakeResponse::text(pluginImage(q(*p, "Name")), 200, "image/png");
+    }, false);
+    route("GET", QStringLiteral("/web/ConfigurationPages"), [this](const FakeRequest &) {
+        return FakeResponse::json(m_configurationPages);
     });
     route("GET", QStringLiteral("/Plugins"), [this](const FakeRequest &) { return FakeResponse::json(m_plugins); });
     auto plugin = [this](const FakeRequest &r) -> json * {

@@ -160,6 +160,7 @@ public:
     QCoro::Task<void> enablePlugin(QString pluginId, QString version) override;
     QCoro::Task<void> disablePlugin(QString pluginId, QString version) override;
     QCoro::Task<void> uninstallPlugin(QString pluginId, QString version) override;
+    QCoro::Task<QList<ConfigurationPageInfo>> getConfigurationPages() override;
 
 private:
     QCoro::Task<void> versionRequest(QByteArray method, const QString &pluginId, const QString &version,

@@ -37,6 +37,29 @@ QList<DeviceInfoDto> readDevices(const json &body)
     return readRecords<DeviceInfoDto>(*items);
 }
 
+// The configuration-page lookup carries the token: it may not hang.
+constexpr Milliseconds kConfigurationPagesLimit{15000};
+
+QList<ConfigurationPageInfo> readConfigurationPages(const json &body)
+{
+    QList<ConfigurationPageInfo> pages;
+    if (!body.is_array())
+        return pages;
+    for (const json &entry : body) {
+        if (!entry.is_object())
+            continue;
+        ConfigurationPageInfo page;
+        const auto name = entry.find("Name");
+        page.name = name != entry.end() && !name->is_null() ? jsonread::textForm(*name).trimmed() : QString();
+        const auto plugin = entry.find("PluginId");
+        page.pluginId = plugin != entry.end() && !plugin->is_null() ? jsonread::textForm(*plugin) : QString();
+        const auto menu = entry.find("EnableInMainMenu");
+        page.enableInMainMenu = menu != entry.end() && menu->is_boolean() && menu->get<bool>();
+        pages.append(page);
+    }
+    return pages;
+}
+
 QList<json> readBackups(const json &body) { return admin::tolerantList(body, kBackupContainers); }
 QList<json> readLiveTvList(const json &body) { return admin::tolerantList(body, kLiveTvContainers); }
 
@@ -172,6 +195,14 @@ QCoro::Task<void> JellyfinAdminPluginsApi::disablePlugin(QString pluginId, QStri
 QCoro::Task<void> JellyfinAdminPluginsApi::uninstallPlugin(QString pluginId, QString version)
 {
     return versionRequest("DELETE", pluginId, version, QString());
+}
+
+QCoro::Task<QList<ConfigurationPageInfo>> JellyfinAdminPluginsApi::getConfigurationPages()
+{
+    RequestOptions options = api::request("GET", QStringLiteral("/web/ConfigurationPages"));
+    options.totalTimeout = kConfigurationPagesLimit;
+    options.followRedirects = false;
+    return admin::fetchRead<QList<ConfigurationPageInfo>>(m_http, std::move(options), readConfigurationPages);
 }
 
 // ---- devices ----

@@ -26,6 +26,7 @@ class AdminUsersRepository;
 class AdminSettingsRepository;
 class LiveTvAdminRepository;
 class MetadataEditorRepository;
+class AdminPluginsRepository;
 class UserPreferences;
 
 struct AdminCollaborators {
@@ -52,6 +53,8 @@ struct AdminCollaborators {
     std::shared_ptr<AdminLibrariesRepository> libraries;
     // The metadata editor's requests.
     std::shared_ptr<MetadataEditorRepository> metadata;
+    // The plugin and repository pages' writes and the configuration page.
+    std::shared_ptr<AdminPluginsRepository> plugins;
 };
 
 class AdminServices : public QObject {

@@ -39,6 +39,10 @@ public:
     nlohmann::json &apiKeys() { return m_apiKeys; }
     nlohmann::json &plugins() { return m_plugins; }
     nlohmann::json &repositories() { return m_repositories; }
+    // The plugin catalogue ("/Packages") and the web interface's plugin
+    // configuration pages ("/web/ConfigurationPages").
+    nlohmann::json &packages() { return m_packages; }
+    nlohmann::json &configurationPages() { return m_configurationPages; }
     nlohmann::json &devices() { return m_devices; }
     nlohmann::json &backups() { return m_backups; }
     nlohmann::json &syncPlayGroups() { return m_groups; }
@@ -100,6 +104,8 @@ private:
     nlohmann::json m_apiKeys = nlohmann::json::array();
     nlohmann::json m_plugins = nlohmann::json::array();
     nlohmann::json m_repositories = nlohmann::json::array();
+    nlohmann::json m_packages = nlohmann::json::array();
+    nlohmann::json m_configurationPages = nlohmann::json::array();
     nlohmann::json m_devices = nlohmann::json::array();
     nlohmann::json m_backups = nlohmann::json::array();
     nlohmann::json m_tasks = nlohmann::json::array();
