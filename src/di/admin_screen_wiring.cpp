@@ -7,9 +7,11 @@
 #include "data/admin/admin_filesystem.h"
 #include "data/admin/admin_users_repository.h"
 #include "data/admin/admin_devices_repository.h"
+#include "data/admin/admin_maintenance_repository.h"
 #include "data/admin/dashboard_load.h"
 #include "data/admin/media_analytics.h"
 #include "preference/user_preferences.h"
+#include "ui/components/admin/admin_clipboard.h"
 #include "ui/components/admin/admin_services.h"
 #include "ui/navigation/app_router.h"
 #include "util/services/service_registry.h"
@@ -95,6 +97,9 @@ std::unique_ptr<AdminServices> adminServices(ServiceRegistry &registry, AppRoute
     };
     parts.devices = std::make_shared<AdminDevicesRepository>(AdminDevicesRepository::Collaborators{activeClient, parts.hub});
     parts.clock = Clock::system();
+    parts.maintenance =
+        std::make_shared<AdminMaintenanceRepository>(AdminMaintenanceRepository::Collaborators{activeClient, parts.hub});
+    parts.clipboard = AdminClipboard::system();
     QPointer<AppRouter> guardedRouter = &router;
     const auto userKey = [](const std::optional<PrivateUser> &user) {
         return user ? user->serverId + u'/' + user->id : QString();

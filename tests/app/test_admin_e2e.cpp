@@ -269,6 +269,10 @@ private slots:
                 {QStringLiteral("AdminDevicesScreen"), QStringLiteral("adminDevicesScreen")},
                 {QStringLiteral("AdminActivityScreen"), QStringLiteral("adminActivityScreen")},
                 {QStringLiteral("AdminContentAnalyticsScreen"), QStringLiteral("adminContentAnalyticsScreen")},
+                {QStringLiteral("AdminTasksScreen"), QStringLiteral("adminTasksScreen")},
+                {QStringLiteral("AdminApiKeysScreen"), QStringLiteral("adminApiKeysScreen")},
+                {QStringLiteral("AdminBackupsScreen"), QStringLiteral("adminBackupsScreen")},
+                {QStringLiteral("AdminLogsScreen"), QStringLiteral("adminLogsScreen")},
             };
             if (builtPages.contains(screen)) {
                 QTRY_VERIFY_WITH_TIMEOUT(named(builtPages.value(screen)), 5000);

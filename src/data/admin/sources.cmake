@@ -22,6 +22,9 @@ set(TARVO_ADMIN_DATA_SOURCES
   data/admin/admin_policy_draft.h data/admin/admin_policy_draft.cpp
   data/admin/library_kinds.h data/admin/library_kinds.cpp
   data/admin/analytics_page.h data/admin/analytics_page.cpp
+  data/admin/admin_task_texts.h data/admin/admin_task_texts.cpp
+  data/admin/admin_maintenance_records.h data/admin/admin_maintenance_records.cpp
+  data/admin/admin_maintenance_repository.h data/admin/admin_maintenance_repository.cpp
 )
 # Built apart from the layer's unity batches, so that adding it does not
 # regroup (and recompile) the rest of the layer.

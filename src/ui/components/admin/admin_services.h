@@ -22,6 +22,8 @@ class Clock;
 struct AdminDashboardSource;
 class AdminFilesystemSource;
 class AdminUsersRepository;
+class AdminMaintenanceRepository;
+class AdminClipboard;
 class UserPreferences;
 
 struct AdminCollaborators {
@@ -40,6 +42,10 @@ struct AdminCollaborators {
     std::shared_ptr<Clock> clock;
     // The dashboard's server, clock, events and analytics; null: none.
     std::shared_ptr<AdminDashboardSource> dashboard;
+    // The task, API key, backup and log pages' requests, and where the key
+    // and log pages copy to.
+    std::shared_ptr<AdminMaintenanceRepository> maintenance;
+    std::shared_ptr<AdminClipboard> clipboard;
 };
 
 class AdminServices : public QObject {
