@@ -294,6 +294,51 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(lines->property("count").toInt(), 1, 10000);
         shot(QStringLiteral("log-viewer"));
     }
+
+    // Each page and dialog as a screenshot, opened by its path (the form's
+    // own walk by keys is the desktop's above); only when shots are asked.
+    void pagesShown()
+    {
+        if (qEnvironmentVariable("TARVO_E2E_SHOTS").isEmpty())
+            QSKIP("no screenshots asked for");
+        const QString id = QString::fromStdString((*m_admin).tasks()[2]["Id"].get<std::string>());
+        const struct {
+            QString route, ready, name, dialog;
+        } pages[] = {
+            {QStringLiteral("/admin/tasks"), QStringLiteral("adminTaskCategory_all"), QStringLiteral("page-tasks"), {}},
+            {QStringLiteral("/admin/tasks/") + id, QStringLiteral("adminTaskRemoveTrigger_1"), QStringLiteral("page-task"),
+             QStringLiteral("adminTriggerDialogPopup")},
+            {QStringLiteral("/admin/keys"), QStringLiteral("adminRevokeKey_0"), QStringLiteral("page-keys"),
+             QStringLiteral("adminCreateKeyDialog")},
+            {QStringLiteral("/admin/backups"), QStringLiteral("adminBackupDetails_0"), QStringLiteral("page-backups"),
+             QStringLiteral("adminBackupOptions")},
+            {QStringLiteral("/admin/logs"), QStringLiteral("adminLogFile_1"), QStringLiteral("page-logs"), {}},
+            {QStringLiteral("/admin/logs/log_20240430.log"), QStringLiteral("adminLogLevel_ERR"), QStringLiteral("page-log"), {}},
+        };
+        for (const auto &page : pages) {
+            router().go(page.route);
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), page.route, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(named(page.ready), 10000);
+            shot(page.name);
+            if (page.dialog.isEmpty())
+                continue;
+            QObject *dialog = nullptr;
+            for (QObject *root : {static_cast<QObject *>(m_window), static_cast<QObject *>(m_window->contentItem())})
+                if (!dialog)
+                    dialog = root->findChild<QObject *>(page.dialog);
+            if (!dialog)
+                for (QQuickItem *item : m_window->contentItem()->findChildren<QQuickItem *>())
+                    for (QObject *child : item->children())
+                        if (!dialog && child->objectName() == page.dialog)
+                            dialog = child;
+            QVERIFY2(dialog, qPrintable(page.dialog));
+            QVERIFY(QMetaObject::invokeMethod(dialog, "open"));
+            QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 5000);
+            shot(page.name + QStringLiteral("-dialog"));
+            QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+            QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), 5000);
+        }
+    }
 };
 
 TARVO_TEST_MAIN(AdminTasksEndToEndTest)

@@ -198,6 +198,7 @@ FakeAdminServer::FakeAdminServer(FakeMediaServer &server, FakeAdminOptions optio
     });
     m_backups = json::array({{{"ServerVersion", "10.11.0"}, {"BackupEngineVersion", "0.2.0"},
                               {"DateCreated", serverTime(now.addDays(-1))}, {"Path", "/config/data/backups/jellyfin-backup-1.zip"},
+                              {"Size", 734003200},
                               {"Options", {{"Metadata", false}, {"Trickplay", false}, {"Subtitles", false}, {"Database", true}}}}});
     m_tasks = json::array({
         {{"Name", "Scan Media Library"}, {"State", "Idle"}, {"Id", "6330ee8fb4a957f33981f89aa78b030f"}, {"Key", "RefreshLibrary"},
@@ -748,6 +749,7 @@ void FakeAdminServer::install()
         json manifest = {{"ServerVersion", "10.11.0"}, {"BackupEngineVersion", "0.2.0"},
                          {"DateCreated", serverTime(QDateTime::currentDateTimeUtc())},
                          {"Path", s(QStringLiteral("/config/data/backups/jellyfin-backup-%1.zip").arg(m_backups.size() + 1))},
+                         {"Size", 52428800},
                          {"Options", r.json().is_object() ? r.json() : json::object()}};
         m_backups.push_back(manifest);
         return FakeResponse::json(manifest);

@@ -219,6 +219,7 @@ FocusScope {
                 }
                 CheckBox {
                     objectName: "adminBackupDatabase"
+                    palette.windowText: Theme.colors.onSurface
                     checked: true
                     enabled: false
                     text: L10n.tr.adminBackupDatabase + " — " + L10n.tr.adminBackupDatabaseAlways
@@ -226,6 +227,7 @@ FocusScope {
                 }
                 CheckBox {
                     id: metadata
+                    palette.windowText: Theme.colors.onSurface
                     objectName: "adminBackupMetadata"
                     checked: true
                     text: L10n.tr.adminBackupMetadata
@@ -234,6 +236,7 @@ FocusScope {
                 }
                 CheckBox {
                     id: subtitles
+                    palette.windowText: Theme.colors.onSurface
                     objectName: "adminBackupSubtitles"
                     checked: true
                     text: L10n.tr.adminBackupSubtitles
@@ -243,6 +246,7 @@ FocusScope {
                 }
                 CheckBox {
                     id: trickplay
+                    palette.windowText: Theme.colors.onSurface
                     objectName: "adminBackupTrickplay"
                     checked: true
                     text: L10n.tr.adminBackupTrickplay
