@@ -227,6 +227,7 @@ private slots:
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminKeyDone"), 5000);
         key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminCreateKey"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminRevokeKey_2")), 10000);
 
         const QString revoke = QStringLiteral("adminRevokeKey_2");

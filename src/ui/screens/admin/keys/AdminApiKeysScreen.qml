@@ -236,7 +236,11 @@ FocusScope {
         id: createdDialog
         objectName: "adminKeyCreatedDialog"
         onOpened: (pageModel.createdToken !== "" ? copyButton : doneButton).forceActiveFocus()
-        onClosed: pageModel.closeCreated()
+        // Opened by an answer, not a key: the focus goes back to Create Key.
+        onClosed: {
+            pageModel.closeCreated()
+            createButton.forceActiveFocus()
+        }
         Rectangle {
             width: Math.max(300, Math.min(520, (createdDialog.parent ? createdDialog.parent.width : 552) - 32))
             height: createdColumn.implicitHeight + 48
