@@ -12,10 +12,12 @@
 #include "data/admin/admin_libraries_repository.h"
 #include "data/admin/admin_plugins_repository.h"
 #include "platform/external_url.h"
+#include "data/admin/admin_maintenance_repository.h"
 #include "data/admin/dashboard_load.h"
 #include "data/admin/livetv/live_tv_admin_repository.h"
 #include "data/admin/media_analytics.h"
 #include "preference/user_preferences.h"
+#include "ui/components/admin/admin_clipboard.h"
 #include "ui/components/admin/admin_services.h"
 #include "ui/navigation/app_router.h"
 #include "util/services/service_registry.h"
@@ -108,6 +110,9 @@ std::unique_ptr<AdminServices> adminServices(ServiceRegistry &registry, AppRoute
     AdminPluginsRepository::Collaborators pluginParts{activeClient, parts.hub, {}};
     pluginParts.openInBrowser = [clock = parts.clock](QString address) { return external_url::open(std::move(address), clock); };
     parts.plugins = std::make_shared<AdminPluginsRepository>(std::move(pluginParts));
+    parts.maintenance =
+        std::make_shared<AdminMaintenanceRepository>(AdminMaintenanceRepository::Collaborators{activeClient, parts.hub});
+    parts.clipboard = AdminClipboard::system();
     QPointer<AppRouter> guardedRouter = &router;
     const auto userKey = [](const std::optional<PrivateUser> &user) {
         return user ? user->serverId + u'/' + user->id : QString();

@@ -304,6 +304,10 @@ private slots:
                 {QStringLiteral("AdminLibrariesScreen"), QStringLiteral("adminLibrariesScreen")},
                 {QStringLiteral("AdminPluginsScreen"), QStringLiteral("adminPluginsScreen")},
                 {QStringLiteral("AdminRepositoriesScreen"), QStringLiteral("adminRepositoriesScreen")},
+                {QStringLiteral("AdminTasksScreen"), QStringLiteral("adminTasksScreen")},
+                {QStringLiteral("AdminApiKeysScreen"), QStringLiteral("adminApiKeysScreen")},
+                {QStringLiteral("AdminBackupsScreen"), QStringLiteral("adminBackupsScreen")},
+                {QStringLiteral("AdminLogsScreen"), QStringLiteral("adminLogsScreen")},
             };
             if (builtPages.contains(screen)) {
                 QTRY_VERIFY_WITH_TIMEOUT(named(builtPages.value(screen)), 5000);

@@ -437,7 +437,7 @@ private slots:
         QVERIFY(storage.webFolder);
 
         const auto logs = awaitTask(system.getLogFiles());
-        QCOMPARE(logs.size(), 1);
+        QCOMPARE(logs.size(), 2); // the one being written and the day before
         QVERIFY(awaitTask(system.getLogFileContent(logs[0].name)).contains(QStringLiteral("Startup complete")));
         QCOMPARE(live.sent().last(), "GET /System/Logs/Log?name=" + logs[0].name);
 
@@ -550,7 +550,7 @@ private slots:
         awaitTask(keys.createApiKey("Kodi Box"));
         QCOMPARE(live.sent().last(), QStringLiteral("POST /Auth/Keys?app=Kodi%20Box"));
         const json list = awaitTask(keys.getApiKeys());
-        QCOMPARE(list["Items"].size(), std::size_t(2));
+        QCOMPARE(list["Items"].size(), std::size_t(3));
         QStringList tokens;
         for (const auto &k : list["Items"])
             tokens << QString::fromStdString(k["AccessToken"].get<std::string>());
@@ -570,7 +570,7 @@ private slots:
             QVERIFY2(!line.contains(QLatin1String("ab%2Fc")) && !line.contains(odd), qPrintable(line));
         }
         QVERIFY(lines.filter(QStringLiteral("/Auth/Keys/***")).size() >= 2);
-        QCOMPARE(awaitTask(keys.getApiKeys())["Items"].size(), std::size_t(1));
+        QCOMPARE(awaitTask(keys.getApiKeys())["Items"].size(), std::size_t(2));
     }
 };
 

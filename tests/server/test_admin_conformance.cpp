@@ -297,6 +297,24 @@ private slots:
         check(ApiCatalog::Kind::jellyfin, f.fake->requests());
     }
 
+    // A backup's creation and restore answer when the server has done the
+    // work: ten minutes for them, the usual limit for the list; a log is
+    // taken up to the large answer limit.
+    void slowAnswersGetTheirLimits()
+    {
+        auto f = ClientFixture::make(ServerType::jellyfin);
+        f.fake->setHandler(adminAnswerFor);
+        AdminBackupApi &backups = f.client->adminBackupApi();
+        awaitTask(backups.createBackup(json::object()));
+        QCOMPARE(f.fake->requests().last().totalTimeout, std::optional<Milliseconds>(Milliseconds(600000)));
+        awaitTask(backups.restoreBackup(QStringLiteral("/config/backup.zip")));
+        QCOMPARE(f.fake->requests().last().totalTimeout, std::optional<Milliseconds>(Milliseconds(600000)));
+        awaitTask(backups.getBackups());
+        QCOMPARE(f.fake->requests().last().totalTimeout, std::nullopt);
+        awaitTask(f.client->adminSystemApi().getLogFileContent(QStringLiteral("log.txt")));
+        QCOMPARE(f.fake->requests().last().maxBodyBytes, std::optional<qint64>(kBytesBodyLimit));
+    }
+
     // The games binding talks to the plugin alike on both kinds; the plugin's
     // routes are held, so this pins the method and that no server route is hit.
     void gamesRequests_data()

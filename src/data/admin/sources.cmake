@@ -28,6 +28,9 @@ set(TARVO_ADMIN_DATA_SOURCES
   data/admin/metadata_editor_repository.h data/admin/metadata_editor_repository.cpp
   data/admin/admin_plugin_records.h data/admin/admin_plugin_records.cpp
   data/admin/admin_plugins_repository.h data/admin/admin_plugins_repository.cpp
+  data/admin/admin_task_texts.h data/admin/admin_task_texts.cpp
+  data/admin/admin_maintenance_records.h data/admin/admin_maintenance_records.cpp
+  data/admin/admin_maintenance_repository.h data/admin/admin_maintenance_repository.cpp
 )
 # Built apart from the layer's unity batches, so that adding it does not
 # regroup (and recompile) the rest of the layer.

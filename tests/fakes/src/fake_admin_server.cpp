@@ -310,7 +310,9 @@ FakeAdminServer::FakeAdminServer(FakeMediaServer &server, FakeAdminOptions optio
                                {"EnablePathSubstitution", false}, {"EnableExtraThumbsDuplication", false}};
     m_libraries = virtualFolders();
     m_apiKeys = json::array({{{"Id", 1}, {"AccessToken", "0123456789abcdef0123456789abcdef"}, {"AppName", "Existing"},
-                              {"IsActive", true}, {"DateCreated", serverTime(now.addDays(-30))}, {"DateRevoked", nullptr}}});
+                              {"IsActive", true}, {"DateCreated", serverTime(now.addDays(-30))}, {"DateRevoked", nullptr}},
+                             {{"Id", 2}, {"AccessToken", "f00dfeedcafe4b1d8e2a9c3b7d6e5f41"}, {"AppName", "Home Assistant"},
+                              {"IsActive", true}, {"DateCreated", serverTime(now.addDays(-3))}, {"DateRevoked", nullptr}}});
     m_plugins = json::array({
         {{"Name", "Quorvane"}, {"Version", "1.2.3.4"}, {"ConfigurationFileName", "Quorvane.xml"},
          {"Description", "Companion plugin"}, {"Id", "0d1e5f3a8c2b4e7fa9b6c5d4e3f2a1b0"}, {"CanUninstall", true},
@@ -340,13 +342,25 @@ FakeAdminServer::FakeAdminServer(FakeMediaServer &server, FakeAdminOptions optio
     });
     m_backups = json::array({{{"ServerVersion", "10.11.0"}, {"BackupEngineVersion", "0.2.0"},
                               {"DateCreated", serverTime(now.addDays(-1))}, {"Path", "/config/data/backups/jellyfin-backup-1.zip"},
+                              {"Size", 734003200},
                               {"Options", {{"Metadata", false}, {"Trickplay", false}, {"Subtitles", false}, {"Database", true}}}}});
     m_tasks = json::array({
         {{"Name", "Scan Media Library"}, {"State", "Idle"}, {"Id", "6330ee8fb4a957f33981f89aa78b030f"}, {"Key", "RefreshLibrary"},
          {"Category", "Library"}, {"IsHidden", false},
+         {"Description", "Scans your media library for new files and refreshes metadata."},
+         {"LastExecutionResult", {{"StartTimeUtc", serverTime(now.addSecs(-3 * 3600 - 5400))},
+                                  {"EndTimeUtc", serverTime(now.addSecs(-3 * 3600))}, {"Status", "Completed"},
+                                  {"Name", "Scan Media Library"}, {"Key", "RefreshLibrary"}}},
          {"Triggers", json::array({{{"Type", "IntervalTrigger"}, {"IntervalTicks", 432000000000LL}}})}},
         {{"Name", "Refresh Guide"}, {"State", "Idle"}, {"Id", "bea9b218c97bbf98c5dc1303bdb9a0ca"}, {"Key", "RefreshGuide"},
          {"Category", "Live TV"}, {"IsHidden", false}, {"Triggers", json::array()}},
+        {{"Name", "Clean Transcode Directory"}, {"State", "Idle"}, {"Id", "3a025083e3ca4d8a8d0fd7d1e2ab5d57"},
+         {"Key", "DeleteTranscodeFiles"}, {"Category", "Maintenance"}, {"IsHidden", false},
+         {"Description", "Deletes transcode files more than one day old."},
+         {"LastExecutionResult", {{"StartTimeUtc", serverTime(now.addDays(-1))},
+                                  {"EndTimeUtc", serverTime(now.addDays(-1).addSecs(45))}, {"Status", "Cancelled"}}},
+         {"Triggers", json::array({{{"Type", "DailyTrigger"}, {"TimeOfDayTicks", 45000000000LL}, {"MaxRuntimeTicks", 72000000000LL}},
+                                   {{"Type", "StartupTrigger"}}})}},
     });
     install();
 }
@@ -447,16 +461,29 @@ void FakeAdminServer::install()
                                        {"WebFolder", folder("/usr/share/jellyfin/web", 750, 30)}});
     });
     const QString logName = QStringLiteral("log_20240501.log");
-    route("GET", QStringLiteral("/System/Logs"), [logName](const FakeRequest &) {
-        return FakeResponse::json(json::array({{{"DateCreated", "2024-05-01T00:00:00.0000000Z"},
-                                                {"DateModified", "2024-05-01T12:00:00.0000000Z"},
-                                                {"Size", 42},
-                                                {"Name", s(logName)}}}));
+    m_logs[logName] = QByteArray("[12:00:00] [INF] Startup complete\n");
+    m_logs[QStringLiteral("log_20240430.log")] =
+        QByteArray("[2024-04-30 23:58:01.112 +00:00] [INF] [12] Main: Jellyfin version: 10.10.7\r\n"
+                   "[2024-04-30 23:58:02.340 +00:00] [WRN] [12] Main: The configured cache path is on a slow disk\r\n"
+                   "[2024-04-30 23:58:05.901 +00:00] [ERR] [31] TaskManager: Refresh Guide failed: the guide provider did not answer\r\n"
+                   "[2024-04-30 23:59:10.004 +00:00] [DBG] [40] Playback: Transcoding job started for demo\r\n"
+                   "[2024-04-30 23:59:59.876 +00:00] [INF] [12] Main: Startup complete\r\n");
+    route("GET", QStringLiteral("/System/Logs"), [this](const FakeRequest &) {
+        json out = json::array();
+        for (auto it = m_logs.cbegin(); it != m_logs.cend(); ++it) {
+            const bool current = it.key() == QLatin1String("log_20240501.log");
+            out.push_back({{"DateCreated", current ? "2024-05-01T00:00:00.0000000Z" : "2024-04-30T00:00:00.0000000Z"},
+                           {"DateModified", current ? "2024-05-01T12:00:00.0000000Z" : "2024-04-30T23:59:59.0000000Z"},
+                           {"Size", it.value().size()},
+                           {"Name", s(it.key())}});
+        }
+        return FakeResponse::json(out);
     });
-    route("GET", QStringLiteral("/System/Logs/Log"), [logName](const FakeRequest &r) {
-        if (r.queryValue(QStringLiteral("name")) != logName)
+    route("GET", QStringLiteral("/System/Logs/Log"), [this](const FakeRequest &r) {
+        const auto it = m_logs.constFind(r.queryValue(QStringLiteral("name")).value_or(QString()));
+        if (it == m_logs.cend())
             return notFound("Log not found");
-        return FakeResponse::text("[12:00:00] [INF] Startup complete\n");
+        return FakeResponse::text(it.value());
     });
 
     // ---- lists and counts ----
@@ -903,6 +930,7 @@ void FakeAdminServer::install()
         json manifest = {{"ServerVersion", "10.11.0"}, {"BackupEngineVersion", "0.2.0"},
                          {"DateCreated", serverTime(QDateTime::currentDateTimeUtc())},
                          {"Path", s(QStringLiteral("/config/data/backups/jellyfin-backup-%1.zip").arg(m_backups.size() + 1))},
+                         {"Size", 52428800},
                          {"Options", r.json().is_object() ? r.json() : json::object()}};
         m_backups.push_back(manifest);
         return FakeResponse::json(manifest);

@@ -99,6 +99,11 @@ QCoro::Task<void> versionFallback(std::shared_ptr<HttpClient> http, QList<Reques
 }
 
 QString backupMessage() { return QString::fromLatin1(JellyfinAdminBackupApi::kNoEndpoint); }
+
+// Creating or restoring a backup answers when the server has finished the
+// work, which takes minutes on a large library: the usual limit would report
+// a backup as failed while the server completes it.
+constexpr Milliseconds kBackupWorkTimeout{10 * 60 * 1000};
 QString liveTvMessage() { return QString::fromLatin1(JellyfinAdminLiveTvApi::kNoEndpoint); }
 
 } // namespace
@@ -235,7 +240,8 @@ QCoro::Task<QList<json>> JellyfinAdminBackupApi::getBackups()
 
 QCoro::Task<json> JellyfinAdminBackupApi::createBackup(json options)
 {
-    const RequestOptions request = admin::jsonRequest("POST", QString(), options);
+    RequestOptions request = admin::jsonRequest("POST", QString(), options);
+    request.totalTimeout = kBackupWorkTimeout;
     const QStringList paths = {QStringLiteral("/Backup/Create"), QStringLiteral("/System/Backups"),
                                QStringLiteral("/System/Backups/Create"), QStringLiteral("/Backups"),
                                QStringLiteral("/Environment/Backups/Create")};
@@ -244,8 +250,9 @@ QCoro::Task<json> JellyfinAdminBackupApi::createBackup(json options)
 
 QCoro::Task<void> JellyfinAdminBackupApi::restoreBackup(QString archiveFileName)
 {
-    const RequestOptions request =
+    RequestOptions request =
         admin::jsonRequest("POST", QString(), ordered_json{{"ArchiveFileName", archiveFileName.toStdString()}});
+    request.totalTimeout = kBackupWorkTimeout;
     const QStringList paths = {QStringLiteral("/Backup/Restore"), QStringLiteral("/System/Backups/Restore"),
                                QStringLiteral("/Backups/Restore"), QStringLiteral("/Environment/Backups/Restore")};
     return admin::fallbackVoid(m_http, admin::candidates(request, paths), backupMessage());

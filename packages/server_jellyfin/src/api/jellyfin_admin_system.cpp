@@ -105,9 +105,10 @@ QCoro::Task<QList<LogFileInfo>> JellyfinAdminSystemApi::getLogFiles()
 
 QCoro::Task<QString> JellyfinAdminSystemApi::getLogFileContent(QString name)
 {
-    return admin::fetchRead<QString>(
-        m_http, api::request("GET", QStringLiteral("/System/Logs/Log"), QueryParams().add(QStringLiteral("name"), name)),
-        readText);
+    // A server's log grows past the ordinary answer limit within days.
+    RequestOptions request = api::request("GET", QStringLiteral("/System/Logs/Log"), QueryParams().add(QStringLiteral("name"), name));
+    request.maxBodyBytes = kBytesBodyLimit;
+    return admin::fetchRead<QString>(m_http, std::move(request), readText);
 }
 
 QCoro::Task<QList<json>> JellyfinAdminSystemApi::localizationList(const QString &path)

@@ -27,6 +27,8 @@ class AdminSettingsRepository;
 class LiveTvAdminRepository;
 class MetadataEditorRepository;
 class AdminPluginsRepository;
+class AdminMaintenanceRepository;
+class AdminClipboard;
 class UserPreferences;
 
 struct AdminCollaborators {
@@ -55,6 +57,10 @@ struct AdminCollaborators {
     std::shared_ptr<MetadataEditorRepository> metadata;
     // The plugin and repository pages' writes and the configuration page.
     std::shared_ptr<AdminPluginsRepository> plugins;
+    // The task, API key, backup and log pages' requests, and where the key
+    // and log pages copy to.
+    std::shared_ptr<AdminMaintenanceRepository> maintenance;
+    std::shared_ptr<AdminClipboard> clipboard;
 };
 
 class AdminServices : public QObject {

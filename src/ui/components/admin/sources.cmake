@@ -4,6 +4,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/components/admin/admin_services.h ui/components/admin/admin_services.cpp
   ui/components/admin/admin_form_rules.h ui/components/admin/admin_form_rules.cpp
   ui/components/admin/filesystem_browser.h ui/components/admin/filesystem_browser.cpp
+  ui/components/admin/admin_clipboard.h ui/components/admin/admin_clipboard.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/components/admin/AdminScreenHeader.qml

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,9 @@ public:
     nlohmann::json &backups() { return m_backups; }
     nlohmann::json &syncPlayGroups() { return m_groups; }
     nlohmann::json &tasks() { return m_tasks; }
+    // The server's log files by name, their text as served ("log_20240501.log"
+    // is the one being written; "log_20240430.log" has a line of each level).
+    QMap<QString, QByteArray> &logs() { return m_logs; }
     // Remote images by image type ("Backdrop": [...]); a type not listed
     // answers one poster of TheMovieDb.
     nlohmann::json &remoteImages() { return m_remoteImages; }
@@ -109,6 +113,7 @@ private:
     nlohmann::json m_devices = nlohmann::json::array();
     nlohmann::json m_backups = nlohmann::json::array();
     nlohmann::json m_tasks = nlohmann::json::array();
+    QMap<QString, QByteArray> m_logs;
     nlohmann::json m_groups = nlohmann::json::array();
     nlohmann::json m_editedItems = nlohmann::json::object();
     nlohmann::json m_remoteImages = nlohmann::json::object();

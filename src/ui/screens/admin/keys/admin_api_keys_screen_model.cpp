@@ -1,0 +1,243 @@
+#include "ui/screens/admin/keys/admin_api_keys_screen_model.h"
+
+#include "data/admin/admin_maintenance_repository.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_clipboard.h"
+#include "ui/components/chrome/app_notices.h"
+
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+#include <server_core/errors.h>
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+namespace tarvo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcAdminKeysCategory, "tarvotv.ui.admin.keys")
+const QLoggingCategory &lcAdminKeys() { return lcAdminKeysCategory(); }
+
+QList<RecordListModel<AdminApiKeyRow>::Role> keyRoles()
+{
+    using M = RecordListModel<AdminApiKeyRow>;
+    return {M::field("appName", &AdminApiKeyRow::appName), M::field("subtitle", &AdminApiKeyRow::subtitle)};
+}
+
+QString appNameOf(const ApiKeyRecord &key, const AppLocalizations &t)
+{
+    return key.appName.isEmpty() ? t.adminUnknownApp() : key.appName;
+}
+
+} // namespace
+
+AdminApiKeysScreenModel::AdminApiKeysScreenModel(QObject *parent)
+    : QObject(parent)
+    , m_rows(new RecordListModel<AdminApiKeyRow>(keyRoles(), this))
+{
+    m_notifier.start();
+}
+
+AdminApiKeysScreenModel::AdminApiKeysScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
+    : AdminApiKeysScreenModel(parent)
+{
+    m_snackBars = snackBars;
+    attach(std::move(services));
+}
+
+AdminApiKeysScreenModel::~AdminApiKeysScreenModel()
+{
+    m_loads.close();
+    m_actions.close();
+}
+
+void AdminApiKeysScreenModel::classBegin()
+{
+    if (m_attached)
+        return;
+    QQmlEngine *engine = qmlEngine(this);
+    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
+    AdminServices *services = qmlSingleton<AdminServices>(engine);
+    attach(services ? services->parts : AdminCollaborators{});
+}
+
+void AdminApiKeysScreenModel::attach(AdminCollaborators services)
+{
+    m_attached = true;
+    m_services = std::move(services);
+    reload();
+}
+
+void AdminApiKeysScreenModel::setKeys(const QList<ApiKeyRecord> &keys)
+{
+    m_keys = keys;
+    const AppLocalizations t = currentAppLocalizations();
+    QList<AdminApiKeyRow> rows;
+    for (const ApiKeyRecord &key : keys)
+        rows.append({appNameOf(key, t),
+                     t.adminApiKeyTokenCreated(maskApiToken(key.token),
+                                               key.createdAt ? adminShortDateTime(*key.createdAt) : t.unknown())});
+    m_rows->setRows(rows);
+}
+
+void AdminApiKeysScreenModel::reload() { runDetached(load(), lcAdminKeys, "loading the API keys"); }
+
+QCoro::Task<void> AdminApiKeysScreenModel::load()
+{
+    const FlowTicket ticket = m_loads.start(this);
+    m_loading = true;
+    m_error.clear();
+    m_notifier.publish();
+    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
+    std::exception_ptr failure;
+    QList<ApiKeyRecord> keys;
+    try {
+        if (!repository)
+            throw StateError("The administration page has no repository");
+        keys = co_await repository->apiKeys();
+    } catch (...) {
+        failure = std::current_exception(); // shown in the page's error view
+    }
+    if (!ticket)
+        co_return;
+    if (failure)
+        m_error = describeError(failure, currentAppLocalizations());
+    else
+        setKeys(keys);
+    m_loading = false;
+    m_notifier.publish();
+}
+
+QString AdminApiKeysScreenModel::revokeMessage() const
+{
+    if (!m_revoke || *m_revoke >= m_keys.size())
+        return {};
+    const AppLocalizations t = currentAppLocalizations();
+    return t.adminRevokeKeyConfirm(appNameOf(m_keys.at(*m_revoke), t));
+}
+
+QString AdminApiKeysScreenModel::createdText() const
+{
+    if (!m_created)
+        return {};
+    return m_created->isEmpty() ? currentAppLocalizations().adminApiKeyCreatedNoToken() : *m_created;
+}
+
+void AdminApiKeysScreenModel::create(const QString &applicationName)
+{
+    const QString name = applicationName.trimmed();
+    if (name.isEmpty() || m_creating)
+        return;
+    runDetached(runCreate(name), lcAdminKeys, "creating an API key");
+}
+
+QCoro::Task<void> AdminApiKeysScreenModel::runCreate(QString name)
+{
+    const FlowTicket ticket = m_actions.join(this);
+    const QSet<QString> before = apiTokens(m_keys);
+    m_creating = true;
+    m_notifier.publish();
+    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
+    std::exception_ptr failure;
+    QList<ApiKeyRecord> keys;
+    try {
+        if (!repository)
+            throw StateError("The administration page has no repository");
+        co_await repository->createApiKey(name);
+        keys = co_await repository->apiKeys();
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    if (!ticket)
+        co_return;
+    m_creating = false;
+    if (failure) {
+        m_notifier.publish();
+        const AppLocalizations t = currentAppLocalizations();
+        notify(t.adminApiKeyCreateFailed(describeError(failure, t)), true);
+        co_return;
+    }
+    setKeys(keys);
+    m_created = newApiToken(before, keys).value_or(QString());
+    m_notifier.publish();
+}
+
+void AdminApiKeysScreenModel::copyCreated()
+{
+    if (!m_created || m_created->isEmpty())
+        return;
+    if (m_services.clipboard)
+        m_services.clipboard->setText(*m_created);
+    notify(currentAppLocalizations().adminKeyCopied(), false);
+}
+
+void AdminApiKeysScreenModel::closeCreated()
+{
+    m_created.reset();
+    m_notifier.publish();
+}
+
+void AdminApiKeysScreenModel::requestRevoke(int row)
+{
+    if (row < 0 || row >= m_keys.size())
+        return;
+    if (m_keys.at(row).token.isEmpty()) {
+        notify(currentAppLocalizations().adminKeyTokenMissing(), true);
+        return;
+    }
+    m_revoke = row;
+    m_notifier.publish();
+    emit revokeRequested();
+}
+
+void AdminApiKeysScreenModel::cancelRevoke()
+{
+    m_revoke.reset();
+    m_notifier.publish();
+}
+
+void AdminApiKeysScreenModel::confirmRevoke()
+{
+    const std::optional<int> row = m_revoke;
+    m_revoke.reset();
+    m_notifier.publish();
+    if (!row || *row >= m_keys.size() || m_keys.at(*row).token.isEmpty())
+        return;
+    runDetached(runRevoke(m_keys.at(*row).token), lcAdminKeys, "revoking an API key");
+}
+
+QCoro::Task<void> AdminApiKeysScreenModel::runRevoke(QString token)
+{
+    const FlowTicket ticket = m_actions.join(this);
+    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
+    std::exception_ptr failure;
+    QList<ApiKeyRecord> keys;
+    try {
+        if (!repository)
+            throw StateError("The administration page has no repository");
+        co_await repository->revokeApiKey(token);
+        keys = co_await repository->apiKeys();
+    } catch (...) {
+        failure = std::current_exception(); // told in the snack bar below
+    }
+    if (!ticket)
+        co_return;
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure) {
+        notify(t.adminApiKeyRevokeFailed(describeError(failure, t)), true);
+        co_return;
+    }
+    setKeys(keys);
+    m_notifier.publish();
+    notify(t.adminApiKeyRevoked(), false);
+}
+
+void AdminApiKeysScreenModel::notify(const QString &text, bool failure)
+{
+    if (m_snackBars)
+        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
+}
+
+} // namespace tarvo
