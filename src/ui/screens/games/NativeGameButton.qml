@@ -16,7 +16,9 @@ Rectangle {
     color: activeFocus ? "white" : Qt.rgba(0, 0, 0, 0.54)
     border.width: round ? 0 : 1
     border.color: Qt.rgba(1, 1, 1, 0.5)
-    activeFocusOnTab: true
+    // Hidden, it holds no focus (the page takes the keys then).
+    enabled: visible
+    activeFocusOnTab: enabled
     Accessible.role: Accessible.Button
     Accessible.name: label
     Accessible.onPressAction: button.activated()

@@ -33,7 +33,24 @@ FocusScope {
         if (game.key(event.key, false, event.isAutoRepeat, event.nativeVirtualKey))
             event.accepted = true
     }
-    Component.onCompleted: forceActiveFocus()
+    // Once the game runs the page holds the keys (the failure view's buttons had them).
+    readonly property bool gameRunning: game.running
+    onGameRunningChanged: if (gameRunning) page.forceActiveFocus()
+
+    // The page takes the keys once it shows (the router hands the focus on after it is made).
+    Timer {
+        property int attempt: 0
+        interval: 16
+        running: true
+        onTriggered: {
+            if (page.visible && page.activeFocus)
+                return
+            if (page.visible && !coreSettings.active)
+                page.forceActiveFocus()
+            if (++attempt < 600)
+                restart()
+        }
+    }
 
     Rectangle { anchors.fill: parent; color: "black" }
 
@@ -176,6 +193,8 @@ FocusScope {
         icon: "menu"
         label: L10n.tr.gameMenu
         visible: game.running && !game.menuOpen
+        // For the pointer: the keys open the menu from the page (Escape, a held Start).
+        activeFocusOnTab: false
         onActivated: game.toggleMenu()
     }
 
@@ -299,6 +318,7 @@ FocusScope {
                 model: game.rows
                 currentIndex: game.selectedRow
                 highlightMoveDuration: 0
+                onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
                 delegate: Item {
                     id: row
                     required property int index
