@@ -22,6 +22,7 @@
 #include "auth/repositories/server_repository.h"
 #include "platform/screensaver_controller.h"
 #include "util/focus/focus_system.h"
+#include "util/focus/gamepad/gamepad_types.h"
 #include "util/focus/gamepad/gamepad_navigation_scope.h"
 
 #include <async_support/detached_task.h>
@@ -177,7 +178,8 @@ std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &regist
     const std::shared_ptr<games::GameStorage> storage = registry.maybeGet<games::GameStorage>();
     const std::shared_ptr<games::CoreOptionProbe> probe = registry.maybeGet<games::CoreOptionProbe>();
     ServiceRegistry *const registryOfCores = &registry;
-    services->nativeGame = [activeClient, backend, storage, probe, registryOfCores](const games::NativeGameRequest &request) {
+    GamepadEventSource *const pads = services->gamepads;
+    services->nativeGame = [activeClient, backend, storage, probe, registryOfCores, pads](const games::NativeGameRequest &request) {
         const std::shared_ptr<MediaServerClient> client = activeClient.current();
         games::NativeGameSession::Collaborators c;
         if (client) {
@@ -199,6 +201,14 @@ std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &regist
             return registryOfCores->get<games::CoreDownloadService>()->installSupportFiles(std::move(coreId),
                                                                                           std::move(progress));
         };
+        if (pads) {
+            c.gamepads = [pads] {
+                QList<std::pair<QString, QString>> out;
+                for (const GamepadDevice &pad : pads->connectedGamepads().value_or(QList<GamepadDevice>{}))
+                    out.append({pad.id, pad.name});
+                return out;
+            };
+        }
         return std::make_unique<games::NativeGameSession>(request, std::move(c));
     };
     return services;

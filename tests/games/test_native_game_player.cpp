@@ -1,6 +1,7 @@
 #include "ui/screens/games/native_game_player_screen_model.h"
 
 #include "data/games/game_cores.h"
+#include "data/games/native_controller_mapping.h"
 #include "data/games/native_game_files.h"
 #include "playback/games/game_host_channel.h"
 #include "playback/games/native_game_player.h"
@@ -95,6 +96,8 @@ public:
         emit gamepadEvent(GamepadEvent::buttonEvent(id, b, down));
     }
     void axis(GamepadAxis a, double v) { emit gamepadEvent(GamepadEvent::axisEvent(QStringLiteral("1"), a, v)); }
+    QList<GamepadDevice> pads{{QStringLiteral("1"), QStringLiteral("Test Pad")}, {QStringLiteral("2"), QString()}};
+    std::optional<QList<GamepadDevice>> connectedGamepads() const override { return pads; }
 };
 
 // A player screen over a games client, this device's folders with the NES
@@ -158,6 +161,12 @@ struct NativeRig {
             c.host = chosen;
             c.clock = realHost ? Clock::system() : std::static_pointer_cast<Clock>(clock);
             c.deviceId = QStringLiteral("dev");
+            c.gamepads = [this] {
+                QList<std::pair<QString, QString>> out;
+                for (const GamepadDevice &pad : pads.pads)
+                    out.append({pad.id, pad.name});
+                return out;
+            };
             return std::make_unique<NativeGameSession>(request, std::move(c));
         };
         model = std::make_unique<NativeGamePlayerScreenModel>(&services);
@@ -248,7 +257,12 @@ private slots:
         QVERIFY2(rig.model->running(), qPrintable(rig.model->fatalError()));
         QCOMPARE(rig.api->downloads, QStringList{"rom:g1"});
         // Options were read newest first, the core-wide one had entries.
-        QCOMPARE(rig.api->reads.mid(0, 3),
+        QStringList optionReads;
+        for (const QString &read : rig.api->reads) {
+            if (read.startsWith("velkora-native-fceumm"))
+                optionReads << read;
+        }
+        QCOMPARE(optionReads.mid(0, 3),
                  (QStringList{"velkora-native-fceumm-g1-dev|settings", "velkora-native-fceumm-g1|settings",
                               "velkora-native-fceumm|settings"}));
         QCOMPARE(rig.model->session()->loadedOptions().value("fake_palette"), QStringLiteral("cold"));
@@ -417,6 +431,7 @@ private slots:
     void unreadableOptionsAreNeverOverwritten()
     {
         NativeRig rig;
+        rig.pads.pads.clear();
         rig.api->failReads = 1;
         rig.open(false);
         QVERIFY(rig.settled());
@@ -501,6 +516,50 @@ private slots:
         const qsizetype sent = rig.scripted->argsOf("setInput").size();
         rig.pads.axis(GamepadAxis::RightStickX, 1);
         QCOMPARE(rig.scripted->argsOf("setInput").size(), sent);
+    }
+
+    void mappingsMoveButtons_data()
+    {
+        QTest::addColumn<QByteArray>("stored"); // the saved mapping of "pad:1"
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<qint64>("mask"); // -1: nothing sent
+        NativeControllerMapping xIsA;
+        xIsA.defaultBindings.insert(1002, RetroPadButton::a);
+        QTest::newRow("X bound to A sends A") << xIsA.toJson().toUtf8() << "X" << qint64(1 << 8);
+        QTest::newRow("B, whose A moved, sends nothing") << xIsA.toJson().toUtf8() << "B" << qint64(-1);
+        NativeControllerMapping trigger;
+        trigger.defaultBindings.insert(1006, RetroPadButton::r1);
+        QTest::newRow("left trigger bound to R") << trigger.toJson().toUtf8() << "LT" << qint64(1 << 11);
+        NativeControllerMapping perGame = xIsA;
+        perGame.bindingsByGame.insert(QStringLiteral("g1"), Bindings{{1000, RetroPadButton::y}});
+        QTest::newRow("the game's own bindings win") << perGame.toJson().toUtf8() << "A" << qint64(1 << 1);
+        QTest::newRow("an unreadable mapping is not used") << QByteArray("\xff\xfe{") << "X" << qint64(1 << 1);
+    }
+    void mappingsMoveButtons()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, input);
+        QFETCH(qint64, mask);
+        NativeRig rig;
+        rig.api->saves.insert(test::MemorySaves::key(controllerMappingSaveId("pad:1"), "settings"), stored);
+        rig.open(false);
+        QVERIFY(rig.settled());
+        QVERIFY(rig.model->running());
+        const auto devices = rig.model->session()->remappableDevices();
+        QCOMPARE(devices.size(), 2);
+        QCOMPARE(devices.value(0).name, QStringLiteral("Test Pad"));
+        QCOMPARE(devices.value(1).name, QStringLiteral("Gamepad 2"));
+        const qsizetype sent = rig.scripted->argsOf("setInput").size();
+        if (input == "LT")
+            rig.pads.axis(GamepadAxis::LeftTrigger, 1);
+        else
+            rig.pads.button(input == "X" ? GamepadButton::X : input == "B" ? GamepadButton::B : GamepadButton::A, true);
+        if (mask < 0) {
+            QCOMPARE(rig.scripted->argsOf("setInput").size(), sent);
+        } else {
+            QCOMPARE(rig.lastMask(), quint64(mask));
+        }
+        QCOMPARE(rig.model->session()->mappingReadable("pad:1"), !stored.startsWith('\xff'));
     }
 
     void startPulsesOnReleaseAndHeldOpensTheMenu()

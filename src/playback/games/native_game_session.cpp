@@ -89,8 +89,12 @@ NativeGameSession::NativeGameSession(NativeGameRequest request, Collaborators co
 
 NativeGameSession::~NativeGameSession()
 {
+    m_refreshes.close();
     m_preparation.close();
     m_lifetime.close();
+    // The host's last events (its end among them) reach nobody now.
+    disconnect(m_player.get(), nullptr, this, nullptr);
+    m_exiting = true;
     if (m_coreMessageTimer)
         m_coreMessageTimer->stop();
     // The host outlives the session in the channel's owner only as long as
@@ -156,6 +160,13 @@ QCoro::Task<void> NativeGameSession::runPreparation()
         fail(QStringLiteral("This system is not supported yet."));
         co_return;
     }
+    try {
+        co_await refreshControllerMappings();
+    } catch (const std::exception &e) {
+        qCWarning(lcNativeSession) << "Ignoring bad controller mapping data:" << reasonOf(e);
+    }
+    if (!ticket)
+        co_return;
     if (!currentBuildbotTarget()) {
         fail(QStringLiteral("This system is not supported on this device."));
         co_return;
@@ -271,6 +282,7 @@ QCoro::Task<void> NativeGameSession::runPreparation()
         load.options = merged.value_or(CoreOptions{});
         load.hardwareRenderingEnabled = m_request.hardwareRendering;
         loadSent = true;
+        m_coreStopped = false;
         const GameLoadInfo info = co_await m_player->load(load);
         if (!ticket) {
             if (!m_coreStopped)
@@ -353,6 +365,7 @@ void NativeGameSession::onEvent(const QVariantMap &event)
             emit changed();
         }
     } else if (kind == QLatin1String("controllersChanged")) {
+        runDetached(refreshControllerMappings(), lcNativeSession, "controller refresh");
         emit controllersChanged();
     } else if (kind == QLatin1String("menuPressed")) {
         emit menuPressed();
@@ -496,6 +509,53 @@ QCoro::Task<bool> NativeGameSession::loadSavedState()
         co_return false;
     co_await m_player->loadState(*state);
     co_return true;
+}
+
+std::optional<NativeControllerMapping> NativeGameSession::mappingOf(const QString &deviceId) const
+{
+    const auto it = m_mappings->constFind(deviceId);
+    if (it == m_mappings->constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QCoro::Task<void> NativeGameSession::refreshControllerMappings()
+{
+    const FlowTicket ticket = m_refreshes.start(this);
+    if (!m_api)
+        co_return;
+    QList<RemappableDevice> devices;
+    const QList<std::pair<QString, QString>> pads = m_c.gamepads ? m_c.gamepads() : QList<std::pair<QString, QString>>{};
+    for (const auto &[id, name] : pads) {
+        if (id.isEmpty())
+            continue;
+        devices.append({desktopControllerDeviceId(id), name.isEmpty() ? QStringLiteral("Gamepad ") + id : name});
+    }
+    const std::shared_ptr<GamesApi> api = m_api;
+    QList<std::pair<QString, ControllerMappingLoad>> loads;
+    for (const RemappableDevice &device : devices) {
+        if (m_mappings->contains(device.id))
+            continue;
+        ControllerMappingLoad load = co_await loadControllerMappingChecked(*api, device.id);
+        if (!ticket)
+            co_return;
+        loads.append({device.id, load});
+    }
+    // Merged with mappings changed meanwhile, never over them.
+    QMap<QString, NativeControllerMapping> mappings = *m_mappings;
+    for (const auto &[id, load] : loads) {
+        if (mappings.contains(id))
+            continue;
+        if (load.readable) {
+            mappings.insert(id, load.mapping);
+            m_unreadableMappings.remove(id);
+        } else {
+            m_unreadableMappings.insert(id);
+        }
+    }
+    m_devices = devices;
+    m_mappings = std::make_shared<const QMap<QString, NativeControllerMapping>>(std::move(mappings));
+    emit mappingsChanged();
 }
 
 QCoro::Task<QList<GameCoreOption>> NativeGameSession::options() { return m_player->getOptions(); }

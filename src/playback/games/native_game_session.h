@@ -8,6 +8,7 @@
 // core stops. One preparation at a time: a FlowGeneration ticket per run.
 
 #include "data/games/game_storage.h"
+#include "data/games/native_controller_mapping.h"
 #include "data/games/native_game_files.h"
 #include "playback/games/game_host_records.h"
 
@@ -15,6 +16,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -59,6 +61,15 @@ public:
         // Optional: whether a core's support files are in place, and their install.
         std::function<bool(const QString &coreId)> supportFilesInstalled;
         std::function<QCoro::Task<void>(QString coreId, std::function<void(double)> progress)> installSupportFiles;
+        // Optional: the connected desktop gamepads (id, name), in the input library's order.
+        std::function<QList<std::pair<QString, QString>>()> gamepads;
+    };
+
+    // A connected gamepad whose buttons can be remapped.
+    struct RemappableDevice {
+        QString id;   // "pad:" and the gamepad's id
+        QString name; // its name, or "Gamepad " and its id
+        bool operator==(const RemappableDevice &) const = default;
     };
 
     // The exit's save of the state and options, and the stop after it.
@@ -117,6 +128,16 @@ public:
 
     QString stateKey() const;
 
+    // The connected gamepads and their saved mappings (by device id); a
+    // device whose saved mapping could not be read has none and is never
+    // written back.
+    QList<RemappableDevice> remappableDevices() const { return m_devices; }
+    std::optional<NativeControllerMapping> mappingOf(const QString &deviceId) const;
+    bool mappingReadable(const QString &deviceId) const { return !m_unreadableMappings.contains(deviceId); }
+    // Lists the pads and reads the mappings not known yet; only the newest
+    // of overlapping refreshes publishes.
+    QCoro::Task<void> refreshControllerMappings();
+
 Q_SIGNALS:
     void changed();
     void leave();
@@ -125,6 +146,7 @@ Q_SIGNALS:
     void remotePressed(const QString &key);
     void buttonReported(int index, bool pressed);
     void controllersChanged();
+    void mappingsChanged();
 
 private:
     QCoro::Task<void> runPreparation();
@@ -143,7 +165,8 @@ private:
     std::unique_ptr<NativeGamePlayer> m_player;
     Phase m_phase = Phase::preparing;
     bool m_exiting = false;
-    bool m_coreStopped = false;
+    // Nothing runs on the host until a game was sent to it.
+    bool m_coreStopped = true;
     QString m_status;
     double m_progress = -1;
     QString m_fatal;
@@ -153,6 +176,11 @@ private:
     std::unique_ptr<Timer> m_coreMessageTimer;
     bool m_optionsReadable = true;
     QMap<QString, QString> m_loadedOptions;
+    QList<RemappableDevice> m_devices;
+    std::shared_ptr<const QMap<QString, NativeControllerMapping>> m_mappings =
+        std::make_shared<const QMap<QString, NativeControllerMapping>>();
+    QSet<QString> m_unreadableMappings;
+    FlowGeneration m_refreshes;
     FlowGeneration m_preparation;
     FlowGeneration m_lifetime;
 };

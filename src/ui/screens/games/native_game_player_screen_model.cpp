@@ -5,6 +5,7 @@
 #include "playback/games/game_host_channel.h"
 #include "playback/games/native_game_player.h"
 #include "playback/games/native_game_session.h"
+#include "data/games/native_controller_mapping.h"
 #include "util/focus/gamepad/gamepad_types.h"
 
 #include <async_support/clock.h>
@@ -68,6 +69,37 @@ QString navActionOf(GamepadButton button)
     }
 }
 
+// The bit a mapping binds to a desktop button for the game, if any.
+std::optional<quint64> desktopBoundBit(const std::optional<NativeControllerMapping> &mapping, GamepadButton button,
+                                       const QString &gameId)
+{
+    if (!mapping)
+        return std::nullopt;
+    const Bindings bindings = mapping->bindingsForGame(gameId);
+    const auto it = bindings.constFind(desktopButtonCode(button));
+    if (it == bindings.constEnd())
+        return std::nullopt;
+    const int id = int(*it);
+    return id > 63 ? quint64(0) : bit(id);
+}
+
+// The bit a desktop button produces: its binding, else its default unless
+// the mapping moved that RetroPad button to another physical button.
+std::optional<quint64> desktopBitForButton(const std::optional<NativeControllerMapping> &mapping, GamepadButton button,
+                                           std::optional<quint64> fallback, const QString &gameId)
+{
+    if (const auto bound = desktopBoundBit(mapping, button, gameId))
+        return bound;
+    if (!fallback || !mapping)
+        return fallback;
+    const Bindings bindings = mapping->bindingsForGame(gameId);
+    for (const RetroPadButton target : bindings) {
+        if (int(target) <= 63 && bit(int(target)) == *fallback)
+            return std::nullopt;
+    }
+    return fallback;
+}
+
 } // namespace
 
 NativeGamePlayerScreenModel::NativeGamePlayerScreenModel(QObject *parent) : RouteScreenModel(parent) {}
@@ -90,6 +122,8 @@ NativeGamePlayerScreenModel::~NativeGamePlayerScreenModel()
         disconnect(m_services->gamepads, nullptr, this, nullptr);
         m_services->gamepads->unsubscribe();
     }
+    if (m_session)
+        disconnect(m_session.get(), nullptr, this, nullptr);
     m_session.reset();
     m_takeover.reset();
 }
@@ -402,7 +436,7 @@ void NativeGamePlayerScreenModel::gamepadEvent(const GamepadEvent &event)
             }
             return;
         }
-        const std::optional<quint64> b = bitForGamepadButton(event.button);
+        const std::optional<quint64> b = bitForGamepadButton(event.gamepadId, event.button);
         if (!b)
             return;
         if (pressed)
@@ -429,9 +463,10 @@ void NativeGamePlayerScreenModel::gamepadEvent(const GamepadEvent &event)
     sendMask();
 }
 
-std::optional<quint64> NativeGamePlayerScreenModel::bitForGamepadButton(GamepadButton button) const
+std::optional<quint64> NativeGamePlayerScreenModel::bitForGamepadButton(const QString &padId, GamepadButton button) const
 {
-    return defaultBit(button);
+    return desktopBitForButton(m_session->mappingOf(games::desktopControllerDeviceId(padId)), button, defaultBit(button),
+                               m_session->request().gameId);
 }
 
 void NativeGamePlayerScreenModel::setStickBits(quint64 negativeBit, quint64 positiveBit, double value)
@@ -447,7 +482,9 @@ void NativeGamePlayerScreenModel::setTriggerBit(const QString &padId, GamepadBut
                                                 double value)
 {
     const QString key = padId + QLatin1Char('|') + QString::number(int(trigger));
-    const quint64 b = defaultBit;
+    const quint64 b = desktopBoundBit(m_session->mappingOf(games::desktopControllerDeviceId(padId)), trigger,
+                                      m_session->request().gameId)
+                          .value_or(defaultBit);
     const auto last = m_triggerBits.constFind(key);
     if (last != m_triggerBits.constEnd() && *last != b)
         m_analogMask &= ~*last;

@@ -134,7 +134,7 @@ private:
     void sendMask();
     void onStartButton(bool pressed);
     void onHostButton(int index, bool pressed);
-    std::optional<quint64> bitForGamepadButton(GamepadButton button) const;
+    std::optional<quint64> bitForGamepadButton(const QString &padId, GamepadButton button) const;
     void setStickBits(quint64 negativeBit, quint64 positiveBit, double value);
     void setTriggerBit(const QString &padId, GamepadButton trigger, quint64 defaultBit, double value);
     void openMenu();
