@@ -11,6 +11,7 @@
 #include "await_task.h"
 #include "core_archives.h"
 #include "fakes/fake_clock.h"
+#include "fakes/held_answers.h"
 #include "games_fixture.h"
 #include "memory_games.h"
 #include "test_registry.h"
@@ -62,10 +63,14 @@ public:
     QList<std::pair<QString, QVariantMap>> calls;
     QHash<QString, QVariant> replies{{QStringLiteral("load"), QVariantMap{{"textureId", 7}, {"aspect", 1.5}}}};
     QHash<QString, QString> refusals; // method -> error code
+    QSet<QString> holding;            // methods answered only when the test lets them go
+    test::HeldAnswers<int> held;
 
     QCoro::Task<QVariant> invoke(QString method, QVariantMap args) override
     {
         calls.append({method, args});
+        if (holding.contains(method))
+            co_await held.ask();
         if (refusals.contains(method))
             throw GameHostError(refusals.value(method), QStringLiteral("refused"));
         co_return replies.value(method);
@@ -668,6 +673,44 @@ private slots:
         QTRY_COMPARE(rig.log, QStringList{"leave"});
         QCOMPARE(rig.api->saves.value(test::MemorySaves::key("lr-nes-g1", "state")), QByteArray("STATE"));
         QCOMPARE(rig.scripted->methods().count("stop"), 1);
+    }
+
+    void theExitSaveIsBoundedInTime()
+    {
+        NativeRig rig;
+        rig.open(false);
+        QVERIFY(rig.settled());
+        rig.scripted->holding.insert("saveState");
+        rig.model->toggleMenu();
+        rig.model->tapRow(int(rig.model->rows().indexOf("Exit")));
+        rig.model->tapRow(2); // "Exit game"
+        QTRY_COMPARE(rig.scripted->held.asked(), 1);
+        rig.clock->advance(2900);
+        QVERIFY(rig.log.isEmpty());
+        rig.clock->advance(100);
+        QTRY_COMPARE(rig.log, QStringList{"leave"});
+        QCOMPARE(rig.scripted->methods().count("stop"), 1);
+        // The late answer stores nothing after the player left.
+        rig.scripted->held.answer(0, 0);
+        QTRY_COMPARE(rig.scripted->held.answered(), 1);
+        QVERIFY(!rig.api->saves.contains(test::MemorySaves::key("lr-nes-g1", "state")));
+    }
+
+    void theAppHiddenPausesTheGame()
+    {
+        NativeRig rig;
+        rig.open(false);
+        QVERIFY(rig.settled());
+        rig.model->applicationActive(false);
+        QCOMPARE(rig.scripted->methods().last(), QStringLiteral("pause"));
+        rig.model->applicationActive(true);
+        QCOMPARE(rig.scripted->methods().last(), QStringLiteral("resume"));
+        // With the menu open, coming back keeps the game paused.
+        rig.model->toggleMenu();
+        rig.model->applicationActive(false);
+        const qsizetype calls = rig.scripted->calls.size();
+        rig.model->applicationActive(true);
+        QCOMPARE(rig.scripted->calls.size(), calls);
     }
 
     void hostEvents()

@@ -396,10 +396,20 @@ void NativeGameSession::onEvent(const QVariantMap &event)
 
 QCoro::Task<void> NativeGameSession::storeOnExit()
 {
+    // The exit stops waiting after its time limit: a late answer may find the session gone.
+    const FlowTicket alive = m_lifetime.join(this);
     const std::optional<QByteArray> state = co_await m_player->saveState();
-    if (state && !state->isEmpty())
-        co_await m_api->putSave(stateKey(), *state, QStringLiteral("state"));
+    if (!alive)
+        co_return;
+    if (state && !state->isEmpty()) {
+        const std::shared_ptr<GamesApi> api = m_api;
+        co_await api->putSave(stateKey(), *state, QStringLiteral("state"));
+        if (!alive)
+            co_return;
+    }
     const QMap<QString, QString> current = co_await m_player->getCurrentOptions();
+    if (!alive)
+        co_return;
     if (!current.isEmpty() && m_coreId && m_optionsReadable) {
         OptionEntries entries;
         for (auto it = current.cbegin(); it != current.cend(); ++it)
@@ -492,8 +502,9 @@ void NativeGameSession::setFastForward(int factor)
 
 QCoro::Task<bool> NativeGameSession::persistState()
 {
+    const FlowTicket alive = m_lifetime.join(this);
     const std::optional<QByteArray> state = co_await m_player->saveState();
-    if (!state || state->isEmpty() || !m_api)
+    if (!alive || !state || state->isEmpty() || !m_api)
         co_return false;
     co_await m_api->putSave(stateKey(), *state, QStringLiteral("state"));
     co_return true;
@@ -503,9 +514,12 @@ QCoro::Task<bool> NativeGameSession::loadSavedState()
 {
     if (!m_api || !m_c.backend)
         co_return false;
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::shared_ptr<GameBackendDecision> backend = m_c.backend;
+    const std::shared_ptr<GamesApi> api = m_api;
     const std::optional<QByteArray> state =
-        co_await m_c.backend->loadGameStateWithMigration(*m_api, m_request.gameId, m_request.serverCore);
-    if (!state || state->isEmpty())
+        co_await backend->loadGameStateWithMigration(*api, m_request.gameId, m_request.serverCore);
+    if (!alive || !state || state->isEmpty())
         co_return false;
     co_await m_player->loadState(*state);
     co_return true;
