@@ -277,6 +277,17 @@ private slots:
         game->nav(QStringLiteral("down"));
         game->nav(QStringLiteral("confirm"));
         QTRY_VERIFY_WITH_TIMEOUT(!nativeModelOfTop<NativeGamePlayerScreenModel>(app), 15000);
+
+        // A ROM the core refuses: the failure, its hint and the settings and retry buttons.
+        router.push(QStringLiteral("/game-player/retro%20lib/nes-2?core=nes"));
+        QTRY_VERIFY_WITH_TIMEOUT(game = nativeModelOfTop<NativeGamePlayerScreenModel>(app), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(game->fatalError(),
+                                  QStringLiteral("The native emulator core for this game is not starting."), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(game->settingsOffered(), 20000);
+        QTRY_COMPARE(focusedItemName(window), QStringLiteral("nativeGameSettingsButton"));
+        shot(QStringLiteral("failure"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!nativeModelOfTop<NativeGamePlayerScreenModel>(app), 15000);
         home.stop();
     }
 };

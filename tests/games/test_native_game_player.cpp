@@ -247,8 +247,9 @@ private slots:
         } else {
             QVERIFY(rig.model->failureHint().startsWith("Open the game's details screen"));
         }
-        // Backing out of the failure stores nothing.
-        rig.model->backOut();
+        // Arrows are left to the failure view's buttons; back leaves, storing nothing.
+        QVERIFY(!rig.model->key(Qt::Key_Down, true, false));
+        QVERIFY(rig.model->key(Qt::Key_Escape, true, false));
         QCOMPARE(rig.log, QStringList{"leave"});
         QVERIFY(rig.api->writes.isEmpty());
     }

@@ -37,6 +37,12 @@ FocusScope {
     readonly property bool gameRunning: game.running
     onGameRunningChanged: if (gameRunning) page.forceActiveFocus()
 
+    // A failure hands the keys to its first button.
+    readonly property bool failed: game.fatalError.length > 0
+    readonly property bool offersSettings: game.settingsOffered
+    onFailedChanged: if (failed) backButton.forceActiveFocus()
+    onOffersSettingsChanged: if (offersSettings && failed) settingsButton.forceActiveFocus()
+
     // The page takes the keys once it shows (the router hands the focus on after it is made).
     Timer {
         property int attempt: 0
@@ -45,7 +51,7 @@ FocusScope {
         onTriggered: {
             if (page.visible && page.activeFocus)
                 return
-            if (page.visible && !coreSettings.active)
+            if (page.visible && !coreSettings.active && !page.failed)
                 page.forceActiveFocus()
             if (++attempt < 600)
                 restart()
@@ -125,6 +131,7 @@ FocusScope {
             spacing: 12
             visible: game.settingsOffered
             NativeGameButton {
+                id: settingsButton
                 objectName: "nativeGameSettingsButton"
                 label: "Emulator settings"
                 onActivated: game.openCoreSettingsRequested()
@@ -151,6 +158,7 @@ FocusScope {
 
     // Back out while no game runs.
     NativeGameButton {
+        id: backButton
         objectName: "nativeGameBackButton"
         x: 12
         y: 12
@@ -159,6 +167,7 @@ FocusScope {
         label: L10n.tr.back
         visible: !game.running || game.fatalError.length > 0
         onActivated: game.backOut()
+        KeyNavigation.down: page.offersSettings ? settingsButton : null
     }
 
     Rectangle {

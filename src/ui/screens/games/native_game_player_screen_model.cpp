@@ -368,7 +368,15 @@ void NativeGamePlayerScreenModel::sendMask()
 
 bool NativeGamePlayerScreenModel::key(int key, bool pressed, bool autoRepeat, quint32 nativeVirtualKey)
 {
-    if (pressed && (key == Qt::Key_Escape || key == Qt::Key_Backspace || key == Qt::Key_Back)) {
+    const bool backKey = key == Qt::Key_Escape || key == Qt::Key_Backspace || key == Qt::Key_Back;
+    // Without a running game the keys move between the failure view's
+    // buttons, and back leaves.
+    if (!running()) {
+        if (backKey && pressed && !autoRepeat)
+            backOut();
+        return backKey;
+    }
+    if (pressed && backKey) {
         if (!autoRepeat)
             toggleMenu();
         return true;
