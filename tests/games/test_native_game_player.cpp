@@ -464,6 +464,7 @@ private slots:
         QTest::newRow("Z is B") << "key:Z" << quint64(1 << 0);
         QTest::newRow("X is A") << "key:X" << quint64(1 << 8);
         QTest::newRow("A is Y") << "key:A" << quint64(1 << 1);
+        QTest::newRow("Enter is Start") << "key:Enter" << quint64(1 << 3);
         QTest::newRow("right Shift is Select") << "key:RShift" << quint64(1 << 2);
         QTest::newRow("left Shift is nothing") << "key:LShift" << quint64(0);
         QTest::newRow("stick right at 0.5") << "axis:LeftStickX:0.5" << quint64(1 << 7);
@@ -487,8 +488,8 @@ private slots:
         QVERIFY(rig.settled());
         const QStringList parts = input.split(':');
         if (parts[0] == "key") {
-            const int key = parts[1] == "Z" ? Qt::Key_Z : parts[1] == "X" ? Qt::Key_X : parts[1] == "A" ? Qt::Key_A
-                                                                                                        : Qt::Key_Shift;
+            const QHash<QString, int> keys{{"Z", Qt::Key_Z}, {"X", Qt::Key_X}, {"A", Qt::Key_A}, {"Enter", Qt::Key_Return}};
+            const int key = keys.value(parts[1], Qt::Key_Shift);
             const quint32 native = parts[1] == "RShift" ? 0xffe2 : parts[1] == "LShift" ? 0xffe1 : 0;
             const bool handled = rig.model->key(key, true, false, native);
             QCOMPARE(handled, mask != 0);
