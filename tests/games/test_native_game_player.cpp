@@ -254,6 +254,21 @@ private slots:
         QVERIFY(rig.api->writes.isEmpty());
     }
 
+    void aLoadAnsweringNothingIsALoadFailure()
+    {
+        NativeRig rig;
+        rig.open(false);
+        rig.scripted->replies.insert("load", QVariant());
+        rig.scripted->replies.insert("probeOptions", QVariantList{});
+        QVERIFY(rig.settled());
+        QCOMPARE(rig.model->fatalError(), QStringLiteral("The native emulator core for this game is not starting."));
+        // The core stops, then its options are probed: none, so the hint says they cannot change.
+        QTRY_COMPARE(rig.scripted->methods().mid(rig.scripted->methods().indexOf("load")),
+                     (QStringList{"load", "stop", "probeOptions"}));
+        QTRY_VERIFY(rig.model->failureHint().startsWith("This core's settings cannot be changed on this device."));
+        QVERIFY(!rig.model->settingsOffered());
+    }
+
     void aGameRunsTakesKeysAndStoresItsStateOnExit()
     {
         NativeRig rig;
