@@ -1,6 +1,11 @@
 #include "di/games_screen_wiring.h"
 
 #include "data/games/game_cores.h"
+#include "data/games/core_download_service.h"
+#include "data/games/game_storage.h"
+#include "playback/games/core_option_probe.h"
+#include "playback/games/game_host_channel.h"
+#include "playback/games/native_game_session.h"
 #include "data/games/games_source.h"
 #include "data/games/retro_artwork_gate.h"
 #include "data/games/retro_artwork_sources.h"
@@ -17,6 +22,7 @@
 #include "auth/repositories/server_repository.h"
 #include "platform/screensaver_controller.h"
 #include "util/focus/focus_system.h"
+#include "util/focus/gamepad/gamepad_types.h"
 #include "util/focus/gamepad/gamepad_navigation_scope.h"
 
 #include <async_support/detached_task.h>
@@ -165,6 +171,45 @@ std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &regist
             return pinnedCertificateTrusted(url, server.address, server.pinnedCertificateSha256.toLatin1(),
                                             certificate);
         });
+    };
+    // A natively played game: a game host of its own over the signed-in
+    // server's games client, this device's folders and installed cores.
+    const std::shared_ptr<games::GameBackendDecision> backend = services->backend;
+    const std::shared_ptr<games::GameStorage> storage = registry.maybeGet<games::GameStorage>();
+    const std::shared_ptr<games::CoreOptionProbe> probe = registry.maybeGet<games::CoreOptionProbe>();
+    ServiceRegistry *const registryOfCores = &registry;
+    GamepadEventSource *const pads = services->gamepads;
+    services->nativeGame = [activeClient, backend, storage, probe, registryOfCores, pads](const games::NativeGameRequest &request) {
+        const std::shared_ptr<MediaServerClient> client = activeClient.current();
+        games::NativeGameSession::Collaborators c;
+        if (client) {
+            c.api = std::shared_ptr<GamesApi>(client, &client->gamesApi());
+            c.deviceId = client->deviceInfo().deviceId;
+        }
+        c.backend = backend;
+        if (storage)
+            c.storage = *storage;
+        games::GameHostProcess::Options host;
+        host.program = probe ? probe->hostProgram() : games::defaultGameHostProgram();
+        c.host = std::make_shared<games::GameHostProcess>(host, Clock::system());
+        c.clock = Clock::system();
+        c.supportFilesInstalled = [registryOfCores](const QString &coreId) {
+            const auto cores = registryOfCores->maybeGet<games::CoreDownloadService>();
+            return !cores || cores->supportFilesInstalled(coreId);
+        };
+        c.installSupportFiles = [registryOfCores](QString coreId, std::function<void(double)> progress) {
+            return registryOfCores->get<games::CoreDownloadService>()->installSupportFiles(std::move(coreId),
+                                                                                          std::move(progress));
+        };
+        if (pads) {
+            c.gamepads = [pads] {
+                QList<std::pair<QString, QString>> out;
+                for (const GamepadDevice &pad : pads->connectedGamepads().value_or(QList<GamepadDevice>{}))
+                    out.append({pad.id, pad.name});
+                return out;
+            };
+        }
+        return std::make_unique<games::NativeGameSession>(request, std::move(c));
     };
     return services;
 }

@@ -34,5 +34,9 @@ list(APPEND TARVO_APP_SOURCES
   data/games/emulator/emulator_page_session.cpp
   data/games/emulator/emulator_page_channel.h
   data/games/emulator/emulator_page_channel.cpp
+  data/games/native_game_files.h
+  data/games/native_game_files.cpp
 )
 list(APPEND TARVO_APP_LIBS server_core archive_extract signal_wait Qt6::Concurrent)
+# Compiled alone, so that the unity batches of the files before it stay as they were.
+set_source_files_properties(data/games/native_game_files.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

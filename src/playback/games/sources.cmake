@@ -7,5 +7,9 @@ list(APPEND TARVO_APP_SOURCES
   playback/games/native_game_player.cpp
   playback/games/core_option_probe.h
   playback/games/core_option_probe.cpp
+  playback/games/native_game_session.h
+  playback/games/native_game_session.cpp
 )
 list(APPEND TARVO_APP_LIBS game_host_channel game_host_session signal_wait)
+# Compiled alone, so that the unity batches of the files before it stay as they were.
+set_source_files_properties(playback/games/native_game_session.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

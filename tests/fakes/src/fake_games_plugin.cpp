@@ -228,6 +228,8 @@ void FakeGamesPlugin::seedDemoLibrary()
 
 QByteArray FakeGamesPlugin::romBytes(const QString &gameId) const
 {
+    if (const auto it = m_roms.constFind(gameId); it != m_roms.constEnd())
+        return *it;
     return QCryptographicHash::hash(("rom:" + gameId).toUtf8(), QCryptographicHash::Sha256).repeated(64);
 }
 

@@ -24,8 +24,12 @@ class Clock;
 class GamepadEventSource;
 class UserPreferences;
 
+class GamesApi;
+
 namespace games {
 class GameBackendDecision;
+class NativeGameSession;
+struct NativeGameRequest;
 class GamesSource;
 class RetroArtworkActivityGate;
 class RetroArtworkDataSource;
@@ -79,6 +83,10 @@ public:
     // Optional: whether a certificate the web game player met is the one the
     // user confirmed for that server.
     std::function<bool(const QUrl &, const QByteArray &derCertificate)> confirmedCertificate;
+    // Optional: a natively played game's session on a game host of its own,
+    // over the signed-in server's games client (none: the player says the
+    // server has no games).
+    std::function<std::unique_ptr<games::NativeGameSession>(const games::NativeGameRequest &)> nativeGame;
 };
 
 // While a games page lives: whether its artwork may load (the gate is open,

@@ -10,6 +10,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/games/game_system_screen_model.h ui/screens/games/game_system_screen_model.cpp
   ui/screens/games/game_detail_screen_model.h ui/screens/games/game_detail_screen_model.cpp
   ui/screens/games/game_emulator_screen_model.h ui/screens/games/game_emulator_screen_model.cpp
+  ui/screens/games/native_game_player_screen_model.h ui/screens/games/native_game_player_screen_model.cpp
+  ui/screens/games/native_game_picture.h ui/screens/games/native_game_picture.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/games/GameLibraryScreen.qml
@@ -23,4 +25,10 @@ list(APPEND TARVO_APP_QML
   ui/screens/games/GameCorePickerDialog.qml
   ui/screens/games/GameEmulatorScreen.qml
   ui/screens/games/GameEmulatorMenuRow.qml
+  ui/screens/games/NativeGamePlayerScreen.qml
+  ui/screens/games/NativeGameButton.qml
 )
+# Compiled alone, so that the unity batches of the files before it stay as they were.
+set_source_files_properties(ui/screens/games/native_game_player_screen_model.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Compiled alone, so that the unity batches of the files before it stay as they were.
+set_source_files_properties(ui/screens/games/native_game_picture.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -25,6 +25,8 @@ public:
 
     static constexpr const char *kLibraryId = "retro lib";
     QByteArray romBytes(const QString &gameId) const;
+    // A game's ROM as these bytes (a program a real core runs) instead of filler.
+    void setRomBytes(const QString &gameId, const QByteArray &bytes) { m_roms.insert(gameId, bytes); }
     QByteArray biosBytes(const QString &biosId) const;
     QString manifestGeneration() const { return m_generation; }
     void setManifestGeneration(const QString &generation) { m_generation = generation; }
@@ -58,6 +60,7 @@ private:
     bool m_drawnArt = false;
     QSet<QString> m_pendingBoxArt;
     QMap<QString, QByteArray> m_art;
+    QMap<QString, QByteArray> m_roms;
     QString m_generation = QStringLiteral("gen-7");
     bool m_capabilitiesMissing = false;
     QMap<QString, QByteArray> m_saves;
