@@ -21,6 +21,7 @@
 #include "ui/navigation/route_page.h"
 #include "ui/screens/detail/detail_action_row.h"
 #include "ui/screens/detail/nouveau/nouveau_chapters_rail.h"
+#include "ui/screens/detail/nouveau/nouveau_collection.h"
 #include "ui/screens/detail/nouveau/nouveau_episodes_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_page_model.h"
 #include "util/services/service_registry.h"
@@ -34,6 +35,7 @@
 
 #include <QAbstractItemModel>
 #include <QAccessible>
+#include <QScopeGuard>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -556,6 +558,101 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + film, 10000);
         backToHome();
+    }
+
+    // A box set opened by a link: Down reaches its titles, then the play
+    // list's sort button; the sort dialog starts on the order in force and
+    // Up and Select choose alphabetical, which reorders the play list and
+    // gives the sort button the focus back; Down and Select play its first
+    // entry.
+    void boxSetSortAndPlay()
+    {
+        const std::string boxSet = "b0c5e7000000000000000000000000aa";
+        nlohmann::json items = nlohmann::json::array(
+            {{{"Id", boxSet}, {"Name", "Harbour Saga"}, {"Type", "BoxSet"}, {"IsFolder", true}, {"ChildCount", 3},
+              {"Overview", "Three films of the harbour."}}});
+        const char *names[] = {"Charlie", "Alpha", "Bravo"};
+        for (int i = 0; i < 3; ++i)
+            items.push_back({{"Id", "harbour-film-" + std::to_string(i)}, {"Name", std::string("Harbour ") + names[i]},
+                             {"Type", "Movie"}, {"MediaType", "Video"}, {"ParentId", boxSet},
+                             {"ProductionYear", 2001 + i}, {"RunTimeTicks", 54000000000LL},
+                             {"Overview", std::string("The ") + names[i] + " film of the saga."},
+                             {"PremiereDate", std::to_string(2001 + i) + "-01-01T00:00:00.0000000Z"}});
+        m_server->putItems(items);
+        const QString id = QString::fromStdString(boxSet);
+        m_guest.app->openLink(QStringLiteral("tarvotv://open?id=") + id);
+        const auto home = qScopeGuard([this] { router().go(QStringLiteral("/home")); });
+        waitForPage(id, QStringLiteral("Harbour Saga"));
+        if (QTest::currentTestFailed())
+            return;
+        NouveauCollectionRail *rail = pageModel()->collection();
+        QTRY_COMPARE_WITH_TIMEOUT(rail->entryCount(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(rail->titleCount(), 3, 20000);
+        downTo(QStringLiteral("nouveauCollectionRail"));
+        if (QTest::currentTestFailed())
+            return;
+        shot(QStringLiteral("boxset"));
+        // The menu key opens the title's context menu, which offers its
+        // removal from the box set; Back closes it onto the rail.
+        key(Qt::Key_Menu);
+        QQuickItem *menu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((menu = named(QStringLiteral("nouveauContextMenu"))) && menu->isVisible()
+                                     && menu->hasActiveFocus(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->property("hasCollectionRemoval").toBool(), 5000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauCollectionRail"), 5000);
+        QVERIFY(!menu->isVisible());
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauCollectionSort"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionSortOption_1"), 5000);
+        shot(QStringLiteral("boxset-sort"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionSortOption_0"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(rail->sortLabel(), QStringLiteral("Alphabetical"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rail->entries().rows().value(0).title, QStringLiteral("Harbour Alpha"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauCollectionSort"), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPlaylistRail"), 5000);
+        QCOMPARE(m_window->activeFocusItem()->property("focusedIndex").toInt(), 0);
+        // Down to the entry's details part, Up back through the artwork and
+        // the sort button to the title last focused.
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauLandscapeDetails"), 5000);
+        shot(QStringLiteral("boxset-playlist"));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPlaylistRail"), 5000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauCollectionSort"), 5000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauCollectionRail"), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauCollectionSort"), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPlaylistRail"), 5000);
+        const QString entry = QStringLiteral("harbour-film-1");
+        const auto playbackInfos = [&] {
+            int n = 0;
+            for (const FakeRequest &request : m_server->http().requests())
+                n += request.path.endsWith(QStringLiteral("/Items/") + entry + QStringLiteral("/PlaybackInfo")) ? 1 : 0;
+            return n;
+        };
+        QStringList paths;
+        const QMetaObject::Connection watch
+            = connect(&router(), &AppRouter::changed, this, [&] { paths << router().path(); });
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(paths.contains(QStringLiteral("/player/video")), 20000);
+        disconnect(watch);
+        QTRY_VERIFY_WITH_TIMEOUT(playbackInfos() > 0, 20000);
+        for (int i = 0; i < 6 && router().path() != QStringLiteral("/item/") + id; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == QStringLiteral("/item/") + id; }, 3000);
+        }
+        QCOMPARE(router().path(), QStringLiteral("/item/") + id);
+        // A page opened by a link starts its own history.
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }
 
     // An overview longer than three lines takes the focus above the

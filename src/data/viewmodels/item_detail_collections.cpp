@@ -218,10 +218,15 @@ QCoro::Task<void> ItemDetailViewModel::loadFlaggedPage(bool ItemDetailViewModel:
     const FlowTicket ticket = m_loads.join(this);
     this->*loading = true;
     notifyListeners();
+    const bool playlist = fetch == &ItemDetailViewModel::fetchPlaylistPage;
     try {
         co_await (this->*fetch)(ticket);
+        if (playlist && ticket)
+            m_playlistPageFailure = nullptr;
     } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section load failed:" << item_detail::failureText(std::current_exception());
+        if (playlist && ticket)
+            m_playlistPageFailure = std::current_exception();
     }
     if (!ticket)
         co_return;
@@ -387,6 +392,7 @@ void ItemDetailViewModel::resetPlaylistPaging()
 {
     m_playlistItems = {};
     m_playlistOffset = 0;
+    m_playlistPageFailure = nullptr;
     m_playlistHasMore = m_flattenedIds && !m_flattenedIds->isEmpty();
 }
 

@@ -262,6 +262,8 @@ public:
     const QList<AggregatedItem> &playlistItems() const { return m_playlistItems; }
     bool playlistHasMore() const { return m_playlistHasMore; }
     bool isLoadingMorePlaylist() const { return m_isLoadingMorePlaylist; }
+    // Why the last page of the play list failed to load; none after a page came.
+    std::exception_ptr playlistPageFailure() const { return m_playlistPageFailure; }
     int playlistOffset() const { return m_playlistOffset; }
     const std::optional<QStringList> &flattenedIds() const { return m_flattenedIds; }
     const std::optional<QStringList> &customOrderIds() const { return m_customOrderIds; }
@@ -498,6 +500,7 @@ private:
     int m_playlistOffset = 0;
     bool m_playlistHasMore = false;
     bool m_isLoadingMorePlaylist = false;
+    std::exception_ptr m_playlistPageFailure;
     QList<AggregatedItem> m_playlistItems;
     CollectionSortOption m_collectionSort = CollectionSortOption::releaseAscending;
     QList<ParentCollection> m_parentCollections;

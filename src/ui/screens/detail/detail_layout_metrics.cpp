@@ -142,8 +142,8 @@ DetailLayoutKind detailLayoutFor(pref::DetailScreenStyle style, const std::optio
     case S::classic:
         return DetailLayoutKind::Classic;
     case S::nouveau:
-        // Its person, music and collection pages are not drawn yet.
-        return minimalistServesType(type) ? DetailLayoutKind::Nouveau : DetailLayoutKind::Classic;
+        // Its person and music pages are not drawn yet.
+        return minimalistServesType(type) || type == u"BoxSet" ? DetailLayoutKind::Nouveau : DetailLayoutKind::Classic;
     case S::spotlight:
         return detailFallsBackToModern(type) ? DetailLayoutKind::Modern : DetailLayoutKind::Spotlight;
     case S::minimalist:

@@ -315,6 +315,8 @@ public:
     // The outcome of a request action on the page's request-service title,
     // on the accent colour, or on the error colour when it failed.
     void tellSeerrOutcome(const QString &text, bool failed) const;
+    // A failure's words on the error colour.
+    void tellFailure(const QString &text) const { tellSeerrOutcome(text, true); }
     // A message with a spinner while work runs: hidden again when the
     // returned guard goes (also after a failure).
     class ProgressMessage {

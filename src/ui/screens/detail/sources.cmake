@@ -64,6 +64,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/nouveau/nouveau_episodes_rail.h ui/screens/detail/nouveau/nouveau_episodes_rail.cpp
   ui/screens/detail/nouveau/nouveau_people.h ui/screens/detail/nouveau/nouveau_people.cpp
   ui/screens/detail/nouveau/nouveau_discovery.h ui/screens/detail/nouveau/nouveau_discovery.cpp
+  ui/screens/detail/nouveau/nouveau_collection.h ui/screens/detail/nouveau/nouveau_collection.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -129,6 +130,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/nouveau/NouveauPhoneSeasonSelector.qml
   ui/screens/detail/nouveau/NouveauPeopleSection.qml
   ui/screens/detail/nouveau/NouveauPeopleCard.qml
+  ui/screens/detail/nouveau/NouveauCollectionSection.qml
   ui/screens/detail/StudioTile.qml
   ui/screens/detail/PersonPortrait.qml
 )

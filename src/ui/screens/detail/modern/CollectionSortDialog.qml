@@ -5,10 +5,14 @@ import TarvoTV.L10n
 
 // The collection play list's sort: the four orders, the current one marked;
 // a choice applies at once and closes the dialog (the current one changes
-// nothing).
+// nothing). A page other than the modern one sets the order in force and
+// the labels itself and follows `chosen`.
 FocusRestoringDialog {
     id: dialog
     property ModernDetailPage page: null
+    property int currentOption: page ? page.collectionSort : 0
+    property var labels: page ? page.collectionSortLabels : []
+    signal chosen(int option)
 
     Rectangle {
         objectName: "collectionSortDialog"
@@ -31,12 +35,12 @@ FocusRestoringDialog {
                 font.bold: true
             }
             Repeater {
-                model: dialog.page ? dialog.page.collectionSortLabels : []
+                model: dialog.labels
                 delegate: FocusableButton {
                     id: option
                     required property int index
                     required property string modelData
-                    readonly property bool current: !!dialog.page && dialog.page.collectionSort === index
+                    readonly property bool current: dialog.currentOption === index
                     objectName: "collectionSortOption_" + index
                     width: column.width
                     height: optionRow.implicitHeight + 24
@@ -49,6 +53,7 @@ FocusRestoringDialog {
                         dialog.close()
                         if (dialog.page)
                             dialog.page.chooseCollectionSort(option.index)
+                        dialog.chosen(option.index)
                     }
                     Rectangle {
                         anchors.fill: parent

@@ -156,9 +156,10 @@ FocusScope {
                         active: root.heroDrawn
                         y: entry.topGap ? (entry.details ? root.figures.detailsGap : root.figures.sectionGap) : 0
                         width: root.width
-                        // The sections drawn so far: the episodes, the chapters, the
-                        // extras, the people and the details.
+                        // The sections drawn so far: the episodes, the collection, the
+                        // chapters, the extras, the people and the details.
                         sourceComponent: entry.details ? detailsComponent
+                                       : entry.kind === NouveauPageModel.Collection ? collectionComponent
                                        : entry.kind === NouveauPageModel.Chapters ? chaptersComponent
                                        : entry.kind === NouveauPageModel.Extras ? extrasComponent
                                        : entry.kind === NouveauPageModel.People ? peopleComponent
@@ -217,12 +218,84 @@ FocusScope {
     }
 
     Component {
+        id: collectionComponent
+        NouveauCollectionSection {
+            objectName: "nouveauCollectionSection"
+            page: pageModel
+            inset: root.figures.sectionInset
+            navigate: (down) => root.hop(false, NouveauPageModel.Collection, down)
+            revealAction: (block) => root.revealItem(block)
+            menuAction: (item) => root.openContextMenu(item)
+        }
+    }
+
+    Component {
         id: peopleComponent
         NouveauPeopleSection {
             objectName: "nouveauPeopleSection"
             page: pageModel
             inset: root.figures.sectionInset
             navigate: (down) => root.hop(false, NouveauPageModel.People, down)
+        }
+    }
+
+    // The item context menu of a box set's title or entry (a title can
+    // leave the box set, after the removal's question), over the page.
+    property var contextItem: ({})
+    property Item contextReturn: null
+    function openContextMenu(item) {
+        contextReturn = root.Window.activeFocusItem
+        contextItem = item
+        menuLayer.active = true
+        menuLayer.visible = true
+        menuLayer.item.menu.forceActiveFocus()
+    }
+    function closeContextMenu() {
+        menuLayer.visible = false
+        if (contextReturn)
+            contextReturn.forceActiveFocus()
+    }
+    function confirmCollectionRemoval() {
+        const item = contextItem
+        closeContextMenu()
+        removalLoader.active = true
+        removalLoader.item.itemId = item.id
+        removalLoader.item.itemName = item.name || ""
+        removalLoader.item.open()
+    }
+    Loader {
+        id: menuLayer
+        anchors.fill: parent
+        active: false
+        visible: false
+        sourceComponent: Rectangle {
+            readonly property Item menu: contextMenu
+            color: "#99000000"
+            TapHandler { onTapped: root.closeContextMenu() }
+            ItemContextMenu {
+                id: contextMenu
+                objectName: "nouveauContextMenu"
+                anchors.centerIn: parent
+                width: Math.min(360, parent.width)
+                height: implicitHeight
+                item: root.contextItem
+                hasCollectionRemoval: !!root.contextItem.inCollection
+                onCloseRequested: root.closeContextMenu()
+                onCollectionRemovalRequested: root.confirmCollectionRemoval()
+            }
+            BackInterceptor {
+                stage: BackInterceptor.Inline
+                enabled: menuLayer.visible
+                onBackRequested: event => { root.closeContextMenu(); event.accepted = true }
+            }
+        }
+    }
+    Loader {
+        id: removalLoader
+        active: false
+        sourceComponent: CollectionRemovalDialog {
+            collectionName: pageModel.hero.title
+            onConfirmed: (itemId) => { if (root.screenModel) root.screenModel.removeFromCollection(itemId) }
         }
     }
 
@@ -282,6 +355,14 @@ FocusScope {
         revealAnimation.easing.type = easing === undefined ? Easing.OutQuad : easing
         revealAnimation.to = Math.max(0, Math.min(y, Math.max(0, scroller.contentHeight - scroller.height)))
         revealAnimation.start()
+    }
+
+    // A part inside a section, centred (never past the page's ends).
+    function revealItem(item) {
+        if (!item)
+            return
+        const top = item.mapToItem(column, 0, 0).y
+        scrollTo(top + item.height / 2 - scroller.height / 2)
     }
 
     function reveal(hero, section, key) {

@@ -108,6 +108,7 @@ NouveauPageModel::NouveauPageModel(QObject *parent)
     , m_extras(new NouveauExtrasRail(this))
     , m_episodes(new NouveauEpisodesRail(this))
     , m_people(new NouveauPeopleRail(this))
+    , m_collection(new NouveauCollectionRail(this))
     , m_fileDetails(new ModernDetailsTab(this))
     , m_sections(std::make_unique<RecordListModel<NouveauSectionRow>>(nouveauSectionRoles()))
     , m_badges(std::make_unique<RecordListModel<ModernFactRow>>(heroFactRoles()))
@@ -226,6 +227,7 @@ void NouveauPageModel::rebuild()
         m_extras->clear();
         m_episodes->clear();
         m_people->clear();
+        m_collection->clear();
         m_placement.setHasItem(false);
         m_hero->publish();
         m_notifier.publish();
@@ -320,6 +322,19 @@ void NouveauPageModel::rebuild()
         m_people->show(people, l10n, m_memoryPrefix);
     } else {
         m_people->clear();
+    }
+    if (shown.contains(NouveauDetailPage::Section::collection)) {
+        NouveauCollectionRail::Inputs collection;
+        collection.viewModel = vm;
+        collection.screenModel = m_screenModel;
+        collection.playlistShown = visibility.shows(pref::DetailSection::playlistOrder);
+        if (m_screenModel)
+            collection.movieDatabaseRoot = m_screenModel->movieDatabaseImageRoot();
+        collection.tv = m_inputs.tv;
+        collection.compactMobile = compactMobile;
+        m_collection->show(collection, l10n, m_memoryPrefix);
+    } else {
+        m_collection->clear();
     }
     if (shown.contains(NouveauDetailPage::Section::episodes)) {
         NouveauEpisodesInputs episodes;

@@ -11,6 +11,7 @@
 #include "ui/screens/detail/detail_page.h"
 #include "ui/screens/detail/modern/modern_details_tab.h"
 #include "ui/screens/detail/nouveau/nouveau_chapters_rail.h"
+#include "ui/screens/detail/nouveau/nouveau_collection.h"
 #include "ui/screens/detail/nouveau/nouveau_detail_page.h"
 #include "ui/screens/detail/nouveau/nouveau_episodes_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_hero_layout.h"
@@ -106,6 +107,8 @@ class NouveauPageModel : public DetailPage, public QQmlParserStatus {
     Q_PROPERTY(tarvo::NouveauEpisodesRail *episodes READ episodes CONSTANT FINAL)
     // The people section's portraits, cast and crew.
     Q_PROPERTY(tarvo::NouveauPeopleRail *people READ people CONSTANT FINAL)
+    // A box set's titles and its play list with the sort.
+    Q_PROPERTY(tarvo::NouveauCollectionRail *collection READ collection CONSTANT FINAL)
 
 public:
     // The sections as QML names them (their numbers are the page's).
@@ -157,6 +160,7 @@ public:
     NouveauChaptersRail *chapters() const { return m_chapters; }
     NouveauExtrasRail *extras() const { return m_extras; }
     NouveauPeopleRail *people() const { return m_people; }
+    NouveauCollectionRail *collection() const { return m_collection; }
     NouveauEpisodesRail *episodes() const { return m_episodes; }
     ModernDetailsTab *fileDetails() const { return m_fileDetails; }
     // The focus-memory keys of this page's rails start with it; they are
@@ -227,6 +231,7 @@ private:
     NouveauExtrasRail *m_extras;
     NouveauEpisodesRail *m_episodes;
     NouveauPeopleRail *m_people;
+    NouveauCollectionRail *m_collection;
     ModernDetailsTab *m_fileDetails;
     QString m_memoryPrefix;
     QString m_seriesEpisodesAskedFor;
