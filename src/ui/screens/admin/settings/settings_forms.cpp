@@ -358,9 +358,10 @@ Model::Definition playback(const AppLocalizations &t)
         section(t.adminPlaybackPresetsQuality(), QStringLiteral("high_quality")),
     };
     Options presets = {{QString(), QStringLiteral("Auto")}};
-    presets += sameLabels({QStringLiteral("veryslow"), QStringLiteral("slower"), QStringLiteral("slow"), QStringLiteral("medium"),
-                           QStringLiteral("fast"), QStringLiteral("faster"), QStringLiteral("veryfast"), QStringLiteral("superfast"),
-                           QStringLiteral("ultrafast")});
+    const QStringList presetNames{QStringLiteral("veryslow"), QStringLiteral("slower"),   QStringLiteral("slow"),
+                                  QStringLiteral("medium"),   QStringLiteral("fast"),     QStringLiteral("faster"),
+                                  QStringLiteral("veryfast"), QStringLiteral("superfast"), QStringLiteral("ultrafast")};
+    presets += sameLabels(presetNames);
     Spec fallbackFont = path(QStringLiteral("FallbackFontPath"), t.adminPlaybackFallbackFontPath());
     fallbackFont.shown = [](const QList<SettingsDocument> &docs) {
         SettingsField field;
