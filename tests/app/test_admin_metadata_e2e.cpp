@@ -8,6 +8,7 @@
 // Edit Metadata, so there the editor is opened by its address).
 
 #include "app/tarvo_application.h"
+#include "admin_e2e_start.h"
 #include "application_start.h"
 #include "detail_row_walk.h"
 #include "ui/navigation/app_router.h"
@@ -111,15 +112,8 @@ private slots:
             {{{"ProviderName", "TheMovieDb"}, {"Url", art + "?full=1"}, {"ThumbnailUrl", art}, {"Width", 1000}, {"Height", 1500}},
              {{"ProviderName", "TheMovieDb"}, {"Url", art + "?full=2"}, {"Width", 680}, {"Height", 1000}},
              {{"ProviderName", "Fanart"}, {"Url", art + "?full=3"}, {"ThumbnailUrl", art}, {"Width", 1920}}});
-        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
-        presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
-        m_app = std::make_unique<TarvoApplication>(options);
-        m_window = startApplicationWindow(*m_app);
-        QVERIFY(m_window);
-        if (!m_layout.isEmpty())
-            QVERIFY(resizeToForm(m_window, m_layout));
-        QVERIFY(signInDemoAdministratorAtHome(*m_app, m_window));
+        QVERIFY(startAdministratorAtHome(m_dir, *m_server, m_layout, m_app, m_window));
     }
 
     void cleanupTestCase()

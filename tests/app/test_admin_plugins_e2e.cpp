@@ -9,6 +9,7 @@
 // folder the pages are saved as screenshots, in the form TARVO_E2E_LAYOUT names.
 
 #include "app/tarvo_application.h"
+#include "admin_e2e_start.h"
 #include "application_start.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -91,15 +92,8 @@ private slots:
         m_server = std::make_unique<FakeMediaServer>();
         QVERIFY(m_server->start());
         m_admin = std::make_unique<FakeAdminServer>(*m_server);
-        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT");
-        presetInterfaceLayout(options.dependencies.preferenceFile, m_layout);
-        m_app = std::make_unique<TarvoApplication>(options);
-        m_window = startApplicationWindow(*m_app);
-        QVERIFY(m_window);
-        if (!m_layout.isEmpty())
-            QVERIFY(resizeToForm(m_window, m_layout));
-        QVERIFY(signInDemoAdministratorAtHome(*m_app, m_window));
+        QVERIFY(startAdministratorAtHome(m_dir, *m_server, m_layout, m_app, m_window));
     }
 
     void cleanupTestCase()
