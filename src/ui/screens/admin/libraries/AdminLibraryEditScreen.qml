@@ -21,12 +21,18 @@ FocusScope {
     AdminLibraryEditScreenModel {
         id: pageModel
         libraryId: screen.route && screen.route.params ? (screen.route.params.libraryId || "") : ""
-        onLoadingChanged: if (!loading && !failed) Qt.callLater(() => tabStrip.focusCurrent())
+        onLoadingChanged: if (!loading && !failed) Qt.callLater(() => screen.focusLoadedPage())
         onFailedChanged: if (failed) Qt.callLater(() => retryButton.forceActiveFocus())
         onRemovalPathChanged: if (removalPath !== "") removeDialog.open()
     }
     readonly property AdminLibraryEditScreenModel editor: pageModel
 
+    // The loaded page takes the focus unless a key already moved it there
+    // between the load and this call.
+    function focusLoadedPage() {
+        if (!inside(screen.Window.activeFocusItem, page))
+            tabStrip.focusCurrent()
+    }
     function inside(item, ancestor) {
         for (let p = item; p; p = p.parent)
             if (p === ancestor)

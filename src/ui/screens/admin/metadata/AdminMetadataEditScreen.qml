@@ -27,13 +27,19 @@ FocusScope {
     AdminMetadataEditScreenModel {
         id: pageModel
         itemId: screen.route && screen.route.params ? (screen.route.params.itemId || "") : ""
-        onLoadingChanged: if (!loading && !failed) Qt.callLater(() => tabStrip.focusCurrent())
+        onLoadingChanged: if (!loading && !failed) Qt.callLater(() => screen.focusLoadedPage())
         onFailedChanged: if (failed) Qt.callLater(() => retryButton.forceActiveFocus())
     }
     readonly property AdminMetadataEditScreenModel editor: pageModel
     readonly property AdminMetadataGeneralModel general: pageModel.general
     readonly property AdminMetadataDetailsModel details: pageModel.details
 
+    // The loaded page takes the focus unless a key already moved it there
+    // between the load and this call.
+    function focusLoadedPage() {
+        if (!inside(screen.Window.activeFocusItem, page))
+            tabStrip.focusCurrent()
+    }
     function inside(item, ancestor) {
         for (let p = item; p; p = p.parent)
             if (p === ancestor)

@@ -28,7 +28,7 @@ FocusScope {
         userId: screen.route && screen.route.params ? (screen.route.params.userId || "") : ""
         onConfirmationChanged: if (confirmation !== AdminUserEditScreenModel.None) confirmDialog.open()
         onUserDeleted: AppRouter.go("/admin/users")
-        onLoadingChanged: if (!loading && !failed) Qt.callLater(() => tabStrip.focusCurrent())
+        onLoadingChanged: if (!loading && !failed) Qt.callLater(() => screen.focusLoadedPage())
         onFailedChanged: if (failed) Qt.callLater(() => retryButton.forceActiveFocus())
     }
     readonly property AdminUserEditScreenModel editor: pageModel
@@ -41,6 +41,12 @@ FocusScope {
         }
     }
 
+    // The loaded page takes the focus unless a key already moved it there
+    // between the load and this call.
+    function focusLoadedPage() {
+        if (!inside(screen.Window.activeFocusItem, page))
+            tabStrip.focusCurrent()
+    }
     function inside(item, ancestor) {
         for (let p = item; p; p = p.parent)
             if (p === ancestor)
