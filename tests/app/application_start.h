@@ -263,9 +263,13 @@ inline bool signInDemoAdministratorAtHome(TarvoApplication &app, QQuickWindow *w
         qWarning() << "sign-in: the first user card never took the focus; focused:" << focused();
         return false;
     }
-    for (int i = 0; i < 10 && path() != QLatin1String("/login") && path() != QLatin1String("/home"); ++i) {
-        QTest::keyClick(window, Qt::Key_Return);
-        (void)QTest::qWaitFor([&] { return path() == QLatin1String("/login") || path() == QLatin1String("/home"); }, 3000);
+    // Enter again only while the card still has the focus: a press that lands
+    // once the card has gone acts on whatever the next page focuses.
+    const auto signingIn = [&] { return path() == QLatin1String("/login") || path() == QLatin1String("/home"); };
+    for (int i = 0; i < 5 && !signingIn(); ++i) {
+        if (focused() == QLatin1String("userCard_0"))
+            QTest::keyClick(window, Qt::Key_Return);
+        (void)QTest::qWaitFor(signingIn, 6000);
     }
     if (path() == QLatin1String("/login")) {
         const auto focusOn = [&](const char *name) {

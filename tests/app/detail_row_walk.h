@@ -72,6 +72,14 @@ public:
     // once the one before it moved the focus.
     bool focusEntry(const QString &entry) const
     {
+        // The page gives its first control the focus once built: the walk
+        // starts from there.
+        if (!QTest::qWaitFor([&] { return !focusedKey().isEmpty(); }, 10000)) {
+            QQuickItem *item = m_window->activeFocusItem();
+            qWarning() << "row walk: no entry of the row has the focus; focused:"
+                       << (item ? item->objectName() : QStringLiteral("nothing"))
+                       << (item ? item->metaObject()->className() : "");
+        }
         for (int i = 0; i < 30 && focusedKey() != entry; ++i) {
             const QStringList first = keysOf("firstRow");
             const QStringList below = keysOf("overflow");

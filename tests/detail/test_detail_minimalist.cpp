@@ -377,6 +377,8 @@ private slots:
         m.open(QStringLiteral("f2ba00456a61250f2471f6ffd9cc2b48"));
         QTRY_VERIFY_WITH_TIMEOUT(m.vm()->item(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m.rig.asked({{"episodes", "/Shows/.*/Episodes"}}).count(QStringLiteral("episodes")), 1, 10000);
+        // The failed answer has come back, not only the question gone out.
+        QTRY_VERIFY_WITH_TIMEOUT(!m.vm()->loadingAllSeriesEpisodes(), 10000);
         QCOMPARE(m.page.episodes()->cards().rowCount(), 0);
         QVERIFY(!m.page.episodes()->shown());
         // Another page went over it and left.

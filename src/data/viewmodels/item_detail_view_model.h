@@ -232,6 +232,8 @@ public:
     // movie database id (for its studios' logos); empty until asked.
     const QList<CompanyEntry> &productionCompanies() const { return m_productionCompanies; }
     bool allSeriesEpisodesLoaded() const { return m_allSeriesEpisodesLoaded; }
+    // True while the series' episodes are being asked for.
+    bool loadingAllSeriesEpisodes() const { return m_loadingAllSeriesEpisodes && !m_allSeriesEpisodesLoaded; }
     const std::optional<AggregatedItem> &nextUp() const { return m_nextUp; }
     const RatingMap &ratings() const { return m_ratings; }
     const QList<AggregatedItem> &albums() const { return m_albums; }
