@@ -132,7 +132,9 @@ private slots:
             rig.clock.advance(2000);
             QTRY_COMPARE_WITH_TIMEOUT(rig.fake.count(tasksPath, "GET"), 1 + second / 2, 10000);
             QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
-            QCOMPARE(rig.fake.count(activityPath, "GET"), second < 20 ? 1 : 2);
+            // The running task's list makes the summary (with the activity) stale.
+            QTRY_COMPARE_WITH_TIMEOUT(rig.fake.count(activityPath, "GET"), second < 20 ? 1 : 2, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
         }
         const QList<TaskInfo> running = runningTasksOf(*hub.tasks().value());
         QCOMPARE(running.size(), 1);
