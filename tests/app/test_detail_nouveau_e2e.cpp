@@ -3,7 +3,8 @@
 // title in the hero with the focus on the play pill; Right walks the round
 // buttons (each lit where the keys are), Down reaches the chapters' cards,
 // the people's portraits and the details and pages the page, Up comes back through the card last
-// focused to the button that had the focus; More opens the
+// focused to the button that had the focus (the similar titles' rail on the
+// way, where the server has some); More opens the
 // dialog of the remaining actions, a chosen one runs once the dialog has
 // gone and the focus is back on More. A long overview takes the focus above
 // the buttons and opens whole. A series shows its own hero and its season
@@ -305,9 +306,16 @@ private slots:
         // reading place and Down pages on; Up comes back through the studio
         // and the chapters (the card last focused) to the remembered
         // button, the hero at the top again.
-        // Down reaches the people's portraits first (a portrait reads as a
-        // button named by the person and the role).
+        // Down reaches the similar titles where the server has some, then
+        // the people's portraits (a portrait reads as a button named by the
+        // person and the role).
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->people()->count() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(viewModel() && viewModel()->similarLoaded(), 10000);
+        const bool similar = pageModel()->discovery()->related()->count() > 0;
+        if (similar) {
+            key(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauSimilarRow"), 5000);
+        }
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPeopleRail"), 5000);
         {
@@ -357,6 +365,10 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("nouveauStudio_0"));
         key(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPeopleRail"), 5000);
+        if (similar) {
+            key(Qt::Key_Up);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauSimilarRow"), 5000);
+        }
         key(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauChaptersRail"), 5000);
         QCOMPARE(m_window->activeFocusItem()->property("focusedIndex").toInt(), 1);

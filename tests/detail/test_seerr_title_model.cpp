@@ -188,6 +188,7 @@ private slots:
         rig.load(QStringLiteral("603"), QStringLiteral("movie"));
         QCOMPARE(rig.state().displayTitle(), QStringLiteral("Film 603"));
         QVERIFY(!rig.model->relatedLoaded());
+        QVERIFY(rig.model->relatedPending());
         // Both requests are out before either answers.
         QTRY_COMPARE(similar->arrived() + recommended->arrived(), 2);
         similar->releaseAll();
@@ -195,6 +196,7 @@ private slots:
         QVERIFY(rig.state().similar.empty());
         recommended->releaseAll();
         QTRY_VERIFY(rig.model->relatedLoaded());
+        QVERIFY(!rig.model->relatedPending());
         QCOMPARE(rig.state().similar.size(), size_t(1));
         QCOMPARE(rig.state().similar.front().id, qint64(1));
         QCOMPARE(rig.state().recommendations.size(), size_t(1));
@@ -214,6 +216,7 @@ private slots:
         QVERIFY(!rig.state().onUserWatchlist);
         QTest::qWait(50);
         QVERIFY(!rig.model->relatedLoaded());
+        QVERIFY(!rig.model->relatedPending()); // none asked: nothing to wait for
         QCOMPARE(rig.asked(QStringLiteral("/similar$")), 0);
 
         // Without any search hit the details call's failure is the load's.

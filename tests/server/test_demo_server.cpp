@@ -210,6 +210,11 @@ private slots:
         QTest::newRow("discover") << QByteArray("GET") << "/Velkora/Seerr/Api/discover/trending" << S::envelope << 8 << QByteArray("results");
         QTest::newRow("requests") << QByteArray("GET") << "/Velkora/Seerr/Api/request" << S::envelope << 1 << QByteArray("results");
         QTest::newRow("issues") << QByteArray("GET") << "/Velkora/Seerr/Api/issue" << S::envelope << 1 << QByteArray("results");
+        // A library film's similar titles and recommendations at the request service (by its movie-database id).
+        QTest::newRow("similar titles") << QByteArray("GET") << "/Velkora/Seerr/Api/movie/1000/similar" << S::envelope << 5
+                                        << QByteArray("results");
+        QTest::newRow("recommendations") << QByteArray("GET") << "/Velkora/Seerr/Api/movie/1000/recommendations" << S::envelope
+                                         << 4 << QByteArray("results");
     }
 
     void eachFeatureAnswersWithContent()

@@ -106,6 +106,15 @@ void ItemDetailViewModel::onSeerrTitleChanged()
 
 QCoro::Task<void> ItemDetailViewModel::loadSeerrOverlay(FlowTicket ticket)
 {
+    co_await loadSeerrOverlayTitle(ticket);
+    if (!ticket)
+        co_return;
+    m_seerrOverlaySettled = true;
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadSeerrOverlayTitle(FlowTicket ticket)
+{
     if (!m_item || !m_c.plugin.seerrAvailable || !m_c.plugin.seerrAvailable())
         co_return;
     const QString type = itemType();
@@ -194,6 +203,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOnly(FlowTicket ticket, TmdbItem
     if (model->state().titleId() == 0)
         throw GeneralError("Media not found on Seerr");
     m_seerrState = seerrTitleStateOf(model->state());
+    m_seerrOverlaySettled = true;
     const std::optional<SeerrTitleState> &state = m_seerrState;
     if (const auto library = seerrLibraryItemId(*state)) {
         // The server holds the title: the page moves to the library copy.

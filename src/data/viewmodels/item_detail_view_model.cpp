@@ -308,6 +308,7 @@ void ItemDetailViewModel::setSelectedSubtitleIndex(std::optional<qint64> index)
 void ItemDetailViewModel::resetForLoad()
 {
     m_similarLoaded = false;
+    m_seerrOverlaySettled = false;
     m_state = ItemDetailState::loading;
     m_collectionItems = {};
     m_missingCollectionItems = {};

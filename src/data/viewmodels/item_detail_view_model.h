@@ -282,6 +282,9 @@ public:
     // The request service's model of the title: made once the page asks the
     // service about it, and shared by the page's layouts and dialogs.
     SeerrMediaDetailViewModel *seerrTitleModel() const { return m_seerrModel.get(); }
+    // The request service was asked about the page's title and has answered
+    // (or could not be reached); false until then.
+    bool seerrOverlaySettled() const { return m_seerrOverlaySettled; }
     // The user's switch for the request status on library pages (on without preferences).
     bool showsSeerrRequestStatus() const;
     bool isSeerrOnly() const { return m_isSeerrOnly; }
@@ -434,6 +437,7 @@ private:
     QCoro::Task<QList<AggregatedItem>> fetchMissingCollectionItems(std::shared_ptr<SeerrRepository> repository,
                                                                    qint64 collectionId, QList<AggregatedItem> children);
     QCoro::Task<void> loadSeerrOverlay(FlowTicket ticket);
+    QCoro::Task<void> loadSeerrOverlayTitle(FlowTicket ticket);
     QCoro::Task<void> loadSeerrAppearances(FlowTicket ticket);
     // The title model over the session's repository; none without the service.
     QCoro::Task<SeerrMediaDetailViewModel *> seerrTitleModelFor(FlowTicket ticket);
@@ -517,6 +521,7 @@ private:
     std::unique_ptr<SeerrMediaDetailViewModel> m_seerrModel;
     std::optional<SeerrTitleState> m_seerrState; // what the layouts read of m_seerrModel's state
     bool m_isSeerrOnly = false;
+    bool m_seerrOverlaySettled = false;
     std::optional<QString> m_redirectItemId;
 
     std::unique_ptr<ItemUserDataActions> m_actions;

@@ -264,6 +264,7 @@ QCoro::Task<void> SeerrMediaDetailViewModel::load(QString mediaId, QString media
     const FlowTicket ticket = m_loads.start(this);
     const std::shared_ptr<SeerrRepository> repository = m_c.repository;
     m_relatedLoaded = false;
+    m_relatedPending = false;
     setState(SeerrMediaDetailState::loading());
     std::exception_ptr failure;
     try {
@@ -345,6 +346,7 @@ QCoro::Task<void> SeerrMediaDetailViewModel::load(QString mediaId, QString media
             loaded.onUserWatchlist = found.onWatchlist;
             related = !found.fromSearch;
         }
+        m_relatedPending = related;
         setState(std::move(loaded));
         if (related)
             runDetached(loadRelated(ticket, id, kind), lcSeerrDetail, "loading similar titles and recommendations");
@@ -450,6 +452,7 @@ QCoro::Task<void> SeerrMediaDetailViewModel::loadRelated(FlowTicket ticket, qint
         m_state = m_state.copyWith({.similar = seerrUnblockedTitles(std::move(similar->results)),
                                     .recommendations = seerrUnblockedTitles(std::move(recommended->results))});
     m_relatedLoaded = true;
+    m_relatedPending = false;
     notifyListeners();
 }
 

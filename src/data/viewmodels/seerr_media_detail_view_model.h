@@ -140,6 +140,9 @@ public:
     const SeerrMediaDetailState &state() const { return m_state; }
     const std::shared_ptr<SeerrRepository> &repository() const { return m_c.repository; }
     bool relatedLoaded() const { return m_relatedLoaded; }
+    // The similar titles and recommendations of the last load are still on
+    // their way (false once they came, and when the load asks for none).
+    bool relatedPending() const { return m_relatedPending; }
     bool movie4kEnabled() const { return m_movie4kEnabled; }
     bool series4kEnabled() const { return m_series4kEnabled; }
     // The interval of the running status poll; none when none runs.
@@ -248,6 +251,7 @@ private:
     Collaborators m_c;
     SeerrMediaDetailState m_state;
     bool m_relatedLoaded = false;
+    bool m_relatedPending = false;
     bool m_movie4kEnabled = true;
     bool m_series4kEnabled = true;
     std::unique_ptr<Timer> m_pollTimer;

@@ -16,6 +16,7 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/seerr_media_detail_view_model.h data/viewmodels/seerr_media_detail_view_model.cpp
   data/viewmodels/seerr_request_status.h data/viewmodels/seerr_request_status.cpp
   data/viewmodels/seerr_item_glue.h data/viewmodels/seerr_item_glue.cpp
+  data/viewmodels/detail_discovery.h data/viewmodels/detail_discovery.cpp
   data/viewmodels/seerr_detail_facts.h data/viewmodels/seerr_detail_facts.cpp
   data/viewmodels/seerr_advanced_request_controller.h data/viewmodels/seerr_advanced_request_controller.cpp
   data/viewmodels/seerr_list_pages.h data/viewmodels/seerr_list_pages.cpp

@@ -227,17 +227,35 @@ void DemoServices::installRequests()
     service.serveMovies(movies);
     json films = service.answers[QStringLiteral("GET discover/trending")]["results"];
     // The library's own films are there already (available), by their ids
-    // at the movie database.
+    // at the movie database. Each one's similar titles are the service's
+    // films and the library's next film (which the page lists once); its
+    // recommendations the service's series and two of its films.
+    std::vector<std::pair<qint64, json>> libraryFilms;
     for (const json &film : m_server.library()["Items"]) {
         if (film.value("Type", "") != "Movie" || !film.contains("ProviderIds"))
             continue;
         const qint64 tmdb = QString::fromStdString(film["ProviderIds"].value("Tmdb", "")).toLongLong();
-        if (tmdb <= 0)
-            continue;
+        if (tmdb > 0)
+            libraryFilms.emplace_back(tmdb, film);
+    }
+    for (std::size_t i = 0; i < libraryFilms.size(); ++i) {
+        const auto &[tmdb, film] = libraryFilms[i];
+        json similar = json::array();
+        json recommended = json::array();
+        for (const Title &t : titles()) {
+            const json entry = FakeSeerrService::discoverEntry(t.id, t.type, t.title, t.overview, t.status);
+            if (std::string(t.type) == "tv" || t.id >= 5005)
+                recommended.push_back(entry);
+            else
+                similar.push_back(entry);
+        }
+        const auto &[nextTmdb, next] = libraryFilms[(i + 1) % libraryFilms.size()];
+        if (nextTmdb != tmdb)
+            similar.push_back(FakeSeerrService::discoverEntry(nextTmdb, "movie", next.value("Name", ""), "", 5));
         const QString path = QStringLiteral("GET movie/%1").arg(tmdb);
         service.answers[path] = FakeSeerrService::movieDetails(tmdb, film.value("Name", ""), film.value("Overview", ""), 5);
-        service.answers[path + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(json::array());
-        service.answers[path + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(json::array());
+        service.answers[path + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(recommended);
+        service.answers[path + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(similar);
     }
     json all = films;
     for (const json &entry : tv)

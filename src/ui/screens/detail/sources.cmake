@@ -121,6 +121,8 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/nouveau/NouveauDetailsSection.qml
   ui/screens/detail/nouveau/NouveauSectionEntrance.qml
   ui/screens/detail/nouveau/NouveauPosterCard.qml
+  ui/screens/detail/nouveau/NouveauDiscoverySection.qml
+  ui/screens/detail/nouveau/NouveauDiscoveryRail.qml
   ui/screens/detail/nouveau/NouveauMediaRailCard.qml
   ui/screens/detail/nouveau/NouveauLandscapeMediaCard.qml
   ui/screens/detail/nouveau/NouveauSegmentedSelector.qml

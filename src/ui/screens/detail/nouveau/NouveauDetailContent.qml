@@ -157,12 +157,13 @@ FocusScope {
                         y: entry.topGap ? (entry.details ? root.figures.detailsGap : root.figures.sectionGap) : 0
                         width: root.width
                         // The sections drawn so far: the episodes, the collection, the
-                        // chapters, the extras, the people and the details.
+                        // chapters, the extras, the discovery, the people and the details.
                         sourceComponent: entry.details ? detailsComponent
                                        : entry.kind === NouveauPageModel.Collection ? collectionComponent
                                        : entry.kind === NouveauPageModel.Chapters ? chaptersComponent
                                        : entry.kind === NouveauPageModel.Extras ? extrasComponent
                                        : entry.kind === NouveauPageModel.People ? peopleComponent
+                                       : entry.kind === NouveauPageModel.Discovery ? discoveryComponent
                                        : entry.kind === NouveauPageModel.Episodes ? episodesComponent : null
                         onLoaded: pageModel.attachSection(entry.kind, item)
                         Component.onDestruction: pageModel.attachSection(entry.kind, null)
@@ -226,6 +227,17 @@ FocusScope {
             navigate: (down) => root.hop(false, NouveauPageModel.Collection, down)
             revealAction: (block) => root.revealItem(block)
             menuAction: (item) => root.openContextMenu(item)
+        }
+    }
+
+    Component {
+        id: discoveryComponent
+        NouveauDiscoverySection {
+            objectName: "nouveauDiscoverySection"
+            page: pageModel
+            inset: root.figures.sectionInset
+            navigate: (down) => root.hop(false, NouveauPageModel.Discovery, down)
+            revealAction: (item) => root.revealItem(item)
         }
     }
 

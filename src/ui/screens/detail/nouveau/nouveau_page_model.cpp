@@ -1,5 +1,6 @@
 #include "ui/screens/detail/nouveau/nouveau_page_model.h"
 
+#include "data/viewmodels/detail_discovery.h"
 #include "data/viewmodels/detail_file_information.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
@@ -125,6 +126,7 @@ NouveauPageModel::NouveauPageModel(QObject *parent)
     });
     static int pages = 0;
     m_memoryPrefix = QStringLiteral("nouveau-%1-").arg(++pages);
+    m_discovery = new NouveauDiscoveryModel(m_memoryPrefix, this);
     placeFigures();
     m_notifier.start();
 }
@@ -228,6 +230,7 @@ void NouveauPageModel::rebuild()
         m_episodes->clear();
         m_people->clear();
         m_collection->clear();
+        m_discovery->clear();
         m_placement.setHasItem(false);
         m_hero->publish();
         m_notifier.publish();
@@ -292,6 +295,11 @@ void NouveauPageModel::rebuild()
     in.extrasHidden = !visibility.shows(pref::DetailSection::extras);
     in.castHidden = !visibility.shows(pref::DetailSection::cast);
     in.crewHidden = !visibility.shows(pref::DetailSection::crew);
+    const DetailDiscoverySources discovery = detailDiscoverySources(*vm);
+    const NouveauDiscoveryShown discoveryShown{visibility.shows(pref::DetailSection::moreLikeThis),
+                                               visibility.shows(pref::DetailSection::seerrSimilar),
+                                               visibility.shows(pref::DetailSection::seerrRecommendations)};
+    in.discovery = nouveauDiscoveryIncluded(vm->item(), discovery, discoveryShown);
     QList<NouveauSectionRow> rows;
     QList<NouveauDetailPage::Section> shown;
     for (const NouveauDetailPage::SectionEntry &entry : NouveauDetailPage::sections(in)) {
@@ -335,6 +343,25 @@ void NouveauPageModel::rebuild()
         m_collection->show(collection, l10n, m_memoryPrefix);
     } else {
         m_collection->clear();
+    }
+    if (shown.contains(NouveauDetailPage::Section::discovery)) {
+        NouveauDiscoveryModel::Inputs d;
+        d.item = vm->item();
+        d.sources = discovery;
+        d.shown = discoveryShown;
+        d.images = &vm->imageApi();
+        if (m_screenModel) {
+            d.movieDatabaseRoot = m_screenModel->movieDatabaseImageRoot();
+            if (const ItemDetailServices *services = m_screenModel->services(); services && services->timers)
+                m_discovery->setClock(services->timers);
+        }
+        if (prefs)
+            d.watched = prefs->get(UserPreferences::watchedIndicatorBehavior);
+        d.compactMobile = compactMobile;
+        d.phonePortrait = NouveauDetailPage::isPhonePortrait(m_inputs.width, m_inputs.height);
+        m_discovery->update(d);
+    } else {
+        m_discovery->clear();
     }
     if (shown.contains(NouveauDetailPage::Section::episodes)) {
         NouveauEpisodesInputs episodes;
