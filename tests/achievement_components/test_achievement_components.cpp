@@ -206,11 +206,26 @@ private slots:
         QVERIFY(!named(QStringLiteral("photoViewer")));
         QCOMPARE(root->property("ownActions").toInt(), 1);
 
-        // A shop tile that can be bought runs its buy on select.
+        // A shop tile that can be bought runs its buy on select; one that
+        // cannot does nothing.
+        QQuickItem *dear = named(QStringLiteral("dearShopTile"));
+        dear->forceActiveFocus();
+        QTRY_VERIFY(dear->hasActiveFocus());
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
         QQuickItem *shop = named(QStringLiteral("shopTile"));
         shop->forceActiveFocus();
+        QTRY_VERIFY(shop->hasActiveFocus());
         QTest::keyClick(m_view.get(), Qt::Key_Return);
         QTRY_COMPARE(root->property("buys").toInt(), 1);
+        QTest::qWait(0);
+        QCOMPARE(root->property("buys").toInt(), 1);
+
+        // The composer on a TV: select opens its keyboard.
+        QQuickItem *composer = named(QStringLiteral("composer"));
+        composer->forceActiveFocus();
+        QTRY_VERIFY(composer->hasActiveFocus());
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_VERIFY(composer->property("keyboardOpen").toBool());
     }
 
     void composerDrawsEmojiAndKeepsItsLimit()

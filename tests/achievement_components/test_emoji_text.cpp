@@ -1,5 +1,6 @@
 // Chat text split into emoji and other runs by grapheme cluster, and the
 // initials of a name.
+#include "ui/components/achievements/emoji_picker.h"
 #include "ui/components/achievements/emoji_text.h"
 
 #include "compare_eq.h"
@@ -127,6 +128,34 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         QCOMPARE(emoji_text::initials(name), expected);
+    }
+
+    // The picker's table made from Unicode's list at build time: its groups
+    // in order without the components, every entry one emoji cluster, and
+    // no skin-tone variants.
+    void pickerTable()
+    {
+        const auto &groups = emojiPickerGroups();
+        QCOMPARE(groups.size(), size_t(9));
+        QCOMPARE(groups.front().name, QStringLiteral("Smileys & Emotion"));
+        QCOMPARE(groups.back().name, QStringLiteral("Flags"));
+        QCOMPARE(groups.front().emoji.first(), u({0x1F600}));
+        QVERIFY(groups.back().emoji.contains(u({0x1F1EA, 0x1F1EA})));
+        QVERIFY(groups[7].emoji.contains(u({0xA9, 0xFE0F})));
+        int total = 0;
+        for (const EmojiPickerGroup &g : groups) {
+            QVERIFY2(!g.emoji.isEmpty(), qPrintable(g.name));
+            for (const QString &e : g.emoji) {
+                QCOMPARE(emoji_text::graphemes(e).size(), 1);
+                QVERIFY2((emoji_text::spans(e).size() == 1 && emoji_text::spans(e).front().emoji)
+                             || e.toUcs4().size() == 1,
+                         qPrintable(e));
+                for (const char32_t c : e.toUcs4())
+                    QVERIFY2(c < 0x1F3FB || c > 0x1F3FF, qPrintable(e));
+            }
+            total += int(g.emoji.size());
+        }
+        QVERIFY2(total > 1500, qPrintable(QString::number(total)));
     }
 };
 

@@ -52,6 +52,9 @@ public:
     Q_ENUM(CosmeticAction)
     enum CosmeticStatus { CosmeticEquipped, CosmeticOwned, CosmeticNothing, CosmeticMilestone };
     Q_ENUM(CosmeticStatus)
+    // The badge list's filter, in the order its tabs show.
+    enum BadgeFilter { AllBadges, UnlockedBadges, LockedBadges };
+    Q_ENUM(BadgeFilter)
 
     Q_INVOKABLE static QColor hueOn(const QColor &color, bool inverted);
     Q_INVOKABLE static QColor secondaryText(bool inverted, const QColor &onSurface);
