@@ -220,6 +220,16 @@ private slots:
         QTest::qWait(0);
         QCOMPARE(root->property("buys").toInt(), 1);
 
+        // A focused tile on a TV is drawn inverted.
+        QQuickItem *badge = named(QStringLiteral("badgeUnlocked"));
+        badge->forceActiveFocus();
+        QTRY_VERIFY(badge->property("inverted").toBool());
+        photoBubble->forceActiveFocus();
+        QTRY_VERIFY(photoBubble->hasActiveFocus());
+        badge->forceActiveFocus();
+        QTRY_VERIFY(badge->hasActiveFocus());
+        shot(QStringLiteral("tv-focused"));
+
         // The composer on a TV: select opens its keyboard.
         QQuickItem *composer = named(QStringLiteral("composer"));
         composer->forceActiveFocus();
