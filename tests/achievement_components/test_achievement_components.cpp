@@ -236,6 +236,11 @@ private slots:
         QTRY_VERIFY(composer->hasActiveFocus());
         QTest::keyClick(m_view.get(), Qt::Key_Return);
         QTRY_VERIFY(composer->property("keyboardOpen").toBool());
+        // Its limit holds there too.
+        QQuickItem *tvField = inside(QStringLiteral("composer"), QStringLiteral("socialTextFieldTv"));
+        tvField->setProperty("text", QString(130, QLatin1Char('y')));
+        QTRY_COMPARE(composer->property("text").toString().size(), 100);
+        QCOMPARE(tvField->property("text").toString().size(), 100);
     }
 
     void composerDrawsEmojiAndKeepsItsLimit()

@@ -10,9 +10,9 @@ import TarvoTV.TvTextField
 // Elsewhere than on a TV a text line whose Enter key is "send" when the
 // field submits (`submits`) and "search" otherwise, limited to `maxLength`
 // characters (0: no limit; pasted text too); with `emoji` the emoji of the
-// text are drawn with the emoji font. On a TV the TV text field: the select
-// key opens its keyboard (or the system input method when preferred), the
-// direction keys move on.
+// text are drawn with the emoji font. On a TV the TV text field, under the
+// same limit: the select key opens its keyboard (or the system input method
+// when preferred), the direction keys move on.
 FocusScope {
     id: root
 
@@ -75,7 +75,14 @@ FocusScope {
         visible: root.tvLayout
         anchors.fill: parent
         text: root.text
-        onTextChanged: if (root.tvLayout && text !== root.text) root.setText(text)
+        onTextChanged: {
+            if (!root.tvLayout || text === root.text)
+                return
+            root.setText(text)
+            // The limit holds on a TV too.
+            if (text !== root.text)
+                text = root.text
+        }
         isFocused: root.activeFocus
         hintText: root.hint
         textColor: FocusTheme.onSurface
