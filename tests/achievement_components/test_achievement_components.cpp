@@ -219,6 +219,10 @@ private slots:
         QTRY_COMPARE(root->property("buys").toInt(), 1);
         QTest::qWait(0);
         QCOMPARE(root->property("buys").toInt(), 1);
+        // On a TV a tile has no tap of its own: a click buys nothing more.
+        QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, shop->mapToScene(QPointF(shop->width() / 2, shop->height() / 2)).toPoint());
+        QTest::qWait(0);
+        QCOMPARE(root->property("buys").toInt(), 1);
 
         // A focused tile on a TV is drawn inverted.
         QQuickItem *badge = named(QStringLiteral("badgeUnlocked"));
@@ -255,6 +259,15 @@ private slots:
         input->setProperty("text", QStringLiteral("hi 👋🏽 and 🇪🇪"));
         QTRY_COMPARE(composer->property("emojiRuns").toInt(), 2);
         QCOMPARE(composer->property("text").toString(), QStringLiteral("hi 👋🏽 and 🇪🇪"));
+        // Elsewhere a tap runs a tile's action, once; an offer that cannot be bought takes none.
+        QObject *root = m_view->rootObject();
+        for (const char *tile : {"shopTile", "dearShopTile"}) {
+            QQuickItem *item = named(QLatin1String(tile));
+            QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        }
+        QTRY_COMPARE(root->property("buys").toInt(), 1);
+        QTest::qWait(0);
+        QCOMPARE(root->property("buys").toInt(), 1);
         // Pasted text past 100 characters is cut at 100.
         input->setProperty("text", QString(130, QLatin1Char('x')));
         QTRY_COMPARE(composer->property("text").toString().size(), 100);
