@@ -27,6 +27,8 @@ PACKAGES=(
   mpv
   # The reference of the download benchmarks.
   curl
+  # Emoji of chat text (the picker's list and the colour glyphs) and the achievements' crown icon.
+  unicode-data fonts-noto-color-emoji fonts-materialdesignicons-webfont
   # The native game host: libretro.h; the tests' real core and their NES program's assembler.
   retroarch-dev libretro-nestopia cc65
 )

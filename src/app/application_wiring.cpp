@@ -15,6 +15,7 @@
 #include "di/app_state_providers.h"
 #include "playback/syncplay/syncplay_runtime_coordinator.h"
 #include "preference/user_preferences.h"
+#include "ui/components/achievements/achievement_icons.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "ui/screens/setup/setup_wizard_gate.h"
 #include "util/services/service_registry.h"
@@ -42,6 +43,13 @@ QString syncStateName(SyncState state)
     }
     return QStringLiteral("idle");
 }
+
+// The unlock notices draw a badge's icon name as the icon the achievements
+// tiles draw for it.
+class AchievementNoticeTexts : public ConnectivityNoticeTexts {
+public:
+    QString achievementIcon(const QString &iconName) const override { return achievement_icons::iconKey(iconName); }
+};
 
 } // namespace
 
@@ -120,6 +128,7 @@ ApplicationWiring::ApplicationWiring(ServiceRegistry &registry, AppStateProvider
     if (messages && navigation)
         connect(messages.get(), &ServerMessagesService::changed, &navigation->events(),
                 &AppEventRelay::postServerMessagesChanged);
+    m_listener.setTexts(std::make_shared<AchievementNoticeTexts>());
     m_listener.setServices(
         std::make_shared<AppNoticeServices>(m_registry.maybeGet<SeerrNotificationService>(), messages));
     // The first values are a baseline: they show no notice.

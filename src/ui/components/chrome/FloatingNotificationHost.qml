@@ -38,7 +38,7 @@ Column {
                 id: content
                 x: 16; y: 12
                 spacing: 12
-                ChromeIcon { icon: card.icon; size: 20; color: Theme.colors.accent }
+                AchievementIcon { objectName: "noticeIcon"; iconKey: card.icon; size: 20; color: Theme.colors.accent }
                 Column {
                     width: Math.min(300, Math.max(titleText.implicitWidth, bodyText.implicitWidth))
                     Text { id: titleText; visible: card.title !== ""; width: parent.width; textFormat: Text.PlainText; text: card.title; color: Theme.colors.onSurface; font.pixelSize: 14; font.weight: Font.DemiBold; elide: Text.ElideRight }

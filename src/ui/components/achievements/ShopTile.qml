@@ -1,0 +1,42 @@
+import QtQuick
+import TarvoTV
+import TarvoTV.L10n
+
+// A power-up offer of the shop: storefront icon, name (with " ×N" for a
+// pack), description, price. Buying is offered only while affordable.
+AchievementRow {
+    id: tile
+    property string type
+    property int bundleSize: 1
+    property int priceScore: 0
+    property bool affordable: false
+    // function(), run to buy.
+    property var buy: null
+    readonly property color accent: AchievementKit.hueOn(FocusTheme.accent, inverted)
+
+    action: affordable ? buy : null
+    title: AchievementKit.shopTitle(type, bundleSize)
+    threeLine: true
+    Accessible.description: price.text
+
+    leading: Component { TileIcon { iconKey: "storefront"; iconColor: tile.accent; inverted: tile.inverted } }
+    subtitle: Component {
+        Text {
+            textFormat: Text.PlainText
+            text: AchievementKit.powerUpBody(tile.type)
+            visible: text.length > 0
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+            color: AchievementKit.secondaryText(tile.inverted, FocusTheme.onSurface)
+        }
+    }
+    trailing: Component {
+        Text {
+            textFormat: Text.PlainText
+            text: price.text
+            font.pixelSize: 12
+            color: tile.affordable ? tile.accent : AchievementKit.secondaryText(tile.inverted, FocusTheme.onSurface)
+        }
+    }
+    Text { id: price; visible: false; textFormat: Text.PlainText; text: L10n.tr.format("achievementsScore", [tile.priceScore]) }
+}
