@@ -39,7 +39,7 @@ Item {
                 width: 8
                 height: 8
                 radius: 4
-                color: Theme.accent
+                color: FocusTheme.accent
                 x: field.dot.x * (parent.width - width)
                 y: field.dot.y * (parent.height - height)
             }
@@ -113,7 +113,7 @@ Item {
                 text: root.panel ? root.panel.dpadText : ""
                 textFormat: Text.PlainText
                 font.italic: root.panel ? !root.panel.dpadIsAxis : true
-                font.family: root.panel && root.panel.dpadIsAxis ? "monospace" : ""
+                font.family: root.panel && root.panel.dpadIsAxis ? "monospace" : title.font.family
                 color: Qt.rgba(1, 1, 1, 0.8)
                 font.pixelSize: 14
             }

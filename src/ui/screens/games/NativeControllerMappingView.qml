@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The controller mapping page inside the native player's menu: a message
 // (no controllers, a confirmation's question, the capture prompt), the rows
@@ -8,9 +9,9 @@ import TarvoTV.Design
 // player forwards them to its state; rows can be tapped.
 Item {
     id: view
-    property NativeControllerMappingScreenState state
+    property NativeControllerMappingScreenState mappingState
     readonly property int rowHeight: 58
-    readonly property bool testing: state && state.mode === NativeControllerMappingScreenState.Test
+    readonly property bool testing: mappingState && mappingState.mode === NativeControllerMappingScreenState.Test
     implicitHeight: testing ? testPanel.height * testPanel.scale + 16
                             : message.height + list.contentHeight + 8
 
@@ -24,7 +25,7 @@ Item {
         width: parent.width - 48
         visible: !view.testing && text.length > 0
         height: visible ? implicitHeight + 16 : 0
-        text: view.state ? view.state.message : ""
+        text: view.mappingState ? view.mappingState.message : ""
         textFormat: Text.PlainText
         color: Qt.rgba(1, 1, 1, 0.85)
         font.pixelSize: 15
@@ -42,8 +43,8 @@ Item {
         width: parent.width
         visible: !view.testing
         clip: true
-        model: view.state ? view.state.rows : null
-        currentIndex: view.state ? view.state.cursor : -1
+        model: view.mappingState ? view.mappingState.rows : null
+        currentIndex: view.mappingState ? view.mappingState.cursor : -1
         highlightMoveDuration: 0
         boundsBehavior: Flickable.StopAtBounds
         Accessible.role: Accessible.List
@@ -57,7 +58,7 @@ Item {
             easing.type: Easing.OutCubic
         }
         Connections {
-            target: view.state
+            target: view.mappingState
             function onRevealRow(row) {
                 const top = row * view.rowHeight - (list.height - view.rowHeight) / 2
                 const goal = Math.max(0, Math.min(top, list.contentHeight - list.height))
@@ -95,10 +96,10 @@ Item {
                 anchors.topMargin: 3
                 anchors.bottomMargin: 3
                 radius: 12
-                color: row.current ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.22)
+                color: row.current ? Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.22)
                                    : "transparent"
                 border.width: row.current ? 2 : 0
-                border.color: Theme.accent
+                border.color: FocusTheme.accent
 
                 Column {
                     anchors.left: parent.left
@@ -150,12 +151,12 @@ Item {
                     visible: row.icon.length > 0
                     icon: row.icon
                     size: 20
-                    color: row.current ? Theme.accent : Qt.rgba(1, 1, 1, 0.7)
+                    color: row.current ? FocusTheme.accent : Qt.rgba(1, 1, 1, 0.7)
                 }
             }
             MouseArea {
                 anchors.fill: parent
-                onClicked: view.state.tapRow(row.index)
+                onClicked: view.mappingState.tapRow(row.index)
             }
         }
     }
@@ -165,7 +166,7 @@ Item {
         id: testPanel
         objectName: "controllerTestPanel"
         visible: view.testing
-        panel: view.state ? view.state.testPanel : null
+        panel: view.mappingState ? view.mappingState.testPanel : null
         width: 520
         scale: Math.min(1, view.width / width)
         transformOrigin: Item.Top

@@ -327,7 +327,7 @@ FocusScope {
                 anchors.bottomMargin: 16
                 width: parent.width
                 visible: panel.mappingShown
-                state: game.mapping
+                mappingState: game.mapping
             }
             ListView {
                 id: body
