@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(psx->sizeBytes, qint64(123456));
         QCOMPARE(psx->bios.size(), 1);
         const auto nes = awaitTask(games.getGame(kLib, "g1"));
-        QCOMPARE(nes->availableCores, QStringList{"nes"});
+        QCOMPARE(nes->availableCores, (QStringList{"nes", "nestopia"}));
         QCOMPARE(nes->rating, std::optional<double>(4.5));
         QCOMPARE(nes->year, std::optional<qint64>(1989));
         QVERIFY(!awaitTask(games.getGame(kLib, "g3"))->availableCoresProvided);

@@ -136,7 +136,7 @@ FakeGamesPlugin::FakeGamesPlugin(FakeMediaServer &server)
 {
     m_games = json::array({
         {{"id", "g1"}, {"title", "Star Pilot"}, {"system", "nes"}, {"core", "nes"}, {"recommendedCore", "nes"},
-         {"availableCores", json::array({"nes"})}, {"backendOverrideSupported", true},
+         {"availableCores", json::array({"nes", "nestopia"})}, {"backendOverrideSupported", true},
          {"fileName", "Star Pilot (USA).nes"}, {"sizeBytes", 40976}, {"bios", json::array()}, {"genre", "Shooter"},
          {"year", 1989}, {"players", 2}, {"rating", 4.5}, {"overview", "Fly."}},
         {{"id", "g2"}, {"title", "Castle Run"}, {"system", "psx"}, {"core", "psx"}, {"recommendedCore", "psx"},
@@ -209,7 +209,7 @@ void FakeGamesPlugin::seedDemoLibrary()
                          {"overview", s(title + QStringLiteral(" is a demo game of the fake server's ") + QLatin1String(system.name)
                                         + QStringLiteral(" library."))}};
             if (nes) {
-                game["availableCores"] = json::array({"nes"});
+                game["availableCores"] = json::array({"nes", "nestopia"});
                 game["backendOverrideSupported"] = true;
             }
             if (QLatin1String(system.id) == QLatin1String("psx"))
