@@ -44,16 +44,11 @@ Model *nativeModelOfTop(TarvoApplication &app)
     return page ? page->findChild<Model *>() : nullptr;
 }
 
-// The fake's NES games play on the native core: "nes" as their core, the
-// test program as the first game's ROM.
+// The demo's library, with the test program as the first NES game's ROM.
 void seedNativeGames(FakeGamesPlugin &games)
 {
     games.addLibraryFolder();
     games.seedDemoLibrary();
-    for (auto &game : games.games()) {
-        if (game["system"] == "nes")
-            game["core"] = "nes";
-    }
     QFile program(QStringLiteral(TARVO_NES_PROGRAM));
     if (program.open(QIODevice::ReadOnly))
         games.setRomBytes(QStringLiteral("nes-1"), program.readAll());

@@ -25,7 +25,8 @@ private slots:
         QCOMPARE(int(B::a), 8);
         QCOMPARE(int(B::x), 9);
         QCOMPARE(retroPadButtons().size(), 16);
-        QCOMPARE(retroPadButtons().first(), B::a);
+        QCOMPARE(retroPadButtons().first(), B::b);
+        QCOMPARE(retroPadButtons().at(8), B::a);
         QCOMPARE(desktopGamepadButtonsByCode().value(1000), QStringLiteral("a"));
         QCOMPARE(desktopGamepadButtonsByCode().value(1017), QStringLiteral("touchpad"));
         QCOMPARE(desktopControllerDeviceId("7"), QStringLiteral("pad:7"));

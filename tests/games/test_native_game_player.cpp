@@ -453,7 +453,7 @@ private slots:
     {
         NativeRig rig;
         rig.pads.pads.clear();
-        rig.api->failReads = 1;
+        rig.api->failReads = 2; // the player assignments, then the options
         rig.open(false);
         QVERIFY(rig.settled());
         QVERIFY(rig.model->running());
@@ -582,6 +582,66 @@ private slots:
             QCOMPARE(rig.lastMask(), quint64(mask));
         }
         QCOMPARE(rig.model->session()->mappingReadable("pad:1"), !stored.startsWith('\xff'));
+    }
+
+    // "Controller mapping" shows while a pad is connected; the page takes
+    // the keys and the pads' RetroPad presses, back steps out of it to the
+    // main list, and a captured button is in play and on the server.
+    void controllerMappingFromTheMenu_data()
+    {
+        QTest::addColumn<bool>("withPads");
+        QTest::newRow("pads") << true;
+        QTest::newRow("no pads") << false;
+    }
+    void controllerMappingFromTheMenu()
+    {
+        QFETCH(bool, withPads);
+        NativeRig rig;
+        if (!withPads)
+            rig.pads.pads.clear();
+        rig.open(false);
+        QVERIFY(rig.settled());
+        rig.model->toggleMenu();
+        const int row = int(rig.model->rows().indexOf(QStringLiteral("Controller mapping")));
+        QCOMPARE(row >= 0, withPads);
+        if (!withPads)
+            return;
+        QCOMPARE(rig.model->rows().value(row - 1), QStringLiteral("Restart"));
+        rig.model->tapRow(row);
+        QCOMPARE(rig.model->layer(), NativeGamePlayerScreenModel::Mapping);
+        QCOMPARE(rig.model->menuTitle(), QStringLiteral("Controller mapping"));
+        NativeControllerMappingScreenState *mapping = rig.model->mapping();
+        QVERIFY(mapping);
+        QTRY_COMPARE(mapping->rowList().rows().value(0).title, QStringLiteral("Test Pad - "));
+        // Keys: right switches the pad, down moves; the pad's D-pad and A act as RetroPad 5 and 0.
+        QVERIFY(rig.model->key(Qt::Key_Right, true, false));
+        QCOMPARE(mapping->selectedDeviceIndex(), 1);
+        rig.model->key(Qt::Key_Left, true, false);
+        rig.model->key(Qt::Key_Down, true, false);
+        rig.model->key(Qt::Key_Down, false, false);
+        QCOMPARE(mapping->selectedRow(), 1);
+        rig.pads.button(GamepadButton::DpadDown, true);
+        rig.pads.button(GamepadButton::DpadDown, false);
+        QCOMPARE(mapping->selectedRow(), mapping->buttonStartRow());
+        rig.pads.button(GamepadButton::A, true);
+        QCOMPARE(mapping->mode(), NativeControllerMappingScreenState::Capture);
+        rig.pads.button(GamepadButton::A, false);
+        rig.pads.button(GamepadButton::Y, true); // pad Y now means RetroPad B (id 0)
+        rig.pads.button(GamepadButton::Y, false);
+        QCOMPARE(mapping->mode(), NativeControllerMappingScreenState::Main);
+        const QString key = test::MemorySaves::key(controllerMappingSaveId("pad:1"), "settings");
+        QTRY_VERIFY(rig.api->saves.contains(key));
+        QCOMPARE(NativeControllerMapping::fromJson(QString::fromUtf8(rig.api->saves.value(key))).bindingsForGame("g1"),
+                 (Bindings{{1003, RetroPadButton::b}}));
+        // Escape: back to the main list on the same row, then the menu closes.
+        QVERIFY(rig.model->key(Qt::Key_Escape, true, false));
+        QCOMPARE(rig.model->layer(), NativeGamePlayerScreenModel::Main);
+        QCOMPARE(rig.model->selectedRow(), row);
+        QVERIFY(!rig.model->mapping());
+        rig.model->key(Qt::Key_Escape, true, false);
+        QVERIFY(!rig.model->menuOpen());
+        rig.pads.button(GamepadButton::Y, true);
+        QCOMPARE(rig.lastMask(), quint64(1));
     }
 
     void startPulsesOnReleaseAndHeldOpensTheMenu()

@@ -112,7 +112,7 @@ private slots:
         QCOMPARE(psx->sizeBytes, qint64(123456));
         QCOMPARE(psx->bios.size(), 1);
         const auto nes = awaitTask(games.getGame(kLib, "g1"));
-        QCOMPARE(nes->availableCores, (QStringList{"fceumm", "nestopia"}));
+        QCOMPARE(nes->availableCores, (QStringList{"nes", "nestopia"}));
         QCOMPARE(nes->rating, std::optional<double>(4.5));
         QCOMPARE(nes->year, std::optional<qint64>(1989));
         QVERIFY(!awaitTask(games.getGame(kLib, "g3"))->availableCoresProvided);
@@ -127,7 +127,7 @@ private slots:
         const auto cleared = awaitTask(games.setGameCoreOverride(kLib, "g1", std::nullopt));
         QCOMPARE(live.last().body, QByteArray("{\"core\":null}"));
         QCOMPARE(live.last().method, QByteArray("PUT"));
-        QCOMPARE(cleared->core, QStringLiteral("fceumm"));
+        QCOMPARE(cleared->core, QStringLiteral("nes"));
         const auto native = awaitTask(games.setGameBackendOverride(kLib, "g1", QStringLiteral("native")));
         QCOMPARE(live.last().body, QByteArray("{\"backend\":\"native\"}"));
         QCOMPARE(native->userBackendOverride, std::optional<QString>("native"));

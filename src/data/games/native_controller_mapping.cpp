@@ -105,10 +105,25 @@ std::optional<QString> utf8Text(const QByteArray &bytes)
 
 const QList<RetroPadButton> &retroPadButtons()
 {
-    using B = RetroPadButton;
-    static const QList<RetroPadButton> all{B::a, B::x, B::select, B::start, B::up, B::down, B::left, B::right,
-                                           B::b, B::y, B::l1, B::r1, B::l2, B::r2, B::l3, B::r3};
+    static const QList<RetroPadButton> all = [] {
+        QList<RetroPadButton> ids;
+        for (int id = 0; id < 16; ++id)
+            ids.append(static_cast<RetroPadButton>(id));
+        return ids;
+    }();
     return all;
+}
+
+QString NativeControllerDevice::portLabel() const
+{
+    return holdsPort() ? QStringLiteral("Player ") + QString::number(*port + 1) : QStringLiteral("Unassigned");
+}
+
+QString NativeControllerDevice::playerLabel() const
+{
+    if (holdsPort())
+        return portLabel() + (pinned ? QStringLiteral(" \u00b7 pinned") : QString());
+    return deviceClass == DeviceClass::gamepad ? QStringLiteral("Unassigned") : QStringLiteral("Menu & navigation");
 }
 
 std::optional<RetroPadButton> retroPadButtonOfId(int id)

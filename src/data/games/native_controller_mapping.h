@@ -24,7 +24,7 @@ enum class RetroPadButton {
     b = 0, y = 1, select = 2, start = 3, up = 4, down = 5, left = 6, right = 7,
     a = 8, x = 9, l1 = 10, r1 = 11, l2 = 12, r2 = 13, l3 = 14, r3 = 15,
 };
-// The sixteen in the mapping screen's order (a, x, select, start, up, down, left, right, b, y, l1..r3).
+// The sixteen in id order, as the mapping screen lists them.
 const QList<RetroPadButton> &retroPadButtons();
 std::optional<RetroPadButton> retroPadButtonOfId(int id);
 QString retroPadButtonLabel(RetroPadButton button);
@@ -40,6 +40,27 @@ const QMap<int, QString> &desktopGamepadButtonsByCode();
 QString desktopControllerDeviceId(const QString &gamepadId);
 
 using Bindings = QMap<int, RetroPadButton>;
+
+// One controller the native player offers for remapping.
+struct NativeControllerDevice {
+    enum class DeviceClass { gamepad, navigation };
+    QString id;   // key of the mappings and player assignments
+    QString name;
+    std::optional<QString> connectionId; // the capture and diagnostics sources' id; none: `id`
+    std::optional<int> port;             // 0-based port in the running core
+    bool canPlay = false;
+    DeviceClass deviceClass = DeviceClass::gamepad;
+    bool assignable = false;
+    bool pinned = false;
+
+    QString sourceId() const { return connectionId.value_or(id); }
+    bool holdsPort() const { return canPlay && port && *port >= 0; }
+    // "Player N" while it holds a port, else "Unassigned".
+    QString portLabel() const;
+    // As portLabel with " · pinned"; else "Unassigned" for a gamepad, "Menu & navigation" otherwise.
+    QString playerLabel() const;
+    bool operator==(const NativeControllerDevice &) const = default;
+};
 
 class NativeControllerMapping {
 public:

@@ -2,6 +2,7 @@
 
 #include "data/games/game_cores.h"
 #include "playback/games/game_host_channel.h"
+#include "playback/games/native_controllers.h"
 #include "playback/games/native_game_player.h"
 
 #include <async_support/clock.h>
@@ -85,11 +86,13 @@ NativeGameSession::NativeGameSession(NativeGameRequest request, Collaborators co
         m_c.clock = Clock::system();
     m_coreMessageTimer = m_c.clock->createTimer();
     connect(m_player.get(), &NativeGamePlayer::event, this, &NativeGameSession::onEvent);
+    m_controllers = std::make_unique<NativeControllers>(
+        NativeControllers::Collaborators{m_api, m_player.get(), m_c.clock, m_coreId.value_or(QString()), m_request.gameId});
 }
 
 NativeGameSession::~NativeGameSession()
 {
-    m_refreshes.close();
+    m_controllers.reset();
     m_preparation.close();
     m_lifetime.close();
     // The host's last events (its end among them) reach nobody now.
@@ -161,9 +164,9 @@ QCoro::Task<void> NativeGameSession::runPreparation()
         co_return;
     }
     try {
-        co_await refreshControllerMappings();
+        co_await m_controllers->load(connectedDevices());
     } catch (const std::exception &e) {
-        qCWarning(lcNativeSession) << "Ignoring bad controller mapping data:" << reasonOf(e);
+        qCWarning(lcNativeSession) << "[NativeGamePlayerScreen] Ignoring bad controller mapping data:" << reasonOf(e);
     }
     if (!ticket)
         co_return;
@@ -291,6 +294,9 @@ QCoro::Task<void> NativeGameSession::runPreparation()
         }
         m_loadedOptions = load.options;
         m_aspect = (std::isfinite(info.aspect) && info.aspect > 0) ? info.aspect : 4.0 / 3.0;
+        co_await m_controllers->loadControllerTypes();
+        if (!ticket)
+            co_return;
         co_await m_player->start();
         if (!ticket)
             co_return;
@@ -525,52 +531,34 @@ QCoro::Task<bool> NativeGameSession::loadSavedState()
     co_return true;
 }
 
-std::optional<NativeControllerMapping> NativeGameSession::mappingOf(const QString &deviceId) const
-{
-    const auto it = m_mappings->constFind(deviceId);
-    if (it == m_mappings->constEnd())
-        return std::nullopt;
-    return *it;
-}
+QList<NativeControllerDevice> NativeGameSession::remappableDevices() const { return m_controllers->devices(); }
 
-QCoro::Task<void> NativeGameSession::refreshControllerMappings()
+QList<NativeControllerDevice> NativeGameSession::connectedDevices() const
 {
-    const FlowTicket ticket = m_refreshes.start(this);
-    if (!m_api)
-        co_return;
-    QList<RemappableDevice> devices;
+    QList<NativeControllerDevice> devices;
     const QList<std::pair<QString, QString>> pads = m_c.gamepads ? m_c.gamepads() : QList<std::pair<QString, QString>>{};
     for (const auto &[id, name] : pads) {
         if (id.isEmpty())
             continue;
-        devices.append({desktopControllerDeviceId(id), name.isEmpty() ? QStringLiteral("Gamepad ") + id : name});
+        NativeControllerDevice device;
+        device.id = desktopControllerDeviceId(id);
+        device.connectionId = device.id;
+        device.name = name.isEmpty() ? QStringLiteral("Gamepad ") + id : name;
+        device.canPlay = true;
+        device.assignable = true;
+        devices.append(device);
     }
-    const std::shared_ptr<GamesApi> api = m_api;
-    QList<std::pair<QString, ControllerMappingLoad>> loads;
-    for (const RemappableDevice &device : devices) {
-        if (m_mappings->contains(device.id))
-            continue;
-        ControllerMappingLoad load = co_await loadControllerMappingChecked(*api, device.id);
-        if (!ticket)
-            co_return;
-        loads.append({device.id, load});
-    }
-    // Merged with mappings changed meanwhile, never over them.
-    QMap<QString, NativeControllerMapping> mappings = *m_mappings;
-    for (const auto &[id, load] : loads) {
-        if (mappings.contains(id))
-            continue;
-        if (load.readable) {
-            mappings.insert(id, load.mapping);
-            m_unreadableMappings.remove(id);
-        } else {
-            m_unreadableMappings.insert(id);
-        }
-    }
-    m_devices = devices;
-    m_mappings = std::make_shared<const QMap<QString, NativeControllerMapping>>(std::move(mappings));
-    emit mappingsChanged();
+    return devices;
 }
+
+std::optional<NativeControllerMapping> NativeGameSession::mappingOf(const QString &deviceId) const
+{
+    return m_controllers->mappingOf(deviceId);
+}
+
+bool NativeGameSession::mappingReadable(const QString &deviceId) const { return m_controllers->canPersist(deviceId); }
+
+QCoro::Task<void> NativeGameSession::refreshControllerMappings() { return m_controllers->refresh(connectedDevices()); }
 
 QCoro::Task<QList<GameCoreOption>> NativeGameSession::options() { return m_player->getOptions(); }
 

@@ -34,6 +34,7 @@ namespace games {
 
 class GameBackendDecision;
 class GameHostChannel;
+class NativeControllers;
 class NativeGamePlayer;
 
 struct NativeGameRequest {
@@ -63,13 +64,6 @@ public:
         std::function<QCoro::Task<void>(QString coreId, std::function<void(double)> progress)> installSupportFiles;
         // Optional: the connected desktop gamepads (id, name), in the input library's order.
         std::function<QList<std::pair<QString, QString>>()> gamepads;
-    };
-
-    // A connected gamepad whose buttons can be remapped.
-    struct RemappableDevice {
-        QString id;   // "pad:" and the gamepad's id
-        QString name; // its name, or "Gamepad " and its id
-        bool operator==(const RemappableDevice &) const = default;
     };
 
     // The exit's save of the state and options, and the stop after it.
@@ -128,14 +122,15 @@ public:
 
     QString stateKey() const;
 
-    // The connected gamepads and their saved mappings (by device id); a
-    // device whose saved mapping could not be read has none and is never
-    // written back.
-    QList<RemappableDevice> remappableDevices() const { return m_devices; }
+    // The connected gamepads ("pad:" and the gamepad's id, its name or
+    // "Gamepad " and its id), their saved mappings, the core's controller
+    // types and button names; a device whose saved mapping could not be read
+    // has none and is never written back.
+    NativeControllers &controllers() const { return *m_controllers; }
+    QList<NativeControllerDevice> remappableDevices() const;
     std::optional<NativeControllerMapping> mappingOf(const QString &deviceId) const;
-    bool mappingReadable(const QString &deviceId) const { return !m_unreadableMappings.contains(deviceId); }
-    // Lists the pads and reads the mappings not known yet; only the newest
-    // of overlapping refreshes publishes.
+    bool mappingReadable(const QString &deviceId) const;
+    // Lists the pads and reads the mappings not known yet.
     QCoro::Task<void> refreshControllerMappings();
 
 Q_SIGNALS:
@@ -146,9 +141,10 @@ Q_SIGNALS:
     void remotePressed(const QString &key);
     void buttonReported(int index, bool pressed);
     void controllersChanged();
-    void mappingsChanged();
 
 private:
+    // The connected gamepads as remappable devices, in the input library's order.
+    QList<NativeControllerDevice> connectedDevices() const;
     QCoro::Task<void> runPreparation();
     QCoro::Task<void> stopWithin(std::chrono::milliseconds limit);
     QCoro::Task<void> storeOnExit();
@@ -176,11 +172,7 @@ private:
     std::unique_ptr<Timer> m_coreMessageTimer;
     bool m_optionsReadable = true;
     QMap<QString, QString> m_loadedOptions;
-    QList<RemappableDevice> m_devices;
-    std::shared_ptr<const QMap<QString, NativeControllerMapping>> m_mappings =
-        std::make_shared<const QMap<QString, NativeControllerMapping>>();
-    QSet<QString> m_unreadableMappings;
-    FlowGeneration m_refreshes;
+    std::unique_ptr<NativeControllers> m_controllers;
     FlowGeneration m_preparation;
     FlowGeneration m_lifetime;
 };

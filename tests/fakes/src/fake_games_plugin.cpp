@@ -135,11 +135,11 @@ FakeGamesPlugin::FakeGamesPlugin(FakeMediaServer &server)
     : m_server(server)
 {
     m_games = json::array({
-        {{"id", "g1"}, {"title", "Star Pilot"}, {"system", "nes"}, {"core", "fceumm"}, {"recommendedCore", "fceumm"},
-         {"availableCores", json::array({"fceumm", "nestopia"})}, {"backendOverrideSupported", true},
+        {{"id", "g1"}, {"title", "Star Pilot"}, {"system", "nes"}, {"core", "nes"}, {"recommendedCore", "nes"},
+         {"availableCores", json::array({"nes", "nestopia"})}, {"backendOverrideSupported", true},
          {"fileName", "Star Pilot (USA).nes"}, {"sizeBytes", 40976}, {"bios", json::array()}, {"genre", "Shooter"},
          {"year", 1989}, {"players", 2}, {"rating", 4.5}, {"overview", "Fly."}},
-        {{"id", "g2"}, {"title", "Castle Run"}, {"system", "psx"}, {"core", "pcsx_rearmed"}, {"recommendedCore", "pcsx_rearmed"},
+        {{"id", "g2"}, {"title", "Castle Run"}, {"system", "psx"}, {"core", "psx"}, {"recommendedCore", "psx"},
          {"availableCores", nullptr}, {"fileName", "Castle Run.chd"}, {"sizeBytes", 123456.0},
          {"bios", json::array({{{"id", "scph5501"}, {"fileName", "scph5501.bin"}}})}},
         {{"id", "g3"}, {"title", "Metal Alley"}, {"system", "arcade"}, {"core", "mame"}, {"fileName", "metalley.zip"},
@@ -164,27 +164,27 @@ void FakeGamesPlugin::seedDemoLibrary()
     struct System {
         const char *id;
         const char *name;
-        const char *core;
+        const char *core; // the server's core name, as the plugin's web player knows it
         const char *extension;
         QStringList titles;
     };
     const QList<System> systems = {
-        {"nes", "Nintendo Entertainment System", "fceumm", "nes",
+        {"nes", "Nintendo Entertainment System", "nes", "nes",
          {"Star Pilot", "Castle Quest", "Moon Runner", "Pixel Knights", "Bubble Harbor", "Rocket Rally", "Tiny Tanks",
           "Cave Diver", "Neon Ninja", "Zap Zone", "Frog Hop", "Alpine Ace"}},
-        {"snes", "Super Nintendo", "snes9x", "sfc",
+        {"snes", "Super Nintendo", "snes", "sfc",
          {"Super Mario World", "Dragon Reef", "Sky Circuit", "Éclair Express", "Mecha Storm", "Hyper Golf",
           "Lost Temple", "Ocean Saga", "3D Tetris", "Wild Racers", "Kart Kingdom", "Mystic Forest"}},
-        {"genesis", "Sega Genesis", "genesis_plus_gx", "md",
+        {"genesis", "Sega Genesis", "segaMD", "md",
          {"Sonic Speedway", "Blade Runner X", "Dune Patrol", "Turbo Outrun", "Ghost Manor", "Iron Fist",
           "Jungle Jam", "Laser League", "Metro Mayhem", "Nova Strike", "Quake Quarry", "River Raft"}},
-        {"gba", "Game Boy Advance", "mgba", "gba",
+        {"gba", "Game Boy Advance", "gba", "gba",
          {"Pocket Heroes", "Aqua Adventure", "Bolt Brothers", "Crystal Cave", "Desert Drift", "Echo Isle",
           "Fable Fields", "Golem Garden", "Harbor Hunt", "Ivy Inn", "Jade Journey", "Kite Kids"}},
-        {"psx", "PlayStation", "pcsx_rearmed", "chd",
+        {"psx", "PlayStation", "psx", "chd",
          {"Castle Run", "Neon Drift", "Steel Legion", "Velvet Sky", "Abyss Walker", "Chrome Hearts",
           "Echo Protocol", "Frost Line", "Gravity Well", "Halo Reach", "Ion Storm", "Jet Set"}},
-        {"arcade", "Arcade", "mame", "zip",
+        {"arcade", "Arcade", "arcade", "zip",
          {"Metal Alley", "Galaxy Raiders", "Street Brawl", "Turbo Tennis", "Pinball Palace", "Dragon Gate",
           "Alien Arena", "Blast Off", "Comet Chase", "Dino Derby", "Egg Catch", "Fire Fighters"}},
     };
@@ -209,7 +209,7 @@ void FakeGamesPlugin::seedDemoLibrary()
                          {"overview", s(title + QStringLiteral(" is a demo game of the fake server's ") + QLatin1String(system.name)
                                         + QStringLiteral(" library."))}};
             if (nes) {
-                game["availableCores"] = json::array({"fceumm", "nestopia"});
+                game["availableCores"] = json::array({"nes", "nestopia"});
                 game["backendOverrideSupported"] = true;
             }
             if (QLatin1String(system.id) == QLatin1String("psx"))

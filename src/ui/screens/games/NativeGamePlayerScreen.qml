@@ -269,7 +269,9 @@ FocusScope {
             objectName: "nativeGameMenuPanel"
             anchors.centerIn: parent
             width: Math.min(520, parent.width - 32)
-            height: Math.min(parent.height * 0.82, header.height + body.contentHeight + menuText.height + 32)
+            readonly property bool mappingShown: game.layer === NativeGamePlayerScreenModel.Mapping
+            height: Math.min(parent.height * 0.82, header.height + 32
+                             + (mappingShown ? mappingView.implicitHeight : body.contentHeight + menuText.height))
             radius: 20
             color: "#FF1C1C1E"
             MouseArea { anchors.fill: parent }
@@ -286,6 +288,7 @@ FocusScope {
                     label: L10n.tr.back
                     visible: game.layer === NativeGamePlayerScreenModel.Settings
                         || game.layer === NativeGamePlayerScreenModel.Picker
+                        || game.layer === NativeGamePlayerScreenModel.Mapping
                     onActivated: game.back()
                 }
                 Text {
@@ -316,9 +319,20 @@ FocusScope {
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
             }
+            NativeControllerMappingView {
+                id: mappingView
+                objectName: "nativeGameControllerMapping"
+                anchors.top: header.bottom
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 16
+                width: parent.width
+                visible: panel.mappingShown
+                mappingState: game.mapping
+            }
             ListView {
                 id: body
                 objectName: "nativeGameMenuRows"
+                visible: !panel.mappingShown
                 anchors.top: menuText.bottom
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 16

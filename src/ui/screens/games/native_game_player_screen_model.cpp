@@ -3,6 +3,7 @@
 #include "data/games/game_cores.h"
 #include "l10n/app_localizations.h"
 #include "playback/games/game_host_channel.h"
+#include "playback/games/native_controllers.h"
 #include "playback/games/native_game_player.h"
 #include "playback/games/native_game_session.h"
 #include "data/games/native_controller_mapping.h"
@@ -56,6 +57,20 @@ std::optional<quint64> defaultBit(GamepadButton button)
     return std::nullopt;
 }
 
+// What a desktop button is to the mapping page.
+std::optional<int> retroPadIndexOf(GamepadButton button)
+{
+    switch (button) {
+    case GamepadButton::DpadUp: return 4;
+    case GamepadButton::DpadDown: return 5;
+    case GamepadButton::DpadLeft: return 6;
+    case GamepadButton::DpadRight: return 7;
+    case GamepadButton::A: return 0;
+    case GamepadButton::B: return 8;
+    default: return std::nullopt;
+    }
+}
+
 QString navActionOf(GamepadButton button)
 {
     switch (button) {
@@ -102,6 +117,30 @@ std::optional<quint64> desktopBitForButton(const std::optional<NativeControllerM
 
 } // namespace
 
+// The mapping page's edits go to the session's controllers; the player
+// offers no player assignment.
+class NativeGamePlayerScreenModel::MappingHost : public ControllerMappingHost {
+public:
+    explicit MappingHost(NativeGamePlayerScreenModel &model) : m_model(model) {}
+    QCoro::Task<void> mappingChanged(QString deviceId, NativeControllerMapping mapping) override
+    {
+        return m_model.m_session->controllers().updateMapping(std::move(deviceId), std::move(mapping));
+    }
+    void controllerTypeChanged(const QString &deviceId, int typeId) override
+    {
+        runDetached(m_model.m_session->controllers().updateControllerType(deviceId, typeId), lcNativePlayerScreen,
+                    "controller type");
+    }
+    void copyMapping(const QString &deviceId) override
+    {
+        runDetached(m_model.m_session->controllers().copyMapping(deviceId), lcNativePlayerScreen, "copying a mapping");
+    }
+    void closeMapping() override { m_model.closeMapping(); }
+
+private:
+    NativeGamePlayerScreenModel &m_model;
+};
+
 NativeGamePlayerScreenModel::NativeGamePlayerScreenModel(QObject *parent) : RouteScreenModel(parent) {}
 
 NativeGamePlayerScreenModel::NativeGamePlayerScreenModel(GamesScreenServices *services, QObject *parent)
@@ -114,6 +153,7 @@ NativeGamePlayerScreenModel::NativeGamePlayerScreenModel(GamesScreenServices *se
 NativeGamePlayerScreenModel::~NativeGamePlayerScreenModel()
 {
     m_lifetime.close();
+    m_mapping.reset();
     if (RoutePage *page = route())
         page->setPopGuard({});
     if (m_holdTimer)
@@ -177,6 +217,8 @@ void NativeGamePlayerScreenModel::begin(const QVariantMap &args)
     connect(m_session.get(), &NativeGameSession::menuPressed, this, &NativeGamePlayerScreenModel::toggleMenu);
     connect(m_session.get(), &NativeGameSession::remotePressed, this, &NativeGamePlayerScreenModel::nav);
     connect(m_session.get(), &NativeGameSession::buttonReported, this, &NativeGamePlayerScreenModel::onHostButton);
+    connect(&m_session->controllers(), &NativeControllers::changed, this, &NativeGamePlayerScreenModel::updateMappingInputs);
+    connect(&m_session->controllers(), &NativeControllers::message, this, &NativeGamePlayerScreenModel::showMessage);
     if (m_services->gamepads) {
         connect(m_services->gamepads, &GamepadEventSource::gamepadEvent, this,
                 &NativeGamePlayerScreenModel::gamepadEvent);
@@ -251,6 +293,8 @@ QString NativeGamePlayerScreenModel::failureFooter() const
 
 NativeGamePlayerScreenModel::Layer NativeGamePlayerScreenModel::layer() const
 {
+    if (m_mapping)
+        return Mapping;
     if (m_pickerOption)
         return Picker;
     if (m_settingsOpen)
@@ -262,6 +306,7 @@ QString NativeGamePlayerScreenModel::menuTitle() const
 {
     const AppLocalizations l10n = currentAppLocalizations();
     switch (layer()) {
+    case Mapping: return l10n.gameControllerMapping();
     case Picker: return m_options.value(*m_pickerOption).label;
     case Settings: return l10n.gameEmulatorSettings();
     case Main:
@@ -289,6 +334,7 @@ QStringList NativeGamePlayerScreenModel::rows() const
         for (const GameCoreOption &o : m_options)
             out << o.label + QStringLiteral(":  ") + o.current;
         return out;
+    case Mapping: return out;
     case Main:
     case ExitConfirm: break;
     }
@@ -302,6 +348,7 @@ int NativeGamePlayerScreenModel::selectedRow() const
     switch (layer()) {
     case Picker: return m_pickerRow;
     case Settings: return m_settingsRow;
+    case Mapping: return -1;
     case Main:
     case ExitConfirm: break;
     }
@@ -339,17 +386,20 @@ QList<NativeGamePlayerScreenModel::Action> NativeGamePlayerScreenModel::actions(
 
 QList<NativeGamePlayerScreenModel::Action> NativeGamePlayerScreenModel::mainActions() const
 {
-    return {{QStringLiteral("Resume"), &NativeGamePlayerScreenModel::resumeAction},
+    QList<Action> list{{QStringLiteral("Resume"), &NativeGamePlayerScreenModel::resumeAction},
             {QStringLiteral("Press Start"), &NativeGamePlayerScreenModel::pressStartAction},
             {QStringLiteral("Press Select"), &NativeGamePlayerScreenModel::pressSelectAction},
             {QStringLiteral("Save state"), &NativeGamePlayerScreenModel::saveStateAction},
             {QStringLiteral("Load state"), &NativeGamePlayerScreenModel::loadStateAction},
             {m_fastForward == 2 ? QStringLiteral("Fast-forward: On") : QStringLiteral("Fast-forward: Off"),
              &NativeGamePlayerScreenModel::fastForwardAction},
-            {QStringLiteral("Restart"), &NativeGamePlayerScreenModel::restartAction},
-            {QStringLiteral("Emulator settings"), &NativeGamePlayerScreenModel::openSettingsAction},
-            {QStringLiteral("Reset emulator settings"), &NativeGamePlayerScreenModel::resetSettingsAction},
-            {QStringLiteral("Exit"), &NativeGamePlayerScreenModel::requestExit}};
+            {QStringLiteral("Restart"), &NativeGamePlayerScreenModel::restartAction}};
+    if (m_session && !m_session->remappableDevices().isEmpty())
+        list.append({currentAppLocalizations().gameControllerMapping(), &NativeGamePlayerScreenModel::openMappingAction});
+    list.append({{QStringLiteral("Emulator settings"), &NativeGamePlayerScreenModel::openSettingsAction},
+                 {QStringLiteral("Reset emulator settings"), &NativeGamePlayerScreenModel::resetSettingsAction},
+                 {QStringLiteral("Exit"), &NativeGamePlayerScreenModel::requestExit}});
+    return list;
 }
 
 void NativeGamePlayerScreenModel::showMessage(const QString &text) const
@@ -380,6 +430,18 @@ bool NativeGamePlayerScreenModel::key(int key, bool pressed, bool autoRepeat, qu
         if (!autoRepeat)
             toggleMenu();
         return true;
+    }
+    if (m_mapping && !autoRepeat) {
+        switch (key) {
+        case Qt::Key_Up: return toMapping(4, pressed);
+        case Qt::Key_Down: return toMapping(5, pressed);
+        case Qt::Key_Left: return toMapping(6, pressed);
+        case Qt::Key_Right: return toMapping(7, pressed);
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: return toMapping(0, pressed);
+        default: break;
+        }
     }
     if (m_menuOpen && pressed) {
         switch (key) {
@@ -427,7 +489,7 @@ void NativeGamePlayerScreenModel::gamepadEvent(const GamepadEvent &event)
 {
     if (!event.isAxis) {
         const bool pressed = event.value != 0;
-        if (event.button == GamepadButton::Start) {
+        if (event.button == GamepadButton::Start && !m_mapping) {
             onStartButton(pressed);
             return;
         }
@@ -436,6 +498,12 @@ void NativeGamePlayerScreenModel::gamepadEvent(const GamepadEvent &event)
                 m_padMask = 0;
                 m_analogMask = 0;
                 sendMask();
+            }
+            if (m_mapping) {
+                const std::optional<int> index = retroPadIndexOf(event.button);
+                if (index)
+                    toMapping(*index, pressed);
+                return;
             }
             if (pressed) {
                 const QString action = navActionOf(event.button);
@@ -532,8 +600,12 @@ void NativeGamePlayerScreenModel::onStartButton(bool pressed)
 
 void NativeGamePlayerScreenModel::onHostButton(int index, bool pressed)
 {
-    if (index == kStart) {
+    if (index == kStart && !m_mapping) {
         onStartButton(pressed);
+        return;
+    }
+    if (m_menuOpen && m_mapping) {
+        toMapping(index, pressed);
         return;
     }
     if (!m_menuOpen || !pressed)
@@ -586,6 +658,10 @@ void NativeGamePlayerScreenModel::openMenu()
 void NativeGamePlayerScreenModel::closeMenu()
 {
     const bool wasOpen = m_menuOpen;
+    if (m_mapping) {
+        m_mapping.reset();
+        emit mappingChanged();
+    }
     m_menuOpen = false;
     m_settingsOpen = false;
     m_exitConfirm = false;
@@ -607,6 +683,9 @@ void NativeGamePlayerScreenModel::back()
     } else if (m_settingsOpen) {
         m_settingsOpen = false;
         emit changed();
+    } else if (m_mapping) {
+        if (!m_mapping->handleBack())
+            closeMapping();
     } else {
         closeMenu();
     }
@@ -618,7 +697,15 @@ void NativeGamePlayerScreenModel::nav(const QString &action)
         toggleMenu();
     else if (!m_menuOpen)
         return;
-    else if (action == QLatin1String("up"))
+    else if (m_mapping && action != QLatin1String("cancel")) {
+        static const QHash<QString, int> ids{{QStringLiteral("up"), 4}, {QStringLiteral("down"), 5},
+                                             {QStringLiteral("left"), 6}, {QStringLiteral("right"), 7},
+                                             {QStringLiteral("confirm"), 0}};
+        if (const auto it = ids.constFind(action); it != ids.constEnd()) {
+            toMapping(*it, true);
+            toMapping(*it, false);
+        }
+    } else if (action == QLatin1String("up"))
         moveSelection(-1);
     else if (action == QLatin1String("down"))
         moveSelection(1);
@@ -640,6 +727,7 @@ void NativeGamePlayerScreenModel::moveSelection(int step)
     switch (layer()) {
     case Picker: m_pickerRow = wrapped(m_pickerRow, step, n); break;
     case Settings: m_settingsRow = wrapped(m_settingsRow, step, n); break;
+    case Mapping: return;
     case Main:
     case ExitConfirm: m_mainRow = wrapped(m_mainRow, step, n); break;
     }
@@ -683,11 +771,12 @@ void NativeGamePlayerScreenModel::confirm()
 
 void NativeGamePlayerScreenModel::tapRow(int row)
 {
-    if (!m_menuOpen || row < 0 || row >= rows().size())
+    if (!m_menuOpen || row < 0 || row >= rows().size() || m_mapping)
         return;
     switch (layer()) {
     case Picker: m_pickerRow = row; break;
     case Settings: m_settingsRow = row; break;
+    case Mapping: return;
     case Main:
     case ExitConfirm: m_mainRow = row; break;
     }
@@ -878,6 +967,58 @@ QCoro::Task<void> NativeGamePlayerScreenModel::resetFlow()
     if (failed)
         showMessage(QStringLiteral("Could not reset emulator settings."));
     closeMenu();
+}
+
+void NativeGamePlayerScreenModel::openMappingAction()
+{
+    m_mainRowBeforeMapping = m_mainRow;
+    m_settingsOpen = false;
+    m_pickerOption.reset();
+    if (!m_mappingHost)
+        m_mappingHost = std::make_unique<MappingHost>(*this);
+    const std::shared_ptr<Clock> clock = m_services && m_services->clock ? m_services->clock : Clock::system();
+    m_mapping = std::make_unique<NativeControllerMappingScreenState>(*m_mappingHost,
+                                                                     m_services ? m_services->gamepads : nullptr, clock);
+    updateMappingInputs();
+    emit mappingChanged();
+    emit changed();
+    runDetached(m_session->refreshControllerMappings(), lcNativePlayerScreen, "controller refresh");
+    runDetached(m_session->controllers().refreshInputDescriptors(), lcNativePlayerScreen, "input descriptors");
+}
+
+void NativeGamePlayerScreenModel::closeMapping()
+{
+    if (!m_mapping)
+        return;
+    // The page may be the caller: it goes once the call is done.
+    m_mapping.release()->deleteLater();
+    m_mainRow = m_mainRowBeforeMapping;
+    emit mappingChanged();
+    emit changed();
+}
+
+void NativeGamePlayerScreenModel::updateMappingInputs()
+{
+    if (!m_mapping || !m_session)
+        return;
+    const NativeControllers &c = m_session->controllers();
+    ControllerMappingInputs inputs;
+    inputs.devices = c.devices();
+    inputs.mappings = c.mappings();
+    inputs.coreId = m_session->coreId().value_or(QString());
+    inputs.gameId = m_session->request().gameId;
+    inputs.typesByPort = c.typesByPort();
+    inputs.inputDescriptors = c.inputDescriptors();
+    inputs.playerAssignments = c.playerAssignments();
+    m_mapping->setInputs(std::move(inputs));
+}
+
+bool NativeGamePlayerScreenModel::toMapping(int retroPadId, bool pressed)
+{
+    if (!m_mapping)
+        return false;
+    m_mapping->handleButton(retroPadId, pressed);
+    return true;
 }
 
 void NativeGamePlayerScreenModel::requestExit()

@@ -8,6 +8,7 @@
 
 #include "playback/games/game_host_records.h"
 #include "ui/navigation/route_screen_model.h"
+#include "ui/screens/games/controller_mapping_state.h"
 #include "ui/screens/games/games_screen_services.h"
 
 #include <async_support/flow_guard.h>
@@ -55,9 +56,10 @@ class NativeGamePlayerScreenModel : public RouteScreenModel {
     Q_PROPERTY(int checkedRow READ checkedRow NOTIFY changed)
     Q_PROPERTY(bool holdShown READ holdShown NOTIFY changed)
     Q_PROPERTY(int holdMilliseconds READ holdMilliseconds CONSTANT)
+    Q_PROPERTY(NativeControllerMappingScreenState *mapping READ mapping NOTIFY mappingChanged)
 
 public:
-    enum Layer { Main, ExitConfirm, Settings, Picker };
+    enum Layer { Main, ExitConfirm, Settings, Picker, Mapping };
     Q_ENUM(Layer)
 
     static constexpr std::chrono::milliseconds kStartHold{1500};
@@ -91,6 +93,8 @@ public:
     int holdMilliseconds() const { return int(kStartHold.count()); }
     quint64 mask() const { return m_keyboardMask | m_padMask | m_analogMask; }
     games::NativeGameSession *session() const { return m_session.get(); }
+    // The controller mapping page while it is open.
+    NativeControllerMappingScreenState *mapping() const { return m_mapping.get(); }
 
     // A key of the page: whether it was handled. nativeVirtualKey tells the
     // right Shift (0xffe2) from the left.
@@ -114,6 +118,7 @@ signals:
     void changed();
     // The player is done: the page leaves the router.
     void leave();
+    void mappingChanged();
     // Opens the emulator core settings screen for the core.
     void openCoreSettings(const QString &coreId, const QString &serverCore);
 
@@ -153,6 +158,11 @@ private:
     void restartAction();
     void openSettingsAction();
     void resetSettingsAction();
+    void openMappingAction();
+    void closeMapping();
+    void updateMappingInputs();
+    // A RetroPad press for the mapping page; whether it went there.
+    bool toMapping(int retroPadId, bool pressed);
     void requestExit();
     void cancelExitConfirmation();
     void saveAndExitAction();
@@ -167,7 +177,11 @@ private:
     QCoro::Task<void> persistOptions();
     void applyOption(int option, const QString &value);
 
+    class MappingHost;
     QPointer<GamesScreenServices> m_services;
+    std::unique_ptr<MappingHost> m_mappingHost;
+    std::unique_ptr<NativeControllerMappingScreenState> m_mapping;
+    int m_mainRowBeforeMapping = 0;
     std::unique_ptr<GamePlayTakeover> m_takeover;
     std::unique_ptr<games::NativeGameSession> m_session;
     std::unique_ptr<Timer> m_holdTimer;

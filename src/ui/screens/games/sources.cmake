@@ -27,8 +27,17 @@ list(APPEND TARVO_APP_QML
   ui/screens/games/GameEmulatorMenuRow.qml
   ui/screens/games/NativeGamePlayerScreen.qml
   ui/screens/games/NativeGameButton.qml
+  ui/screens/games/NativeControllerMappingView.qml
+  ui/screens/games/ControllerTestPanel.qml
 )
 # Compiled alone, so that the unity batches of the files before it stay as they were.
 set_source_files_properties(ui/screens/games/native_game_player_screen_model.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # Compiled alone, so that the unity batches of the files before it stay as they were.
 set_source_files_properties(ui/screens/games/native_game_picture.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The native player's controller mapping page and its controller test.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/games/controller_mapping_state.h ui/screens/games/controller_mapping_state.cpp
+  ui/screens/games/controller_test_panel_state.h ui/screens/games/controller_test_panel_state.cpp
+)
+set_source_files_properties(ui/screens/games/controller_mapping_state.cpp ui/screens/games/controller_test_panel_state.cpp
+  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

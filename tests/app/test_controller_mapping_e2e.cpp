@@ -1,0 +1,352 @@
+// The native player's controller mapping in the running application, with a
+// virtual SDL game controller plugged in: by keys from home into a NES game
+// on Debian's nestopia core, its menu's "Controller mapping", a RetroPad
+// button rebound by pressing the pad's X, the controller test showing the
+// pad's presses and left by holding B for four seconds; back in the game the
+// pad's X plays A, and on exit the server holds the mapping and the state.
+// The mapping page and the test panel in each form (shots saved under
+// TARVO_CONTROLLER_MAPPING_SHOTS when it is set).
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/games/game_cores.h"
+#include "data/games/game_library.h"
+#include "data/games/game_storage.h"
+#include "data/games/native_controller_mapping.h"
+#include "home_library_tiles.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/games/controller_mapping_state.h"
+#include "ui/screens/games/controller_test_panel_state.h"
+#include "ui/screens/games/game_detail_screen_model.h"
+#include "ui/screens/games/game_system_screen_model.h"
+#include "ui/screens/games/native_game_player_screen_model.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_games_plugin.h"
+#include "fakes/fake_media_server.h"
+#include "test_registry.h"
+
+#include <SDL.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+using MappingState = NativeControllerMappingScreenState;
+
+// A game controller that only SDL knows: its buttons set by the test.
+class VirtualPad {
+public:
+    bool attach()
+    {
+        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            return false;
+        SDL_VirtualJoystickDesc desc{};
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.name = "Tarvo Virtual Pad";
+        m_index = SDL_JoystickAttachVirtualEx(&desc);
+        if (m_index < 0)
+            return false;
+        m_joystick = SDL_JoystickOpen(m_index);
+        return m_joystick != nullptr;
+    }
+    ~VirtualPad()
+    {
+        if (m_joystick)
+            SDL_JoystickClose(m_joystick);
+        if (m_index >= 0)
+            SDL_JoystickDetachVirtual(m_index);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    QString deviceId() const
+    {
+        return games::desktopControllerDeviceId(QString::number(SDL_JoystickInstanceID(m_joystick)));
+    }
+    void set(SDL_GameControllerButton button, bool down) { SDL_JoystickSetVirtualButton(m_joystick, button, down ? 1 : 0); }
+    void axis(SDL_GameControllerAxis axis, Sint16 value) { SDL_JoystickSetVirtualAxis(m_joystick, axis, value); }
+
+private:
+    int m_index = -1;
+    SDL_Joystick *m_joystick = nullptr;
+};
+
+template <typename Model>
+Model *mappingModelOfTop(TarvoApplication &app)
+{
+    QQuickItem *page = topPageItem(app);
+    return page ? page->findChild<Model *>() : nullptr;
+}
+
+void seedMappingGames(FakeGamesPlugin &games)
+{
+    games.addLibraryFolder();
+    games.seedDemoLibrary();
+    QFile program(QStringLiteral(TARVO_NES_PROGRAM));
+    if (program.open(QIODevice::ReadOnly))
+        games.setRomBytes(QStringLiteral("nes-1"), program.readAll());
+}
+
+bool installMappingCore(GuestAtHome &home)
+{
+    const auto storage = home.registry().get<games::GameStorage>();
+    const QString folder = storage->coresDirectory();
+    QDir().mkpath(folder);
+    const QString target = folder + QStringLiteral("/") + games::coreFileName(QStringLiteral("fceumm"));
+    QFile::remove(target);
+    if (!QFile::copy(QStringLiteral(TARVO_NESTOPIA_CORE), target))
+        return false;
+    awaitTask(games::storeInstalledCoreIds(*home.registry().get<UserPreferences>(), {QStringLiteral("fceumm")}));
+    return true;
+}
+
+QRgb mappingCentreOf(QQuickWindow *window)
+{
+    const QImage image = window->grabWindow();
+    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
+}
+
+void adjustMappingOptions(ApplicationOptions &options)
+{
+    options.coreBuildServerBase = QStringLiteral("http://127.0.0.1:9/");
+    options.gameHostProgram = QStringLiteral(TARVO_GAME_HOST);
+}
+
+// Down until the mapping page's cursor is on the row.
+bool downToRow(QQuickWindow *window, MappingState *mapping, int row)
+{
+    for (int i = 0; i < 40 && mapping->selectedRow() != row; ++i)
+        QTest::keyClick(window, Qt::Key_Down);
+    return mapping->selectedRow() == row;
+}
+
+} // namespace
+
+class ControllerMappingEndToEndTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<QTemporaryDir> m_temporary;
+
+private slots:
+    void init()
+    {
+        m_temporary = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_temporary->isValid());
+        qputenv("TMPDIR", m_temporary->path().toLocal8Bit());
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    }
+
+    void keysRemapAPadButtonAndTestThePad()
+    {
+        VirtualPad pad;
+        QVERIFY2(pad.attach(), SDL_GetError());
+        FakeMediaServer server;
+        FakeGamesPlugin games(server);
+        seedMappingGames(games);
+        QVERIFY(server.start());
+        GuestAtHome home;
+        home.adjustOptions = adjustMappingOptions;
+        QVERIFY(home.start(server.baseUrl()));
+        QVERIFY(installMappingCore(home));
+        TarvoApplication &app = *home.app;
+        QQuickWindow *window = home.window;
+        AppRouter &router = app.navigation().router();
+        QTRY_VERIFY_WITH_TIMEOUT(home.registry().get<games::GameLibraryRegistry>()->loaded(), 15000);
+        const auto screenOf = [&] {
+            RoutePage *page = router.currentPage();
+            return page ? page->screen() : QString();
+        };
+        const auto press = [window](Qt::Key key, int times = 1) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(window, key);
+        };
+        const auto focused = [window] { return focusedItemName(window); };
+
+        // Home's library tile, the NES system, the letter S, Star Pilot's page, Play.
+        QVERIFY(openLibraryTileByKeys(app, window, QString::fromLatin1(FakeGamesPlugin::kLibraryId)));
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameLibraryScreen"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gameSystemCard_0")), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("gameSystemGrid"), 15000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameSystemScreen"), 15000);
+        GameSystemScreenModel *system = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((system = mappingModelOfTop<GameSystemScreenModel>(app)) && !system->loading(), 15000);
+        QTRY_COMPARE(focused(), QStringLiteral("gameLetterBar"));
+        press(Qt::Key_Right, 2 + 18);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(system->selectedLetter(), QStringLiteral("S"));
+        press(Qt::Key_Down);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameDetailScreen"), 15000);
+        GameDetailScreenModel *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((detail = mappingModelOfTop<GameDetailScreenModel>(app))
+                                     && detail->saveReadiness() == GameDetailScreenModel::Absent, 15000);
+        QCOMPARE(detail->gameId(), QStringLiteral("nes-1"));
+        settleFrames(window);
+        QTRY_COMPARE(focused(), QStringLiteral("gamePrimaryAction"));
+        press(Qt::Key_Return);
+        // The demo's NES game ("nes", the server's core name) opens the native player.
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("NativeGamePlayerScreen"), 15000);
+        NativeGamePlayerScreenModel *game = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(game = mappingModelOfTop<NativeGamePlayerScreenModel>(app), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(game->running(), qPrintable(game->fatalError()), 30000);
+        QTRY_COMPARE(focused(), QStringLiteral("nativeGamePlayerScreen"));
+
+        // The menu offers the pad's mapping.
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(game->menuOpen());
+        const int mappingRow = int(game->rows().indexOf(QStringLiteral("Controller mapping")));
+        QVERIFY2(mappingRow > 0, qPrintable(game->rows().join(',')));
+        press(Qt::Key_Down, mappingRow);
+        press(Qt::Key_Return);
+        QTRY_COMPARE(game->layer(), NativeGamePlayerScreenModel::Mapping);
+        MappingState *mapping = game->mapping();
+        QVERIFY(mapping);
+        QTRY_COMPARE(mapping->rowList().rows().value(0).title, QStringLiteral("Tarvo Virtual Pad - "));
+        QTRY_VERIFY(visibleOnTop(app, window, QStringLiteral("controllerMappingRow_0")));
+
+        // RetroPad A's row, Enter, the pad's X: X now means A, on the server too.
+        const int aRow = mapping->buttonStartRow() + int(games::RetroPadButton::a);
+        QVERIFY(downToRow(window, mapping, aRow));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(mapping->mode(), MappingState::Capture);
+        pad.set(SDL_CONTROLLER_BUTTON_X, true);
+        QTRY_COMPARE(mapping->mode(), MappingState::Main);
+        pad.set(SDL_CONTROLLER_BUTTON_X, false);
+        QCOMPARE(mapping->rowList().rows().value(aRow).subtitle, QStringLiteral("X / Square"));
+        const QString mappingKey = games::controllerMappingSaveId(pad.deviceId()) + QStringLiteral("|settings");
+        QTRY_VERIFY_WITH_TIMEOUT(games.saves().contains(mappingKey), 10000);
+        QCOMPARE(games::NativeControllerMapping::fromJson(QString::fromUtf8(games.saves().value(mappingKey)))
+                     .bindingsForGame(QStringLiteral("nes-1"))
+                     .value(1002),
+                 games::RetroPadButton::a);
+
+        // The controller test: the pad's Y is the last button; B held four seconds leaves.
+        QVERIFY(downToRow(window, mapping, mapping->testRow()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(mapping->mode(), MappingState::Test);
+        QTRY_VERIFY(visibleOnTop(app, window, QStringLiteral("controllerTestPanel")));
+        pad.set(SDL_CONTROLLER_BUTTON_Y, true);
+        QTRY_COMPARE(mapping->testPanel()->lastButton(), QStringList{"key (y)"});
+        pad.set(SDL_CONTROLLER_BUTTON_Y, false);
+        QTRY_COMPARE(mapping->testPanel()->lastButton(), QStringList{"No button pressed yet."});
+        pad.set(SDL_CONTROLLER_BUTTON_B, true);
+        QTRY_VERIFY(mapping->testPanel()->exitProgress() > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(mapping->mode(), MappingState::Main, 10000);
+        pad.set(SDL_CONTROLLER_BUTTON_B, false);
+        QCOMPARE(mapping->selectedRow(), mapping->testRow());
+
+        // Escape: the main list, on its row; Escape again: the game, where the pad's X plays A.
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(game->layer(), NativeGamePlayerScreenModel::Main);
+        QCOMPARE(game->selectedRow(), mappingRow);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(!game->menuOpen());
+        settleFrames(window);
+        const QRgb black = mappingCentreOf(window);
+        pad.set(SDL_CONTROLLER_BUTTON_X, true);
+        QTRY_VERIFY_WITH_TIMEOUT(mappingCentreOf(window) != black, 10000);
+        pad.set(SDL_CONTROLLER_BUTTON_X, false);
+
+        // Exit game: the state is stored; the mapping stays.
+        press(Qt::Key_Escape);
+        QTRY_VERIFY(game->menuOpen());
+        press(Qt::Key_Up);
+        QCOMPARE(game->rows().value(game->selectedRow()), QStringLiteral("Exit"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(game->layer(), NativeGamePlayerScreenModel::ExitConfirm);
+        press(Qt::Key_Down, 2);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameDetailScreen"), 15000);
+        QVERIFY(!games.saves().value(QStringLiteral("lr-nes-nes-1|state")).isEmpty());
+        QVERIFY(games.saves().contains(mappingKey));
+        home.stop();
+    }
+
+    void mappingPageAndTestPanelInEachForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("tv") << QStringLiteral("tv");
+        QTest::newRow("desktop") << QStringLiteral("desktop");
+        QTest::newRow("phone") << QStringLiteral("phone");
+    }
+    void mappingPageAndTestPanelInEachForm()
+    {
+        QFETCH(QString, form);
+        VirtualPad pad;
+        QVERIFY2(pad.attach(), SDL_GetError());
+        FakeMediaServer server;
+        FakeGamesPlugin games(server);
+        seedMappingGames(games);
+        QVERIFY(server.start());
+        GuestAtHome home;
+        home.adjustOptions = adjustMappingOptions;
+        QVERIFY(home.start(server.baseUrl(), form));
+        QVERIFY(installMappingCore(home));
+        TarvoApplication &app = *home.app;
+        QQuickWindow *window = home.window;
+        const auto shot = [&](const QString &name) {
+            saveShot(window, "TARVO_CONTROLLER_MAPPING_SHOTS", form + QLatin1Char('_') + name);
+        };
+        app.navigation().router().push(QStringLiteral("/game-player/retro%20lib/nes-1?core=nes&name=Star%20Pilot"));
+        NativeGamePlayerScreenModel *game = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(game = mappingModelOfTop<NativeGamePlayerScreenModel>(app), 15000);
+        QTRY_VERIFY2_WITH_TIMEOUT(game->running(), qPrintable(game->fatalError()), 30000);
+        QTRY_COMPARE(focusedItemName(window), QStringLiteral("nativeGamePlayerScreen"));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(game->menuOpen());
+        const int mappingRow = int(game->rows().indexOf(QStringLiteral("Controller mapping")));
+        QVERIFY(mappingRow > 0);
+        for (int i = 0; i < mappingRow; ++i)
+            QTest::keyClick(window, Qt::Key_Down);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(game->layer(), NativeGamePlayerScreenModel::Mapping);
+        MappingState *mapping = game->mapping();
+        QTRY_VERIFY(visibleOnTop(app, window, QStringLiteral("controllerMappingRow_0")));
+        settleFrames(window);
+        shot(QStringLiteral("mapping_top"));
+        // A row well down the list is centred in view.
+        QVERIFY(downToRow(window, mapping, mapping->buttonStartRow() + 5));
+        QTRY_VERIFY(visibleOnTop(app, window, QStringLiteral("controllerMappingRow_%1").arg(mapping->selectedRow())));
+        settleFrames(window);
+        shot(QStringLiteral("mapping"));
+        QVERIFY(downToRow(window, mapping, mapping->testRow()));
+        QTest::keyClick(window, Qt::Key_Return);
+        QTRY_COMPARE(mapping->mode(), MappingState::Test);
+        pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 24000);
+        pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 16000);
+        pad.set(SDL_CONTROLLER_BUTTON_A, true);
+        QTRY_COMPARE(mapping->testPanel()->lastButton(), QStringList{"key (a)"});
+        QTRY_VERIFY(mapping->testPanel()->r2Bar().startsWith(QStringLiteral("###")));
+        QTRY_VERIFY(mapping->testPanel()->leftValues().startsWith(QStringLiteral("0.7")));
+        settleFrames(window);
+        shot(QStringLiteral("test_panel"));
+        pad.set(SDL_CONTROLLER_BUTTON_A, false);
+        pad.axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768); // a virtual trigger rests at its lowest raw value
+        pad.axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+        QTRY_COMPARE(mapping->testPanel()->lastButton(), QStringList{"No button pressed yet."});
+        QCOMPARE(mapping->mode(), MappingState::Test);
+        // The back key leaves the test at once, then the page, then the menu.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(game->mapping(), mapping);
+        QTRY_COMPARE(mapping->mode(), MappingState::Main);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_COMPARE(game->layer(), NativeGamePlayerScreenModel::Main);
+        home.stop();
+    }
+};
+
+TARVO_TEST_MAIN(ControllerMappingEndToEndTest)
+#include "test_controller_mapping_e2e.moc"
