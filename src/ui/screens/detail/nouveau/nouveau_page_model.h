@@ -15,6 +15,7 @@
 #include "ui/screens/detail/nouveau/nouveau_detail_page.h"
 #include "ui/screens/detail/nouveau/nouveau_episodes_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_hero_layout.h"
+#include "ui/screens/detail/nouveau/nouveau_person.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -109,6 +110,8 @@ class NouveauPageModel : public DetailPage, public QQmlParserStatus {
     Q_PROPERTY(tarvo::NouveauPeopleRail *people READ people CONSTANT FINAL)
     // A box set's titles and its play list with the sort.
     Q_PROPERTY(tarvo::NouveauCollectionRail *collection READ collection CONSTANT FINAL)
+    // A person's page: its hero and its filmography tabs (shown for a person only).
+    Q_PROPERTY(tarvo::NouveauPersonPage *person READ person CONSTANT FINAL)
 
 public:
     // The sections as QML names them (their numbers are the page's).
@@ -161,6 +164,7 @@ public:
     NouveauExtrasRail *extras() const { return m_extras; }
     NouveauPeopleRail *people() const { return m_people; }
     NouveauCollectionRail *collection() const { return m_collection; }
+    NouveauPersonPage *person() const { return m_person; }
     NouveauEpisodesRail *episodes() const { return m_episodes; }
     ModernDetailsTab *fileDetails() const { return m_fileDetails; }
     // The focus-memory keys of this page's rails start with it; they are
@@ -232,6 +236,7 @@ private:
     NouveauEpisodesRail *m_episodes;
     NouveauPeopleRail *m_people;
     NouveauCollectionRail *m_collection;
+    NouveauPersonPage *m_person;
     ModernDetailsTab *m_fileDetails;
     QString m_memoryPrefix;
     QString m_seriesEpisodesAskedFor;
