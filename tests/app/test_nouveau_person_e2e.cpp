@@ -214,6 +214,22 @@ private slots:
         QCOMPARE(reads->role(), QAccessible::Button);
         QCOMPARE(reads->text(QAccessible::Name), person()->favorite() ? QStringLiteral("Favorited") : QStringLiteral("Favorite"));
 
+        // The biography is longer than its lines: Up from the pill reaches it,
+        // Select shows it whole, Back closes that, Down returns to the pill.
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("nouveauPersonOverview"))->property("overflows").toBool(), 5000);
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPersonOverview"), 5000);
+        key(Qt::Key_Return);
+        QQuickItem *whole = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((whole = visibleOnTop(*m_guest.app, m_window, QStringLiteral("nouveauFullText"))), 5000);
+        QCOMPARE(whole->property("text").toString(), person()->biography());
+        QCOMPARE(whole->property("textFormat").toInt(), int(Qt::PlainText));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!visibleOnTop(*m_guest.app, m_window, QStringLiteral("nouveauFullText")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPersonOverview"), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPersonFavorite"), 5000);
+
         // The server's films and series, then the request service's crew and appearances.
         using T = NouveauPersonPage::Tab;
         const QVariantList expected{int(T::Movies), int(T::Series), int(T::Crew), int(T::Appearances)};

@@ -60,6 +60,8 @@ FocusScope {
         NouveauSegmentedSelector {
             id: tabs
             objectName: "nouveauPersonTabs"
+            // Wider than the page (a phone), the strip scrolls inside it.
+            width: Math.min(implicitWidth, column.width)
             values: root.person ? root.person.tabs : []
             selected: root.person ? root.person.selectedTab : -1
             labelFor: (tab) => root.person ? root.person.tabLabel(tab) : ""
