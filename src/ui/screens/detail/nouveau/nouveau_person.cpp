@@ -55,6 +55,10 @@ NouveauPersonLists nouveauPersonLists(const NouveauPersonSources &sources)
         lists.crew = sources.crew;
     if (sources.seerrCastShown)
         lists.appearances = sources.cast;
+    // "All" is shown only when no other tab has works.
+    if (!lists.movies.isEmpty() || !lists.series.isEmpty() || !lists.guestAppearances.isEmpty()
+        || !lists.musicVideos.isEmpty() || !lists.crew.empty() || !lists.appearances.empty())
+        return lists;
     QSet<QString> hiddenGuests;
     if (!sources.guestAppearancesShown)
         for (const AggregatedItem &episode : guests)

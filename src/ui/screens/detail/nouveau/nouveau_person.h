@@ -63,8 +63,8 @@ struct NouveauPersonLists {
     QList<AggregatedItem> all;
 };
 // Each list sorted by the option (the request service's as given); the
-// episodes of a listed series are no guest appearances; a hidden section's
-// works leave "all" too.
+// episodes of a listed series are no guest appearances; "all" is filled
+// only when no other list has works, without a hidden section's works.
 NouveauPersonLists nouveauPersonLists(const NouveauPersonSources &sources);
 // The tabs whose lists are not empty, in order; "all" alone when only it has works.
 QList<NouveauPersonTab> nouveauPersonTabs(const NouveauPersonLists &lists);
