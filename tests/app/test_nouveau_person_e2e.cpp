@@ -97,14 +97,22 @@ class NouveauPersonEndToEndTest : public QObject {
     {
         const QString film = m_server->itemIds(QStringLiteral("Movie")).value(0);
         QVERIFY(!film.isEmpty());
-        walkHomeToCard(m_window, router(), film);
-        if (QTest::currentTestFailed())
-            return;
-        key(Qt::Key_Return);
+        // From home, unless the film's page is open already.
+        if (router().path().section(u'?', 0, 0) != QStringLiteral("/item/") + film) {
+            walkHomeToCard(m_window, router(), film);
+            if (QTest::currentTestFailed())
+                return;
+        }
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->itemId() == film, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == u"detailPlayButton" || focusedName() == u"nouveauPeopleRail", 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->people()->count() > 0, 10000);
         downTo(QStringLiteral("nouveauPeopleRail"));
+        if (QTest::currentTestFailed())
+            return;
+        // The rail from its first portrait.
+        for (int i = 0; i < 20 && m_window->activeFocusItem()->property("focusedIndex").toInt() > 0; ++i)
+            key(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem()->property("focusedIndex").toInt(), 0, 5000);
         if (QTest::currentTestFailed())
             return;
         const QList<DetailCard> people = pageModel()->people()->cards().rows();
@@ -301,9 +309,9 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(person()->favorite(), !before, 10000);
         QCOMPARE(favorite->property("label").toString(), before ? QStringLiteral("Favorite") : QStringLiteral("Favorited"));
+        // Back to the film, on its people rail (the next test goes on from there).
         backTo(QStringLiteral("/item/") + m_server->itemIds(QStringLiteral("Movie")).value(0));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPeopleRail"), 10000);
-        backTo(QStringLiteral("/home"));
     }
 
     // A person the request service does not know: the server's films only;

@@ -95,26 +95,34 @@ FocusScope {
                 focusedItemAction: (index) => { if (root.person) root.person.cardFocused(index) }
                 verticalNavigation: (up) => up ? root.focusTop() : false
                 leftEdgeAction: root.page && root.page.navbarLeft ? () => NavigationChrome.focusNavbar() : null
-                itemDelegate: NouveauPosterCard {
-                    id: card
+                // The row's slot is the row's height: the poster stands at
+                // its top, a phone's title under it.
+                itemDelegate: Item {
+                    id: slot
                     property var modelData: null
                     property int index: -1
-                    objectName: "nouveauFilmographyCard_" + index
+                    property bool focused: false
                     width: root.person ? root.person.cardWidth : 150
-                    height: root.person ? root.person.posterHeight : 225
-                    compactMobile: root.person ? root.person.compact : false
-                    imageUrl: modelData ? modelData.imageUrl : ""
-                    title: modelData ? modelData.title : ""
-                    subtitle: modelData ? modelData.subtitle : ""
-                    favorite: modelData ? modelData.favorite : false
-                    watched: modelData ? modelData.played : false
-                    progress: modelData ? modelData.playedPercentage / 100 : 0
-                    placeholderIcon: modelData && modelData.itemType === "Episode" ? "tv" : "movie"
-                    onTapped: root.open(modelData)
-                    // On a phone the title stands under the poster.
+                    height: root.person ? root.person.rowHeight : 225
+                    NouveauPosterCard {
+                        id: card
+                        objectName: "nouveauFilmographyCard_" + slot.index
+                        width: parent.width
+                        height: root.person ? root.person.posterHeight : 225
+                        focused: slot.focused
+                        compactMobile: root.person ? root.person.compact : false
+                        imageUrl: slot.modelData ? slot.modelData.imageUrl : ""
+                        title: slot.modelData ? slot.modelData.title : ""
+                        subtitle: slot.modelData ? slot.modelData.subtitle : ""
+                        favorite: slot.modelData ? slot.modelData.favorite : false
+                        watched: slot.modelData ? slot.modelData.played : false
+                        progress: slot.modelData ? slot.modelData.playedPercentage / 100 : 0
+                        placeholderIcon: slot.modelData && slot.modelData.itemType === "Episode" ? "tv" : "movie"
+                        onTapped: root.open(slot.modelData)
+                    }
                     Text {
                         visible: !!root.person && root.person.titleBelow
-                        y: parent.height + 9
+                        y: card.height + 9
                         width: parent.width
                         height: 42
                         text: card.title
