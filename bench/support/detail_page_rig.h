@@ -133,6 +133,8 @@ public:
             c.userData = &m_userData;
             c.preferences = preferences;
             c.mutations = std::make_shared<ItemMutationRepository>(client, m_userData, preferences.get());
+            if (adjustCollaborators)
+                adjustCollaborators(c);
             return std::make_unique<ItemDetailViewModel>(std::move(c), route);
         };
         m_focus.provideTo(&engine);
@@ -145,6 +147,8 @@ public:
     }
 
     AppRouter &router() { return m_navigation.router(); }
+    // What a benchmark adds to each page's view model (the request service).
+    std::function<void(ItemDetailCollaborators &)> adjustCollaborators;
 
     // A QML file written into the rig's folder; empty when it could not be.
     QUrl writeQml(const char *name, const QString &text)

@@ -98,8 +98,8 @@ private slots:
         QTest::newRow("nouveau series") << S::nouveau << "Series" << K::Nouveau;
         QTest::newRow("nouveau episode") << S::nouveau << "Episode" << K::Nouveau;
         QTest::newRow("nouveau box set") << S::nouveau << "BoxSet" << K::Nouveau;
+        QTest::newRow("nouveau person") << S::nouveau << "Person" << K::Nouveau;
         // Pages the nouveau layout does not draw yet keep the classic one.
-        QTest::newRow("nouveau person") << S::nouveau << "Person" << K::Classic;
         QTest::newRow("nouveau album") << S::nouveau << "MusicAlbum" << K::Classic;
     }
     void layoutPerType()

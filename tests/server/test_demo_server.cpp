@@ -194,6 +194,13 @@ private slots:
         QTest::newRow("collections") << QByteArray("GET") << "/Items?ParentId={collections-library}" << S::items << 2 << QByteArray();
         QTest::newRow("collection films") << QByteArray("GET") << "/Items?ParentId={collection-1}" << S::items << 3 << QByteArray();
         QTest::newRow("people") << QByteArray("GET") << "/Persons" << S::items << 2 << QByteArray();
+        // The films' lead: a person page with films, a series and the request service's credits.
+        QTest::newRow("the lead's works") << QByteArray("GET")
+                                          << "/Items?PersonIds=f4f38caa9523b89acf72665a85f25426&Recursive=true&IncludeItemTypes=Movie,Series"
+                                          << S::items << 9 << QByteArray();
+        QTest::newRow("the lead at the request service") << QByteArray("GET")
+                                                         << "/Velkora/Seerr/Api/person/9001/combined_credits"
+                                                         << S::envelope << 6 << QByteArray("cast");
         QTest::newRow("series studio") << QByteArray("GET") << "/Studios?IncludeItemTypes=Series" << S::items << 1 << QByteArray();
         QTest::newRow("local trailer") << QByteArray("GET") << "/Users/{user}/Items/{film}/LocalTrailers" << S::list << 1 << QByteArray();
         QTest::newRow("trailer video") << QByteArray("GET") << "/Videos/{trailer}/stream?static=true" << S::bytes << 50000 << QByteArray();

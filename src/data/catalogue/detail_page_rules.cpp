@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <vector>
 
 namespace tarvo {
 
@@ -96,23 +97,34 @@ WorksOrder worksOrderFrom(const QString &option)
 
 QList<AggregatedItem> sortedWorks(QList<AggregatedItem> works, WorksOrder order)
 {
-    const auto byName = [](const AggregatedItem &a, const AggregatedItem &b) {
-        return a.name().toLower() < b.name().toLower();
+    // Each work's keys are read once, not at every comparison.
+    struct Keyed {
+        QString name;
+        std::optional<QDateTime> date;
+        qsizetype index = 0;
     };
+    std::vector<Keyed> keyed;
+    keyed.reserve(std::size_t(works.size()));
+    for (qsizetype i = 0; i < works.size(); ++i)
+        keyed.push_back({works.at(i).name().toLower(),
+                         order == WorksOrder::alphabetical ? std::nullopt : workDate(works.at(i)), i});
+    const auto byName = [](const Keyed &a, const Keyed &b) { return a.name < b.name; };
     if (order == WorksOrder::alphabetical) {
-        std::stable_sort(works.begin(), works.end(), byName);
-        return works;
+        std::stable_sort(keyed.begin(), keyed.end(), byName);
+    } else {
+        std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed &a, const Keyed &b) {
+            if (!a.date && !b.date)
+                return byName(a, b);
+            if (!a.date || !b.date)
+                return a.date.has_value();
+            return order == WorksOrder::releaseDateAsc ? *a.date < *b.date : *b.date < *a.date;
+        });
     }
-    std::stable_sort(works.begin(), works.end(), [&](const AggregatedItem &a, const AggregatedItem &b) {
-        const std::optional<QDateTime> da = workDate(a);
-        const std::optional<QDateTime> db = workDate(b);
-        if (!da && !db)
-            return byName(a, b);
-        if (!da || !db)
-            return da.has_value();
-        return order == WorksOrder::releaseDateAsc ? *da < *db : *db < *da;
-    });
-    return works;
+    QList<AggregatedItem> out;
+    out.reserve(works.size());
+    for (const Keyed &k : keyed)
+        out.append(works.at(k.index));
+    return out;
 }
 
 QList<AggregatedItem> guestAppearances(const QList<AggregatedItem> &episodes, const QList<AggregatedItem> &series)

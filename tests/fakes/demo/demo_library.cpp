@@ -57,6 +57,16 @@ const QList<Album> &albums()
     return all;
 }
 
+std::string demoLeadBiography()
+{
+    return "Alex Demo grew up between the harbour and the hills above Lisbon, worked the night ferries for a "
+           "decade and came to acting late, in a travelling company that played squares and church halls. "
+           "The first film role, a lighthouse keeper with four lines, became the lead when the director rewrote "
+           "the script around the performance. Since then Alex has played sailors, surveyors, a clockmaker and "
+           "a radio voice heard across a whole series, and narrates the demo library's documentary about the "
+           "deep field. Off the set Alex restores boats and teaches a summer class on reading a script aloud.";
+}
+
 QString trackKey(int album, int track) { return QStringLiteral("track-%1-%2").arg(album + 1).arg(track + 1); }
 
 struct Book {
@@ -435,6 +445,11 @@ void DemoLibrary::installItems()
                 it.value() = str(demoArtTag(id, QString::fromStdString(it.key())));
         if (item.contains("BackdropImageTags") && item["BackdropImageTags"].is_array() && !item["BackdropImageTags"].empty())
             item["BackdropImageTags"] = json::array({str(demoArtTag(id, QStringLiteral("Backdrop")))});
+        // The films' lead plays in a series too, so the person page has
+        // films and series (and the request service's credits, below).
+        if (item.value("Type", "") == "Series" && item.value("Name", "") == "Deep Field" && item.contains("People")
+            && item["People"].is_array())
+            item["People"].push_back({{"Id", kDemoLeadId}, {"Name", "Alex Demo"}, {"Type", "Actor"}, {"Role", "Narrator"}});
         if (item.contains("People") && item["People"].is_array()) {
             for (json &person : item["People"]) {
                 const QString personId = QString::fromStdString(person.value("Id", ""));
@@ -449,6 +464,11 @@ void DemoLibrary::installItems()
                                    {"PremiereDate", "1980-05-0" + std::to_string(1 + seenPeople.size() % 9) + "T00:00:00.0000000Z"},
                                    {"ProductionLocations", json::array({"Lisbon, Portugal"})},
                                    {"ImageTags", {{"Primary", person["PrimaryImageTag"]}}}});
+                if (personId == QLatin1String(kDemoLeadId)) {
+                    // Known to the request service, with a biography longer than the page shows at once.
+                    persons.back()["ProviderIds"] = {{"Tmdb", std::to_string(kDemoLeadTmdbId)}};
+                    persons.back()["Overview"] = demoLeadBiography();
+                }
             }
         }
         if (item.value("Type", "") == "Series" && !item.contains("Studios"))

@@ -25,6 +25,10 @@ namespace tarvo::test {
 
 class FakeMediaServer;
 
+// The films' lead (Alex Demo), whom the request service knows as well.
+inline constexpr const char *kDemoLeadId = "f4f38caa9523b89acf72665a85f25426";
+inline constexpr long long kDemoLeadTmdbId = 9001;
+
 class DemoLibrary : public QObject {
     Q_OBJECT
 

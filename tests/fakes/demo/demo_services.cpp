@@ -1,6 +1,7 @@
 #include "demo_services.h"
 
 #include "demo_artwork.h"
+#include "demo_library.h"
 #include "fakes/fake_admin_server.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_seerr_service.h"
@@ -260,6 +261,30 @@ void DemoServices::installRequests()
     json all = films;
     for (const json &entry : tv)
         all.push_back(entry);
+    // The films' lead at the request service: appearances and crew credits
+    // among its titles (a person page's request-service tabs).
+    {
+        json cast = json::array();
+        json crew = json::array();
+        const char *characters[] = {"The Keeper", "Older Sister", "Driver", "Gardener", "Conductor", "Narrator"};
+        const char *jobs[] = {"Writer", "Producer", "Director"};
+        int index = 0;
+        for (const Title &t : titles()) {
+            json credit = {{"id", t.id}, {"mediaType", t.type}, {std::string(t.type) == "tv" ? "name" : "title", t.title},
+                           {"posterPath", "/demo-" + std::to_string(t.id) + ".jpg"}, {"overview", t.overview}};
+            json appearance = credit;
+            appearance["character"] = characters[index % 6];
+            cast.push_back(appearance);
+            if (index % 2 == 0) {
+                credit["job"] = jobs[(index / 2) % 3];
+                credit["department"] = "Crew";
+                crew.push_back(credit);
+            }
+            ++index;
+        }
+        service.answers[QStringLiteral("GET person/%1/combined_credits").arg(kDemoLeadTmdbId)] = {
+            {"id", kDemoLeadTmdbId}, {"cast", cast}, {"crew", crew}};
+    }
     service.answers[QStringLiteral("GET discover/trending")] = FakeSeerrService::discoverPage(all);
     service.answers[QStringLiteral("GET search")] = FakeSeerrService::discoverPage(all);
     service.answers[QStringLiteral("GET discover/movies")] = FakeSeerrService::discoverPage(films);

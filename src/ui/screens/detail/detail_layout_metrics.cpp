@@ -142,8 +142,9 @@ DetailLayoutKind detailLayoutFor(pref::DetailScreenStyle style, const std::optio
     case S::classic:
         return DetailLayoutKind::Classic;
     case S::nouveau:
-        // Its person and music pages are not drawn yet.
-        return minimalistServesType(type) || type == u"BoxSet" ? DetailLayoutKind::Nouveau : DetailLayoutKind::Classic;
+        // Its music and book pages are not drawn yet.
+        return minimalistServesType(type) || type == u"BoxSet" || type == u"Person" ? DetailLayoutKind::Nouveau
+                                                                                     : DetailLayoutKind::Classic;
     case S::spotlight:
         return detailFallsBackToModern(type) ? DetailLayoutKind::Modern : DetailLayoutKind::Spotlight;
     case S::minimalist:

@@ -65,6 +65,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/nouveau/nouveau_people.h ui/screens/detail/nouveau/nouveau_people.cpp
   ui/screens/detail/nouveau/nouveau_discovery.h ui/screens/detail/nouveau/nouveau_discovery.cpp
   ui/screens/detail/nouveau/nouveau_collection.h ui/screens/detail/nouveau/nouveau_collection.cpp
+  ui/screens/detail/nouveau/nouveau_person.h ui/screens/detail/nouveau/nouveau_person.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -133,6 +134,11 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/nouveau/NouveauPeopleSection.qml
   ui/screens/detail/nouveau/NouveauPeopleCard.qml
   ui/screens/detail/nouveau/NouveauCollectionSection.qml
+  ui/screens/detail/nouveau/NouveauFullTextDialog.qml
+  ui/screens/detail/nouveau/NouveauPersonBlock.qml
+  ui/screens/detail/nouveau/NouveauPersonHero.qml
+  ui/screens/detail/nouveau/NouveauPersonAction.qml
+  ui/screens/detail/nouveau/NouveauPersonContent.qml
   ui/screens/detail/StudioTile.qml
   ui/screens/detail/PersonPortrait.qml
 )

@@ -16,7 +16,11 @@ FocusScope {
     property bool tv: false
     property bool routeActive: true
     readonly property alias page: pageModel
-    readonly property alias hero: heroPart
+    readonly property NouveauHero hero: heroLoader.item
+    readonly property NouveauHero heroPart: heroLoader.item
+    // A person's page: its own hero and its works' tabs in place of the sections.
+    readonly property bool personPage: !!viewModel && viewModel.itemType === "Person"
+    readonly property Item personHero: personLoader.item ? personLoader.item.hero : null
     readonly property NouveauHeroLayout figures: pageModel.figures
     readonly property bool portrait: figures.portrait
     readonly property real b: pageModel.gradientStrength
@@ -112,21 +116,46 @@ FocusScope {
             // The hero: at the top in landscape, at the bottom of its box in portrait.
             Item {
                 id: heroBox
+                readonly property real heroHeight: heroLoader.item ? heroLoader.item.height : 0
                 width: root.width
-                height: root.portrait
-                        ? Math.max(root.figures.heroMinHeight, heroPart.height + root.figures.insetTop + root.figures.insetBottom)
-                        : heroPart.height + root.figures.insetTop
-                NouveauHero {
-                    id: heroPart
+                visible: !root.personPage
+                height: root.personPage ? 0 : root.portrait
+                        ? Math.max(root.figures.heroMinHeight, heroHeight + root.figures.insetTop + root.figures.insetBottom)
+                        : heroHeight + root.figures.insetTop
+                Loader {
+                    id: heroLoader
                     x: root.figures.insetLeft
                     y: root.portrait ? heroBox.height - height - root.figures.insetBottom : root.figures.insetTop
                     width: root.width - root.figures.insetLeft - root.figures.insetRight
-                    focus: true
+                    active: !root.personPage
+                    focus: active
+                    sourceComponent: NouveauHero {
+                        id: mediaHero
+                        width: heroLoader.width
+                        focus: true
+                        page: pageModel
+                        screenModel: root.screenModel
+                        moveDown: () => root.hop(true, 0, true)
+                        Component.onCompleted: pageModel.attachHero(mediaHero)
+                        Component.onDestruction: pageModel.attachHero(null)
+                    }
+                }
+            }
+            // A person's hero and works: the first block at least as high as
+            // the window in landscape.
+            Loader {
+                id: personLoader
+                width: root.width
+                active: root.personPage
+                visible: active
+                focus: active
+                sourceComponent: NouveauPersonBlock {
                     page: pageModel
-                    screenModel: root.screenModel
-                    moveDown: () => root.hop(true, 0, true)
-                    Component.onCompleted: pageModel.attachHero(heroPart)
-                    Component.onDestruction: pageModel.attachHero(null)
+                    viewModel: root.viewModel
+                    figures: root.figures
+                    portrait: root.portrait
+                    windowHeight: root.height
+                    revealAction: (item, top) => top ? root.scrollTo(0) : root.revealItem(item)
                 }
             }
             Item {
@@ -136,7 +165,7 @@ FocusScope {
 
             Repeater {
                 id: sectionRepeater
-                model: pageModel.sections
+                model: root.personPage ? null : pageModel.sections
                 delegate: NouveauSectionEntrance {
                     id: entry
                     required property int kind
@@ -401,12 +430,16 @@ FocusScope {
             root.heroDrawn = true
         else
             root.Window.window.update()
-        if (root.tv)
+        if (root.tv && heroPart)
             NavigationChrome.setDetailsPlayButton(heroPart.actions.primary)
         // Not from a dialog or picker opened over the page in the meantime.
         Qt.callLater(() => {
-            if (root.routeActive && !PopupLookup.holdsFocus(root.Window.activeFocusItem))
+            if (!root.routeActive || PopupLookup.holdsFocus(root.Window.activeFocusItem))
+                return
+            if (heroPart)
                 heroPart.actions.focusPrimary()
+            else if (root.personHero)
+                root.personHero.focusBottom()
         })
     }
     Component.onDestruction: {

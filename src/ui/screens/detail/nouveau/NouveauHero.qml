@@ -332,57 +332,8 @@ FocusScope {
     Loader {
         id: fullOverviewSlot
         active: false
-        sourceComponent: FocusRestoringDialog {
-            id: fullOverview
-            Rectangle {
-                objectName: "nouveauFullOverview"
-                readonly property real screenHeight: parent && parent.Window.window ? parent.Window.window.height : 720
-                width: Math.min(720, (parent && parent.Window.window ? parent.Window.window.width : 1280) - 40)
-                height: Math.min(fullText.implicitHeight + 70, screenHeight * 0.72)
-                radius: 16
-                color: Theme.colors.surface
-                // The pointer's way out (Back closes it too).
-                Item {
-                    objectName: "nouveauFullOverviewClose"
-                    x: parent.width - width - 6
-                    y: 6
-                    width: 36
-                    height: 36
-                    Accessible.role: Accessible.Button
-                    Accessible.name: L10n.tr.close
-                    Accessible.onPressAction: fullOverview.close()
-                    SfSymbol {
-                        anchors.centerIn: parent
-                        icon: "close"
-                        size: 20
-                        color: Theme.withOpacity(root.onSurface, 0.8)
-                    }
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: fullOverview.close()
-                    }
-                }
-                Flickable {
-                    x: 28
-                    y: 42
-                    width: parent.width - 46
-                    height: parent.height - 70
-                    contentHeight: fullText.implicitHeight
-                    clip: true
-                    Text {
-                        id: fullText
-                        x: 10
-                        width: parent.width - 20
-                        text: root.hero ? root.hero.overview : ""
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        lineHeight: 1.5
-                        font.pixelSize: Theme.text.bodyLarge.size || 16
-                        color: Theme.withOpacity(root.onSurface, 0.92)
-                    }
-                }
-            }
+        sourceComponent: NouveauFullTextDialog {
+            text: root.hero ? root.hero.overview : ""
         }
     }
 }

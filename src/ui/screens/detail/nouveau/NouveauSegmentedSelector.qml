@@ -45,7 +45,9 @@ Item {
         border.color: Theme.withOpacity(root.onSurface, 0.12)
     }
     Flickable {
+        id: flick
         anchors.fill: parent
+        clip: contentWidth > width
         anchors.margins: 2
         contentWidth: strip.width
         interactive: contentWidth > width
@@ -82,6 +84,12 @@ Item {
                             next.forceActiveFocus()
                     }
                     onChosen: root.valueSelected(modelData)
+                    // A strip wider than its room keeps the focused segment in view.
+                    onActiveFocusChanged: {
+                        if (activeFocus && flick.contentWidth > flick.width)
+                            flick.contentX = Math.max(0, Math.min(x + width / 2 - flick.width / 2,
+                                                                  flick.contentWidth - flick.width))
+                    }
                     // The dot and the label sit centred together.
                     NouveauSeasonDot {
                         objectName: "nouveauSegmentDot"

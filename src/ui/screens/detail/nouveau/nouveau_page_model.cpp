@@ -110,6 +110,7 @@ NouveauPageModel::NouveauPageModel(QObject *parent)
     , m_episodes(new NouveauEpisodesRail(this))
     , m_people(new NouveauPeopleRail(this))
     , m_collection(new NouveauCollectionRail(this))
+    , m_person(new NouveauPersonPage(this))
     , m_fileDetails(new ModernDetailsTab(this))
     , m_sections(std::make_unique<RecordListModel<NouveauSectionRow>>(nouveauSectionRoles()))
     , m_badges(std::make_unique<RecordListModel<ModernFactRow>>(heroFactRoles()))
@@ -203,6 +204,7 @@ void NouveauPageModel::placeFigures()
     m_inputs.desktopScale = detailDesktopScale(prefs);
     m_inputs.navbarAtTop = !prefs || prefs->get(UserPreferences::navbarPosition) != pref::NavbarPosition::left;
     m_figures->set(nouveauHeroFigures(m_inputs));
+    m_person->setWindow(m_inputs.width, m_inputs.height, m_inputs.tv);
 }
 
 void NouveauPageModel::componentComplete()
@@ -231,6 +233,7 @@ void NouveauPageModel::rebuild()
         m_people->clear();
         m_collection->clear();
         m_discovery->clear();
+        m_person->clear();
         m_placement.setHasItem(false);
         m_hero->publish();
         m_notifier.publish();
@@ -302,9 +305,26 @@ void NouveauPageModel::rebuild()
     in.discovery = nouveauDiscoveryIncluded(vm->item(), discovery, discoveryShown);
     QList<NouveauSectionRow> rows;
     QList<NouveauDetailPage::Section> shown;
-    for (const NouveauDetailPage::SectionEntry &entry : NouveauDetailPage::sections(in)) {
+    // A person's page has its own hero and tabs in place of the sections.
+    const bool personPage = m_itemType == u"Person";
+    for (const NouveauDetailPage::SectionEntry &entry : personPage ? QList<NouveauDetailPage::SectionEntry>()
+                                                                   : NouveauDetailPage::sections(in)) {
         rows.append({int(entry.section), entry.key, entry.delayMs, entry.topGap});
         shown.append(entry.section);
+    }
+    if (personPage) {
+        NouveauPersonPage::Inputs person;
+        person.viewModel = vm;
+        person.screenModel = m_screenModel;
+        if (m_screenModel)
+            person.movieDatabaseRoot = m_screenModel->movieDatabaseImageRoot();
+        person.tv = m_inputs.tv;
+        person.windowWidth = m_inputs.width;
+        person.windowHeight = m_inputs.height;
+        person.today = QDate::currentDate();
+        m_person->show(person, l10n);
+    } else {
+        m_person->clear();
     }
     m_sections->setRowsByKey(rows, &NouveauSectionRow::key);
     const bool compactMobile = !m_inputs.tv && std::min(m_inputs.width, m_inputs.height) < 600;
@@ -425,7 +445,7 @@ void NouveauPageModel::rebuild()
     // The backdrop's dimming follows the blur amount.
     const double blur = std::clamp(double(prefs ? prefs->get(UserPreferences::detailsBackgroundBlurAmount) : 10), 0.0, 25.0);
     const double share = blur / 25;
-    m_dimAlpha = 0.8 * share;
+    m_dimAlpha = (personPage ? 0.4 : 0.8) * share;
     m_gradient = 0.3 + 0.7 * share;
     m_overviewHidden = m_hero->overview().isEmpty();
 

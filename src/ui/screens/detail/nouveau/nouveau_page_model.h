@@ -16,6 +16,7 @@
 #include "ui/screens/detail/nouveau/nouveau_discovery.h"
 #include "ui/screens/detail/nouveau/nouveau_episodes_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_hero_layout.h"
+#include "ui/screens/detail/nouveau/nouveau_person.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -112,6 +113,8 @@ class NouveauPageModel : public DetailPage, public QQmlParserStatus {
     Q_PROPERTY(tarvo::NouveauCollectionRail *collection READ collection CONSTANT FINAL)
     // A film's or series' similar titles and recommendations.
     Q_PROPERTY(tarvo::NouveauDiscoveryModel *discovery READ discovery CONSTANT FINAL)
+    // A person's page: its hero and its filmography tabs (shown for a person only).
+    Q_PROPERTY(tarvo::NouveauPersonPage *person READ person CONSTANT FINAL)
 
 public:
     // The sections as QML names them (their numbers are the page's).
@@ -165,6 +168,7 @@ public:
     NouveauPeopleRail *people() const { return m_people; }
     NouveauCollectionRail *collection() const { return m_collection; }
     NouveauDiscoveryModel *discovery() const { return m_discovery; }
+    NouveauPersonPage *person() const { return m_person; }
     NouveauEpisodesRail *episodes() const { return m_episodes; }
     ModernDetailsTab *fileDetails() const { return m_fileDetails; }
     // The focus-memory keys of this page's rails start with it; they are
@@ -237,6 +241,7 @@ private:
     NouveauPeopleRail *m_people;
     NouveauCollectionRail *m_collection;
     NouveauDiscoveryModel *m_discovery;
+    NouveauPersonPage *m_person;
     ModernDetailsTab *m_fileDetails;
     QString m_memoryPrefix;
     QString m_seriesEpisodesAskedFor;
