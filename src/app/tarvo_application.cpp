@@ -47,6 +47,7 @@
 #include "data/services/item_user_actions.h"
 #include "data/services/seerr_notifications.h"
 #include "ui/navigation/connectivity_listener.h"
+#include "data/services/achievements_service.h"
 #include "ui/navigation/deep_link_navigator.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_system.h"
@@ -450,6 +451,11 @@ void TarvoApplication::attachLifecycleObservers()
             registry->get<games::RetroArtworkDataSourceFactory>()->notifyAppResumed();
     };
     m_lifecycle = std::make_unique<LifecycleObservers>(std::move(hooks), Clock::system());
+    // Polls pause while hidden or suspended; a client not made yet polls nothing.
+    connect(m_lifecycle.get(), &LifecycleObservers::foregroundChanged, this, [registry](bool foreground) {
+        if (registry->isCreated<AchievementsService>())
+            registry->get<AchievementsService>()->setForeground(foreground);
+    });
     m_lifecycle->attachToApplication();
 }
 

@@ -22,6 +22,7 @@
 #include "data/repositories/user_views_repository.h"
 #include "data/services/app_update_service.h"
 #include "data/services/custom_external_lists_service.h"
+#include "data/services/achievements_service.h"
 #include "data/services/library_grouping.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/services/plugin_themes.h"
@@ -93,11 +94,12 @@ private:
 
 class AppSettingsFeatures : public SettingsFeatures {
 public:
-    AppSettingsFeatures(QPointer<ThemeTokens> tokens, std::shared_ptr<games::GameBackendDecision> games)
-        : m_tokens(std::move(tokens)), m_games(std::move(games))
+    AppSettingsFeatures(QPointer<ThemeTokens> tokens, std::shared_ptr<games::GameBackendDecision> games,
+                        std::shared_ptr<AchievementsService> achievements)
+        : m_tokens(std::move(tokens)), m_games(std::move(games)), m_achievements(std::move(achievements))
     {
     }
-    bool socialAvailable() const override { return not_built_yet::achievementsSocial(); }
+    bool socialAvailable() const override { return m_achievements && m_achievements->socialAvailable(); }
     bool glassTheme() const override { return m_tokens && m_tokens->isGlass(); }
     bool inAppUpdates() const override { return AppDistribution::supportsInAppUpdates(); }
     bool coreDownloads() const override { return m_games->supportsCoreDownloads(); }
@@ -105,6 +107,7 @@ public:
 private:
     QPointer<ThemeTokens> m_tokens;
     std::shared_ptr<games::GameBackendDecision> m_games;
+    std::shared_ptr<AchievementsService> m_achievements;
 };
 
 // The signed-in session's services as the registry holds them at each call.
@@ -466,7 +469,9 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     const std::shared_ptr<SessionRepository> sessions = registry.required<SessionRepository>(who);
     services->account = std::make_shared<SessionSettingsAccount>(sessions, QPointer<AppStateProviders>(&state));
     services->features = std::make_shared<AppSettingsFeatures>(QPointer<ThemeTokens>(&theme),
-                                                               registry.required<games::GameBackendDecision>(who));
+                                                               registry.required<games::GameBackendDecision>(who),
+                                                               // Optional: without it no social entry shows.
+                                                               registry.maybeGet<AchievementsService>());
     RegistrySettingsSession::Parts session;
     session.seerr = registry.whenRegistered<SeerrPreferences>();
     session.plugin = services->plugin;

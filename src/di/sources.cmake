@@ -42,6 +42,7 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_SOURCES
   di/adapters/app_session_hooks.h di/adapters/app_session_hooks.cpp
   di/adapters/chrome_plugin_adapter.h di/adapters/chrome_plugin_adapter.cpp
+  di/adapters/chrome_social_adapter.h di/adapters/chrome_social_adapter.cpp
   di/adapters/app_remote_ui_control.h di/adapters/app_remote_ui_control.cpp
   di/adapters/session_deep_link_sessions.h di/adapters/session_deep_link_sessions.cpp
   di/adapters/playback_entries.h di/adapters/playback_entries.cpp
