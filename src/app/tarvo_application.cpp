@@ -48,6 +48,8 @@
 #include "data/services/seerr_notifications.h"
 #include "ui/navigation/connectivity_listener.h"
 #include "data/services/achievements_service.h"
+#include "di/achievements_wiring.h"
+#include "ui/screens/achievements/achievements_hub_screen_model.h"
 #include "ui/navigation/deep_link_navigator.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_system.h"
@@ -621,6 +623,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_mediaServices.get());
     m_syncPlay = syncPlayServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_syncPlay.get());
+    m_achievementsScreens = achievementsScreenServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_achievementsScreens.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<CastServices>().get());
     m_playerWindow = std::make_unique<AppPlayerWindow>();
     m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter(),

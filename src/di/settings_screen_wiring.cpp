@@ -100,6 +100,7 @@ public:
     {
     }
     bool socialAvailable() const override { return m_achievements && m_achievements->socialAvailable(); }
+    bool achievementsAvailable() const override { return m_achievements && m_achievements->available(); }
     bool glassTheme() const override { return m_tokens && m_tokens->isGlass(); }
     bool inAppUpdates() const override { return AppDistribution::supportsInAppUpdates(); }
     bool coreDownloads() const override { return m_games->supportsCoreDownloads(); }

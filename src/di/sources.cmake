@@ -20,6 +20,7 @@ list(APPEND TARVO_APP_SOURCES
   di/audio_player_wiring.h di/audio_player_wiring.cpp
   di/viewer_screen_wiring.h di/viewer_screen_wiring.cpp
   di/syncplay_wiring.h di/syncplay_wiring.cpp
+  di/achievements_wiring.h di/achievements_wiring.cpp
   di/cast_wiring.h di/cast_wiring.cpp
   di/book_reader_screen_wiring.h di/book_reader_screen_wiring.cpp
   di/detail_screen_wiring.h di/detail_screen_wiring.cpp

@@ -138,7 +138,8 @@ namespace {
 QCoro::Task<void> startAchievements(std::shared_ptr<AchievementsService> achievements,
                                     std::shared_ptr<MediaServerClient> client)
 {
-    if (co_await achievements->refreshAvailability(client))
+    const bool available = co_await achievements->refreshAvailability(client);
+    if (available)
         achievements->startPolling(client);
 }
 } // namespace

@@ -37,6 +37,7 @@ SettingsCategoryPage {
         tapAction: () => screen.open("seerr", L10n.tr.seerr)
     }
     SettingsListTile {
+        objectName: "achievementsEntry"
         visible: screen.shows(SettingsRow.Achievements)
         title: L10n.tr.plaudex
         subtitle: L10n.tr.plaudexSubtitle

@@ -82,6 +82,7 @@ settings_rules::SettingsRowContext SettingsCategoryModel::context() const
     if (const std::shared_ptr<SettingsFeatures> &features = s.features) {
         c.glassTheme = features->glassTheme();
         c.socialAvailable = features->socialAvailable();
+        c.achievementsAvailable = features->achievementsAvailable();
         c.coreBuildTarget = features->coreDownloads();
     }
     c.seerrEnabled = s.session && s.session->seerrEnabled();

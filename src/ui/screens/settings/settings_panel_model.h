@@ -76,6 +76,8 @@ public:
     virtual ~SettingsFeatures() = default;
     // The achievements plugin's social features are available.
     virtual bool socialAvailable() const = 0;
+    // The achievements plugin answered on the signed-in server.
+    virtual bool achievementsAvailable() const { return false; }
     virtual bool glassTheme() const = 0;
     virtual bool inAppUpdates() const = 0;
     virtual bool coreDownloads() const = 0;
@@ -340,7 +342,7 @@ public:
         HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen,
         AppearanceThemeScreen, SavedThemesScreen, EmulatorCoresScreen, DownloadedGamesScreen,
         LibraryOrderScreen, LibraryVisibilityScreen, RatingsConfigScreen, SeerrConfigScreen,
-        LicencesScreen, RowImageTypesScreen
+        LicencesScreen, RowImageTypesScreen, AchievementsHubScreen
     };
     Q_ENUM(Screen)
 
