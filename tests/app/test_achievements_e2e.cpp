@@ -146,6 +146,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!notices.isEmpty(), 15000);
         QCOMPARE(notices.first().at(1).toString(), QStringLiteral("Marathon"));
         QCOMPARE(notices.first().at(3).toString(), QStringLiteral("achievements"));
+        if (m_form == QLatin1String("tv"))
+            return; // notices are not tapped on a TV
+        // A tap on the notice opens the achievements page.
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = findVisibleText(window()->contentItem(), QStringLiteral("Marathon"))), 5000);
+        QTest::qWait(400); // the card slides in
+        QTest::mouseClick(window(), Qt::LeftButton, {}, card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsRankTile")), 10000);
+        QCOMPARE(tileText(QStringLiteral("achievementsRankTile"), "title"), QStringLiteral("Silver Screen"));
     }
 };
 
