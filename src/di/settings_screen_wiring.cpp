@@ -511,6 +511,9 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     SettingsServices *raw = services.get();
     QObject::connect(&state, &AppStateProviders::currentUserChanged, raw, &SettingsServices::changed);
     QObject::connect(&theme, &ThemeTokens::changed, raw, &SettingsServices::changed);
+    // The achievements and friends rows follow the plugin's answer.
+    if (const std::shared_ptr<AchievementsService> achievements = registry.maybeGet<AchievementsService>())
+        QObject::connect(achievements.get(), &AchievementsService::changed, raw, &SettingsServices::changed);
     return services;
 }
 
