@@ -111,6 +111,15 @@ private:
     std::shared_ptr<AchievementsService> m_achievements;
 };
 
+// The achievements plugin's probe, and its poll when it answered.
+QCoro::Task<void> probeAchievements(std::shared_ptr<AchievementsService> achievements,
+                                    std::shared_ptr<MediaServerClient> client)
+{
+    const bool available = co_await achievements->refreshAvailability(client);
+    if (available)
+        achievements->startPolling(client);
+}
+
 // The signed-in session's services as the registry holds them at each call.
 class RegistrySettingsSession : public SettingsSession {
 public:
@@ -123,8 +132,16 @@ public:
         SessionService<SeerrRepository> seerrRepository;
         SessionService<UserViewsRepository> userViews;
         SessionService<games::GameLibraryRegistry> gameLibraries;
+        std::shared_ptr<AchievementsService> achievements; // none: nothing to ask
     };
     explicit RegistrySettingsSession(Parts parts) : m_parts(std::move(parts)) {}
+
+    void refreshAchievements() override
+    {
+        const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
+        if (active && m_parts.achievements && !m_parts.achievements->available())
+            runDetached(probeAchievements(m_parts.achievements, active), lcSettingsWiring, "asking the achievements plugin");
+    }
 
     bool seerrEnabled() const override
     {
@@ -485,6 +502,7 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     session.seerrRepository = registry.whenRegistered<SeerrRepository>();
     session.userViews = registry.whenRegistered<UserViewsRepository>();
     session.gameLibraries = registry.whenRegistered<games::GameLibraryRegistry>();
+    session.achievements = registry.maybeGet<AchievementsService>();
     services->session = std::make_shared<RegistrySettingsSession>(std::move(session));
     services->themeStore = registry.required<ThemeStoreService>(who);
     services->themes =

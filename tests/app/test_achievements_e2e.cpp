@@ -102,6 +102,10 @@ private slots:
         if (m_form == QLatin1String("phone"))
             QSKIP("the phone opens the panel from its account sheet");
         QTRY_VERIFY_WITH_TIMEOUT(achievements()->available(), 15000);
+        // As after a sign-in whose probe the plugin did not answer: the
+        // Integrations page asks again, and the entry shows.
+        achievements()->reset();
+        QVERIFY(!achievements()->available());
         QTest::qWait(500); // home settles its first focus
         QVERIFY2(focusToolbarEntry(window(), QStringLiteral("toolbar_settings")), qPrintable(focused()));
         press(Qt::Key_Return);
@@ -112,6 +116,7 @@ private slots:
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("integrationsScreen")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("pluginEntry"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsEntry")), 10000);
         QVERIFY2(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("achievementsEntry")), qPrintable(focused()));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsHubScreen")), 5000);

@@ -12,6 +12,7 @@ SettingsCategoryPage {
 
     readonly property int rev: category.revision
     function shows(row) { return screen.rev >= 0 && category.shows(row) }
+    Component.onCompleted: category.refreshAchievements()
 
     SettingsSectionHeader { title: L10n.tr.general }
     SettingsListTile {

@@ -411,6 +411,12 @@ QCoro::Task<void> SettingsCategoryModel::runGroupingCheck()
 
 int SettingsCategoryModel::screenOf(const QString &section) const { return SettingsPanelModel::screenOf(section); }
 
+void SettingsCategoryModel::refreshAchievements()
+{
+    if (m_services && m_services->session)
+        m_services->session->refreshAchievements();
+}
+
 QString SettingsCategoryModel::camelCaseLabel(const QString &name)
 {
     QString label;

@@ -126,6 +126,9 @@ public:
     // The signed-in server's client, for the companion plugin's profile
     // actions: none while nobody is signed in.
     virtual std::shared_ptr<MediaServerClient> activeClient() const { return {}; }
+    // Asks the achievements plugin again while it has not answered (the
+    // Integrations page on opening); its entry shows once it does.
+    virtual void refreshAchievements() {}
     // The games libraries the companion plugin lists for the signed-in user:
     // none while nobody is signed in.
     virtual std::shared_ptr<games::GameLibraryRegistry> gameLibraries() const { return {}; }
