@@ -17,6 +17,7 @@
 #include "preference/user_preferences.h"
 #include "ui/components/achievements/achievement_icons.h"
 #include "ui/navigation/connectivity_listener.h"
+#include "data/services/achievements_service.h"
 #include "ui/screens/setup/setup_wizard_gate.h"
 #include "util/services/service_registry.h"
 
@@ -123,6 +124,12 @@ ApplicationWiring::ApplicationWiring(ServiceRegistry &registry, AppStateProvider
             event.insert(QStringLiteral("requestId"), e.requestId ? QVariant(*e.requestId) : QVariant());
             relay->postSeerrNotification(event);
         });
+    }
+    // The achievements plugin's unlocks and chat messages become notices the same way.
+    if (auto achievements = m_registry.maybeGet<AchievementsService>(); achievements && navigation) {
+        AppEventRelay *relay = &navigation->events();
+        connect(achievements.get(), &AchievementsService::unlocksArrived, relay, &AppEventRelay::postAchievementUnlocks);
+        connect(achievements.get(), &AchievementsService::incomingMessage, relay, &AppEventRelay::postChatMessage);
     }
     const std::shared_ptr<ServerMessagesService> messages = m_registry.maybeGet<ServerMessagesService>();
     if (messages && navigation)

@@ -64,6 +64,11 @@ void LifecycleObservers::handle(AppLifecycleState state)
     // Retro artwork.
     if (state == AppLifecycleState::Resumed && m_hooks.retroArtworkResumed)
         m_hooks.retroArtworkResumed();
+    // The polls of the achievements plugin and of an open chat.
+    if (state == AppLifecycleState::Resumed)
+        emit foregroundChanged(true);
+    else if (state == AppLifecycleState::Hidden || state == AppLifecycleState::Paused)
+        emit foregroundChanged(false);
 }
 
 QCoro::Task<> LifecycleObservers::flushPreferences()

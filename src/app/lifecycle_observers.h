@@ -39,6 +39,10 @@ public:
 
     void handle(AppLifecycleState state);
 
+signals:
+    // Resumed (true), hidden or suspended (false); inactive and detached change nothing.
+    void foregroundChanged(bool foreground);
+
 private:
     QCoro::Task<> flushPreferences();
 

@@ -47,6 +47,9 @@
 #include "data/services/item_user_actions.h"
 #include "data/services/seerr_notifications.h"
 #include "ui/navigation/connectivity_listener.h"
+#include "data/services/achievements_service.h"
+#include "di/achievements_wiring.h"
+#include "ui/screens/achievements/achievements_hub_screen_model.h"
 #include "ui/navigation/deep_link_navigator.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_system.h"
@@ -450,6 +453,11 @@ void TarvoApplication::attachLifecycleObservers()
             registry->get<games::RetroArtworkDataSourceFactory>()->notifyAppResumed();
     };
     m_lifecycle = std::make_unique<LifecycleObservers>(std::move(hooks), Clock::system());
+    // Polls pause while hidden or suspended; a client not made yet polls nothing.
+    connect(m_lifecycle.get(), &LifecycleObservers::foregroundChanged, this, [registry](bool foreground) {
+        if (registry->isCreated<AchievementsService>())
+            registry->get<AchievementsService>()->setForeground(foreground);
+    });
     m_lifecycle->attachToApplication();
 }
 
@@ -615,6 +623,8 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_mediaServices.get());
     m_syncPlay = syncPlayServices(m_registry, m_navigation->router());
     provideQmlSingleton(m_engine.get(), m_syncPlay.get());
+    m_achievementsScreens = achievementsScreenServices(m_registry);
+    provideQmlSingleton(m_engine.get(), m_achievementsScreens.get());
     provideQmlSingleton(m_engine.get(), m_registry.get<CastServices>().get());
     m_playerWindow = std::make_unique<AppPlayerWindow>();
     m_videoPlayer = videoPlayerServices(m_registry, m_playerWindow.get(), m_navigation->router(), focus->keyFilter(),

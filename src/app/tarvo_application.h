@@ -58,6 +58,7 @@ class AdminServices;
 class DownloadsServices;
 class ShuffleServices;
 class SyncPlayScreenServices;
+class AchievementsScreenServices;
 class SettingsServices;
 class FolderBrowseServices;
 class GenreGridServices;
@@ -221,6 +222,7 @@ private:
     std::unique_ptr<DownloadsServices> m_downloads;
     std::unique_ptr<ShuffleServices> m_shuffle;
     std::unique_ptr<SyncPlayScreenServices> m_syncPlay;
+    std::unique_ptr<AchievementsScreenServices> m_achievementsScreens;
     std::unique_ptr<SettingsServices> m_settings;
     std::unique_ptr<FolderBrowseServices> m_folders;
     std::unique_ptr<GenreGridServices> m_genres;

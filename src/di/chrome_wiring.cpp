@@ -4,6 +4,8 @@
 #include "di/adapters/chrome_playback_adapter.h"
 #include "di/adapters/chrome_messages_adapter.h"
 #include "di/adapters/chrome_plugin_adapter.h"
+#include "di/adapters/chrome_social_adapter.h"
+#include "data/services/achievements_service.h"
 #include "data/services/plugin_sync_service.h"
 #include "di/adapters/chrome_saved_media_adapter.h"
 #include "data/services/server_messages_service.h"
@@ -89,7 +91,10 @@ void installChromeAdapters(ServiceRegistry &registry, ChromeServices &services)
     // Optional: without the plugin client the bars offer no such entry.
     if (const std::shared_ptr<PluginSyncService> plugin = registry.maybeGet<PluginSyncService>())
         services.setPlugin(std::make_shared<ChromePluginAdapter>(plugin));
-    // Social features keep their inert source until that service exists.
+    // The friends entry and its count, while the achievements plugin offers friends.
+    // Optional: without the plugin client the bars offer no such entry.
+    if (const std::shared_ptr<AchievementsService> achievements = registry.maybeGet<AchievementsService>())
+        services.setSocial(std::make_shared<ChromeSocialAdapter>(achievements));
 }
 
 } // namespace tarvo

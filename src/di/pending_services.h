@@ -38,19 +38,8 @@ private:
 
 // Playback.
 
-// Application services.
-TARVO_PENDING_SERVICE(AchievementsService)
-
 
 #undef TARVO_PENDING_SERVICE
-
-// The answers screens get from features not built yet; each goes when its
-// feature lands.
-namespace not_built_yet {
-// The achievements plugin's client is still a placeholder (AchievementsService
-// above): its social features count as unavailable.
-inline bool achievementsSocial() { return false; }
-} // namespace not_built_yet
 
 } // namespace tarvo
 
@@ -69,6 +58,7 @@ inline bool achievementsSocial() { return false; }
 #include "playback/services/offline_playback_tracker.h"
 #include "data/services/crash_report_service.h"
 #include "data/services/server_messages_service.h"
+#include "data/services/achievements_service.h"
 #include "data/services/plugin_themes.h"
 #include "auth/services/log_service.h"
 #include "auth/services/media_server_client_factory.h"

@@ -22,6 +22,7 @@
 #include "data/repositories/user_views_repository.h"
 #include "data/services/app_update_service.h"
 #include "data/services/custom_external_lists_service.h"
+#include "data/services/achievements_service.h"
 #include "data/services/library_grouping.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/services/plugin_themes.h"
@@ -93,11 +94,13 @@ private:
 
 class AppSettingsFeatures : public SettingsFeatures {
 public:
-    AppSettingsFeatures(QPointer<ThemeTokens> tokens, std::shared_ptr<games::GameBackendDecision> games)
-        : m_tokens(std::move(tokens)), m_games(std::move(games))
+    AppSettingsFeatures(QPointer<ThemeTokens> tokens, std::shared_ptr<games::GameBackendDecision> games,
+                        std::shared_ptr<AchievementsService> achievements)
+        : m_tokens(std::move(tokens)), m_games(std::move(games)), m_achievements(std::move(achievements))
     {
     }
-    bool socialAvailable() const override { return not_built_yet::achievementsSocial(); }
+    bool socialAvailable() const override { return m_achievements && m_achievements->socialAvailable(); }
+    bool achievementsAvailable() const override { return m_achievements && m_achievements->available(); }
     bool glassTheme() const override { return m_tokens && m_tokens->isGlass(); }
     bool inAppUpdates() const override { return AppDistribution::supportsInAppUpdates(); }
     bool coreDownloads() const override { return m_games->supportsCoreDownloads(); }
@@ -105,7 +108,17 @@ public:
 private:
     QPointer<ThemeTokens> m_tokens;
     std::shared_ptr<games::GameBackendDecision> m_games;
+    std::shared_ptr<AchievementsService> m_achievements;
 };
+
+// The achievements plugin's probe, and its poll when it answered.
+QCoro::Task<void> probeAchievements(std::shared_ptr<AchievementsService> achievements,
+                                    std::shared_ptr<MediaServerClient> client)
+{
+    const bool available = co_await achievements->refreshAvailability(client);
+    if (available)
+        achievements->startPolling(client);
+}
 
 // The signed-in session's services as the registry holds them at each call.
 class RegistrySettingsSession : public SettingsSession {
@@ -119,8 +132,16 @@ public:
         SessionService<SeerrRepository> seerrRepository;
         SessionService<UserViewsRepository> userViews;
         SessionService<games::GameLibraryRegistry> gameLibraries;
+        std::shared_ptr<AchievementsService> achievements; // none: nothing to ask
     };
     explicit RegistrySettingsSession(Parts parts) : m_parts(std::move(parts)) {}
+
+    void refreshAchievements() override
+    {
+        const std::shared_ptr<MediaServerClient> active = m_parts.client.current();
+        if (active && m_parts.achievements && !m_parts.achievements->available())
+            runDetached(probeAchievements(m_parts.achievements, active), lcSettingsWiring, "asking the achievements plugin");
+    }
 
     bool seerrEnabled() const override
     {
@@ -466,7 +487,9 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     const std::shared_ptr<SessionRepository> sessions = registry.required<SessionRepository>(who);
     services->account = std::make_shared<SessionSettingsAccount>(sessions, QPointer<AppStateProviders>(&state));
     services->features = std::make_shared<AppSettingsFeatures>(QPointer<ThemeTokens>(&theme),
-                                                               registry.required<games::GameBackendDecision>(who));
+                                                               registry.required<games::GameBackendDecision>(who),
+                                                               // Optional: without it no social entry shows.
+                                                               registry.maybeGet<AchievementsService>());
     RegistrySettingsSession::Parts session;
     session.seerr = registry.whenRegistered<SeerrPreferences>();
     session.plugin = services->plugin;
@@ -479,6 +502,7 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     session.seerrRepository = registry.whenRegistered<SeerrRepository>();
     session.userViews = registry.whenRegistered<UserViewsRepository>();
     session.gameLibraries = registry.whenRegistered<games::GameLibraryRegistry>();
+    session.achievements = registry.maybeGet<AchievementsService>();
     services->session = std::make_shared<RegistrySettingsSession>(std::move(session));
     services->themeStore = registry.required<ThemeStoreService>(who);
     services->themes =
@@ -505,6 +529,9 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     SettingsServices *raw = services.get();
     QObject::connect(&state, &AppStateProviders::currentUserChanged, raw, &SettingsServices::changed);
     QObject::connect(&theme, &ThemeTokens::changed, raw, &SettingsServices::changed);
+    // The achievements and friends rows follow the plugin's answer.
+    if (const std::shared_ptr<AchievementsService> achievements = registry.maybeGet<AchievementsService>())
+        QObject::connect(achievements.get(), &AchievementsService::changed, raw, &SettingsServices::changed);
     return services;
 }
 

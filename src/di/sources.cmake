@@ -20,6 +20,7 @@ list(APPEND TARVO_APP_SOURCES
   di/audio_player_wiring.h di/audio_player_wiring.cpp
   di/viewer_screen_wiring.h di/viewer_screen_wiring.cpp
   di/syncplay_wiring.h di/syncplay_wiring.cpp
+  di/achievements_wiring.h di/achievements_wiring.cpp
   di/cast_wiring.h di/cast_wiring.cpp
   di/book_reader_screen_wiring.h di/book_reader_screen_wiring.cpp
   di/detail_screen_wiring.h di/detail_screen_wiring.cpp
@@ -42,6 +43,7 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_SOURCES
   di/adapters/app_session_hooks.h di/adapters/app_session_hooks.cpp
   di/adapters/chrome_plugin_adapter.h di/adapters/chrome_plugin_adapter.cpp
+  di/adapters/chrome_social_adapter.h di/adapters/chrome_social_adapter.cpp
   di/adapters/app_remote_ui_control.h di/adapters/app_remote_ui_control.cpp
   di/adapters/session_deep_link_sessions.h di/adapters/session_deep_link_sessions.cpp
   di/adapters/playback_entries.h di/adapters/playback_entries.cpp

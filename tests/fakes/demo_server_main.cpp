@@ -10,6 +10,7 @@
 #include "fakes/fake_book_catalogues.h"
 #include "fakes/fake_core_builds.h"
 #include "fakes/fake_games_plugin.h"
+#include "fakes/fake_achievements_plugin.h"
 #include "fakes/fake_media_server.h"
 #include "session_fakes/session_fakes.h"
 
@@ -93,6 +94,12 @@ int main(int argc, char **argv)
     FakeGamesPlugin games(server);
     games.addLibraryFolder();
     games.seedDemoLibrary();
+    // The achievements plugin, a Jellyfin plugin: badges, rank, shop, friends and chats.
+    std::unique_ptr<FakeAchievementsPlugin> achievements;
+    if (options.flavour == FakeFlavour::jellyfin) {
+        achievements = std::make_unique<FakeAchievementsPlugin>(server);
+        achievements->seedDemo();
+    }
     // The socket, SyncPlay, Quick Connect, the plugin, the request service
     // and live TV, on Jellyfin.
     std::unique_ptr<DemoServices> services;

@@ -248,7 +248,7 @@ void RowHelpersTest::records()
     auto msg = ChatMessage::fromJson({{"text", "hi"}, {"sentAt", "2024-01-01T00:00:00Z"}});
     QVERIFY(!(msg.canEdit(sent.addSecs(24 * 3600))));
     QVERIFY(msg.canEdit(sent.addSecs(24 * 3600 - 1)));
-    QVERIFY(!(ChatMessage::fromJson({{"text", "hi"}}).canEdit()));
+    QVERIFY(!(ChatMessage::fromJson({{"text", "hi"}}).canEdit(sent)));
     QVERIFY(ChatConversation::fromJson({{"createdByUserId", "me"}, {"adminIds", json::array()}}).isAdmin(QStringLiteral("ME")));
     auto friends = FriendsList::fromJson({{"Incoming", json::array({{{"UserId", "a-b"}}})}, {"Friends", json::array({{{"UserId", "F"}}})}});
     QVERIFY(friends.isPending(QStringLiteral("AB")));

@@ -58,9 +58,24 @@ AchievementUnlocks unlocks(int n, bool grouped = true)
 {
     AchievementUnlocks u;
     u.grouped = grouped;
-    for (int i = 0; i < n; ++i)
-        u.badges << AchievementBadge{QString(QChar('A' + i)), QStringLiteral("Icon%1").arg(i), i == 3 ? 90 : 10 * i};
+    for (int i = 0; i < n; ++i) {
+        AchievementBadge badge;
+        badge.title = QString(QChar('A' + i));
+        badge.icon = QStringLiteral("Icon%1").arg(i);
+        badge.rarity = i == 3 ? QStringLiteral("legendary") : QStringLiteral("rare");
+        u.badges << badge;
+    }
     return u;
+}
+
+ChatThread chatThread(const QString &id, const QString &name, const QString &text, bool photo)
+{
+    ChatThread thread;
+    thread.conversationId = id;
+    thread.otherUserName = name;
+    thread.lastMessage = text;
+    thread.hasAttachment = photo;
+    return thread;
 }
 
 } // namespace
@@ -190,13 +205,13 @@ private slots:
         AchievementUnlocks muted = unlocks(1);
         muted.muteDuringPlayback = true;
         f.relay.postAchievementUnlocks(muted);
-        f.relay.postChatMessage({QStringLiteral("t1"), QStringLiteral("Ana"), QStringLiteral("hi"), false});
+        f.relay.postChatMessage(chatThread(QStringLiteral("t1"), QStringLiteral("Ana"), QStringLiteral("hi"), false));
         QCOMPARE(f.notices.count(), 0);
 
         const auto services = std::make_shared<FakeNoticeServices>();
         services->mute = false;
         f.listener.setServices(services);
-        f.relay.postChatMessage({QStringLiteral("t1"), QStringLiteral("Ana"), QString(), true});
+        f.relay.postChatMessage(chatThread(QStringLiteral("t1"), QStringLiteral("Ana"), QString(), true));
         QCOMPARE(f.notices.count(), 1);
         QCOMPARE(f.notices.first().at(0).toString(), QStringLiteral("New message from Ana"));
         QCOMPARE(f.notices.first().at(1).toString(), QStringLiteral("Photo"));

@@ -3,6 +3,8 @@
 #include "server_core/json_readers.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QMetaType>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -188,6 +190,14 @@ struct CosmeticLoadout {
     CosmeticLoadout wearing(CosmeticKind kind, const std::optional<QString> &id) const;
 };
 
+// Badges the plugin reported unlocked since the last query, as one notice
+// batch: shown grouped or one by one, held back while media plays or not.
+struct AchievementUnlocks {
+    QList<AchievementBadge> badges;
+    bool grouped = true;
+    bool muteDuringPlayback = false;
+};
+
 struct UnlockToastSettings {
     bool enableUnlockToasts = true;
     QString minimumToastRarity = QStringLiteral("all");
@@ -197,3 +207,5 @@ struct UnlockToastSettings {
 };
 
 } // namespace tarvo
+
+Q_DECLARE_METATYPE(tarvo::AchievementUnlocks)

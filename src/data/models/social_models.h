@@ -3,6 +3,7 @@
 #include "data/models/achievement_models.h"
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -102,7 +103,10 @@ struct ChatMessage {
     QSet<QString> readBy;
     static ChatMessage fromJson(const Json &o);
     bool isRead() const;
-    bool canEdit(const QDateTime &now = QDateTime::currentDateTime()) const;
+    // `now`: the Clock's wall time (less than 24 hours after the sent time).
+    bool canEdit(const QDateTime &now) const;
 };
 
 } // namespace tarvo
+
+Q_DECLARE_METATYPE(tarvo::ChatThread)

@@ -9,6 +9,8 @@
 #include "server_core/server_transport.h"
 
 #include <nlohmann/json.hpp>
+#include <QRegularExpression>
+#include <QUuid>
 #include <async_support/co_return_copy.h>
 
 namespace tarvo {
@@ -132,6 +134,72 @@ QCoro::Task<int> PluginHttp::deleteRoute(QString baseUrl, QString path, QString 
     co_return copyOf(response.statusCode);
 }
 
+QCoro::Task<nlohmann::json> PluginHttp::send(QByteArray method, QString baseUrl, QString path, Query query,
+                                             nlohmann::json body, QString token)
+{
+    if (m_closed)
+        throw StateError("The plugin client is closed");
+    RequestOptions request = pluginRouteRequest(method, std::move(baseUrl), path, m_device, token);
+    for (const auto &[key, value] : query)
+        request.query.add(key, value);
+    if (!body.is_null())
+        request.setJsonBody(body);
+    request.responseType = ResponseType::json;
+    std::shared_ptr<HttpClient> http = m_http;
+    const HttpResponse response = co_await http->fetch(std::move(request));
+    auto result = response.data();
+    co_return result;
+}
+
+QCoro::Task<nlohmann::json> PluginHttp::postFile(QString baseUrl, QString path, QByteArray bytes, QString fileName,
+                                                 QString contentType, QString token)
+{
+    if (m_closed)
+        throw StateError("The plugin client is closed");
+    RequestOptions request = pluginRouteRequest("POST", std::move(baseUrl), path, m_device, token);
+    const QByteArray boundary = "----tarvo" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    request.setTextBody(multipartFileBody(boundary, bytes, fileName, contentType),
+                        "multipart/form-data; boundary=" + boundary);
+    request.responseType = ResponseType::json;
+    std::shared_ptr<HttpClient> http = m_http;
+    const HttpResponse response = co_await http->fetch(std::move(request));
+    auto result = response.data();
+    co_return result;
+}
+
+QCoro::Task<QByteArray> PluginHttp::getBytes(QString baseUrl, QString path, QString token, qint64 maxBytes)
+{
+    if (m_closed)
+        throw StateError("The plugin client is closed");
+    RequestOptions request = pluginRouteRequest("GET", std::move(baseUrl), path, m_device, token);
+    request.responseType = ResponseType::bytes;
+    request.maxBodyBytes = maxBytes;
+    std::shared_ptr<HttpClient> http = m_http;
+    const HttpResponse response = co_await http->fetch(std::move(request));
+    co_return copyOf(response.rawBody);
+}
+
+QByteArray multipartFileBody(const QByteArray &boundary, const QByteArray &bytes, const QString &fileName,
+                             const QString &contentType)
+{
+    QString name = fileName;
+    for (QChar &c : name) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char('_');
+    }
+    static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9!#$&^_.+-]+/[A-Za-z0-9!#$&^_.+-]+$"));
+    const QString type = token.match(contentType.trimmed()).hasMatch() ? contentType.trimmed().toLower()
+                                                                         : QStringLiteral("application/octet-stream");
+    QByteArray body;
+    body.reserve(bytes.size() + 256);
+    body += "--" + boundary + "\r\n";
+    body += "Content-Disposition: form-data; name=\"file\"; filename=\"" + name.toUtf8() + "\"\r\n";
+    body += "Content-Type: " + type.toLatin1() + "\r\n\r\n";
+    body += bytes;
+    body += "\r\n--" + boundary + "--\r\n";
+    return body;
+}
+
 void PluginHttp::close()
 {
     if (m_closed)
@@ -168,6 +236,31 @@ std::optional<int> httpFailureStatus(const std::exception_ptr &error)
     } catch (...) {
         return std::nullopt;
     }
+}
+
+std::optional<QByteArray> httpFailureBody(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpClientException &e) {
+        return e.responseBody();
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> pluginFailureMessage(const std::exception_ptr &error)
+{
+    const std::optional<QByteArray> body = httpFailureBody(error);
+    if (!body || body->isEmpty() || body->size() > kDefaultBodyLimit)
+        return std::nullopt;
+    const nlohmann::json answer = nlohmann::json::parse(body->constData(), body->constData() + body->size(), nullptr, false);
+    if (!answer.is_object())
+        return std::nullopt;
+    auto it = answer.find("Message");
+    if (it == answer.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
 }
 
 } // namespace tarvo

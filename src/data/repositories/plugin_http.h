@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <memory>
 #include <utility>
 
@@ -43,6 +44,16 @@ public:
     QCoro::Task<int> postJson(QString baseUrl, QString path, nlohmann::ordered_json body, QString token);
     // DELETE; the answer's status code.
     QCoro::Task<int> deleteRoute(QString baseUrl, QString path, QString token);
+    // Any method with an optional JSON body (none when `body` is null): the
+    // decoded answer of a 2xx status (null when empty).
+    QCoro::Task<nlohmann::json> send(QByteArray method, QString baseUrl, QString path, Query query, nlohmann::json body,
+                                     QString token);
+    // POST of a multipart form with one file part named "file": the bytes,
+    // the file name and the content type; the decoded answer as for send().
+    QCoro::Task<nlohmann::json> postFile(QString baseUrl, QString path, QByteArray bytes, QString fileName,
+                                         QString contentType, QString token);
+    // GET of raw bytes; an answer longer than maxBytes aborts the request.
+    QCoro::Task<QByteArray> getBytes(QString baseUrl, QString path, QString token, qint64 maxBytes);
     // Cancels the requests in flight; later requests fail.
     void close();
     bool isClosed() const { return m_closed; }
@@ -58,5 +69,16 @@ private:
 bool isMissingPluginRoute(const std::exception_ptr &error);
 // The status of an HTTP client error's answer, if it has one.
 std::optional<int> httpFailureStatus(const std::exception_ptr &error);
+// The body of an HTTP client error's answer, if it has one.
+std::optional<QByteArray> httpFailureBody(const std::exception_ptr &error);
+// The plugin's "Message" text of a failed answer whose body is a JSON object
+// (as its 400 and 429 refusals carry), if it has one.
+std::optional<QString> pluginFailureMessage(const std::exception_ptr &error);
+// One multipart form part named "file": the boundary and the whole body.
+// Quotes, backslashes and line breaks of the file name are replaced, and a
+// content type that is not one "type/subtype" token pair becomes
+// "application/octet-stream".
+QByteArray multipartFileBody(const QByteArray &boundary, const QByteArray &bytes, const QString &fileName,
+                             const QString &contentType);
 
 } // namespace tarvo

@@ -39,6 +39,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/plugin_home_sections.h data/services/plugin_home_sections.cpp
   data/services/settings_stream.h data/services/settings_stream.cpp
   data/services/server_messages_service.h data/services/server_messages_service.cpp
+  data/services/achievements_service.h data/services/achievements_service.cpp
   data/services/plugin_themes.h data/services/plugin_themes.cpp
   data/services/remote_playback_stand_in.h data/services/remote_playback_stand_in.cpp
   data/services/remote_command_senders.h data/services/remote_command_senders.cpp

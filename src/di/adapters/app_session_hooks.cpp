@@ -4,6 +4,7 @@
 #include "async_support/detached_task.h"
 #include "data/downloads/auto_download_service.h"
 #include "data/services/crash_report_service.h"
+#include "data/services/achievements_service.h"
 #include "platform/background_refresh.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/services/server_messages_service.h"
@@ -89,6 +90,7 @@ AppSessionHooks::Parts AppSessionHooks::requiredParts(ServiceRegistry &registry)
     parts.messages = registry.required<ServerMessagesService>(who);
     parts.lastSession = registry.required<LastPlaybackSessionStore>(who);
     parts.manager = registry.required<PlaybackManager>(who);
+    parts.achievements = registry.required<AchievementsService>(who);
     return parts;
 }
 
@@ -121,6 +123,8 @@ void AppSessionHooks::resetPluginState()
 {
     m_parts.plugin->resetState();
     m_parts.messages->clear();
+    if (m_parts.achievements)
+        m_parts.achievements->reset();
 }
 
 bool AppSessionHooks::isPluginSyncInitializedForServer(const QString &serverId)
@@ -129,8 +133,21 @@ bool AppSessionHooks::isPluginSyncInitializedForServer(const QString &serverId)
     return m_parts.plugin->isSyncInitializedForServer(client ? client->baseUrl() : QString(), serverId);
 }
 
+namespace {
+// The achievements plugin's probe, and its poll when it answered.
+QCoro::Task<void> startAchievements(std::shared_ptr<AchievementsService> achievements,
+                                    std::shared_ptr<MediaServerClient> client)
+{
+    const bool available = co_await achievements->refreshAvailability(client);
+    if (available)
+        achievements->startPolling(client);
+}
+} // namespace
+
 QCoro::Task<void> AppSessionHooks::syncOnLogin(std::shared_ptr<MediaServerClient> client, QString serverId)
 {
+    if (m_parts.achievements)
+        runDetached(startAchievements(m_parts.achievements, client), lcSessionHooks, "starting the achievements client");
     co_await m_parts.plugin->syncOnLogin(client, serverId);
 }
 

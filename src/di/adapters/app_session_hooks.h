@@ -5,6 +5,7 @@
 
 namespace tarvo {
 
+class AchievementsService;
 class CrashReportService;
 class LastPlaybackSessionStore;
 class NavigationSystem;
@@ -53,6 +54,8 @@ public:
         std::shared_ptr<ServerMessagesService> messages;
         std::shared_ptr<LastPlaybackSessionStore> lastSession;
         std::shared_ptr<PlaybackManager> manager;
+        // Probed and polling after every sign-in, reset with the plugin state.
+        std::shared_ptr<AchievementsService> achievements;
     };
     // Every part from the registry: MissingRequiredService names the first
     // one that is not registered.

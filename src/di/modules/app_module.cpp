@@ -401,7 +401,12 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
                                                     downloads);
     }, [](SavedMediaPresence &presence) { presence.dispose(); });
     registerPluginSyncService(r);
-    registerLazyDefault<AchievementsService>(r, true);
+    r.registerLazySingleton<AchievementsService>([&r] {
+        AchievementsService::Collaborators c;
+        c.clock = Clock::system();
+        c.certificatePin = sessionCertificatePinOf(r);
+        return std::make_shared<AchievementsService>(std::move(c));
+    }, [](AchievementsService &service) { service.dispose(); });
     registerServerMessagesService(r);
     registerThemeStoreService(r);
     r.registerLazySingleton<SeerrPreferences>([&r] {

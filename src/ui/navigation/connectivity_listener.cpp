@@ -225,7 +225,7 @@ void ConnectivityListener::handleUnlocks(const AchievementUnlocks &unlocks)
         const QString more = m_texts->achievementsUnlockedMore(count - 3);
         const AchievementBadge *rarest = &unlocks.badges.first();
         for (const AchievementBadge &badge : unlocks.badges) {
-            if (badge.rarityScore > rarest->rarityScore)
+            if (badge.score() > rarest->score())
                 rarest = &badge;
         }
         const QString title = m_texts->achievementsUnlockedCount(count);
@@ -264,8 +264,8 @@ void ConnectivityListener::handleChat(const ChatThread &thread)
     if (!canShowNotices())
         return;
     const QString title = m_texts->chatNewMessageFrom(thread.otherUserName);
-    const QString body = thread.lastIsPhoto ? m_texts->photoLabel() : thread.lastMessage;
-    emit notificationRequested(title, body, QString(), QStringLiteral("chat"), thread.threadId);
+    const QString body = thread.lastIsPhoto() ? m_texts->photoLabel() : thread.lastMessage;
+    emit notificationRequested(title, body, QString(), QStringLiteral("chat"), thread.conversationId);
 }
 
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/models/social_models.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -20,25 +22,6 @@ class AppRouter;
 class Clock;
 class Timer;
 class HomeRefreshBus;
-
-struct AchievementBadge {
-    QString title;
-    QString icon;
-    int rarityScore = 0;
-};
-
-struct AchievementUnlocks {
-    QList<AchievementBadge> badges;
-    bool grouped = true;
-    bool muteDuringPlayback = false;
-};
-
-struct ChatThread {
-    QString threadId;
-    QString otherUserName;
-    QString lastMessage;
-    bool lastIsPhoto = false;
-};
 
 // The stable place where services publish application-wide events. It exists
 // from the start, so a listener subscribed early still hears a service that is
@@ -197,6 +180,3 @@ private:
 };
 
 } // namespace tarvo
-
-Q_DECLARE_METATYPE(tarvo::AchievementUnlocks)
-Q_DECLARE_METATYPE(tarvo::ChatThread)

@@ -155,6 +155,11 @@ Item {
                 settingsPanel.openWith(settingsFirstPage, false)
             else if (name === "downloads" && !settingsPanel.visible)
                 settingsPanel.openWith(downloadsFirstPage, true)
+            else if (name === "achievements") {
+                if (!settingsPanel.visible)
+                    settingsPanel.openWith(settingsFirstPage, false)
+                settingsPanel.openSection("achievements", L10n.tr.plaudex)
+            }
             else if (name === "syncPlay")
                 AppRouter.pushPage("SyncPlayScreen")
             else if (name === "remoteControl") {

@@ -30,6 +30,11 @@ AppDialogs::AppDialogs(NavigationChrome &chrome, SnackBarQueue &snackBars, Float
     , m_notifications(notifications)
 {
     m_launcher = [this](const QString &address) { external_url::open(address, m_chrome.services().clock()); };
+    // A tapped unlock notice opens the achievements page of the settings panel.
+    connect(&m_notifications, &FloatingNotifications::actionRequested, this, [this](const QString &action, const QString &) {
+        if (action == QLatin1String("achievements"))
+            emit panelRequested(QStringLiteral("achievements"));
+    });
 }
 
 AppDialogs *AppDialogs::create(QQmlEngine *engine, QJSEngine *)

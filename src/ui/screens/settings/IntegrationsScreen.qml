@@ -12,6 +12,7 @@ SettingsCategoryPage {
 
     readonly property int rev: category.revision
     function shows(row) { return screen.rev >= 0 && category.shows(row) }
+    Component.onCompleted: category.refreshAchievements()
 
     SettingsSectionHeader { title: L10n.tr.general }
     SettingsListTile {
@@ -37,6 +38,7 @@ SettingsCategoryPage {
         tapAction: () => screen.open("seerr", L10n.tr.seerr)
     }
     SettingsListTile {
+        objectName: "achievementsEntry"
         visible: screen.shows(SettingsRow.Achievements)
         title: L10n.tr.plaudex
         subtitle: L10n.tr.plaudexSubtitle

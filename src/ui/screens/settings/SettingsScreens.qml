@@ -70,6 +70,7 @@ QtObject {
         case SettingsPanelModel.RatingsConfigScreen: component = ratingsConfig; break
         case SettingsPanelModel.SeerrConfigScreen: component = seerrConfig; break
         case SettingsPanelModel.RowImageTypesScreen: component = rowImageTypes; break
+        case SettingsPanelModel.AchievementsHubScreen: component = achievementsHub; break
         }
         return host.pushSettingsScreen(component, { section: section, title: title, host: host })
     }
@@ -96,6 +97,7 @@ QtObject {
     readonly property Component metadataRatings: Component { MetadataRatingsScreen {} }
     readonly property Component integrations: Component { IntegrationsScreen {} }
     readonly property Component externalLists: Component { ExternalListsScreen {} }
+    readonly property Component achievementsHub: Component { AchievementsHubScreen {} }
     readonly property Component details: Component { DetailsSettingsScreen {} }
     readonly property Component about: Component { AboutScreen {} }
     readonly property Component keyboardShortcuts: Component { KeyboardShortcutsScreen {} }

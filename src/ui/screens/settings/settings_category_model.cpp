@@ -82,6 +82,7 @@ settings_rules::SettingsRowContext SettingsCategoryModel::context() const
     if (const std::shared_ptr<SettingsFeatures> &features = s.features) {
         c.glassTheme = features->glassTheme();
         c.socialAvailable = features->socialAvailable();
+        c.achievementsAvailable = features->achievementsAvailable();
         c.coreBuildTarget = features->coreDownloads();
     }
     c.seerrEnabled = s.session && s.session->seerrEnabled();
@@ -409,6 +410,12 @@ QCoro::Task<void> SettingsCategoryModel::runGroupingCheck()
 }
 
 int SettingsCategoryModel::screenOf(const QString &section) const { return SettingsPanelModel::screenOf(section); }
+
+void SettingsCategoryModel::refreshAchievements()
+{
+    if (m_services && m_services->session)
+        m_services->session->refreshAchievements();
+}
 
 QString SettingsCategoryModel::camelCaseLabel(const QString &name)
 {

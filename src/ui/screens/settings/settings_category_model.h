@@ -105,6 +105,8 @@ public:
 
     // The screen a section id opens (a SettingsPanelModel::Screen).
     Q_INVOKABLE int screenOf(const QString &section) const;
+    // The achievements plugin is asked again while it has not answered.
+    Q_INVOKABLE void refreshAchievements();
     // darkBlue -> "Dark Blue".
     Q_INVOKABLE static QString camelCaseLabel(const QString &name);
 

@@ -291,6 +291,7 @@ SettingsPanelModel::Screen SettingsPanelModel::screenOf(const QString &section)
         {QStringLiteral("seerr"), SeerrConfigScreen},
         {QStringLiteral("licenses"), LicencesScreen},
         {QStringLiteral("row-images"), RowImageTypesScreen},
+        {QStringLiteral("achievements"), AchievementsHubScreen},
     };
     return screens.value(section, StandInScreen);
 }

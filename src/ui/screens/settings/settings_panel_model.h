@@ -76,6 +76,8 @@ public:
     virtual ~SettingsFeatures() = default;
     // The achievements plugin's social features are available.
     virtual bool socialAvailable() const = 0;
+    // The achievements plugin answered on the signed-in server.
+    virtual bool achievementsAvailable() const { return false; }
     virtual bool glassTheme() const = 0;
     virtual bool inAppUpdates() const = 0;
     virtual bool coreDownloads() const = 0;
@@ -124,6 +126,9 @@ public:
     // The signed-in server's client, for the companion plugin's profile
     // actions: none while nobody is signed in.
     virtual std::shared_ptr<MediaServerClient> activeClient() const { return {}; }
+    // Asks the achievements plugin again while it has not answered (the
+    // Integrations page on opening); its entry shows once it does.
+    virtual void refreshAchievements() {}
     // The games libraries the companion plugin lists for the signed-in user:
     // none while nobody is signed in.
     virtual std::shared_ptr<games::GameLibraryRegistry> gameLibraries() const { return {}; }
@@ -340,7 +345,7 @@ public:
         HomeSectionsScreen, MediaBarSettingsScreen, LocalPreviewsScreen, ScreensaverSettingsScreen, HomeRowTogglesScreen,
         AppearanceThemeScreen, SavedThemesScreen, EmulatorCoresScreen, DownloadedGamesScreen,
         LibraryOrderScreen, LibraryVisibilityScreen, RatingsConfigScreen, SeerrConfigScreen,
-        LicencesScreen, RowImageTypesScreen
+        LicencesScreen, RowImageTypesScreen, AchievementsHubScreen
     };
     Q_ENUM(Screen)
 

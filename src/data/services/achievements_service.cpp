@@ -1,0 +1,1490 @@
+#include "data/services/achievements_service.h"
+
+#include "data/artwork/artwork_rules.h"
+#include "data/repositories/plugin_http.h"
+
+#include <async_support/clock.h>
+#include <async_support/co_return_copy.h>
+#include <async_support/detached_task.h>
+
+#include <server_core/api_support.h>
+#include <server_core/errors.h>
+#include <server_core/media_server_client.h>
+#include <server_core/server_capabilities.h>
+
+#include <nlohmann/json.hpp>
+
+#include <QLoggingCategory>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcAchievements, "tarvotv.achievements")
+
+namespace tarvo {
+
+namespace {
+
+const QString kRoot = QStringLiteral("/Plugins/Plaudex/");
+using Query = PluginHttp::Query;
+
+// What a request of the signed-in user needs, copied before the first suspension.
+struct Target {
+    std::shared_ptr<PluginHttp> http;
+    QString base;
+    QString token;
+    QString userId;   // empty when the client has none
+    QString deviceId;
+    QString me() const { return QStringLiteral("users/") + api::segment(userId) + QLatin1Char('/'); }
+};
+
+// One path segment of an outside id; none for an empty, "." or ".." id.
+std::optional<QString> segmentOf(const QString &id)
+{
+    try {
+        return api::segment(id);
+    } catch (const ArgumentError &error) {
+        qCDebug(lcAchievements).noquote() << "[AchievementsService] refused an id:" << error.what();
+        return std::nullopt;
+    }
+}
+
+QString textOf(const Json *value)
+{
+    if (!value || value->is_null())
+        return {};
+    if (value->is_string())
+        return QString::fromStdString(value->get<std::string>());
+    return QString::fromStdString(value->dump());
+}
+
+std::optional<QString> nonEmptyText(const Json &object, const char *key)
+{
+    const Json *value = jsonread::find(object, key);
+    if (!value || !value->is_string() || value->get<std::string>().empty())
+        return std::nullopt;
+    return QString::fromStdString(value->get<std::string>());
+}
+
+std::optional<std::int64_t> truncatedNumber(const Json &object, const char *key)
+{
+    const Json *value = jsonread::find(object, key);
+    if (!value || !value->is_number())
+        return std::nullopt;
+    return static_cast<std::int64_t>(std::trunc(value->get<double>()));
+}
+
+// A model read from an answer; none when the answer breaks the reader.
+template <typename R, typename F>
+std::optional<R> readSafely(F &&read)
+{
+    try {
+        return read();
+    } catch (const std::exception &error) {
+        qCDebug(lcAchievements).noquote() << "[AchievementsService] unreadable answer:" << error.what();
+        return std::nullopt;
+    }
+}
+
+// GET of a plugin route: the decoded answer, none on any failure (a missing
+// route, 404, silently).
+QCoro::Task<std::optional<Json>> pluginGet(std::shared_ptr<PluginHttp> http, QString base, QString token, QString route,
+                                           Query query)
+{
+    std::optional<Json> answer;
+    try {
+        Json body = co_await http->get(base, kRoot + route, std::move(query), token);
+        if (!body.is_null())
+            answer = std::move(body);
+        else
+            qCDebug(lcAchievements).noquote() << "[AchievementsService]" << route << "answered without a body";
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (httpFailureStatus(error) != 404)
+            qCWarning(lcAchievements).noquote() << "[AchievementsService]" << route << "failed:" << failureReason(error);
+    }
+    co_return answer;
+}
+
+QCoro::Task<std::optional<Json>> getMap(Target t, QString route, Query query = {})
+{
+    std::optional<Json> answer = co_await pluginGet(t.http, t.base, t.token, std::move(route), std::move(query));
+    if (answer && !answer->is_object())
+        answer.reset();
+    co_return answer;
+}
+
+QCoro::Task<std::vector<Json>> getList(Target t, QString route, Query query = {})
+{
+    const std::optional<Json> answer = co_await pluginGet(t.http, t.base, t.token, std::move(route), std::move(query));
+    std::vector<Json> out;
+    if (answer && answer->is_array()) {
+        for (const Json &element : *answer) {
+            if (element.is_object())
+                out.push_back(element);
+        }
+    }
+    co_return out;
+}
+
+// Query lists made outside any co_await expression: g++ 12 copies the array
+// behind a braced list there into the coroutine frame and fails.
+Query param(const QString &key, const QString &value)
+{
+    Query query;
+    query.append({key, value});
+    return query;
+}
+
+Query params(const QString &key1, const QString &value1, const QString &key2, const QString &value2)
+{
+    Query query = param(key1, value1);
+    query.append({key2, value2});
+    return query;
+}
+
+struct FilePart {
+    QByteArray bytes;
+    QString fileName;
+    QString contentType;
+};
+
+// The outcome of one write: the answer map of a 2xx answer, or whether the
+// plugin refused it with the caller's status and its "Message".
+struct Written {
+    std::optional<Json> data;
+    bool refused = false;
+    std::optional<QString> message;
+};
+
+QCoro::Task<Written> pluginWrite(Target t, QByteArray method, QString route, int refusedStatus,
+                                                      Json body, Query query, std::optional<FilePart> file = {})
+{
+    Written written;
+    try {
+        Json answer;
+        if (file)
+            answer = co_await t.http->postFile(t.base, kRoot + route, file->bytes, file->fileName, file->contentType,
+                                               t.token);
+        else
+            answer = co_await t.http->send(method, t.base, kRoot + route, std::move(query), std::move(body), t.token);
+        if (answer.is_object())
+            written.data = std::move(answer);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (httpFailureStatus(error) == refusedStatus) {
+            written.refused = true;
+            written.message = pluginFailureMessage(error);
+        } else {
+            qCWarning(lcAchievements).noquote() << "[AchievementsService]" << route << "failed:" << failureReason(error);
+        }
+    }
+    co_return written;
+}
+
+std::vector<SocialUser> readUsers(const Json &array)
+{
+    std::vector<SocialUser> out;
+    for (const Json &element : array) {
+        if (!element.is_object())
+            continue;
+        const Json *id = jsonread::find(element, "Id");
+        const Json *name = jsonread::find(element, "Name");
+        SocialUser user{id && id->is_string() ? QString::fromStdString(id->get<std::string>()) : QString(),
+                        name && name->is_string() ? QString::fromStdString(name->get<std::string>()) : QString()};
+        if (!user.userId.isEmpty())
+            out.push_back(std::move(user));
+    }
+    return out;
+}
+
+QMap<QString, int> readCompletion(const std::optional<Json> &object)
+{
+    QMap<QString, int> out;
+    if (!object)
+        return out;
+    const Json *percents = jsonread::find(*object, "LibraryCompletionPercents");
+    if (!percents || !percents->is_object())
+        return out;
+    for (auto it = percents->begin(); it != percents->end(); ++it) {
+        if (it.value().is_number())
+            out.insert(QString::fromStdString(it.key()), int(std::lround(it.value().get<double>())));
+    }
+    return out;
+}
+
+std::optional<CosmeticLoadout> readLoadout(const std::shared_ptr<const Json> &catalogue, const std::optional<Json> &user)
+{
+    if (!catalogue)
+        return std::nullopt;
+    const std::vector<Cosmetic> cosmetics = Cosmetic::parseCatalog(*catalogue);
+    if (cosmetics.empty())
+        return std::nullopt;
+    return CosmeticLoadout::from(cosmetics, user ? &*user : nullptr);
+}
+
+// The badges of an unlock answer not reported yet and of the settings'
+// minimum rarity; every key seen is remembered, the oldest forgotten past the cap.
+AchievementUnlocks collectUnlocks(const Json &answer, const UnlockToastSettings &settings, QSet<QString> &seen,
+                                  std::deque<QString> &order)
+{
+    AchievementUnlocks unlocks;
+    unlocks.grouped = settings.grouped;
+    unlocks.muteDuringPlayback = settings.muteToastsDuringPlayback;
+    const Json *badges = jsonread::find(answer, "Badges");
+    if (badges && badges->is_array()) {
+        for (const Json &element : *badges) {
+            if (!element.is_object())
+                continue;
+            const QString key = textOf(jsonread::find(element, "Id")) + QLatin1Char('|')
+                                + textOf(jsonread::find(element, "UnlockedAt"));
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            order.push_back(key);
+            const std::optional<AchievementBadge> badge =
+                readSafely<AchievementBadge>([&element] { return AchievementBadge::fromJson(element); });
+            if (!badge)
+                continue;
+            if (settings.minimumToastRarity != QLatin1String("all")
+                && achievementRarityRank(badge->rarity) < achievementRarityRank(settings.minimumToastRarity))
+                continue;
+            unlocks.badges.append(*badge);
+        }
+    }
+    while (int(order.size()) > AchievementsService::kSeenUnlocksCap) {
+        seen.remove(order.front());
+        order.pop_front();
+    }
+    return unlocks;
+}
+
+bool isNewFromOthers(const ChatThread &thread, const ChatThread *previous, const std::optional<QString> &open)
+{
+    if (thread.lastFromMe || thread.unreadCount <= 0 || (open && *open == thread.conversationId))
+        return false;
+    if (!previous || previous->unreadCount < thread.unreadCount)
+        return true;
+    return thread.lastAt && previous->lastAt && *thread.lastAt > *previous->lastAt;
+}
+
+} // namespace
+
+QString outcomeText(QuestRerollOutcome outcome)
+{
+    switch (outcome) {
+    case QuestRerollOutcome::rerolled: return QStringLiteral("QuestRerollOutcome.rerolled");
+    case QuestRerollOutcome::alreadyUsed: return QStringLiteral("QuestRerollOutcome.alreadyUsed");
+    case QuestRerollOutcome::failed: break;
+    }
+    return QStringLiteral("QuestRerollOutcome.failed");
+}
+
+QString outcomeText(PowerUpUseOutcome outcome)
+{
+    switch (outcome) {
+    case PowerUpUseOutcome::used: return QStringLiteral("PowerUpUseOutcome.used");
+    case PowerUpUseOutcome::refused: return QStringLiteral("PowerUpUseOutcome.refused");
+    case PowerUpUseOutcome::failed: break;
+    }
+    return QStringLiteral("PowerUpUseOutcome.failed");
+}
+
+QString outcomeText(PurchaseOutcome outcome)
+{
+    switch (outcome) {
+    case PurchaseOutcome::bought: return QStringLiteral("PurchaseOutcome.bought");
+    case PurchaseOutcome::refused: return QStringLiteral("PurchaseOutcome.refused");
+    case PurchaseOutcome::failed: break;
+    }
+    return QStringLiteral("PurchaseOutcome.failed");
+}
+
+QString outcomeText(CosmeticChangeOutcome outcome)
+{
+    switch (outcome) {
+    case CosmeticChangeOutcome::changed: return QStringLiteral("CosmeticChangeOutcome.changed");
+    case CosmeticChangeOutcome::refused: return QStringLiteral("CosmeticChangeOutcome.refused");
+    case CosmeticChangeOutcome::failed: break;
+    }
+    return QStringLiteral("CosmeticChangeOutcome.failed");
+}
+
+AchievementsService::AchievementsService(Collaborators collaborators, QObject *parent)
+    : QObject(parent)
+    , m_c(std::move(collaborators))
+    , m_clock(m_c.clock ? m_c.clock : Clock::system())
+{
+    qRegisterMetaType<AchievementUnlocks>();
+    qRegisterMetaType<ChatThread>();
+}
+
+AchievementsService::~AchievementsService()
+{
+    m_lifetime.close();
+    m_session.close();
+    m_pollTimer.reset();
+}
+
+std::shared_ptr<PluginHttp> AchievementsService::http(const MediaServerClient &client)
+{
+    const QByteArray pin = m_c.certificatePin ? m_c.certificatePin() : QByteArray();
+    if (!m_http || pin != m_httpPin) {
+        if (m_http)
+            m_http->close();
+        m_http = std::make_shared<PluginHttp>(client.deviceInfo(), kConnectTimeout, kReceiveTimeout, pin);
+        m_httpPin = pin;
+    }
+    return m_http;
+}
+
+// Defined here: the target needs the service's client.
+struct AchievementsService::Route {
+    static std::optional<Target> of(AchievementsService &service, const std::shared_ptr<MediaServerClient> &client)
+    {
+        if (service.m_disposed || !client)
+            return std::nullopt;
+        const std::optional<QString> token = client->accessToken();
+        if (!token || token->isEmpty())
+            return std::nullopt;
+        QString base = client->baseUrl();
+        while (base.endsWith(QLatin1Char('/')))
+            base.chop(1);
+        return Target{service.http(*client), base, *token, client->userId().value_or(QString()),
+                      client->deviceInfo().deviceId};
+    }
+    // A target with a user id, for the routes below users/<me>/.
+    static std::optional<Target> ofUser(AchievementsService &service, const std::shared_ptr<MediaServerClient> &client)
+    {
+        std::optional<Target> t = of(service, client);
+        if (t && !segmentOf(t->userId))
+            t.reset();
+        return t;
+    }
+};
+
+int AchievementsService::unreadMessageCount() const
+{
+    std::int64_t sum = 0;
+    for (const ChatThread &thread : m_threads)
+        sum += thread.unreadCount;
+    return int(sum);
+}
+
+int AchievementsService::socialBadgeCount() const
+{
+    return (m_friends ? int(m_friends->incoming.size()) : 0) + unreadMessageCount();
+}
+
+void AchievementsService::clearOpenConversationId(const QString &id)
+{
+    if (m_openConversationId && *m_openConversationId == id)
+        m_openConversationId.reset();
+}
+
+std::optional<QString> AchievementsService::displayNameFor(const QString &userId) const
+{
+    std::vector<SocialUser> candidates;
+    if (m_friends) {
+        for (const Friend &f : m_friends->friends)
+            candidates.push_back({f.userId, f.userName});
+        candidates.insert(candidates.end(), m_friends->incoming.begin(), m_friends->incoming.end());
+        candidates.insert(candidates.end(), m_friends->outgoing.begin(), m_friends->outgoing.end());
+    }
+    for (const ChatThread &thread : m_threads)
+        candidates.insert(candidates.end(), thread.participants.begin(), thread.participants.end());
+    for (const SocialUser &user : candidates) {
+        if (!user.userName.isEmpty() && sameUserId(user.userId, userId))
+            return user.userName;
+    }
+    return std::nullopt;
+}
+
+// ---- availability and polling ------------------------------------------
+
+QCoro::Task<bool> AchievementsService::probe(std::shared_ptr<MediaServerClient> client)
+{
+    if (!client)
+        co_return false;
+    // The plugin is a Jellyfin plugin: other servers are never asked.
+    const QString kind = client->capabilities().productName;
+    if (kind != QLatin1String("Jellyfin")) {
+        qCDebug(lcAchievements).noquote() << "[AchievementsService] not probing a" << kind << "server";
+        co_return false;
+    }
+    const std::optional<Target> t = Route::of(*this, client);
+    if (!t)
+        co_return false;
+    const FlowTicket alive = m_lifetime.join(this);
+    const std::optional<Json> config = co_await getMap(*t, QStringLiteral("public-config"));
+    if (!alive)
+        co_return false;
+    qCDebug(lcAchievements).noquote() << "[AchievementsService] probed" << t->base << ", plugin"
+                                      << (config ? "is there" : "did not answer");
+    if (!config)
+        co_return false;
+    const auto notFalse = [&config](const char *key) {
+        const Json *value = jsonread::find(*config, key);
+        return !(value && value->is_boolean() && !value->get<bool>());
+    };
+    m_leaderboardEnabled = notFalse("LeaderboardEnabled");
+    m_questsEnabled = notFalse("QuestsEnabled");
+    m_activityFeedEnabled = notFalse("ActivityFeedEnabled");
+    m_friendsEnabled = notFalse("FriendsEnabled");
+    m_forcePrivacyMode = jsonread::isTrue(jsonread::find(*config, "ForcePrivacyMode"));
+    const std::optional<Json> features = co_await getMap(*t, QStringLiteral("admin/ui-features"));
+    if (!alive)
+        co_return false;
+    if (features) {
+        const Json *value = jsonread::find(*features, "EnableUnlockToasts");
+        m_unlockToastsEnabled = !(value && value->is_boolean() && !value->get<bool>());
+    } else {
+        m_unlockToastsEnabled = false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> AchievementsService::refreshAvailability(std::shared_ptr<MediaServerClient> client)
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    const bool result = co_await probe(client);
+    if (!alive)
+        co_return false;
+    if (result != m_available) {
+        m_available = result;
+        emit changed();
+    } else if (result) {
+        emit changed(); // the flags may have moved
+    }
+    if (result)
+        runDetached(sendLoginPing(client), lcAchievements, "the achievements login ping");
+    co_return result;
+}
+
+QCoro::Task<void> AchievementsService::sendLoginPing(std::shared_ptr<MediaServerClient> client)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return;
+    const Written written = co_await pluginWrite(*t, "POST", t->me() + QStringLiteral("login-ping"), 0, Json(), {});
+    Q_UNUSED(written)
+}
+
+bool AchievementsService::anythingToPoll() const
+{
+    return m_available && (m_friendsEnabled || m_unlockToastsEnabled);
+}
+
+bool AchievementsService::isPollTimerRunning() const { return m_pollTimer && m_pollTimer->isActive(); }
+
+void AchievementsService::startPolling(std::shared_ptr<MediaServerClient> client)
+{
+    if (!anythingToPoll() || m_disposed)
+        return;
+    m_pollClient = std::move(client);
+    m_lifecycleFollowed = true;
+    if (socialAvailable())
+        runDetached(loadNotificationSetting(m_pollClient), lcAchievements, "reading the message notification setting");
+    resumePolling();
+}
+
+void AchievementsService::resumePolling()
+{
+    if (!m_pollClient || !anythingToPoll() || m_disposed)
+        return;
+    m_pollTimer.reset();
+    // Hidden or suspended: the return to the foreground starts it.
+    if (!m_foreground)
+        return;
+    pollTick();
+    m_pollTimer = m_clock->repeating(kPollInterval, [this] { pollTick(); });
+}
+
+void AchievementsService::pollTick()
+{
+    // One poll at a time: a tick while the last one still waits is skipped.
+    if (m_polling || !m_pollClient)
+        return;
+    runDetached(poll(m_pollClient), lcAchievements, "the achievements poll");
+}
+
+QCoro::Task<void> AchievementsService::poll(std::shared_ptr<MediaServerClient> client)
+{
+    m_polling = true;
+    const FlowTicket session = m_session.join(this);
+    QCoro::Task<void> social = refreshSocial(client);
+    QCoro::Task<void> unlocks = refreshUnlocks(client);
+    co_await std::move(social);
+    co_await std::move(unlocks);
+    if (session)
+        m_polling = false;
+}
+
+void AchievementsService::setForeground(bool foreground)
+{
+    if (foreground == m_foreground)
+        return;
+    m_foreground = foreground;
+    if (m_lifecycleFollowed) {
+        if (!foreground)
+            m_pollTimer.reset();
+        else if (!m_pollTimer)
+            resumePolling();
+    }
+    emit foregroundChanged(foreground);
+}
+
+QCoro::Task<void> AchievementsService::loadNotificationSetting(std::shared_ptr<MediaServerClient> client)
+{
+    const FlowTicket session = m_session.join(this);
+    const std::optional<SocialPrivacy> privacy = co_await fetchSocialPrivacy(client);
+    if (session && privacy)
+        m_messageNotifications = privacy->messageNotifications;
+}
+
+QCoro::Task<std::optional<UnlockToastSettings>>
+AchievementsService::fetchUnlockToastSettings(std::shared_ptr<MediaServerClient> client)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return std::nullopt;
+    const FlowTicket session = m_session.join(this);
+    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("preferences"));
+    if (!session || !answer)
+        co_return std::nullopt;
+    const std::optional<UnlockToastSettings> settings =
+        readSafely<UnlockToastSettings>([&answer] { return UnlockToastSettings::fromJson(*answer); });
+    if (settings) {
+        m_toastSettings = settings;
+        m_toastSettingsAtMs = m_clock->elapsedMs();
+    }
+    co_return settings;
+}
+
+QCoro::Task<void> AchievementsService::refreshUnlocks(std::shared_ptr<MediaServerClient> client)
+{
+    if (!m_available || !m_unlockToastsEnabled)
+        co_return;
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return;
+    const FlowTicket session = m_session.join(this);
+    std::optional<UnlockToastSettings> settings = m_toastSettings;
+    const qint64 maxAgeMs = std::chrono::milliseconds(kToastSettingsMaxAge).count();
+    if (!settings || !m_toastSettingsAtMs || m_clock->elapsedMs() - *m_toastSettingsAtMs >= maxAgeMs) {
+        const std::optional<UnlockToastSettings> fetched = co_await fetchUnlockToastSettings(client);
+        if (!session)
+            co_return;
+        if (fetched)
+            settings = fetched;
+    }
+    if (!settings)
+        co_return;
+    if (!settings->enableUnlockToasts) {
+        m_unlocksSince.reset();
+        co_return;
+    }
+    const std::optional<QString> previous = m_unlocksSince;
+    const QString since = previous.value_or(api::isoUtc(m_clock->now()));
+    const std::optional<Json> answer = co_await getMap(
+        *t, t->me() + QStringLiteral("unlocks-since"),
+        params(QStringLiteral("since"), since, QStringLiteral("deviceId"), t->deviceId));
+    if (!session || !answer)
+        co_return;
+    if (const std::optional<QString> now = nonEmptyText(*answer, "Now"))
+        m_unlocksSince = now;
+    if (!previous)
+        co_return;
+    const AchievementUnlocks unlocks = collectUnlocks(*answer, *settings, m_seen, m_seenOrder);
+    if (!unlocks.badges.isEmpty())
+        emit unlocksArrived(unlocks);
+}
+
+QCoro::Task<void> AchievementsService::refreshSocial(std::shared_ptr<MediaServerClient> client)
+{
+    if (!socialAvailable())
+        co_return;
+    const FlowTicket session = m_session.join(this);
+    QCoro::Task<std::optional<FriendsList>> friendsRead = fetchFriends(client);
+    QCoro::Task<std::optional<std::vector<ChatThread>>> threadsRead = fetchThreads(client);
+    const std::optional<FriendsList> friends = co_await std::move(friendsRead);
+    const std::optional<std::vector<ChatThread>> threads = co_await std::move(threadsRead);
+    if (!session)
+        co_return;
+    if (friends)
+        m_friends = friends;
+    QList<ChatThread> incoming;
+    if (threads) {
+        if (m_threadsById && m_messageNotifications) {
+            for (const ChatThread &thread : *threads) {
+                const auto it = m_threadsById->constFind(thread.conversationId);
+                const ChatThread *previous = it == m_threadsById->constEnd() ? nullptr : &*it;
+                if (isNewFromOthers(thread, previous, m_openConversationId))
+                    incoming.append(thread);
+            }
+        }
+        m_threads = *threads;
+        QHash<QString, ChatThread> byId;
+        for (const ChatThread &thread : m_threads)
+            byId.insert(thread.conversationId, thread);
+        m_threadsById = std::move(byId);
+    }
+    if (friends || threads)
+        emit changed();
+    for (const ChatThread &thread : incoming) {
+        if (!session)
+            break;
+        emit incomingMessage(thread);
+    }
+}
+
+// ---- reads ----------------------------------------------------------------
+
+QCoro::Task<std::shared_ptr<const Json>> AchievementsService::fetchCatalog(std::shared_ptr<MediaServerClient> client)
+{
+    if (m_shopCatalog)
+        co_return copyOf(m_shopCatalog);
+    const std::optional<Target> t = Route::of(*this, client);
+    if (!t)
+        co_return std::shared_ptr<const Json>();
+    const FlowTicket session = m_session.join(this);
+    std::optional<Json> answer = co_await getMap(*t, QStringLiteral("shop/catalog"));
+    if (!answer)
+        co_return std::shared_ptr<const Json>();
+    auto catalogue = std::make_shared<const Json>(std::move(*answer));
+    if (session)
+        m_shopCatalog = catalogue;
+    co_return catalogue;
+}
+
+QCoro::Task<std::optional<AchievementsOverview>>
+AchievementsService::loadOverview(std::shared_ptr<MediaServerClient> client)
+{
+    if (!client || client->capabilities().productName != QLatin1String("Jellyfin"))
+        co_return std::nullopt;
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return std::nullopt;
+    const FlowTicket alive = m_lifetime.join(this);
+    const QString me = t->me();
+    const bool quests = m_questsEnabled;
+    const bool leaderboard = m_leaderboardEnabled;
+    auto summaryRead = getMap(*t, me + QStringLiteral("summary"));
+    auto rankRead = getMap(*t, me + QStringLiteral("rank"));
+    auto badgesRead = getList(*t, me.chopped(1));
+    auto equippedRead = getList(*t, me + QStringLiteral("equipped"));
+    std::optional<QCoro::Task<std::optional<Json>>> questsRead;
+    if (quests)
+        questsRead.emplace(getMap(*t, me + QStringLiteral("quests")));
+    std::optional<QCoro::Task<std::vector<Json>>> leaderboardRead;
+    if (leaderboard)
+        leaderboardRead.emplace(getList(*t, QStringLiteral("leaderboard"), param(QStringLiteral("limit"), QStringLiteral("10"))));
+    auto recapRead = getMap(*t, me + QStringLiteral("recap"), param(QStringLiteral("period"), QStringLiteral("month")));
+    auto completionRead = getMap(*t, me + QStringLiteral("library-completion"));
+    auto catalogueRead = fetchCatalog(client);
+    auto cosmeticsRead = getMap(*t, me + QStringLiteral("cosmetics"));
+
+    const std::optional<Json> summary = co_await std::move(summaryRead);
+    const std::optional<Json> rank = co_await std::move(rankRead);
+    const std::vector<Json> badges = co_await std::move(badgesRead);
+    const std::vector<Json> equipped = co_await std::move(equippedRead);
+    std::optional<Json> questsAnswer;
+    if (questsRead)
+        questsAnswer = co_await std::move(*questsRead);
+    std::vector<Json> leaders;
+    if (leaderboardRead)
+        leaders = co_await std::move(*leaderboardRead);
+    const std::optional<Json> recap = co_await std::move(recapRead);
+    const std::optional<Json> completion = co_await std::move(completionRead);
+    const std::shared_ptr<const Json> catalogue = co_await std::move(catalogueRead);
+    const std::optional<Json> cosmetics = co_await std::move(cosmeticsRead);
+    if (!alive)
+        co_return std::nullopt;
+    if (!summary && !rank && badges.empty())
+        co_return std::nullopt;
+
+    AchievementsOverview overview;
+    if (summary)
+        overview.summary = readSafely<AchievementSummary>([&summary] { return AchievementSummary::fromJson(*summary); });
+    if (rank)
+        overview.rank = readSafely<AchievementRank>([&rank] { return AchievementRank::fromJson(*rank); });
+    for (const Json &b : badges)
+        overview.badges.push_back(AchievementBadge::fromJson(b));
+    for (const Json &b : equipped)
+        overview.equipped.push_back(AchievementBadge::fromJson(b));
+    if (questsAnswer)
+        overview.quests = readSafely<AchievementQuests>([&questsAnswer] { return AchievementQuests::fromJson(*questsAnswer); });
+    for (const Json &e : leaders)
+        overview.leaderboard.push_back(LeaderboardEntry::fromJson(e));
+    if (recap)
+        overview.recap = readSafely<AchievementRecap>([&recap] { return AchievementRecap::fromJson(*recap); });
+    overview.libraryCompletion = readCompletion(completion);
+    overview.loadout = readLoadout(catalogue, cosmetics);
+    overview.activityFeedEnabled = m_activityFeedEnabled;
+    overview.leaderboardEnabled = m_leaderboardEnabled;
+    overview.questsEnabled = m_questsEnabled;
+    co_return overview;
+}
+
+QCoro::Task<std::optional<BadgeChase>> AchievementsService::fetchBadgeChase(std::shared_ptr<MediaServerClient> client,
+                                                                            QString badgeId)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<QString> badge = segmentOf(badgeId);
+    if (!t || !badge)
+        co_return std::nullopt;
+    const std::optional<Json> answer =
+        co_await getMap(*t, t->me() + QStringLiteral("chase/") + *badge, param(QStringLiteral("limit"), QStringLiteral("10")));
+    if (!answer)
+        co_return std::nullopt;
+    co_return readSafely<BadgeChase>([&answer] { return BadgeChase::fromJson(*answer); });
+}
+
+QCoro::Task<std::optional<PowerUpState>> AchievementsService::fetchPowerUps(std::shared_ptr<MediaServerClient> client)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return std::nullopt;
+    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("powerups"));
+    if (!answer)
+        co_return std::nullopt;
+    co_return readSafely<PowerUpState>([&answer] { return PowerUpState::fromJson(*answer); });
+}
+
+QCoro::Task<std::optional<CosmeticLoadout>> AchievementsService::fetchCosmetics(std::shared_ptr<MediaServerClient> client)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return std::nullopt;
+    auto catalogueRead = fetchCatalog(client);
+    auto cosmeticsRead = getMap(*t, t->me() + QStringLiteral("cosmetics"));
+    const std::shared_ptr<const Json> catalogue = co_await std::move(catalogueRead);
+    const std::optional<Json> cosmetics = co_await std::move(cosmeticsRead);
+    co_return readLoadout(catalogue, cosmetics);
+}
+
+QCoro::Task<AchievementStats> AchievementsService::fetchStats(std::shared_ptr<MediaServerClient> client)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return AchievementStats{};
+    auto recordsRead = getMap(*t, t->me() + QStringLiteral("records"));
+    auto clockRead = getMap(*t, t->me() + QStringLiteral("watch-clock"));
+    std::optional<QCoro::Task<std::optional<Json>>> serverRead;
+    if (!m_forcePrivacyMode)
+        serverRead.emplace(getMap(*t, QStringLiteral("server/stats")));
+    const std::optional<Json> records = co_await std::move(recordsRead);
+    const std::optional<Json> watchClock = co_await std::move(clockRead);
+    std::optional<Json> server;
+    if (serverRead)
+        server = co_await std::move(*serverRead);
+    AchievementStats stats;
+    stats.counters = AchievementStats::parseCounters(records ? &*records : nullptr);
+    stats.watchClock = AchievementStats::parseWatchClock(watchClock ? &*watchClock : nullptr);
+    if (server)
+        stats.serverStats = readSafely<ServerStats>([&server] { return ServerStats::fromJson(*server); });
+    co_return stats;
+}
+
+QCoro::Task<std::vector<ActivityEntry>> AchievementsService::fetchActivity(std::shared_ptr<MediaServerClient> client)
+{
+    const std::optional<Target> t = Route::of(*this, client);
+    if (!t || !m_activityFeedEnabled)
+        co_return std::vector<ActivityEntry>{};
+    const std::optional<Json> answer = co_await getMap(
+        *t, QStringLiteral("activity-feed"), params(QStringLiteral("page"), QStringLiteral("1"), QStringLiteral("pageSize"), QStringLiteral("30")));
+    if (!answer)
+        co_return std::vector<ActivityEntry>{};
+    co_return ActivityEntry::parseFeed(*answer);
+}
+
+QCoro::Task<std::vector<ShopPowerUp>> AchievementsService::fetchShopPowerUps(std::shared_ptr<MediaServerClient> client)
+{
+    const std::shared_ptr<const Json> catalogue = co_await fetchCatalog(client);
+    if (!catalogue)
+        co_return std::vector<ShopPowerUp>{};
+    co_return ShopPowerUp::parseCatalog(*catalogue);
+}
+
+QCoro::Task<QStringList> AchievementsService::fetchBlocked(std::shared_ptr<MediaServerClient> client)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return QStringList{};
+    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("blocked"));
+    QStringList out;
+    if (answer) {
+        if (const Json *list = jsonread::find(*answer, "Blocked"); list && list->is_array()) {
+            for (const Json &id : *list) {
+                if (id.is_string())
+                    out << QString::fromStdString(id.get<std::string>());
+            }
+        }
+    }
+    co_return out;
+}
+
+QCoro::Task<std::optional<PublicProfile>>
+AchievementsService::fetchPublicProfile(std::shared_ptr<MediaServerClient> client, QString userId)
+{
+    const std::optional<Target> t = Route::of(*this, client);
+    const std::optional<QString> user = segmentOf(userId);
+    if (!t || !user)
+        co_return std::nullopt;
+    const std::optional<Json> answer = co_await getMap(*t, QStringLiteral("profiles/") + *user + QStringLiteral("/summary"));
+    if (!answer)
+        co_return std::nullopt;
+    co_return readSafely<PublicProfile>([&answer] { return PublicProfile::fromJson(*answer); });
+}
+
+QCoro::Task<std::vector<SocialUser>> AchievementsService::fetchServerUsers(std::shared_ptr<MediaServerClient> client)
+{
+    const std::optional<Target> t = Route::of(*this, client);
+    if (!t)
+        co_return std::vector<SocialUser>{};
+    if (segmentOf(t->userId)) {
+        const std::optional<Json> directory =
+            co_await pluginGet(t->http, t->base, t->token, t->me() + QStringLiteral("directory"), {});
+        if (directory && directory->is_array())
+            co_return readUsers(*directory);
+    }
+    std::vector<SocialUser> users;
+    try {
+        const Json body = co_await t->http->get(t->base, QStringLiteral("/Users"), {}, t->token);
+        if (body.is_array())
+            users = readUsers(body);
+    } catch (...) {
+        qCWarning(lcAchievements).noquote() << "[AchievementsService] Users failed:" << failureReason();
+    }
+    co_return users;
+}
+
+QCoro::Task<std::optional<SocialPrivacy>> AchievementsService::fetchSocialPrivacy(std::shared_ptr<MediaServerClient> client)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return std::nullopt;
+    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("preferences"));
+    if (!answer)
+        co_return std::nullopt;
+    co_return SocialPrivacy::fromJson(*answer);
+}
+
+QCoro::Task<std::optional<ChatConversation>>
+AchievementsService::fetchConversation(std::shared_ptr<MediaServerClient> client, QString conversationId)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<QString> id = segmentOf(conversationId);
+    if (!t || !id)
+        co_return std::nullopt;
+    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("conversations/") + *id);
+    if (!answer || !jsonread::isTrue(jsonread::find(*answer, "Success")))
+        co_return std::nullopt;
+    const Json *conversation = jsonread::find(*answer, "Conversation");
+    if (!conversation || !conversation->is_object())
+        co_return std::nullopt;
+    co_return ChatConversation::fromJson(*conversation);
+}
+
+QCoro::Task<std::optional<FriendsList>> AchievementsService::fetchFriends(std::shared_ptr<MediaServerClient> client)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return std::nullopt;
+    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("friends"));
+    if (!answer)
+        co_return std::nullopt;
+    co_return readSafely<FriendsList>([&answer] { return FriendsList::fromJson(*answer); });
+}
+
+QCoro::Task<std::optional<std::vector<ChatThread>>>
+AchievementsService::fetchThreads(std::shared_ptr<MediaServerClient> client)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return std::nullopt;
+    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("messages/threads"));
+    if (!answer)
+        co_return std::nullopt;
+    std::vector<ChatThread> threads;
+    if (const Json *list = jsonread::find(*answer, "Threads"); list && list->is_array()) {
+        for (const Json &element : *list) {
+            if (element.is_object())
+                threads.push_back(ChatThread::fromJson(element));
+        }
+    }
+    co_return threads;
+}
+
+QCoro::Task<std::optional<std::vector<ChatMessage>>>
+AchievementsService::fetchMessages(std::shared_ptr<MediaServerClient> client, QString conversationId)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<QString> id = segmentOf(conversationId);
+    if (!t || !id)
+        co_return std::nullopt;
+    const std::optional<Json> answer =
+        co_await getMap(*t, t->me() + QStringLiteral("conversations/") + *id + QStringLiteral("/messages"),
+                        param(QStringLiteral("limit"), QString::number(kMessageLimit)));
+    if (!answer)
+        co_return std::nullopt;
+    std::vector<ChatMessage> messages;
+    if (const Json *list = jsonread::find(*answer, "Messages"); list && list->is_array()) {
+        for (const Json &element : *list) {
+            if (element.is_object())
+                messages.push_back(ChatMessage::fromJson(element));
+        }
+    }
+    co_return messages;
+}
+
+QCoro::Task<std::optional<QString>> AchievementsService::openDirectChat(std::shared_ptr<MediaServerClient> client,
+                                                                       QString userId)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<QString> user = segmentOf(userId);
+    if (!t || !user)
+        co_return std::nullopt;
+    const std::optional<Json> answer =
+        co_await getMap(*t, t->me() + QStringLiteral("messages/") + *user, param(QStringLiteral("limit"), QStringLiteral("1")));
+    if (!answer)
+        co_return std::nullopt;
+    co_return nonEmptyText(*answer, "ConversationId");
+}
+
+QCoro::Task<std::vector<LeaderboardEntry>>
+AchievementsService::fetchLeaderboard(std::shared_ptr<MediaServerClient> client, QString category)
+{
+    const std::optional<Target> t = Route::of(*this, client);
+    if (!t || !m_leaderboardEnabled)
+        co_return std::vector<LeaderboardEntry>{};
+    QString route = QStringLiteral("leaderboard");
+    if (!category.isEmpty()) {
+        const std::optional<QString> segment = segmentOf(category);
+        if (!segment)
+            co_return std::vector<LeaderboardEntry>{};
+        route += QLatin1Char('/') + *segment;
+    }
+    const std::vector<Json> rows = co_await getList(*t, route, param(QStringLiteral("limit"), QStringLiteral("10")));
+    std::vector<LeaderboardEntry> out;
+    for (const Json &row : rows)
+        out.push_back(LeaderboardEntry::fromJson(row));
+    co_return out;
+}
+
+QCoro::Task<std::optional<AchievementRecap>> AchievementsService::fetchRecap(std::shared_ptr<MediaServerClient> client,
+                                                                            QString period)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return std::nullopt;
+    const std::optional<Json> answer =
+        co_await getMap(*t, t->me() + QStringLiteral("recap"), param(QStringLiteral("period"), period));
+    if (!answer)
+        co_return std::nullopt;
+    co_return readSafely<AchievementRecap>([&answer] { return AchievementRecap::fromJson(*answer); });
+}
+
+QCoro::Task<std::optional<QByteArray>> AchievementsService::fetchAttachment(std::shared_ptr<MediaServerClient> client,
+                                                                           QString attachmentId)
+{
+    const std::optional<Target> t = Route::of(*this, client);
+    const std::optional<QString> id = segmentOf(attachmentId);
+    if (!t || !id)
+        co_return std::nullopt;
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = co_await t->http->getBytes(t->base, kRoot + QStringLiteral("attachments/") + *id, t->token,
+                                           kMaxReceivedPhotoBytes);
+    } catch (...) {
+        qCWarning(lcAchievements).noquote() << "[AchievementsService] attachment failed:" << failureReason();
+    }
+    co_return bytes;
+}
+
+// ---- writes -----------------------------------------------------------------
+
+QCoro::Task<PowerUpUse> AchievementsService::usePowerUp(std::shared_ptr<MediaServerClient> client, QString powerUpId)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<QString> id = segmentOf(powerUpId);
+    if (!t || !id)
+        co_return PowerUpUse{};
+    const Written w = co_await pluginWrite(*t, "POST", t->me() + QStringLiteral("powerups/use/") + *id, 400, Json(), {});
+    PowerUpUse use;
+    if (w.refused) {
+        use.outcome = PowerUpUseOutcome::refused;
+        use.message = w.message;
+    } else if (w.data) {
+        use.outcome = PowerUpUseOutcome::used;
+        use.message = nonEmptyText(*w.data, "Message");
+        use.inventory = PowerUpState::parseSlots(jsonread::find(*w.data, "Inventory"));
+    }
+    co_return use;
+}
+
+QCoro::Task<Purchase> AchievementsService::buy(std::shared_ptr<MediaServerClient> client, QString itemId)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return Purchase{};
+    Json body = Json::object();
+    body["ItemId"] = itemId.toStdString();
+    const Written w = co_await pluginWrite(*t, "POST", t->me() + QStringLiteral("shop/purchase"), 400, std::move(body), {});
+    Purchase purchase;
+    if (w.refused) {
+        purchase.outcome = PurchaseOutcome::refused;
+        purchase.message = w.message;
+    } else if (w.data) {
+        purchase.outcome = PurchaseOutcome::bought;
+        purchase.message = nonEmptyText(*w.data, "Message");
+        purchase.scoreBalanceAfter = truncatedNumber(*w.data, "ScoreBalanceAfter");
+    }
+    co_return purchase;
+}
+
+QCoro::Task<CosmeticChange> AchievementsService::wear(std::shared_ptr<MediaServerClient> client, QString route, Json body,
+                                                      QList<std::pair<QString, QString>> query)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return CosmeticChange{};
+    const Written w = co_await pluginWrite(*t, "POST", t->me() + route, 400, std::move(body), std::move(query));
+    CosmeticChange change;
+    if (w.refused) {
+        change.outcome = CosmeticChangeOutcome::refused;
+        change.message = w.message;
+    } else if (w.data) {
+        change.outcome = CosmeticChangeOutcome::changed;
+    }
+    co_return change;
+}
+
+QCoro::Task<CosmeticChange> AchievementsService::equipCosmetic(std::shared_ptr<MediaServerClient> client,
+                                                               QString cosmeticId)
+{
+    Json body{{"CosmeticId", cosmeticId.toStdString()}};
+    co_return co_await wear(std::move(client), QStringLiteral("cosmetics/equip"), std::move(body), {});
+}
+
+QCoro::Task<CosmeticChange> AchievementsService::unequipCosmetic(std::shared_ptr<MediaServerClient> client,
+                                                                 CosmeticKind kind)
+{
+    Query query{{QStringLiteral("kind"), cosmeticKindWireName(kind)}};
+    co_return co_await wear(std::move(client), QStringLiteral("cosmetics/unequip"), Json(), std::move(query));
+}
+
+QCoro::Task<QuestReroll> AchievementsService::rerollQuests(std::shared_ptr<MediaServerClient> client, bool weekly)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return QuestReroll{};
+    const QString route = t->me() + (weekly ? QStringLiteral("quests/weekly/reroll") : QStringLiteral("quests/daily/reroll"));
+    const Written w = co_await pluginWrite(*t, "POST", route, 429, Json(), {});
+    QuestReroll reroll;
+    if (w.refused) {
+        reroll.outcome = QuestRerollOutcome::alreadyUsed;
+    } else if (w.data) {
+        const std::optional<std::vector<AchievementQuest>> quests = readSafely<std::vector<AchievementQuest>>(
+            [&w] { return AchievementQuests::parseList(jsonread::find(*w.data, "Quests")); });
+        reroll.outcome = QuestRerollOutcome::rerolled;
+        reroll.quests = quests.value_or(std::vector<AchievementQuest>{});
+        reroll.rerollsRemaining = truncatedNumber(*w.data, "RerollsRemaining").value_or(0);
+    }
+    co_return reroll;
+}
+
+QCoro::Task<bool> AchievementsService::savePreferences(std::shared_ptr<MediaServerClient> client,
+                                                       std::function<void(Json &)> write,
+                                                       std::function<void(const Json &)> saved)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return false;
+    const FlowTicket session = m_session.join(this);
+    const QString route = t->me() + QStringLiteral("preferences");
+    const std::optional<Json> current = co_await getMap(*t, route);
+    if (!session || !current)
+        co_return false;
+    Json sent = *current;
+    write(sent);
+    const Written w = co_await pluginWrite(*t, "POST", route, 400, sent, {});
+    if (!session || !w.data)
+        co_return false;
+    saved(sent);
+    co_return true;
+}
+
+QCoro::Task<bool> AchievementsService::saveSocialPrivacy(std::shared_ptr<MediaServerClient> client, SocialPrivacy privacy)
+{
+    std::function<void(Json &)> write = [privacy](Json &prefs) { prefs = privacy.applyTo(prefs); };
+    std::function<void(const Json &)> saved = [this, privacy](const Json &) {
+        m_messageNotifications = privacy.messageNotifications;
+    };
+    co_return co_await savePreferences(std::move(client), std::move(write), std::move(saved));
+}
+
+QCoro::Task<bool> AchievementsService::saveUnlockToasts(std::shared_ptr<MediaServerClient> client, bool enabled)
+{
+    std::function<void(Json &)> write = [enabled](Json &prefs) { prefs["EnableUnlockToasts"] = enabled; };
+    std::function<void(const Json &)> saved = [this](const Json &sent) {
+        m_toastSettings = UnlockToastSettings::fromJson(sent);
+        m_toastSettingsAtMs = m_clock->elapsedMs();
+    };
+    co_return co_await savePreferences(std::move(client), std::move(write), std::move(saved));
+}
+
+template <typename T>
+QCoro::Task<SocialWrite<T>> AchievementsService::social(std::shared_ptr<MediaServerClient> client, QByteArray method,
+                                                        QString path, Json body,
+                                                        std::function<std::optional<T>(const Json &)> read)
+{
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return SocialWrite<T>{};
+    const Written w = co_await pluginWrite(*t, method, t->me() + path, 429, std::move(body), {});
+    SocialWrite<T> result;
+    if (!w.data) {
+        result.message = w.message;
+        co_return result;
+    }
+    const Json *success = jsonread::find(*w.data, "Success");
+    result.ok = !(success && success->is_boolean() && !success->get<bool>());
+    result.message = nonEmptyText(*w.data, "Message");
+    if (result.ok && read)
+        result.value = read(*w.data);
+    co_return result;
+}
+
+namespace {
+std::optional<ChatMessage> readMessage(const Json &answer, const char *key)
+{
+    const Json *message = jsonread::find(answer, key);
+    if (!message || !message->is_object())
+        return std::nullopt;
+    return ChatMessage::fromJson(*message);
+}
+} // namespace
+
+QCoro::Task<SocialWrite<>> AchievementsService::sendFriendRequest(std::shared_ptr<MediaServerClient> client, QString userId)
+{
+    const std::optional<QString> user = segmentOf(userId);
+    if (!user)
+        co_return SocialWrite<>{};
+    co_return co_await social<std::monostate>(std::move(client), "POST", QStringLiteral("friends/") + *user, Json(), {});
+}
+
+QCoro::Task<SocialWrite<>> AchievementsService::acceptFriendRequest(std::shared_ptr<MediaServerClient> client,
+                                                                    QString userId)
+{
+    const std::optional<QString> user = segmentOf(userId);
+    if (!user)
+        co_return SocialWrite<>{};
+    co_return co_await social<std::monostate>(std::move(client), "POST",
+                                              QStringLiteral("friends/") + *user + QStringLiteral("/accept"), Json(), {});
+}
+
+QCoro::Task<SocialWrite<>> AchievementsService::removeFriend(std::shared_ptr<MediaServerClient> client, QString userId)
+{
+    const std::optional<QString> user = segmentOf(userId);
+    if (!user)
+        co_return SocialWrite<>{};
+    co_return co_await social<std::monostate>(std::move(client), "DELETE", QStringLiteral("friends/") + *user, Json(), {});
+}
+
+QCoro::Task<SocialWrite<>> AchievementsService::setBlocked(std::shared_ptr<MediaServerClient> client, QString userId,
+                                                           bool blocked)
+{
+    const std::optional<QString> user = segmentOf(userId);
+    if (!user)
+        co_return SocialWrite<>{};
+    co_return co_await social<std::monostate>(std::move(client), blocked ? QByteArray("POST") : QByteArray("DELETE"),
+                                              QStringLiteral("block/") + *user, Json(), {});
+}
+
+QCoro::Task<SocialWrite<ChatConversation>> AchievementsService::createGroup(std::shared_ptr<MediaServerClient> client,
+                                                                           QStringList participantIds,
+                                                                           std::optional<QString> title)
+{
+    Json ids = Json::array();
+    for (const QString &id : participantIds)
+        ids.push_back(id.toStdString());
+    Json body{{"Title", title ? Json(title->toStdString()) : Json()}, {"ParticipantIds", ids}};
+    std::function<std::optional<ChatConversation>(const Json &)> read = [](const Json &answer) -> std::optional<ChatConversation> {
+        const Json *conversation = jsonread::find(answer, "Conversation");
+        if (!conversation || !conversation->is_object())
+            return std::nullopt;
+        return ChatConversation::fromJson(*conversation);
+    };
+    co_return co_await social<ChatConversation>(std::move(client), "POST", QStringLiteral("conversations"), std::move(body),
+                                                std::move(read));
+}
+
+QCoro::Task<SocialWrite<>> AchievementsService::addGroupMember(std::shared_ptr<MediaServerClient> client,
+                                                               QString conversationId, QString userId)
+{
+    const std::optional<QString> id = segmentOf(conversationId);
+    const std::optional<QString> user = segmentOf(userId);
+    if (!id || !user)
+        co_return SocialWrite<>{};
+    co_return co_await social<std::monostate>(std::move(client), "POST",
+                                              QStringLiteral("conversations/") + *id + QStringLiteral("/members/") + *user,
+                                              Json(), {});
+}
+
+QCoro::Task<SocialWrite<>> AchievementsService::removeGroupMember(std::shared_ptr<MediaServerClient> client,
+                                                                  QString conversationId, QString userId)
+{
+    const std::optional<QString> id = segmentOf(conversationId);
+    const std::optional<QString> user = segmentOf(userId);
+    if (!id || !user)
+        co_return SocialWrite<>{};
+    co_return co_await social<std::monostate>(std::move(client), "DELETE",
+                                              QStringLiteral("conversations/") + *id + QStringLiteral("/members/") + *user,
+                                              Json(), {});
+}
+
+QCoro::Task<SocialWrite<>> AchievementsService::setGroupAdmin(std::shared_ptr<MediaServerClient> client,
+                                                              QString conversationId, QString userId, bool admin)
+{
+    const std::optional<QString> id = segmentOf(conversationId);
+    const std::optional<QString> user = segmentOf(userId);
+    if (!id || !user)
+        co_return SocialWrite<>{};
+    co_return co_await social<std::monostate>(std::move(client), admin ? QByteArray("POST") : QByteArray("DELETE"),
+                                              QStringLiteral("conversations/") + *id + QStringLiteral("/admins/") + *user,
+                                              Json(), {});
+}
+
+QCoro::Task<SocialWrite<>> AchievementsService::renameGroup(std::shared_ptr<MediaServerClient> client,
+                                                            QString conversationId, QString title)
+{
+    const std::optional<QString> id = segmentOf(conversationId);
+    if (!id)
+        co_return SocialWrite<>{};
+    Json body{{"Title", title.toStdString()}};
+    co_return co_await social<std::monostate>(std::move(client), "POST",
+                                              QStringLiteral("conversations/") + *id + QStringLiteral("/rename"),
+                                              std::move(body), {});
+}
+
+QCoro::Task<SocialWrite<>> AchievementsService::clearConversation(std::shared_ptr<MediaServerClient> client,
+                                                                  QString conversationId)
+{
+    const std::optional<QString> id = segmentOf(conversationId);
+    if (!id)
+        co_return SocialWrite<>{};
+    co_return co_await social<std::monostate>(std::move(client), "DELETE",
+                                              QStringLiteral("conversations/") + *id + QStringLiteral("/clear"), Json(), {});
+}
+
+QCoro::Task<SocialWrite<ChatMessage>> AchievementsService::sendMessage(std::shared_ptr<MediaServerClient> client,
+                                                                      QString conversationId, QString text,
+                                                                      std::optional<QString> attachmentId)
+{
+    const std::optional<QString> id = segmentOf(conversationId);
+    if (!id)
+        co_return SocialWrite<ChatMessage>{};
+    Json body{{"Text", text.toStdString()}};
+    if (attachmentId)
+        body["AttachmentId"] = attachmentId->toStdString();
+    std::function<std::optional<ChatMessage>(const Json &)> read = [](const Json &answer) {
+        return readMessage(answer, "Sent");
+    };
+    co_return co_await social<ChatMessage>(std::move(client), "POST",
+                                           QStringLiteral("conversations/") + *id + QStringLiteral("/messages"),
+                                           std::move(body), std::move(read));
+}
+
+QCoro::Task<SocialWrite<ChatMessage>> AchievementsService::editMessage(std::shared_ptr<MediaServerClient> client,
+                                                                      QString messageId, QString text)
+{
+    const std::optional<QString> id = segmentOf(messageId);
+    if (!id)
+        co_return SocialWrite<ChatMessage>{};
+    Json body{{"Text", text.toStdString()}};
+    std::function<std::optional<ChatMessage>(const Json &)> read = [](const Json &answer) {
+        return readMessage(answer, "Updated");
+    };
+    co_return co_await social<ChatMessage>(std::move(client), "PATCH", QStringLiteral("messages/") + *id, std::move(body),
+                                           std::move(read));
+}
+
+QCoro::Task<SocialWrite<>> AchievementsService::deleteMessage(std::shared_ptr<MediaServerClient> client, QString messageId)
+{
+    const std::optional<QString> id = segmentOf(messageId);
+    if (!id)
+        co_return SocialWrite<>{};
+    co_return co_await social<std::monostate>(std::move(client), "DELETE", QStringLiteral("messages/by-id/") + *id, Json(),
+                                              {});
+}
+
+QCoro::Task<SocialWrite<QString>> AchievementsService::uploadAttachment(std::shared_ptr<MediaServerClient> client,
+                                                                       QByteArray bytes, QString fileName,
+                                                                       QString mimeType)
+{
+    if (checkPhoto(bytes.size(), fileName) != PhotoCheck::ok) {
+        qCDebug(lcAchievements).noquote() << "[AchievementsService] photo not sent:" << bytes.size() << "bytes";
+        co_return SocialWrite<QString>{};
+    }
+    const std::optional<Target> t = Route::ofUser(*this, client);
+    if (!t)
+        co_return SocialWrite<QString>{};
+    // Named: g++ 12 destroys an aggregate made inside a co_await expression twice.
+    std::optional<FilePart> file = FilePart{bytes, fileName, mimeType};
+    const Written w = co_await pluginWrite(*t, "POST", t->me() + QStringLiteral("attachments"), 429, Json(), {},
+                                           std::move(file));
+    SocialWrite<QString> result;
+    if (!w.data) {
+        result.message = w.message;
+        co_return result;
+    }
+    const Json *success = jsonread::find(*w.data, "Success");
+    result.ok = !(success && success->is_boolean() && !success->get<bool>());
+    result.message = nonEmptyText(*w.data, "Message");
+    if (result.ok) {
+        if (const Json *attachment = jsonread::find(*w.data, "Attachment"); attachment && attachment->is_object())
+            result.value = nonEmptyText(*attachment, "id");
+    }
+    co_return result;
+}
+
+PhotoCheck AchievementsService::checkPhoto(qint64 size, const QString &fileName)
+{
+    const std::optional<QString> type = imageContentTypeForFileName(fileName);
+    static const QStringList allowed{QStringLiteral("image/png"), QStringLiteral("image/jpeg"), QStringLiteral("image/gif"),
+                                     QStringLiteral("image/webp")};
+    if (!type || !allowed.contains(*type) || size <= 0)
+        return PhotoCheck::unsupported;
+    return size > kMaxAttachmentBytes ? PhotoCheck::tooLarge : PhotoCheck::ok;
+}
+
+bool AchievementsService::canEdit(const ChatMessage &message) const { return message.canEdit(m_clock->now()); }
+
+// ---- lifecycle -------------------------------------------------------------
+
+void AchievementsService::clearSocial()
+{
+    m_pollTimer.reset();
+    m_lifecycleFollowed = false;
+    m_pollClient.reset();
+    m_friends.reset();
+    m_threadsById.reset();
+    m_openConversationId.reset();
+    m_threads.clear();
+    m_messageNotifications = true;
+}
+
+void AchievementsService::clearUnlocks()
+{
+    m_toastSettings.reset();
+    m_toastSettingsAtMs.reset();
+    m_unlocksSince.reset();
+    m_seen.clear();
+    m_seenOrder.clear();
+}
+
+void AchievementsService::reset()
+{
+    m_session.cancel();
+    m_polling = false;
+    m_leaderboardEnabled = true;
+    m_questsEnabled = true;
+    m_activityFeedEnabled = true;
+    m_friendsEnabled = true;
+    m_forcePrivacyMode = false;
+    m_unlockToastsEnabled = false;
+    m_shopCatalog.reset();
+    clearSocial();
+    clearUnlocks();
+    if (m_available) {
+        qCInfo(lcAchievements).noquote() << "[AchievementsService] cleared, the entry is hidden again";
+        m_available = false;
+        emit changed();
+    }
+}
+
+void AchievementsService::dispose()
+{
+    if (m_disposed)
+        return;
+    m_disposed = true;
+    m_pollTimer.reset();
+    m_lifecycleFollowed = false;
+    m_pollClient.reset();
+    m_session.cancel();
+    m_lifetime.cancel();
+    if (m_http)
+        m_http->close();
+}
+
+// ---- one conversation's poll ----------------------------------------------
+
+ChatMessagesPoll::ChatMessagesPoll(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                                   QString conversationId, QObject *parent)
+    : QObject(parent)
+    , m_service(std::move(service))
+    , m_client(std::move(client))
+    , m_conversationId(std::move(conversationId))
+{
+    connect(m_service.get(), &AchievementsService::foregroundChanged, this, &ChatMessagesPoll::onForegroundChanged);
+}
+
+ChatMessagesPoll::~ChatMessagesPoll()
+{
+    m_lifetime.close();
+    m_timer.reset();
+}
+
+void ChatMessagesPoll::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    if (m_service->isForeground())
+        onForegroundChanged(true);
+}
+
+void ChatMessagesPoll::stop()
+{
+    m_started = false;
+    m_timer.reset();
+}
+
+bool ChatMessagesPoll::isRunning() const { return m_timer && m_timer->isActive(); }
+
+void ChatMessagesPoll::onForegroundChanged(bool foreground)
+{
+    if (!m_started)
+        return;
+    if (!foreground) {
+        m_timer.reset();
+        return;
+    }
+    if (m_timer)
+        return;
+    tick();
+    m_timer = m_service->clock()->repeating(AchievementsService::kChatPollInterval, [this] { tick(); });
+}
+
+void ChatMessagesPoll::tick()
+{
+    if (!m_fetching)
+        runDetached(refresh(), lcAchievements, "a chat refresh");
+}
+
+QCoro::Task<void> ChatMessagesPoll::refresh()
+{
+    const FlowTicket alive = m_lifetime.join(this);
+    m_fetching = true;
+    const std::shared_ptr<AchievementsService> service = m_service;
+    std::optional<std::vector<ChatMessage>> messages = co_await service->fetchMessages(m_client, m_conversationId);
+    if (!alive)
+        co_return;
+    m_fetching = false;
+    if (messages) {
+        m_messages = std::move(messages);
+        emit messagesChanged();
+    }
+}
+
+} // namespace tarvo

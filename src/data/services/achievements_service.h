@@ -1,0 +1,339 @@
+#pragma once
+
+// The client of the achievements plugin on a Jellyfin server (routes below
+// "Plugins/Plaudex"): the availability probe with the plugin's feature flags,
+// the login ping, the 30-second poll of unlocks and of the social state
+// (paused while the application is hidden or suspended, one poll at a time),
+// the overview and the other reads of the achievements pages, the writes of
+// the gamification pages with their outcomes, and every social operation
+// (friends, blocking, direct and group conversations, messages and photos).
+// No operation raises: a failed read gives its empty value, a failed write
+// its failed outcome; the screens decide what to show.
+
+#include "data/models/social_models.h"
+
+#include <async_support/flow_guard.h>
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace tarvo {
+
+class Clock;
+class MediaServerClient;
+class PluginHttp;
+class Timer;
+
+enum class QuestRerollOutcome { rerolled, alreadyUsed, failed };
+enum class PowerUpUseOutcome { used, refused, failed };
+enum class PurchaseOutcome { bought, refused, failed };
+enum class CosmeticChangeOutcome { changed, refused, failed };
+// "QuestRerollOutcome.rerolled", "PurchaseOutcome.bought", ...
+QString outcomeText(QuestRerollOutcome outcome);
+QString outcomeText(PowerUpUseOutcome outcome);
+QString outcomeText(PurchaseOutcome outcome);
+QString outcomeText(CosmeticChangeOutcome outcome);
+
+struct AchievementsOverview {
+    std::optional<AchievementSummary> summary;
+    std::optional<AchievementRank> rank;
+    std::vector<AchievementBadge> badges;
+    std::vector<AchievementBadge> equipped;
+    std::optional<AchievementQuests> quests;
+    std::vector<LeaderboardEntry> leaderboard;
+    std::optional<AchievementRecap> recap;
+    QMap<QString, int> libraryCompletion; // library name to whole percent
+    std::optional<CosmeticLoadout> loadout;
+    bool activityFeedEnabled = true;
+    bool leaderboardEnabled = true;
+    bool questsEnabled = true;
+};
+
+// The outcome of a social write: `ok`, the plugin's non-empty "Message", and
+// the value read from a successful answer (std::monostate: none is read).
+template <typename T = std::monostate>
+struct SocialWrite {
+    bool ok = false;
+    std::optional<QString> message;
+    std::optional<T> value;
+};
+
+struct PowerUpUse {
+    PowerUpUseOutcome outcome = PowerUpUseOutcome::failed;
+    std::optional<QString> message;
+    std::vector<PowerUpSlot> inventory; // empty unless used
+};
+
+struct Purchase {
+    PurchaseOutcome outcome = PurchaseOutcome::failed;
+    std::optional<QString> message;
+    std::optional<std::int64_t> scoreBalanceAfter;
+};
+
+struct CosmeticChange {
+    CosmeticChangeOutcome outcome = CosmeticChangeOutcome::failed;
+    std::optional<QString> message;
+};
+
+struct QuestReroll {
+    QuestRerollOutcome outcome = QuestRerollOutcome::failed;
+    std::vector<AchievementQuest> quests; // empty unless rerolled
+    std::int64_t rerollsRemaining = 0;
+};
+
+// Whether a picked picture may be sent: PNG, JPEG, GIF or WebP by its file
+// name, at most kMaxAttachmentBytes.
+enum class PhotoCheck { ok, unsupported, tooLarge };
+
+class AchievementsService : public QObject {
+    Q_OBJECT
+public:
+    struct Collaborators {
+        // The system's when none is given.
+        std::shared_ptr<Clock> clock;
+        // The self-signed certificate the user confirmed for the session's server.
+        std::function<QByteArray()> certificatePin;
+    };
+
+    static constexpr std::chrono::seconds kPollInterval{30};
+    static constexpr std::chrono::seconds kChatPollInterval{6};
+    static constexpr std::chrono::seconds kToastSettingsMaxAge{300};
+    static constexpr std::chrono::seconds kConnectTimeout{8};
+    static constexpr std::chrono::seconds kReceiveTimeout{15};
+    static constexpr int kSeenUnlocksCap = 400;
+    static constexpr qint64 kMaxAttachmentBytes = 8388608;
+    // A received photo is read up to this size, never further.
+    static constexpr qint64 kMaxReceivedPhotoBytes = 16 * 1024 * 1024;
+    static constexpr int kMessageLimit = 200;
+
+    explicit AchievementsService(Collaborators collaborators, QObject *parent = nullptr);
+    ~AchievementsService() override;
+
+    // Flags of the last probe (their defaults before one).
+    bool available() const { return m_available; }
+    bool leaderboardEnabled() const { return m_leaderboardEnabled; }
+    bool questsEnabled() const { return m_questsEnabled; }
+    bool activityFeedEnabled() const { return m_activityFeedEnabled; }
+    bool forcePrivacyMode() const { return m_forcePrivacyMode; }
+    bool friendsEnabled() const { return m_friendsEnabled; }
+    bool unlockToastsEnabled() const { return m_unlockToastsEnabled; }
+    bool socialAvailable() const { return m_available && m_friendsEnabled; }
+    bool messageNotificationsEnabled() const { return m_messageNotifications; }
+
+    // Social state of the poll.
+    const std::optional<FriendsList> &friends() const { return m_friends; }
+    const std::vector<ChatThread> &threads() const { return m_threads; }
+    int unreadMessageCount() const;
+    // Incoming friend requests plus unread messages.
+    int socialBadgeCount() const;
+    // The conversation on screen: no notice is raised for it.
+    std::optional<QString> openConversationId() const { return m_openConversationId; }
+    void setOpenConversationId(std::optional<QString> id) { m_openConversationId = std::move(id); }
+    // Clears the open conversation only when it is still `id`.
+    void clearOpenConversationId(const QString &id);
+    // The first non-empty name known for the user among friends, requests and
+    // thread participants; no request.
+    std::optional<QString> displayNameFor(const QString &userId) const;
+
+    // The application is shown (resumed) or not (hidden, suspended): polls
+    // stop while it is not and run at once when it comes back.
+    void setForeground(bool foreground);
+    bool isForeground() const { return m_foreground; }
+    // Whether a poll is running now (the next tick waits for it to end).
+    bool isPolling() const { return m_polling; }
+    bool isPollTimerRunning() const;
+
+    // Probes the plugin (servers that host it only) and sends the login ping
+    // when it answers; the availability.
+    QCoro::Task<bool> refreshAvailability(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<void> sendLoginPing(std::shared_ptr<MediaServerClient> client);
+    // Polls with this client at once and every 30 s while anything is to be polled.
+    void startPolling(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<void> refreshUnlocks(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<void> refreshSocial(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<std::optional<UnlockToastSettings>> fetchUnlockToastSettings(std::shared_ptr<MediaServerClient> client);
+    const std::optional<UnlockToastSettings> &toastSettings() const { return m_toastSettings; }
+
+    // Reads.
+    QCoro::Task<std::optional<AchievementsOverview>> loadOverview(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<std::optional<BadgeChase>> fetchBadgeChase(std::shared_ptr<MediaServerClient> client, QString badgeId);
+    QCoro::Task<std::optional<PowerUpState>> fetchPowerUps(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<std::optional<CosmeticLoadout>> fetchCosmetics(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<AchievementStats> fetchStats(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<std::vector<ActivityEntry>> fetchActivity(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<std::vector<ShopPowerUp>> fetchShopPowerUps(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<QStringList> fetchBlocked(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<std::optional<PublicProfile>> fetchPublicProfile(std::shared_ptr<MediaServerClient> client, QString userId);
+    QCoro::Task<std::vector<SocialUser>> fetchServerUsers(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<std::optional<SocialPrivacy>> fetchSocialPrivacy(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<std::optional<ChatConversation>> fetchConversation(std::shared_ptr<MediaServerClient> client,
+                                                                   QString conversationId);
+    QCoro::Task<std::optional<FriendsList>> fetchFriends(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<std::optional<std::vector<ChatMessage>>> fetchMessages(std::shared_ptr<MediaServerClient> client,
+                                                                       QString conversationId);
+    QCoro::Task<std::optional<QString>> openDirectChat(std::shared_ptr<MediaServerClient> client, QString userId);
+    QCoro::Task<std::vector<LeaderboardEntry>> fetchLeaderboard(std::shared_ptr<MediaServerClient> client, QString category);
+    QCoro::Task<std::optional<AchievementRecap>> fetchRecap(std::shared_ptr<MediaServerClient> client, QString period);
+    // At most kMaxReceivedPhotoBytes; none on any failure.
+    QCoro::Task<std::optional<QByteArray>> fetchAttachment(std::shared_ptr<MediaServerClient> client, QString attachmentId);
+
+    // Gamification writes.
+    QCoro::Task<PowerUpUse> usePowerUp(std::shared_ptr<MediaServerClient> client, QString powerUpId);
+    QCoro::Task<Purchase> buy(std::shared_ptr<MediaServerClient> client, QString itemId);
+    QCoro::Task<CosmeticChange> equipCosmetic(std::shared_ptr<MediaServerClient> client, QString cosmeticId);
+    QCoro::Task<CosmeticChange> unequipCosmetic(std::shared_ptr<MediaServerClient> client, CosmeticKind kind);
+    QCoro::Task<QuestReroll> rerollQuests(std::shared_ptr<MediaServerClient> client, bool weekly);
+    QCoro::Task<bool> saveSocialPrivacy(std::shared_ptr<MediaServerClient> client, SocialPrivacy privacy);
+    QCoro::Task<bool> saveUnlockToasts(std::shared_ptr<MediaServerClient> client, bool enabled);
+
+    // Social writes.
+    QCoro::Task<SocialWrite<>> sendFriendRequest(std::shared_ptr<MediaServerClient> client, QString userId);
+    QCoro::Task<SocialWrite<>> acceptFriendRequest(std::shared_ptr<MediaServerClient> client, QString userId);
+    // Removes a friend, declines an incoming request or withdraws an outgoing one.
+    QCoro::Task<SocialWrite<>> removeFriend(std::shared_ptr<MediaServerClient> client, QString userId);
+    QCoro::Task<SocialWrite<>> setBlocked(std::shared_ptr<MediaServerClient> client, QString userId, bool blocked);
+    QCoro::Task<SocialWrite<ChatConversation>> createGroup(std::shared_ptr<MediaServerClient> client,
+                                                          QStringList participantIds, std::optional<QString> title);
+    QCoro::Task<SocialWrite<>> addGroupMember(std::shared_ptr<MediaServerClient> client, QString conversationId,
+                                              QString userId);
+    QCoro::Task<SocialWrite<>> removeGroupMember(std::shared_ptr<MediaServerClient> client, QString conversationId,
+                                                 QString userId);
+    QCoro::Task<SocialWrite<>> setGroupAdmin(std::shared_ptr<MediaServerClient> client, QString conversationId,
+                                             QString userId, bool admin);
+    QCoro::Task<SocialWrite<>> renameGroup(std::shared_ptr<MediaServerClient> client, QString conversationId,
+                                           QString title);
+    QCoro::Task<SocialWrite<>> clearConversation(std::shared_ptr<MediaServerClient> client, QString conversationId);
+    QCoro::Task<SocialWrite<ChatMessage>> sendMessage(std::shared_ptr<MediaServerClient> client, QString conversationId,
+                                                      QString text, std::optional<QString> attachmentId = std::nullopt);
+    QCoro::Task<SocialWrite<ChatMessage>> editMessage(std::shared_ptr<MediaServerClient> client, QString messageId,
+                                                      QString text);
+    QCoro::Task<SocialWrite<>> deleteMessage(std::shared_ptr<MediaServerClient> client, QString messageId);
+    // Refused without a request (ok false, no message) unless checkPhoto() is ok.
+    QCoro::Task<SocialWrite<QString>> uploadAttachment(std::shared_ptr<MediaServerClient> client, QByteArray bytes,
+                                                       QString fileName, QString mimeType);
+
+    static PhotoCheck checkPhoto(qint64 size, const QString &fileName);
+    // The message's text may still be edited now (the clock's time).
+    bool canEdit(const ChatMessage &message) const;
+    std::shared_ptr<Clock> clock() const { return m_clock; }
+
+    // Sign-out and session switch: default flags, no catalogue, no social or
+    // unlock state, no poll; hides the entry (notifies) when it was available.
+    void reset();
+    // Stops the poll and aborts the requests in flight; nothing runs afterwards.
+    void dispose();
+
+signals:
+    // Flags or social data moved.
+    void changed();
+    // Badges unlocked since the last unlock query, rarity admitted.
+    void unlocksArrived(const tarvo::AchievementUnlocks &unlocks);
+    // A thread with a new message from someone else.
+    void incomingMessage(const tarvo::ChatThread &thread);
+    void foregroundChanged(bool foreground);
+
+private:
+    struct Route;
+    std::shared_ptr<PluginHttp> http(const MediaServerClient &client);
+    QCoro::Task<bool> probe(std::shared_ptr<MediaServerClient> client);
+    void resumePolling();
+    void pollTick();
+    QCoro::Task<void> poll(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<void> loadNotificationSetting(std::shared_ptr<MediaServerClient> client);
+    bool anythingToPoll() const;
+    QCoro::Task<std::shared_ptr<const Json>> fetchCatalog(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<std::optional<std::vector<ChatThread>>> fetchThreads(std::shared_ptr<MediaServerClient> client);
+    QCoro::Task<CosmeticChange> wear(std::shared_ptr<MediaServerClient> client, QString route, Json body,
+                                     QList<std::pair<QString, QString>> query);
+    template <typename T>
+    QCoro::Task<SocialWrite<T>> social(std::shared_ptr<MediaServerClient> client, QByteArray method, QString path,
+                                       Json body, std::function<std::optional<T>(const Json &)> read);
+    QCoro::Task<bool> savePreferences(std::shared_ptr<MediaServerClient> client, std::function<void(Json &)> write,
+                                      std::function<void(const Json &)> saved);
+    void clearSocial();
+    void clearUnlocks();
+
+    Collaborators m_c;
+    std::shared_ptr<Clock> m_clock;
+    std::shared_ptr<PluginHttp> m_http;
+    QByteArray m_httpPin;
+    bool m_available = false;
+    bool m_leaderboardEnabled = true;
+    bool m_questsEnabled = true;
+    bool m_activityFeedEnabled = true;
+    bool m_forcePrivacyMode = false;
+    bool m_friendsEnabled = true;
+    bool m_unlockToastsEnabled = false;
+    std::shared_ptr<const Json> m_shopCatalog;
+    std::unique_ptr<Timer> m_pollTimer;
+    std::shared_ptr<MediaServerClient> m_pollClient;
+    bool m_lifecycleFollowed = false;
+    bool m_foreground = true;
+    bool m_polling = false;
+    bool m_disposed = false;
+    std::optional<FriendsList> m_friends;
+    std::vector<ChatThread> m_threads;
+    std::optional<QHash<QString, ChatThread>> m_threadsById;
+    bool m_messageNotifications = true;
+    std::optional<QString> m_openConversationId;
+    std::optional<UnlockToastSettings> m_toastSettings;
+    std::optional<qint64> m_toastSettingsAtMs; // the clock's monotonic time
+    std::optional<QString> m_unlocksSince;
+    std::deque<QString> m_seenOrder;
+    QSet<QString> m_seen;
+    // Raised by reset(): state read before it is dropped.
+    FlowGeneration m_session;
+    // Closed first in the destructor.
+    FlowGeneration m_lifetime;
+};
+
+// Polls one open conversation's messages every 6 s while the application is
+// shown, never two fetches at once; stops while hidden and fetches once on
+// return. The chat page holds one while it is open.
+class ChatMessagesPoll : public QObject {
+    Q_OBJECT
+public:
+    ChatMessagesPoll(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                     QString conversationId, QObject *parent = nullptr);
+    ~ChatMessagesPoll() override;
+
+    void start();
+    void stop();
+    bool isRunning() const;
+    const std::optional<std::vector<ChatMessage>> &messages() const { return m_messages; }
+    // Fetches now (the page after a send); replaces the list when one came.
+    QCoro::Task<void> refresh();
+
+signals:
+    void messagesChanged();
+
+private:
+    void onForegroundChanged(bool foreground);
+    void tick();
+
+    std::shared_ptr<AchievementsService> m_service;
+    std::shared_ptr<MediaServerClient> m_client;
+    QString m_conversationId;
+    std::unique_ptr<Timer> m_timer;
+    bool m_started = false;
+    bool m_fetching = false;
+    std::optional<std::vector<ChatMessage>> m_messages;
+    FlowGeneration m_lifetime;
+};
+
+} // namespace tarvo

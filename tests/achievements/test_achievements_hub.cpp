@@ -1,0 +1,71 @@
+// The achievements hub's screen model without a window: a failed load offers
+// the retry, which loads the overview once the plugin answers; a newer load
+// wins over an older one still waiting.
+#include "ui/screens/achievements/achievements_hub_screen_model.h"
+
+#include "data/services/achievements_service.h"
+#include "fakes/fake_achievements_plugin.h"
+#include "fakes/fake_clock.h"
+#include "signed_in_server.h"
+#include "await_task.h"
+#include "test_registry.h"
+
+#include <QtTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class TestAchievementsHub : public QObject {
+    Q_OBJECT
+
+private slots:
+    void failedLoadRetriesIntoTheOverview()
+    {
+        SignedInFakeServer h(FakeFlavour::jellyfin);
+        FakeAchievementsPlugin plugin(h.server);
+        auto service = std::make_shared<AchievementsService>(AchievementsService::Collaborators{std::make_shared<FakeClock>(), {}});
+        AchievementsScreenServices services(nullptr);
+        services.achievements = service;
+        std::shared_ptr<MediaServerClient> client;
+        services.activeClient = [&client] { return client; };
+
+        AchievementsHubScreenModel hub;
+        QSignalSpy state(&hub, &AchievementsHubScreenModel::stateChanged);
+        hub.setServices(&services);
+        // Signed out: nothing to ask.
+        QTRY_COMPARE(hub.state(), AchievementsHubScreenModel::Failed);
+        // The plugin knows nothing of the user yet.
+        client = h.client;
+        hub.reload();
+        QCOMPARE(hub.state(), AchievementsHubScreenModel::Loading);
+        QTRY_COMPARE(hub.state(), AchievementsHubScreenModel::Failed);
+        QCOMPARE(h.count(QStringLiteral("/Plugins/Plaudex/users/[^/]+/summary$")), 1);
+
+        plugin.seedDemo();
+        const std::shared_ptr<FakeHold> hold = h.server.http().hold("GET", QStringLiteral("/summary$"), 1);
+        hub.reload(); // held
+        QTRY_COMPARE(hold->arrived(), 1);
+        hub.reload(); // answers first
+        QTRY_COMPARE(hub.state(), AchievementsHubScreenModel::Loaded);
+        QCOMPARE(hub.tierName(), QStringLiteral("Silver Screen"));
+        QCOMPARE(hub.score(), 420);
+        QCOMPARE(hub.pointsToNext(), 180);
+        QCOMPARE(hub.nextTierName(), QStringLiteral("Gold Reel"));
+        QVERIFY(!hub.topRank());
+        QCOMPARE(hub.badgesEarned(), 4);
+        QCOMPARE(hub.badgesTotal(), 9);
+        QCOMPARE(hub.currentStreak(), 3);
+        const int changes = state.count();
+        hold->releaseAll();
+        const auto heldAnswered = [&h] {
+            const QList<FakeRequest> summaries = h.requests(QStringLiteral("/summary$"));
+            return std::all_of(summaries.begin(), summaries.end(), [](const FakeRequest &r) { return r.answeredStatus != 0; });
+        };
+        QTRY_VERIFY(heldAnswered());
+        QCOMPARE(state.count(), changes);
+        QCOMPARE(hub.state(), AchievementsHubScreenModel::Loaded);
+    }
+};
+
+TARVO_TEST_MAIN(TestAchievementsHub)
+#include "test_achievements_hub.moc"

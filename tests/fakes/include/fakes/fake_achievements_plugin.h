@@ -1,0 +1,87 @@
+#pragma once
+
+#include "fakes/fake_media_server.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+namespace tarvo::test {
+
+// The achievements plugin ("Plugins/Plaudex") on a FakeMediaServer: public
+// configuration and the administrator's features, the signed-in user's
+// badges, rank, quests, shop, cosmetics, power-ups, statistics, preferences,
+// unlocks since a cursor, friends, blocking, conversations with their
+// messages and photo attachments. Every user route answers only the user the
+// token belongs to (403 otherwise); writes change what later reads answer.
+class FakeAchievementsPlugin {
+public:
+    explicit FakeAchievementsPlugin(FakeMediaServer &server);
+
+    // "public-config"; {} leaves every feature on.
+    nlohmann::json publicConfig = nlohmann::json::object();
+    // "admin/ui-features"; none answers 404.
+    std::optional<nlohmann::json> uiFeatures = nlohmann::json{{"EnableUnlockToasts", true}};
+    // The user's preferences document (privacy and unlock-notice keys among others).
+    nlohmann::json preferences;
+    nlohmann::json badges = nlohmann::json::array();
+    nlohmann::json summary;   // null: answers 404
+    nlohmann::json rank;      // null: answers 404
+    nlohmann::json quests;
+    nlohmann::json leaderboard = nlohmann::json::array();
+    nlohmann::json catalogue; // "shop/catalog"
+    nlohmann::json cosmetics; // the user's cosmetics
+    nlohmann::json powerUps;
+    nlohmann::json friends;   // the friends answer ("Friends", "Incoming", "Outgoing")
+    nlohmann::json directory = nlohmann::json::array();
+    QStringList blocked;
+    // The cursor's unlock log: badge objects with their "UnlockedAt".
+    nlohmann::json unlockLog = nlohmann::json::array();
+
+    // Unlocks a badge now: it is listed unlocked and answers the next
+    // "unlocks-since" after the cursor of the query before.
+    void unlock(const QString &badgeId, const QString &unlockedAt = {});
+
+    struct Conversation {
+        nlohmann::json conversation; // "id", "title", "participantIds", "adminIds", "createdByUserId"
+        bool group = false;
+        QString otherUserId, otherUserName;
+        nlohmann::json participants = nlohmann::json::array(); // {"UserId", "UserName"}
+        nlohmann::json messages = nlohmann::json::array();     // oldest first
+        int unread = 0;
+    };
+    QMap<QString, Conversation> conversations;
+    QMap<QString, QByteArray> attachments;
+    // A message from another user arrives: the thread counts it unread.
+    void receive(const QString &conversationId, const QString &fromUserId, const QString &fromUserName,
+                 const QString &text, const QString &sentAt = {});
+    // The last upload's part: file name, content type and size.
+    QString lastUploadName, lastUploadType;
+    qint64 lastUploadSize = -1;
+
+    // A plugin with content for the demo server and the application's tests:
+    // a rank, badges of each rarity (some unlocked), quests, a shop, a
+    // leaderboard, two friends and an incoming request, and two chats with
+    // unread messages (one with a photo).
+    void seedDemo();
+
+    const QList<std::pair<QByteArray, QString>> &routes() const { return m_routes; }
+
+private:
+    void install();
+    void route(const QByteArray &method, const QString &pathTemplate,
+               std::function<FakeResponse(const FakeRequest &, const QString &user)> handler);
+    nlohmann::json threads(const QString &me) const;
+    QString now() const;
+
+    FakeMediaServer &m_server;
+    QList<std::pair<QByteArray, QString>> m_routes;
+    int m_nextId = 1;
+};
+
+} // namespace tarvo::test
