@@ -2,9 +2,10 @@
 // policies (about 2 MB), next to a bare nlohmann::json parse of the same
 // bytes.
 //
-// Ours: the answer parsed, read into ServerUser records (each policy keeping
-// every key it had), made into the page's rows, put into a list model, then
-// one search keystroke narrowing the list. Reference: nlohmann::json::parse
+// Ours: the answer parsed, read into ServerUser records as the users binding
+// reads it (each policy keeping every key it had, moved in from the
+// document), made into the page's rows, put into a list model, then one
+// search keystroke narrowing the list. Reference: nlohmann::json::parse
 // of the same text. Both medians are printed; the last line is the ratio.
 //
 // Usage: admin_users [repetitions]
@@ -145,11 +146,9 @@ int main(int argc, char **argv)
     for (int r = 0; r < repetitions; ++r) {
         tarvo::RecordListModel<Card> model(roles());
         const auto t0 = Clock::now();
-        QList<tarvo::ServerUser> users;
-        const json answer = json::parse(text);
-        users.reserve(qsizetype(answer.size()));
-        for (const json &u : answer)
-            users.append(tarvo::ServerUser::fromJson(u));
+        // As the users binding reads the answer: the parsed document handed
+        // over, its policies and configurations moved into the records.
+        const QList<tarvo::ServerUser> users = tarvo::ServerUser::listFromJson(json::parse(text));
         const QList<AdminUserRow> rows = tarvo::adminUserRows(users, QStringLiteral("Unknown"), QStringLiteral("self"));
         model.setRows(cards(rows));
         const qsizetype all = model.count();

@@ -214,6 +214,81 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(FormatError, ServerUser::fromJson(parse(R"({"HasPassword":"yes"})")));
     }
 
+    // The moving reads (one user, a list) give what the copying read gives,
+    // and refuse what it refuses.
+    void serverUserMovedIn_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("full policy, unknown keys") << R"({"Id":"u1","Name":"Ann","HasPassword":true,
+            "Policy":{"IsAdministrator":true,"EnabledFolders":["f1","f2"],"BlockedTags":["gore"],"MaxParentalRating":13,
+                      "LoginAttemptsBeforeLockout":null,"AccessSchedules":[{"DayOfWeek":"Weekday","StartHour":7.5}],
+                      "SyncPlayAccess":"CreateAndJoinGroups","AuthenticationProviderId":"auth"},
+            "Configuration":{"OrderedViews":["v"],"HidePlayedInLatest":false,"SubtitleMode":"Smart","Custom":{"k":1}}})"
+                                                    << true;
+        QTest::newRow("lower-case and null configuration keys") << R"({"Id":"u2",
+            "Configuration":{"OrderedViews":null,"orderedViews":["low"],"rememberAudioSelections":false,"subtitleMode":2}})"
+                                                                << true;
+        QTest::newRow("flag of the wrong type") << R"({"Id":"u3","Policy":{"IsDisabled":"yes"}})" << false;
+        QTest::newRow("list entry not a text") << R"({"Id":"u4","Policy":{"EnabledDevices":["d",3]}})" << false;
+        QTest::newRow("configuration flag not a flag") << R"({"Id":"u5","Configuration":{"PlayDefaultAudioTrack":1}})"
+                                                       << false;
+    }
+    void serverUserMovedIn()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, valid);
+        const json source = json::parse(user.toStdString());
+        if (!valid) {
+            QVERIFY_THROWS_EXCEPTION(FormatError, ServerUser::fromJson(source));
+            QVERIFY_THROWS_EXCEPTION(FormatError, ServerUser::fromJson(json(source)));
+            QVERIFY_THROWS_EXCEPTION(FormatError, ServerUser::listFromJson(json::array({source})));
+            return;
+        }
+        const ServerUser copied = ServerUser::fromJson(source);
+        const ServerUser moved = ServerUser::fromJson(json(source));
+        const QList<ServerUser> listed = ServerUser::listFromJson(json::array({source, source}));
+        QCOMPARE(listed.size(), 2);
+        for (const ServerUser &u : {moved, listed[0], listed[1]}) {
+            QCOMPARE(u.id, copied.id);
+            QCOMPARE(u.name, copied.name);
+            QCOMPARE(u.hasPassword, copied.hasPassword);
+            QCOMPARE(bool(u.policy), bool(copied.policy));
+            if (u.policy) {
+                QVERIFY(u.policy->toJson() == copied.policy->toJson());
+                QCOMPARE(u.policy->enabledFolders, copied.policy->enabledFolders);
+                QCOMPARE(u.policy->isAdministrator, copied.policy->isAdministrator);
+                QCOMPARE(u.policy->maxParentalRating, copied.policy->maxParentalRating);
+            }
+            QCOMPARE(bool(u.configuration), bool(copied.configuration));
+            if (u.configuration) {
+                QVERIFY(u.configuration->toJson() == copied.configuration->toJson());
+                QCOMPARE(u.configuration->orderedViews, copied.configuration->orderedViews);
+                QCOMPARE(u.configuration->rememberAudioSelections, copied.configuration->rememberAudioSelections);
+                QCOMPARE(u.configuration->subtitleMode, copied.configuration->subtitleMode);
+            }
+        }
+        // What the server sent and no field holds goes back unchanged.
+        if (copied.policy && source["Policy"].contains("AccessSchedules")) {
+            QVERIFY(moved.policy->toJson()["AccessSchedules"] == source["Policy"]["AccessSchedules"]);
+            QCOMPARE(moved.policy->toJson()["SyncPlayAccess"].get<std::string>(), std::string("CreateAndJoinGroups"));
+            QCOMPARE(moved.policy->blockedTags, QStringList{"gore"});
+            QVERIFY(moved.configuration->toJson()["Custom"] == source["Configuration"]["Custom"]);
+        }
+        if (source.contains("Configuration") && source["Configuration"].contains("orderedViews")) {
+            QCOMPARE(moved.configuration->orderedViews, QStringList{"low"});
+            QVERIFY(!moved.configuration->rememberAudioSelections);
+            QCOMPARE(moved.configuration->subtitleMode, std::optional<QString>("onlyforced"));
+        }
+    }
+
+    void serverUserListRefusesOtherShapes()
+    {
+        QVERIFY_THROWS_EXCEPTION(ItemDataError, ServerUser::listFromJson(parse(R"({"Items":[]})")));
+        QVERIFY_THROWS_EXCEPTION(ItemDataError, ServerUser::listFromJson(parse(R"([{"Id":"u"},"text"])")));
+        QCOMPARE(ServerUser::listFromJson(json::array()).size(), 0);
+    }
+
     void imageTypes()
     {
         QCOMPARE(imageTypeServerName(ImageType::boxRear), QStringLiteral("BoxRear"));

@@ -185,7 +185,7 @@ QCoro::Task<void> AuthApiBase::logout()
 QCoro::Task<ServerUser> fetchServerUser(std::shared_ptr<HttpClient> http, RequestOptions options)
 {
     json body = co_await api::fetchObject(std::move(http), std::move(options));
-    co_return ServerUser::fromJson(body);
+    co_return ServerUser::fromJson(std::move(body));
 }
 
 QCoro::Task<UserConfiguration> fetchUserConfiguration(std::shared_ptr<HttpClient> http, RequestOptions options)
@@ -194,7 +194,7 @@ QCoro::Task<UserConfiguration> fetchUserConfiguration(std::shared_ptr<HttpClient
     auto it = body.find("Configuration");
     if (it == body.end() || it->is_null())
         co_return UserConfiguration::fromJson(json::object());
-    co_return UserConfiguration::fromJson(*it);
+    co_return UserConfiguration::fromJson(std::move(*it));
 }
 
 RequestOptions displayPreferencesRequest(const QString &id, const QString &client, const DisplayPreferences *toSave)

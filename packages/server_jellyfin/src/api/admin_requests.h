@@ -23,13 +23,15 @@ RequestOptions jsonRequest(const QByteArray &method, const QString &path, const 
 RequestOptions jsonRequest(const QByteArray &method, const QString &path, const nlohmann::ordered_json &body,
                            QueryParams query = {});
 
-// The answer read by a plain function (which may throw FormatError).
+// The answer read by a plain function (which may throw FormatError). The
+// decoded body is handed over: a reader taking it as an rvalue moves its
+// parts into the records instead of copying them.
 template <typename T>
 QCoro::Task<T> fetchRead(std::shared_ptr<HttpClient> http, RequestOptions options,
-                         std::function<T(const nlohmann::json &)> reader)
+                         std::function<T(nlohmann::json &&)> reader)
 {
     HttpResponse response = co_await http->fetch(std::move(options));
-    co_return reader(response.data());
+    co_return reader(std::move(response.data()));
 }
 
 // Answer readers.
@@ -58,10 +60,10 @@ QCoro::Task<HttpResponse> requestWithNotFoundFallback(std::shared_ptr<HttpClient
 // A fallback run whose answer is read by a plain function.
 template <typename T>
 QCoro::Task<T> fallbackRead(std::shared_ptr<HttpClient> http, QList<RequestOptions> attempts, QString stateMessage,
-                            std::function<T(const nlohmann::json &)> reader)
+                            std::function<T(nlohmann::json &&)> reader)
 {
     HttpResponse response = co_await requestWithFallback(std::move(http), std::move(attempts), std::move(stateMessage));
-    co_return reader(response.data());
+    co_return reader(std::move(response.data()));
 }
 
 QCoro::Task<void> fallbackVoid(std::shared_ptr<HttpClient> http, QList<RequestOptions> attempts, QString stateMessage);

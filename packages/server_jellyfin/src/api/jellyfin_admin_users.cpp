@@ -12,16 +12,9 @@ using nlohmann::ordered_json;
 
 namespace {
 
-QList<ServerUser> readUsers(const json &body)
-{
-    jsonread::requireArray(body, "users");
-    QList<ServerUser> out;
-    for (const auto &entry : body)
-        out << ServerUser::fromJson(entry);
-    return out;
-}
+QList<ServerUser> readUsers(json &&body) { return ServerUser::listFromJson(std::move(body)); }
 
-ServerUser readUser(const json &body) { return ServerUser::fromJson(body); }
+ServerUser readUser(json &&body) { return ServerUser::fromJson(std::move(body)); }
 
 // 400, 404 and 405: the server has the older route.
 QCoro::Task<void> postUser(std::shared_ptr<HttpClient> http, RequestOptions current, RequestOptions legacy)

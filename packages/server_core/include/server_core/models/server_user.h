@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -55,8 +56,10 @@ struct UserPolicy {
 
     // Every member at its default (for a user whose answer carries no policy).
     static const UserPolicy &defaultPolicy();
-    // Raises FormatError on a value of the wrong type.
+    // Raises FormatError on a value of the wrong type. The rvalue form keeps
+    // the object itself instead of a copy of it.
     static UserPolicy fromJson(const nlohmann::json &json);
+    static UserPolicy fromJson(nlohmann::json &&json);
     // The 37 known keys in their order (the four optional integers only when
     // set), followed by every other key of the object read, unchanged.
     nlohmann::ordered_json toJson() const;
@@ -80,6 +83,7 @@ struct UserConfiguration {
     std::shared_ptr<const nlohmann::json> complete = std::make_shared<const nlohmann::json>(nlohmann::json::object());
 
     static UserConfiguration fromJson(const nlohmann::json &json);
+    static UserConfiguration fromJson(nlohmann::json &&json);
     nlohmann::json toJson() const;
     UserConfiguration copyWith(std::optional<QStringList> orderedViews, std::optional<QStringList> latestItemsExcludes,
                                std::optional<QStringList> myMediaExcludes) const;
@@ -93,7 +97,12 @@ struct ServerUser {
     std::optional<UserPolicy> policy;
     std::optional<UserConfiguration> configuration;
 
+    // The rvalue forms move the policy and configuration objects into the
+    // records: a list of a thousand users is not copied a second time.
     static ServerUser fromJson(const nlohmann::json &json);
+    static ServerUser fromJson(nlohmann::json &&json);
+    // An array of users (FormatError for anything else), each read as above.
+    static QList<ServerUser> listFromJson(nlohmann::json &&json);
 };
 
 } // namespace tarvo
