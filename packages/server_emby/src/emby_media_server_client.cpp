@@ -98,6 +98,7 @@ const ServerCapabilities &EmbyMediaServerClient::capabilities() const
         .pluginSettingsStream = false,
         .mediaSegments = true,
         .syncPlay = false,
+        .achievementsPlugin = false,
         .socket = {.path = QStringLiteral("/embywebsocket"),
                    .tokenQueryKey = QStringLiteral("api_key"),
                    .needsToken = true,

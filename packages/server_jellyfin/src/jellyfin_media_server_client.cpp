@@ -22,6 +22,7 @@ const ServerCapabilities &JellyfinMediaServerClient::capabilities() const
         .pluginSettingsStream = true,
         .mediaSegments = true,
         .syncPlay = true,
+        .achievementsPlugin = true,
         .socket = {.path = QStringLiteral("/socket"),
                    .tokenQueryKey = QStringLiteral("ApiKey"),
                    .needsToken = false,

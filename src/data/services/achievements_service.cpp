@@ -405,10 +405,10 @@ QCoro::Task<bool> AchievementsService::probe(std::shared_ptr<MediaServerClient> 
 {
     if (!client)
         co_return false;
-    // The plugin is a Jellyfin plugin: other servers are never asked.
-    const QString kind = client->capabilities().productName;
-    if (kind != QLatin1String("Jellyfin")) {
-        qCDebug(lcAchievements).noquote() << "[AchievementsService] not probing a" << kind << "server";
+    // Servers the plugin cannot run on are never asked.
+    if (!client->capabilities().achievementsPlugin) {
+        qCDebug(lcAchievements).noquote() << "[AchievementsService] not probing a" << client->capabilities().productName
+                                          << "server";
         co_return false;
     }
     const std::optional<Target> t = Route::of(*this, client);
@@ -659,7 +659,7 @@ QCoro::Task<std::shared_ptr<const Json>> AchievementsService::fetchCatalog(std::
 QCoro::Task<std::optional<AchievementsOverview>>
 AchievementsService::loadOverview(std::shared_ptr<MediaServerClient> client)
 {
-    if (!client || client->capabilities().productName != QLatin1String("Jellyfin"))
+    if (!client || !client->capabilities().achievementsPlugin)
         co_return std::nullopt;
     const std::optional<Target> t = Route::ofUser(*this, client);
     if (!t)

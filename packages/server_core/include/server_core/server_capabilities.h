@@ -35,6 +35,8 @@ struct ServerCapabilities {
     bool pluginSettingsStream = false;
     bool mediaSegments = false;     // an item's intro, credits and other segments are listed
     bool syncPlay = false;          // sessions watch together in groups (SyncPlay)
+    // The achievements plugin can run on this kind of server.
+    bool achievementsPlugin = false;
     SocketCapabilities socket;
 };
 
