@@ -638,7 +638,12 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(activity->property("filter").toInt(), 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(activity->property("countText").toString(), QStringLiteral("30 of 32"), 10000);
-        const FakeRequest last = m_server->http().requests().last();
+        // The latest activity request (the socket's retries and other polls
+        // may come after it).
+        FakeRequest last;
+        for (const FakeRequest &r : m_server->http().requests())
+            if (r.path == QLatin1String("/System/ActivityLog/Entries"))
+                last = r;
         QCOMPARE(last.queryValue(QStringLiteral("hasUserId")), QStringLiteral("true"));
 
         // The date range: today, Select twice, Set.
