@@ -231,14 +231,35 @@ class AdminEndToEndTest : public QObject {
             return true;
         const auto onDrawer = [this] { return focusedName().startsWith(QLatin1String("adminDrawer_")); };
         // The page took the focus (on TV, or a page that places its own):
-        // the walk goes on from the drawer's selected entry.
+        // it is on one of the page's controls. Left (Right when mirrored)
+        // leads back to the drawer; from a control that keeps Left (a text
+        // field, a slider) Up leads out of the page to the frame's exit
+        // button, and Down from there to the drawer's selected entry.
         if (!onDrawer()) {
-            for (const AdminDrawerRow &row : shellModel()->drawer()->rows())
-                if (row.selected)
-                    if (QQuickItem *entry = named(QStringLiteral("adminDrawer_") + row.id))
-                        entry->forceActiveFocus();
+            if (!QTest::qWaitFor([this] { return focusOnPageControl(); }, 2000)) {
+                qWarning("The opened page left the focus on %s", qPrintable(focusedName()));
+                return false;
+            }
+            key(QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left);
+            if (QTest::qWaitFor(onDrawer, 500))
+                return true;
+            if (!keyTo(Qt::Key_Up, QStringLiteral("adminExit"), 60)) {
+                qWarning("Up from the page led to %s", qPrintable(focusedName()));
+                return false;
+            }
+            key(Qt::Key_Down);
+            (void)QTest::qWaitFor(onDrawer, 2000);
         }
-        return QTest::qWaitFor(onDrawer, 2000);
+        return onDrawer();
+    }
+    // The keys are on a control of the page shown: inside its page, not on
+    // the frame's page stack or the page's holder, where no key moves them.
+    bool focusOnPageControl()
+    {
+        QQuickItem *focused = m_window->activeFocusItem();
+        QQuickItem *page = router().currentPage() ? router().currentPage()->item() : nullptr;
+        return focused && page && page->isAncestorOf(focused) && !focused->inherits("QQuickLoader")
+               && focusedName() != QLatin1String("shellNavigator");
     }
     // From the drawer entry (wide) or the menu button into the page's first control.
     bool enterPage(const QString &first)
@@ -293,12 +314,6 @@ private slots:
                 shot(QStringLiteral("drawer"));
             QVERIFY2(backToDrawer(), qPrintable(focusedName()));
             key(Qt::Key_Down);
-            if (!QTest::qWaitFor([&] { return focusedName() == entry; }, 5000) && named(entry)) {
-                // Down from the branding entry can leave the focus on the
-                // frame's page stack: the walk goes on from the next entry.
-                qWarning("Down led to %s instead of %s", qPrintable(focusedName()), qPrintable(entry));
-                named(entry)->forceActiveFocus();
-            }
             QTRY_VERIFY2_WITH_TIMEOUT(focusedName() == entry, qPrintable(entry + QStringLiteral(" wanted, the focus on ") + focusedName()), 5000);
             key(Qt::Key_Return);
             QTRY_COMPARE_WITH_TIMEOUT(router().path(), rows.at(i).route, 5000);
@@ -310,8 +325,15 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(router().currentPage()->item() && router().currentPage()->item()->isVisible(), 5000);
             QVERIFY2(frame->isAncestorOf(router().currentPage()->item()), qPrintable(screen));
             QVERIFY2(!named(QStringLiteral("placeholderTitle")), qPrintable(screen));
-            QVERIFY2(backToDrawer(), qPrintable(focusedName()));
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), wide() ? entry : QStringLiteral("adminMenu"), 5000);
+            // The keys are on the entry (back on it from the page's control
+            // where the page took them) or, on a phone, on the menu button
+            // the drawer closed onto or the page's control.
+            QVERIFY2(backToDrawer(), qPrintable(screen + QStringLiteral(": the focus on ") + focusedName()));
+            if (wide())
+                QTRY_COMPARE_WITH_TIMEOUT(focusedName(), entry, 5000);
+            else
+                QTRY_VERIFY2_WITH_TIMEOUT(focusedName() == QLatin1String("adminMenu") || focusOnPageControl(),
+                                          qPrintable(screen + QStringLiteral(": the focus on ") + focusedName()), 5000);
         }
         QCOMPARE(router().pages().size(), 2); // home below the frame's one page
     }
@@ -616,7 +638,12 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(activity->property("filter").toInt(), 1, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(activity->property("countText").toString(), QStringLiteral("30 of 32"), 10000);
-        const FakeRequest last = m_server->http().requests().last();
+        // The latest activity request (the socket's retries and other polls
+        // may come after it).
+        FakeRequest last;
+        for (const FakeRequest &r : m_server->http().requests())
+            if (r.path == QLatin1String("/System/ActivityLog/Entries"))
+                last = r;
         QCOMPARE(last.queryValue(QStringLiteral("hasUserId")), QStringLiteral("true"));
 
         // The date range: today, Select twice, Set.

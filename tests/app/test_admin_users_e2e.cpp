@@ -46,6 +46,12 @@ class AdminUsersEndToEndTest : public QObject {
     QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
     void key(int k) { QTest::keyClick(m_window, Qt::Key(k)); }
     bool keyTo(int k, const QString &name, int times = 30) { return pressUntilFocused(m_window, k, name, times); }
+    // The keys are inside the named page (its search field or a card).
+    bool focusInside(const QString &page) const
+    {
+        QQuickItem *root = named(page);
+        return root && root->isAncestorOf(m_window->activeFocusItem());
+    }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
@@ -129,7 +135,14 @@ private slots:
             key(Qt::Key_Return);
         }
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), 10000);
-        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminDrawer_users")), qPrintable(focusedName()));
+        // Down the drawer (on TV the dashboard behind it may take the keys
+        // once it has loaded: Left gives them back to the drawer).
+        for (int i = 0; i < 40 && focusedName() != QLatin1String("adminDrawer_users"); ++i) {
+            const QString at = focusedName();
+            key(at.startsWith(QLatin1String("adminDrawer_")) ? Qt::Key_Down : Qt::Key_Left);
+            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 500);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("adminDrawer_users"));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/users"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminUserCard_visitor")), 10000);
@@ -146,7 +159,7 @@ private slots:
 
         // Into the page (past the entry's drag handle), then Up to the search field.
         QQuickItem *search = named(QStringLiteral("adminUsersSearch"));
-        for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("adminUser")); ++i) {
+        for (int i = 0; i < 3 && !focusInside(QStringLiteral("adminUsersScreen")); ++i) {
             const QString at = focusedName();
             key(wide ? Qt::Key_Right : Qt::Key_Down);
             (void)QTest::qWaitFor([&] { return focusedName() != at; }, 1000);
@@ -324,7 +337,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/devices"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminDeviceCard_dev-2")), 10000);
         shot(QStringLiteral("devices"));
-        for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("adminDevice")); ++i) {
+        for (int i = 0; i < 3 && !focusInside(QStringLiteral("adminDevicesScreen")); ++i) {
             const QString at = focusedName();
             key(wide ? Qt::Key_Right : Qt::Key_Down);
             (void)QTest::qWaitFor([&] { return focusedName() != at; }, 1000);

@@ -17,7 +17,9 @@ StackView {
     // covered can still take it (from a timer or a late answer of its own):
     // once that page is gone the focus rests on the stack itself, and while
     // it is hidden the keys go to a page nobody sees. Either way it goes to
-    // the page on top, as soon as the focus moves or a transition ends.
+    // the page on top, as soon as the focus moves or a transition ends. A
+    // page whose screen never held the focus leaves it on the page's own
+    // holder, where no key does anything: there the screen takes it.
     readonly property Item focusedItem: Window.activeFocusItem
     onFocusedItemChanged: Qt.callLater(keepFocusOnTop)
     onBusyChanged: if (!busy) Qt.callLater(keepFocusOnTop)
@@ -27,14 +29,24 @@ StackView {
         if (!top || !top.visible || !focused)
             return
         for (let item = focused; item; item = item.parent) {
-            if (item === top)
+            if (item === top) {
+                const screen = top.content
+                if (screen && !isInside(focused, screen))
+                    screen.forceActiveFocus()
                 return
+            }
             if (item === stack) {
                 if (focused === stack || !focused.visible)
-                    top.forceActiveFocus()
+                    (top.content ? top.content : top).forceActiveFocus()
                 return
             }
         }
+    }
+    function isInside(item, ancestor) {
+        for (let p = item; p; p = p.parent)
+            if (p === ancestor)
+                return true
+        return false
     }
 
     function entryAt(list, i) { return list ? list[i] : null }

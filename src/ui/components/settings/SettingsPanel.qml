@@ -147,7 +147,11 @@ Popup {
             SettingsTiles.activePanel = null
         navigator.clear()
         backdropItem = null
-        if (focusBeforeOpen && focusBeforeOpen.visible)
+        // Back where the keys were, unless something opened meanwhile (a
+        // page the panel led to) has taken them while it slid out.
+        const window = parent ? parent.Window.window : null
+        const focused = window ? window.activeFocusItem : null
+        if (focusBeforeOpen && focusBeforeOpen.visible && (!focused || focused === window.contentItem))
             focusBeforeOpen.forceActiveFocus()
     }
 

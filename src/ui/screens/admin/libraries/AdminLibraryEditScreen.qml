@@ -27,10 +27,12 @@ FocusScope {
     }
     readonly property AdminLibraryEditScreenModel editor: pageModel
 
-    // The loaded page takes the focus unless a key already moved it there
-    // between the load and this call.
+    // The loaded page's tab strip takes the focus unless a key already
+    // moved it along the strip or into a tab between the load and this
+    // call (on TV the page's first control, above the strip, may hold it).
     function focusLoadedPage() {
-        if (!inside(screen.Window.activeFocusItem, page))
+        const focused = screen.Window.activeFocusItem
+        if (!inside(focused, tabStrip) && !inside(focused, tabs))
             tabStrip.focusCurrent()
     }
     function inside(item, ancestor) {

@@ -205,7 +205,7 @@ FocusScope {
                 height: active ? 300 : 0
                 active: row.browserOpen
                 onLoaded: item.forceActiveFocus()
-                onActiveChanged: if (!active) browse.forceActiveFocus() // the focus stays on the row
+                onActiveChanged: if (!active && activeFocus) browse.forceActiveFocus() // the focus stays on the row
                 sourceComponent: FilesystemBrowserPanel {
                     initialPath: row.text
                     // After the browser's own handling: the choice closes (and removes) it.

@@ -42,9 +42,18 @@ FocusScope {
         else
             modalDrawer.open()
     }
+    function focusAfterDrawer() {
+        if (menuButton.visible)
+            menuButton.forceActiveFocus()
+        else
+            frame.focusContent()
+    }
+    // Into the page shown: its screen, so that a page whose controls never
+    // held the focus gets it on its own first control, not on its holder.
     function focusContent() {
-        if (frame.navigator && frame.navigator.currentItem)
-            frame.navigator.currentItem.forceActiveFocus()
+        const host = frame.navigator ? frame.navigator.currentItem : null
+        if (host)
+            (host.content ? host.content : host).forceActiveFocus()
     }
 
     Component.onCompleted: {
@@ -123,7 +132,13 @@ FocusScope {
             anchors { right: parent.right; rightMargin: 8; verticalCenter: parent.verticalCenter }
             icon: "close"
             name: L10n.tr.adminExitTooltip
-            KeyNavigation.down: model.wide ? permanentColumn : null
+            // Down from the exit button: the drawer's selected entry (its
+            // column itself takes no keys).
+            Keys.onDownPressed: event => {
+                event.accepted = model.wide
+                if (model.wide)
+                    permanentDrawer.focusSelected()
+            }
             onPressed: AppRouter.go("/home")
         }
     }
@@ -236,7 +251,15 @@ FocusScope {
         // in; a key pressed meanwhile keeps the focus where it moved it.
         onAboutToShow: Qt.callLater(() => modalList.focusSelected())
         onOpened: if (!modalList.activeFocus) modalList.focusSelected()
-        onClosed: menuButton.visible ? menuButton.forceActiveFocus() : frame.focusContent()
+        // The keys come back to the frame as the drawer starts to go, not
+        // once its slide has ended: by then a key may have moved them on
+        // (into the page, or a dialog opened meanwhile), which keeps them.
+        onAboutToHide: frame.focusAfterDrawer()
+        onClosed: {
+            const focused = frame.Window.activeFocusItem
+            if (!focused || focused === frame.Window.contentItem)
+                frame.focusAfterDrawer()
+        }
         AdminDrawer {
             id: modalList
             objectName: "adminDrawerModalList"
