@@ -275,7 +275,8 @@ private slots:
 
     void logOpenedAndFiltered()
     {
-        openEntry(QStringLiteral("logs"), QStringLiteral("/admin/logs"), QStringLiteral("adminLogsOrder"),
+        // The page opens on its list of files.
+        openEntry(QStringLiteral("logs"), QStringLiteral("/admin/logs"), QStringLiteral("adminLogFile_"),
                   QStringLiteral("adminLogFile_1"));
         if (QTest::currentTestFailed())
             return;
@@ -285,7 +286,16 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/logs/log_20240430.log"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminLogSearch")), 10000);
-        enterPage(QStringLiteral("adminLogCopy"));
+        // The viewer opens with the keys in its search field.
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                QQuickItem *search = named(QStringLiteral("adminLogSearch"));
+                for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem())
+                    if (item == search)
+                        return true;
+                return false;
+            }(),
+            qPrintable(focusedName()), 10000);
         QVERIFY(keyTo(Qt::Key_Down, QStringLiteral("adminLogLevel_All"), 4));
         key(Qt::Key_Right); // ERR
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminLogLevel_ERR"), 5000);

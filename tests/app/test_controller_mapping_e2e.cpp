@@ -13,7 +13,7 @@
 #include "data/games/game_library.h"
 #include "data/games/game_storage.h"
 #include "data/games/native_controller_mapping.h"
-#include "home_library_tiles.h"
+#include "native_game_start.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -84,47 +84,6 @@ private:
     SDL_Joystick *m_joystick = nullptr;
 };
 
-template <typename Model>
-Model *mappingModelOfTop(TarvoApplication &app)
-{
-    QQuickItem *page = topPageItem(app);
-    return page ? page->findChild<Model *>() : nullptr;
-}
-
-void seedMappingGames(FakeGamesPlugin &games)
-{
-    games.addLibraryFolder();
-    games.seedDemoLibrary();
-    QFile program(QStringLiteral(TARVO_NES_PROGRAM));
-    if (program.open(QIODevice::ReadOnly))
-        games.setRomBytes(QStringLiteral("nes-1"), program.readAll());
-}
-
-bool installMappingCore(GuestAtHome &home)
-{
-    const auto storage = home.registry().get<games::GameStorage>();
-    const QString folder = storage->coresDirectory();
-    QDir().mkpath(folder);
-    const QString target = folder + QStringLiteral("/") + games::coreFileName(QStringLiteral("fceumm"));
-    QFile::remove(target);
-    if (!QFile::copy(QStringLiteral(TARVO_NESTOPIA_CORE), target))
-        return false;
-    awaitTask(games::storeInstalledCoreIds(*home.registry().get<UserPreferences>(), {QStringLiteral("fceumm")}));
-    return true;
-}
-
-QRgb mappingCentreOf(QQuickWindow *window)
-{
-    const QImage image = window->grabWindow();
-    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
-}
-
-void adjustMappingOptions(ApplicationOptions &options)
-{
-    options.coreBuildServerBase = QStringLiteral("http://127.0.0.1:9/");
-    options.gameHostProgram = QStringLiteral(TARVO_GAME_HOST);
-}
-
 // Down until the mapping page's cursor is on the row.
 bool downToRow(QQuickWindow *window, MappingState *mapping, int row)
 {
@@ -154,12 +113,12 @@ private slots:
         QVERIFY2(pad.attach(), SDL_GetError());
         FakeMediaServer server;
         FakeGamesPlugin games(server);
-        seedMappingGames(games);
+        seedNativeGames(games);
         QVERIFY(server.start());
         GuestAtHome home;
-        home.adjustOptions = adjustMappingOptions;
+        home.adjustOptions = adjustNativeOptions;
         QVERIFY(home.start(server.baseUrl()));
-        QVERIFY(installMappingCore(home));
+        QVERIFY(installNesCore(home));
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         AppRouter &router = app.navigation().router();
@@ -174,34 +133,8 @@ private slots:
         };
         const auto focused = [window] { return focusedItemName(window); };
 
-        // Home's library tile, the NES system, the letter S, Star Pilot's page, Play.
-        QVERIFY(openLibraryTileByKeys(app, window, QString::fromLatin1(FakeGamesPlugin::kLibraryId)));
-        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameLibraryScreen"), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gameSystemCard_0")), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("gameSystemGrid"), 15000);
-        press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameSystemScreen"), 15000);
-        GameSystemScreenModel *system = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((system = mappingModelOfTop<GameSystemScreenModel>(app)) && !system->loading(), 15000);
-        QTRY_COMPARE(focused(), QStringLiteral("gameLetterBar"));
-        press(Qt::Key_Right, 2 + 18);
-        press(Qt::Key_Return);
-        QTRY_COMPARE(system->selectedLetter(), QStringLiteral("S"));
-        press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameDetailScreen"), 15000);
-        GameDetailScreenModel *detail = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((detail = mappingModelOfTop<GameDetailScreenModel>(app))
-                                     && detail->saveReadiness() == GameDetailScreenModel::Absent, 15000);
-        QCOMPARE(detail->gameId(), QStringLiteral("nes-1"));
-        settleFrames(window);
-        QTRY_COMPARE(focused(), QStringLiteral("gamePrimaryAction"));
-        press(Qt::Key_Return);
-        // The demo's NES game ("nes", the server's core name) opens the native player.
-        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("NativeGamePlayerScreen"), 15000);
-        NativeGamePlayerScreenModel *game = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(game = mappingModelOfTop<NativeGamePlayerScreenModel>(app), 15000);
-        QTRY_VERIFY2_WITH_TIMEOUT(game->running(), qPrintable(game->fatalError()), 30000);
+        NativeGamePlayerScreenModel *game = playStarPilotByKeys(app, window);
+        QVERIFY(game);
         QTRY_COMPARE(focused(), QStringLiteral("nativeGamePlayerScreen"));
 
         // The menu offers the pad's mapping.
@@ -255,9 +188,9 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY(!game->menuOpen());
         settleFrames(window);
-        const QRgb black = mappingCentreOf(window);
+        const QRgb black = centreOf(window);
         pad.set(SDL_CONTROLLER_BUTTON_X, true);
-        QTRY_VERIFY_WITH_TIMEOUT(mappingCentreOf(window) != black, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(centreOf(window) != black, 10000);
         pad.set(SDL_CONTROLLER_BUTTON_X, false);
 
         // Exit game: the state is stored; the mapping stays.
@@ -289,12 +222,12 @@ private slots:
         QVERIFY2(pad.attach(), SDL_GetError());
         FakeMediaServer server;
         FakeGamesPlugin games(server);
-        seedMappingGames(games);
+        seedNativeGames(games);
         QVERIFY(server.start());
         GuestAtHome home;
-        home.adjustOptions = adjustMappingOptions;
+        home.adjustOptions = adjustNativeOptions;
         QVERIFY(home.start(server.baseUrl(), form));
-        QVERIFY(installMappingCore(home));
+        QVERIFY(installNesCore(home));
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         const auto shot = [&](const QString &name) {
@@ -302,7 +235,7 @@ private slots:
         };
         app.navigation().router().push(QStringLiteral("/game-player/retro%20lib/nes-1?core=nes&name=Star%20Pilot"));
         NativeGamePlayerScreenModel *game = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(game = mappingModelOfTop<NativeGamePlayerScreenModel>(app), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(game = nativeModelOfTop<NativeGamePlayerScreenModel>(app), 15000);
         QTRY_VERIFY2_WITH_TIMEOUT(game->running(), qPrintable(game->fatalError()), 30000);
         QTRY_COMPARE(focusedItemName(window), QStringLiteral("nativeGamePlayerScreen"));
         QTest::keyClick(window, Qt::Key_Escape);

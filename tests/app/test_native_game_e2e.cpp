@@ -10,7 +10,7 @@
 #include "data/games/game_cores.h"
 #include "data/games/game_library.h"
 #include "data/games/game_storage.h"
-#include "home_library_tiles.h"
+#include "native_game_start.h"
 #include "playback/games/native_game_session.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
@@ -34,53 +34,6 @@
 
 using namespace tarvo;
 using namespace tarvo::test;
-
-namespace {
-
-template <typename Model>
-Model *nativeModelOfTop(TarvoApplication &app)
-{
-    QQuickItem *page = topPageItem(app);
-    return page ? page->findChild<Model *>() : nullptr;
-}
-
-// The demo's library, with the test program as the first NES game's ROM.
-void seedNativeGames(FakeGamesPlugin &games)
-{
-    games.addLibraryFolder();
-    games.seedDemoLibrary();
-    QFile program(QStringLiteral(TARVO_NES_PROGRAM));
-    if (program.open(QIODevice::ReadOnly))
-        games.setRomBytes(QStringLiteral("nes-1"), program.readAll());
-}
-
-// The NES core installed as this device's NES core.
-bool installNesCore(GuestAtHome &home)
-{
-    const auto storage = home.registry().get<games::GameStorage>();
-    const QString folder = storage->coresDirectory();
-    QDir().mkpath(folder);
-    const QString target = folder + QStringLiteral("/") + games::coreFileName(QStringLiteral("fceumm"));
-    QFile::remove(target);
-    if (!QFile::copy(QStringLiteral(TARVO_NESTOPIA_CORE), target))
-        return false;
-    awaitTask(games::storeInstalledCoreIds(*home.registry().get<UserPreferences>(), {QStringLiteral("fceumm")}));
-    return true;
-}
-
-QRgb centreOf(QQuickWindow *window)
-{
-    const QImage image = window->grabWindow();
-    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
-}
-
-void adjustNativeOptions(ApplicationOptions &options)
-{
-    options.coreBuildServerBase = QStringLiteral("http://127.0.0.1:9/");
-    options.gameHostProgram = QStringLiteral(TARVO_GAME_HOST);
-}
-
-} // namespace
 
 class NativeGameEndToEndTest : public QObject {
     Q_OBJECT
@@ -119,34 +72,8 @@ private slots:
         };
         const auto focused = [window] { return focusedItemName(window); };
 
-        // Home's library tile, the NES system, the letter S, Star Pilot's page, Play.
-        QVERIFY(openLibraryTileByKeys(app, window, QString::fromLatin1(FakeGamesPlugin::kLibraryId)));
-        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameLibraryScreen"), 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(visibleOnTop(app, window, QStringLiteral("gameSystemCard_0")), 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("gameSystemGrid"), 15000);
-        press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameSystemScreen"), 15000);
-        GameSystemScreenModel *system = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((system = nativeModelOfTop<GameSystemScreenModel>(app)) && !system->loading(), 15000);
-        QTRY_COMPARE(focused(), QStringLiteral("gameLetterBar"));
-        press(Qt::Key_Right, 2 + 18);
-        press(Qt::Key_Return);
-        QTRY_COMPARE(system->selectedLetter(), QStringLiteral("S"));
-        press(Qt::Key_Down);
-        press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameDetailScreen"), 15000);
-        GameDetailScreenModel *detail = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((detail = nativeModelOfTop<GameDetailScreenModel>(app))
-                                     && detail->saveReadiness() == GameDetailScreenModel::Absent, 15000);
-        QCOMPARE(detail->gameId(), QStringLiteral("nes-1"));
-        settleFrames(window);
-        QTRY_COMPARE(focused(), QStringLiteral("gamePrimaryAction"));
-        press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("NativeGamePlayerScreen"), 15000);
-
-        NativeGamePlayerScreenModel *game = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(game = nativeModelOfTop<NativeGamePlayerScreenModel>(app), 15000);
-        QTRY_VERIFY2_WITH_TIMEOUT(game->running(), qPrintable(game->fatalError()), 30000);
+        NativeGamePlayerScreenModel *game = playStarPilotByKeys(app, window);
+        QVERIFY(game);
         QCOMPARE(games.saves().size(), 0);
         // Frames are shown as they come.
         auto *picture = topPageItem(app)->findChild<NativeGamePicture *>();

@@ -67,15 +67,16 @@ const QList<Held> &askedUndeclaredKeys()
     return keys;
 }
 
-// Routes outside the descriptions that the road uses: the companion plugin's
-// and the server's socket.
+// Routes outside the descriptions that the road uses: the companion plugin's,
+// the achievements plugin's and the server's socket.
 bool outsideTheDescriptions(const FakeRequest &r, const QString &path)
 {
     if (path == u"/socket" || path == u"/embywebsocket")
         return true;
     // The plugin's routes (its content, settings, games and the request
     // service's proxy) live beside the server's own.
-    return matchesHeldRoute(kContentPluginRoutes, r.method, path) || path.startsWith(QLatin1String("/Velkora/"));
+    return matchesHeldRoute(kContentPluginRoutes, r.method, path) || path.startsWith(QLatin1String("/Velkora/"))
+           || path.startsWith(QLatin1String("/Plugins/Plaudex/"));
 }
 
 // The held routes of the client (paths only): their query keys must be

@@ -1,0 +1,145 @@
+#pragma once
+
+// The native core player's end-to-end start: the demo's game library with
+// the NES test program as the first NES game's ROM, Debian's nestopia core
+// installed as this device's NES core, and the walk by keys from home to
+// Star Pilot's page and into the player.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/games/game_cores.h"
+#include "data/games/game_storage.h"
+#include "home_library_tiles.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/games/game_detail_screen_model.h"
+#include "ui/screens/games/game_system_screen_model.h"
+#include "ui/screens/games/native_game_player_screen_model.h"
+
+#include "fakes/await_task.h"
+#include "fakes/fake_games_plugin.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace tarvo::test {
+
+// The screen model of the page on top, if it is a `Model`'s page.
+template <typename Model>
+Model *nativeModelOfTop(TarvoApplication &app)
+{
+    QQuickItem *page = topPageItem(app);
+    return page ? page->findChild<Model *>() : nullptr;
+}
+
+// The demo's library, with the test program as the first NES game's ROM.
+inline void seedNativeGames(FakeGamesPlugin &games)
+{
+    games.addLibraryFolder();
+    games.seedDemoLibrary();
+    QFile program(QStringLiteral(TARVO_NES_PROGRAM));
+    if (program.open(QIODevice::ReadOnly))
+        games.setRomBytes(QStringLiteral("nes-1"), program.readAll());
+}
+
+// The NES core installed as this device's NES core.
+inline bool installNesCore(GuestAtHome &home)
+{
+    const auto storage = home.registry().get<games::GameStorage>();
+    const QString folder = storage->coresDirectory();
+    QDir().mkpath(folder);
+    const QString target = folder + QStringLiteral("/") + games::coreFileName(QStringLiteral("fceumm"));
+    QFile::remove(target);
+    if (!QFile::copy(QStringLiteral(TARVO_NESTOPIA_CORE), target))
+        return false;
+    awaitTask(games::storeInstalledCoreIds(*home.registry().get<UserPreferences>(), {QStringLiteral("fceumm")}));
+    return true;
+}
+
+// The colour in the middle of the window.
+inline QRgb centreOf(QQuickWindow *window)
+{
+    const QImage image = window->grabWindow();
+    return image.isNull() ? 0 : image.pixel(image.width() / 2, image.height() / 2);
+}
+
+// No core build server; the game host program of this build.
+inline void adjustNativeOptions(ApplicationOptions &options)
+{
+    options.coreBuildServerBase = QStringLiteral("http://127.0.0.1:9/");
+    options.gameHostProgram = QStringLiteral(TARVO_GAME_HOST);
+}
+
+// By keys: home's library tile, the NES system, the letter S, Star Pilot's
+// page, Play. The running player's model, or null (the step that failed is
+// told).
+inline NativeGamePlayerScreenModel *playStarPilotByKeys(TarvoApplication &app, QQuickWindow *window)
+{
+    AppRouter &router = app.navigation().router();
+    const auto screenOf = [&router] {
+        RoutePage *page = router.currentPage();
+        return page ? page->screen() : QString();
+    };
+    const auto press = [window](Qt::Key key, int times = 1) {
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(window, key);
+    };
+    const auto focused = [window] { return focusedItemName(window); };
+    const auto step = [&](const char *what, const auto &done, int limitMs = 15000) {
+        if (QTest::qWaitFor(done, limitMs))
+            return true;
+        qWarning() << "game walk:" << what << "never came; screen:" << screenOf() << "focused:" << focused();
+        return false;
+    };
+
+    if (!openLibraryTileByKeys(app, window, QString::fromLatin1(FakeGamesPlugin::kLibraryId))
+        || !step("the game library", [&] { return screenOf() == u"GameLibraryScreen"; })
+        || !step("the first system card", [&] { return visibleOnTop(app, window, QStringLiteral("gameSystemCard_0")); })
+        || !step("the system grid's focus", [&] { return focused() == u"gameSystemGrid"; }))
+        return nullptr;
+    press(Qt::Key_Return);
+    GameSystemScreenModel *system = nullptr;
+    if (!step("the NES system", [&] { return screenOf() == u"GameSystemScreen"; })
+        || !step("the system's games", [&] { return (system = nativeModelOfTop<GameSystemScreenModel>(app)) && !system->loading(); })
+        || !step("the letter bar's focus", [&] { return focused() == u"gameLetterBar"; }))
+        return nullptr;
+    press(Qt::Key_Right, 2 + 18);
+    press(Qt::Key_Return);
+    if (!step("the letter S", [&] { return system->selectedLetter() == u"S"; }))
+        return nullptr;
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    GameDetailScreenModel *detail = nullptr;
+    if (!step("Star Pilot's page", [&] { return screenOf() == u"GameDetailScreen"; })
+        || !step("the page's save state", [&] {
+               return (detail = nativeModelOfTop<GameDetailScreenModel>(app))
+                      && detail->saveReadiness() == GameDetailScreenModel::Absent;
+           }))
+        return nullptr;
+    if (detail->gameId() != u"nes-1") {
+        qWarning() << "game walk: the page opened is" << detail->gameId() << "not nes-1";
+        return nullptr;
+    }
+    settleFrames(window);
+    if (!step("the Play button's focus", [&] { return focused() == u"gamePrimaryAction"; }))
+        return nullptr;
+    press(Qt::Key_Return);
+    // The NES game ("nes", the server's core name) opens the native player.
+    NativeGamePlayerScreenModel *game = nullptr;
+    if (!step("the native player", [&] { return screenOf() == u"NativeGamePlayerScreen"; })
+        || !step("the player's model", [&] { return (game = nativeModelOfTop<NativeGamePlayerScreenModel>(app)) != nullptr; }))
+        return nullptr;
+    if (!step("the running game", [&] { return game->running(); }, 30000)) {
+        qWarning() << "game walk: the player says" << game->fatalError();
+        return nullptr;
+    }
+    return game;
+}
+
+} // namespace tarvo::test
