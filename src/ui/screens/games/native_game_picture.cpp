@@ -13,7 +13,11 @@ NativeGamePicture::NativeGamePicture(QQuickItem *parent) : DrawnItem(parent)
     setFlag(ItemHasContents, true);
 }
 
-NativeGamePicture::~NativeGamePicture() { disconnect(m_windowTick); }
+NativeGamePicture::~NativeGamePicture()
+{
+    disconnect(m_windowTick);
+    disconnect(m_frameEvents);
+}
 
 QObject *NativeGamePicture::frames() const { return m_player.data(); }
 
@@ -22,8 +26,16 @@ void NativeGamePicture::setFrames(QObject *frames)
     auto *player = qobject_cast<games::NativeGamePlayer *>(frames);
     if (player == m_player)
         return;
+    disconnect(m_frameEvents);
     m_player = player;
     m_uploadedFrame = 0;
+    // Each new frame of the host asks for one redraw.
+    if (player) {
+        m_frameEvents = connect(player, &games::NativeGamePlayer::event, this, [this](const QVariantMap &e) {
+            if (e.value(QStringLiteral("event")) == QLatin1String("frame"))
+                tick();
+        });
+    }
     emit framesChanged();
     update();
 }
@@ -79,17 +91,16 @@ void NativeGamePicture::itemChange(ItemChange change, const ItemChangeData &valu
         m_windowTick = connect(value.window, &QQuickWindow::afterAnimating, this, &NativeGamePicture::tick);
 }
 
-// Every frame of the window (UI thread): a new game frame is drawn at the
-// next sync, and the window keeps drawing while a game runs.
+// At each frame event of the host and each frame of the window (UI thread):
+// a new game frame is drawn at the next sync. The window draws only when
+// something moved: a redraw of a full-screen window with nothing new costs
+// as much as one with a new frame, and takes the processor from the next.
 void NativeGamePicture::tick()
 {
     if (!m_player || !isVisible())
         return;
-    const quint64 counter = m_player->frameCounter();
-    if (counter != m_uploadedFrame)
+    if (m_player->frameCounter() != m_uploadedFrame)
         update();
-    if (QQuickWindow *w = window())
-        w->update();
 }
 
 QSGNode *NativeGamePicture::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)

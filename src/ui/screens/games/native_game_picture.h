@@ -59,6 +59,7 @@ private:
     quint64 m_shownFrame = 0;
     quint64 m_uploadedFrame = 0;
     QMetaObject::Connection m_windowTick;
+    QMetaObject::Connection m_frameEvents;
 };
 
 } // namespace tarvo
