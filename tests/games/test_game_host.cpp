@@ -1,6 +1,8 @@
 #include "playback/games/game_host_channel.h"
 #include "playback/games/native_game_player.h"
 
+#include "game_host/frame_pacer.h"
+
 #include "await_task.h"
 #include "games_fixture.h"
 #include "test_registry.h"
@@ -241,6 +243,40 @@ private slots:
         QCOMPARE(player.frameCounter(), quint64(3));
         QCOMPARE(player.currentFrame().pixel(0, 0), qRgb(1, 0, 0));
         test::awaitTask(player.stop());
+    }
+
+    // The host's frames keep the core's rate on a millisecond timer that
+    // fires late by `lateUs`; a loop far behind starts again from now.
+    void framePacing_data()
+    {
+        QTest::addColumn<qint64>("periodNs");
+        QTest::addColumn<qint64>("lateUs");
+        QTest::newRow("60.1 Hz on time") << qint64(16'638'935) << qint64(0);
+        QTest::newRow("60.1 Hz late 0.4 ms") << qint64(16'638'935) << qint64(400);
+        QTest::newRow("59.94 Hz late 1.5 ms") << qint64(16'683'350) << qint64(1500);
+        QTest::newRow("50 Hz late 0.9 ms") << qint64(20'000'000) << qint64(900);
+    }
+    void framePacing()
+    {
+        QFETCH(qint64, periodNs);
+        QFETCH(qint64, lateUs);
+        gamehost::FramePacer pacer;
+        qint64 now = 5'000'000'000;
+        const qint64 begin = now;
+        pacer.start(now, periodNs);
+        now += periodNs / 1'000'000 * 1'000'000 + lateUs * 1000;
+        constexpr int kFrames = 6000;
+        for (int i = 1; i < kFrames; ++i)
+            now += qint64(pacer.next(now)) * 1'000'000 + lateUs * 1000;
+        // 6,000 frames take 6,000 periods, within one period and the lateness
+        // (a rounded 17 ms timer took 6,000 × 17 ms, 2 % slow at 60.1 Hz).
+        QVERIFY2(qAbs(now - begin - kFrames * periodNs) <= periodNs + lateUs * 1000,
+                 qPrintable(QString::number(now - begin - kFrames * periodNs)));
+
+        // Stalled for ten periods: the next frame is one period from now.
+        now += 10 * periodNs;
+        QCOMPARE(pacer.next(now), int(periodNs / 1'000'000));
+        QCOMPARE(pacer.dueNs(), now + periodNs);
     }
 };
 

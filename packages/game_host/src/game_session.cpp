@@ -566,11 +566,11 @@ GameSession::~GameSession()
 
 bool GameSession::running() const { return d->loaded && d->started && !d->paused; }
 
-int GameSession::frameIntervalMs() const
+qint64 GameSession::frameIntervalNs() const
 {
     if (d->options.unthrottled)
         return 0;
-    return std::max(1, int(std::lround(1000.0 / (d->fps * d->fastForward))));
+    return std::max<qint64>(1'000'000, std::llround(1e9 / (d->fps * d->fastForward)));
 }
 
 void GameSession::runFrame()

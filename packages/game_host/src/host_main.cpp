@@ -5,6 +5,7 @@
 // Frames go to shared memory. A core that crashes ends only this process.
 
 #include "game_host/frame_channel.h"
+#include "game_host/frame_pacer.h"
 #include "game_host/game_session.h"
 
 #include <QCoreApplication>
@@ -48,12 +49,20 @@ int main(int argc, char **argv)
     const auto send = [&socket](const QVariantMap &message) { socket.write(encodeMessage(message)); };
     GameSession session(options, send);
     MessageReader reader;
+    // One frame per shot, each shot aimed at the next frame's due time.
     QTimer frames;
     frames.setTimerType(Qt::PreciseTimer);
+    frames.setSingleShot(true);
+    QElapsedTimer clock;
+    clock.start();
+    FramePacer pacer;
     const auto pace = [&] {
         if (session.running()) {
-            if (!frames.isActive() || frames.interval() != session.frameIntervalMs())
-                frames.start(session.frameIntervalMs());
+            const qint64 period = session.frameIntervalNs();
+            if (!frames.isActive() || period != pacer.periodNs()) {
+                pacer.start(clock.nsecsElapsed(), period);
+                frames.start(int(period / 1'000'000));
+            }
         } else {
             frames.stop();
         }
@@ -62,6 +71,8 @@ int main(int argc, char **argv)
         if (!options.unthrottled) {
             session.runFrame();
             socket.flush();
+            if (session.running())
+                frames.start(pacer.next(clock.nsecsElapsed()));
             return;
         }
         // Unthrottled: a few milliseconds of frames per turn of the event
@@ -72,6 +83,8 @@ int main(int argc, char **argv)
             session.runFrame();
         } while (session.running() && turn.nsecsElapsed() < 4'000'000);
         socket.flush();
+        if (session.running())
+            frames.start(0);
     });
     QObject::connect(&socket, &QLocalSocket::readyRead, [&] {
         if (!reader.append(socket.readAll())) {

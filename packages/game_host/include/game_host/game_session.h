@@ -50,8 +50,8 @@ public:
     // Runs one frame of the loaded core (the host's timer calls it).
     void runFrame();
     bool running() const;
-    // Milliseconds between frames at the core's rate (or 0 unthrottled).
-    int frameIntervalMs() const;
+    // Nanoseconds between frames at the core's rate (or 0 unthrottled).
+    qint64 frameIntervalNs() const;
 
     struct Private;
 
