@@ -143,7 +143,13 @@ FocusScope {
                 focus: ListView.isCurrentItem
                 onActionRequested: action => screen.act(action, index, model.itemId)
             }
-            onActiveFocusChanged: if (activeFocus && count === 0) addButton.forceActiveFocus()
+            // A server without libraries: the keys go to Add Library (not while
+            // the list is still coming, whose first card takes them).
+            onActiveFocusChanged: if (activeFocus && pageModel.empty) addButton.forceActiveFocus()
+            Connections {
+                target: pageModel
+                function onEmptyChanged() { if (pageModel.empty && list.activeFocus) addButton.forceActiveFocus() }
+            }
             Keys.onDownPressed: event => {
                 if (currentIndex >= count - 1)
                     refreshAllButton.forceActiveFocus()
