@@ -24,6 +24,7 @@
 
 #include <QAccessible>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QColor>
 #include <QMutex>
@@ -269,15 +270,28 @@ private slots:
         // The page may still be scrolling the row into view: the pointer
         // follows the title until it rests on it (moved only when the title
         // moved, so that it does rest).
+        // Every half second it stirs by a pixel within the title: hover is
+        // told again only when the pointer moves, so an item that covered the
+        // title for a moment (a notice) leaves it unhovered otherwise.
         QPoint pointer(-1, -1);
-        QVERIFY(QTest::qWaitFor([&] {
+        QElapsedTimer still;
+        still.start();
+        int stir = 1;
+        QVERIFY2(QTest::qWaitFor([&] {
             const QPoint middle = longTitle->mapToScene(QPointF(longTitle->width() / 2, longTitle->height() / 2)).toPoint();
             if (middle != pointer) {
                 pointer = middle;
                 QTest::mouseMove(m_window, pointer);
+                still.restart();
+            } else if (still.elapsed() > 500) {
+                stir = -stir;
+                QTest::mouseMove(m_window, pointer + QPoint(stir, 0));
+                still.restart();
             }
             return longTitle->property("offset").toDouble() > 40;
-        }, 20000));
+        }, 20000), qPrintable(QStringLiteral("hovered %1, offset %2")
+                                  .arg(longTitle->property("scrolling").toBool())
+                                  .arg(longTitle->property("offset").toDouble())));
         shot(QStringLiteral("discover_marquee"));
         QTest::mouseMove(m_window, QPoint(m_window->width() - 1, m_window->height() - 1));
         QTRY_VERIFY_WITH_TIMEOUT(!longTitle->property("scrolling").toBool(), 10000);
