@@ -20,6 +20,7 @@
 
 #include "fakes/await_task.h"
 #include "fakes/fake_games_plugin.h"
+#include "fakes/fake_media_server.h"
 
 #include <QDebug>
 #include <QDir>
@@ -74,6 +75,18 @@ inline void adjustNativeOptions(ApplicationOptions &options)
 {
     options.coreBuildServerBase = QStringLiteral("http://127.0.0.1:9/");
     options.gameHostProgram = QStringLiteral(TARVO_GAME_HOST);
+}
+
+// The demo's games on `server`, which starts; the application (in `form`)
+// signed in at home against it, with the NES core installed.
+inline bool startNativeGameHome(FakeMediaServer &server, FakeGamesPlugin &games, GuestAtHome &home,
+                                const QString &form = {})
+{
+    seedNativeGames(games);
+    if (!server.start())
+        return false;
+    home.adjustOptions = adjustNativeOptions;
+    return home.start(server.baseUrl(), form) && installNesCore(home);
 }
 
 // By keys: home's library tile, the NES system, the letter S, Star Pilot's

@@ -113,12 +113,8 @@ private slots:
         QVERIFY2(pad.attach(), SDL_GetError());
         FakeMediaServer server;
         FakeGamesPlugin games(server);
-        seedNativeGames(games);
-        QVERIFY(server.start());
         GuestAtHome home;
-        home.adjustOptions = adjustNativeOptions;
-        QVERIFY(home.start(server.baseUrl()));
-        QVERIFY(installNesCore(home));
+        QVERIFY(startNativeGameHome(server, games, home));
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         AppRouter &router = app.navigation().router();
@@ -222,12 +218,8 @@ private slots:
         QVERIFY2(pad.attach(), SDL_GetError());
         FakeMediaServer server;
         FakeGamesPlugin games(server);
-        seedNativeGames(games);
-        QVERIFY(server.start());
         GuestAtHome home;
-        home.adjustOptions = adjustNativeOptions;
-        QVERIFY(home.start(server.baseUrl(), form));
-        QVERIFY(installNesCore(home));
+        QVERIFY(startNativeGameHome(server, games, home, form));
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         const auto shot = [&](const QString &name) {

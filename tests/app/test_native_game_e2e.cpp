@@ -52,12 +52,8 @@ private slots:
     {
         FakeMediaServer server;
         FakeGamesPlugin games(server);
-        seedNativeGames(games);
-        QVERIFY(server.start());
         GuestAtHome home;
-        home.adjustOptions = adjustNativeOptions;
-        QVERIFY(home.start(server.baseUrl()));
-        QVERIFY(installNesCore(home));
+        QVERIFY(startNativeGameHome(server, games, home));
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         AppRouter &router = app.navigation().router();
@@ -145,12 +141,8 @@ private slots:
         QFETCH(QString, form);
         FakeMediaServer server;
         FakeGamesPlugin games(server);
-        seedNativeGames(games);
-        QVERIFY(server.start());
         GuestAtHome home;
-        home.adjustOptions = adjustNativeOptions;
-        QVERIFY(home.start(server.baseUrl(), form));
-        QVERIFY(installNesCore(home));
+        QVERIFY(startNativeGameHome(server, games, home, form));
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         AppRouter &router = app.navigation().router();
