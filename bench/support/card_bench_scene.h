@@ -16,6 +16,7 @@
 #include <QQmlEngine>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <QCoroTask>
 
@@ -32,8 +33,10 @@ public:
         , m_artwork(&m_stack.pipeline())
     {
         QCoro::waitFor(m_stack.index().open());
-        for (const CachedPoster &poster : cachePosters(m_stack, m_folder, posters))
+        for (const CachedPoster &poster : cachePosters(m_stack, m_folder, posters)) {
             m_urls << poster.url;
+            m_files << QUrl::fromLocalFile(poster.path).toString();
+        }
         m_focus.provideTo(&m_engine);
         m_theme.provideTo(&m_engine);
         provideQmlSingleton(&m_engine, &m_artwork);
@@ -45,6 +48,8 @@ public:
     QQmlEngine &engine() { return m_engine; }
     // The cached posters' addresses; fewer than asked when caching failed.
     const QStringList &urls() const { return m_urls; }
+    // The same posters' files, as file addresses, in the same order.
+    const QStringList &files() const { return m_files; }
 
 private:
     static ArtworkStack::Options stackOptions(const QString &folder, const QByteArray &userAgent)
@@ -59,6 +64,7 @@ private:
     QString m_folder;
     ArtworkStack m_stack;
     QStringList m_urls;
+    QStringList m_files;
     ThemeSystem m_theme;
     FocusSystem m_focus;
     ArtworkService m_artwork;

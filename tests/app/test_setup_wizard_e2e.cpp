@@ -6,7 +6,8 @@
 // with them); a second start goes straight
 // home, and About's "Run setup again" opens the setup once more.
 // TARVO_E2E_LAYOUT picks the layout (desktop by default), TARVO_E2E_SHOTS a
-// folder for a screenshot of every step.
+// folder for a screenshot of every step, TARVO_E2E_LANGUAGE a language to
+// start in (for screenshots right to left).
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -144,6 +145,7 @@ private slots:
             "GET", QStringLiteral("^(/Users/[^/]+)?/Items$"), [&withhold](const FakeRequest &) { return withhold; });
         const ApplicationOptions options = applicationOptions(dir, server.origin());
         presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        presetLanguage(options.dependencies.preferenceFile, qEnvironmentVariable("TARVO_E2E_LANGUAGE"));
 
         auto first = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*first, 20000, true);
