@@ -100,7 +100,7 @@ struct PreviewRig {
     std::unique_ptr<QmlScene> scene;
 
     bool open(const QString &form, const QString &type, const QString &value, QSize card = {320, 200},
-              const QString &extra = {})
+              const QString &extra = {}, bool mirrored = false)
     {
         PlatformDetection::setInterfaceLayout(layoutOf(form));
         data = std::make_unique<SetupPreviewData>(bar, clock);
@@ -108,6 +108,7 @@ struct PreviewRig {
         scene->engine.rootContext()->setContextProperty(QStringLiteral("testPreviews"), data.get());
         const QByteArray items = "Rectangle { color: \"black\"; width: " + QByteArray::number(card.width())
                                  + "; height: " + QByteArray::number(card.height()) + "; objectName: \"card\"\n"
+                                 + QByteArray(mirrored ? "LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true\n" : "")
                                  + type.toUtf8() + " { objectName: \"miniature\"; previews: testPreviews; value: "
                                  + value.toUtf8() + "; " + extra.toUtf8() + " }\n}";
         return scene->load(items, card + QSize(40, 40));
@@ -330,6 +331,52 @@ private slots:
         QQuickItem *shelf = rig.item(QStringLiteral("setupPreviewBookshelf"));
         QVERIFY(shelf);
         QTEST(shelf->property("perSide").toInt(), "perSide");
+    }
+
+    // Right to left, a miniature stands mirrored as its screen does: the
+    // piece that starts a line (the logo or title, the rows' titles, the
+    // detail page's content) is in the card's left half, and in its right
+    // half under a mirrored layout.
+    void theStartSideMirrors_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("piece");
+        QTest::newRow("velkora") << "SetupMediaBarPreview" << "\"velkora\"" << "setupPreviewVelkoraLogo";
+        QTest::newRow("tovrin") << "SetupMediaBarPreview" << "\"tovrin\"" << "setupPreviewTovrinLogo";
+        QTest::newRow("banner") << "SetupMediaBarPreview" << "\"banner\"" << "setupPreviewBannerLogo";
+        QTest::newRow("quastel") << "SetupMediaBarPreview" << "\"quastel\"" << "setupPreviewQuastelLogo";
+        QTest::newRow("gallery") << "SetupMediaBarPreview" << "\"gallery\"" << "setupPreviewGalleryText";
+        QTest::newRow("home rows") << "SetupHomeRowsPreview" << "1" << "setupPreviewRowTitle";
+        QTest::newRow("modern detail") << "SetupDetailPreview" << "1" << "setupPreviewDetailTitle";
+        QTest::newRow("minimalist detail") << "SetupDetailPreview" << "4" << "setupPreviewDetailTitle";
+    }
+    void theStartSideMirrors()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, value);
+        QFETCH(QString, piece);
+        for (const bool mirrored : {false, true}) {
+            PreviewRig rig;
+            rig.giveItems(4);
+            QVERIFY(rig.open(QStringLiteral("desktop"), type, value, {320, 200}, {}, mirrored));
+            QTRY_VERIFY(rig.live());
+            QQuickItem *card = rig.item(QStringLiteral("card"));
+            QQuickItem *start = nullptr;
+            QTRY_VERIFY((start = rig.item(piece)) && start->width() > 0);
+            // A text as wide as its column: where its letters stand.
+            QRectF area(0, 0, start->width(), start->height());
+            if (start->inherits("QQuickText")) {
+                const qreal letters = std::min(start->width(), start->property("contentWidth").toReal());
+                const bool right = start->property("effectiveHorizontalAlignment").toInt() == Qt::AlignRight;
+                area = QRectF(right ? start->width() - letters : 0, 0, letters, start->height());
+            }
+            const QRectF shown = start->mapRectToItem(card, area);
+            if (mirrored)
+                QVERIFY2(shown.center().x() > card->width() / 2, qPrintable(QString::number(shown.center().x())));
+            else
+                QVERIFY2(shown.center().x() < card->width() / 2, qPrintable(QString::number(shown.center().x())));
+        }
     }
 
     // A skeleton and a live miniature of each family, grabbed at card size

@@ -56,6 +56,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/setup/previews/PreviewDetailScaffold.qml
   ui/screens/setup/previews/PreviewPlayPill.qml
   ui/screens/setup/previews/PreviewCircleButton.qml
+  ui/screens/setup/previews/PreviewColumn.qml
   ui/screens/setup/previews/PreviewActionTile.qml
   ui/screens/setup/previews/PreviewCastRow.qml
   ui/screens/setup/previews/PreviewMetaLine.qml

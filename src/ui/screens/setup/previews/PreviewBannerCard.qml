@@ -35,12 +35,13 @@ Item {
             width: parent.width - 40
             anchors.bottom: parent.bottom; anchors.bottomMargin: 16
             spacing: 6
-            PreviewLogoOrTitle { width: 240; height: 56; item: root.first; fontSize: 22 }
+            PreviewLogoOrTitle { objectName: "setupPreviewBannerLogo"; anchors.left: parent.left; width: 240; height: 56; item: root.first; fontSize: 22 }
             Text {
                 width: parent.width
                 text: root.first ? root.first.metaLine : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.75)

@@ -67,6 +67,7 @@ Item {
             color: root.first ? root.first.glow : "#FF4A5A78"
             clip: true
             PreviewArtwork {
+                cornerRadius: 0
                 x: root.g.coverWidth * 0.12
                 width: parent.width - x
                 height: parent.height

@@ -52,7 +52,7 @@ Item {
     }
     Loader {
         objectName: "setupPreviewDetailContent"
-        x: root.wide ? 40 : 20
+        anchors.left: parent.left; anchors.leftMargin: root.wide ? 40 : 20
         y: root.wide ? (root.tv ? 71 : 68) : root.height * 0.26 + 60
         width: root.wide ? Math.max(450, Math.min(1100, root.width * 0.85)) : root.width - 40
         sourceComponent: root.content

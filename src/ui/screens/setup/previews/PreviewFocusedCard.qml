@@ -62,6 +62,7 @@ Column {
             spacing: 4
             PreviewRating { item: card.entry }
             Text {
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 visible: text.length > 0
                 text: card.entry ? card.entry.overview : ""

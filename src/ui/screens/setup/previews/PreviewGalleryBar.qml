@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -15,13 +16,31 @@ Item {
     readonly property var first: SetupPreviewRules.itemAt(items, 0)
     readonly property color glow: first ? first.glow : "#FF4A5A78"
 
-    // The glow behind everything.
-    Rectangle {
+    // The glow behind everything: a radial gradient centred at (-0.2, 0.1)
+    // of the box (at (0, -0.35) on a phone), its radius 1.1 (1) times the
+    // shorter side.
+    Shape {
+        id: glowLayer
+        objectName: "setupPreviewGalleryGlow"
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0; color: Theme.withOpacity(root.glow, root.phone ? 0.4 : 0.42) }
-            GradientStop { position: 0.45; color: Theme.withOpacity(root.glow, root.phone ? 0.12 : 0.14) }
-            GradientStop { position: 1; color: Theme.withOpacity(Theme.colors.background, 0) }
+        ShapePath {
+            strokeWidth: -1
+            fillGradient: RadialGradient {
+                centerX: glowLayer.width * (root.phone ? 0.5 : 0.4)
+                centerY: glowLayer.height * (root.phone ? 0.325 : 0.55)
+                centerRadius: Math.min(glowLayer.width, glowLayer.height) * (root.phone ? 1.0 : 1.1)
+                focalX: centerX
+                focalY: centerY
+                GradientStop { position: 0; color: Theme.withOpacity(root.glow, root.phone ? 0.4 : 0.42) }
+                GradientStop { position: 0.45; color: Theme.withOpacity(root.glow, root.phone ? 0.12 : 0.14) }
+                GradientStop { position: 1; color: Theme.withOpacity(Theme.colors.background, 0) }
+            }
+            startX: 0
+            startY: 0
+            PathLine { x: glowLayer.width; y: 0 }
+            PathLine { x: glowLayer.width; y: glowLayer.height }
+            PathLine { x: 0; y: glowLayer.height }
+            PathLine { x: 0; y: 0 }
         }
     }
 
@@ -56,12 +75,14 @@ Item {
                         }
                     }
                     Item {
-                        x: 28; y: 24
+                        anchors.left: parent.left; anchors.leftMargin: 28; y: 24
                         width: parent.width - 52
                         height: parent.height - 48
                         readonly property real part: (width - 28) / 5
                         Column {
+                            objectName: "setupPreviewGalleryText"
                             width: parent.part * 3
+                            anchors.left: parent.left
                             anchors.bottom: parent.bottom
                             spacing: 12
                             Text {
@@ -71,6 +92,7 @@ Item {
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 2
                                 elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
                                 lineHeight: 1.02
                                 font.pixelSize: 34
                                 font.weight: Font.Black
@@ -97,13 +119,14 @@ Item {
                                 wrapMode: Text.Wrap
                                 maximumLineCount: root.tv ? 3 : 4
                                 elide: Text.ElideRight
+                                horizontalAlignment: Text.AlignLeft
                                 lineHeight: 1.45
                                 font.pixelSize: 16
                                 color: Theme.withOpacity(Theme.colors.onSurface, 0.9)
                             }
                         }
                         Rectangle {
-                            x: parent.part * 3 + 28
+                            anchors.right: parent.right
                             width: parent.part * 2
                             height: credits.height + 36
                             anchors.bottom: parent.bottom
@@ -112,7 +135,7 @@ Item {
                             border.color: Theme.withOpacity(Theme.colors.onSurface, 0.12)
                             Column {
                                 id: credits
-                                x: 18; y: 18
+                                anchors.left: parent.left; anchors.leftMargin: 18; y: 18
                                 width: parent.width - 36
                                 spacing: 6
                                 CreditLabel { text: L10n.tr.director }
@@ -199,7 +222,7 @@ Item {
                 Row {
                     anchors.centerIn: parent
                     Cover { entry: SetupPreviewRules.itemAt(root.items, 1); side: true; cardWidth: flow.cardWidth }
-                    Cover { entry: root.first; cardWidth: flow.cardWidth }
+                    Cover { entry: root.first; cardWidth: flow.cardWidth; glow: root.glow; z: 1 }
                     Cover { entry: SetupPreviewRules.itemAt(root.items, 2); side: true; cardWidth: flow.cardWidth }
                 }
             }
@@ -262,6 +285,7 @@ Item {
         }
     }
     component CreditLabel: Text {
+        anchors.left: parent ? parent.left : undefined
         textFormat: Text.PlainText
         font.pixelSize: 11
         font.weight: Font.ExtraBold
@@ -269,6 +293,7 @@ Item {
         color: Theme.colors.accent
     }
     component CreditBar: Rectangle {
+        anchors.left: parent ? parent.left : undefined
         height: 12
         radius: Theme.radius(6)
         color: Theme.withOpacity(Theme.colors.onSurface, 0.12)
@@ -277,8 +302,26 @@ Item {
         property var entry: ({})
         property bool side: false
         property real cardWidth: 200
+        property color glow: "#FF4A5A78"
         width: cardWidth
         height: width * 1.5
+        // The centre card's glow and its drop shadow.
+        BoxShadow {
+            visible: !parent.side
+            anchors.fill: parent
+            radius: 14
+            color: Theme.withOpacity(parent.glow, 0.5)
+            spreadRadius: 1.5
+            blurRadius: 30
+        }
+        BoxShadow {
+            visible: !parent.side
+            anchors.fill: parent
+            radius: 14
+            color: Theme.withOpacity(Theme.colors.scrim, 0.55)
+            offsetY: 16
+            blurRadius: 22
+        }
         Rectangle {
             anchors.fill: parent
             scale: parent.side ? 0.82 : 1

@@ -15,9 +15,11 @@ Column {
     property bool withFocus: false
 
     Text {
-        leftPadding: 16
+        objectName: "setupPreviewRowTitle"
+        anchors.left: parent.left
+        leftPadding: LayoutMirroring.enabled ? 8 : 16
         topPadding: row.modern ? 6 : 16
-        rightPadding: 8
+        rightPadding: LayoutMirroring.enabled ? 16 : 8
         bottomPadding: row.modern ? 1 : 8
         text: row.title
         textFormat: Text.PlainText
@@ -32,7 +34,7 @@ Column {
         Row {
             id: cards
             objectName: "setupPreviewCards"
-            x: 16; y: 5
+            anchors.left: parent.left; anchors.leftMargin: 16; y: 5
             spacing: 12
             Repeater {
                 model: 8

@@ -22,9 +22,11 @@ Column {
     readonly property var geometry: SetupPreviewRules.homeRows(tv, phone, modern, gapOverride)
     readonly property var first: SetupPreviewRules.itemAt(items, 0)
 
-    x: geometry.left
+    // From the start edge: the right one in a right-to-left layout.
+    anchors.left: parent ? parent.left : undefined
+    anchors.leftMargin: geometry.left
     topPadding: geometry.top
-    width: parent ? parent.width - x : 0
+    width: parent ? parent.width - geometry.left : 0
     spacing: geometry.gap
 
     // The first item's details, classic rows on TV only.
@@ -43,6 +45,7 @@ Column {
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
+                horizontalAlignment: Text.AlignLeft
                 font.pixelSize: 26
                 font.weight: Font.ExtraBold
                 color: Theme.colors.onSurface
@@ -57,6 +60,7 @@ Column {
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
+                horizontalAlignment: Text.AlignLeft
                 lineHeight: 1.4
                 font.pixelSize: 13
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.7)

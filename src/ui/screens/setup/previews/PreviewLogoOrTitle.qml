@@ -27,7 +27,17 @@ Item {
         verticalAlignment: root.verticalAlignment === Text.AlignTop ? Image.AlignTop
                          : root.verticalAlignment === Text.AlignVCenter ? Image.AlignVCenter : Image.AlignBottom
     }
+    // The preview text shadow: black at 54 %, blurred by a radius of 4, not
+    // moved (an outline where the renderer has no shaders).
+    SoftShadow {
+        id: shadow
+        anchors.fill: title
+        source: title.visible && title.text.length > 0 ? title : null
+        color: "#8A000000"
+        sigma: 4 * 0.57735 + 0.5
+    }
     Text {
+        id: title
         anchors.fill: parent
         visible: !root.hasLogo
         text: root.item ? root.item.name || "" : ""
@@ -42,7 +52,7 @@ Item {
         color: root.color
         horizontalAlignment: root.horizontalAlignment
         verticalAlignment: root.verticalAlignment
-        style: Text.Raised
+        style: shadow.drawn ? Text.Normal : Text.Raised
         styleColor: "#8A000000"
     }
 }

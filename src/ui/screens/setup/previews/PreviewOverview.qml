@@ -5,6 +5,7 @@ import TarvoTV.L10n
 
 // An item's overview in a detail miniature: a few lines, at most `maxWidth` wide.
 Text {
+    horizontalAlignment: Text.AlignLeft
     property var item: ({})
     property int lines: 4
     property real maxWidth: 800

@@ -30,7 +30,8 @@ Item {
             source: root.first ? (root.phone ? root.first.poster : root.first.backdrop) : ""
         }
         PreviewLogoOrTitle {
-            x: 44; y: 40
+            objectName: "setupPreviewQuastelLogo"
+            anchors.left: parent.left; anchors.leftMargin: 44; y: 40
             width: 340; height: 100
             item: root.first
             fontSize: 32

@@ -44,6 +44,7 @@ Column {
         text: card.entry ? card.entry.name : ""
         textFormat: Text.PlainText
         elide: Text.ElideRight
+        horizontalAlignment: Text.AlignLeft
         maximumLineCount: 1
         font.pixelSize: 13
         font.weight: Font.Bold
@@ -51,6 +52,7 @@ Column {
     }
     Item { width: 1; height: 2 }
     Text {
+        anchors.left: parent.left
         visible: text.length > 0
         text: card.entry ? card.entry.year : ""
         textFormat: Text.PlainText

@@ -19,14 +19,19 @@ Item {
     function clamp(v, lo, hi) { return Math.max(lo, Math.min(hi, v)) }
 
     PreviewArtwork { anchors.fill: parent; source: root.first ? root.first.backdrop : "" }
+    // Darkest at the start, behind the logo and texts: at the right in a
+    // right-to-left layout.
     Rectangle {
+        id: sideScrim
+        readonly property bool mirrored: LayoutMirroring.enabled
+        function at(position) { return mirrored ? 1 - position : position }
         anchors.fill: parent
         visible: !root.phone
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: Theme.withOpacity(root.overlay, 0.78 * root.o) }
-            GradientStop { position: 0.46; color: Theme.withOpacity(root.overlay, 0.46 * root.o) }
-            GradientStop { position: 1; color: Theme.withOpacity(root.overlay, 0.06 * root.o) }
+            GradientStop { position: sideScrim.at(0); color: Theme.withOpacity(root.overlay, 0.78 * root.o) }
+            GradientStop { position: sideScrim.at(0.46); color: Theme.withOpacity(root.overlay, 0.46 * root.o) }
+            GradientStop { position: sideScrim.at(1); color: Theme.withOpacity(root.overlay, 0.06 * root.o) }
         }
     }
     Rectangle {
@@ -46,8 +51,9 @@ Item {
 
     // TV and desktop.
     PreviewLogoOrTitle {
+        objectName: "setupPreviewTovrinLogo"
         visible: !root.phone
-        x: 50; y: root.height * 0.22
+        anchors.left: parent.left; anchors.leftMargin: 50; y: root.height * 0.22
         width: root.clamp(root.width * 0.45, 220, 640)
         height: root.clamp(root.height * 0.35, 90, 300)
         item: root.first
@@ -55,7 +61,7 @@ Item {
     }
     Column {
         visible: !root.phone
-        x: 50
+        anchors.left: parent.left; anchors.leftMargin: 50
         anchors.bottom: parent.bottom; anchors.bottomMargin: 20
         width: root.clamp(root.width * 0.42, 280, 560)
         spacing: 10
@@ -68,6 +74,7 @@ Item {
             wrapMode: Text.Wrap
             maximumLineCount: 3
             elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
             lineHeight: 1.38
             font.pixelSize: 14
             color: Theme.withOpacity(Theme.colors.onSurface, 0.88)

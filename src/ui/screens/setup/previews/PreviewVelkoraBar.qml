@@ -24,8 +24,9 @@ Item {
         }
     }
     PreviewLogoOrTitle {
+        objectName: "setupPreviewVelkoraLogo"
         visible: !root.phone
-        x: 40; y: 56
+        anchors.left: parent.left; anchors.leftMargin: 40; y: 56
         width: 280; height: 120
         item: root.first
         fontSize: 28
@@ -36,7 +37,7 @@ Item {
         spacing: 8
         PreviewLogoOrTitle {
             visible: root.phone
-            x: 16
+            anchors.left: parent.left; anchors.leftMargin: 16
             width: 180; height: 70
             item: root.first
             fontSize: 22
@@ -68,6 +69,7 @@ Item {
                         wrapMode: Text.Wrap
                         maximumLineCount: root.phone ? 2 : 3
                         elide: Text.ElideRight
+                        horizontalAlignment: Text.AlignLeft
                         lineHeight: 1.4
                         font.pixelSize: root.phone ? 12 : 14
                         color: Theme.withOpacity(Theme.colors.onSurface, 0.9)
@@ -86,7 +88,7 @@ Item {
         color: Theme.withOpacity(root.overlay, 0.6 * root.o)
         PreviewDots { id: dots; anchors.centerIn: parent; activeSize: 10; size: 8; inactiveOpacity: 0.5; gap: 4 }
     }
-    PreviewNavArrow { visible: !root.phone; icon: "chevron_left"; x: 8; anchors.verticalCenter: parent.verticalCenter }
+    PreviewNavArrow { visible: !root.phone; icon: "chevron_left"; anchors.left: parent.left; anchors.leftMargin: 8; anchors.verticalCenter: parent.verticalCenter }
     PreviewNavArrow {
         visible: !root.phone
         icon: "chevron_right"

@@ -232,6 +232,7 @@ SetupPreviewFrame {
                     width: parent.width - 2 * x
                     spacing: 12
                     Text {
+                        anchors.left: parent.left
                         text: L10n.tr.cast
                         textFormat: Text.PlainText
                         font.pixelSize: preview.wide ? 20 : 17
@@ -241,6 +242,7 @@ SetupPreviewFrame {
                     PreviewCastRow { width: parent.width; r: preview.wide ? 45 : 35 }
                     Item { width: 1; height: 8 }
                     Text {
+                        anchors.left: parent.left
                         text: L10n.tr.moreLikeThis
                         textFormat: Text.PlainText
                         font.pixelSize: preview.wide ? 20 : 17
@@ -253,6 +255,7 @@ SetupPreviewFrame {
                         clip: true
                         Row {
                             id: similar
+                            anchors.left: parent.left
                             spacing: 12
                             Repeater {
                                 model: 7
@@ -267,6 +270,7 @@ SetupPreviewFrame {
                                         PreviewArtwork { anchors.fill: parent; source: parent.parent.entry ? parent.parent.entry.poster : "" }
                                     }
                                     Text {
+                                        horizontalAlignment: Text.AlignLeft
                                         width: parent.width
                                         text: parent.entry ? parent.entry.name : ""
                                         textFormat: Text.PlainText
@@ -290,12 +294,14 @@ SetupPreviewFrame {
         Item {
             PreviewArtwork { anchors.fill: parent; source: preview.first ? preview.first.backdrop : "" }
             Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.55) }
-            Column {
-                x: preview.wide ? 22 : 14
-                width: parent.width - x - 14
+            PreviewColumn {
+                anchors.left: parent.left; anchors.leftMargin: preview.wide ? 22 : 14
+                width: parent.width - (preview.wide ? 22 : 14) - 14
                 anchors.bottom: parent.bottom; anchors.bottomMargin: preview.wide ? 18 : 14
                 spacing: 12
                 Text {
+                    objectName: "setupPreviewDetailTitle"
+                    horizontalAlignment: Text.AlignLeft
                     width: parent.width
                     text: preview.first ? preview.first.name : ""
                     textFormat: Text.PlainText
@@ -343,9 +349,10 @@ SetupPreviewFrame {
     }
     Component {
         id: modernColumn
-        Column {
+        PreviewColumn {
             width: parent ? parent.width : 0
             PreviewLogoOrTitle {
+                objectName: "setupPreviewDetailTitle"
                 width: preview.wide ? 300 : 260; height: preview.wide ? 75 : 64
                 item: preview.first; fontSize: preview.wide ? 34 : 26; fontWeight: Font.Bold
             }
@@ -393,9 +400,10 @@ SetupPreviewFrame {
     }
     Component {
         id: spotlightColumn
-        Column {
+        PreviewColumn {
             width: parent ? parent.width : 0
             PreviewLogoOrTitle {
+                objectName: "setupPreviewDetailTitle"
                 width: preview.wide ? 300 : 260; height: preview.wide ? 75 : 64
                 item: preview.first; fontSize: preview.wide ? 34 : 26; fontWeight: Font.Bold
             }
@@ -426,12 +434,13 @@ SetupPreviewFrame {
                             GradientStop { position: 1; color: Qt.rgba(0, 0, 0, 0.55) }
                         }
                         Rectangle {
-                            x: 8; y: 8
+                            anchors.left: parent.left; anchors.leftMargin: 8; y: 8
                             width: preview.wide ? 22 : 18; height: width; radius: width / 2
                             color: Qt.rgba(0, 0, 0, 0.45)
                             SfSymbol { anchors.centerIn: parent; icon: parent.parent.modelData[0]; size: preview.wide ? 12 : 10; color: "white" }
                         }
                         Text {
+                            horizontalAlignment: Text.AlignLeft
                             x: 10
                             width: parent.width - 20
                             anchors.bottom: parent.bottom; anchors.bottomMargin: 10
@@ -451,9 +460,10 @@ SetupPreviewFrame {
     }
     Component {
         id: nouveauColumn
-        Column {
+        PreviewColumn {
             width: parent ? parent.width : 0
             Text {
+                horizontalAlignment: Text.AlignLeft
                 width: parent.width
                 visible: text.length > 0
                 bottomPadding: 8
@@ -467,6 +477,7 @@ SetupPreviewFrame {
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.64)
             }
             PreviewLogoOrTitle {
+                objectName: "setupPreviewDetailTitle"
                 width: preview.wide ? 320 : 270; height: preview.wide ? 82 : 70
                 item: preview.first; fontSize: preview.wide ? 41 : 32; fontWeight: Font.Bold
             }
