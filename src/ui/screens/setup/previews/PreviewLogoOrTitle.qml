@@ -27,15 +27,6 @@ Item {
         verticalAlignment: root.verticalAlignment === Text.AlignTop ? Image.AlignTop
                          : root.verticalAlignment === Text.AlignVCenter ? Image.AlignVCenter : Image.AlignBottom
     }
-    // The preview text shadow: black at 54 %, blurred by a radius of 4, not
-    // moved (an outline where the renderer has no shaders).
-    SoftShadow {
-        id: shadow
-        anchors.fill: title
-        source: title.visible && title.text.length > 0 ? title : null
-        color: "#8A000000"
-        sigma: 4 * 0.57735 + 0.5
-    }
     Text {
         id: title
         anchors.fill: parent
@@ -52,7 +43,12 @@ Item {
         color: root.color
         horizontalAlignment: root.horizontalAlignment
         verticalAlignment: root.verticalAlignment
-        style: shadow.drawn ? Text.Normal : Text.Raised
+        // The preview text shadow (black at 54 %, blur radius 4) as a raised
+        // edge: the miniature is drawn at a quarter to a third of its canvas,
+        // where the blur spans about a pixel. A blurred shadow layer per title
+        // (SoftShadow) cost 40 ms more on the media-bar step's first frame
+        // (bench/setup_previews: 166 against 126 ms, the bare page 47 ms).
+        style: Text.Raised
         styleColor: "#8A000000"
     }
 }
