@@ -379,6 +379,39 @@ private slots:
         }
     }
 
+    // A skeleton, shapes only, is drawn flipped as a whole right to left:
+    // the velkora skeleton's text lines stand at the bottom left, and at the
+    // bottom right when mirrored.
+    void theSkeletonFlips()
+    {
+        for (const bool mirrored : {false, true}) {
+            PreviewRig rig;
+            QVERIFY(rig.open(QStringLiteral("desktop"), QStringLiteral("SetupMediaBarPreview"),
+                             QStringLiteral("\"velkora\""), {320, 200}, {}, mirrored));
+            QQuickItem *card = rig.item(QStringLiteral("card"));
+            QTest::qWait(0);
+            QSharedPointer<QQuickItemGrabResult> grab = card->grabToImage();
+            QVERIFY(grab);
+            QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+            QVERIFY(ready.wait(10000));
+            const QImage shot = grab->image().convertToFormat(QImage::Format_ARGB32);
+            // The brightest pixel of the lower third: a text line.
+            int brightestX = -1, brightest = -1;
+            for (int y = shot.height() * 2 / 3; y < shot.height(); ++y)
+                for (int x = 0; x < shot.width(); ++x) {
+                    const int v = qGray(shot.pixel(x, y));
+                    if (v > brightest) {
+                        brightest = v;
+                        brightestX = x;
+                    }
+                }
+            if (mirrored)
+                QVERIFY2(brightestX > shot.width() / 2, qPrintable(QString::number(brightestX)));
+            else
+                QVERIFY2(brightestX < shot.width() / 2, qPrintable(QString::number(brightestX)));
+        }
+    }
+
     // A skeleton and a live miniature of each family, grabbed at card size
     // and compared with the committed pictures pixel by pixel (each channel
     // within 24, at most 2 % of the pixels off). TARVO_WRITE_PREVIEW_REFERENCES

@@ -40,6 +40,12 @@ Item {
         Loader {
             id: skeletonLoader
             objectName: "setupPreviewSkeleton"
+            // A skeleton holds shapes only: right to left it is drawn
+            // flipped as a whole, its own layout kept left to right.
+            readonly property bool flipped: frame.LayoutMirroring.enabled
+            LayoutMirroring.enabled: false
+            LayoutMirroring.childrenInherit: true
+            transform: Scale { xScale: skeletonLoader.flipped ? -1 : 1; origin.x: skeletonLoader.width / 2 }
             width: 320
             height: 320 / frame.fallbackAspect
             anchors.centerIn: parent
