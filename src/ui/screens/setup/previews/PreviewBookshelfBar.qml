@@ -58,20 +58,30 @@ Item {
             }
         }
         Item { width: 8; height: 1 }
-        Rectangle {
-            objectName: "setupPreviewCover"
+        Item {
             anchors.bottom: parent.bottom
             width: root.g.coverWidth
             height: root.g.coverHeight
-            radius: 8
-            color: root.first ? root.first.glow : "#FF4A5A78"
-            clip: true
-            PreviewArtwork {
-                cornerRadius: 0
-                x: root.g.coverWidth * 0.12
-                width: parent.width - x
-                height: parent.height
-                source: root.first ? root.first.poster : ""
+            BoxShadow {
+                anchors.fill: parent
+                radius: 8
+                color: Qt.rgba(0, 0, 0, 0.75)
+                offsetY: 6
+                blurRadius: 14
+            }
+            Rectangle {
+                objectName: "setupPreviewCover"
+                anchors.fill: parent
+                radius: 8
+                color: root.first ? root.first.glow : "#FF4A5A78"
+                clip: true
+                PreviewArtwork {
+                    cornerRadius: 0
+                    x: root.g.coverWidth * 0.12
+                    width: parent.width - x
+                    height: parent.height
+                    source: root.first ? root.first.poster : ""
+                }
             }
         }
         Item { width: 8; height: 1 }
@@ -87,6 +97,14 @@ Item {
         }
     }
     // The shelf board.
+    BoxShadow {
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 12
+        color: Qt.rgba(0, 0, 0, 0.65)
+        offsetY: -2
+        blurRadius: 5
+    }
     Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
@@ -105,6 +123,15 @@ Item {
         property real spineHeight: 100
         height: spineHeight
         anchors.bottom: parent ? parent.bottom : undefined
+        BoxShadow {
+            x: 2
+            width: parent.width - 4
+            height: parent.height
+            radius: 6
+            color: Qt.rgba(0, 0, 0, 0.55)
+            offsetY: 3
+            blurRadius: 6
+        }
         Rectangle {
             x: 2
             width: parent.width - 4
