@@ -12,6 +12,8 @@
 // pages and a last line "ratio app/bare: X" of the resident memory on home.
 #include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
+#include "data/artwork/artwork_stack.h"
+#include "data/artwork/image_lru.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
@@ -140,6 +142,7 @@ int appSide(int argc, char *argv[], const QString &origin, const QStringList &it
     AppRouter &router = app.navigation().router();
     settle(window);
     printFigure("rss home", statusKb("VmRSS"));
+    printFigure("image cache home", app.artwork() ? app.artwork()->memory().bytes() / 1024 : 0);
     printMappings("home");
 
     int opened = 0;
@@ -160,6 +163,7 @@ int appSide(int argc, char *argv[], const QString &origin, const QStringList &it
     }
     printFigure("pages", opened);
     printFigure("rss after pages", statusKb("VmRSS"));
+    printFigure("image cache after pages", app.artwork() ? app.artwork()->memory().bytes() / 1024 : 0);
     printMappings("after pages");
     app.shutdown();
     return 0;
@@ -250,6 +254,9 @@ int parent(int argc, char *argv[])
     std::printf("app on home after %lld item pages: %.1f MB resident (growth %.1f %%)\n",
                 static_cast<long long>(ours->value(QStringLiteral("pages"))), afterMb,
                 homeMb > 0 ? (afterMb - homeMb) * 100.0 / homeMb : 0.0);
+    std::printf("of it, decoded artwork in the image cache: %.1f MB on home, %.1f MB after the pages\n",
+                double(ours->value(QStringLiteral("image cache home"))) / 1024.0,
+                double(ours->value(QStringLiteral("image cache after pages"))) / 1024.0);
     std::printf("ratio after-pages/home: %.2f\n", homeMb > 0 ? afterMb / homeMb : 0.0);
     std::printf("ratio app/bare: %.2f\n", bareMb > 0 ? homeMb / bareMb : 0.0);
     return 0;
