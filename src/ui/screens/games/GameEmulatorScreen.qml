@@ -255,7 +255,7 @@ FocusScope {
                         id: menuList
                         objectName: "gameMenuList"
                         width: parent.width
-                        height: Math.min(contentHeight, safeArea.height - 120)
+                        height: Math.min(contentHeight + 12, safeArea.height - 120)
                         topMargin: 6
                         bottomMargin: 6
                         interactive: contentHeight > height
