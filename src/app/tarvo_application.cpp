@@ -144,6 +144,7 @@
 #include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QPixmapCache>
 #include <QSslCertificate>
 
 #include <algorithm>
@@ -658,7 +659,18 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_musicBrowse.get());
     m_bookBrowse = bookBrowseServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_bookBrowse.get());
-    m_gamesScreens = gamesScreenServices(m_registry, &chrome->snackBars());
+    // A game lets go of the decoded artwork: the memory cache, Qt's pixmap
+    // cache and the windows' textures of images no longer shown.
+    ImageLru *const decoded = m_artwork ? &m_artwork->memory() : nullptr;
+    m_gamesScreens = gamesScreenServices(m_registry, &chrome->snackBars(), [decoded] {
+        if (decoded)
+            decoded->clear();
+        QPixmapCache::clear();
+        for (QWindow *window : QGuiApplication::topLevelWindows()) {
+            if (auto *quick = qobject_cast<QQuickWindow *>(window))
+                quick->releaseResources();
+        }
+    });
     provideQmlSingleton(m_engine.get(), m_gamesScreens.get());
     // The games screens' artwork loads only while one of them is the topmost page.
     {

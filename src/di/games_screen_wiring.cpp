@@ -24,6 +24,8 @@
 #include "util/focus/focus_system.h"
 #include "util/focus/gamepad/gamepad_types.h"
 #include "util/focus/gamepad/gamepad_navigation_scope.h"
+#include "util/device/platform_detection.h"
+#include "util/window/playback_system_ui.h"
 
 #include <async_support/detached_task.h>
 #include <playback_core/playback_arbiter.h>
@@ -61,12 +63,19 @@ private:
 class GameTakeover final : public GamePlayTakeover {
 public:
     GameTakeover(std::shared_ptr<games::RetroArtworkActivityGate> gate, std::shared_ptr<ScreensaverController> screensaver,
-                 GamepadSuppressor *suppressor, std::shared_ptr<PlaybackArbiter> arbiter, std::function<void()> pause)
+                 GamepadSuppressor *suppressor, std::shared_ptr<PlaybackArbiter> arbiter, std::function<void()> pause,
+                 const std::function<void()> &releaseImageMemory)
         : m_gate(std::move(gate)), m_screensaver(std::move(screensaver)), m_suppressor(suppressor),
           m_arbiter(std::move(arbiter))
     {
-        if (m_gate)
+        if (m_gate) {
             m_gate->setGameplayActive(true);
+            if (releaseImageMemory)
+                releaseImageMemory();
+        }
+        // Immersive, and landscape only but on TV.
+        GamePlaybackSystemUi::enter(this, true, !PlatformDetection::isTV());
+        detachTextInputForPlayback();
         if (m_screensaver)
             m_screensaver->setPlaybackActive(true);
         if (m_suppressor)
@@ -85,6 +94,12 @@ public:
             m_arbiter->unregisterOwner(m_audio);
         if (m_suppressor)
             m_suppressor->pop();
+        restoreSystemUi();
+    }
+    void restoreSystemUi() override
+    {
+        if (std::exchange(m_immersive, false))
+            GamePlaybackSystemUi::restore(this, true);
     }
     void releaseScreensaver() override
     {
@@ -103,6 +118,7 @@ private:
     QPointer<GamepadSuppressor> m_suppressor;
     std::shared_ptr<PlaybackArbiter> m_arbiter;
     std::shared_ptr<GameAudio> m_audio;
+    bool m_immersive = true;
 };
 
 // A page's transport for the signed-in server, over the process's byte
@@ -124,7 +140,8 @@ QCoro::Task<RetroArtworkParts> retroArtworkParts(ServiceRegistry *registry, std:
 
 } // namespace
 
-std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &registry, SnackBarQueue *snackBars)
+std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &registry, SnackBarQueue *snackBars,
+                                                         std::function<void()> releaseImageMemory)
 {
     auto services = std::make_unique<GamesScreenServices>(nullptr);
     const char *const screen = "The games screens";
@@ -154,9 +171,10 @@ std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &regist
     const std::shared_ptr<PlaybackArbiter> arbiter = registry.maybeGet<PlaybackArbiter>();
     const std::shared_ptr<FocusSystem> focus = registry.maybeGet<FocusSystem>();
     GamepadSuppressor *suppressor = focus ? &focus->gamepadSuppressor() : nullptr;
-    services->takeOverForGame = [gate, screensaver, suppressor, arbiter](std::function<void()> pause) {
-        return std::unique_ptr<GamePlayTakeover>(
-            std::make_unique<GameTakeover>(gate, screensaver, suppressor, arbiter, std::move(pause)));
+    services->takeOverForGame = [gate, screensaver, suppressor, arbiter,
+                                 releaseImageMemory = std::move(releaseImageMemory)](std::function<void()> pause) {
+        return std::unique_ptr<GamePlayTakeover>(std::make_unique<GameTakeover>(gate, screensaver, suppressor, arbiter,
+                                                                                std::move(pause), releaseImageMemory));
     };
     if (focus)
         services->gamepads = &focus->gamepadSource();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace tarvo {
@@ -9,7 +10,9 @@ class ServiceRegistry;
 class SnackBarQueue;
 
 // The games screens' services: the signed-in server's games client, the
-// preferences, the native-or-web decision, the artwork gate and the snack bars.
-std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &registry, SnackBarQueue *snackBars);
+// preferences, the native-or-web decision, the artwork gate and the snack bars;
+// a game player lets go of the decoded images through `releaseImageMemory`.
+std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &registry, SnackBarQueue *snackBars,
+                                                         std::function<void()> releaseImageMemory = {});
 
 } // namespace tarvo

@@ -18,3 +18,6 @@ list(APPEND TARVO_APP_SOURCES
   util/models/list_extensions.h
   util/models/property_notifier.h util/models/property_notifier.cpp
 )
+list(APPEND TARVO_APP_SOURCES
+  util/window/playback_system_ui.h util/window/playback_system_ui.cpp
+)

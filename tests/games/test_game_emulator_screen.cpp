@@ -72,6 +72,7 @@ class RecordedTakeover : public GamePlayTakeover {
 public:
     explicit RecordedTakeover(QStringList &log) : m_log(log) { m_log << "take over"; }
     ~RecordedTakeover() override { m_log << "release all"; }
+    void restoreSystemUi() override { m_log << "restore system ui"; }
     void releaseScreensaver() override { m_log << "release screensaver"; }
     void releaseArtwork() override { m_log << "release artwork"; }
 
@@ -217,7 +218,7 @@ void TestGameEmulatorScreen::serverWithoutGames()
     QCOMPARE(screen.model->layer(), Layer::Menu);
     screen.model->activateMenuRow(int(screen.labels().indexOf("Exit")));
     QTRY_VERIFY_WITH_TIMEOUT(screen.log.contains("leave"), 20000);
-    QCOMPARE(screen.log.mid(2), (QStringList{"release screensaver", "leave"}));
+    QCOMPARE(screen.log.mid(2), (QStringList{"restore system ui", "release screensaver", "leave"}));
 }
 
 void TestGameEmulatorScreen::menuEntries_data()
@@ -592,7 +593,8 @@ void TestGameEmulatorScreen::exitStoresThenLeaves()
     screen.press(Pad::Confirm);
     QTRY_VERIFY_WITH_TIMEOUT(screen.log.contains("leave"), 20000);
     QCOMPARE(screen.uploads(), uploads);
-    QCOMPARE(screen.log, (QStringList{"take over", "release screensaver", "leave"}));
+    // The system UI is restored before the screensaver comes back.
+    QCOMPARE(screen.log, (QStringList{"take over", "restore system ui", "release screensaver", "leave"}));
     // A second exit does nothing.
     screen.model->backRequested();
     QCOMPARE(screen.model->layer(), Layer::Menu);

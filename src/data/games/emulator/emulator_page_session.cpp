@@ -3,6 +3,7 @@
 #include "data/games/game_cores.h"
 #include "data/games/games_log.h"
 #include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
 
 #include <async_support/time_limit.h>
 #include <server_core/api/games_api.h>
@@ -76,29 +77,26 @@ void EmulatorPageSession::setFatalError(const QString &message)
 
 void EmulatorPageSession::mainFrameLoadFailed(const QString &description)
 {
-    setFatalError(QStringLiteral("Could not load the emulator. (%1)").arg(description));
+    setFatalError(m_l10n.gameEmulatorLoadFailed(description));
 }
 
 void EmulatorPageSession::mainFrameHttpError(int status)
 {
-    setFatalError(QStringLiteral("Could not load the emulator. (HTTP %1)").arg(status));
+    setFatalError(m_l10n.gameEmulatorHttpError(status));
 }
 
 void EmulatorPageSession::rendererGone(bool killed, int exitCode)
 {
     constexpr int kKilledBySignal9 = 9;
-    setFatalError(killed && exitCode == kKilledBySignal9
-                      ? QStringLiteral("The emulator ran out of memory on this device. Try a less demanding system, "
-                                       "or close other apps and retry.")
-                      : QStringLiteral("The emulator stopped unexpectedly. This game may be too demanding for this "
-                                       "device."));
+    setFatalError(killed && exitCode == kKilledBySignal9 ? m_l10n.gameEmulatorOutOfMemory()
+                                                         : m_l10n.gameEmulatorCrashed());
 }
 
 QCoro::Task<void> EmulatorPageSession::prepare()
 {
     const FlowTicket alive = m_session;
     if (!m_api) {
-        setFatalError(QStringLiteral("This server does not support games."));
+        setFatalError(m_l10n.gameEmulatorNoGames());
         co_return;
     }
     GamesApi *api = m_api;
@@ -134,8 +132,7 @@ QCoro::Task<void> EmulatorPageSession::prepare()
         Q_EMIT changed();
     } catch (...) {
         if (alive)
-            setFatalError(QStringLiteral("Could not start this game. (%1)")
-                              .arg(describeError(std::current_exception(), m_l10n)));
+            setFatalError(m_l10n.gameEmulatorStartFailed(describeError(std::current_exception(), m_l10n)));
     }
 }
 

@@ -50,11 +50,14 @@ FocusScope {
     Loader {
         id: web
         objectName: "gameEmulatorWeb"
+        // Of the safe area only the left and right insets apply.
         anchors.fill: parent
+        anchors.leftMargin: game.safeLeft
+        anchors.rightMargin: game.safeRight
         active: game.playerUrl.toString().length > 0 && game.fatalError.length === 0
         source: active ? "qrc:/TarvoTV/WebView/webview/GameEmulatorWebView.qml" : ""
         focus: !page.layerOpen
-        onStatusChanged: if (status === Loader.Error) game.mainFrameLoadFailed("the web view is not available")
+        onStatusChanged: if (status === Loader.Error) game.webViewMissing()
         onLoaded: {
             item.start(game)
             if (!page.layerOpen)
@@ -133,8 +136,8 @@ FocusScope {
     Rectangle {
         id: menuButton
         objectName: "gameMenuButton"
-        x: 8
-        y: 8
+        x: game.safeLeft + 8
+        y: game.safeTop + 8
         z: 3
         width: 44
         height: 44
@@ -194,14 +197,24 @@ FocusScope {
             }
         }
 
+        // The panel keeps inside the safe area.
+        Item {
+            id: safeArea
+            anchors.fill: parent
+            anchors.leftMargin: game.safeLeft
+            anchors.topMargin: game.safeTop
+            anchors.rightMargin: game.safeRight
+            anchors.bottomMargin: game.safeBottom
+        }
+
         Rectangle {
             id: panel
             objectName: "gameEmulatorPanel"
-            anchors.centerIn: parent
+            anchors.centerIn: safeArea
             readonly property bool wide: page.shown === GameEmulatorScreenModel.Settings
                 || page.shown === GameEmulatorScreenModel.Picker
-            width: Math.min(wide ? 420 : 340, page.width - 24)
-            height: Math.min(content.implicitHeight, wide ? 460 : page.height - 24, page.height - 24)
+            width: Math.min(wide ? 420 : 340, safeArea.width - 24)
+            height: Math.min(content.implicitHeight, wide ? 460 : safeArea.height - 24, safeArea.height - 24)
             radius: 18
             color: "#E6141A22"
             clip: true
@@ -242,7 +255,7 @@ FocusScope {
                         id: menuList
                         objectName: "gameMenuList"
                         width: parent.width
-                        height: Math.min(contentHeight, page.height - 120)
+                        height: Math.min(contentHeight + 12, safeArea.height - 120)
                         topMargin: 6
                         bottomMargin: 6
                         interactive: contentHeight > height

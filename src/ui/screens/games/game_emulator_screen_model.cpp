@@ -7,6 +7,7 @@
 #include "data/games/games_source.h"
 #include "l10n/app_localizations.h"
 #include "util/focus/gamepad/desktop_emulator_gamepad.h"
+#include "util/window/playback_system_ui.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
@@ -174,9 +175,14 @@ QString GameEmulatorScreenModel::fatalError() const { return m_session ? m_sessi
 bool GameEmulatorScreenModel::exiting() const { return m_session && m_session->exiting(); }
 bool GameEmulatorScreenModel::hasSaveState() const { return m_session && m_session->hasSaveState(); }
 
+qreal GameEmulatorScreenModel::safeLeft() const { return SafeAreaInsets::current().left(); }
+qreal GameEmulatorScreenModel::safeTop() const { return SafeAreaInsets::current().top(); }
+qreal GameEmulatorScreenModel::safeRight() const { return SafeAreaInsets::current().right(); }
+qreal GameEmulatorScreenModel::safeBottom() const { return SafeAreaInsets::current().bottom(); }
+
 QString GameEmulatorScreenModel::title() const
 {
-    return m_name.isEmpty() ? QStringLiteral("Game") : m_name;
+    return m_name.isEmpty() ? currentAppLocalizations().gameUntitled() : m_name;
 }
 
 GameEmulatorScreenModel::Layer GameEmulatorScreenModel::layer() const
@@ -207,7 +213,7 @@ QList<GameEmulatorScreenModel::MenuEntry> GameEmulatorScreenModel::entries() con
     if (m_exitConfirm) {
         return {
             {l10n.back(), QStringLiteral("arrow_back"), {}, false, &GameEmulatorScreenModel::cancelExitConfirmation},
-            {QStringLiteral("Save & exit"), QStringLiteral("save"), {}, false, &GameEmulatorScreenModel::saveAndExit},
+            {l10n.gameSaveAndExit(), QStringLiteral("save"), {}, false, &GameEmulatorScreenModel::saveAndExit},
             {l10n.exit(), QStringLiteral("close"), {}, true, &GameEmulatorScreenModel::exitAction},
         };
     }
@@ -219,9 +225,9 @@ QList<GameEmulatorScreenModel::MenuEntry> GameEmulatorScreenModel::entries() con
         out.append({l10n.gameLoadState(), QStringLiteral("download"), {}, false, &GameEmulatorScreenModel::loadAction});
     out.append({l10n.restart(), QStringLiteral("refresh"), {}, false, &GameEmulatorScreenModel::restartAction});
     out.append({l10n.gameFastForward(), QStringLiteral("fast_forward"),
-                m_fastForward ? QStringLiteral("On") : QStringLiteral("Off"), false,
+                m_fastForward ? l10n.gameFastForwardOn() : l10n.off(), false,
                 &GameEmulatorScreenModel::toggleFastForward});
-    out.append({QStringLiteral("Controller settings"), QStringLiteral("sports_esports"), {}, false,
+    out.append({l10n.gameControllerSettings(), QStringLiteral("sports_esports"), {}, false,
                 &GameEmulatorScreenModel::openControllerSettings});
     out.append({l10n.gameEmulatorSettings(), QStringLiteral("tune"), {}, false, &GameEmulatorScreenModel::openSettings});
     out.append({l10n.exit(), QStringLiteral("close"), {}, true, &GameEmulatorScreenModel::requestExit});
@@ -284,6 +290,12 @@ void GameEmulatorScreenModel::mainFrameLoadFailed(const QString &description)
 {
     if (m_session)
         m_session->mainFrameLoadFailed(description);
+}
+
+void GameEmulatorScreenModel::webViewMissing()
+{
+    if (m_session && m_l10n)
+        m_session->mainFrameLoadFailed(m_l10n->gameEmulatorViewMissing());
 }
 
 void GameEmulatorScreenModel::mainFrameHttpError(int status)
@@ -510,7 +522,7 @@ QCoro::Task<void> GameEmulatorScreenModel::saveThenClose()
     } catch (const std::exception &e) {
         qCInfo(lcGames) << "[GameEmulatorScreen] Save state failed:" << e.what();
         if (alive)
-            showMessage(QStringLiteral("Could not save state."));
+            showMessage(m_l10n->gameSaveStateFailed());
     }
     if (alive)
         closeOverlay(true);
@@ -526,7 +538,7 @@ QCoro::Task<void> GameEmulatorScreenModel::loadThenClose()
     } catch (const std::exception &e) {
         qCInfo(lcGames) << "[GameEmulatorScreen] Load state failed:" << e.what();
         if (alive)
-            showMessage(QStringLiteral("Could not load state."));
+            showMessage(m_l10n->gameLoadStateFailed());
     }
     if (alive)
         closeOverlay(true);
@@ -567,10 +579,10 @@ QCoro::Task<void> GameEmulatorScreenModel::openControlsFlow()
         watchForControlsClose();
         break;
     case EmulatorControlsOpening::noAnswer:
-        showMessage(QStringLiteral("Could not reach the game to open controller settings."));
+        showMessage(m_l10n->gameControlsUnreachable());
         break;
     case EmulatorControlsOpening::unsupported:
-        showMessage(QStringLiteral("Controller settings need a newer version of the server emulator player."));
+        showMessage(m_l10n->gameControlsNeedNewerPlayer());
         break;
     }
 }
@@ -685,7 +697,7 @@ QCoro::Task<void> GameEmulatorScreenModel::saveAndExitFlow()
     if (!alive)
         co_return;
     if (!saved) {
-        showMessage(QStringLiteral("Could not save state. Still playing."));
+        showMessage(m_l10n->gameSaveStateStillPlaying());
         co_return;
     }
     co_await exitFlow(true);
@@ -701,8 +713,10 @@ QCoro::Task<void> GameEmulatorScreenModel::exitFlow(bool stateAlreadySaved)
     co_await m_session->exit(stateAlreadySaved);
     if (!alive)
         co_return;
-    if (m_takeover)
+    if (m_takeover) {
+        m_takeover->restoreSystemUi();
         m_takeover->releaseScreensaver();
+    }
     emit leave();
 }
 

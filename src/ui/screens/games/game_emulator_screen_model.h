@@ -61,6 +61,12 @@ class GameEmulatorScreenModel : public RouteScreenModel {
     Q_PROPERTY(int pickerIndex READ pickerIndex NOTIFY changed)
     Q_PROPERTY(bool comboActive READ comboActive NOTIFY changed)
     Q_PROPERTY(int holdMilliseconds READ holdMilliseconds CONSTANT)
+    // The screen's safe area: the page takes only the left and right insets,
+    // the menu button and the panels keep inside all four.
+    Q_PROPERTY(qreal safeLeft READ safeLeft CONSTANT)
+    Q_PROPERTY(qreal safeTop READ safeTop CONSTANT)
+    Q_PROPERTY(qreal safeRight READ safeRight CONSTANT)
+    Q_PROPERTY(qreal safeBottom READ safeBottom CONSTANT)
 
 public:
     // What shows over the page. Controls: the page's own controller settings.
@@ -95,6 +101,10 @@ public:
     int pickerIndex() const { return m_pickerIndex; }
     bool comboActive() const;
     int holdMilliseconds() const { return int(kHoldToOpenMenu.count()); }
+    qreal safeLeft() const;
+    qreal safeTop() const;
+    qreal safeRight() const;
+    qreal safeBottom() const;
     bool hasSaveState() const;
     bool fastForward() const { return m_fastForward; }
 
@@ -108,6 +118,8 @@ public:
     Q_INVOKABLE void pageRemoved();
     Q_INVOKABLE void mainFrameLoadFailed(const QString &description);
     Q_INVOKABLE void mainFrameHttpError(int status);
+    // The web view module could not be loaded.
+    Q_INVOKABLE void webViewMissing();
     Q_INVOKABLE void rendererGone(bool killed, int exitCode);
     Q_INVOKABLE bool allowsNavigation(const QUrl &url, bool mainFrame) const;
     // A certificate error of the page: only for the page's own host, and only

@@ -36,12 +36,16 @@ class RetroArtworkDataSource;
 class RetroArtworkTransport;
 } // namespace games
 
-// What a game player holds while it is open: the retro artwork gate shut,
-// the screensaver held off, the application's gamepad navigation suspended
-// and the game's audio exclusive. Gone, it lets go of whatever it still holds.
+// What a game player holds while it is open: the retro artwork gate shut
+// (decoded images let go of), the system UI immersive (landscape only but on
+// TV), text input detached, the screensaver held off, the application's
+// gamepad navigation suspended and the game's audio exclusive. Gone, it lets
+// go of whatever it still holds.
 class GamePlayTakeover {
 public:
     virtual ~GamePlayTakeover() = default;
+    // The system UI as it was, at the start of an exit.
+    virtual void restoreSystemUi() {}
     // The screensaver's hold alone, at the end of an exit.
     virtual void releaseScreensaver() = 0;
     // The artwork gate alone, when the game cannot start.
