@@ -88,13 +88,14 @@ public:
     }
     ~GameTakeover() override
     {
+        // The system UI comes back before the screensaver may.
+        restoreSystemUi();
         releaseArtwork();
         releaseScreensaver();
         if (m_arbiter && m_audio)
             m_arbiter->unregisterOwner(m_audio);
         if (m_suppressor)
             m_suppressor->pop();
-        restoreSystemUi();
     }
     void restoreSystemUi() override
     {

@@ -105,6 +105,19 @@ public:
     std::optional<QList<GamepadDevice>> connectedGamepads() const override { return pads; }
 };
 
+// What the screen took over and let go of, in order.
+class RecordedNativeTakeover : public GamePlayTakeover {
+public:
+    explicit RecordedNativeTakeover(QStringList &log) : m_log(log) { m_log << "take over"; }
+    ~RecordedNativeTakeover() override { m_log << "release all"; }
+    void restoreSystemUi() override { m_log << "restore system ui"; }
+    void releaseScreensaver() override { m_log << "release screensaver"; }
+    void releaseArtwork() override { m_log << "release artwork"; }
+
+private:
+    QStringList &m_log;
+};
+
 // A player screen over a games client, this device's folders with the NES
 // core installed, and a host: the real one with the test core, or a script.
 struct NativeRig {
@@ -118,6 +131,7 @@ struct NativeRig {
     GamesScreenServices services{nullptr};
     QStringList messages;
     QStringList log;
+    QStringList takeover;
     bool withApi = true;
     bool installCore = true;
     std::unique_ptr<NativeGamePlayerScreenModel> model;
@@ -156,6 +170,7 @@ struct NativeRig {
         services.clock = clock;
         services.showMessage = [this](const QString &text) { messages << text; };
         services.gamepads = &pads;
+        services.takeOverForGame = [this](std::function<void()>) { return std::make_unique<RecordedNativeTakeover>(takeover); };
         std::shared_ptr<GameHostChannel> chosen = host;
         services.nativeGame = [this, chosen, realHost](const NativeGameRequest &request) {
             NativeGameSession::Collaborators c;
@@ -309,6 +324,8 @@ private slots:
         QCOMPARE(rig.model->destructiveRow(), 2);
         rig.model->tapRow(2);
         QTRY_COMPARE_WITH_TIMEOUT(rig.log, QStringList{"leave"}, 10000);
+        // The system UI comes back before the screensaver may.
+        QCOMPARE(rig.takeover, (QStringList{"take over", "restore system ui", "release screensaver"}));
         QVERIFY(rig.api->saves.contains(test::MemorySaves::key("lr-nes-g1", "state")));
         const QByteArray options = rig.api->saves.value(test::MemorySaves::key("velkora-native-fceumm-g1-dev", "settings"));
         QVERIFY2(options.contains("fake_palette=cold"), options.constData());

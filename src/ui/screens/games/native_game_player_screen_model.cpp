@@ -210,8 +210,10 @@ void NativeGamePlayerScreenModel::begin(const QVariantMap &args)
         emit changed();
     });
     connect(m_session.get(), &NativeGameSession::leave, this, [this] {
-        if (m_takeover)
+        if (m_takeover) {
+            m_takeover->restoreSystemUi();
             m_takeover->releaseScreensaver();
+        }
         emit leave();
     });
     connect(m_session.get(), &NativeGameSession::menuPressed, this, &NativeGamePlayerScreenModel::toggleMenu);
