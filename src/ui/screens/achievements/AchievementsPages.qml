@@ -1,11 +1,13 @@
 import QtQuick
 
 // The achievements and social pages by key: `component(key)` gives the page
-// to push, or null for a key not (yet) in the table. One line per page.
+// to push, or null for a key not (yet) in the table. One line per page in
+// `entries`: its key and its file in this folder.
 QtObject {
     id: table
 
-    default property list<AchievementsPageEntry> entries
+    readonly property var entries: [
+    ]
     property var built: ({})
 
     function component(key) {
@@ -25,5 +27,4 @@ QtObject {
         built[key] = made
         return made
     }
-
 }

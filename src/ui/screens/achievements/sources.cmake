@@ -7,7 +7,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/achievements/AchievementsHubScreen.qml
   ui/screens/achievements/AchievementsPage.qml
   ui/screens/achievements/AchievementsPages.qml
-  ui/screens/achievements/AchievementsPageEntry.qml
   ui/screens/achievements/AchievementsRetryPanel.qml
   ui/screens/achievements/AchievementsChooseDialog.qml
 )
