@@ -48,16 +48,15 @@ private slots:
         QTRY_COMPARE(hold->arrived(), 1);
         hub.reload(); // answers first
         QTRY_VERIFY(!hub.failed());
-        QCOMPARE(hub.tierName(), QStringLiteral("Silver Screen"));
+        // The shop catalogue was read (empty) before the plugin knew the
+        // user and is kept: no custom title, the tier's name.
+        QCOMPARE(hub.rankTitle(), QStringLiteral("Silver Screen"));
         QCOMPARE(hub.score(), 420);
-        QCOMPARE(hub.pointsToNext(), 180);
-        QCOMPARE(hub.nextTierName(), QStringLiteral("Gold Reel"));
-        QVERIFY(!hub.topRank());
-        QCOMPARE(hub.badgesEarned(), 4);
+        QCOMPARE(hub.rankNextLine(), QStringLiteral("180 points to Gold Reel"));
+        QCOMPARE(hub.badgesUnlocked(), 4);
         QCOMPARE(hub.badgesTotal(), 9);
         QCOMPARE(hub.currentStreak(), 3);
-        QSignalSpy tier(&hub, &AchievementsHubScreenModel::tierNameChanged);
-        QSignalSpy failed(&hub, &AchievementsHubScreenModel::failedChanged);
+        QSignalSpy changes(&hub, &AchievementsHubScreenModel::changed);
         hold->releaseAll();
         const auto heldAnswered = [&h] {
             const QList<FakeRequest> summaries = h.requests(QStringLiteral("/summary$"));
@@ -65,7 +64,7 @@ private slots:
         };
         QTRY_VERIFY(heldAnswered());
         QCoreApplication::processEvents();
-        QCOMPARE(tier.count() + failed.count(), 0);
+        QCOMPARE(changes.count(), 0);
         QVERIFY(!hub.failed());
     }
 };

@@ -46,7 +46,7 @@ protected:
     }
 };
 
-struct Rig {
+struct FrameRig {
     SignedInFakeServer h{FakeFlavour::jellyfin};
     FakeAchievementsPlugin plugin{h.server};
     std::shared_ptr<AchievementsService> service =
@@ -54,7 +54,7 @@ struct Rig {
     AchievementsScreenServices services{nullptr};
     std::shared_ptr<MediaServerClient> client;
 
-    Rig()
+    FrameRig()
     {
         services.achievements = service;
         services.activeClient = [this] { return client; };
@@ -84,7 +84,7 @@ private slots:
         QFETCH(bool, seeded);
         QFETCH(int, requests);
         QFETCH(QString, rank);
-        Rig rig;
+        FrameRig rig;
         if (seeded)
             rig.plugin.seedDemo();
         if (signedIn)
@@ -104,7 +104,7 @@ private slots:
     // keeps what is shown and never touches the flag.
     void retryShowsLoadingAgainReloadDoesNot()
     {
-        Rig rig;
+        FrameRig rig;
         rig.plugin.seedDemo();
         rig.client = rig.h.client;
         RankPage page;
@@ -124,7 +124,7 @@ private slots:
     // An older load answered after a newer one stores nothing.
     void newerLoadWins()
     {
-        Rig rig;
+        FrameRig rig;
         rig.plugin.seedDemo();
         rig.client = rig.h.client;
         const std::shared_ptr<FakeHold> hold = rig.h.server.http().hold("GET", QStringLiteral("/summary$"), 1);
@@ -144,7 +144,7 @@ private slots:
     // A page closed while its load waits: the late answer touches nothing.
     void pageGoneDuringItsLoad()
     {
-        Rig rig;
+        FrameRig rig;
         rig.plugin.seedDemo();
         rig.client = rig.h.client;
         const std::shared_ptr<FakeHold> hold = rig.h.server.http().hold("GET", QStringLiteral("/summary$"), 1);
@@ -161,7 +161,7 @@ private slots:
     // nothing until the component is complete, then load once.
     void madeInQmlLoadsOnceComplete()
     {
-        Rig rig;
+        FrameRig rig;
         rig.plugin.seedDemo();
         rig.client = rig.h.client;
         RankPage page;

@@ -102,14 +102,48 @@ CleanSettingsTypography {
         function onWriteFailed(message) { page.reportWrite(false, message) }
     }
 
+    function isInside(item, ancestor) {
+        for (let p = item; p; p = p.parent) {
+            if (p === ancestor)
+                return true
+        }
+        return false
+    }
+    // The keys go into the body once it shows: the initial item, else the
+    // body's first control (not the bar's back button) unless a control of
+    // the body already has them.
+    function placeFirstFocus() {
+        firstFocus.attempt = 0
+        firstFocus.restart()
+    }
+    onLoadingChanged: if (!loading) placeFirstFocus()
+    Component.onCompleted: placeFirstFocus()
+
     Timer {
+        id: firstFocus
         property int attempt: 0
         interval: 16
-        running: page.initialItem !== null
         onTriggered: {
-            if (page.visible && page.initialItem && page.initialItem.visible && !page.loading) {
-                page.initialItem.forceActiveFocus()
-                return
+            const focused = page.Window.activeFocusItem
+            if (page.visible && !page.loading) {
+                const inBody = focused && focused !== bodyScope && focused !== contentHolder && page.isInside(focused, bodyScope)
+                if (inBody && !(page.initialItem && page.initialItem.visible))
+                    return
+                // Still on the page before, or on a dialog: wait for it.
+                if (focused && !page.isInside(focused, page)) {
+                    if (++attempt < 40)
+                        restart()
+                    return
+                }
+                let target = page.initialItem && page.initialItem.visible ? page.initialItem : null
+                if (!target) {
+                    const next = bodyScope.nextItemInFocusChain(true)
+                    target = next && page.isInside(next, bodyScope) ? next : null
+                }
+                if (target) {
+                    target.forceActiveFocus()
+                    return
+                }
             }
             if (++attempt < 40)
                 restart()

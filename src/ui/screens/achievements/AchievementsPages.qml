@@ -7,6 +7,10 @@ QtObject {
     id: table
 
     readonly property var entries: [
+        { key: "badges", page: "AchievementsBadgesScreen.qml" },
+        { key: "badge-chase", page: "AchievementsBadgeChaseScreen.qml" },
+        { key: "quests", page: "AchievementsQuestsScreen.qml" },
+        { key: "library-completion", page: "AchievementsLibraryCompletionScreen.qml" },
     ]
     property var built: ({})
 

@@ -6,6 +6,8 @@
 // signed-in server's client (none: no request, the page's empty form), and
 // the reports a page turns into short notices.
 
+#include "data/services/achievements_service.h"
+
 #include <async_support/flow_guard.h>
 
 #include <QCoroTask>
@@ -38,6 +40,23 @@ public:
     std::shared_ptr<AchievementsService> achievements;
     // The signed-in server's client, none while signed out.
     std::function<std::shared_ptr<MediaServerClient>()> activeClient;
+};
+
+// The overview the hub loaded, handed to the pages it opens (property
+// `overview`); a page's model copies what it shows when it is given one.
+class AchievementsOverviewData : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the hub's model")
+public:
+    explicit AchievementsOverviewData(AchievementsOverview overview, QObject *parent = nullptr)
+        : QObject(parent), m_overview(std::move(overview))
+    {
+    }
+    const AchievementsOverview &overview() const { return m_overview; }
+
+private:
+    AchievementsOverview m_overview;
 };
 
 // The base of a page's model. A model made in QML loads once its properties
