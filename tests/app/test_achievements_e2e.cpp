@@ -2,7 +2,7 @@
 // in by keys against the loopback server with the plugin, the friends entry's
 // count follows the plugin's requests and unread chats, keys alone open the
 // hub from the settings panel (rank header, badges entry) and back out, and an
-// unlock becomes a notice.
+// unlock becomes a notice whose tap opens the panel on the hub.
 #include "application_start.h"
 
 #include "data/services/achievements_service.h"
@@ -155,10 +155,20 @@ private slots:
         // A tap on the notice opens the achievements page.
         QQuickItem *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = findVisibleText(window()->contentItem(), QStringLiteral("Marathon"))), 5000);
+        const bool panelWasOpen = sheetOpen();
         QTest::qWait(400); // the card slides in
         QTest::mouseClick(window(), Qt::LeftButton, {}, card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsRankHeader")), 10000);
         QCOMPARE(tileText(QStringLiteral("achievementsRankHeader"), "titleText"), QStringLiteral("Archivist"));
+        // Opened with the panel, the hub is its first page: back closes the
+        // panel (the phone's run left the settings page open below it).
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("achievementsBadgesEntry"), 10000);
+        if (m_form == QLatin1String("phone"))
+            return;
+        QVERIFY(!panelWasOpen);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("achievementsHubScreen")), 5000);
+        QVERIFY(!sheetOpen());
     }
 };
 
