@@ -3,7 +3,8 @@
 // hub from the settings panel (Integrations › the plugin entry › the hub
 // entry) with the entries the plugin's data calls for, walk the badge list
 // into a category and a badge's chase, open the quests and reroll the daily
-// set after confirming, and turn the unlock notifications off. Run in the
+// set after confirming, turn the unlock notifications off, see the library
+// completion, and retry a hub the plugin did not answer. Run in the
 // desktop, TV and phone forms (TARVO_ACHIEVEMENTS_HUB_FORM); with
 // TARVO_ACHIEVEMENTS_SHOTS naming a folder each page is saved there.
 #include "application_start.h"
@@ -176,6 +177,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsUnlockToastsTile"))->property("tileEnabled").toBool(), 5000);
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_plugin->preferences.value("EnableUnlockToasts", true), false, 10000);
+        // The libraries by name with their completion.
+        QVERIFY2(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("achievementsLibraryCompletionEntry"), 16),
+                 qPrintable(focused()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsLibraryCompletionScreen")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(window()->contentItem(), QStringLiteral("Films")), 5000);
+        QVERIFY(findVisibleText(window()->contentItem(), QStringLiteral("42%")));
+        QVERIFY2(backTo(QStringLiteral("achievementsHubScreen"), QStringLiteral("achievementsLibraryCompletionEntry")),
+                 qPrintable(focused()));
+        QVERIFY2(backTo(QStringLiteral("integrationsScreen"), QStringLiteral("achievementsEntry")), qPrintable(focused()));
+    }
+
+    // A plugin that answers nothing: the retry panel holds the keys, and
+    // its Retry loads the hub once the plugin answers again.
+    void failedHubRetriesByKeys()
+    {
+        const nlohmann::json summary = m_plugin->summary, rank = m_plugin->rank, badges = m_plugin->badges;
+        m_plugin->summary = nullptr;
+        m_plugin->rank = nullptr;
+        m_plugin->badges = nlohmann::json::array();
+        QCOMPARE(focused(), QStringLiteral("achievementsEntry"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("achievementsRetryButton"), 10000);
+        QCOMPARE(text(QStringLiteral("achievementsRetryMessage"), "text"), QStringLiteral("Could not load your achievements."));
+        QVERIFY(!named(QStringLiteral("achievementsBadgesEntry")));
+        shot(QStringLiteral("achievements_retry"));
+        m_plugin->summary = summary;
+        m_plugin->rank = rank;
+        m_plugin->badges = badges;
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("achievementsBadgesEntry"), 10000);
+        QVERIFY(!named(QStringLiteral("achievementsRetryPanel")));
         // Out of the panel by the back key.
         QVERIFY2(backTo(QStringLiteral("integrationsScreen"), QStringLiteral("achievementsEntry")), qPrintable(focused()));
         press(Qt::Key_Escape);
