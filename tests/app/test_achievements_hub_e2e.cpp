@@ -4,7 +4,8 @@
 // entry) with the entries the plugin's data calls for, walk the badge list
 // into a category and a badge's chase, open the quests and reroll the daily
 // set after confirming, turn the unlock notifications off, see the library
-// completion, and retry a hub the plugin did not answer. Run in the
+// completion, retry a hub the plugin did not answer, and leave the panel for
+// a chase's suggested item. Run in the
 // desktop, TV and phone forms (TARVO_ACHIEVEMENTS_HUB_FORM); with
 // TARVO_ACHIEVEMENTS_SHOTS naming a folder each page is saved there.
 #include "application_start.h"
@@ -15,9 +16,13 @@
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 #include "test_registry.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
 #include "ui/screens/settings/settings_panel_model.h"
 
 #include <QQuickItem>
+
+#include <functional>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -43,21 +48,35 @@ class AchievementsHubEndToEndTest : public QObject {
         return found ? found->property(property).toString() : QString();
     }
     void shot(const QString &page) { saveShot(window(), "TARVO_ACHIEVEMENTS_SHOTS", page + '_' + m_form); }
-    // Keys on TV; a click elsewhere, where list rows take taps, not keys.
-    bool activate(const QString &name)
+    // Keys on TV; a click elsewhere, where list rows take taps, not keys,
+    // once the row has stopped moving (the list may still scroll to the
+    // focused row), again while `opened` has not come.
+    bool activate(const QString &name, const std::function<bool()> &opened)
     {
         if (tv()) {
             if (!pressUntilFocused(window(), Qt::Key_Down, name, 16))
                 return false;
             press(Qt::Key_Return);
-            return true;
+            return QTest::qWaitFor(opened, 10000);
         }
-        QQuickItem *row = nullptr;
-        if (!QTest::qWaitFor([&] { return (row = named(name)); }, 5000))
-            return false;
-        QTest::qWait(200);
-        QTest::mouseClick(window(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
-        return true;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            QQuickItem *row = nullptr;
+            if (!QTest::qWaitFor([&] { return (row = named(name)); }, 5000))
+                return false;
+            QPointF at;
+            if (!QTest::qWaitFor([&] {
+                    const QPointF now = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
+                    const bool still = now == at;
+                    at = now;
+                    QTest::qWait(100);
+                    return still;
+                }, 5000))
+                return false;
+            QTest::mouseClick(window(), Qt::LeftButton, {}, at.toPoint());
+            if (QTest::qWaitFor(opened, 4000))
+                return true;
+        }
+        return false;
     }
     bool backTo(const QString &page, const QString &focus)
     {
@@ -127,8 +146,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsBadge_explorer")), 5000);
         QVERIFY(named(QStringLiteral("achievementsBadge_night-owl")));
         shot(QStringLiteral("achievements_badges"));
-        QVERIFY2(activate(QStringLiteral("achievementsBadge_explorer")), qPrintable(focused()));
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsBadgeChaseScreen")), 5000);
+        QVERIFY2(activate(QStringLiteral("achievementsBadge_explorer"),
+                          [this] { return named(QStringLiteral("achievementsBadgeChaseScreen")) != nullptr; }),
+                 qPrintable(focused()));
         QTRY_COMPARE_WITH_TIMEOUT(text(QStringLiteral("achievementsChaseProgress"), "text"), QStringLiteral("8 / 10"), 10000);
         QCOMPARE(text(QStringLiteral("achievementsBadgeChaseScreen"), "title"), QStringLiteral("Explorer"));
         QCOMPARE(text(QStringLiteral("achievementsChaseItem_0"), "title"), QStringLiteral("Big Buck Bunny"));
@@ -209,10 +229,28 @@ private slots:
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("achievementsBadgesEntry"), 10000);
         QVERIFY(!named(QStringLiteral("achievementsRetryPanel")));
-        // Out of the panel by the back key.
-        QVERIFY2(backTo(QStringLiteral("integrationsScreen"), QStringLiteral("achievementsEntry")), qPrintable(focused()));
-        press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("integrationsScreen")), 5000);
+    }
+
+    // A chase's suggestion leaves the settings panel for the item's page.
+    void suggestionOpensTheItem()
+    {
+        QCOMPARE(focused(), QStringLiteral("achievementsBadgesEntry"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsCategory_Night")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(focused().startsWith(QLatin1String("achievements")), 5000);
+        QVERIFY2(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("achievementsCategory_Night")), qPrintable(focused()));
+        press(Qt::Key_Return);
+        QVERIFY2(activate(QStringLiteral("achievementsBadge_explorer"),
+                          [this] { return named(QStringLiteral("achievementsChaseItem_0")) != nullptr; }),
+                 qPrintable(focused()));
+        AppRouter &router = m_guest.app->navigation().router();
+        QVERIFY2(activate(QStringLiteral("achievementsChaseItem_0"),
+                          [&router] { return router.path() == QLatin1String("/item/chase-film"); }),
+                 qPrintable(router.path()));
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("achievementsBadgeChaseScreen")), 5000);
+        QVERIFY(!named(QStringLiteral("integrationsScreen")));
+        router.pop();
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 5000);
     }
 };
 
