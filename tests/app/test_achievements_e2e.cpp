@@ -1,8 +1,8 @@
 // The achievements plugin as main composes the application: the guest signs
 // in by keys against the loopback server with the plugin, the friends entry's
 // count follows the plugin's requests and unread chats, keys alone open the
-// hub from the settings panel (rank, points, badges) and back out, and an
-// unlock becomes a notice.
+// hub from the settings panel (rank header, badges entry) and back out, and an
+// unlock becomes a notice whose tap opens the panel on the hub.
 #include "application_start.h"
 
 #include "data/services/achievements_service.h"
@@ -92,8 +92,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sheetOpen(), 5000);
         QMetaObject::invokeMethod(named(QStringLiteral("settingsPanelPage")), "openSection",
                                   Q_ARG(QVariant, QStringLiteral("achievements")), Q_ARG(QVariant, QStringLiteral("Plaudex")));
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsRankTile")), 10000);
-        QCOMPARE(tileText(QStringLiteral("achievementsRankTile"), "title"), QStringLiteral("Silver Screen"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsRankHeader")), 10000);
+        QCOMPARE(tileText(QStringLiteral("achievementsRankHeader"), "titleText"), QStringLiteral("Archivist"));
         saveShot(window(), "TARVO_ACHIEVEMENTS_SHOTS", QStringLiteral("achievements_hub_") + m_form);
     }
 
@@ -120,13 +120,12 @@ private slots:
         QVERIFY2(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("achievementsEntry")), qPrintable(focused()));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsHubScreen")), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("achievementsRankTile"), 10000);
-        QCOMPARE(tileText(QStringLiteral("achievementsRankTile"), "title"), QStringLiteral("Silver Screen"));
-        QCOMPARE(tileText(QStringLiteral("achievementsRankTile"), "subtitle"), QStringLiteral("420 points"));
-        QCOMPARE(tileText(QStringLiteral("achievementsNextRankTile"), "title"), QStringLiteral("180 points to Gold Reel"));
-        QVERIFY(tileText(QStringLiteral("achievementsBadgesTile"), "subtitle").contains(QLatin1String("4")));
-        QVERIFY(tileText(QStringLiteral("achievementsBadgesTile"), "subtitle").contains(QLatin1String("9")));
-        QVERIFY(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("achievementsBadgesTile")));
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("achievementsBadgesEntry"), 10000);
+        // The equipped custom title stands for the tier's name.
+        QCOMPARE(tileText(QStringLiteral("achievementsRankHeader"), "titleText"), QStringLiteral("Archivist"));
+        QCOMPARE(tileText(QStringLiteral("achievementsRankHeader"), "score"), QStringLiteral("420"));
+        QCOMPARE(tileText(QStringLiteral("achievementsRankHeader"), "nextLine"), QStringLiteral("180 points to Gold Reel"));
+        QCOMPARE(tileText(QStringLiteral("achievementsBadgesEntry"), "subtitle"), QStringLiteral("4 of 9 badges"));
         saveShot(window(), "TARVO_ACHIEVEMENTS_SHOTS", QStringLiteral("achievements_hub_") + m_form);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("achievementsHubScreen")), 5000);
@@ -156,10 +155,20 @@ private slots:
         // A tap on the notice opens the achievements page.
         QQuickItem *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((card = findVisibleText(window()->contentItem(), QStringLiteral("Marathon"))), 5000);
+        const bool panelWasOpen = sheetOpen();
         QTest::qWait(400); // the card slides in
         QTest::mouseClick(window(), Qt::LeftButton, {}, card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsRankTile")), 10000);
-        QCOMPARE(tileText(QStringLiteral("achievementsRankTile"), "title"), QStringLiteral("Silver Screen"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsRankHeader")), 10000);
+        QCOMPARE(tileText(QStringLiteral("achievementsRankHeader"), "titleText"), QStringLiteral("Archivist"));
+        // Opened with the panel, the hub is its first page: back closes the
+        // panel (the phone's run left the settings page open below it).
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("achievementsBadgesEntry"), 10000);
+        if (m_form == QLatin1String("phone"))
+            return;
+        QVERIFY(!panelWasOpen);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("achievementsHubScreen")), 5000);
+        QVERIFY(!sheetOpen());
     }
 };
 

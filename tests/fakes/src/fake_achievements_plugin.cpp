@@ -250,7 +250,9 @@ void FakeAchievementsPlugin::install()
         }
         return FakeResponse::json({{"Message", "No such item."}}, 400);
     });
-    route("GET", QStringLiteral("users/{userId}/chase/{badgeId}"), [](const FakeRequest &, const QString &) {
+    route("GET", QStringLiteral("users/{userId}/chase/{badgeId}"), [this](const FakeRequest &, const QString &) {
+        if (!chase.is_null())
+            return FakeResponse::json(chase);
         return FakeResponse::json({{"Progress", {{"Current", 3}, {"Target", 10}}},
                                    {"Items", json::array({{{"Id", "f1"}, {"Name", "A film"}, {"Type", "Movie"}}})}});
     });
@@ -523,6 +525,22 @@ void FakeAchievementsPlugin::seedDemo()
     attachments.insert(QStringLiteral("att-demo"), drawnPhoto());
     receive(QStringLiteral("c-guest"), guest, QStringLiteral("guest"), QString());
     guestChat.messages.back()["attachmentId"] = "att-demo";
+
+    // The badge list's categories (one badge without: "Other"), a hidden
+    // badge, a finished daily quest, and the suggestions of a chase.
+    badges[1]["Category"] = "Night";
+    badges[3]["Category"] = "Reviews";
+    badges[6]["Category"] = "Night";
+    badges[7]["Title"] = "???";
+    badges[7]["Description"] = "???";
+    badges[8]["Category"] = "";
+    quests["Daily"].push_back({{"Id", "d2"}, {"Title", "Rate a film"}, {"Description", "Give any film a rating"},
+                               {"Icon", "star"}, {"Reward", 15}, {"Target", 1}, {"Current", 1}, {"Completed", true}});
+    chase = {{"Progress", {{"Current", 8}, {"Target", 10}}},
+             {"Items", json::array({{{"Id", "chase-film"}, {"Name", "Big Buck Bunny"}, {"Type", "Movie"},
+                                     {"Year", 2008}, {"RunTimeMinutes", 10}},
+                                    {{"Id", "chase-show"}, {"Name", "Sintel"}, {"Type", "Series"}, {"Year", 2010}},
+                                    {{"Id", "chase-plain"}, {"Name", "Tears of Steel"}}})}};
 }
 
 } // namespace tarvo::test

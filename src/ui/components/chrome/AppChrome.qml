@@ -104,6 +104,10 @@ Item {
         id: downloadsFirstPage
         DownloadsHome { host: settingsPanel }
     }
+    Component {
+        id: achievementsFirstPage
+        AchievementsHubScreen { host: settingsPanel; section: "achievements" }
+    }
     FocusRestoringDialog {
         id: alertDialog
         objectName: "alertDialog"
@@ -156,9 +160,11 @@ Item {
             else if (name === "downloads" && !settingsPanel.visible)
                 settingsPanel.openWith(downloadsFirstPage, true)
             else if (name === "achievements") {
+                // The hub as the panel's first page: back closes the panel.
                 if (!settingsPanel.visible)
-                    settingsPanel.openWith(settingsFirstPage, false)
-                settingsPanel.openSection("achievements", L10n.tr.plaudex)
+                    settingsPanel.openWith(achievementsFirstPage, false)
+                else
+                    settingsPanel.openSection("achievements", L10n.tr.plaudex)
             }
             else if (name === "syncPlay")
                 AppRouter.pushPage("SyncPlayScreen")

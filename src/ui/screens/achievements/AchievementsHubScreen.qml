@@ -4,69 +4,161 @@ import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
 
-// The achievements hub of the settings panel: the user's rank with its
-// score, the way to the next rank, the badges earned and the watch streak.
-SettingsCategoryPage {
+// The achievements hub of the settings panel: the rank header, the showcase
+// of equipped badges, then the entries to the achievements pages, each shown
+// by its condition. Pulling the list down loads it again.
+AchievementsPage {
     id: screen
     objectName: "achievementsHubScreen"
-    heading: L10n.tr.plaudex
-    initialItem: hub.state === AchievementsHubScreenModel.Failed ? retryTile : rankTile
+    title: L10n.tr.plaudex
+    model: hub
+    failed: hub.failed
+    initialItem: badgesEntry
+
+    function openEntry(key, properties) {
+        return screen.open(key, Object.assign({ overview: hub.overview }, properties || {}))
+    }
 
     AchievementsHubScreenModel {
         id: hub
         services: AchievementsScreenServices
     }
 
-    Item {
-        objectName: "achievementsLoading"
-        visible: hub.state === AchievementsHubScreenModel.Loading
-        width: parent ? parent.width : 0
-        height: 96
+    Flickable {
+        id: list
+        objectName: "achievementsHubList"
+        anchors.fill: parent
+        contentHeight: column.implicitHeight + screen.listBottomPadding
+        clip: true
+        boundsBehavior: Flickable.DragOverBounds
+        onDragEnded: if (contentY < -72) hub.reload()
+
         BusyIndicator {
-            anchors.centerIn: parent
-            running: parent.visible
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: -list.contentY - height - 8
+            visible: list.contentY < -24
+            running: visible
         }
-    }
-    SettingsListTile {
-        id: retryTile
-        objectName: "achievementsRetryTile"
-        visible: hub.state === AchievementsHubScreenModel.Failed
-        title: L10n.tr.achievementsLoadFailed
-        subtitle: L10n.tr.retry
-        icon: "refresh"
-        tapAction: () => hub.reload()
-    }
-    SettingsListTile {
-        id: rankTile
-        objectName: "achievementsRankTile"
-        visible: hub.state === AchievementsHubScreenModel.Loaded
-        title: hub.tierName
-        subtitle: L10n.tr.format("achievementsScore", [hub.score])
-        icon: "military_tech"
-        trailing: Component { Item {} }
-    }
-    SettingsListTile {
-        objectName: "achievementsNextRankTile"
-        visible: hub.state === AchievementsHubScreenModel.Loaded
-        title: hub.topRank ? L10n.tr.achievementsTopRank
-                           : L10n.tr.format("achievementsPointsToNextRank", [hub.pointsToNext, hub.nextTierName])
-        icon: "trending_up"
-        trailing: Component { Item {} }
-    }
-    SettingsListTile {
-        objectName: "achievementsBadgesTile"
-        visible: hub.state === AchievementsHubScreenModel.Loaded
-        title: L10n.tr.achievementsBadges
-        subtitle: L10n.tr.format("achievementsBadgeCount", [hub.badgesEarned, hub.badgesTotal])
-        icon: "emoji_events"
-        trailing: Component { Item {} }
-    }
-    SettingsListTile {
-        objectName: "achievementsStreakTile"
-        visible: hub.state === AchievementsHubScreenModel.Loaded && hub.currentStreak > 0
-        title: L10n.tr.achievementsStreak
-        subtitle: L10n.tr.format("achievementsCurrentStreak", [hub.currentStreak])
-        icon: "local_fire_department"
-        trailing: Component { Item {} }
+
+        Column {
+            id: column
+            width: list.width
+
+            RankHeader {
+                objectName: "achievementsRankHeader"
+                hasRank: hub.hasRank
+                tierColorText: hub.tierColorText
+                iconKey: hub.rankIconKey
+                titleText: hub.rankTitle
+                score: hub.score
+                progressPercent: hub.progressPercent
+                nextLine: hub.rankNextLine
+                hasSummary: hub.hasSummary
+                unlocked: hub.summaryUnlocked
+                total: hub.summaryTotal
+                percentage: hub.percentage
+                currentStreak: hub.currentStreak
+                bestStreak: hub.bestStreak
+            }
+            ShowcaseStrip {
+                objectName: "achievementsShowcase"
+                visible: hub.showcaseTitles.length > 0
+                icons: hub.showcaseIcons
+                rarities: hub.showcaseRarities
+                titles: hub.showcaseTitles
+            }
+            // Made anew by every retry, which shows the loading state first.
+            Loader {
+                width: parent.width
+                active: hub.showsUnlockToasts && !screen.loading
+                visible: active
+                sourceComponent: AchievementsUnlockToastsTile {
+                    objectName: "achievementsUnlockToastsTile"
+                    page: screen
+                }
+            }
+            SettingsListTile {
+                id: badgesEntry
+                objectName: "achievementsBadgesEntry"
+                icon: "military_tech"
+                title: L10n.tr.achievementsBadges
+                subtitle: L10n.tr.format("achievementsBadgeCount", [hub.badgesUnlocked, hub.badgesTotal])
+                tapAction: () => { if (hub.badgesTotal > 0) screen.openEntry("badges") }
+            }
+            SettingsListTile {
+                objectName: "achievementsQuestsEntry"
+                visible: hub.showsQuests
+                icon: "task_alt"
+                title: L10n.tr.achievementsQuests
+                subtitle: L10n.tr.format("achievementsQuestCount", [hub.questsDone])
+                tapAction: () => screen.openEntry("quests")
+            }
+            SettingsListTile {
+                objectName: "achievementsActivityEntry"
+                visible: hub.showsActivity
+                icon: "bolt"
+                title: L10n.tr.achievementsActivity
+                subtitle: L10n.tr.achievementsActivitySubtitle
+                tapAction: () => screen.openEntry("activity")
+            }
+            SettingsListTile {
+                objectName: "achievementsFriendsEntry"
+                visible: hub.showsFriends
+                icon: "people_alt"
+                title: L10n.tr.friends
+                subtitle: L10n.tr.friendsSubtitle
+                tapAction: () => screen.open("friends", {})
+            }
+            SettingsListTile {
+                objectName: "achievementsLeaderboardEntry"
+                visible: hub.showsLeaderboard
+                icon: "leaderboard"
+                title: L10n.tr.achievementsLeaderboard
+                subtitle: L10n.tr.achievementsLeaderboardSubtitle
+                tapAction: () => screen.openEntry("leaderboard")
+            }
+            SettingsListTile {
+                objectName: "achievementsStatsEntry"
+                icon: "bar_chart"
+                title: L10n.tr.achievementsStats
+                subtitle: L10n.tr.achievementsStatsSubtitle
+                tapAction: () => screen.openEntry("stats")
+            }
+            SettingsListTile {
+                objectName: "achievementsRecapEntry"
+                icon: "insights"
+                title: L10n.tr.achievementsRecap
+                subtitle: L10n.tr.achievementsRecapSubtitle
+                tapAction: () => screen.openEntry("recap")
+            }
+            SettingsListTile {
+                objectName: "achievementsLoadoutEntry"
+                icon: "backpack"
+                title: L10n.tr.achievementsLoadout
+                subtitle: L10n.tr.achievementsLoadoutSubtitle
+                tapAction: () => screen.openEntry("loadout")
+            }
+            SettingsListTile {
+                objectName: "achievementsAppearanceEntry"
+                visible: hub.showsAppearance
+                icon: "face_retouching_natural"
+                title: L10n.tr.achievementsAppearance
+                subtitle: L10n.tr.achievementsAppearanceSubtitle
+                tapAction: () => {
+                    const page = screen.openEntry("appearance")
+                    // Closing it brings the hub's header up to date.
+                    if (page)
+                        page.StackView.removed.connect(() => { if (screen.StackView.view) hub.reload() })
+                }
+            }
+            SettingsListTile {
+                objectName: "achievementsLibraryCompletionEntry"
+                visible: hub.showsLibraryCompletion
+                icon: "collections_bookmark"
+                title: L10n.tr.achievementsLibraryCompletion
+                subtitle: L10n.tr.format("achievementsLibraryCount", [hub.libraryCount])
+                tapAction: () => screen.openEntry("library-completion")
+            }
+        }
     }
 }

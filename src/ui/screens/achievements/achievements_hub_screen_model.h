@@ -1,104 +1,150 @@
 #pragma once
 
-// The achievements hub of the settings panel: the signed-in user's rank,
-// score and badge count from the achievements plugin's overview.
+// The achievements hub of the settings panel: the rank header, the showcase
+// of equipped badges and the entries to the achievements pages, each shown
+// by its condition on the overview and the plugin's flags.
 
+#include "ui/screens/achievements/achievements_page_model.h"
 #include "util/models/property_notifier.h"
 
-#include <async_support/flow_guard.h>
-
-#include <QCoroTask>
-#include <QObject>
-#include <QString>
-#include <QtQml/qqmlregistration.h>
-
-#include <functional>
-#include <memory>
-
-class QQmlEngine;
-class QJSEngine;
+#include <QPointer>
+#include <QStringList>
+#include <QVariantList>
 
 namespace tarvo {
 
-class AchievementsService;
-class MediaServerClient;
-
-// What the achievements pages are given by the composition root.
-class AchievementsScreenServices : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-public:
-    explicit AchievementsScreenServices(QObject *parent);
-    static AchievementsScreenServices *create(QQmlEngine *engine, QJSEngine *);
-
-    std::shared_ptr<AchievementsService> achievements;
-    // The signed-in server's client, none while signed out.
-    std::function<std::shared_ptr<MediaServerClient>()> activeClient;
+// Which of the hub's entries show, and their counts.
+struct HubEntries {
+    bool unlockToasts = false;
+    int badgesUnlocked = 0;
+    int badgesTotal = 0;
+    bool quests = false;
+    int questsDone = 0;
+    bool activity = false;
+    bool friends = false;
+    bool leaderboard = false;
+    bool appearance = false;
+    bool libraryCompletion = false;
+    int libraries = 0;
 };
+struct HubFlags {
+    bool available = false;
+    bool unlockToastsEnabled = false;
+    bool socialAvailable = false;
+};
+HubEntries hubEntries(const AchievementsOverview &overview, const HubFlags &flags);
 
-class AchievementsHubScreenModel : public QObject {
+class AchievementsHubScreenModel : public AchievementsPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tarvo::AchievementsScreenServices *services READ services WRITE setServices NOTIFY servicesChanged)
-    Q_PROPERTY(State state READ state NOTIFY stateChanged)
-    Q_PROPERTY(QString tierName READ tierName NOTIFY tierNameChanged)
-    Q_PROPERTY(int score READ score NOTIFY scoreChanged)
-    Q_PROPERTY(bool topRank READ topRank NOTIFY topRankChanged)
-    Q_PROPERTY(QString nextTierName READ nextTierName NOTIFY nextTierNameChanged)
-    Q_PROPERTY(int pointsToNext READ pointsToNext NOTIFY pointsToNextChanged)
-    Q_PROPERTY(int badgesEarned READ badgesEarned NOTIFY badgesEarnedChanged)
-    Q_PROPERTY(int badgesTotal READ badgesTotal NOTIFY badgesTotalChanged)
-    Q_PROPERTY(int currentStreak READ currentStreak NOTIFY currentStreakChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY changed)
+    Q_PROPERTY(tarvo::AchievementsOverviewData *overview READ overview NOTIFY changed)
+    // The rank header.
+    Q_PROPERTY(bool hasRank READ hasRank NOTIFY changed)
+    Q_PROPERTY(QString tierColorText READ tierColorText NOTIFY changed)
+    Q_PROPERTY(QString rankIconKey READ rankIconKey NOTIFY changed)
+    Q_PROPERTY(QString rankTitle READ rankTitle NOTIFY changed)
+    Q_PROPERTY(int score READ score NOTIFY changed)
+    Q_PROPERTY(double progressPercent READ progressPercent NOTIFY changed)
+    Q_PROPERTY(QString rankNextLine READ rankNextLine NOTIFY changed)
+    Q_PROPERTY(bool hasSummary READ hasSummary NOTIFY changed)
+    Q_PROPERTY(int summaryUnlocked READ summaryUnlocked NOTIFY changed)
+    Q_PROPERTY(int summaryTotal READ summaryTotal NOTIFY changed)
+    Q_PROPERTY(double percentage READ percentage NOTIFY changed)
+    Q_PROPERTY(int currentStreak READ currentStreak NOTIFY changed)
+    Q_PROPERTY(int bestStreak READ bestStreak NOTIFY changed)
+    // The showcase: the equipped badges' icon names, rarities and titles.
+    Q_PROPERTY(QStringList showcaseIcons READ showcaseIcons NOTIFY changed)
+    Q_PROPERTY(QStringList showcaseRarities READ showcaseRarities NOTIFY changed)
+    Q_PROPERTY(QStringList showcaseTitles READ showcaseTitles NOTIFY changed)
+    // The entries.
+    Q_PROPERTY(bool showsUnlockToasts READ showsUnlockToasts NOTIFY changed)
+    Q_PROPERTY(int badgesUnlocked READ badgesUnlocked NOTIFY changed)
+    Q_PROPERTY(int badgesTotal READ badgesTotal NOTIFY changed)
+    Q_PROPERTY(bool showsQuests READ showsQuests NOTIFY changed)
+    Q_PROPERTY(int questsDone READ questsDone NOTIFY changed)
+    Q_PROPERTY(bool showsActivity READ showsActivity NOTIFY changed)
+    Q_PROPERTY(bool showsFriends READ showsFriends NOTIFY changed)
+    Q_PROPERTY(bool showsLeaderboard READ showsLeaderboard NOTIFY changed)
+    Q_PROPERTY(bool showsAppearance READ showsAppearance NOTIFY changed)
+    Q_PROPERTY(bool showsLibraryCompletion READ showsLibraryCompletion NOTIFY changed)
+    Q_PROPERTY(int libraryCount READ libraryCount NOTIFY changed)
 public:
-    enum State { Loading, Loaded, Failed };
-    Q_ENUM(State)
-
     explicit AchievementsHubScreenModel(QObject *parent = nullptr);
     ~AchievementsHubScreenModel() override;
 
-    AchievementsScreenServices *services() const { return m_services; }
-    // Loads the overview once the services are known.
-    void setServices(AchievementsScreenServices *services);
-    State state() const { return m_state; }
-    QString tierName() const { return m_tierName; }
-    int score() const { return m_score; }
-    bool topRank() const { return m_topRank; }
-    QString nextTierName() const { return m_nextTierName; }
-    int pointsToNext() const { return m_pointsToNext; }
-    int badgesEarned() const { return m_badgesEarned; }
-    int badgesTotal() const { return m_badgesTotal; }
-    int currentStreak() const { return m_currentStreak; }
-
-    // Loads the overview again (the retry of a failed load).
-    Q_INVOKABLE void reload();
-    QCoro::Task<void> load();
+    // No overview after the load.
+    bool failed() const { return m_failed; }
+    AchievementsOverviewData *overview() const { return m_data; }
+    bool hasRank() const { return m_overview && m_overview->rank; }
+    QString tierColorText() const;
+    QString rankIconKey() const;
+    QString rankTitle() const;
+    int score() const;
+    double progressPercent() const;
+    QString rankNextLine() const;
+    bool hasSummary() const { return m_overview && m_overview->summary; }
+    int summaryUnlocked() const;
+    int summaryTotal() const;
+    double percentage() const;
+    int currentStreak() const;
+    int bestStreak() const;
+    QStringList showcaseIcons() const;
+    QStringList showcaseRarities() const;
+    QStringList showcaseTitles() const;
+    bool showsUnlockToasts() const { return m_entries.unlockToasts; }
+    int badgesUnlocked() const { return m_entries.badgesUnlocked; }
+    int badgesTotal() const { return m_entries.badgesTotal; }
+    bool showsQuests() const { return m_entries.quests; }
+    int questsDone() const { return m_entries.questsDone; }
+    bool showsActivity() const { return m_entries.activity; }
+    bool showsFriends() const { return m_entries.friends; }
+    bool showsLeaderboard() const { return m_entries.leaderboard; }
+    bool showsAppearance() const { return m_entries.appearance; }
+    bool showsLibraryCompletion() const { return m_entries.libraryCompletion; }
+    int libraryCount() const { return m_entries.libraries; }
 
 signals:
-    void servicesChanged();
-    void stateChanged();
-    void tierNameChanged();
-    void scoreChanged();
-    void topRankChanged();
-    void nextTierNameChanged();
-    void pointsToNextChanged();
-    void badgesEarnedChanged();
-    void badgesTotalChanged();
-    void currentStreakChanged();
+    void changed();
+
+protected:
+    QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                            FlowTicket ticket) override;
+    void clearResults() override;
 
 private:
-    AchievementsScreenServices *m_services = nullptr;
-    State m_state = Loading;
-    QString m_tierName;
-    int m_score = 0;
-    bool m_topRank = false;
-    QString m_nextTierName;
-    int m_pointsToNext = 0;
-    int m_badgesEarned = 0;
-    int m_badgesTotal = 0;
-    int m_currentStreak = 0;
-    FlowGeneration m_loads;
-    PropertyNotifier m_notifier;
+    void recompute();
+    HubFlags flags() const;
+
+    std::optional<AchievementsOverview> m_overview;
+    AchievementsOverviewData *m_data = nullptr;
+    bool m_failed = false;
+    HubEntries m_entries;
+    QPointer<AchievementsService> m_watched;
+};
+
+// The library-completion page: the overview's libraries by name with their
+// whole percentages.
+class AchievementsLibraryCompletionModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tarvo::AchievementsOverviewData *overview READ overview WRITE setOverview NOTIFY changed)
+    Q_PROPERTY(QStringList names READ names NOTIFY changed)
+    Q_PROPERTY(QVariantList percents READ percents NOTIFY changed)
+public:
+    using QObject::QObject;
+    AchievementsOverviewData *overview() const { return m_overview; }
+    void setOverview(AchievementsOverviewData *overview);
+    QStringList names() const { return m_names; }
+    QVariantList percents() const { return m_percents; }
+
+signals:
+    void changed();
+
+private:
+    AchievementsOverviewData *m_overview = nullptr;
+    QStringList m_names;
+    QVariantList m_percents;
 };
 
 } // namespace tarvo

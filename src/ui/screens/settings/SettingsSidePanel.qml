@@ -37,7 +37,8 @@ FocusScope {
             navigator.pop(StackView.Immediate)
     }
     function closePanel() {
-        if (AppRouter.canPop())
+        // `canPop` is a property of the router (it hides the method).
+        if (AppRouter.canPop)
             AppRouter.pop()
     }
 

@@ -70,6 +70,9 @@ public:
     // unread messages (one with a photo).
     void seedDemo();
 
+    // The badge chase's answer for every badge; null: one suggested film.
+    nlohmann::json chase;
+
     const QList<std::pair<QByteArray, QString>> &routes() const { return m_routes; }
 
 private:
