@@ -5,3 +5,8 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_QML
   ui/screens/achievements/AchievementsHubScreen.qml
 )
+# The loadout, shop and appearance pages; the statistics, activity, leaderboard and recap pages.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/achievements/loadout_screen_models.h ui/screens/achievements/loadout_screen_models.cpp
+  ui/screens/achievements/stats_screen_models.h ui/screens/achievements/stats_screen_models.cpp
+)
