@@ -198,7 +198,7 @@ private slots:
         AchievementsHubSeed seed;
         seed.leaderboard = {boardEntry("guest", 610), boardEntry("demo", 420)};
         page.setSeed(QVariant::fromValue(seed));
-        QVERIFY(!page.loading());
+        QVERIFY(!page.tabLoading());
         QCOMPARE(page.selectedIndex(), 0);
         QCOMPARE(page.tabLabels().size(), 7);
         QCOMPARE(page.tabLabels().at(6), QStringLiteral("Badges"));
@@ -208,12 +208,12 @@ private slots:
         const std::shared_ptr<FakeHold> hold = rig.h.server.http().hold("GET", QStringLiteral("/leaderboard/"), 1);
         page.select(1);
         QCOMPARE(page.selectedIndex(), 1);
-        QVERIFY(page.loading());
+        QVERIFY(page.tabLoading());
         QTRY_COMPARE(hold->arrived(), 1);
         page.select(3);
         QCOMPARE(page.selectedIndex(), 1);
         hold->releaseAll();
-        QTRY_VERIFY(!page.loading());
+        QTRY_VERIFY(!page.tabLoading());
         QCOMPARE(rig.count(QStringLiteral("leaderboard/.*")), 1);
         QCOMPARE(rig.h.requests(QStringLiteral("/leaderboard/movies$")).size(), 1);
         QCOMPARE(statsColumn(page.entries(), "position"),
@@ -226,7 +226,7 @@ private slots:
         // A failed read empties the list and keeps the chosen tab.
         rig.h.server.http().addFault("GET", QStringLiteral("/leaderboard/streak$"), FakeResponse::text("down", 500));
         page.select(4);
-        QTRY_VERIFY(!page.loading());
+        QTRY_VERIFY(!page.tabLoading());
         QCOMPARE(page.selectedIndex(), 4);
         QVERIFY(page.empty());
     }
@@ -241,12 +241,12 @@ private slots:
         page.setSeed(QVariant::fromValue(AchievementsHubSeed{}));
         QCOMPARE(page.selectedIndex(), 1);
         QVERIFY(!page.hasRecap());
-        QVERIFY(!page.loading());
+        QVERIFY(!page.tabLoading());
         QCOMPARE(rig.count(QStringLiteral("users/[^/]+/recap")), 0);
 
         page.select(0);
-        QVERIFY(page.loading());
-        QTRY_VERIFY(!page.loading());
+        QVERIFY(page.tabLoading());
+        QTRY_VERIFY(!page.tabLoading());
         QVERIFY(page.hasRecap());
         QCOMPARE(rig.h.requests(QStringLiteral("/recap$")).first().queryValue(QStringLiteral("period")).value_or(QString()),
                  QStringLiteral("week"));
@@ -257,12 +257,12 @@ private slots:
         QVERIFY(page.directorNames().isEmpty());
 
         page.select(1);
-        QTRY_VERIFY(!page.loading());
+        QTRY_VERIFY(!page.tabLoading());
         QCOMPARE(page.actorNames(), (QStringList{QStringLiteral("Tilda Swinton"), QStringLiteral("Song Kang-ho")}));
         QCOMPARE(page.actorCounts(), (QVariantList{3, 2}));
 
         page.select(2);
-        QTRY_VERIFY(!page.loading());
+        QTRY_VERIFY(!page.tabLoading());
         QCOMPARE(page.selectedIndex(), 2);
         QVERIFY(!page.hasRecap());
         QVERIFY(page.genreNames().isEmpty());
@@ -277,7 +277,7 @@ private slots:
         page.setServices(&rig.services);
         page.select(0);
         QCOMPARE(page.selectedIndex(), 1);
-        QVERIFY(!page.loading());
+        QVERIFY(!page.tabLoading());
         QCOMPARE(rig.count(QStringLiteral(".*")), 0);
     }
 };

@@ -3,9 +3,11 @@
 #include "data/services/achievements_service.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/achievements/achievement_rules.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
 
 #include <async_support/detached_task.h>
+
+#include <algorithm>
+#include <limits>
 
 #include <QLoggingCategory>
 
@@ -30,57 +32,9 @@ int spendInt(std::int64_t value)
 
 // ---- the shared page -----------------------------------------------------------
 
-AchievementsSpendPage::AchievementsSpendPage(QObject *parent) : QObject(parent) {}
+AchievementsSpendPage::AchievementsSpendPage(QObject *parent) : AchievementsPageModel(parent) {}
 
-AchievementsSpendPage::~AchievementsSpendPage()
-{
-    m_loads.close();
-    m_writes.close();
-}
-
-void AchievementsSpendPage::setServices(AchievementsScreenServices *services)
-{
-    if (services == m_services)
-        return;
-    m_services = services;
-    emit servicesChanged();
-    reload();
-}
-
-std::shared_ptr<AchievementsService> AchievementsSpendPage::service() const
-{
-    return m_services ? m_services->achievements : nullptr;
-}
-
-std::shared_ptr<MediaServerClient> AchievementsSpendPage::client() const
-{
-    return m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
-}
-
-void AchievementsSpendPage::retry()
-{
-    setLoading(true);
-    reload();
-}
-
-void AchievementsSpendPage::reload()
-{
-    runDetached(load(), lcAchievementsSpend, "loading an achievements page");
-}
-
-QCoro::Task<void> AchievementsSpendPage::load()
-{
-    const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> achievements = service();
-    const std::shared_ptr<MediaServerClient> signedIn = client();
-    if (achievements && signedIn)
-        co_await fetch(ticket, achievements, signedIn);
-    if (!ticket)
-        co_return;
-    refreshRows();
-    publish();
-    setLoading(false);
-}
+AchievementsSpendPage::~AchievementsSpendPage() { m_writes.close(); }
 
 bool AchievementsSpendPage::mayWrite() const { return !m_busy && service() && client(); }
 
@@ -99,12 +53,10 @@ void AchievementsSpendPage::endWrite()
     refreshRows();
 }
 
-void AchievementsSpendPage::setLoading(bool loading)
+void AchievementsSpendPage::showResults()
 {
-    if (loading == m_loading)
-        return;
-    m_loading = loading;
-    emit loadingChanged();
+    refreshRows();
+    publish();
 }
 
 void AchievementsSpendPage::setBusy(bool busy)
@@ -135,12 +87,14 @@ LoadoutScreenModel::LoadoutScreenModel(QObject *parent)
 
 LoadoutScreenModel::~LoadoutScreenModel() = default;
 
-QCoro::Task<void> LoadoutScreenModel::fetch(FlowTicket ticket, std::shared_ptr<AchievementsService> service,
-                                            std::shared_ptr<MediaServerClient> client)
+QCoro::Task<void> LoadoutScreenModel::fetch(std::shared_ptr<AchievementsService> service,
+                                            std::shared_ptr<MediaServerClient> client, FlowTicket ticket)
 {
     std::optional<PowerUpState> state = co_await service->fetchPowerUps(client);
-    if (ticket)
-        m_state = std::move(state);
+    if (!ticket)
+        co_return;
+    m_state = std::move(state);
+    showResults();
 }
 
 void LoadoutScreenModel::refreshRows()
@@ -212,8 +166,8 @@ ShopScreenModel::ShopScreenModel(QObject *parent)
 
 ShopScreenModel::~ShopScreenModel() = default;
 
-QCoro::Task<void> ShopScreenModel::fetch(FlowTicket ticket, std::shared_ptr<AchievementsService> service,
-                                         std::shared_ptr<MediaServerClient> client)
+QCoro::Task<void> ShopScreenModel::fetch(std::shared_ptr<AchievementsService> service,
+                                         std::shared_ptr<MediaServerClient> client, FlowTicket ticket)
 {
     // Both reads run at once; the page leaves its loading state when both ended.
     auto offersRead = service->fetchShopPowerUps(client);
@@ -224,6 +178,7 @@ QCoro::Task<void> ShopScreenModel::fetch(FlowTicket ticket, std::shared_ptr<Achi
         co_return;
     m_offers = std::move(offers);
     m_score = state ? state->scoreBank : 0;
+    showResults();
 }
 
 void ShopScreenModel::refreshRows()
@@ -292,12 +247,14 @@ AppearanceScreenModel::AppearanceScreenModel(QObject *parent)
 
 AppearanceScreenModel::~AppearanceScreenModel() = default;
 
-QCoro::Task<void> AppearanceScreenModel::fetch(FlowTicket ticket, std::shared_ptr<AchievementsService> service,
-                                               std::shared_ptr<MediaServerClient> client)
+QCoro::Task<void> AppearanceScreenModel::fetch(std::shared_ptr<AchievementsService> service,
+                                               std::shared_ptr<MediaServerClient> client, FlowTicket ticket)
 {
     std::optional<CosmeticLoadout> loadout = co_await service->fetchCosmetics(client);
-    if (ticket)
-        m_loadout = std::move(loadout);
+    if (!ticket)
+        co_return;
+    m_loadout = std::move(loadout);
+    showResults();
 }
 
 QString AppearanceScreenModel::equippedId() const

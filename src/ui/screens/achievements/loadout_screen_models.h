@@ -7,6 +7,7 @@
 // none runs, and its answer changes the page's own copy, never a reload.
 
 #include "data/models/achievement_models.h"
+#include "ui/screens/achievements/achievements_page_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -23,7 +24,6 @@
 
 namespace tarvo {
 
-class AchievementsScreenServices;
 class AchievementsService;
 class MediaServerClient;
 
@@ -57,63 +57,39 @@ struct CosmeticRow {
     bool operator==(const CosmeticRow &) const = default;
 };
 
-// What every page of this group shares: its services, the loading flag of
-// the one load on opening, the busy flag of a running write and the short
-// notice a failed write shows.
-class AchievementsSpendPage : public QObject {
+// What every page of this group shares: the busy flag of a running write
+// (one at a time) and the rows that follow it.
+class AchievementsSpendPage : public AchievementsPageModel {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(tarvo::AchievementsScreenServices *services READ services WRITE setServices NOTIFY servicesChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
     explicit AchievementsSpendPage(QObject *parent = nullptr);
     ~AchievementsSpendPage() override;
 
-    AchievementsScreenServices *services() const { return m_services; }
-    // Loads the page once the services are known.
-    void setServices(AchievementsScreenServices *services);
-    bool loading() const { return m_loading; }
     bool busy() const { return m_busy; }
-
-    // The retry of a failed load: the progress shows again until it ends.
-    Q_INVOKABLE void retry();
-    // Loads again, keeping what is shown until the answer comes.
-    Q_INVOKABLE void reload();
     // A write may be asked for now: a signed-in server and none running.
     Q_INVOKABLE bool mayWrite() const;
-    QCoro::Task<void> load();
 
 signals:
-    void servicesChanged();
-    void loadingChanged();
     void busyChanged();
-    // A failed write's words, for the page's short notice.
-    void noticeRequested(const QString &text);
 
 protected:
-    std::shared_ptr<AchievementsService> service() const;
-    std::shared_ptr<MediaServerClient> client() const;
-    // The page's reads with the client; stores its results while the ticket holds.
-    virtual QCoro::Task<void> fetch(FlowTicket ticket, std::shared_ptr<AchievementsService> service,
-                                    std::shared_ptr<MediaServerClient> client) = 0;
     // Starts a write: busy from now on; false (and nothing changed) when one runs or no server.
     bool beginWrite();
     void endWrite();
     virtual void refreshRows() = 0;
     // Emits the page's properties that moved.
     virtual void publish() = 0;
+    // Shows the stored results.
+    void showResults();
     // Tickets of writes: stale once the page is gone.
     FlowGeneration m_writes;
 
 private:
-    void setLoading(bool loading);
     void setBusy(bool busy);
 
-    AchievementsScreenServices *m_services = nullptr;
-    bool m_loading = true;
     bool m_busy = false;
-    FlowGeneration m_loads;
 };
 
 // The loadout: the score bank and the power-ups held, each used after a confirmation.
@@ -143,8 +119,8 @@ signals:
     void scoreBankChanged();
 
 protected:
-    QCoro::Task<void> fetch(FlowTicket ticket, std::shared_ptr<AchievementsService> service,
-                            std::shared_ptr<MediaServerClient> client) override;
+    QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                            FlowTicket ticket) override;
     void refreshRows() override;
     void publish() override { m_notifier.publish(); }
 
@@ -178,8 +154,8 @@ signals:
     void emptyChanged();
 
 protected:
-    QCoro::Task<void> fetch(FlowTicket ticket, std::shared_ptr<AchievementsService> service,
-                            std::shared_ptr<MediaServerClient> client) override;
+    QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                            FlowTicket ticket) override;
     void refreshRows() override;
     void publish() override { m_notifier.publish(); }
 
@@ -241,8 +217,8 @@ signals:
     void equippedIdChanged();
 
 protected:
-    QCoro::Task<void> fetch(FlowTicket ticket, std::shared_ptr<AchievementsService> service,
-                            std::shared_ptr<MediaServerClient> client) override;
+    QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                            FlowTicket ticket) override;
     void refreshRows() override;
     void publish() override { m_notifier.publish(); }
 

@@ -4,12 +4,14 @@
 #include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/achievements/achievement_rules.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
 
 #include <QLoggingCategory>
+
+#include <algorithm>
+#include <limits>
 
 Q_LOGGING_CATEGORY(lcAchievementsStats, "tarvotv.achievements.stats")
 
@@ -103,49 +105,10 @@ QStringList leaderboardMetrics()
 
 QStringList recapPeriods() { return {QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("year")}; }
 
-// ---- the shared page -----------------------------------------------------------
-
-AchievementsReadPage::AchievementsReadPage(bool loadsOnOpen, QObject *parent)
-    : QObject(parent)
-    , m_loadsOnOpen(loadsOnOpen)
-    , m_loading(loadsOnOpen)
-{
-}
-
-AchievementsReadPage::~AchievementsReadPage() { m_loads.close(); }
-
-void AchievementsReadPage::setServices(AchievementsScreenServices *services)
-{
-    if (services == m_services)
-        return;
-    m_services = services;
-    emit servicesChanged();
-    if (m_loadsOnOpen)
-        runDetached(open(), lcAchievementsStats, "loading an achievements page");
-}
-
-std::shared_ptr<AchievementsService> AchievementsReadPage::service() const
-{
-    return m_services ? m_services->achievements : nullptr;
-}
-
-std::shared_ptr<MediaServerClient> AchievementsReadPage::client() const
-{
-    return m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
-}
-
-void AchievementsReadPage::setLoading(bool loading)
-{
-    if (loading == m_loading)
-        return;
-    m_loading = loading;
-    emit loadingChanged();
-}
-
 // ---- statistics ----------------------------------------------------------------
 
 StatsScreenModel::StatsScreenModel(QObject *parent)
-    : AchievementsReadPage(true, parent)
+    : AchievementsPageModel(parent)
     , m_lines(new RecordListModel<StatLine>({RecordListModel<StatLine>::field("kind", &StatLine::kind),
                                              RecordListModel<StatLine>::field("title", &StatLine::title),
                                              RecordListModel<StatLine>::field("valueText", &StatLine::valueText)},
@@ -165,26 +128,21 @@ QVariantList StatsScreenModel::watchClock() const
     return counts;
 }
 
-QCoro::Task<void> StatsScreenModel::open()
+QCoro::Task<void> StatsScreenModel::fetch(std::shared_ptr<AchievementsService> service,
+                                          std::shared_ptr<MediaServerClient> client, FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> achievements = service();
-    const std::shared_ptr<MediaServerClient> signedIn = client();
-    AchievementStats stats;
-    if (achievements && signedIn)
-        stats = co_await achievements->fetchStats(signedIn);
+    AchievementStats stats = co_await service->fetchStats(client);
     if (!ticket)
         co_return;
     m_stats = std::move(stats);
     m_lines->setRows(statLines(m_stats, currentAppLocalizations()));
     m_notifier.publish();
-    setLoading(false);
 }
 
 // ---- activity ------------------------------------------------------------------
 
 ActivityScreenModel::ActivityScreenModel(QObject *parent)
-    : AchievementsReadPage(true, parent)
+    : AchievementsPageModel(parent)
     , m_entries(new RecordListModel<ActivityRow>({RecordListModel<ActivityRow>::field("userName", &ActivityRow::userName),
                                                   RecordListModel<ActivityRow>::field("badgeTitle", &ActivityRow::badgeTitle),
                                                   RecordListModel<ActivityRow>::field("rarity", &ActivityRow::rarity),
@@ -198,37 +156,40 @@ ActivityScreenModel::ActivityScreenModel(QObject *parent)
 
 ActivityScreenModel::~ActivityScreenModel() = default;
 
-QCoro::Task<void> ActivityScreenModel::open()
+QCoro::Task<void> ActivityScreenModel::fetch(std::shared_ptr<AchievementsService> service,
+                                             std::shared_ptr<MediaServerClient> client, FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> achievements = service();
-    const std::shared_ptr<MediaServerClient> signedIn = client();
-    std::vector<ActivityEntry> entries;
-    if (achievements && signedIn)
-        entries = co_await achievements->fetchActivity(signedIn);
+    const std::vector<ActivityEntry> entries = co_await service->fetchActivity(client);
     if (!ticket)
         co_return;
     const AppLocalizations &l10n = currentAppLocalizations();
-    const QDateTime now = achievements ? achievements->clock()->now() : QDateTime();
+    const QDateTime now = service->clock()->now();
     QList<ActivityRow> rows;
     for (const ActivityEntry &entry : entries) {
         ActivityRow row{entry.userName, entry.title, entry.rarity, entry.icon, {}};
-        if (entry.at && entry.at->isValid() && now.isValid())
-            row.timeText = relativeTimeLabel(l10n, entry.at->toLocalTime(), now);
+        if (entry.at && entry.at->isValid())
+            row.timeText = relativeTimeLabel(l10n, *entry.at, now);
         rows.append(row);
     }
     m_entries->setRows(rows);
     m_notifier.publish();
-    setLoading(false);
 }
 
 // ---- tabbed pages --------------------------------------------------------------
 
 AchievementsTabbedPage::AchievementsTabbedPage(QStringList tabLabels, int selectedIndex, QObject *parent)
-    : AchievementsReadPage(false, parent)
+    : AchievementsPageModel(parent)
     , m_tabLabels(std::move(tabLabels))
     , m_selectedIndex(selectedIndex)
 {
+}
+
+AchievementsTabbedPage::~AchievementsTabbedPage() { m_tabs.close(); }
+
+QCoro::Task<void> AchievementsTabbedPage::fetch(std::shared_ptr<AchievementsService>, std::shared_ptr<MediaServerClient>,
+                                                FlowTicket)
+{
+    co_return;
 }
 
 void AchievementsTabbedPage::setSeed(const QVariant &seed)
@@ -245,22 +206,24 @@ void AchievementsTabbedPage::select(int index)
 
 QCoro::Task<void> AchievementsTabbedPage::selectTab(int index)
 {
-    if (loading() || index < 0 || index >= m_tabLabels.size())
+    if (m_tabLoading || index < 0 || index >= m_tabLabels.size())
         co_return;
-    const std::shared_ptr<AchievementsService> achievements = service();
-    const std::shared_ptr<MediaServerClient> signedIn = client();
+    std::shared_ptr<AchievementsService> achievements = service();
+    std::shared_ptr<MediaServerClient> signedIn = client();
     if (!achievements || !signedIn)
         co_return;
-    const FlowTicket ticket = m_loads.start(this);
+    const FlowTicket ticket = m_tabs.start(this);
     if (index != m_selectedIndex) {
         m_selectedIndex = index;
         emit selectedIndexChanged();
     }
-    setLoading(true);
-    co_await fetchTab(ticket, achievements, signedIn, index);
+    m_tabLoading = true;
+    emit tabLoadingChanged();
+    co_await fetchTab(std::move(achievements), std::move(signedIn), index, ticket);
     if (!ticket)
         co_return;
-    setLoading(false);
+    m_tabLoading = false;
+    emit tabLoadingChanged();
 }
 
 // ---- leaderboard ---------------------------------------------------------------
@@ -307,8 +270,8 @@ void LeaderboardScreenModel::setEntries(const std::vector<LeaderboardEntry> &ent
     m_notifier.publish();
 }
 
-QCoro::Task<void> LeaderboardScreenModel::fetchTab(FlowTicket ticket, std::shared_ptr<AchievementsService> service,
-                                                   std::shared_ptr<MediaServerClient> client, int index)
+QCoro::Task<void> LeaderboardScreenModel::fetchTab(std::shared_ptr<AchievementsService> service,
+                                                   std::shared_ptr<MediaServerClient> client, int index, FlowTicket ticket)
 {
     std::vector<LeaderboardEntry> entries = co_await service->fetchLeaderboard(client, leaderboardMetrics().value(index));
     if (ticket)
@@ -372,8 +335,8 @@ QVariantList RecapScreenModel::countsOf(std::vector<RecapCount> AchievementRecap
     return counts;
 }
 
-QCoro::Task<void> RecapScreenModel::fetchTab(FlowTicket ticket, std::shared_ptr<AchievementsService> service,
-                                             std::shared_ptr<MediaServerClient> client, int index)
+QCoro::Task<void> RecapScreenModel::fetchTab(std::shared_ptr<AchievementsService> service,
+                                             std::shared_ptr<MediaServerClient> client, int index, FlowTicket ticket)
 {
     std::optional<AchievementRecap> recap = co_await service->fetchRecap(client, recapPeriods().value(index));
     if (ticket)

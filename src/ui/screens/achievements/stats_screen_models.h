@@ -7,6 +7,7 @@
 // again only when another tab is chosen, one request at a time.
 
 #include "data/models/achievement_models.h"
+#include "ui/screens/achievements/achievements_page_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -26,7 +27,6 @@
 
 namespace tarvo {
 
-class AchievementsScreenServices;
 class AchievementsService;
 class AppLocalizations;
 class MediaServerClient;
@@ -76,40 +76,8 @@ struct AchievementsHubSeed {
     std::optional<AchievementRecap> recap;
 };
 
-// What the pages of this group share: their services and the loading flag.
-class AchievementsReadPage : public QObject {
-    Q_OBJECT
-    QML_ANONYMOUS
-    Q_PROPERTY(tarvo::AchievementsScreenServices *services READ services WRITE setServices NOTIFY servicesChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-public:
-    explicit AchievementsReadPage(bool loadsOnOpen, QObject *parent = nullptr);
-    ~AchievementsReadPage() override;
-
-    AchievementsScreenServices *services() const { return m_services; }
-    void setServices(AchievementsScreenServices *services);
-    bool loading() const { return m_loading; }
-
-signals:
-    void servicesChanged();
-    void loadingChanged();
-
-protected:
-    std::shared_ptr<AchievementsService> service() const;
-    std::shared_ptr<MediaServerClient> client() const;
-    void setLoading(bool loading);
-    // The one load of a page that loads when opened.
-    virtual QCoro::Task<void> open() { co_return; }
-    FlowGeneration m_loads;
-
-private:
-    AchievementsScreenServices *m_services = nullptr;
-    const bool m_loadsOnOpen;
-    bool m_loading;
-};
-
 // The statistics: counter groups, the hour-of-day chart and the server's totals.
-class StatsScreenModel : public AchievementsReadPage {
+class StatsScreenModel : public AchievementsPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
@@ -132,7 +100,8 @@ signals:
     void watchClockChanged();
 
 protected:
-    QCoro::Task<void> open() override;
+    QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                            FlowTicket ticket) override;
 
 private:
     AchievementStats m_stats;
@@ -141,7 +110,7 @@ private:
 };
 
 // The server's recent unlocks.
-class ActivityScreenModel : public AchievementsReadPage {
+class ActivityScreenModel : public AchievementsPageModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
@@ -157,26 +126,33 @@ signals:
     void emptyChanged();
 
 protected:
-    QCoro::Task<void> open() override;
+    QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                            FlowTicket ticket) override;
 
 private:
     RecordListModel<ActivityRow> *m_entries;
     PropertyNotifier m_notifier;
 };
 
-// A page of tabs whose data is read again when another tab is chosen.
-class AchievementsTabbedPage : public AchievementsReadPage {
+// A page of tabs that starts from what the hub read (no request on opening)
+// and reads again only when another tab is chosen, one tab at a time; the
+// tab strip stays while a tab loads.
+class AchievementsTabbedPage : public AchievementsPageModel {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QStringList tabLabels READ tabLabels CONSTANT)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
+    // A tab's read is under way.
+    Q_PROPERTY(bool tabLoading READ tabLoading NOTIFY tabLoadingChanged)
     // What the hub read (an AchievementsHubSeed), shown until a tab is chosen.
     Q_PROPERTY(QVariant seed READ seed WRITE setSeed NOTIFY seedChanged)
 public:
     AchievementsTabbedPage(QStringList tabLabels, int selectedIndex, QObject *parent = nullptr);
+    ~AchievementsTabbedPage() override;
 
     QStringList tabLabels() const { return m_tabLabels; }
     int selectedIndex() const { return m_selectedIndex; }
+    bool tabLoading() const { return m_tabLoading; }
     QVariant seed() const { return m_seed; }
     void setSeed(const QVariant &seed);
 
@@ -186,18 +162,24 @@ public:
 
 signals:
     void selectedIndexChanged();
+    void tabLoadingChanged();
     void seedChanged();
 
 protected:
+    // Nothing is read on opening.
+    QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                            FlowTicket ticket) override;
     virtual void seeded(const AchievementsHubSeed &seed) = 0;
     // Reads the tab's data and shows it while the ticket holds.
-    virtual QCoro::Task<void> fetchTab(FlowTicket ticket, std::shared_ptr<AchievementsService> service,
-                                       std::shared_ptr<MediaServerClient> client, int index) = 0;
+    virtual QCoro::Task<void> fetchTab(std::shared_ptr<AchievementsService> service,
+                                       std::shared_ptr<MediaServerClient> client, int index, FlowTicket ticket) = 0;
 
 private:
     const QStringList m_tabLabels;
     int m_selectedIndex;
+    bool m_tabLoading = false;
     QVariant m_seed;
+    FlowGeneration m_tabs;
 };
 
 class LeaderboardScreenModel : public AchievementsTabbedPage {
@@ -218,8 +200,8 @@ signals:
 
 protected:
     void seeded(const AchievementsHubSeed &seed) override { setEntries(seed.leaderboard); }
-    QCoro::Task<void> fetchTab(FlowTicket ticket, std::shared_ptr<AchievementsService> service,
-                               std::shared_ptr<MediaServerClient> client, int index) override;
+    QCoro::Task<void> fetchTab(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                               int index, FlowTicket ticket) override;
 
 private:
     RecordListModel<LeaderboardRow> *m_entries;
@@ -272,8 +254,8 @@ signals:
 
 protected:
     void seeded(const AchievementsHubSeed &seed) override { setRecap(seed.recap); }
-    QCoro::Task<void> fetchTab(FlowTicket ticket, std::shared_ptr<AchievementsService> service,
-                               std::shared_ptr<MediaServerClient> client, int index) override;
+    QCoro::Task<void> fetchTab(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                               int index, FlowTicket ticket) override;
 
 private:
     QStringList namesOf(std::vector<RecapCount> AchievementRecap::*list) const;
