@@ -200,7 +200,7 @@ private slots:
         QVERIFY(!page.empty());
         QCOMPARE(spendColumn(page.offers(), "offerId"),
                  (QStringList{QStringLiteral("p-xp"), QStringLiteral("p-freeze"), QStringLiteral("p-credit")}));
-        QCOMPARE(spendColumn(page.offers(), "enabled"),
+        QCOMPARE(spendColumn(page.offers(), "affordable"),
                  (QStringList{QStringLiteral("true"), QStringLiteral("true"), QStringLiteral("false")}));
         QVERIFY(!page.mayBuy(2));
         page.buy(2);
@@ -220,7 +220,7 @@ private slots:
             QTRY_VERIFY(!page.loading());
             QCOMPARE(page.score(), 0);
             QCOMPARE(page.offers()->count(), 3);
-            QCOMPARE(spendColumn(page.offers(), "enabled").count(QStringLiteral("true")), 0);
+            QCOMPARE(spendColumn(page.offers(), "affordable").count(QStringLiteral("true")), 0);
         }
         {
             SpendRig rig;
@@ -265,12 +265,12 @@ private slots:
         page.buy(0);
         QVERIFY(page.busy());
         QVERIFY(!page.mayBuy(0));
-        QCOMPARE(spendColumn(page.offers(), "enabled").count(QStringLiteral("true")), 0);
+        QCOMPARE(spendColumn(page.offers(), "affordable").count(QStringLiteral("true")), 0);
         QTRY_VERIFY(!page.busy());
         QCOMPARE(page.score(), score);
         QCOMPARE(notices.isEmpty() ? QString() : notices.first().first().toString(), notice);
         QCOMPARE(rig.count(QStringLiteral("users/[^/]+/powerups"), "GET"), 1);
-        QCOMPARE(spendColumn(page.offers(), "enabled").first(), score >= 100 ? QStringLiteral("true") : QStringLiteral("false"));
+        QCOMPARE(spendColumn(page.offers(), "affordable").first(), score >= 100 ? QStringLiteral("true") : QStringLiteral("false"));
         if (notice.isEmpty() && score == 160) {
             // The purchase reached the inventory the loadout reads next.
             LoadoutScreenModel loadout;

@@ -102,7 +102,13 @@ CleanSettingsTypography {
         function onWriteFailed(message) { page.reportWrite(false, message) }
     }
 
+    // The first focus waits for the first load, however long it takes, and
+    // for the push to end (the panel puts the keys on the bar meanwhile).
+    onLoadingChanged: if (!loading && initialItem !== null) { firstFocus.attempt = 0; firstFocus.restart() }
+    StackView.onActivated: if (!loading && initialItem !== null) { firstFocus.attempt = 0; firstFocus.restart() }
+
     Timer {
+        id: firstFocus
         property int attempt: 0
         interval: 16
         running: page.initialItem !== null

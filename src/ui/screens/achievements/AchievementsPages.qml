@@ -2,18 +2,20 @@ import QtQuick
 
 // The achievements and social pages by key: `component(key)` gives the page
 // to push, or null for a key not (yet) in the table. One line per page.
-QtObject {
+// The lines go to Item's own default property: a default property declared
+// in this file could not take this file's own children.
+Item {
     id: table
 
-    default property list<AchievementsPageEntry> entries
     property var built: ({})
 
     function component(key) {
         if (built[key] !== undefined)
             return built[key]
         let made = null
+        const entries = table.resources
         for (let i = 0; i < entries.length; ++i) {
-            if (entries[i].key !== key)
+            if (!(entries[i] instanceof AchievementsPageEntry) || entries[i].key !== key)
                 continue
             made = Qt.createComponent(Qt.resolvedUrl(entries[i].page))
             if (made.status !== Component.Ready) {
@@ -26,4 +28,11 @@ QtObject {
         return made
     }
 
+    AchievementsPageEntry { key: "loadout"; page: "LoadoutScreen.qml" }
+    AchievementsPageEntry { key: "shop"; page: "ShopScreen.qml" }
+    AchievementsPageEntry { key: "appearance"; page: "AppearanceScreen.qml" }
+    AchievementsPageEntry { key: "stats"; page: "StatsScreen.qml" }
+    AchievementsPageEntry { key: "activity"; page: "ActivityScreen.qml" }
+    AchievementsPageEntry { key: "leaderboard"; page: "LeaderboardScreen.qml" }
+    AchievementsPageEntry { key: "recap"; page: "RecapScreen.qml" }
 }

@@ -157,7 +157,7 @@ ShopScreenModel::ShopScreenModel(QObject *parent)
            RecordListModel<ShopOfferRow>::field("type", &ShopOfferRow::type),
            RecordListModel<ShopOfferRow>::field("bundleSize", &ShopOfferRow::bundleSize),
            RecordListModel<ShopOfferRow>::field("priceScore", &ShopOfferRow::priceScore),
-           RecordListModel<ShopOfferRow>::field("enabled", &ShopOfferRow::enabled)},
+           RecordListModel<ShopOfferRow>::field("affordable", &ShopOfferRow::enabled)},
           this))
     , m_notifier(this)
 {

@@ -16,3 +16,12 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/achievements/loadout_screen_models.h ui/screens/achievements/loadout_screen_models.cpp
   ui/screens/achievements/stats_screen_models.h ui/screens/achievements/stats_screen_models.cpp
 )
+list(APPEND TARVO_APP_QML
+  ui/screens/achievements/LoadoutScreen.qml
+  ui/screens/achievements/ShopScreen.qml
+  ui/screens/achievements/AppearanceScreen.qml
+  ui/screens/achievements/StatsScreen.qml
+  ui/screens/achievements/ActivityScreen.qml
+  ui/screens/achievements/LeaderboardScreen.qml
+  ui/screens/achievements/RecapScreen.qml
+)
