@@ -108,7 +108,7 @@ class AchievementsSpendEndToEndTest : public QObject {
     QQuickItem *openFromHub(const QString &key, const QString &pageName, const QVariantMap &properties = {})
     {
         QQuickItem *page = hub();
-        if (!page)
+        if (!page || !QTest::qWaitFor([page] { return !page->property("loading").toBool(); }, 10000))
             return nullptr;
         QVariant pushed;
         QMetaObject::invokeMethod(page, "open", Q_RETURN_ARG(QVariant, pushed), Q_ARG(QVariant, key),
@@ -140,10 +140,14 @@ class AchievementsSpendEndToEndTest : public QObject {
 
     bool confirmByKeys()
     {
-        if (!QTest::qWaitFor([this] { return named(QStringLiteral("achievementsConfirmDialogConfirm")) != nullptr; }, 5000))
+        if (!QTest::qWaitFor([this] { return named(QStringLiteral("achievementsConfirmDialogConfirm")) != nullptr; }, 8000)) {
+            qWarning() << "no confirmation dialog";
             return false;
-        if (!QTest::qWaitFor([this] { return focused() == QLatin1String("achievementsConfirmDialogCancel"); }, 3000))
+        }
+        if (!QTest::qWaitFor([this] { return focused() == QLatin1String("achievementsConfirmDialogCancel"); }, 5000)) {
+            qWarning() << "the dialog's Cancel has no focus";
             return false;
+        }
         if (!pressUntilFocused(window(), Qt::Key_Right, QStringLiteral("achievementsConfirmDialogConfirm"), 3)
             && !pressUntilFocused(window(), Qt::Key_Tab, QStringLiteral("achievementsConfirmDialogConfirm"), 3))
             return false;

@@ -113,7 +113,18 @@ CleanSettingsTypography {
         interval: 16
         running: page.initialItem !== null
         onTriggered: {
-            if (page.visible && page.initialItem && page.initialItem.visible && !page.loading) {
+            // Never from a dialog of the page, nor from a control of the
+            // page's content that has the keys already.
+            const focused = page.Window.activeFocusItem
+            let inContent = false
+            for (let f = focused ? focused.parent : null; f && !inContent; f = f.parent)
+                inContent = f === contentHolder
+            if (confirmDialog.visible || chooseDialog.visible || inContent)
+                return
+            // Only the page on top of the panel's pages: one under it or
+            // still sliding in waits for its activation.
+            const onTop = page.StackView.view === null || page.StackView.status === StackView.Active
+            if (onTop && page.visible && page.initialItem && page.initialItem.visible && !page.loading) {
                 page.initialItem.forceActiveFocus()
                 return
             }
