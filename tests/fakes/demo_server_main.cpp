@@ -99,6 +99,7 @@ int main(int argc, char **argv)
     if (options.flavour == FakeFlavour::jellyfin) {
         achievements = std::make_unique<FakeAchievementsPlugin>(server);
         achievements->seedDemo();
+        achievements->seedSpendingAndStats();
     }
     // The socket, SyncPlay, Quick Connect, the plugin, the request service
     // and live TV, on Jellyfin.

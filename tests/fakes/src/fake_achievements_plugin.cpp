@@ -190,12 +190,16 @@ void FakeAchievementsPlugin::install()
     route("GET", QStringLiteral("leaderboard"), [this](const FakeRequest &, const QString &) {
         return FakeResponse::json(leaderboard);
     });
-    route("GET", QStringLiteral("leaderboard/{category}"), [this](const FakeRequest &, const QString &) {
-        return FakeResponse::json(leaderboard);
+    route("GET", QStringLiteral("leaderboard/{category}"), [this](const FakeRequest &r, const QString &) {
+        const auto board = leaderboards.constFind(r.params.value(QStringLiteral("category")));
+        return FakeResponse::json(board != leaderboards.constEnd() ? *board : leaderboard);
     });
-    route("GET", QStringLiteral("users/{userId}/recap"), [](const FakeRequest &, const QString &) {
-        return FakeResponse::json({{"MoviesWatched", 4}, {"EpisodesWatched", 12}, {"DaysWatched", 9}, {"BadgesUnlocked", 3},
-                                   {"TopGenres", json::array({{{"Name", "Drama"}, {"Count", 5}}})}});
+    route("GET", QStringLiteral("users/{userId}/recap"), [this](const FakeRequest &r, const QString &) {
+        const auto recap = recaps.constFind(r.queryValue(QStringLiteral("period")).value_or(QString()));
+        if (recap == recaps.constEnd())
+            return FakeResponse::json({{"MoviesWatched", 4}, {"EpisodesWatched", 12}, {"DaysWatched", 9}, {"BadgesUnlocked", 3},
+                                       {"TopGenres", json::array({{{"Name", "Drama"}, {"Count", 5}}})}});
+        return recap->is_null() ? FakeResponse::text("Not found", 404) : FakeResponse::json(*recap);
     });
     route("GET", QStringLiteral("users/{userId}/library-completion"), [](const FakeRequest &, const QString &) {
         return FakeResponse::json({{"LibraryCompletionPercents", {{"Films", 42.4}, {"Shows", 12.5}}}});
@@ -245,6 +249,7 @@ void FakeAchievementsPlugin::install()
                 cosmetics["ScoreBank"] = bank - price;
                 powerUps["ScoreBank"] = bank - price;
                 cosmetics["Owned"].push_back(s(id));
+                addToInventory(item);
                 return FakeResponse::json({{"Message", "Bought."}, {"ScoreBalanceAfter", bank - price}});
             }
         }
@@ -256,17 +261,17 @@ void FakeAchievementsPlugin::install()
         return FakeResponse::json({{"Progress", {{"Current", 3}, {"Target", 10}}},
                                    {"Items", json::array({{{"Id", "f1"}, {"Name", "A film"}, {"Type", "Movie"}}})}});
     });
-    route("GET", QStringLiteral("users/{userId}/records"), [](const FakeRequest &, const QString &) {
-        return FakeResponse::json({{"LongestBinge", 5}, {"FilmsInADay", 3}});
+    route("GET", QStringLiteral("users/{userId}/records"), [this](const FakeRequest &, const QString &) {
+        return FakeResponse::json(records);
     });
-    route("GET", QStringLiteral("users/{userId}/watch-clock"), [](const FakeRequest &, const QString &) {
-        return FakeResponse::json({{"20", 7}, {"21", 9}});
+    route("GET", QStringLiteral("users/{userId}/watch-clock"), [this](const FakeRequest &, const QString &) {
+        return FakeResponse::json(watchClock);
     });
-    route("GET", QStringLiteral("server/stats"), [](const FakeRequest &, const QString &) {
-        return FakeResponse::json({{"TotalUsers", 2}, {"TotalBadgesUnlocked", 11}});
+    route("GET", QStringLiteral("server/stats"), [this](const FakeRequest &, const QString &) {
+        return FakeResponse::json(serverStats);
     });
-    route("GET", QStringLiteral("activity-feed"), [](const FakeRequest &, const QString &) {
-        return FakeResponse::json({{"Entries", json::array({{{"UserName", "guest"}, {"Title", "Night Owl"}, {"Rarity", "rare"}}})}});
+    route("GET", QStringLiteral("activity-feed"), [this](const FakeRequest &, const QString &) {
+        return FakeResponse::json({{"Entries", activity}});
     });
     route("GET", QStringLiteral("users/{userId}/preferences"), [this](const FakeRequest &, const QString &) {
         return FakeResponse::json(preferences);
@@ -541,6 +546,57 @@ void FakeAchievementsPlugin::seedDemo()
                                      {"Year", 2008}, {"RunTimeMinutes", 10}},
                                     {{"Id", "chase-show"}, {"Name", "Sintel"}, {"Type", "Series"}, {"Year", 2010}},
                                     {{"Id", "chase-plain"}, {"Name", "Tears of Steel"}}})}};
+}
+
+void FakeAchievementsPlugin::addToInventory(const json &offer)
+{
+    if (!offer.contains("BundleSize") && !offer.contains("Type"))
+        return; // a cosmetic
+    const QString type = q(offer, "Type");
+    const int bundle = std::max(1, offer.value("BundleSize", 1));
+    for (json &slot : powerUps["Inventory"]) {
+        if (q(slot, "Type") == type) {
+            slot["Count"] = slot.value("Count", 0) + bundle;
+            return;
+        }
+    }
+    powerUps["Inventory"].push_back({{"Type", s(type)}, {"Icon", "bolt"}, {"Count", bundle}});
+}
+
+void FakeAchievementsPlugin::seedSpendingAndStats()
+{
+    powerUps["Inventory"] = json::array({{{"Type", "XpBoost"}, {"Icon", "bolt"}, {"Count", 1}},
+                                         {{"Type", "StreakFreeze"}, {"Icon", "ac_unit"}, {"Count", 0}},
+                                         {{"Type", "DoubleCredit"}, {"Icon", "done_all"}, {"Count", 2}, {"Active", true}}});
+    catalogue["PowerUps"].push_back({{"Id", "p-credit"}, {"Type", "DoubleCredit"}, {"BundleSize", 1}, {"PriceScore", 900}});
+    catalogue["Cosmetics"].push_back({{"Id", "avatar-film"}, {"Kind", "Avatar"}, {"DisplayName", "Film reel"}, {"PreviewIcon", "movie"}});
+    catalogue["Cosmetics"].push_back({{"Id", "title-owl"}, {"Kind", "RankTitle"}, {"DisplayName", "Night Owl"}, {"PriceScore", 500}});
+    records = {{"TotalItemsWatched", 148}, {"MoviesWatched", 37}, {"SeriesCompleted", 6}, {"TotalHoursWatched", 212},
+               {"DaysWatched", 64}, {"BestWatchStreak", 8}, {"MaxEpisodesInSingleDay", 11}, {"LongestItemMinutes", 201},
+               {"LateNightSessions", 19}, {"WeekendSessions", 42}, {"UniqueGenresWatched", 14},
+               {"UniqueDecadesWatched", 7}};
+    watchClock = {{"7", 2}, {"12", 3}, {"18", 6}, {"19", 8}, {"20", 12}, {"21", 15}, {"22", 9}, {"23", 4}, {"0", 1}};
+    serverStats = {{"TotalUsers", 3}, {"TotalBadgesUnlocked", 27}, {"TotalItemsWatched", 512}, {"TotalMoviesWatched", 120},
+                   {"TotalSeriesCompleted", 18}, {"TotalAchievementScore", 4210}, {"MostCommonBadge", "First Film"}};
+    const QDateTime at = QDateTime::currentDateTimeUtc();
+    auto entry = [&at](const char *user, const char *title, const char *rarity, const char *icon, int minutesAgo) {
+        return json{{"UserName", user}, {"Title", title}, {"Rarity", rarity}, {"Icon", icon},
+                    {"At", s(at.addSecs(-60 * minutesAgo).toString(Qt::ISODate))}};
+    };
+    activity = json::array({entry("guest", "Night Owl", "uncommon", "nightlight", 12),
+                            entry("Ana", "Binge Watcher", "rare", "tv", 95),
+                            entry("demo", "Critic", "epic", "rate_review", 60 * 26),
+                            entry("Milo", "Marathon", "legendary", "directions_run", 60 * 24 * 4)});
+    leaderboards["movies"] = json::array({{{"UserName", "Ana"}, {"Score", 300}, {"Value", 52}},
+                                          {{"UserName", "demo"}, {"Score", 420}, {"Value", 37}, {"CustomTitle", "Archivist"}},
+                                          {{"UserName", "guest"}, {"Score", 610}, {"Value", 21}}});
+    recaps["week"] = {{"MoviesWatched", 2}, {"EpisodesWatched", 5}, {"DaysWatched", 3}, {"BadgesUnlocked", 1},
+                      {"TopGenres", json::array({{{"Name", "Comedy"}, {"Count", 3}}})}};
+    recaps["month"] = {{"MoviesWatched", 6}, {"EpisodesWatched", 18}, {"DaysWatched", 12}, {"BadgesUnlocked", 3},
+                       {"TopGenres", json::array({{{"Name", "Drama"}, {"Count", 7}}, {{"Name", "Science Fiction"}, {"Count", 4}}})},
+                       {"TopDirectors", json::array({{{"Name", "Agnès Varda"}, {"Count", 2}}})},
+                       {"TopActors", json::array({{{"Name", "Tilda Swinton"}, {"Count", 3}}, {{"Name", "Song Kang-ho"}, {"Count", 2}}})}};
+    recaps["year"] = nullptr;
 }
 
 } // namespace tarvo::test

@@ -8,6 +8,8 @@ Item {
     property var labels: []
     property int selectedIndex: 0
     signal changeRequested(int index)
+    // The focusable pills (a page's first focus).
+    readonly property alias pills: tabs
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: tabs.implicitWidth

@@ -118,6 +118,8 @@ CleanSettingsTypography {
     }
     onLoadingChanged: if (!loading) placeFirstFocus()
     Component.onCompleted: placeFirstFocus()
+    // A page pushed on the panel's stack: again once its push has ended.
+    StackView.onActivated: placeFirstFocus()
 
     Timer {
         id: firstFocus
@@ -125,7 +127,13 @@ CleanSettingsTypography {
         interval: 16
         onTriggered: {
             const focused = page.Window.activeFocusItem
-            if (page.visible && !page.loading) {
+            // Never from a dialog of the page.
+            if (confirmDialog.visible || chooseDialog.visible)
+                return
+            // Only the page on top of the panel's pages: one under it or
+            // still sliding in waits for its activation.
+            const onTop = page.StackView.view === null || page.StackView.status === StackView.Active
+            if (onTop && page.visible && !page.loading) {
                 const inBody = focused && focused !== bodyScope && focused !== contentHolder && page.isInside(focused, bodyScope)
                 if (inBody && !(page.initialItem && page.initialItem.visible))
                     return

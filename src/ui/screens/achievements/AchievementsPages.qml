@@ -11,6 +11,13 @@ QtObject {
         { key: "badge-chase", page: "AchievementsBadgeChaseScreen.qml" },
         { key: "quests", page: "AchievementsQuestsScreen.qml" },
         { key: "library-completion", page: "AchievementsLibraryCompletionScreen.qml" },
+        { key: "loadout", page: "LoadoutScreen.qml" },
+        { key: "shop", page: "ShopScreen.qml" },
+        { key: "appearance", page: "AppearanceScreen.qml" },
+        { key: "stats", page: "StatsScreen.qml" },
+        { key: "activity", page: "ActivityScreen.qml" },
+        { key: "leaderboard", page: "LeaderboardScreen.qml" },
+        { key: "recap", page: "RecapScreen.qml" },
     ]
     property var built: ({})
 

@@ -18,3 +18,17 @@ list(APPEND TARVO_APP_QML
   ui/screens/achievements/AchievementsQuestsScreen.qml
   ui/screens/achievements/AchievementsLibraryCompletionScreen.qml
 )
+# The loadout, shop and appearance pages; the statistics, activity, leaderboard and recap pages.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/achievements/loadout_screen_models.h ui/screens/achievements/loadout_screen_models.cpp
+  ui/screens/achievements/stats_screen_models.h ui/screens/achievements/stats_screen_models.cpp
+)
+list(APPEND TARVO_APP_QML
+  ui/screens/achievements/LoadoutScreen.qml
+  ui/screens/achievements/ShopScreen.qml
+  ui/screens/achievements/AppearanceScreen.qml
+  ui/screens/achievements/StatsScreen.qml
+  ui/screens/achievements/ActivityScreen.qml
+  ui/screens/achievements/LeaderboardScreen.qml
+  ui/screens/achievements/RecapScreen.qml
+)

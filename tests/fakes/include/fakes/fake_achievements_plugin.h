@@ -75,8 +75,24 @@ public:
 
     const QList<std::pair<QByteArray, QString>> &routes() const { return m_routes; }
 
+    // The statistics, activity, leaderboard and recap pages' answers.
+    nlohmann::json records = nlohmann::json::object();    // the counters
+    nlohmann::json watchClock = nlohmann::json::object(); // hour text to count
+    nlohmann::json serverStats = nlohmann::json::object();
+    nlohmann::json activity = nlohmann::json::array();    // "activity-feed" entries
+    // A metric's own leaderboard (else the plain one); a period's recap (null: 404).
+    QMap<QString, nlohmann::json> leaderboards;
+    QMap<QString, nlohmann::json> recaps;
+    // Demo content for those pages and for spending: held and running
+    // power-ups, an offer above the score bank, a free avatar and a title
+    // for sale, counters of each group, a watch clock, server totals, a
+    // recent feed, a movies leaderboard, a week's and a month's recap and no
+    // year's. A purchased power-up joins the inventory.
+    void seedSpendingAndStats();
+
 private:
     void install();
+    void addToInventory(const nlohmann::json &offer);
     void route(const QByteArray &method, const QString &pathTemplate,
                std::function<FakeResponse(const FakeRequest &, const QString &user)> handler);
     nlohmann::json threads(const QString &me) const;
