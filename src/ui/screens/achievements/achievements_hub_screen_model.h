@@ -22,6 +22,7 @@ namespace tarvo {
 
 class AchievementsService;
 class MediaServerClient;
+class UserPreferences;
 
 // What the achievements pages are given by the composition root.
 class AchievementsScreenServices : public QObject {
@@ -35,6 +36,8 @@ public:
     std::shared_ptr<AchievementsService> achievements;
     // The signed-in server's client, none while signed out.
     std::function<std::shared_ptr<MediaServerClient>()> activeClient;
+    // The local preferences (the privacy page's banner mute).
+    std::shared_ptr<UserPreferences> preferences;
 };
 
 class AchievementsHubScreenModel : public QObject {

@@ -5,3 +5,11 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_QML
   ui/screens/achievements/AchievementsHubScreen.qml
 )
+# The friends, friend-request, find-people, profile and privacy pages.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/achievements/friends_rows.h ui/screens/achievements/friends_rows.cpp
+  ui/screens/achievements/friends_screen_model.h ui/screens/achievements/friends_screen_model.cpp
+  ui/screens/achievements/find_people_screen_model.h ui/screens/achievements/find_people_screen_model.cpp
+  ui/screens/achievements/friend_profile_screen_model.h ui/screens/achievements/friend_profile_screen_model.cpp
+  ui/screens/achievements/social_privacy_screen_model.h ui/screens/achievements/social_privacy_screen_model.cpp
+)
