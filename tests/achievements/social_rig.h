@@ -9,7 +9,7 @@
 #include "await_task.h"
 #include "fakes/fake_clock.h"
 #include "signed_in_server.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
+#include "ui/screens/achievements/achievements_page_model.h"
 
 #include <algorithm>
 #include <memory>

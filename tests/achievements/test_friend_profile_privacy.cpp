@@ -66,9 +66,9 @@ private slots:
         rig.refreshSocial();
         FriendProfileScreenModel page;
         page.setUserName(QStringLiteral("Someone"));
-        page.setServices(&rig.services);
-        QVERIFY(page.loading());
         page.setUserId(userId);
+        QVERIFY(page.loading());
+        page.setServices(&rig.services);
         QTRY_VERIFY(!page.loading());
         QCOMPARE(page.blocked(), blocked);
         QString shown;
@@ -88,9 +88,9 @@ private slots:
         SocialRig rig;
         rig.refreshSocial();
         FriendProfileScreenModel guest;
-        guest.setServices(&rig.services);
         guest.setUserId(QStringLiteral("guest-user"));
         guest.setUserName(QStringLiteral("guest"));
+        guest.setServices(&rig.services);
         QTRY_VERIFY(!guest.loading());
         QVERIFY(guest.hasProfile());
         QCOMPARE(guest.completionText(), QStringLiteral("66.7%"));
@@ -107,9 +107,9 @@ private slots:
         QCOMPARE(rig.h.count(QStringLiteral("/blocked$")), 1);
 
         FriendProfileScreenModel ana;
-        ana.setServices(&rig.services);
         ana.setUserId(QStringLiteral("ana-id"));
         ana.setUserName(QStringLiteral("Ana"));
+        ana.setServices(&rig.services);
         QTRY_VERIFY(!ana.loading());
         QVERIFY(!ana.hasProfile());
         QCOMPARE(ana.hiddenText(), QStringLiteral("Ana keeps their profile private."));
@@ -121,12 +121,12 @@ private slots:
         SocialRig rig;
         rig.refreshSocial();
         FriendProfileScreenModel page;
-        page.setServices(&rig.services);
         page.setUserId(QStringLiteral("noor-id"));
         page.setUserName(QStringLiteral("Noor"));
+        page.setServices(&rig.services);
         QTRY_VERIFY(!page.loading());
-        QSignalSpy said(&page, &FriendProfileScreenModel::said);
-        QSignalSpy reports(&page, &FriendProfileScreenModel::writeReported);
+        QSignalSpy said(&page, &FriendProfileScreenModel::noticeRequested);
+        QSignalSpy failures(&page, &FriendProfileScreenModel::writeFailed);
         QSignalSpy closes(&page, &FriendProfileScreenModel::closeRequested);
 
         // Add: the request is now pending, the action gone.
@@ -148,18 +148,19 @@ private slots:
         // A refused unblock leaves it blocked.
         rig.h.server.http().addFault("DELETE", QStringLiteral("/block/noor-id$"),
                                      FakeResponse::json({{"Success", false}, {"Message", "Not now."}}), 1);
-        reports.clear();
+        QCOMPARE(failures.count(), 0);
         page.toggleBlocked();
         QTRY_VERIFY(!page.busy());
         QVERIFY(page.blocked());
-        QCOMPARE(reports.first().at(1).toString(), QStringLiteral("Not now."));
+        QCOMPARE(failures.count(), 1);
+        QCOMPARE(failures.first().at(0).toString(), QStringLiteral("Not now."));
         QCOMPARE(closes.count(), 0);
 
         // Remove a friend: after the refresh the page asks to close.
         FriendProfileScreenModel ana;
         QSignalSpy anaCloses(&ana, &FriendProfileScreenModel::closeRequested);
-        ana.setServices(&rig.services);
         ana.setUserId(QStringLiteral("ana-id"));
+        ana.setServices(&rig.services);
         QTRY_VERIFY(!ana.loading());
         ana.remove();
         QTRY_COMPARE(anaCloses.count(), 1);
@@ -172,12 +173,12 @@ private slots:
         SocialRig rig;
         rig.refreshSocial();
         FriendProfileScreenModel page;
-        page.setServices(&rig.services);
         page.setUserId(QStringLiteral("ana-id"));
         page.setUserName(QStringLiteral("Ana"));
+        page.setServices(&rig.services);
         QTRY_VERIFY(!page.loading());
         QSignalSpy chats(&page, &FriendProfileScreenModel::chatRequested);
-        QSignalSpy said(&page, &FriendProfileScreenModel::said);
+        QSignalSpy said(&page, &FriendProfileScreenModel::noticeRequested);
         page.message();
         QTRY_COMPARE(chats.count(), 1);
         QCOMPARE(chats.first().at(0).toString(), QStringLiteral("c-ana"));
@@ -235,7 +236,7 @@ private slots:
         QCOMPARE(rig.plugin.preferences.value("Theme", ""), "kept");
 
         // A refused save flips back and says so.
-        QSignalSpy said(&page, &SocialPrivacyScreenModel::said);
+        QSignalSpy said(&page, &SocialPrivacyScreenModel::noticeRequested);
         rig.h.server.http().addFault("POST", QStringLiteral("/preferences$"), FakeResponse::json({}, 500), 1);
         page.setFlag(SocialPrivacyScreenModel::AppearOffline, true);
         QVERIFY(page.appearOffline());
@@ -262,10 +263,9 @@ private slots:
         QTRY_COMPARE(blockedRowNames(page), QStringList{QStringLiteral("left-the-server")});
         QVERIFY(!rig.plugin.blocked.contains(QStringLiteral("kai-id")));
         rig.h.server.http().addFault("DELETE", QStringLiteral("/block/"), FakeResponse::json({}, 500), 1);
-        QSignalSpy reports(&page, &SocialPrivacyScreenModel::writeReported);
+        QSignalSpy failures(&page, &SocialPrivacyScreenModel::writeFailed);
         page.unblock(QStringLiteral("left-the-server"));
-        QTRY_COMPARE(reports.count(), 1);
-        QCOMPARE(reports.first().at(0).toBool(), false);
+        QTRY_COMPARE(failures.count(), 1);
         QCOMPARE(blockedRowNames(page), QStringList{QStringLiteral("left-the-server")});
         page.unblock(QStringLiteral("left-the-server"));
         QTRY_COMPARE(page.blockedRows()->count(), 0);
@@ -284,7 +284,7 @@ private slots:
 
         // The plugin fails: the retry form, then the retry loads.
         rig.h.server.http().addFault("GET", QStringLiteral("/preferences$"), FakeResponse::json({}, 500), 1);
-        page.reload();
+        page.retry();
         QVERIFY(page.loading());
         QTRY_VERIFY(!page.loading());
         QVERIFY(!page.hasPrivacy());

@@ -277,8 +277,8 @@ private slots:
         page.setSearchText(QStringLiteral(" RA"));
         QCOMPARE(personRowNames(page.matches()), QStringList{QStringLiteral("Rafael")});
 
-        QSignalSpy said(&page, &FindPeopleScreenModel::said);
-        QSignalSpy reports(&page, &FindPeopleScreenModel::writeReported);
+        QSignalSpy said(&page, &FindPeopleScreenModel::noticeRequested);
+        QSignalSpy failures(&page, &FindPeopleScreenModel::writeFailed);
         page.add(QStringLiteral("rafael-id"), QStringLiteral("Rafael"));
         QVERIFY(page.busy());
         page.add(QStringLiteral("rafael-id"), QStringLiteral("Rafael"));
@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(rig.h.count(QStringLiteral("/friends/rafael-id$"), "POST"), 1);
         QCOMPARE(said.count(), 1);
         QCOMPARE(said.first().at(0).toString(), QStringLiteral("Request sent to Rafael"));
-        QCOMPARE(reports.first().at(0).toBool(), true);
+        QCOMPARE(failures.count(), 0);
         // Pending now: no longer offered.
         QVERIFY(page.noMatches());
 
@@ -294,11 +294,10 @@ private slots:
         page.setSearchText(QStringLiteral("noor"));
         rig.h.server.http().addFault("POST", QStringLiteral("/friends/noor-id$"), FakeResponse::json({}, 500), 1);
         said.clear();
-        reports.clear();
         page.add(QStringLiteral("noor-id"), QStringLiteral("Noor"));
         QTRY_VERIFY(!page.busy());
         QCOMPARE(said.count(), 0);
-        QCOMPARE(reports.first().at(0).toBool(), false);
+        QCOMPARE(failures.count(), 1);
         QCOMPARE(personRowNames(page.matches()), QStringList{QStringLiteral("Noor")});
     }
 

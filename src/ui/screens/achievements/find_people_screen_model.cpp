@@ -2,7 +2,6 @@
 
 #include "data/services/achievements_service.h"
 #include "l10n/app_localizations.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
 
 #include <async_support/detached_task.h>
 #include <server_core/media_server_client.h>
@@ -14,30 +13,14 @@ Q_LOGGING_CATEGORY(lcFindPeople, "tarvotv.achievements.findpeople")
 namespace tarvo {
 
 FindPeopleScreenModel::FindPeopleScreenModel(QObject *parent)
-    : QObject(parent)
+    : AchievementsPageModel(parent)
     , m_matches(makeSocialPersonRows(this))
     , m_notifier(this)
 {
     m_notifier.start();
 }
 
-FindPeopleScreenModel::~FindPeopleScreenModel()
-{
-    m_loads.close();
-    m_lifetime.close();
-}
-
-void FindPeopleScreenModel::setServices(AchievementsScreenServices *services)
-{
-    if (services == m_services)
-        return;
-    m_services = services;
-    disconnect(m_followed);
-    if (services && services->achievements)
-        m_followed = connect(services->achievements.get(), &AchievementsService::changed, this, &FindPeopleScreenModel::rebuild);
-    emit servicesChanged();
-    runDetached(load(), lcFindPeople, "reading the server's users");
-}
+FindPeopleScreenModel::~FindPeopleScreenModel() { m_lifetime.close(); }
 
 void FindPeopleScreenModel::setSearchText(const QString &text)
 {
@@ -48,19 +31,16 @@ void FindPeopleScreenModel::setSearchText(const QString &text)
     rebuild();
 }
 
-QCoro::Task<void> FindPeopleScreenModel::load()
+QCoro::Task<void> FindPeopleScreenModel::fetch(std::shared_ptr<AchievementsService> service,
+                                               std::shared_ptr<MediaServerClient> client, FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
-    std::vector<SocialUser> users;
-    if (service && client)
-        users = co_await service->fetchServerUsers(client);
+    std::vector<SocialUser> users = co_await service->fetchServerUsers(client);
     if (!ticket)
         co_return;
     m_users = std::move(users);
-    m_loading = false;
+    // The matches follow the friends list: a request sent drops its user.
+    disconnect(m_followed);
+    m_followed = connect(service.get(), &AchievementsService::changed, this, &FindPeopleScreenModel::rebuild);
     rebuild();
 }
 
@@ -85,12 +65,11 @@ std::vector<SocialUser> FindPeopleScreenModel::matchesOf(const std::vector<Socia
 
 void FindPeopleScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
-    const QString me = client ? client->userId().value_or(QString()) : QString();
+    const std::shared_ptr<AchievementsService> achievements = service();
+    const std::shared_ptr<MediaServerClient> active = client();
+    const QString me = active ? active->userId().value_or(QString()) : QString();
     static const std::optional<FriendsList> none;
-    m_matches->setRows(socialPersonRows(matchesOf(m_users, me, service ? service->friends() : none, m_searchText)));
+    m_matches->setRows(socialPersonRows(matchesOf(m_users, me, achievements ? achievements->friends() : none, m_searchText)));
     m_notifier.publish();
 }
 
@@ -101,21 +80,18 @@ void FindPeopleScreenModel::add(const QString &userId, const QString &userName)
 
 QCoro::Task<void> FindPeopleScreenModel::sendRequest(QString userId, QString userName)
 {
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
-    if (!service || !client || m_busy)
+    const std::shared_ptr<AchievementsService> achievements = service();
+    const std::shared_ptr<MediaServerClient> active = client();
+    if (!achievements || !active || m_busy)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
     m_busy = true;
     m_notifier.publish();
-    const SocialWrite<> result = co_await service->sendFriendRequest(client, userId);
-    if (shown) {
-        emit writeReported(result.ok, result.message.value_or(QString()));
-        if (result.ok)
-            emit said(currentAppLocalizations().friendsRequestSent(userName));
-    }
-    co_await service->refreshSocial(client);
+    const SocialWrite<> result = co_await achievements->sendFriendRequest(active, userId);
+    if (shown && reportWrite(result))
+        emit noticeRequested(currentAppLocalizations().friendsRequestSent(userName));
+    // The user now has a pending request and leaves the matches.
+    co_await achievements->refreshSocial(active);
     if (!shown)
         co_return;
     m_busy = false;

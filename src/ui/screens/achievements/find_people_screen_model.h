@@ -6,6 +6,7 @@
 // chosen one is sent a friend request.
 
 #include "data/models/social_models.h"
+#include "ui/screens/achievements/achievements_page_model.h"
 #include "ui/screens/achievements/friends_rows.h"
 #include "util/models/property_notifier.h"
 
@@ -22,13 +23,9 @@
 
 namespace tarvo {
 
-class AchievementsScreenServices;
-
-class FindPeopleScreenModel : public QObject {
+class FindPeopleScreenModel : public AchievementsPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tarvo::AchievementsScreenServices *services READ services WRITE setServices NOTIFY servicesChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(tarvo::RecordListModelBase *matches READ matches CONSTANT)
@@ -39,10 +36,6 @@ public:
     explicit FindPeopleScreenModel(QObject *parent = nullptr);
     ~FindPeopleScreenModel() override;
 
-    AchievementsScreenServices *services() const { return m_services; }
-    // Reads the server's users once.
-    void setServices(AchievementsScreenServices *services);
-    bool loading() const { return m_loading; }
     bool busy() const { return m_busy; }
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
@@ -52,7 +45,6 @@ public:
     // Sends the user a friend request; ignored while busy.
     Q_INVOKABLE void add(const QString &userId, const QString &userName);
 
-    QCoro::Task<void> load();
     QCoro::Task<void> sendRequest(QString userId, QString userName);
 
     // The users to offer: not `me`, neither friend nor pending in `friends`
@@ -61,26 +53,22 @@ public:
                                              const std::optional<FriendsList> &friends, const QString &search);
 
 signals:
-    void servicesChanged();
-    void loadingChanged();
     void busyChanged();
     void searchTextChanged();
     void noMatchesChanged();
-    void writeReported(bool ok, const QString &message);
-    // A short notice to show ("Request sent to …").
-    void said(const QString &text);
+
+protected:
+    QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                            FlowTicket ticket) override;
 
 private:
     void rebuild();
 
-    AchievementsScreenServices *m_services = nullptr;
     QMetaObject::Connection m_followed;
-    bool m_loading = true;
     bool m_busy = false;
     QString m_searchText;
     std::vector<SocialUser> m_users;
     RecordListModel<SocialPersonRow> *m_matches;
-    FlowGeneration m_loads;
     FlowGeneration m_lifetime;
     PropertyNotifier m_notifier;
 };

@@ -3,7 +3,6 @@
 #include "data/services/achievements_service.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/achievements/achievement_rules.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
@@ -19,39 +18,13 @@ Q_LOGGING_CATEGORY(lcFriendProfile, "tarvotv.achievements.profile")
 namespace tarvo {
 
 FriendProfileScreenModel::FriendProfileScreenModel(QObject *parent)
-    : QObject(parent)
+    : AchievementsPageModel(parent)
     , m_notifier(this)
 {
     m_notifier.start();
 }
 
-FriendProfileScreenModel::~FriendProfileScreenModel()
-{
-    m_loads.close();
-    m_lifetime.close();
-}
-
-std::shared_ptr<AchievementsService> FriendProfileScreenModel::service() const
-{
-    return m_services ? m_services->achievements : nullptr;
-}
-
-std::shared_ptr<MediaServerClient> FriendProfileScreenModel::client() const
-{
-    return m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
-}
-
-void FriendProfileScreenModel::setServices(AchievementsScreenServices *services)
-{
-    if (services == m_services)
-        return;
-    m_services = services;
-    disconnect(m_followed);
-    if (const std::shared_ptr<AchievementsService> s = service())
-        m_followed = connect(s.get(), &AchievementsService::changed, this, &FriendProfileScreenModel::rebuild);
-    emit servicesChanged();
-    start();
-}
+FriendProfileScreenModel::~FriendProfileScreenModel() { m_lifetime.close(); }
 
 void FriendProfileScreenModel::setUserId(const QString &id)
 {
@@ -59,7 +32,7 @@ void FriendProfileScreenModel::setUserId(const QString &id)
         return;
     m_userId = id;
     emit userIdChanged();
-    start();
+    rebuild();
 }
 
 void FriendProfileScreenModel::setUserName(const QString &name)
@@ -71,38 +44,28 @@ void FriendProfileScreenModel::setUserName(const QString &name)
     rebuild();
 }
 
-void FriendProfileScreenModel::start()
-{
-    if (m_started || !m_services || m_userId.isEmpty())
-        return;
-    m_started = true;
-    runDetached(load(), lcFriendProfile, "reading a profile");
-}
-
 QString FriendProfileScreenModel::completionOf(double percentage)
 {
     return QLocale().toString(percentage, 'f', 1) + QLatin1Char('%');
 }
 
-QCoro::Task<void> FriendProfileScreenModel::load()
+QCoro::Task<void> FriendProfileScreenModel::fetch(std::shared_ptr<AchievementsService> service,
+                                                  std::shared_ptr<MediaServerClient> client, FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> s = service();
-    const std::shared_ptr<MediaServerClient> c = client();
-    std::optional<PublicProfile> profile;
-    QStringList blockedIds;
-    if (s && c) {
-        // Both requests at once.
-        QCoro::Task<std::optional<PublicProfile>> profileRead = s->fetchPublicProfile(c, m_userId);
-        QCoro::Task<QStringList> blockedRead = s->fetchBlocked(c);
-        profile = co_await std::move(profileRead);
-        blockedIds = co_await std::move(blockedRead);
-    }
+    const QString userId = m_userId;
+    // Both requests at once.
+    QCoro::Task<std::optional<PublicProfile>> profileRead = service->fetchPublicProfile(client, userId);
+    QCoro::Task<QStringList> blockedRead = service->fetchBlocked(client);
+    std::optional<PublicProfile> profile = co_await std::move(profileRead);
+    const QStringList blockedIds = co_await std::move(blockedRead);
     if (!ticket)
         co_return;
     m_profile = std::move(profile);
-    m_blocked = std::any_of(blockedIds.begin(), blockedIds.end(), [this](const QString &id) { return sameUserId(id, m_userId); });
-    m_loading = false;
+    m_blocked = std::any_of(blockedIds.begin(), blockedIds.end(),
+                            [&userId](const QString &id) { return sameUserId(id, userId); });
+    // The relationship follows the friends list.
+    disconnect(m_followed);
+    m_followed = connect(service.get(), &AchievementsService::changed, this, &FriendProfileScreenModel::rebuild);
     rebuild();
 }
 
@@ -185,7 +148,7 @@ QCoro::Task<void> FriendProfileScreenModel::openChat()
     if (!conversation || conversation->isEmpty()) {
         m_busy = false;
         m_notifier.publish();
-        emit said(currentAppLocalizations().friendsActionFailed());
+        emit noticeRequested(currentAppLocalizations().friendsActionFailed());
         co_return;
     }
     // Busy until the chat page closes.
@@ -204,9 +167,8 @@ QCoro::Task<void> FriendProfileScreenModel::sendRequest()
     const SocialWrite<> result = co_await s->sendFriendRequest(c, m_userId);
     if (!shown)
         co_return;
-    emit writeReported(result.ok, result.message.value_or(QString()));
-    if (result.ok) {
-        emit said(currentAppLocalizations().friendsRequestSent(m_userName));
+    if (reportWrite(result)) {
+        emit noticeRequested(currentAppLocalizations().friendsRequestSent(m_userName));
         co_await s->refreshSocial(c);
         if (!shown)
             co_return;
@@ -227,8 +189,7 @@ QCoro::Task<void> FriendProfileScreenModel::removeFriend()
     const SocialWrite<> result = co_await s->removeFriend(c, m_userId);
     if (!shown)
         co_return;
-    emit writeReported(result.ok, result.message.value_or(QString()));
-    if (result.ok) {
+    if (reportWrite(result)) {
         co_await s->refreshSocial(c);
         if (!shown)
             co_return;
@@ -253,8 +214,7 @@ QCoro::Task<void> FriendProfileScreenModel::writeBlocked(bool target)
     const SocialWrite<> result = co_await s->setBlocked(c, m_userId, target);
     if (!shown)
         co_return;
-    emit writeReported(result.ok, result.message.value_or(QString()));
-    if (result.ok)
+    if (reportWrite(result))
         m_blocked = target;
     m_busy = false;
     m_notifier.publish();

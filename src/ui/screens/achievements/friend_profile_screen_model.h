@@ -6,6 +6,7 @@
 // open what a friend online is watching, remove, add, block or unblock.
 
 #include "data/models/achievement_models.h"
+#include "ui/screens/achievements/achievements_page_model.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>
@@ -21,16 +22,11 @@
 
 namespace tarvo {
 
-class AchievementsScreenServices;
-struct FriendsList;
-
-class FriendProfileScreenModel : public QObject {
+class FriendProfileScreenModel : public AchievementsPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tarvo::AchievementsScreenServices *services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY userIdChanged)
     Q_PROPERTY(QString userName READ userName WRITE setUserName NOTIFY userNameChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool hasProfile READ hasProfile NOTIFY hasProfileChanged)
     Q_PROPERTY(QString hiddenText READ hiddenText NOTIFY hiddenTextChanged)
@@ -55,14 +51,10 @@ public:
     explicit FriendProfileScreenModel(QObject *parent = nullptr);
     ~FriendProfileScreenModel() override;
 
-    AchievementsScreenServices *services() const { return m_services; }
-    // Reads the profile once the services and the user are known.
-    void setServices(AchievementsScreenServices *services);
     QString userId() const { return m_userId; }
     void setUserId(const QString &id);
     QString userName() const { return m_userName; }
     void setUserName(const QString &name);
-    bool loading() const { return m_loading; }
     bool busy() const { return m_busy; }
     bool hasProfile() const { return m_profile.has_value(); }
     QString hiddenText() const { return m_hiddenText; }
@@ -97,13 +89,9 @@ public:
     // After the confirmation: blocks, or unblocks when blocked.
     Q_INVOKABLE void toggleBlocked();
 
-    QCoro::Task<void> load();
-
 signals:
-    void servicesChanged();
     void userIdChanged();
     void userNameChanged();
-    void loadingChanged();
     void busyChanged();
     void hasProfileChanged();
     void hiddenTextChanged();
@@ -124,27 +112,23 @@ signals:
     void openItemTextChanged();
     void canRemoveChanged();
     void canAddChanged();
-    void writeReported(bool ok, const QString &message);
-    void said(const QString &text);
     // The direct chat to push (not a group; the user is the other participant).
     void chatRequested(const QString &conversationId, const QString &title, const QString &otherUserId);
     void closeRequested();
 
+protected:
+    QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                            FlowTicket ticket) override;
+
 private:
-    void start();
     void rebuild();
     QCoro::Task<void> openChat();
     QCoro::Task<void> sendRequest();
     QCoro::Task<void> removeFriend();
     QCoro::Task<void> writeBlocked(bool target);
-    std::shared_ptr<class AchievementsService> service() const;
-    std::shared_ptr<class MediaServerClient> client() const;
-
-    AchievementsScreenServices *m_services = nullptr;
     QMetaObject::Connection m_followed;
     QString m_userId;
     QString m_userName;
-    bool m_loading = true;
     bool m_busy = false;
     std::optional<PublicProfile> m_profile;
     QString m_hiddenText;
@@ -164,8 +148,6 @@ private:
     bool m_pending = false;
     QString m_nowPlayingId;
     QString m_openItemText;
-    bool m_started = false;
-    FlowGeneration m_loads;
     FlowGeneration m_lifetime;
     PropertyNotifier m_notifier;
 };

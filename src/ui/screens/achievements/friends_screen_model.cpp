@@ -2,7 +2,7 @@
 
 #include "data/services/achievements_service.h"
 #include "l10n/app_localizations.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
+#include "ui/screens/achievements/achievements_page_model.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>

@@ -3,7 +3,6 @@
 #include "data/services/achievements_service.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
 
 #include <async_support/detached_task.h>
 
@@ -14,40 +13,25 @@ Q_LOGGING_CATEGORY(lcSocialPrivacy, "tarvotv.achievements.privacy")
 namespace tarvo {
 
 SocialPrivacyScreenModel::SocialPrivacyScreenModel(QObject *parent)
-    : QObject(parent)
+    : AchievementsPageModel(parent)
     , m_blocked(makeSocialPersonRows(this))
     , m_notifier(this)
 {
     m_notifier.start();
 }
 
-SocialPrivacyScreenModel::~SocialPrivacyScreenModel()
-{
-    m_loads.close();
-    m_lifetime.close();
-}
+SocialPrivacyScreenModel::~SocialPrivacyScreenModel() { m_lifetime.close(); }
 
-void SocialPrivacyScreenModel::setServices(AchievementsScreenServices *services)
+std::shared_ptr<UserPreferences> SocialPrivacyScreenModel::preferences() const
 {
-    if (services == m_services)
-        return;
-    m_services = services;
-    emit servicesChanged();
-    runDetached(load(), lcSocialPrivacy, "loading the privacy settings");
+    return services() ? services()->preferences : nullptr;
 }
 
 bool SocialPrivacyScreenModel::muteDuringPlayback() const
 {
-    const std::shared_ptr<UserPreferences> preferences = m_services ? m_services->preferences : nullptr;
+    const std::shared_ptr<UserPreferences> prefs = preferences();
     // On by default.
-    return !preferences || preferences->get(UserPreferences::muteChatBannersDuringPlayback);
-}
-
-void SocialPrivacyScreenModel::reload()
-{
-    m_loading = true;
-    m_notifier.publish();
-    runDetached(load(), lcSocialPrivacy, "loading the privacy settings");
+    return !prefs || prefs->get(UserPreferences::muteChatBannersDuringPlayback);
 }
 
 std::vector<SocialUser> SocialPrivacyScreenModel::blockedUsers(const QStringList &ids,
@@ -62,30 +46,30 @@ std::vector<SocialUser> SocialPrivacyScreenModel::blockedUsers(const QStringList
     return users;
 }
 
-QCoro::Task<void> SocialPrivacyScreenModel::load()
+QCoro::Task<void> SocialPrivacyScreenModel::fetch(std::shared_ptr<AchievementsService> service,
+                                                  std::shared_ptr<MediaServerClient> client, FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
-    std::optional<SocialPrivacy> privacy;
+    // Both at once.
+    QCoro::Task<std::optional<SocialPrivacy>> privacyRead = service->fetchSocialPrivacy(client);
+    QCoro::Task<QStringList> blockedRead = service->fetchBlocked(client);
+    std::optional<SocialPrivacy> privacy = co_await std::move(privacyRead);
+    const QStringList ids = co_await std::move(blockedRead);
     std::vector<SocialUser> blocked;
-    if (service && client) {
-        // Both at once.
-        QCoro::Task<std::optional<SocialPrivacy>> privacyRead = service->fetchSocialPrivacy(client);
-        QCoro::Task<QStringList> blockedRead = service->fetchBlocked(client);
-        privacy = co_await std::move(privacyRead);
-        const QStringList ids = co_await std::move(blockedRead);
-        if (!ids.isEmpty()) {
-            const std::vector<SocialUser> directory = co_await service->fetchServerUsers(client);
-            blocked = blockedUsers(ids, directory);
-        }
+    if (!ids.isEmpty()) {
+        const std::vector<SocialUser> directory = co_await service->fetchServerUsers(client);
+        blocked = blockedUsers(ids, directory);
     }
     if (!ticket)
         co_return;
-    m_privacy = privacy;
+    m_privacy = std::move(privacy);
     m_blocked->setRows(socialPersonRows(blocked));
-    m_loading = false;
+    m_notifier.publish();
+}
+
+void SocialPrivacyScreenModel::clearResults()
+{
+    m_privacy.reset();
+    m_blocked->setRows({});
     m_notifier.publish();
 }
 
@@ -105,21 +89,20 @@ void SocialPrivacyScreenModel::setFlag(Flag flag, bool value)
 
 QCoro::Task<void> SocialPrivacyScreenModel::save(SocialPrivacy changed)
 {
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
-    if (!service || !client || !m_privacy)
+    const std::shared_ptr<AchievementsService> achievements = service();
+    const std::shared_ptr<MediaServerClient> active = client();
+    if (!achievements || !active || !m_privacy)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
     const SocialPrivacy before = *m_privacy;
     m_privacy = changed;
     m_notifier.publish();
-    const bool saved = co_await service->saveSocialPrivacy(client, changed);
+    const bool saved = co_await achievements->saveSocialPrivacy(active, changed);
     if (saved || !shown)
         co_return;
     m_privacy = before;
     m_notifier.publish();
-    emit said(currentAppLocalizations().friendsSaveFailed());
+    emit noticeRequested(currentAppLocalizations().friendsSaveFailed());
 }
 
 void SocialPrivacyScreenModel::setMuteDuringPlayback(bool mute)
@@ -129,11 +112,11 @@ void SocialPrivacyScreenModel::setMuteDuringPlayback(bool mute)
 
 QCoro::Task<void> SocialPrivacyScreenModel::writeMute(bool mute)
 {
-    const std::shared_ptr<UserPreferences> preferences = m_services ? m_services->preferences : nullptr;
-    if (!preferences)
+    const std::shared_ptr<UserPreferences> prefs = preferences();
+    if (!prefs)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
-    co_await preferences->set(UserPreferences::muteChatBannersDuringPlayback, mute);
+    co_await prefs->set(UserPreferences::muteChatBannersDuringPlayback, mute);
     if (shown)
         emit muteDuringPlaybackChanged();
 }
@@ -145,17 +128,13 @@ void SocialPrivacyScreenModel::unblock(const QString &userId)
 
 QCoro::Task<void> SocialPrivacyScreenModel::writeUnblock(QString userId)
 {
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
-    if (!service || !client)
+    const std::shared_ptr<AchievementsService> achievements = service();
+    const std::shared_ptr<MediaServerClient> active = client();
+    if (!achievements || !active)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
-    const SocialWrite<> result = co_await service->setBlocked(client, userId, false);
-    if (!shown)
-        co_return;
-    emit writeReported(result.ok, result.message.value_or(QString()));
-    if (!result.ok)
+    const SocialWrite<> result = co_await achievements->setBlocked(active, userId, false);
+    if (!shown || !reportWrite(result))
         co_return;
     QList<SocialPersonRow> rows = m_blocked->rows();
     rows.removeIf([&userId](const SocialPersonRow &row) { return row.userId == userId; });

@@ -5,6 +5,7 @@
 // and the users the user blocked, each of whom may be unblocked.
 
 #include "data/models/social_models.h"
+#include "ui/screens/achievements/achievements_page_model.h"
 #include "ui/screens/achievements/friends_rows.h"
 #include "util/models/property_notifier.h"
 
@@ -21,13 +22,11 @@
 
 namespace tarvo {
 
-class AchievementsScreenServices;
+class UserPreferences;
 
-class SocialPrivacyScreenModel : public QObject {
+class SocialPrivacyScreenModel : public AchievementsPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tarvo::AchievementsScreenServices *services READ services WRITE setServices NOTIFY servicesChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool hasPrivacy READ hasPrivacy NOTIFY hasPrivacyChanged)
     Q_PROPERTY(bool appearOffline READ appearOffline NOTIFY appearOfflineChanged)
     Q_PROPERTY(bool hideNowPlaying READ hideNowPlaying NOTIFY hideNowPlayingChanged)
@@ -42,10 +41,6 @@ public:
     explicit SocialPrivacyScreenModel(QObject *parent = nullptr);
     ~SocialPrivacyScreenModel() override;
 
-    AchievementsScreenServices *services() const { return m_services; }
-    // Loads once the services are known.
-    void setServices(AchievementsScreenServices *services);
-    bool loading() const { return m_loading; }
     bool hasPrivacy() const { return m_privacy.has_value(); }
     bool appearOffline() const { return m_privacy && m_privacy->appearOffline; }
     bool hideNowPlaying() const { return m_privacy && m_privacy->hideNowPlaying; }
@@ -54,8 +49,6 @@ public:
     bool muteDuringPlayback() const;
     RecordListModel<SocialPersonRow> *blockedRows() const { return m_blocked; }
 
-    // The retry of a failed load: the spinner shows until it ends.
-    Q_INVOKABLE void reload();
     // Saves the privacy with one flag changed; the switch moves at once and
     // moves back when the plugin refuses ("Could not save your settings.").
     Q_INVOKABLE void setFlag(tarvo::SocialPrivacyScreenModel::Flag flag, bool value);
@@ -64,7 +57,6 @@ public:
     // After the confirmation: unblocks the user, who leaves the list.
     Q_INVOKABLE void unblock(const QString &userId);
 
-    QCoro::Task<void> load();
     QCoro::Task<void> save(SocialPrivacy changed);
     QCoro::Task<void> writeUnblock(QString userId);
     QCoro::Task<void> writeMute(bool mute);
@@ -74,23 +66,23 @@ public:
     static std::vector<SocialUser> blockedUsers(const QStringList &ids, const std::vector<SocialUser> &directory);
 
 signals:
-    void servicesChanged();
-    void loadingChanged();
     void hasPrivacyChanged();
     void appearOfflineChanged();
     void hideNowPlayingChanged();
     void hideLastWatchedChanged();
     void messageNotificationsChanged();
     void muteDuringPlaybackChanged();
-    void writeReported(bool ok, const QString &message);
-    void said(const QString &text);
+
+protected:
+    QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                            FlowTicket ticket) override;
+    void clearResults() override;
 
 private:
-    AchievementsScreenServices *m_services = nullptr;
-    bool m_loading = true;
+    std::shared_ptr<UserPreferences> preferences() const;
+
     std::optional<SocialPrivacy> m_privacy;
     RecordListModel<SocialPersonRow> *m_blocked;
-    FlowGeneration m_loads;
     FlowGeneration m_lifetime;
     PropertyNotifier m_notifier;
 };
