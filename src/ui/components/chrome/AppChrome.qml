@@ -104,6 +104,8 @@ Item {
         id: downloadsFirstPage
         DownloadsHome { host: settingsPanel }
     }
+    // The achievements and social pages by key (each loaded when first opened).
+    AchievementsPages { id: socialPages }
     FocusRestoringDialog {
         id: alertDialog
         objectName: "alertDialog"
@@ -159,6 +161,17 @@ Item {
                 if (!settingsPanel.visible)
                     settingsPanel.openWith(settingsFirstPage, false)
                 settingsPanel.openSection("achievements", L10n.tr.plaudex)
+            }
+            else if (name === "friends") {
+                // The friends page, first in the panel (or on top of it when it is open).
+                const friends = socialPages.component("friends")
+                if (friends && !settingsPanel.visible) {
+                    settingsPanel.openWith(friends, false)
+                    if (settingsPanel.navigator.currentItem)
+                        settingsPanel.navigator.currentItem.host = settingsPanel
+                } else if (friends) {
+                    settingsPanel.pushSettingsScreen(friends, { host: settingsPanel })
+                }
             }
             else if (name === "syncPlay")
                 AppRouter.pushPage("SyncPlayScreen")

@@ -26,4 +26,9 @@ QtObject {
         return made
     }
 
+    AchievementsPageEntry { key: "friends"; page: "FriendsScreen.qml" }
+    AchievementsPageEntry { key: "friend-requests"; page: "FriendRequestsScreen.qml" }
+    AchievementsPageEntry { key: "find-people"; page: "FindPeopleScreen.qml" }
+    AchievementsPageEntry { key: "friend-profile"; page: "FriendProfileScreen.qml" }
+    AchievementsPageEntry { key: "privacy"; page: "SocialPrivacyScreen.qml" }
 }

@@ -19,3 +19,11 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/achievements/friend_profile_screen_model.h ui/screens/achievements/friend_profile_screen_model.cpp
   ui/screens/achievements/social_privacy_screen_model.h ui/screens/achievements/social_privacy_screen_model.cpp
 )
+list(APPEND TARVO_APP_QML
+  ui/screens/achievements/FriendsScreen.qml
+  ui/screens/achievements/FriendRequestsScreen.qml
+  ui/screens/achievements/FindPeopleScreen.qml
+  ui/screens/achievements/FriendProfileScreen.qml
+  ui/screens/achievements/SocialPrivacyScreen.qml
+  ui/screens/achievements/SocialPrivacySwitchTile.qml
+)
