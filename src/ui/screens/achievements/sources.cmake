@@ -1,7 +1,9 @@
 # The achievements pages of the settings panel: the hub with the overview.
 list(APPEND TARVO_APP_SOURCES
   ui/screens/achievements/achievements_hub_screen_model.h ui/screens/achievements/achievements_hub_screen_model.cpp
+  ui/screens/achievements/chat_thread_screen_model.h ui/screens/achievements/chat_thread_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/achievements/AchievementsHubScreen.qml
+  ui/screens/achievements/ChatThreadScreen.qml
 )
