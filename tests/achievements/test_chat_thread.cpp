@@ -70,11 +70,11 @@ struct ChatRig {
                                                 bool group = false, const QString &other = QStringLiteral("ana-id"))
     {
         auto model = std::make_unique<ChatThreadScreenModel>();
-        model->setServices(&services);
         model->setConversationId(id);
         model->setTitle(title);
         model->setIsGroup(group);
         model->setOtherUserId(other);
+        model->setServices(&services);
         model->open();
         return model;
     }
@@ -180,7 +180,7 @@ private slots:
         rig.client = rig.h.client;
         rig.plugin.conversations[conversation].conversation = {{"id", conversation.toStdString()}};
         rig.plugin.receive(conversation, QStringLiteral("ana-id"), QStringLiteral("Ana"), QStringLiteral("back"));
-        chat->reload();
+        chat->retry();
         QCOMPARE(chat->state(), ChatThreadScreenModel::Loading);
         QTRY_COMPARE(chat->state(), ChatThreadScreenModel::Loaded);
     }
@@ -196,8 +196,7 @@ private slots:
         QTest::newRow("only spaces: nothing sent, text kept") << "   " << 0 << "" << "" << "   ";
         QTest::newRow("refused with the plugin's words: text kept")
             << "hello" << 429 << "" << "Slow down." << "hello";
-        QTest::newRow("server failure: the generic words") << "hello" << 500 << ""
-                                                           << "That didn't work. Try again in a moment." << "hello";
+        QTest::newRow("server failure: the page's general words") << "hello" << 500 << "" << "" << "hello";
     }
     void sending()
     {
@@ -215,13 +214,15 @@ private slots:
         else if (status)
             rig.h.server.http().addFault("POST", QStringLiteral("/conversations/c-ana/messages$"),
                                         FakeResponse::json(json::object(), status));
-        QSignalSpy notices(chat.get(), &ChatThreadScreenModel::notice);
+        QSignalSpy failed(chat.get(), &ChatThreadScreenModel::writeFailed);
         const int fetches = rig.messageFetches();
         chat->setComposerText(typed);
         awaitTask(chat->sendNow());
         QVERIFY(!chat->sending());
         QCOMPARE(chat->composerText(), composerAfter);
-        QCOMPARE(notices.isEmpty() ? QString() : notices.first().first().toString(), notice);
+        QCOMPARE(failed.count(), status ? 1 : 0);
+        if (status)
+            QCOMPARE(failed.first().first().toString(), notice);
         if (!sentText.isEmpty()) {
             // The list is fetched again and shows the sent message at the bottom.
             QCOMPARE(rig.messageFetches(), fetches + 1);
@@ -337,7 +338,7 @@ private slots:
         file.close();
         const auto chat = rig.open();
         QTRY_COMPARE(chat->state(), ChatThreadScreenModel::Loaded);
-        QSignalSpy notices(chat.get(), &ChatThreadScreenModel::notice);
+        QSignalSpy notices(chat.get(), &ChatThreadScreenModel::noticeRequested);
         chat->attach(QUrl::fromLocalFile(file.fileName()));
         if (!notice.isEmpty()) {
             QTRY_COMPARE(notices.count(), 1);
@@ -360,7 +361,7 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("notice");
         QTest::newRow("refused with words") << 429 << "Photos are off.";
-        QTest::newRow("success without an id") << 200 << "That didn't work. Try again in a moment.";
+        QTest::newRow("success without an id: the page's general words") << 200 << "";
     }
     void failedUploads()
     {
@@ -372,7 +373,7 @@ private slots:
         const auto chat = rig.open();
         QTRY_COMPARE(chat->state(), ChatThreadScreenModel::Loaded);
         rig.h.server.http().addFault("POST", QStringLiteral("/attachments$"), answer);
-        QSignalSpy notices(chat.get(), &ChatThreadScreenModel::notice);
+        QSignalSpy notices(chat.get(), &ChatThreadScreenModel::writeFailed);
         awaitTask(chat->attachBytes(QByteArray(100, 'x'), QStringLiteral("a.png")));
         QCOMPARE(notices.count(), 1);
         QCOMPARE(notices.first().first().toString(), notice);
@@ -395,7 +396,7 @@ private slots:
         QCOMPARE(role(*chat, 2, "pictureBytes").toByteArray(), QByteArray("PNGBYTES"));
         rig.clock->advance(std::chrono::seconds(6));
         QTRY_COMPARE(rig.messageFetches(), 2);
-        chat->reload();
+        chat->retry();
         QTRY_COMPARE(chat->state(), ChatThreadScreenModel::Loaded);
         QCOMPARE(rig.count(QStringLiteral("attachments/att-1"), "GET"), 1);
         QCOMPARE(rig.count(QStringLiteral("attachments/att-gone"), "GET"), 1);

@@ -8,16 +8,18 @@ import TarvoTV.L10n
 // bottom, and the composer. Opened with a conversation id, and for a
 // one-to-one chat the other user's id and name as the title; given only the
 // conversation id it takes the rest from the chats the service knows.
-FocusScope {
+AchievementsPage {
     id: screen
     objectName: "chatThreadScreen"
 
     property string conversationId
-    property string title
     property bool isGroup: false
     property string otherUserId
-    property var host: null
     readonly property alias chat: chat
+
+    model: chat
+    failed: chat.state === ChatThreadScreenModel.Failed
+    failedText: L10n.tr.friendsLoadFailed
 
     ChatThreadScreenModel {
         id: chat
@@ -27,22 +29,20 @@ FocusScope {
         isGroup: screen.isGroup
         otherUserId: screen.otherUserId
     }
-    Component.onCompleted: chat.open()
+    // A group's own title replaces the one it was opened with once loaded;
+    // a chat opened by its id alone gets the name from the known chats.
+    Connections {
+        target: chat
+        function onShownTitleChanged() { screen.title = chat.shownTitle }
+    }
+    Component.onCompleted: if (chat.shownTitle.length > 0) screen.title = chat.shownTitle
 
-    Rectangle {
-        anchors.fill: parent
-        color: FocusTheme.surface
-    }
-    SettingsAppBar {
-        id: bar
-        width: parent.width
-        title: chat.shownTitle
-        leadingName: L10n.tr.back
-        onLeadingPressed: if (screen.host) screen.host.popScreen()
-    }
-    BusyIndicator {
+    Text {
+        objectName: "chatNone"
         anchors.centerIn: parent
-        visible: chat.state === ChatThreadScreenModel.Loading
-        running: visible
+        visible: chat.state === ChatThreadScreenModel.Empty
+        textFormat: Text.PlainText
+        text: L10n.tr.chatNone
+        color: FocusTheme.onSurface
     }
 }

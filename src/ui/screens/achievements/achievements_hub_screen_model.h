@@ -27,27 +27,7 @@ class MediaServerClient;
 class AchievementsHubScreenModel : public AchievementsPageModel {
     Q_OBJECT
     QML_ELEMENT
-<<<<<<< HEAD
-    QML_SINGLETON
-public:
-    explicit AchievementsScreenServices(QObject *parent);
-    static AchievementsScreenServices *create(QQmlEngine *engine, QJSEngine *);
-
-    std::shared_ptr<AchievementsService> achievements;
-    // The signed-in server's client, none while signed out.
-    std::function<std::shared_ptr<MediaServerClient>()> activeClient;
-    // The clock setting of message times; none: the locale's.
-    std::function<bool()> use24HourClock;
-};
-
-class AchievementsHubScreenModel : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(tarvo::AchievementsScreenServices *services READ services WRITE setServices NOTIFY servicesChanged)
-    Q_PROPERTY(State state READ state NOTIFY stateChanged)
-=======
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
->>>>>>> 124d8686a
     Q_PROPERTY(QString tierName READ tierName NOTIFY tierNameChanged)
     Q_PROPERTY(int score READ score NOTIFY scoreChanged)
     Q_PROPERTY(bool topRank READ topRank NOTIFY topRankChanged)

@@ -4,7 +4,6 @@
 #include "data/services/achievements_service.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/achievements/achievement_rules.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
@@ -56,30 +55,22 @@ QVariantMap choice(const QString &value, const QString &label)
 } // namespace
 
 ChatThreadScreenModel::ChatThreadScreenModel(QObject *parent)
-    : QObject(parent)
+    : AchievementsPageModel(parent)
     , m_rows(new RecordListModel<ChatThreadRow>(chatRowRoles(), this))
     , m_notifier(this)
 {
     m_notifier.start();
+    connect(this, &AchievementsPageModel::loadingChanged, this, [this] { m_notifier.publish(); });
 }
 
 ChatThreadScreenModel::~ChatThreadScreenModel()
 {
     m_lifetime.close();
-    m_loads.close();
     m_poll.reset();
     if (m_opened) {
         if (const std::shared_ptr<AchievementsService> s = service())
             s->clearOpenConversationId(m_conversationId);
     }
-}
-
-void ChatThreadScreenModel::setServices(AchievementsScreenServices *services)
-{
-    if (services == m_services)
-        return;
-    m_services = services;
-    m_notifier.publish();
 }
 
 void ChatThreadScreenModel::setConversationId(const QString &id)
@@ -116,16 +107,6 @@ void ChatThreadScreenModel::setOtherUserId(const QString &id)
     m_notifier.publish();
 }
 
-std::shared_ptr<AchievementsService> ChatThreadScreenModel::service() const
-{
-    return m_services ? m_services->achievements : nullptr;
-}
-
-std::shared_ptr<MediaServerClient> ChatThreadScreenModel::client() const
-{
-    return m_services && m_services->activeClient && m_services->achievements ? m_services->activeClient() : nullptr;
-}
-
 QString ChatThreadScreenModel::me() const
 {
     const std::shared_ptr<MediaServerClient> c = client();
@@ -141,7 +122,7 @@ QString ChatThreadScreenModel::shownTitle() const
 
 ChatThreadScreenModel::State ChatThreadScreenModel::state() const
 {
-    if (m_loading)
+    if (loading())
         return Loading;
     if (!m_messages)
         return Failed;
@@ -219,8 +200,13 @@ void ChatThreadScreenModel::open()
         }
         s->setOpenConversationId(m_conversationId);
     }
-    reload();
     startPoll();
+}
+
+void ChatThreadScreenModel::componentComplete()
+{
+    open();
+    AchievementsPageModel::componentComplete();
 }
 
 void ChatThreadScreenModel::startPoll()
@@ -238,37 +224,24 @@ void ChatThreadScreenModel::startPoll()
     m_notifier.publish();
 }
 
-void ChatThreadScreenModel::reload()
+QCoro::Task<void> ChatThreadScreenModel::fetch(std::shared_ptr<AchievementsService> service,
+                                               std::shared_ptr<MediaServerClient> client, FlowTicket ticket)
 {
-    m_loading = true;
-    m_notifier.publish();
-    runDetached(load(), lcChatThread, "loading a conversation");
-}
-
-QCoro::Task<void> ChatThreadScreenModel::load()
-{
-    const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> s = service();
-    const std::shared_ptr<MediaServerClient> c = client();
-    if (!s || !c) {
-        m_loading = false;
-        m_notifier.publish();
-        co_return;
-    }
-    QCoro::Task<std::optional<ChatConversation>> conversationFetch = s->fetchConversation(c, m_conversationId);
-    QCoro::Task<std::optional<std::vector<ChatMessage>>> messagesFetch = s->fetchMessages(c, m_conversationId);
     // Both run at once; both are awaited.
+    QCoro::Task<std::optional<ChatConversation>> conversationFetch = service->fetchConversation(client, m_conversationId);
+    QCoro::Task<std::optional<std::vector<ChatMessage>>> messagesFetch = service->fetchMessages(client, m_conversationId);
     std::optional<ChatConversation> conversation = co_await std::move(conversationFetch);
     std::optional<std::vector<ChatMessage>> messages = co_await std::move(messagesFetch);
     if (!ticket)
         co_return;
     if (conversation)
         m_conversation = std::move(conversation);
-    m_loading = false;
     setMessages(std::move(messages));
     // The chats list and the unread counts elsewhere follow.
-    co_await s->refreshSocial(c);
+    runDetached(service->refreshSocial(client), lcChatThread, "refreshing the chats after a chat load");
 }
+
+void ChatThreadScreenModel::clearResults() { setMessages(std::nullopt); }
 
 QCoro::Task<void> ChatThreadScreenModel::loadMessages()
 {
@@ -294,7 +267,7 @@ void ChatThreadScreenModel::rebuildRows()
     if (m_messages) {
         const std::shared_ptr<AchievementsService> s = service();
         const QDateTime now = s ? s->clock()->now() : QDateTime::currentDateTimeUtc();
-        const bool use24Hour = m_services && m_services->use24HourClock && m_services->use24HourClock();
+        const bool use24Hour = services() && services()->use24HourClock && services()->use24HourClock();
         const AppLocalizations l10n = currentAppLocalizations();
         const QString mine = me();
         rows.reserve(qsizetype(m_messages->size()));
@@ -348,14 +321,6 @@ QCoro::Task<void> ChatThreadScreenModel::fetchPictureNow(QString attachmentId)
 
 // ---- writes -------------------------------------------------------------------
 
-bool ChatThreadScreenModel::reportWrite(bool ok, const std::optional<QString> &message)
-{
-    if (ok)
-        return true;
-    emit notice(message && !message->isEmpty() ? *message : currentAppLocalizations().friendsActionFailed());
-    return false;
-}
-
 void ChatThreadScreenModel::send() { runDetached(sendNow(), lcChatThread, "sending a message"); }
 
 QCoro::Task<void> ChatThreadScreenModel::sendNow()
@@ -401,7 +366,7 @@ QCoro::Task<void> ChatThreadScreenModel::readAndAttach(QString path, QString fil
     const PhotoCheck check = AchievementsService::checkPhoto(size, fileName);
     if (check != PhotoCheck::ok) {
         const AppLocalizations l10n = currentAppLocalizations();
-        emit notice(check == PhotoCheck::tooLarge ? l10n.chatImageTooLarge() : l10n.chatImageUnsupported());
+        emit noticeRequested(check == PhotoCheck::tooLarge ? l10n.chatImageTooLarge() : l10n.chatImageUnsupported());
         co_return;
     }
     const QByteArray bytes = co_await QtConcurrent::run(readPicture, path);
@@ -420,7 +385,7 @@ QCoro::Task<void> ChatThreadScreenModel::attachBytes(QByteArray bytes, QString f
     const PhotoCheck check = AchievementsService::checkPhoto(bytes.size(), fileName);
     if (check != PhotoCheck::ok) {
         const AppLocalizations l10n = currentAppLocalizations();
-        emit notice(check == PhotoCheck::tooLarge ? l10n.chatImageTooLarge() : l10n.chatImageUnsupported());
+        emit noticeRequested(check == PhotoCheck::tooLarge ? l10n.chatImageTooLarge() : l10n.chatImageUnsupported());
         co_return;
     }
     const QString type = imageContentTypeForFileName(fileName).value_or(QString());

@@ -6,6 +6,7 @@
 // the conversation, and the 6-second poll while the page is open.
 
 #include "data/models/social_models.h"
+#include "ui/screens/achievements/achievements_page_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -27,7 +28,6 @@
 
 namespace tarvo {
 
-class AchievementsScreenServices;
 class AchievementsService;
 class ChatMessagesPoll;
 class MediaServerClient;
@@ -47,10 +47,9 @@ struct ChatThreadRow {
     bool operator==(const ChatThreadRow &) const = default;
 };
 
-class ChatThreadScreenModel : public QObject {
+class ChatThreadScreenModel : public AchievementsPageModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tarvo::AchievementsScreenServices *services READ services WRITE setServices NOTIFY servicesChanged)
     // The page's inputs: the conversation, the title to show until a group's
     // own title is known, whether it is a group, and the other user of a
     // one-to-one chat (found among the participants when not given). A page
@@ -80,8 +79,6 @@ public:
     explicit ChatThreadScreenModel(QObject *parent = nullptr);
     ~ChatThreadScreenModel() override;
 
-    AchievementsScreenServices *services() const { return m_services; }
-    void setServices(AchievementsScreenServices *services);
     QString conversationId() const { return m_conversationId; }
     void setConversationId(const QString &id);
     QString title() const { return m_title; }
@@ -103,11 +100,10 @@ public:
     bool canBlock() const;
     bool polling() const;
 
-    // Opens the conversation: marks it open on the service, loads it and
-    // starts the poll. Called by the page once its inputs are set.
-    Q_INVOKABLE void open();
-    // The retry of a failed load, and the load after the group's details closed.
-    Q_INVOKABLE void reload();
+    // Marks the conversation open on the service and starts the poll (made
+    // in QML: once its inputs are set, as the first load starts).
+    void open();
+    void componentComplete() override;
     Q_INVOKABLE void send();
     // A picked picture (a local file): checked by type and size, uploaded and sent.
     Q_INVOKABLE void attach(const QUrl &file);
@@ -126,7 +122,6 @@ public:
     Q_INVOKABLE void blockOther();
 
     // Flows, awaited by tests.
-    QCoro::Task<void> load();
     QCoro::Task<void> loadMessages();
     QCoro::Task<void> sendNow();
     QCoro::Task<void> attachBytes(QByteArray bytes, QString fileName);
@@ -135,7 +130,6 @@ public:
     QCoro::Task<void> blockNow();
 
 signals:
-    void servicesChanged();
     void conversationIdChanged();
     void titleChanged();
     void isGroupChanged();
@@ -148,23 +142,21 @@ signals:
     void emojiOpenChanged();
     void canBlockChanged();
     void pollingChanged();
-    // A short notice for the user (a refused picture, a failed write).
-    void notice(const QString &text);
     // The page closes (the other user was blocked).
     void closeRequested();
+
+protected:
+    QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                            FlowTicket ticket) override;
+    void clearResults() override;
 
 private:
     struct Picture {
         bool done = false;
         std::optional<QByteArray> bytes;
     };
-    std::shared_ptr<AchievementsService> service() const;
-    std::shared_ptr<MediaServerClient> client() const;
     QString me() const;
     std::optional<QString> knownOtherUserId() const;
-    // True for a successful write; otherwise the plugin's message or the
-    // generic text goes out as a notice.
-    bool reportWrite(bool ok, const std::optional<QString> &message);
     void setMessages(std::optional<std::vector<ChatMessage>> messages);
     void rebuildRows();
     void fetchPicture(const QString &attachmentId);
@@ -173,13 +165,11 @@ private:
     void startPoll();
     void setSending(bool sending);
 
-    AchievementsScreenServices *m_services = nullptr;
     QString m_conversationId;
     QString m_title;
     bool m_isGroup = false;
     QString m_otherUserId;
     bool m_opened = false;
-    bool m_loading = true;
     std::optional<std::vector<ChatMessage>> m_messages;
     std::optional<ChatConversation> m_conversation;
     std::optional<ChatMessage> m_editing;
@@ -189,7 +179,6 @@ private:
     QHash<QString, Picture> m_pictures;
     std::unique_ptr<ChatMessagesPoll> m_poll;
     RecordListModel<ChatThreadRow> *m_rows;
-    FlowGeneration m_loads;
     FlowGeneration m_lifetime;
     PropertyNotifier m_notifier;
 };
