@@ -15,7 +15,9 @@ std::unique_ptr<AchievementsScreenServices> achievementsScreenServices(ServiceRe
     services->achievements = registry.required<AchievementsService>("The achievements pages");
     const SessionService<MediaServerClient> client = registry.whenRegistered<MediaServerClient>();
     services->activeClient = [client] { return client.current(); };
-    services->preferences = registry.required<UserPreferences>("The achievements pages");
+    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>("The achievements pages");
+    services->use24HourClock = [preferences] { return preferences->get(UserPreferences::use24HourClock); };
+    services->preferences = preferences;
     return services;
 }
 

@@ -7,7 +7,9 @@
 
 #include "data/services/achievements_service.h"
 #include "fakes/fake_achievements_plugin.h"
+#include "await_task.h"
 #include "fakes/fake_media_server.h"
+#include "preference/user_preferences.h"
 #include "quick_items.h"
 #include "test_registry.h"
 
@@ -51,7 +53,18 @@ class AchievementsFriendsEndToEndTest : public QObject {
         QQuickItem *row = nullptr;
         if (!QTest::qWaitFor([&] { return (row = named(name)) != nullptr; }, 5000))
             return false;
-        QTest::mouseClick(window(), Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        // The page slides in: tap once the row rests inside the window.
+        QPointF last(-1, -1);
+        const auto centre = [row] { return row->mapToScene(QPointF(row->width() / 2, row->height() / 2)); };
+        const bool rests = QTest::qWaitFor([&] {
+            const QPointF now = centre();
+            const bool same = now == last && window()->contentItem()->contains(now);
+            last = now;
+            return same;
+        }, 5000);
+        if (!rests)
+            return false;
+        QTest::mouseClick(window(), Qt::LeftButton, {}, centre().toPoint());
         return true;
     }
 
@@ -71,6 +84,8 @@ private slots:
     void friendsOpenFromTheNavigationBar()
     {
         QTRY_VERIFY_WITH_TIMEOUT(achievements()->available(), 15000);
+        // The entry is the user's choice ("Show friends button", off at first).
+        awaitTask(m_guest.registry().get<UserPreferences>()->set(UserPreferences::showFriendsButton, true));
         // One request waiting and three unread messages.
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("toolbar_friends")), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("toolbar_friends"))->property("badgeCount").toInt(), 4, 15000);
@@ -121,7 +136,7 @@ private slots:
         // guest, Ana and now Milo are friends: not offered.
         QVERIFY(!named(QStringLiteral("findPerson_milo-id")));
         if (!tv()) {
-            QTRY_VERIFY_WITH_TIMEOUT(window()->activeFocusItem() && window()->activeFocusItem()->inherits("QQuickTextInput"), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("socialTextFieldInput"), 5000);
             for (const char c : {'S', 'O', 'F'})
                 QTest::keyClick(window(), c);
             QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("findPerson_noor-id")), 5000);

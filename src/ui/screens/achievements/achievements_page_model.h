@@ -39,6 +39,8 @@ public:
     std::shared_ptr<AchievementsService> achievements;
     // The signed-in server's client, none while signed out.
     std::function<std::shared_ptr<MediaServerClient>()> activeClient;
+    // The clock setting of message times; none: the locale's.
+    std::function<bool()> use24HourClock;
     // The local preferences (the privacy page's banner mute).
     std::shared_ptr<UserPreferences> preferences;
 };
