@@ -13,6 +13,7 @@
 #include "quick_items.h"
 #include "test_registry.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -54,13 +55,18 @@ class AchievementsFriendsEndToEndTest : public QObject {
         if (!QTest::qWaitFor([&] { return (row = named(name)) != nullptr; }, 5000))
             return false;
         // The page slides in: tap once the row rests inside the window.
+        // (unmoved for 150 ms: the slide's frames come further apart than the polls).
         QPointF last(-1, -1);
+        QElapsedTimer still;
         const auto centre = [row] { return row->mapToScene(QPointF(row->width() / 2, row->height() / 2)); };
         const bool rests = QTest::qWaitFor([&] {
             const QPointF now = centre();
-            const bool same = now == last && window()->contentItem()->contains(now);
-            last = now;
-            return same;
+            if (now != last || !window()->contentItem()->contains(now)) {
+                last = now;
+                still.start();
+                return false;
+            }
+            return still.elapsed() >= 150;
         }, 5000);
         if (!rests)
             return false;
