@@ -30,7 +30,9 @@ AchievementsPage {
         anchors.fill: parent
         contentHeight: column.implicitHeight + screen.listBottomPadding
         clip: true
-        boundsBehavior: Flickable.StopAtBounds
+        // Pulled down past its top and let go: the lists are refreshed.
+        boundsBehavior: Flickable.DragOverBounds
+        onDragEnded: if (contentY < -64) friends.refresh()
 
         Column {
             id: column
