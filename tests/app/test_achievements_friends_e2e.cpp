@@ -187,6 +187,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m_plugin->preferences.value("AppearOffline", false), 10000);
         QVERIFY(named(QStringLiteral("privacyAppearOffline"))->property("checked").toBool());
         shot(QStringLiteral("privacy"));
+        // Message banners off: their mute during playback goes with them.
+        QVERIFY2(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("privacyMessageNotifications")), qPrintable(focused()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("privacyMuteDuringPlayback")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_plugin->preferences.value("MessageNotifications", true), 10000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("socialPrivacyScreen")), 5000);
         press(Qt::Key_Escape);
