@@ -137,7 +137,8 @@ ApplicationWiring::ApplicationWiring(ServiceRegistry &registry, AppStateProvider
                 &AppEventRelay::postServerMessagesChanged);
     m_listener.setTexts(std::make_shared<AchievementNoticeTexts>());
     m_listener.setServices(
-        std::make_shared<AppNoticeServices>(m_registry.maybeGet<SeerrNotificationService>(), messages));
+        std::make_shared<AppNoticeServices>(m_registry.maybeGet<SeerrNotificationService>(), messages,
+                                            m_registry.maybeGet<UserPreferences>()));
     // The first values are a baseline: they show no notice.
     publishConnectivity();
 

@@ -4,6 +4,7 @@
 #include "data/services/seerr_notifications.h"
 #include "data/services/server_messages_service.h"
 #include "playback/syncplay/syncplay_runtime_coordinator.h"
+#include "preference/user_preferences.h"
 
 #include <async_support/detached_task.h>
 
@@ -16,9 +17,16 @@ Q_LOGGING_CATEGORY(lcAppNotices, "tarvotv.app.notices")
 }
 
 AppNoticeServices::AppNoticeServices(std::weak_ptr<SeerrNotificationService> seerr,
-                                     std::weak_ptr<ServerMessagesService> messages)
-    : m_seerr(std::move(seerr)), m_messages(std::move(messages))
+                                     std::weak_ptr<ServerMessagesService> messages,
+                                     std::weak_ptr<UserPreferences> preferences)
+    : m_seerr(std::move(seerr)), m_messages(std::move(messages)), m_preferences(std::move(preferences))
 {
+}
+
+bool AppNoticeServices::muteChatBannersDuringPlayback() const
+{
+    const std::shared_ptr<UserPreferences> preferences = m_preferences.lock();
+    return !preferences || preferences->get(UserPreferences::muteChatBannersDuringPlayback);
 }
 
 void AppNoticeServices::showSeerrNotification(const QVariantMap &event)

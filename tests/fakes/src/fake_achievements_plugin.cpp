@@ -299,7 +299,13 @@ void FakeAchievementsPlugin::install()
         return FakeResponse::json(friends);
     });
     route("POST", QStringLiteral("users/{userId}/friends/{other}"), [this](const FakeRequest &r, const QString &) {
-        friends["Outgoing"].push_back({{"UserId", s(r.params.value(QStringLiteral("other")))}, {"UserName", ""}});
+        const QString other = r.params.value(QStringLiteral("other"));
+        std::string name;
+        for (const json &user : directory) {
+            if (q(user, "Id") == other)
+                name = user.value("Name", "");
+        }
+        friends["Outgoing"].push_back({{"UserId", s(other)}, {"UserName", name}});
         return ok();
     });
     route("POST", QStringLiteral("users/{userId}/friends/{other}/accept"), [this](const FakeRequest &r, const QString &) {
@@ -340,7 +346,10 @@ void FakeAchievementsPlugin::install()
     route("GET", QStringLiteral("users/{userId}/directory"), [this](const FakeRequest &, const QString &) {
         return FakeResponse::json(directory);
     });
-    route("GET", QStringLiteral("profiles/{userId2}/summary"), [](const FakeRequest &, const QString &) {
+    route("GET", QStringLiteral("profiles/{userId2}/summary"), [this](const FakeRequest &r, const QString &) {
+        const std::string id = s(r.params.value(QStringLiteral("userId2")));
+        if (profiles.contains(id))
+            return profiles[id].is_null() ? FakeResponse::json({{"Message", "Private."}}, 404) : FakeResponse::json(profiles[id]);
         return FakeResponse::json({{"Unlocked", 3}, {"Total", 12}, {"Score", 180}, {"Percentage", 25.0}});
     });
     route("GET", QStringLiteral("users/{userId}/messages/threads"), [this](const FakeRequest &, const QString &user) {
@@ -530,6 +539,16 @@ void FakeAchievementsPlugin::seedDemo()
     attachments.insert(QStringLiteral("att-demo"), drawnPhoto());
     receive(QStringLiteral("c-guest"), guest, QStringLiteral("guest"), QString());
     guestChat.messages.back()["attachmentId"] = "att-demo";
+    // People to find, a profile with its showcase, a private one, and a
+    // blocked user.
+    for (const auto &[id, name] : {std::pair{"noor-id", "Noor"}, {"rafael-id", "Rafael"}, {"sofia-id", "Sofia"},
+                                   {"kai-id", "Kai"}})
+        directory.push_back({{"Id", id}, {"Name", name}});
+    friends["Friends"][0]["Equipped"] = json::array({badges[0], badges[3]});
+    profiles[s(guest)] = {{"Unlocked", 6}, {"Total", 9}, {"Score", 610}, {"Percentage", 66.666}, {"BestWatchStreak", 12},
+                          {"CustomTitle", "Night Owl"}, {"Equipped", json::array({badges[0], badges[3]})}};
+    profiles["ana-id"] = nullptr;
+    blocked = {QStringLiteral("kai-id")};
 
     // The badge list's categories (one badge without: "Other"), a hidden
     // badge, a finished daily quest, and the suggestions of a chase.

@@ -108,6 +108,8 @@ Item {
         id: achievementsFirstPage
         AchievementsHubScreen { host: settingsPanel; section: "achievements" }
     }
+    // The achievements and social pages by key (each loaded when first opened).
+    AchievementsPages { id: socialPages }
     FocusRestoringDialog {
         id: alertDialog
         objectName: "alertDialog"
@@ -165,6 +167,17 @@ Item {
                     settingsPanel.openWith(achievementsFirstPage, false)
                 else
                     settingsPanel.openSection("achievements", L10n.tr.plaudex)
+            }
+            else if (name === "friends") {
+                // The friends page, first in the panel (or on top of it when it is open).
+                const friends = socialPages.component("friends")
+                if (friends && !settingsPanel.visible) {
+                    settingsPanel.openWith(friends, false)
+                    if (settingsPanel.navigator.currentItem)
+                        settingsPanel.navigator.currentItem.host = settingsPanel
+                } else if (friends) {
+                    settingsPanel.pushSettingsScreen(friends, { host: settingsPanel })
+                }
             }
             else if (name === "syncPlay")
                 AppRouter.pushPage("SyncPlayScreen")

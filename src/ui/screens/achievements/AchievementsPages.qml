@@ -18,6 +18,12 @@ QtObject {
         { key: "activity", page: "ActivityScreen.qml" },
         { key: "leaderboard", page: "LeaderboardScreen.qml" },
         { key: "recap", page: "RecapScreen.qml" },
+        { key: "chat-thread", page: "ChatThreadScreen.qml" },
+        { key: "friends", page: "FriendsScreen.qml" },
+        { key: "friend-requests", page: "FriendRequestsScreen.qml" },
+        { key: "find-people", page: "FindPeopleScreen.qml" },
+        { key: "friend-profile", page: "FriendProfileScreen.qml" },
+        { key: "privacy", page: "SocialPrivacyScreen.qml" },
     ]
     property var built: ({})
 

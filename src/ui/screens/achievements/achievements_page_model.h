@@ -27,6 +27,7 @@ namespace tarvo {
 
 class AchievementsService;
 class MediaServerClient;
+class UserPreferences;
 
 // What the achievements pages are given by the composition root.
 class AchievementsScreenServices : public QObject {
@@ -40,6 +41,10 @@ public:
     std::shared_ptr<AchievementsService> achievements;
     // The signed-in server's client, none while signed out.
     std::function<std::shared_ptr<MediaServerClient>()> activeClient;
+    // The clock setting of message times; none: the locale's.
+    std::function<bool()> use24HourClock;
+    // The local preferences (the privacy page's banner mute).
+    std::shared_ptr<UserPreferences> preferences;
 };
 
 // The overview the hub loaded, handed to the pages it opens (property

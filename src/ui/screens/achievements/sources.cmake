@@ -5,6 +5,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/achievements/achievements_hub_screen_model.h ui/screens/achievements/achievements_hub_screen_model.cpp
   ui/screens/achievements/achievements_badges_screen_model.h ui/screens/achievements/achievements_badges_screen_model.cpp
   ui/screens/achievements/achievements_quests_screen_model.h ui/screens/achievements/achievements_quests_screen_model.cpp
+  ui/screens/achievements/chat_thread_screen_model.h ui/screens/achievements/chat_thread_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/achievements/AchievementsHubScreen.qml
@@ -31,4 +32,21 @@ list(APPEND TARVO_APP_QML
   ui/screens/achievements/ActivityScreen.qml
   ui/screens/achievements/LeaderboardScreen.qml
   ui/screens/achievements/RecapScreen.qml
+  ui/screens/achievements/ChatThreadScreen.qml
+)
+# The friends, friend-request, find-people, profile and privacy pages.
+list(APPEND TARVO_APP_SOURCES
+  ui/screens/achievements/friends_rows.h ui/screens/achievements/friends_rows.cpp
+  ui/screens/achievements/friends_screen_model.h ui/screens/achievements/friends_screen_model.cpp
+  ui/screens/achievements/find_people_screen_model.h ui/screens/achievements/find_people_screen_model.cpp
+  ui/screens/achievements/friend_profile_screen_model.h ui/screens/achievements/friend_profile_screen_model.cpp
+  ui/screens/achievements/social_privacy_screen_model.h ui/screens/achievements/social_privacy_screen_model.cpp
+)
+list(APPEND TARVO_APP_QML
+  ui/screens/achievements/FriendsScreen.qml
+  ui/screens/achievements/FriendRequestsScreen.qml
+  ui/screens/achievements/FindPeopleScreen.qml
+  ui/screens/achievements/FriendProfileScreen.qml
+  ui/screens/achievements/SocialPrivacyScreen.qml
+  ui/screens/achievements/SocialPrivacySwitchTile.qml
 )

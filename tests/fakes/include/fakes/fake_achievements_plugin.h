@@ -40,6 +40,9 @@ public:
     nlohmann::json friends;   // the friends answer ("Friends", "Incoming", "Outgoing")
     nlohmann::json directory = nlohmann::json::array();
     QStringList blocked;
+    // Public profiles ("profiles/{id}/summary") by user id; an id mapped to
+    // null keeps its profile private (404); others get a small default.
+    nlohmann::json profiles = nlohmann::json::object();
     // The cursor's unlock log: badge objects with their "UnlockedAt".
     nlohmann::json unlockLog = nlohmann::json::array();
 
