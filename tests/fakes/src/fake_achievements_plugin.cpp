@@ -1,5 +1,7 @@
 #include "fakes/fake_achievements_plugin.h"
 
+#include <algorithm>
+
 #include <QBuffer>
 #include <QColor>
 #include <QDateTime>
@@ -74,6 +76,19 @@ FakeAchievementsPlugin::FakeAchievementsPlugin(FakeMediaServer &server)
     install();
 }
 
+QString FakeAchievementsPlugin::nameOf(const QString &userId) const
+{
+    for (const json &f : friends.value("Friends", json::array())) {
+        if (q(f, "UserId") == userId)
+            return q(f, "UserName");
+    }
+    for (const json &u : directory) {
+        if (q(u, "Id") == userId)
+            return q(u, "Name");
+    }
+    return userId;
+}
+
 QString FakeAchievementsPlugin::now() const
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
@@ -112,6 +127,12 @@ json FakeAchievementsPlugin::threads(const QString &me) const
     json list = json::array();
     for (auto it = conversations.constBegin(); it != conversations.constEnd(); ++it) {
         const Conversation &c = it.value();
+        // A group the user left (or was removed from) is no thread of theirs.
+        if (c.group) {
+            const json ids = c.conversation.value("participantIds", json::array());
+            if (std::find(ids.begin(), ids.end(), json(s(me))) == ids.end())
+                continue;
+        }
         json thread = {{"conversationId", s(it.key())}, {"type", c.group ? "group" : "direct"},
                        {"otherUserName", s(c.group ? q(c.conversation, "title") : c.otherUserName)},
                        {"otherUserId", s(c.otherUserId)}, {"participants", c.participants},
@@ -369,9 +390,16 @@ void FakeAchievementsPlugin::install()
         const QString id = QStringLiteral("g%1").arg(m_nextId++);
         Conversation &c = conversations[id];
         c.group = true;
+        // The creator is a member too, listed first.
+        json members = json::array({s(user)});
+        for (const json &other : body.value("ParticipantIds", json::array())) {
+            if (other.is_string() && other != s(user)) {
+                members.push_back(other);
+                c.participants.push_back({{"UserId", other}, {"UserName", s(nameOf(QString::fromStdString(other)))}});
+            }
+        }
         c.conversation = {{"id", s(id)}, {"title", body.value("Title", json())}, {"createdByUserId", s(user)},
-                          {"participantIds", body.value("ParticipantIds", json::array())},
-                          {"adminIds", json::array({s(user)})}};
+                          {"participantIds", members}, {"adminIds", json::array({s(user)})}};
         return ok({{"Conversation", c.conversation}});
     });
     route("POST", QStringLiteral("users/{userId}/conversations/{id}/messages"), [this](const FakeRequest &r, const QString &user) {
@@ -428,7 +456,10 @@ void FakeAchievementsPlugin::install()
         });
     }
     route("POST", QStringLiteral("users/{userId}/conversations/{id}/rename"), [this](const FakeRequest &r, const QString &) {
-        conversations[r.params.value(QStringLiteral("id"))].conversation["title"] = bodyOf(r).value("Title", "");
+        const std::string title = bodyOf(r).value("Title", "");
+        if (title.empty())
+            return FakeResponse::json({{"Success", false}, {"Message", "A group needs a name."}});
+        conversations[r.params.value(QStringLiteral("id"))].conversation["title"] = title;
         return ok();
     });
     route("DELETE", QStringLiteral("users/{userId}/conversations/{id}/clear"), [this](const FakeRequest &r, const QString &) {
@@ -523,6 +554,32 @@ void FakeAchievementsPlugin::seedDemo()
     attachments.insert(QStringLiteral("att-demo"), drawnPhoto());
     receive(QStringLiteral("c-guest"), guest, QStringLiteral("guest"), QString());
     guestChat.messages.back()["attachmentId"] = "att-demo";
+    seedDemoGroup();
+}
+
+void FakeAchievementsPlugin::seedDemoGroup()
+{
+    // The server's own two users, whichever signs in: "guest" made the group
+    // and "demo" helps run it; Ana is an ordinary member.
+    QString demoId, guestId;
+    for (const json &u : m_server.library().value("Users", json::array())) {
+        if (q(u, "Name") == QLatin1String("demo"))
+            demoId = q(u, "Id");
+        else if (q(u, "Name") == QLatin1String("guest"))
+            guestId = q(u, "Id");
+    }
+    Conversation &group = conversations[QStringLiteral("g-movie-night")];
+    group.group = true;
+    group.participants = json::array({{{"UserId", s(demoId)}, {"UserName", "demo"}},
+                                      {{"UserId", s(guestId)}, {"UserName", "guest"}},
+                                      {{"UserId", "ana-id"}, {"UserName", "Ana"}}});
+    group.conversation = {{"id", "g-movie-night"}, {"title", "Movie night 🍿"}, {"createdByUserId", s(guestId)},
+                          {"participantIds", json::array({s(guestId), s(demoId), "ana-id"})},
+                          {"adminIds", json::array({s(demoId)})}};
+    receive(QStringLiteral("g-movie-night"), QStringLiteral("ana-id"), QStringLiteral("Ana"),
+            QStringLiteral("Friday? I'll bring snacks 🎉"));
+    receive(QStringLiteral("g-movie-night"), guestId, QStringLiteral("guest"), QStringLiteral("Friday works, 8 pm"));
+    group.unread = 0; // read: the friends entry's count stays the chats' above
 }
 
 } // namespace tarvo::test

@@ -66,9 +66,13 @@ public:
 
     // A plugin with content for the demo server and the application's tests:
     // a rank, badges of each rarity (some unlocked), quests, a shop, a
-    // leaderboard, two friends and an incoming request, and two chats with
-    // unread messages (one with a photo).
+    // leaderboard, two friends and an incoming request, two chats with
+    // unread messages (one with a photo) and a group chat.
     void seedDemo();
+    // The group chat of the demo (called by seedDemo): "Movie night 🍿",
+    // made by the server's user "guest", run with "demo" as an admin, with
+    // Ana as a member.
+    void seedDemoGroup();
 
     const QList<std::pair<QByteArray, QString>> &routes() const { return m_routes; }
 
@@ -78,6 +82,8 @@ private:
                std::function<FakeResponse(const FakeRequest &, const QString &user)> handler);
     nlohmann::json threads(const QString &me) const;
     QString now() const;
+    // A friend's or the directory's name of the user, else the id.
+    QString nameOf(const QString &userId) const;
 
     FakeMediaServer &m_server;
     QList<std::pair<QByteArray, QString>> m_routes;
