@@ -30,15 +30,16 @@ private slots:
         services.activeClient = [&client] { return client; };
 
         AchievementsHubScreenModel hub;
-        QSignalSpy state(&hub, &AchievementsHubScreenModel::stateChanged);
         hub.setServices(&services);
         // Signed out: nothing to ask.
-        QTRY_COMPARE(hub.state(), AchievementsHubScreenModel::Failed);
+        QTRY_VERIFY(!hub.loading());
+        QVERIFY(hub.failed());
         // The plugin knows nothing of the user yet.
         client = h.client;
-        hub.reload();
-        QCOMPARE(hub.state(), AchievementsHubScreenModel::Loading);
-        QTRY_COMPARE(hub.state(), AchievementsHubScreenModel::Failed);
+        hub.retry();
+        QVERIFY(hub.loading());
+        QTRY_VERIFY(!hub.loading());
+        QVERIFY(hub.failed());
         QCOMPARE(h.count(QStringLiteral("/Plugins/Plaudex/users/[^/]+/summary$")), 1);
 
         plugin.seedDemo();
@@ -46,7 +47,7 @@ private slots:
         hub.reload(); // held
         QTRY_COMPARE(hold->arrived(), 1);
         hub.reload(); // answers first
-        QTRY_COMPARE(hub.state(), AchievementsHubScreenModel::Loaded);
+        QTRY_VERIFY(!hub.failed());
         QCOMPARE(hub.tierName(), QStringLiteral("Silver Screen"));
         QCOMPARE(hub.score(), 420);
         QCOMPARE(hub.pointsToNext(), 180);
@@ -55,15 +56,17 @@ private slots:
         QCOMPARE(hub.badgesEarned(), 4);
         QCOMPARE(hub.badgesTotal(), 9);
         QCOMPARE(hub.currentStreak(), 3);
-        const int changes = state.count();
+        QSignalSpy tier(&hub, &AchievementsHubScreenModel::tierNameChanged);
+        QSignalSpy failed(&hub, &AchievementsHubScreenModel::failedChanged);
         hold->releaseAll();
         const auto heldAnswered = [&h] {
             const QList<FakeRequest> summaries = h.requests(QStringLiteral("/summary$"));
             return std::all_of(summaries.begin(), summaries.end(), [](const FakeRequest &r) { return r.answeredStatus != 0; });
         };
         QTRY_VERIFY(heldAnswered());
-        QCOMPARE(state.count(), changes);
-        QCOMPARE(hub.state(), AchievementsHubScreenModel::Loaded);
+        QCoreApplication::processEvents();
+        QCOMPARE(tier.count() + failed.count(), 0);
+        QVERIFY(!hub.failed());
     }
 };
 

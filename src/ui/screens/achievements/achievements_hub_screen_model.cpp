@@ -2,61 +2,33 @@
 
 #include "data/services/achievements_service.h"
 
-#include <async_support/detached_task.h>
-#include <qml_singletons/qml_singletons.h>
-
-#include <QLoggingCategory>
-#include <QQmlEngine>
-
-Q_LOGGING_CATEGORY(lcAchievementsHub, "tarvotv.achievements.hub")
+#include <algorithm>
 
 namespace tarvo {
 
-AchievementsScreenServices::AchievementsScreenServices(QObject *parent) : QObject(parent) {}
-
-AchievementsScreenServices *AchievementsScreenServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<AchievementsScreenServices>(engine, [engine] { return new AchievementsScreenServices(engine); });
-}
-
 AchievementsHubScreenModel::AchievementsHubScreenModel(QObject *parent)
-    : QObject(parent)
+    : AchievementsPageModel(parent)
     , m_notifier(this)
 {
     m_notifier.start();
 }
 
-AchievementsHubScreenModel::~AchievementsHubScreenModel() { m_loads.close(); }
+AchievementsHubScreenModel::~AchievementsHubScreenModel() = default;
 
-void AchievementsHubScreenModel::setServices(AchievementsScreenServices *services)
+void AchievementsHubScreenModel::clearResults()
 {
-    if (services == m_services)
-        return;
-    m_services = services;
-    emit servicesChanged();
-    reload();
-}
-
-void AchievementsHubScreenModel::reload()
-{
-    runDetached(load(), lcAchievementsHub, "loading the achievements overview");
-}
-
-QCoro::Task<void> AchievementsHubScreenModel::load()
-{
-    const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
-    m_state = Loading;
+    m_failed = true;
     m_notifier.publish();
-    std::optional<AchievementsOverview> overview;
-    if (service && client)
-        overview = co_await service->loadOverview(client);
+}
+
+QCoro::Task<void> AchievementsHubScreenModel::fetch(std::shared_ptr<AchievementsService> service,
+                                                    std::shared_ptr<MediaServerClient> client, FlowTicket ticket)
+{
+    const std::optional<AchievementsOverview> overview = co_await service->loadOverview(std::move(client));
     if (!ticket)
         co_return;
+    m_failed = !overview;
     if (!overview) {
-        m_state = Failed;
         m_notifier.publish();
         co_return;
     }
@@ -78,7 +50,6 @@ QCoro::Task<void> AchievementsHubScreenModel::load()
                                            [](const AchievementBadge &b) { return b.unlocked; }));
         m_badgesTotal = int(overview->badges.size());
     }
-    m_state = Loaded;
     m_notifier.publish();
 }
 

@@ -3,6 +3,7 @@
 // The achievements hub of the settings panel: the signed-in user's rank,
 // score and badge count from the achievements plugin's overview.
 
+#include "ui/screens/achievements/achievements_page_model.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>
@@ -23,25 +24,10 @@ namespace tarvo {
 class AchievementsService;
 class MediaServerClient;
 
-// What the achievements pages are given by the composition root.
-class AchievementsScreenServices : public QObject {
+class AchievementsHubScreenModel : public AchievementsPageModel {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
-public:
-    explicit AchievementsScreenServices(QObject *parent);
-    static AchievementsScreenServices *create(QQmlEngine *engine, QJSEngine *);
-
-    std::shared_ptr<AchievementsService> achievements;
-    // The signed-in server's client, none while signed out.
-    std::function<std::shared_ptr<MediaServerClient>()> activeClient;
-};
-
-class AchievementsHubScreenModel : public QObject {
-    Q_OBJECT
-    QML_ELEMENT
-    Q_PROPERTY(tarvo::AchievementsScreenServices *services READ services WRITE setServices NOTIFY servicesChanged)
-    Q_PROPERTY(State state READ state NOTIFY stateChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
     Q_PROPERTY(QString tierName READ tierName NOTIFY tierNameChanged)
     Q_PROPERTY(int score READ score NOTIFY scoreChanged)
     Q_PROPERTY(bool topRank READ topRank NOTIFY topRankChanged)
@@ -51,16 +37,11 @@ class AchievementsHubScreenModel : public QObject {
     Q_PROPERTY(int badgesTotal READ badgesTotal NOTIFY badgesTotalChanged)
     Q_PROPERTY(int currentStreak READ currentStreak NOTIFY currentStreakChanged)
 public:
-    enum State { Loading, Loaded, Failed };
-    Q_ENUM(State)
-
     explicit AchievementsHubScreenModel(QObject *parent = nullptr);
     ~AchievementsHubScreenModel() override;
 
-    AchievementsScreenServices *services() const { return m_services; }
-    // Loads the overview once the services are known.
-    void setServices(AchievementsScreenServices *services);
-    State state() const { return m_state; }
+    // No overview after the load.
+    bool failed() const { return m_failed; }
     QString tierName() const { return m_tierName; }
     int score() const { return m_score; }
     bool topRank() const { return m_topRank; }
@@ -70,13 +51,8 @@ public:
     int badgesTotal() const { return m_badgesTotal; }
     int currentStreak() const { return m_currentStreak; }
 
-    // Loads the overview again (the retry of a failed load).
-    Q_INVOKABLE void reload();
-    QCoro::Task<void> load();
-
 signals:
-    void servicesChanged();
-    void stateChanged();
+    void failedChanged();
     void tierNameChanged();
     void scoreChanged();
     void topRankChanged();
@@ -86,9 +62,13 @@ signals:
     void badgesTotalChanged();
     void currentStreakChanged();
 
+protected:
+    QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
+                            FlowTicket ticket) override;
+    void clearResults() override;
+
 private:
-    AchievementsScreenServices *m_services = nullptr;
-    State m_state = Loading;
+    bool m_failed = false;
     QString m_tierName;
     int m_score = 0;
     bool m_topRank = false;
@@ -97,7 +77,6 @@ private:
     int m_badgesEarned = 0;
     int m_badgesTotal = 0;
     int m_currentStreak = 0;
-    FlowGeneration m_loads;
     PropertyNotifier m_notifier;
 };
 

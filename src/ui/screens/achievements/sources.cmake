@@ -1,9 +1,15 @@
 # The achievements pages of the settings panel: the hub with the overview.
 list(APPEND TARVO_APP_SOURCES
+  ui/screens/achievements/achievements_page_model.h ui/screens/achievements/achievements_page_model.cpp
   ui/screens/achievements/achievements_hub_screen_model.h ui/screens/achievements/achievements_hub_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/achievements/AchievementsHubScreen.qml
+  ui/screens/achievements/AchievementsPage.qml
+  ui/screens/achievements/AchievementsPages.qml
+  ui/screens/achievements/AchievementsPageEntry.qml
+  ui/screens/achievements/AchievementsRetryPanel.qml
+  ui/screens/achievements/AchievementsChooseDialog.qml
 )
 # The chats list, the person picker, the new group and the group details.
 list(APPEND TARVO_APP_SOURCES

@@ -1,0 +1,96 @@
+#include "ui/screens/achievements/achievements_page_model.h"
+
+#include "data/services/achievements_service.h"
+
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+Q_LOGGING_CATEGORY(lcAchievementsPage, "tarvotv.achievements.page")
+
+namespace tarvo {
+
+AchievementsScreenServices::AchievementsScreenServices(QObject *parent) : QObject(parent) {}
+
+AchievementsScreenServices *AchievementsScreenServices::create(QQmlEngine *engine, QJSEngine *)
+{
+    return qmlSingletonFor<AchievementsScreenServices>(engine, [engine] { return new AchievementsScreenServices(engine); });
+}
+
+AchievementsPageModel::AchievementsPageModel(QObject *parent) : QObject(parent) {}
+
+AchievementsPageModel::~AchievementsPageModel() { m_loads.close(); }
+
+void AchievementsPageModel::setServices(AchievementsScreenServices *services)
+{
+    if (services == m_services)
+        return;
+    m_services = services;
+    emit servicesChanged();
+    if (!m_madeInQml || m_complete)
+        reload();
+}
+
+void AchievementsPageModel::classBegin() { m_madeInQml = true; }
+
+void AchievementsPageModel::componentComplete()
+{
+    m_complete = true;
+    reload();
+}
+
+void AchievementsPageModel::reload()
+{
+    runDetached(load(), lcAchievementsPage, "loading an achievements page");
+}
+
+void AchievementsPageModel::retry()
+{
+    setLoading(true);
+    reload();
+}
+
+QCoro::Task<void> AchievementsPageModel::load()
+{
+    const FlowTicket ticket = m_loads.start(this);
+    std::shared_ptr<AchievementsService> achievements = service();
+    std::shared_ptr<MediaServerClient> active = client();
+    if (achievements && active) {
+        co_await fetch(std::move(achievements), std::move(active), ticket);
+        if (!ticket)
+            co_return;
+    } else {
+        clearResults();
+    }
+    setLoading(false);
+}
+
+std::shared_ptr<AchievementsService> AchievementsPageModel::service() const
+{
+    return m_services ? m_services->achievements : nullptr;
+}
+
+std::shared_ptr<MediaServerClient> AchievementsPageModel::client() const
+{
+    return m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
+}
+
+bool AchievementsPageModel::reportWrite(bool ok, const std::optional<QString> &message)
+{
+    if (ok)
+        return true;
+    emit writeFailed(message.value_or(QString()));
+    return false;
+}
+
+void AchievementsPageModel::setLoading(bool loading)
+{
+    if (loading == m_loading)
+        return;
+    m_loading = loading;
+    emit loadingChanged();
+}
+
+} // namespace tarvo

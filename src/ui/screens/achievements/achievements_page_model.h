@@ -1,0 +1,111 @@
+#pragma once
+
+// What every achievements and social page's model shares: the services the
+// composition root gives, the loading flag (true from creation until the
+// first load ends, set again only by a retry), the reload through the
+// signed-in server's client (none: no request, the page's empty form), and
+// the reports a page turns into short notices.
+
+#include <async_support/flow_guard.h>
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlparserstatus.h>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tarvo {
+
+class AchievementsService;
+class MediaServerClient;
+
+// What the achievements pages are given by the composition root.
+class AchievementsScreenServices : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+public:
+    explicit AchievementsScreenServices(QObject *parent);
+    static AchievementsScreenServices *create(QQmlEngine *engine, QJSEngine *);
+
+    std::shared_ptr<AchievementsService> achievements;
+    // The signed-in server's client, none while signed out.
+    std::function<std::shared_ptr<MediaServerClient>()> activeClient;
+};
+
+// The base of a page's model. A model made in QML loads once its properties
+// are set (the page's own arguments, then the services); one made in C++
+// loads when it is given the services. A newer load drops what an older one
+// still brings.
+class AchievementsPageModel : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ELEMENT
+    QML_UNCREATABLE("the base of the achievements pages' models")
+    Q_PROPERTY(tarvo::AchievementsScreenServices *services READ services WRITE setServices NOTIFY servicesChanged)
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+public:
+    explicit AchievementsPageModel(QObject *parent = nullptr);
+    ~AchievementsPageModel() override;
+
+    AchievementsScreenServices *services() const { return m_services; }
+    void setServices(AchievementsScreenServices *services);
+    bool loading() const { return m_loading; }
+
+    // Loads again keeping what is shown (a pull to refresh).
+    Q_INVOKABLE void reload();
+    // Shows the loading state again, then loads (the retry panel's button).
+    Q_INVOKABLE void retry();
+    // The load itself; ends when the fetch has ended.
+    QCoro::Task<void> load();
+
+    void classBegin() override;
+    void componentComplete() override;
+
+signals:
+    void servicesChanged();
+    void loadingChanged();
+    // A short notice for the page to show.
+    void noticeRequested(const QString &text);
+    // A write failed: the plugin's text, or empty for the general fallback.
+    void writeFailed(const QString &message);
+
+protected:
+    // The page's requests through `service` with `client`; results are
+    // stored only while `ticket` holds (test it after every co_await, before
+    // touching a member).
+    virtual QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service,
+                                    std::shared_ptr<MediaServerClient> client, FlowTicket ticket) = 0;
+    // After a load without a client or service: the page's empty form.
+    virtual void clearResults() {}
+
+    std::shared_ptr<AchievementsService> service() const;
+    std::shared_ptr<MediaServerClient> client() const;
+    // True when the write succeeded; otherwise asks the page to report it.
+    bool reportWrite(bool ok, const std::optional<QString> &message);
+    template <typename Write>
+    bool reportWrite(const Write &write)
+    {
+        return reportWrite(write.ok, write.message);
+    }
+    // A ticket that turns stale when a newer load starts or the model goes.
+    FlowTicket currentLoad() const { return m_loads.join(const_cast<AchievementsPageModel *>(this)); }
+
+private:
+    void setLoading(bool loading);
+
+    AchievementsScreenServices *m_services = nullptr;
+    bool m_loading = true;
+    bool m_madeInQml = false;
+    bool m_complete = false;
+    FlowGeneration m_loads;
+};
+
+} // namespace tarvo
