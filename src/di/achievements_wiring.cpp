@@ -1,6 +1,7 @@
 #include "di/achievements_wiring.h"
 
 #include "data/services/achievements_service.h"
+#include "preference/user_preferences.h"
 #include "ui/screens/achievements/achievements_hub_screen_model.h"
 #include "util/services/service_registry.h"
 
@@ -14,6 +15,8 @@ std::unique_ptr<AchievementsScreenServices> achievementsScreenServices(ServiceRe
     services->achievements = registry.required<AchievementsService>("The achievements pages");
     const SessionService<MediaServerClient> client = registry.whenRegistered<MediaServerClient>();
     services->activeClient = [client] { return client.current(); };
+    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>("The chat page");
+    services->use24HourClock = [preferences] { return preferences->get(UserPreferences::use24HourClock); };
     return services;
 }
 

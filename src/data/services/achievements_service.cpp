@@ -1435,13 +1435,16 @@ ChatMessagesPoll::~ChatMessagesPoll()
     m_timer.reset();
 }
 
-void ChatMessagesPoll::start()
+void ChatMessagesPoll::start(bool fetchNow)
 {
     if (m_started)
         return;
     m_started = true;
-    if (m_service->isForeground())
-        onForegroundChanged(true);
+    if (!m_service->isForeground())
+        return;
+    if (fetchNow)
+        tick();
+    startTimer();
 }
 
 void ChatMessagesPoll::stop()
@@ -1463,6 +1466,11 @@ void ChatMessagesPoll::onForegroundChanged(bool foreground)
     if (m_timer)
         return;
     tick();
+    startTimer();
+}
+
+void ChatMessagesPoll::startTimer()
+{
     m_timer = m_service->clock()->repeating(AchievementsService::kChatPollInterval, [this] { tick(); });
 }
 

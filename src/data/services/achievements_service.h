@@ -312,7 +312,9 @@ public:
                      QString conversationId, QObject *parent = nullptr);
     ~ChatMessagesPoll() override;
 
-    void start();
+    // With `fetchNow` false the first fetch waits for the first tick (the page
+    // that loads the messages itself).
+    void start(bool fetchNow = true);
     void stop();
     bool isRunning() const;
     const std::optional<std::vector<ChatMessage>> &messages() const { return m_messages; }
@@ -325,6 +327,7 @@ signals:
 private:
     void onForegroundChanged(bool foreground);
     void tick();
+    void startTimer();
 
     std::shared_ptr<AchievementsService> m_service;
     std::shared_ptr<MediaServerClient> m_client;

@@ -26,4 +26,5 @@ QtObject {
         return made
     }
 
+    AchievementsPageEntry { key: "chat-thread"; page: "ChatThreadScreen.qml" }
 }

@@ -38,6 +38,8 @@ public:
     std::shared_ptr<AchievementsService> achievements;
     // The signed-in server's client, none while signed out.
     std::function<std::shared_ptr<MediaServerClient>()> activeClient;
+    // The clock setting of message times; none: the locale's.
+    std::function<bool()> use24HourClock;
 };
 
 // The base of a page's model. A model made in QML loads once its properties

@@ -2,6 +2,7 @@
 list(APPEND TARVO_APP_SOURCES
   ui/screens/achievements/achievements_page_model.h ui/screens/achievements/achievements_page_model.cpp
   ui/screens/achievements/achievements_hub_screen_model.h ui/screens/achievements/achievements_hub_screen_model.cpp
+  ui/screens/achievements/chat_thread_screen_model.h ui/screens/achievements/chat_thread_screen_model.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/achievements/AchievementsHubScreen.qml
@@ -10,6 +11,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/achievements/AchievementsPageEntry.qml
   ui/screens/achievements/AchievementsRetryPanel.qml
   ui/screens/achievements/AchievementsChooseDialog.qml
+  ui/screens/achievements/ChatThreadScreen.qml
 )
 # The chats list, the person picker, the new group and the group details.
 list(APPEND TARVO_APP_SOURCES
