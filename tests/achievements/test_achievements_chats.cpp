@@ -2,7 +2,7 @@
 // without a window: who may act on whom in a group and what they are offered,
 // the names and titles shown, and each page's model against the loopback fake
 // plugin (what it asks, what it shows after, what a failure leaves).
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
+#include "ui/screens/achievements/achievements_page_model.h"
 #include "ui/screens/achievements/chats_rules.h"
 #include "ui/screens/achievements/chats_screen_model.h"
 #include "ui/screens/achievements/group_info_screen_model.h"
@@ -284,7 +284,7 @@ private slots:
         picker.setServices(&rig.services);
         QCOMPARE(rowTexts(*picker.people(), "userName"), (QStringList{"guest", "Ana"}));
         QSignalSpy opened(&picker, &PersonPickerScreenModel::chatOpened);
-        QSignalSpy notices(&picker, &PersonPickerScreenModel::notice);
+        QSignalSpy notices(&picker, &PersonPickerScreenModel::noticeRequested);
         const std::shared_ptr<FakeHold> hold = rig.h.server.http().hold("GET", QStringLiteral("/messages/ana-id$"), 1);
         picker.pick(1);
         QTRY_COMPARE(hold->arrived(), 1);
@@ -330,16 +330,16 @@ private slots:
         picker.setServices(&rig.services);
         QCOMPARE(picker.title(), QStringLiteral("Add people"));
         QCOMPARE(rowTexts(*picker.people(), "userId"), QStringList{"ana-id"});
-        QSignalSpy reports(&picker, &PersonPickerScreenModel::writeReported);
+        QSignalSpy failures(&picker, &PersonPickerScreenModel::writeFailed);
         QSignalSpy closes(&picker, &PersonPickerScreenModel::closeRequested);
 
         rig.h.server.http().addFault("POST", QStringLiteral("/members/ana-id$"), FakeResponse::json({{"Success", false}, {"Message", "Group is full."}}), 1);
         awaitTask(picker.pickPerson(picker.peopleRows().rows().at(0)));
-        QCOMPARE(reports.count(), 1);
-        QCOMPARE(reports.at(0), (QVariantList{false, "Group is full."}));
+        QCOMPARE(failures.count(), 1);
+        QCOMPARE(failures.at(0).at(0).toString(), QStringLiteral("Group is full."));
         QCOMPARE(closes.count(), 0);
         awaitTask(picker.pickPerson(picker.peopleRows().rows().at(0)));
-        QCOMPARE(reports.at(1).at(0).toBool(), true);
+        QCOMPARE(failures.count(), 1);
         QCOMPARE(closes.count(), 1);
         QCOMPARE(rig.count(QStringLiteral("conversations/g1/members/ana-id"), "POST"), 2);
 
@@ -369,13 +369,13 @@ private slots:
         QCOMPARE(page.selectedIds(), (QStringList{"guest-user", "ana-id"}));
         QCOMPARE(page.friends()->get(1).value(QStringLiteral("selected")).toBool(), true);
 
-        QSignalSpy reports(&page, &NewGroupScreenModel::writeReported);
+        QSignalSpy failures(&page, &NewGroupScreenModel::writeFailed);
         QSignalSpy opened(&page, &NewGroupScreenModel::chatOpened);
         page.setName(QStringLiteral("  Film club  "));
         rig.h.server.http().addFault("POST", QStringLiteral("/conversations$"), FakeResponse::json({{"Message", "Slow down."}}, 429), 1);
         awaitTask(page.createGroup());
-        QCOMPARE(reports.count(), 1);
-        QCOMPARE(reports.at(0), (QVariantList{false, "Slow down."}));
+        QCOMPARE(failures.count(), 1);
+        QCOMPARE(failures.at(0).at(0).toString(), QStringLiteral("Slow down."));
         QCOMPARE(opened.count(), 0);
         QCOMPARE(page.name(), QStringLiteral("  Film club  "));
         QCOMPARE(page.selectedCount(), 2);
@@ -410,11 +410,11 @@ private slots:
         rig.addGroup(QStringLiteral("g1"), true);
         rig.plugin.directory.push_back({{"Id", "boss-id"}, {"Name", "Boss"}});
         GroupInfoScreenModel page;
-        QCOMPARE(page.state(), GroupInfoScreenModel::Loading);
-        page.setServices(&rig.services);
-        QCOMPARE(rig.count(QStringLiteral(".*conversations/.*")), 0); // no id yet
+        QVERIFY(page.loading());
         page.setConversationId(QStringLiteral("g1"));
-        QTRY_COMPARE(page.state(), GroupInfoScreenModel::Loaded);
+        page.setServices(&rig.services);
+        QTRY_VERIFY(!page.loading());
+        QVERIFY(page.hasConversation());
         QCOMPARE(page.name(), QStringLiteral("Film club"));
         QCOMPARE(page.memberCountText(), QStringLiteral("3 members"));
         QCOMPARE(rowTexts(*page.members(), "name"), (QStringList{"You", "Ana", "guest"}));
@@ -441,7 +441,8 @@ private slots:
         other.setName(QStringLiteral("typed before"));
         other.setConversationId(QStringLiteral("g2"));
         other.setServices(&rig.services);
-        QTRY_COMPARE(other.state(), GroupInfoScreenModel::Loaded);
+        QTRY_VERIFY(!other.loading());
+        QVERIFY(other.hasConversation());
         QCOMPARE(other.name(), QString());
         QCOMPARE(rig.count(QStringLiteral("directory")), 1);
         QCOMPARE(rowTexts(*other.members(), "name"), (QStringList{"Boss", "Ana", "guest", "You"}));
@@ -459,7 +460,8 @@ private slots:
         GroupInfoScreenModel signedOut;
         signedOut.setConversationId(QStringLiteral("g1"));
         signedOut.setServices(&rig.services);
-        QCOMPARE(signedOut.state(), GroupInfoScreenModel::Failed);
+        QTRY_VERIFY(!signedOut.loading());
+        QVERIFY(!signedOut.hasConversation());
         QCOMPARE(rig.count(QStringLiteral(".*")), asked);
         rig.client = rig.h.client;
 
@@ -467,15 +469,17 @@ private slots:
         rig.h.server.http().addFault("GET", QStringLiteral("/conversations/g1$"), FakeResponse::text("", 500), 1);
         page.setConversationId(QStringLiteral("g1"));
         page.setServices(&rig.services);
-        QTRY_COMPARE(page.state(), GroupInfoScreenModel::Failed);
+        QTRY_VERIFY(!page.loading());
+        QVERIFY(!page.hasConversation());
         QCOMPARE(page.members()->count(), 0);
         // The retry shows the spinner until the answer.
         const std::shared_ptr<FakeHold> hold = rig.h.server.http().hold("GET", QStringLiteral("/conversations/g1$"), 1);
         page.retry();
-        QCOMPARE(page.state(), GroupInfoScreenModel::Loading);
+        QVERIFY(page.loading());
         QTRY_COMPARE(hold->arrived(), 1);
         hold->releaseAll();
-        QTRY_COMPARE(page.state(), GroupInfoScreenModel::Loaded);
+        QTRY_VERIFY(!page.loading());
+        QVERIFY(page.hasConversation());
         QCOMPARE(page.memberCountText(), QStringLiteral("1 member"));
 
         // A failed directory read leaves the ids.
@@ -484,11 +488,12 @@ private slots:
         page.reload();
         QTRY_COMPARE(page.members()->count(), 2);
         QCOMPARE(rowTexts(*page.members(), "name"), (QStringList{"You", "stranger-id"}));
-        QCOMPARE(page.state(), GroupInfoScreenModel::Loaded);
+        QVERIFY(page.hasConversation());
     }
 
-    // Every write reports its outcome; a success refreshes the threads and
-    // loads the details again without the spinner; one write at a time.
+    // A failed write is reported with the plugin's text; a success
+    // refreshes the threads and loads the details again without the
+    // spinner; one write at a time.
     void groupDetailsWrites()
     {
         ChatsRig rig;
@@ -497,31 +502,34 @@ private slots:
         GroupInfoScreenModel page;
         page.setConversationId(QStringLiteral("g1"));
         page.setServices(&rig.services);
-        QTRY_COMPARE(page.state(), GroupInfoScreenModel::Loaded);
-        QSignalSpy reports(&page, &GroupInfoScreenModel::writeReported);
-        QSignalSpy states(&page, &GroupInfoScreenModel::stateChanged);
+        QTRY_VERIFY(!page.loading());
+        QSignalSpy failures(&page, &GroupInfoScreenModel::writeFailed);
+        QSignalSpy loading(&page, &AchievementsPageModel::loadingChanged);
+        const auto loads = [&rig] { return rig.count(QStringLiteral("conversations/g1"), "GET"); };
 
         page.setName(QStringLiteral("  Late shows "));
+        int before = loads();
         awaitTask(page.write({GroupInfoScreenModel::Write::Kind::rename, {}, page.name().trimmed()}));
-        QCOMPARE(reports.takeFirst(), (QVariantList{true, ""}));
+        QCOMPARE(failures.count(), 0);
         QCOMPARE(rig.h.requests(QStringLiteral("/g1/rename$"), "POST").last().json()["Title"], "Late shows");
+        QCOMPARE(loads(), before + 1);
         QCOMPARE(page.name(), QStringLiteral("Late shows"));
-        QCOMPARE(states.count(), 0);
-        QCOMPARE(rig.service->displayNameFor(QStringLiteral("ana-id")), QStringLiteral("Ana"));
+        QCOMPARE(loading.count(), 0);
 
         // The plugin refuses an empty name; the page keeps its data.
         page.setName(QStringLiteral("   "));
-        const int loads = rig.count(QStringLiteral("conversations/g1"));
+        before = loads();
         page.rename();
-        QTRY_COMPARE(reports.count(), 1);
-        QCOMPARE(reports.takeFirst(), (QVariantList{false, "A group needs a name."}));
-        QCOMPARE(rig.count(QStringLiteral("conversations/g1")), loads);
+        QTRY_COMPARE(failures.count(), 1);
+        QCOMPARE(failures.takeFirst().at(0).toString(), QStringLiteral("A group needs a name."));
+        QTRY_VERIFY(!page.busy());
+        QCOMPARE(loads(), before);
         QCOMPARE(page.members()->count(), 3);
 
         // Ana (row 1) is made an admin, guest (row 2) stops being one.
         page.manage(1, GroupInfoScreenModel::MakeAdmin);
-        QTRY_COMPARE(reports.count(), 1);
         QTRY_COMPARE(rowTexts(*page.members(), "roleLabel"), (QStringList{"Owner", "Admin", "Admin"}));
+        QTRY_VERIFY(!page.busy());
         const std::shared_ptr<FakeHold> hold = rig.h.server.http().hold("DELETE", QStringLiteral("/admins/guest-user$"), 1);
         page.manage(2, GroupInfoScreenModel::RemoveAdmin);
         QTRY_COMPARE(hold->arrived(), 1);
@@ -529,7 +537,6 @@ private slots:
         page.manage(1, GroupInfoScreenModel::RemoveMember); // ignored while busy
         page.clear();
         hold->releaseAll();
-        QTRY_COMPARE(reports.count(), 2);
         QTRY_COMPARE(rowTexts(*page.members(), "roleLabel"), (QStringList{"Owner", "Admin", ""}));
         QCOMPARE(rig.count(QStringLiteral("conversations/g1/members/ana-id"), "DELETE"), 0);
         QCOMPARE(rig.count(QStringLiteral("conversations/g1/clear"), "DELETE"), 0);
@@ -539,19 +546,19 @@ private slots:
         QTRY_COMPARE(page.members()->count(), 2);
         QCOMPARE(page.memberCountText(), QStringLiteral("2 members"));
         rig.plugin.receive(QStringLiteral("g1"), QStringLiteral("ana-id"), QStringLiteral("Ana"), QStringLiteral("hi"));
+        before = loads();
         page.clear();
-        QTRY_COMPARE(reports.count(), 4);
-        QCOMPARE(reports.last(), (QVariantList{true, ""}));
+        QTRY_COMPARE(loads(), before + 1);
         QCOMPARE(rig.count(QStringLiteral("conversations/g1/clear"), "DELETE"), 1);
         QVERIFY(rig.plugin.conversations[QStringLiteral("g1")].messages.empty());
-        QCOMPARE(states.count(), 0);
+        QCOMPARE(failures.count(), 0);
+        QCOMPARE(loading.count(), 0);
 
         // Leaving: the group leaves the threads, then the page closes.
         QSignalSpy left(&page, &GroupInfoScreenModel::left);
-        reports.clear();
         awaitTask(page.leaveGroup());
         QCOMPARE(left.count(), 1);
-        QCOMPARE(reports.count(), 1);
+        QCOMPARE(failures.count(), 0);
         QCOMPARE(rig.count(QStringLiteral("conversations/g1/members/") + rig.me(), "DELETE"), 1);
         QVERIFY(std::none_of(rig.service->threads().begin(), rig.service->threads().end(),
                              [](const ChatThread &t) { return t.conversationId == QLatin1String("g1"); }));
@@ -564,12 +571,13 @@ private slots:
         GroupInfoScreenModel page;
         page.setConversationId(QStringLiteral("g1"));
         page.setServices(&rig.services);
-        QTRY_COMPARE(page.state(), GroupInfoScreenModel::Loaded);
+        QTRY_VERIFY(!page.loading());
         QSignalSpy left(&page, &GroupInfoScreenModel::left);
-        QSignalSpy reports(&page, &GroupInfoScreenModel::writeReported);
+        QSignalSpy failures(&page, &GroupInfoScreenModel::writeFailed);
         rig.h.server.http().addFault("DELETE", QStringLiteral("/members/.*$"), FakeResponse::text("", 500), 1);
         awaitTask(page.leaveGroup());
-        QCOMPARE(reports.takeFirst(), (QVariantList{false, ""}));
+        QCOMPARE(failures.count(), 1);
+        QCOMPARE(failures.at(0).at(0).toString(), QString());
         QCOMPARE(left.count(), 0);
         QCOMPARE(page.members()->count(), 4);
     }

@@ -2,10 +2,9 @@ import QtQuick
 
 // The achievements and social pages by key: `component(key)` gives the page
 // to push, or null for a key not (yet) in the table. One line per page.
-QtObject {
+AchievementsPageTable {
     id: table
 
-    default property list<AchievementsPageEntry> entries
     property var built: ({})
 
     function component(key) {
@@ -27,4 +26,9 @@ QtObject {
     }
 
     AchievementsPageEntry { key: "chat-thread"; page: "ChatThreadScreen.qml" }
+    AchievementsPageEntry { key: "chats"; page: "ChatsScreen.qml" }
+    AchievementsPageEntry { key: "new-chat"; page: "PersonPickerScreen.qml" }
+    AchievementsPageEntry { key: "person-picker"; page: "PersonPickerScreen.qml" }
+    AchievementsPageEntry { key: "group-info"; page: "GroupInfoScreen.qml" }
+    AchievementsPageEntry { key: "new-group"; page: "NewGroupScreen.qml" }
 }

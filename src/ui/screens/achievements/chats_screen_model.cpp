@@ -4,7 +4,7 @@
 #include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/achievements/achievement_rules.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
+#include "ui/screens/achievements/achievements_page_model.h"
 #include "ui/screens/achievements/chats_rules.h"
 
 #include <async_support/clock.h>
@@ -18,8 +18,8 @@ namespace tarvo {
 
 namespace {
 
-using ChatsListRow = ChatThreadRow;
-using ChatsListModel = RecordListModel<ChatThreadRow>;
+using ChatsListRow = ChatsListEntry;
+using ChatsListModel = RecordListModel<ChatsListEntry>;
 
 } // namespace
 

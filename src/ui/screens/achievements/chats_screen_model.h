@@ -15,7 +15,7 @@ namespace tarvo {
 
 class AchievementsScreenServices;
 
-struct ChatThreadRow {
+struct ChatsListEntry {
     QString conversationId;
     bool isGroup = false;
     QString otherUserId;
@@ -24,7 +24,7 @@ struct ChatThreadRow {
     QString previewText;
     QString timeText;
     QString imageUrl;
-    bool operator==(const ChatThreadRow &) const = default;
+    bool operator==(const ChatsListEntry &) const = default;
 };
 
 class ChatsScreenModel : public QObject {
@@ -41,7 +41,7 @@ public:
     // Shows the service's threads and starts one refresh with the signed-in client.
     void setServices(AchievementsScreenServices *services);
     RecordListModelBase *threads() { return &m_threads; }
-    const RecordListModel<ChatThreadRow> &threadRows() const { return m_threads; }
+    const RecordListModel<ChatsListEntry> &threadRows() const { return m_threads; }
     bool empty() const { return m_threads.count() == 0; }
 
 signals:
@@ -52,7 +52,7 @@ private:
     void rebuild();
 
     AchievementsScreenServices *m_services = nullptr;
-    RecordListModel<ChatThreadRow> m_threads;
+    RecordListModel<ChatsListEntry> m_threads;
     QMetaObject::Connection m_changed;
     PropertyNotifier m_notifier;
 };

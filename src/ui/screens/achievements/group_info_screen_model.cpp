@@ -2,7 +2,6 @@
 
 #include "data/services/achievements_service.h"
 #include "l10n/app_localizations.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
 #include "ui/screens/achievements/chats_rules.h"
 
 #include <async_support/detached_task.h>
@@ -35,7 +34,7 @@ GroupInfoScreenModel::MemberAction actionOf(chats_rules::MemberChoice choice)
 } // namespace
 
 GroupInfoScreenModel::GroupInfoScreenModel(QObject *parent)
-    : QObject(parent)
+    : AchievementsPageModel(parent)
     , m_members({GroupInfoModel::field("userId", &GroupInfoRow::userId), GroupInfoModel::field("name", &GroupInfoRow::name),
                  GroupInfoModel::field("roleLabel", &GroupInfoRow::roleLabel), GroupInfoModel::field("manageable", &GroupInfoRow::manageable),
                  GroupInfoModel::field("imageUrl", &GroupInfoRow::imageUrl)},
@@ -43,24 +42,16 @@ GroupInfoScreenModel::GroupInfoScreenModel(QObject *parent)
     , m_notifier(this)
 {
     m_notifier.start();
+    connect(this, &AchievementsPageModel::servicesChanged, this, &GroupInfoScreenModel::followService);
 }
 
-GroupInfoScreenModel::~GroupInfoScreenModel()
-{
-    m_loads.close();
-    m_lifetime.close();
-}
+GroupInfoScreenModel::~GroupInfoScreenModel() { m_lifetime.close(); }
 
-void GroupInfoScreenModel::setServices(AchievementsScreenServices *services)
+void GroupInfoScreenModel::followService()
 {
-    if (services == m_services)
-        return;
     QObject::disconnect(m_changed);
-    m_services = services;
-    emit servicesChanged();
-    if (m_services && m_services->achievements)
-        m_changed = connect(m_services->achievements.get(), &AchievementsService::changed, this, &GroupInfoScreenModel::rebuild);
-    startLoad();
+    if (const std::shared_ptr<AchievementsService> achievements = service())
+        m_changed = connect(achievements.get(), &AchievementsService::changed, this, &GroupInfoScreenModel::rebuild);
 }
 
 void GroupInfoScreenModel::setConversationId(const QString &id)
@@ -69,15 +60,6 @@ void GroupInfoScreenModel::setConversationId(const QString &id)
         return;
     m_conversationId = id;
     emit conversationIdChanged();
-    startLoad();
-}
-
-void GroupInfoScreenModel::startLoad()
-{
-    if (m_started || !m_services || m_conversationId.isEmpty())
-        return;
-    m_started = true;
-    reload();
 }
 
 void GroupInfoScreenModel::setName(const QString &name)
@@ -94,37 +76,17 @@ QString GroupInfoScreenModel::memberCountText() const
     return currentAppLocalizations().chatMemberCount(m_conversation ? int(m_conversation->participantIds.size()) : 0);
 }
 
-QString GroupInfoScreenModel::me() const
-{
-    return chats_rules::currentUserId(m_services && m_services->activeClient ? m_services->activeClient() : nullptr);
-}
+QString GroupInfoScreenModel::me() const { return chats_rules::currentUserId(client()); }
 
-void GroupInfoScreenModel::reload()
+QCoro::Task<void> GroupInfoScreenModel::fetch(std::shared_ptr<AchievementsService> service,
+                                              std::shared_ptr<MediaServerClient> client, FlowTicket ticket)
 {
-    runDetached(load(), lcGroupInfo, "loading the group's details");
-}
-
-void GroupInfoScreenModel::retry()
-{
-    m_state = Loading;
-    m_notifier.publish();
-    reload();
-}
-
-QCoro::Task<void> GroupInfoScreenModel::load()
-{
-    const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
-    if (!service || !client) {
-        m_state = m_conversation ? Loaded : Failed;
-        m_notifier.publish();
-        co_return;
+    std::optional<ChatConversation> conversation;
+    if (!m_conversationId.isEmpty()) {
+        conversation = co_await service->fetchConversation(client, m_conversationId);
+        if (!ticket)
+            co_return;
     }
-    std::optional<ChatConversation> conversation = co_await service->fetchConversation(client, m_conversationId);
-    if (!ticket)
-        co_return;
     m_conversation = std::move(conversation);
     if (m_conversation) {
         setName(m_conversation->title.value_or(QString()));
@@ -137,15 +99,15 @@ QCoro::Task<void> GroupInfoScreenModel::load()
             m_directory = chats_rules::directoryNames(users);
         }
     }
-    m_state = m_conversation ? Loaded : Failed;
     rebuild();
 }
 
+void GroupInfoScreenModel::clearResults() { rebuild(); }
+
 void GroupInfoScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
+    const std::shared_ptr<AchievementsService> service = this->service();
+    const std::shared_ptr<MediaServerClient> client = this->client();
     QList<GroupInfoRow> rows;
     if (m_conversation) {
         const AppLocalizations l10n = currentAppLocalizations();
@@ -203,9 +165,8 @@ void GroupInfoScreenModel::leave()
 
 QCoro::Task<void> GroupInfoScreenModel::write(Write what)
 {
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
+    const std::shared_ptr<AchievementsService> service = this->service();
+    const std::shared_ptr<MediaServerClient> client = this->client();
     if (!service || !client || m_busy)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
@@ -234,8 +195,7 @@ QCoro::Task<void> GroupInfoScreenModel::write(Write what)
         co_return;
     m_busy = false;
     m_notifier.publish();
-    emit writeReported(result.ok, result.message.value_or(QString()));
-    if (!result.ok)
+    if (!reportWrite(result))
         co_return;
     co_await service->refreshSocial(client);
     if (!alive)
@@ -245,9 +205,8 @@ QCoro::Task<void> GroupInfoScreenModel::write(Write what)
 
 QCoro::Task<void> GroupInfoScreenModel::leaveGroup()
 {
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
+    const std::shared_ptr<AchievementsService> service = this->service();
+    const std::shared_ptr<MediaServerClient> client = this->client();
     const QString self = chats_rules::currentUserId(client);
     if (!service || !client)
         co_return;
@@ -255,8 +214,7 @@ QCoro::Task<void> GroupInfoScreenModel::leaveGroup()
     const SocialWrite<> result = co_await service->removeGroupMember(client, m_conversationId, self);
     if (!alive)
         co_return;
-    emit writeReported(result.ok, result.message.value_or(QString()));
-    if (!result.ok)
+    if (!reportWrite(result))
         co_return;
     co_await service->refreshSocial(client);
     if (!alive)

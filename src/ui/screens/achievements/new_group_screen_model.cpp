@@ -1,7 +1,7 @@
 #include "ui/screens/achievements/new_group_screen_model.h"
 
 #include "data/services/achievements_service.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
+#include "ui/screens/achievements/achievements_page_model.h"
 #include "ui/screens/achievements/chats_rules.h"
 
 #include <async_support/detached_task.h>
@@ -108,8 +108,12 @@ QCoro::Task<void> NewGroupScreenModel::createGroup()
         co_return;
     m_busy = false;
     m_notifier.publish();
-    emit writeReported(created.ok, created.message.value_or(QString()));
-    if (!created.ok || !created.value)
+    if (!created.ok) {
+        emit writeFailed(created.message.value_or(QString()));
+        co_return;
+    }
+    // A success without a conversation leaves the page as it is.
+    if (!created.value)
         co_return;
     co_await service->refreshSocial(client);
     if (!alive)

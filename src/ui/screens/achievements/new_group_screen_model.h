@@ -33,6 +33,7 @@ class NewGroupScreenModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(tarvo::AchievementsScreenServices *services READ services WRITE setServices NOTIFY servicesChanged)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY nameChanged)
+    Q_PROPERTY(int nameLimit READ nameLimit CONSTANT)
     Q_PROPERTY(tarvo::RecordListModelBase *friends READ friends CONSTANT)
     Q_PROPERTY(bool hasFriends READ hasFriends NOTIFY hasFriendsChanged)
     Q_PROPERTY(int selectedCount READ selectedCount NOTIFY selectedCountChanged)
@@ -49,6 +50,7 @@ public:
     void setServices(AchievementsScreenServices *services);
     QString name() const { return m_name; }
     void setName(const QString &name);
+    static int nameLimit() { return kNameLimit; }
     RecordListModelBase *friends() { return &m_friends; }
     const RecordListModel<GroupFriendRow> &friendRows() const { return m_friends; }
     bool hasFriends() const { return m_friends.count() > 0; }
@@ -69,7 +71,8 @@ signals:
     void selectedCountChanged();
     void canCreateChanged();
     void busyChanged();
-    void writeReported(bool ok, const QString &message);
+    // A write failed: the plugin's text, or empty for the general fallback.
+    void writeFailed(const QString &message);
     // The group exists: its chat takes this page's place.
     void chatOpened(const QString &conversationId, const QString &title);
 

@@ -2,7 +2,7 @@
 
 #include "data/services/achievements_service.h"
 #include "l10n/app_localizations.h"
-#include "ui/screens/achievements/achievements_hub_screen_model.h"
+#include "ui/screens/achievements/achievements_page_model.h"
 #include "ui/screens/achievements/chats_rules.h"
 
 #include <async_support/detached_task.h>
@@ -120,7 +120,7 @@ QCoro::Task<void> PersonPickerScreenModel::pickPerson(PickPersonRow person)
         m_busy = false;
         m_notifier.publish();
         if (!conversationId) {
-            emit notice(currentAppLocalizations().friendsActionFailed());
+            emit noticeRequested(currentAppLocalizations().friendsActionFailed());
             co_return;
         }
         emit chatOpened(*conversationId, person.userName, person.userId);
@@ -131,9 +131,11 @@ QCoro::Task<void> PersonPickerScreenModel::pickPerson(PickPersonRow person)
         co_return;
     m_busy = false;
     m_notifier.publish();
-    emit writeReported(added.ok, added.message.value_or(QString()));
-    if (added.ok)
-        emit closeRequested();
+    if (!added.ok) {
+        emit writeFailed(added.message.value_or(QString()));
+        co_return;
+    }
+    emit closeRequested();
 }
 
 } // namespace tarvo

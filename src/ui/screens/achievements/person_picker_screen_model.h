@@ -75,10 +75,10 @@ signals:
     void busyChanged();
     // The one-to-one chat with the picked person: this page gives way to it.
     void chatOpened(const QString &conversationId, const QString &title, const QString &otherUserId);
-    // A write's outcome, for the page's report (the fallback text when no message).
-    void writeReported(bool ok, const QString &message);
-    // Said on this page.
-    void notice(const QString &text);
+    // A write failed: the plugin's text, or empty for the general fallback.
+    void writeFailed(const QString &message);
+    // A short notice on this page.
+    void noticeRequested(const QString &text);
     // The person was added: the picker closes.
     void closeRequested();
 

@@ -9,6 +9,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/achievements/AchievementsPage.qml
   ui/screens/achievements/AchievementsPages.qml
   ui/screens/achievements/AchievementsPageEntry.qml
+  ui/screens/achievements/AchievementsPageTable.qml
   ui/screens/achievements/AchievementsRetryPanel.qml
   ui/screens/achievements/AchievementsChooseDialog.qml
   ui/screens/achievements/ChatThreadScreen.qml
@@ -20,4 +21,10 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/achievements/person_picker_screen_model.h ui/screens/achievements/person_picker_screen_model.cpp
   ui/screens/achievements/new_group_screen_model.h ui/screens/achievements/new_group_screen_model.cpp
   ui/screens/achievements/group_info_screen_model.h ui/screens/achievements/group_info_screen_model.cpp
+)
+list(APPEND TARVO_APP_QML
+  ui/screens/achievements/ChatsScreen.qml
+  ui/screens/achievements/PersonPickerScreen.qml
+  ui/screens/achievements/NewGroupScreen.qml
+  ui/screens/achievements/GroupInfoScreen.qml
 )
