@@ -316,6 +316,39 @@ private slots:
         QCOMPARE(opened.count(), 2);
     }
 
+    // A picker or new-group page closed while its request runs: the answer
+    // changes nothing (under the sanitizers: touches nothing gone).
+    void pagesClosedWhileTheirWriteRuns()
+    {
+        ChatsRig rig;
+        rig.refresh();
+        const std::shared_ptr<FakeHold> hold = rig.h.server.http().hold("GET", QStringLiteral("/messages/ana-id$"), 1);
+        auto picker = std::make_unique<PersonPickerScreenModel>();
+        picker->setServices(&rig.services);
+        picker->pick(1);
+        QTRY_COMPARE(hold->arrived(), 1);
+        picker.reset();
+        const std::shared_ptr<FakeHold> creating = rig.h.server.http().hold("POST", QStringLiteral("/conversations$"), 1);
+        auto group = std::make_unique<NewGroupScreenModel>();
+        group->setServices(&rig.services);
+        group->toggle(0);
+        group->toggle(1);
+        group->create();
+        QTRY_COMPARE(creating->arrived(), 1);
+        group.reset();
+        hold->releaseAll();
+        creating->releaseAll();
+        const auto answered = [&rig] {
+            const QList<FakeRequest> all = rig.h.requests(QStringLiteral("/(messages/ana-id|conversations)$"));
+            return all.size() == 2
+                   && std::all_of(all.begin(), all.end(), [](const FakeRequest &r) { return r.answeredStatus != 0; });
+        };
+        QTRY_VERIFY(answered());
+        // A round trip after theirs: the gone page started no refresh of its own.
+        rig.refresh();
+        QCOMPARE(rig.count(QStringLiteral("messages/threads")), 2);
+    }
+
     // Adding to a group offers the friends not in it; a pick adds and closes,
     // a failure is reported and the picker stays.
     void addPeoplePicker()
