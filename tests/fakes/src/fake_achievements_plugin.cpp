@@ -1,7 +1,5 @@
 #include "fakes/fake_achievements_plugin.h"
 
-#include <algorithm>
-
 #include <QBuffer>
 #include <QColor>
 #include <QDateTime>
@@ -127,12 +125,9 @@ json FakeAchievementsPlugin::threads(const QString &me) const
     json list = json::array();
     for (auto it = conversations.constBegin(); it != conversations.constEnd(); ++it) {
         const Conversation &c = it.value();
-        // A group the user left (or was removed from) is no thread of theirs.
-        if (c.group) {
-            const json ids = c.conversation.value("participantIds", json::array());
-            if (std::find(ids.begin(), ids.end(), json(s(me))) == ids.end())
-                continue;
-        }
+        // A group the user left is no thread of theirs.
+        if (c.group && c.leftBy.contains(me))
+            continue;
         json thread = {{"conversationId", s(it.key())}, {"type", c.group ? "group" : "direct"},
                        {"otherUserName", s(c.group ? q(c.conversation, "title") : c.otherUserName)},
                        {"otherUserId", s(c.otherUserId)}, {"participants", c.participants},
@@ -447,8 +442,11 @@ void FakeAchievementsPlugin::install()
             conversations[r.params.value(QStringLiteral("id"))].conversation[key].push_back(s(r.params.value(QStringLiteral("other"))));
             return ok();
         });
-        route("DELETE", path, [this, key](const FakeRequest &r, const QString &) {
-            json &ids = conversations[r.params.value(QStringLiteral("id"))].conversation[key];
+        route("DELETE", path, [this, key](const FakeRequest &r, const QString &user) {
+            Conversation &c = conversations[r.params.value(QStringLiteral("id"))];
+            if (key == "participantIds" && r.params.value(QStringLiteral("other")) == user)
+                c.leftBy.insert(user);
+            json &ids = c.conversation[key];
             const std::string other = s(r.params.value(QStringLiteral("other")));
             for (auto it = ids.begin(); it != ids.end();)
                 it = *it == other ? ids.erase(it) : it + 1;

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -54,6 +55,7 @@ public:
         nlohmann::json participants = nlohmann::json::array(); // {"UserId", "UserName"}
         nlohmann::json messages = nlohmann::json::array();     // oldest first
         int unread = 0;
+        QSet<QString> leftBy; // users who left the group: it is no thread of theirs
     };
     QMap<QString, Conversation> conversations;
     QMap<QString, QByteArray> attachments;
