@@ -1,10 +1,19 @@
 import QtQuick
 
 // The achievements and social pages by key: `component(key)` gives the page
-// to push, or null for a key not (yet) in the table. One line per page.
-AchievementsPageTable {
+// to push, or null for a key not (yet) in the table. One line per page in
+// `entries`: its key and its file in this folder.
+QtObject {
     id: table
 
+    readonly property var entries: [
+        { key: "chat-thread", page: "ChatThreadScreen.qml" },
+        { key: "chats", page: "ChatsScreen.qml" },
+        { key: "new-chat", page: "PersonPickerScreen.qml" },
+        { key: "person-picker", page: "PersonPickerScreen.qml" },
+        { key: "group-info", page: "GroupInfoScreen.qml" },
+        { key: "new-group", page: "NewGroupScreen.qml" },
+    ]
     property var built: ({})
 
     function component(key) {
@@ -25,10 +34,4 @@ AchievementsPageTable {
         return made
     }
 
-    AchievementsPageEntry { key: "chat-thread"; page: "ChatThreadScreen.qml" }
-    AchievementsPageEntry { key: "chats"; page: "ChatsScreen.qml" }
-    AchievementsPageEntry { key: "new-chat"; page: "PersonPickerScreen.qml" }
-    AchievementsPageEntry { key: "person-picker"; page: "PersonPickerScreen.qml" }
-    AchievementsPageEntry { key: "group-info"; page: "GroupInfoScreen.qml" }
-    AchievementsPageEntry { key: "new-group"; page: "NewGroupScreen.qml" }
 }

@@ -9,7 +9,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/achievements/AchievementsPage.qml
   ui/screens/achievements/AchievementsPages.qml
   ui/screens/achievements/AchievementsPageEntry.qml
-  ui/screens/achievements/AchievementsPageTable.qml
   ui/screens/achievements/AchievementsRetryPanel.qml
   ui/screens/achievements/AchievementsChooseDialog.qml
   ui/screens/achievements/ChatThreadScreen.qml
