@@ -74,6 +74,19 @@ FakeAchievementsPlugin::FakeAchievementsPlugin(FakeMediaServer &server)
     install();
 }
 
+QString FakeAchievementsPlugin::nameOf(const QString &userId) const
+{
+    for (const json &f : friends.value("Friends", json::array())) {
+        if (q(f, "UserId") == userId)
+            return q(f, "UserName");
+    }
+    for (const json &u : directory) {
+        if (q(u, "Id") == userId)
+            return q(u, "Name");
+    }
+    return userId;
+}
+
 QString FakeAchievementsPlugin::now() const
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
@@ -112,6 +125,9 @@ json FakeAchievementsPlugin::threads(const QString &me) const
     json list = json::array();
     for (auto it = conversations.constBegin(); it != conversations.constEnd(); ++it) {
         const Conversation &c = it.value();
+        // A group the user left is no thread of theirs.
+        if (c.group && c.leftBy.contains(me))
+            continue;
         json thread = {{"conversationId", s(it.key())}, {"type", c.group ? "group" : "direct"},
                        {"otherUserName", s(c.group ? q(c.conversation, "title") : c.otherUserName)},
                        {"otherUserId", s(c.otherUserId)}, {"participants", c.participants},
@@ -385,9 +401,16 @@ void FakeAchievementsPlugin::install()
         const QString id = QStringLiteral("g%1").arg(m_nextId++);
         Conversation &c = conversations[id];
         c.group = true;
+        // The creator is a member too, listed first.
+        json members = json::array({s(user)});
+        for (const json &other : body.value("ParticipantIds", json::array())) {
+            if (other.is_string() && other != s(user)) {
+                members.push_back(other);
+                c.participants.push_back({{"UserId", other}, {"UserName", s(nameOf(QString::fromStdString(other)))}});
+            }
+        }
         c.conversation = {{"id", s(id)}, {"title", body.value("Title", json())}, {"createdByUserId", s(user)},
-                          {"participantIds", body.value("ParticipantIds", json::array())},
-                          {"adminIds", json::array({s(user)})}};
+                          {"participantIds", members}, {"adminIds", json::array({s(user)})}};
         return ok({{"Conversation", c.conversation}});
     });
     route("POST", QStringLiteral("users/{userId}/conversations/{id}/messages"), [this](const FakeRequest &r, const QString &user) {
@@ -435,8 +458,11 @@ void FakeAchievementsPlugin::install()
             conversations[r.params.value(QStringLiteral("id"))].conversation[key].push_back(s(r.params.value(QStringLiteral("other"))));
             return ok();
         });
-        route("DELETE", path, [this, key](const FakeRequest &r, const QString &) {
-            json &ids = conversations[r.params.value(QStringLiteral("id"))].conversation[key];
+        route("DELETE", path, [this, key](const FakeRequest &r, const QString &user) {
+            Conversation &c = conversations[r.params.value(QStringLiteral("id"))];
+            if (key == "participantIds" && r.params.value(QStringLiteral("other")) == user)
+                c.leftBy.insert(user);
+            json &ids = c.conversation[key];
             const std::string other = s(r.params.value(QStringLiteral("other")));
             for (auto it = ids.begin(); it != ids.end();)
                 it = *it == other ? ids.erase(it) : it + 1;
@@ -444,7 +470,10 @@ void FakeAchievementsPlugin::install()
         });
     }
     route("POST", QStringLiteral("users/{userId}/conversations/{id}/rename"), [this](const FakeRequest &r, const QString &) {
-        conversations[r.params.value(QStringLiteral("id"))].conversation["title"] = bodyOf(r).value("Title", "");
+        const std::string title = bodyOf(r).value("Title", "");
+        if (title.empty())
+            return FakeResponse::json({{"Success", false}, {"Message", "A group needs a name."}});
+        conversations[r.params.value(QStringLiteral("id"))].conversation["title"] = title;
         return ok();
     });
     route("DELETE", QStringLiteral("users/{userId}/conversations/{id}/clear"), [this](const FakeRequest &r, const QString &) {
@@ -565,6 +594,7 @@ void FakeAchievementsPlugin::seedDemo()
                                      {"Year", 2008}, {"RunTimeMinutes", 10}},
                                     {{"Id", "chase-show"}, {"Name", "Sintel"}, {"Type", "Series"}, {"Year", 2010}},
                                     {{"Id", "chase-plain"}, {"Name", "Tears of Steel"}}})}};
+    seedDemoGroup();
 }
 
 void FakeAchievementsPlugin::addToInventory(const json &offer)
@@ -616,6 +646,31 @@ void FakeAchievementsPlugin::seedSpendingAndStats()
                        {"TopDirectors", json::array({{{"Name", "Agnès Varda"}, {"Count", 2}}})},
                        {"TopActors", json::array({{{"Name", "Tilda Swinton"}, {"Count", 3}}, {{"Name", "Song Kang-ho"}, {"Count", 2}}})}};
     recaps["year"] = nullptr;
+}
+
+void FakeAchievementsPlugin::seedDemoGroup()
+{
+    // The server's own two users, whichever signs in: "guest" made the group
+    // and "demo" helps run it; Ana is an ordinary member.
+    QString demoId, guestId;
+    for (const json &u : m_server.library().value("Users", json::array())) {
+        if (q(u, "Name") == QLatin1String("demo"))
+            demoId = q(u, "Id");
+        else if (q(u, "Name") == QLatin1String("guest"))
+            guestId = q(u, "Id");
+    }
+    Conversation &group = conversations[QStringLiteral("g-movie-night")];
+    group.group = true;
+    group.participants = json::array({{{"UserId", s(demoId)}, {"UserName", "demo"}},
+                                      {{"UserId", s(guestId)}, {"UserName", "guest"}},
+                                      {{"UserId", "ana-id"}, {"UserName", "Ana"}}});
+    group.conversation = {{"id", "g-movie-night"}, {"title", "Movie night 🍿"}, {"createdByUserId", s(guestId)},
+                          {"participantIds", json::array({s(guestId), s(demoId), "ana-id"})},
+                          {"adminIds", json::array({s(demoId)})}};
+    receive(QStringLiteral("g-movie-night"), QStringLiteral("ana-id"), QStringLiteral("Ana"),
+            QStringLiteral("Friday? I'll bring snacks 🎉"));
+    receive(QStringLiteral("g-movie-night"), guestId, QStringLiteral("guest"), QStringLiteral("Friday works, 8 pm"));
+    group.unread = 0; // read: the friends entry's count stays the chats' above
 }
 
 } // namespace tarvo::test

@@ -24,6 +24,11 @@ QtObject {
         { key: "find-people", page: "FindPeopleScreen.qml" },
         { key: "friend-profile", page: "FriendProfileScreen.qml" },
         { key: "privacy", page: "SocialPrivacyScreen.qml" },
+        { key: "chats", page: "ChatsScreen.qml" },
+        { key: "new-chat", page: "PersonPickerScreen.qml" },
+        { key: "person-picker", page: "PersonPickerScreen.qml" },
+        { key: "group-info", page: "GroupInfoScreen.qml" },
+        { key: "new-group", page: "NewGroupScreen.qml" },
     ]
     property var built: ({})
 

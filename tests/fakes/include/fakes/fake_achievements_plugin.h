@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -57,6 +58,7 @@ public:
         nlohmann::json participants = nlohmann::json::array(); // {"UserId", "UserName"}
         nlohmann::json messages = nlohmann::json::array();     // oldest first
         int unread = 0;
+        QSet<QString> leftBy; // users who left the group: it is no thread of theirs
     };
     QMap<QString, Conversation> conversations;
     QMap<QString, QByteArray> attachments;
@@ -69,9 +71,13 @@ public:
 
     // A plugin with content for the demo server and the application's tests:
     // a rank, badges of each rarity (some unlocked), quests, a shop, a
-    // leaderboard, two friends and an incoming request, and two chats with
-    // unread messages (one with a photo).
+    // leaderboard, two friends and an incoming request, two chats with
+    // unread messages (one with a photo) and a group chat.
     void seedDemo();
+    // The group chat of the demo (called by seedDemo): "Movie night 🍿",
+    // made by the server's user "guest", run with "demo" as an admin, with
+    // Ana as a member.
+    void seedDemoGroup();
 
     // The badge chase's answer for every badge; null: one suggested film.
     nlohmann::json chase;
@@ -100,6 +106,8 @@ private:
                std::function<FakeResponse(const FakeRequest &, const QString &user)> handler);
     nlohmann::json threads(const QString &me) const;
     QString now() const;
+    // A friend's or the directory's name of the user, else the id.
+    QString nameOf(const QString &userId) const;
 
     FakeMediaServer &m_server;
     QList<std::pair<QByteArray, QString>> m_routes;
