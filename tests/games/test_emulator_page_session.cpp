@@ -15,6 +15,7 @@
 
 #include <QJSEngine>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QUrlQuery>
 #include <QtTest>
@@ -57,6 +58,8 @@ private slots:
     void secondExitDoesNothing();
     void sessionGoneDuringUpload();
     void saveStateRules();
+    void stateText_data();
+    void stateText();
 };
 
 namespace {
@@ -682,6 +685,49 @@ void TestEmulatorPageSession::saveStateRules()
     page.evaluate("window.state = 'AAEC';");
     QVERIFY(awaitTask(rig.session->saveState()));
     QCOMPARE(rig.uploads(), QStringList{kStateKey});
+}
+
+void TestEmulatorPageSession::stateText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QByteArray>("bytes");
+    const auto row = [](const char *name, const QString &text, std::optional<QByteArray> bytes) {
+        QTest::newRow(name) << text << bytes.has_value() << bytes.value_or(QByteArray());
+    };
+    row("whole groups", QStringLiteral("AAEC+/+/"), QByteArray("\x00\x01\x02\xfb\xff\xbf", 6));
+    row("one pad", QStringLiteral("AAECAAE="), QByteArray("\x00\x01\x02\x00\x01", 5));
+    row("two pads", QStringLiteral("AA=="), QByteArray("\x00", 1));
+    row("unpadded", QStringLiteral("AAECAAE"), QByteArray("\x00\x01\x02\x00\x01", 5));
+    row("pad inside", QStringLiteral("AA=AAAEC"), std::nullopt);
+    row("three pads", QStringLiteral("A==="), std::nullopt);
+    row("pad on an unpadded length", QStringLiteral("AAECAA="), std::nullopt);
+    row("space", QStringLiteral("AAEC AAE"), std::nullopt);
+    row("url alphabet", QStringLiteral("AAEC-_-_"), std::nullopt);
+    // U+0141 ends in the byte of 'A': a decoder reading single bytes takes it.
+    row("beyond Latin-1", QStringLiteral("AAEC") + QChar(0x0141) + QStringLiteral("AEC"), std::nullopt);
+    row("beyond Latin-1 in a padded group", QStringLiteral("AAEC") + QChar(0x0141) + QStringLiteral("A=="), std::nullopt);
+    QRandomGenerator noise(127);
+    for (const int extra : {0, 1, 2}) {
+        QByteArray bytes(3 * 512 * 1024 + extra, Qt::Uninitialized);
+        for (char &b : bytes)
+            b = char(noise.bounded(256));
+        QTest::addRow("1.5 MiB and %d", extra) << QString::fromLatin1(bytes.toBase64()) << true << bytes;
+    }
+    QByteArray broken = QByteArray(3 * 512 * 1024, 'x').toBase64();
+    broken[broken.size() / 2] = '*';
+    row("1.5 MiB, one stray character", QString::fromLatin1(broken), std::nullopt);
+}
+
+void TestEmulatorPageSession::stateText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(QByteArray, bytes);
+    const std::optional<QByteArray> read = readPageStateText(text);
+    QCOMPARE(read.has_value(), valid);
+    if (valid)
+        QVERIFY(*read == bytes);
 }
 
 TARVO_TEST_GUILESS_MAIN(TestEmulatorPageSession)

@@ -7,6 +7,7 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <array>
 
 namespace tarvo::games {
 
@@ -157,6 +158,66 @@ QList<EmulatorOption> readEmulatorOptions(const QString &text)
         options.append(option);
     }
     return options;
+}
+
+namespace {
+
+constexpr quint8 kNotBase64 = 0xff;
+
+constexpr std::array<quint8, 256> base64Digits()
+{
+    std::array<quint8, 256> digits{};
+    digits.fill(kNotBase64);
+    const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (quint8 i = 0; i < 64; ++i)
+        digits[static_cast<unsigned char>(alphabet[i])] = i;
+    return digits;
+}
+
+constexpr std::array<quint8, 256> kBase64Digits = base64Digits();
+
+quint32 digitOf(char16_t c) { return c < 256 ? kBase64Digits[c] : kNotBase64; }
+
+} // namespace
+
+std::optional<QByteArray> readPageStateText(QStringView text)
+{
+    const qsizetype size = text.size();
+    // Whole groups of four with at most the last one padded: the table's way;
+    // any other text (unpadded, or not Base64 at all) the general decoder's.
+    if (size % 4 == 0) {
+        const char16_t *in = text.utf16();
+        qsizetype padding = 0;
+        if (size > 0 && in[size - 1] == u'=')
+            padding = size > 1 && in[size - 2] == u'=' ? 2 : 1;
+        QByteArray bytes(size / 4 * 3 - padding, Qt::Uninitialized);
+        char *out = bytes.data();
+        const qsizetype whole = padding ? size - 4 : size;
+        quint32 invalid = 0;
+        for (qsizetype i = 0; i < whole; i += 4) {
+            const quint32 a = digitOf(in[i]), b = digitOf(in[i + 1]), c = digitOf(in[i + 2]), d = digitOf(in[i + 3]);
+            invalid |= a | b | c | d;
+            const quint32 group = (a << 18) | (b << 12) | (c << 6) | d;
+            *out++ = char(group >> 16);
+            *out++ = char(group >> 8);
+            *out++ = char(group);
+        }
+        if (padding) {
+            const qsizetype i = size - 4;
+            const quint32 a = digitOf(in[i]), b = digitOf(in[i + 1]), c = padding == 1 ? digitOf(in[i + 2]) : 0;
+            invalid |= a | b | c;
+            const quint32 group = (a << 18) | (b << 12) | (c << 6);
+            *out++ = char(group >> 16);
+            if (padding == 1)
+                *out++ = char(group >> 8);
+        }
+        if (invalid < 64)
+            return bytes;
+    }
+    auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
 }
 
 namespace emulator_page {

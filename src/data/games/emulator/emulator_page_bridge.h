@@ -63,6 +63,11 @@ struct EmulatorOption {
 // The page's options document (a JSON list); anything unreadable gives none.
 QList<EmulatorOption> readEmulatorOptions(const QString &text);
 
+// The bytes of the page's Base64 state text (the standard alphabet, padding
+// optional but exact when present), nothing when the text is not Base64.
+// Several times faster than the general decoder on a state of megabytes.
+std::optional<QByteArray> readPageStateText(QStringView text);
+
 namespace emulator_page {
 
 // The version of the page's controller-settings interface this player speaks.

@@ -249,12 +249,12 @@ QCoro::Task<bool> EmulatorPageSession::saveState()
                                   << answerKind(answer) + QLatin1Char(')');
         co_return false;
     }
-    const auto decoded = QByteArray::fromBase64Encoding(text->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.isEmpty())
+    std::optional<QByteArray> decoded = readPageStateText(*text);
+    if (!decoded || decoded->isEmpty())
         throw std::runtime_error("The page's save state is not Base64");
-    co_await api->putSave(saveId, decoded.decoded, kStateKind);
-    qCInfo(lcGames).noquote().nospace() << "[GameEmulatorScreen] Save state persisted: " << decoded.decoded.size()
-                                        << " B";
+    const qsizetype stored = decoded->size();
+    co_await api->putSave(saveId, *std::move(decoded), kStateKind);
+    qCInfo(lcGames).noquote().nospace() << "[GameEmulatorScreen] Save state persisted: " << stored << " B";
     co_return true;
 }
 
