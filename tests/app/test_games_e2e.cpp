@@ -204,8 +204,17 @@ private slots:
         QTRY_COMPARE(focused(), QStringLiteral("gamePrimaryAction"));
         // A game without a choice of player has no core button: play at once.
         QVERIFY(!detail->canSelectCore());
+        // Covered by the game's page, the system page holds no box art.
+        QVERIFY(!system->artworkActive());
+        const qsizetype hintsBefore = games.priorityRequests().size();
         press(Qt::Key_Escape);
         QTRY_COMPARE(screenOf(), QStringLiteral("GameSystemScreen"));
+        // Back on it, its games around the focus go to the server again, the
+        // focused one (still being prepared) first, and its posters show their art.
+        QTRY_VERIFY_WITH_TIMEOUT(games.priorityRequests().size() > hintsBefore, 10000);
+        QVERIFY2(QByteArray::fromStdString(games.priorityRequests().last().dump()).contains("snes-12"),
+                 games.priorityRequests().last().dump().c_str());
+        QTRY_VERIFY_WITH_TIMEOUT(artIs(app, window, QStringLiteral("gamePoster_0"), RetroArtworkImage::Ready), 20000);
         press(Qt::Key_Escape);
         QTRY_COMPARE(screenOf(), QStringLiteral("GameLibraryScreen"));
 

@@ -1,17 +1,22 @@
 // A games page's artwork part and its image item: which source or address
 // each game's artwork has as the set-up goes, the priority bands around the
 // focus and across the gate, the previews' sources from their descriptors,
-// and the item's load, reports, gate and drawing.
+// and the item's load, reports, gate and drawing; and the poster card that
+// shows it: its active look, what it draws, its taps and hover, and its
+// plain image where the page has no retro artwork.
 
 #include "ui/screens/games/game_artwork.h"
 #include "ui/screens/games/game_grid_layout.h"
+#include "ui/screens/games/game_poster_card_item.h"
 #include "ui/screens/games/retro_artwork_image.h"
+#include "ui/navigation/route_page.h"
 
 #include "data/games/retro_artwork_gate.h"
 #include "data/games/retro_artwork_sources.h"
 
 #include "fakes/fake_clock.h"
 #include "memory_artwork_cache.h"
+#include "qml_scene.h"
 #include "test_registry.h"
 
 #include <server_core/http_client_exception.h>
@@ -48,6 +53,7 @@ public:
 class RecordingSource : public RetroArtworkDataSource {
 public:
     QHash<QString, RetroArtworkImageReference> references; // box art by game id
+    QHash<QString, RetroArtworkImageReference> otherRoles; // by "game|role"
     QList<QStringList> bands;
     QStringList loaded;
     QList<std::optional<int>> failures;
@@ -64,6 +70,8 @@ public:
     }
     std::optional<RetroArtworkImageReference> imageFor(const QString &gameId, const QString &role) const override
     {
+        if (const auto other = otherRoles.constFind(gameId + QLatin1Char('|') + role); other != otherRoles.cend())
+            return *other;
         if (role != QLatin1String("boxart") || !references.contains(gameId))
             return std::nullopt;
         return references.value(gameId);
@@ -137,6 +145,24 @@ struct ArtworkRig {
     }
     void cover(bool covered) { gate->setRouteCovered(covered, &coverer); }
 };
+
+// One poster card at (20, 20), 100 wide, in a window of its own.
+const QByteArray kPosterCard = R"(
+    GamePosterCard {
+        objectName: "card"
+        x: 20; y: 20; width: 100; height: 200
+        title: "Super Mario World"
+        gameId: "g1"
+        fallbackColor: "#2060a0"
+        focusColor: "#ff00ff"
+    })";
+
+GamePosterCardItem *posterCardIn(const tarvo::test::QmlScene &scene)
+{
+    return qobject_cast<GamePosterCardItem *>(scene.item(QStringLiteral("card")));
+}
+
+QRgb windowPixel(QQuickWindow *window, int x, int y) { return window->grabWindow().pixelColor(x, y).rgb(); }
 
 } // namespace game_artwork_test
 using namespace game_artwork_test;
@@ -355,6 +381,274 @@ private slots:
         QCOMPARE(pixelAt(95, 50), QColor(Qt::blue).rgb());
         // The corner is cut round.
         QCOMPARE(pixelAt(1, 1), QColor(Qt::black).rgb());
+    }
+
+    // A backdrop's chain of roles: the first from the failed ones on that the
+    // page has a source or an address for.
+    void backdropChain_data()
+    {
+        QTest::addColumn<bool>("services");
+        QTest::addColumn<QString>("known"); // per role (snap, title, box art): s source, a address, - nothing
+        QTest::addColumn<QStringList>("fallbacks");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("step");
+        const QStringList none{QString(), QString(), QString()};
+        const QStringList boxArtAddress{QString(), QString(), QStringLiteral("/thumb/g1")};
+        QTest::newRow("the screenshot") << true << "sas" << none << 0 << 0;
+        QTest::newRow("the title screen's address") << true << "-as" << none << 0 << 1;
+        QTest::newRow("the box art") << true << "--s" << none << 0 << 2;
+        QTest::newRow("the screenshot failed") << true << "sas" << none << 1 << 1;
+        QTest::newRow("screenshot and title failed") << true << "ss-" << none << 2 << 3;
+        QTest::newRow("nothing known") << true << "---" << boxArtAddress << 0 << 3;
+        QTest::newRow("no services: the box art's address") << false << "---" << boxArtAddress << 0 << 2;
+        QTest::newRow("no services, no address") << false << "---" << none << 0 << 3;
+    }
+    void backdropChain()
+    {
+        QFETCH(bool, services);
+        QFETCH(QString, known);
+        QFETCH(QStringList, fallbacks);
+        QFETCH(int, from);
+        QFETCH(int, step);
+        ArtworkRig rig(services);
+        const QStringList roles{QStringLiteral("snap"), QStringLiteral("title"), QStringLiteral("boxart")};
+        for (int i = 0; i < 3; ++i) {
+            RetroArtworkSource source = boxArt(QStringLiteral("g1"));
+            source.role = roles.at(i);
+            const RetroArtworkImageReference reference =
+                known.at(i) == u's' ? RetroArtworkImageReference{source, std::nullopt}
+                                    : RetroArtworkImageReference{std::nullopt, QStringLiteral("/thumb/") + roles.at(i)};
+            if (known.at(i) != u'-')
+                rig.source->otherRoles.insert(QStringLiteral("g1|") + roles.at(i), reference);
+        }
+        GameArtwork artwork;
+        artwork.start(&rig.services, QStringLiteral("lib"), QStringLiteral("snes"));
+        QCOMPARE(artwork.artworkStep(QStringLiteral("g1"), roles, fallbacks, from), step);
+    }
+
+    // Another page pushed over the page: no artwork shows or loads, the
+    // transfers stop and the source hears of it; shown again, the page sends
+    // its band anew although its row is the same.
+    void aCoveredPageStopsAndSendsItsBandOnReturn()
+    {
+        ArtworkRig rig;
+        rig.source->references.insert(QStringLiteral("g1"), {boxArt(QStringLiteral("g1")), std::nullopt});
+        RoutePage route(RoutePage::Data{});
+        GameArtwork artwork;
+        artwork.followRoute(&route);
+        artwork.start(&rig.services, QStringLiteral("lib"), QStringLiteral("snes"));
+        artwork.setGames({QStringLiteral("g1"), QStringLiteral("g2")});
+        artwork.schedulePriority(0, 6, 0, 200);
+        QCOMPARE(rig.source->bands.size(), 1);
+        RetroArtworkImage item;
+        parserStatus(item).classBegin();
+        item.setSize(QSizeF(100, 134));
+        item.setArtwork(&artwork);
+        item.setGameId(QStringLiteral("g1"));
+        parserStatus(item).componentComplete();
+        rig.clock->advance(100);
+        QTRY_COMPARE(item.status(), RetroArtworkImage::Ready);
+        // A page not yet shown is not covered; shown, then covered.
+        route.setActive(true);
+        QVERIFY(!artwork.routeCovered());
+        route.setActive(false);
+        QVERIFY(artwork.routeCovered());
+        QVERIFY(!artwork.active());
+        QCOMPARE(rig.source->covered, 1);
+        QVERIFY(!item.managed());
+        QVERIFY(item.image().isNull());
+        QVERIFY(!artwork.sourceFor(QStringLiteral("g1"), QStringLiteral("boxart")));
+        artwork.schedulePriority(0, 6, 0, 200);
+        QCOMPARE(rig.source->bands.size(), 1);
+        route.setActive(true);
+        QCOMPARE(rig.source->reentered, 1);
+        QCOMPARE(rig.source->bands.size(), 2);
+        QCOMPARE(rig.source->bands.last().first(), QStringLiteral("g1"));
+        QVERIFY(item.managed());
+        rig.clock->advance(100);
+        QTRY_COMPARE(item.status(), RetroArtworkImage::Ready);
+    }
+
+    // A blurred role is blurred on the worker: the bands' edges run into each other.
+    void aBlurredImageIsBlurredAfterDecoding_data()
+    {
+        QTest::addColumn<int>("sigma");
+        QTest::newRow("sharp") << 0;
+        QTest::newRow("blurred") << 8;
+    }
+    void aBlurredImageIsBlurredAfterDecoding()
+    {
+        QFETCH(int, sigma);
+        ArtworkRig rig;
+        rig.source->references.insert(QStringLiteral("g1"), {boxArt(QStringLiteral("g1")), std::nullopt});
+        GameArtwork artwork;
+        artwork.start(&rig.services, QStringLiteral("lib"), QStringLiteral("snes"));
+        RetroArtworkImage item;
+        parserStatus(item).classBegin();
+        item.setSize(QSizeF(100, 134));
+        item.setBlurSigma(sigma);
+        item.setArtwork(&artwork);
+        item.setGameId(QStringLiteral("g1"));
+        parserStatus(item).componentComplete();
+        rig.clock->advance(100);
+        QTRY_COMPARE(item.status(), RetroArtworkImage::Ready);
+        // Decoded 100 wide: red from 25 to 50, blue from 50 to 75.
+        const QColor nearEdge = item.image().pixelColor(48, 25);
+        QCOMPARE(nearEdge.blue() > 0, sigma > 0);
+        QVERIFY(nearEdge.red() > 0);
+    }
+
+    // The card is active while it is hovered or shown focused: its art box
+    // grows (when growth is on) and gets the frame.
+    void posterCardActiveLook_data()
+    {
+        QTest::addColumn<bool>("hover");
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<bool>("growth");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("at rest") << false << false << true << false << 1.0;
+        QTest::newRow("focused") << false << true << true << true << 1.05;
+        QTest::newRow("hovered") << true << false << true << true << 1.05;
+        QTest::newRow("focused, growth off") << false << true << false << true << 1.0;
+    }
+    void posterCardActiveLook()
+    {
+        QFETCH(bool, hover);
+        QFETCH(bool, focused);
+        QFETCH(bool, growth);
+        QFETCH(bool, active);
+        QFETCH(qreal, scale);
+        tarvo::test::QmlScene scene;
+        QVERIFY(scene.load(kPosterCard, {300, 300}));
+        GamePosterCardItem *card = posterCardIn(scene);
+        QVERIFY(card);
+        card->setFocusExpansion(growth);
+        card->setFocused(focused);
+        QTest::mouseMove(scene.window, hover ? QPoint(70, 80) : QPoint(280, 280));
+        QTRY_COMPARE(card->isActive(), active);
+        QTRY_COMPARE(card->artBox()->scale(), scale);
+        QCOMPARE(card->frame() && card->frame()->isVisible(), active);
+        // The box grows from its bottom centre.
+        QCOMPARE(card->artBox()->transformOrigin(), QQuickItem::Bottom);
+        // The card leaves its active state again.
+        card->setFocused(false);
+        QTest::mouseMove(scene.window, QPoint(280, 280));
+        QTRY_VERIFY(!card->isActive());
+        QTRY_COMPARE(card->artBox()->scale(), 1.0);
+        if (card->frame())
+            QVERIFY(!card->frame()->isVisible());
+    }
+
+    // The coloured tile until the art has loaded, then the art over it; the
+    // frame outside the box while focused; the title in at most two lines.
+    void posterCardDrawsTileArtFrameAndTitle()
+    {
+        ArtworkRig rig;
+        rig.source->references.insert(QStringLiteral("g1"), {boxArt(QStringLiteral("g1")), std::nullopt});
+        GameArtwork artwork;
+        artwork.start(&rig.services, QStringLiteral("lib"), QStringLiteral("snes"));
+        tarvo::test::QmlScene scene;
+        QVERIFY(scene.load(kPosterCard, {300, 300}));
+        scene.window->setColor(Qt::black);
+        GamePosterCardItem *card = posterCardIn(scene);
+        QVERIFY(card);
+        card->setFocusExpansion(false);
+        card->setArtwork(&artwork);
+        QVERIFY(card->retroArt()->managed());
+        QVERIFY(!card->plainArt());
+        QTRY_COMPARE(windowPixel(scene.window, 25, 90), QColor(0x20, 0x60, 0xa0).rgb());
+        // The theme's card radius rounds the tile: its corner shows the window.
+        QVERIFY(std::isfinite(card->radius()) && card->radius() > 0);
+        QCOMPARE(windowPixel(scene.window, 20, 20), QColor(Qt::black).rgb());
+        rig.clock->advance(100);
+        QTRY_COMPARE(card->retroArt()->status(), RetroArtworkImage::Ready);
+        // The middle of the wide image covers the box: red at its left.
+        QTRY_COMPARE(windowPixel(scene.window, 25, 90), QColor(Qt::red).rgb());
+        QCOMPARE(windowPixel(scene.window, 18, 90), QColor(Qt::black).rgb());
+        card->setFocused(true);
+        QTRY_COMPARE(windowPixel(scene.window, 18, 90), QColor(0xff, 0x00, 0xff).rgb());
+        // Two lines under the box, the card as high as box, gap and lines.
+        card->setTitle(QStringLiteral("Super Mario World Deluxe Edition Remastered Collection"));
+        QTRY_VERIFY(card->labelLines().value(1).endsWith(QChar(0x2026)));
+        QCOMPARE(card->labelLines().size(), 2);
+        QVERIFY(card->implicitHeight() > 134 + 6 + 20);
+        QVERIFY(card->implicitHeight() < 134 + 6 + 50);
+        card->setTitle(QStringLiteral("Tetris"));
+        QTRY_COMPARE(card->labelLines(), QStringList{QStringLiteral("Tetris")});
+    }
+
+    void posterCardTapsHoversAndReadsItsTitle()
+    {
+        tarvo::test::QmlScene scene;
+        QVERIFY(scene.load(kPosterCard, {300, 300}));
+        GamePosterCardItem *card = posterCardIn(scene);
+        QVERIFY(card);
+        QSignalSpy tapped(card, &GamePosterCardItem::tapped);
+        QSignalSpy started(card, &GamePosterCardItem::hoverStarted);
+        QSignalSpy ended(card, &GamePosterCardItem::hoverEnded);
+        QTest::mouseMove(scene.window, QPoint(70, 80));
+        QTRY_COMPARE(started.count(), 1);
+        // The title below the box takes the tap too.
+        QTest::mouseClick(scene.window, Qt::LeftButton, {}, QPoint(70, 165));
+        QTRY_COMPARE(tapped.count(), 1);
+        QTest::mouseClick(scene.window, Qt::RightButton, {}, QPoint(70, 80));
+        QCOMPARE(tapped.count(), 1);
+        QTest::mouseMove(scene.window, QPoint(280, 280));
+        QTRY_COMPARE(ended.count(), 1);
+        QAccessible::setActive(true);
+        DrawnItem::tellAllWindows();
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(card);
+        QVERIFY(read);
+        QCOMPARE(read->role(), QAccessible::Button);
+        QCOMPARE(read->text(QAccessible::Name), QStringLiteral("Super Mario World"));
+        QAccessible::setActive(false);
+    }
+
+    // The plain image is made only where the page shows the plugin's
+    // address instead of retro artwork, and goes with the address.
+    void posterCardPlainImage_data()
+    {
+        QTest::addColumn<bool>("services");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("imageUrl");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("retro artwork") << true << "source" << "/fallback" << "";
+        QTest::newRow("the source's address") << true << "address" << "/fallback" << "/thumb/g1";
+        QTest::newRow("nothing known") << true << "" << "/fallback" << "";
+        QTest::newRow("no artwork services") << false << "" << "/fallback" << "/fallback";
+        QTest::newRow("no artwork services, no address") << false << "" << "" << "";
+    }
+    void posterCardPlainImage()
+    {
+        QFETCH(bool, services);
+        QFETCH(QString, kind);
+        QFETCH(QString, imageUrl);
+        QFETCH(QString, plain);
+        ArtworkRig rig(services);
+        if (kind == QLatin1String("source"))
+            rig.source->references.insert(QStringLiteral("g1"), {boxArt(QStringLiteral("g1")), std::nullopt});
+        else if (kind == QLatin1String("address"))
+            rig.source->references.insert(QStringLiteral("g1"), {std::nullopt, QStringLiteral("/thumb/g1")});
+        GameArtwork artwork;
+        artwork.start(&rig.services, QStringLiteral("lib"), QStringLiteral("snes"));
+        tarvo::test::QmlScene scene;
+        QVERIFY(scene.load(kPosterCard, {300, 300}));
+        GamePosterCardItem *card = posterCardIn(scene);
+        QVERIFY(card);
+        card->setImageUrl(imageUrl);
+        card->setArtwork(&artwork);
+        QCOMPARE(card->plainAddress(), plain);
+        QCOMPARE(card->plainArt() != nullptr, !plain.isEmpty());
+        if (card->plainArt()) {
+            QCOMPARE(card->plainArt()->objectName(), QStringLiteral("gamePosterArt"));
+            QCOMPARE(card->plainArt()->property("source").toString(), plain);
+            QCOMPARE(card->plainArt()->parentItem(), card->artBox());
+        }
+        // Another game the page knows nothing of: no address, no image.
+        card->setImageUrl(QString());
+        card->setGameId(QStringLiteral("g9"));
+        QVERIFY(!card->plainArt());
     }
 };
 

@@ -254,7 +254,7 @@ QSGNode *DrawnItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         m_imagesChanged = false;
         node->show(
             window(), m_images, [](const DrawnImage &image) -> const QImage & { return image.image; },
-            [](const DrawnImage &image) { return image.rect; });
+            [](const DrawnImage &image) { return image.rect; }, m_imagesInAtlas);
     }
     return node;
 }

@@ -116,6 +116,12 @@ protected:
     qreal devicePixelRatio() const;
     // A change of size draws anew (on by default).
     void setRedrawOnResize(bool redraw) { m_redrawOnResize = redraw; }
+    // The images go into the scene graph's shared texture atlas (on by
+    // default); off for an item whose images are its own and many (a grid's
+    // artwork), each then a texture of its own: writing a new image into the
+    // atlas texture while the last frame still draws from it waits for that
+    // frame on a software rasteriser.
+    void setImagesInAtlas(bool atlas) { m_imagesInAtlas = atlas; }
     // Drawn anew by itself as it completes, enters a window or another pixel
     // ratio or parent (on by default); off for an item whose nodes follow
     // other items and that draws nothing at polish.
@@ -231,6 +237,7 @@ private:
     bool m_dirty = true;
     bool m_imagesChanged = false;
     bool m_redrawOnResize = true;
+    bool m_imagesInAtlas = true;
     bool m_autoRedraw = true;
     Accessibility m_accessibilityWritten;
     bool m_accessibilityKept = false;

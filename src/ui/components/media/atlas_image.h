@@ -29,11 +29,13 @@ inline QSGImageNode *newAtlasImageNode(QQuickWindow *window, bool ownsTexture)
     return node;
 }
 
-// The image as a texture that may lie in the atlas, its alpha kept.
-inline QSGTexture *atlasTexture(QQuickWindow *window, const QImage &image)
+// The image as a texture that may lie in the atlas (unless `atlas` is
+// false), its alpha kept.
+inline QSGTexture *atlasTexture(QQuickWindow *window, const QImage &image, bool atlas = true)
 {
     return window->createTextureFromImage(
-        image, QQuickWindow::CreateTextureOptions(QQuickWindow::TextureCanUseAtlas | QQuickWindow::TextureHasAlphaChannel));
+        image, atlas ? QQuickWindow::CreateTextureOptions(QQuickWindow::TextureCanUseAtlas | QQuickWindow::TextureHasAlphaChannel)
+                     : QQuickWindow::CreateTextureOptions(QQuickWindow::TextureHasAlphaChannel));
 }
 
 // The node of an item that shows one image: none while there is no image,
@@ -104,8 +106,10 @@ public:
 
     // Shows `images` (each with its rect; null images are skipped): the
     // nodes there are take them in turn, new ones are appended, the rest go.
+    // `atlas` false: each image a texture of its own (an image shown once, by
+    // one item, that would otherwise be written into the shared atlas).
     template <typename Images, typename ImageOf, typename RectOf>
-    void show(QQuickWindow *window, const Images &images, ImageOf imageOf, RectOf rectOf)
+    void show(QQuickWindow *window, const Images &images, ImageOf imageOf, RectOf rectOf, bool atlas = true)
     {
         std::vector<std::shared_ptr<QSGTexture>> textures;
         textures.reserve(std::size(images));
@@ -114,7 +118,7 @@ public:
             const QImage &image = imageOf(entry);
             if (image.isNull())
                 continue;
-            std::shared_ptr<QSGTexture> texture = textureOf(window, image);
+            std::shared_ptr<QSGTexture> texture = textureOf(window, image, atlas);
             auto *node = static_cast<QSGImageNode *>(next);
             if (node) {
                 node->setTexture(texture.get());
@@ -142,12 +146,16 @@ private:
     struct Key {
         QQuickWindow *window = nullptr;
         qint64 image = 0; // QImage::cacheKey
-        bool operator<(const Key &o) const { return std::tie(window, image) < std::tie(o.window, o.image); }
+        bool atlas = true;
+        bool operator<(const Key &o) const
+        {
+            return std::tie(window, image, atlas) < std::tie(o.window, o.image, o.atlas);
+        }
     };
-    static std::shared_ptr<QSGTexture> textureOf(QQuickWindow *window, const QImage &image)
+    static std::shared_ptr<QSGTexture> textureOf(QQuickWindow *window, const QImage &image, bool atlas)
     {
         static SharedTextures<Key> shared;
-        return shared.get(Key{window, image.cacheKey()}, [&] { return atlasTexture(window, image); });
+        return shared.get(Key{window, image.cacheKey(), atlas}, [&] { return atlasTexture(window, image, atlas); });
     }
 
     std::vector<std::shared_ptr<QSGTexture>> m_textures; // those of the children, in order

@@ -10,7 +10,7 @@ Item {
     property bool active: false
     property color focusColor: FocusEnvironment.focusColor
     property bool suppressFocusGlow: false
-    property real radius: Theme.radius("cardRadius")
+    property real radius: Theme.radius(Theme.borders.cardRadius.value)
 
     Rectangle {
         visible: frame.active && !frame.suppressFocusGlow

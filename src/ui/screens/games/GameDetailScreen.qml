@@ -45,7 +45,11 @@ FocusScope {
         visible: screen.gameId.length > 0 && !screen.loading && screen.errorText.length === 0
         width: parent.width
         height: page.portrait ? 320 : parent.height
-        property int step: 0
+        readonly property var roles: screen.backdropSteps.map(s => s.role)
+        readonly property var fallbacks: screen.backdropSteps.map(s => s.url)
+        // Roles before this one failed.
+        property int from: 0
+        readonly property int step: (screen.artwork.revision, screen.artwork.artworkStep(screen.gameId, roles, fallbacks, from))
         readonly property var current: step < screen.backdropSteps.length ? screen.backdropSteps[step] : null
         Rectangle {
             anchors.fill: parent
@@ -55,17 +59,29 @@ FocusScope {
                 GradientStop { position: 1; color: Qt.darker(screen.fallbackColor, 2.2) }
             }
         }
+        RetroArtworkImage {
+            id: backdropRetro
+            objectName: "gameBackdropRetroArt"
+            anchors.fill: parent
+            artwork: screen.artwork
+            gameId: backdrop.current ? screen.gameId : ""
+            role: backdrop.current ? backdrop.current.role : "boxart"
+            fallbackAddress: backdrop.current ? backdrop.current.url : ""
+            decodeWidth: 1920
+            blurSigma: backdrop.current && backdrop.current.blurred ? 24 : 0
+            onFailed: Qt.callLater(() => backdrop.from = backdrop.step + 1)
+        }
         ArtworkImage {
             id: backdropArt
             objectName: "gameBackdropArt"
             anchors.fill: parent
-            active: screen.artworkActive && backdrop.current !== null
-            source: backdrop.current ? backdrop.current.url : ""
+            active: screen.artworkActive && backdrop.current !== null && !backdropRetro.managed && backdropRetro.address.length > 0
+            source: backdropRetro.address
             authorization: true
             maxDecodeWidth: 1920
             blurSigma: backdrop.current && backdrop.current.blurred ? 24 : 0
             // The next role, once this one failed (after the change settled).
-            onStatusChanged: if (status === Image.Error) Qt.callLater(() => backdrop.step += 1)
+            onStatusChanged: if (status === Image.Error) Qt.callLater(() => backdrop.from = backdrop.step + 1)
         }
         Rectangle {
             visible: !page.portrait

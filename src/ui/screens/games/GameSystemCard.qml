@@ -32,7 +32,7 @@ Item {
         Rectangle {
             id: face
             anchors.fill: parent
-            radius: Theme.radius("cardRadius")
+            radius: Theme.radius(Theme.borders.cardRadius.value)
             color: card.system.color || "#333"
             border.width: 1
             border.color: Theme.withOpacity(Theme.colors.onSurface, 0.08)

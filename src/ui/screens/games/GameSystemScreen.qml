@@ -24,37 +24,78 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: Theme.colors.background }
 
-    // The settled game's blurred box art behind a veil.
+    // The settled game's artwork, blurred, behind a veil: its screenshot,
+    // else its title screen, else its box art, over a gradient of its colour.
     Item {
         id: backdrop
+        objectName: "gameSystemBackdrop"
         anchors.fill: parent
+        clip: true
         visible: page.grid.showBackdrop && backdropTimer.settled.length > 0
+        readonly property var roles: ["snap", "title", "boxart"]
+        readonly property var fallbacks: ["", "", backdropTimer.settledUrl]
+        readonly property int blurAmount: 16
+        // Roles before this one failed for the settled game.
+        property int from: 0
+        readonly property int step: visible ? (screen.artwork.revision, screen.artwork.artworkStep(backdropTimer.settled, roles, fallbacks, from))
+                                            : roles.length
+        Rectangle {
+            anchors.centerIn: parent
+            width: Math.hypot(parent.width, parent.height)
+            height: width
+            // A vertical gradient turned to run from the top-left corner to the bottom-right one.
+            rotation: Math.atan2(parent.height, parent.width) * 180 / Math.PI - 90
+            gradient: Gradient {
+                GradientStop { position: 0; color: backdropTimer.settledColor }
+                GradientStop { position: 1; color: Qt.tint(backdropTimer.settledColor, Theme.withOpacity(Theme.colors.background, 0.7)) }
+            }
+        }
+        RetroArtworkImage {
+            id: backdropRetro
+            objectName: "gameSystemBackdropRetroArt"
+            anchors.fill: parent
+            artwork: screen.artwork
+            gameId: backdrop.step < backdrop.roles.length ? backdropTimer.settled : ""
+            role: backdrop.roles[Math.min(backdrop.step, backdrop.roles.length - 1)]
+            fallbackAddress: backdrop.fallbacks[Math.min(backdrop.step, backdrop.roles.length - 1)]
+            decodeWidth: backdrop.blurAmount > 0 ? 480 : 960
+            blurSigma: backdrop.blurAmount
+            onFailed: Qt.callLater(() => backdrop.from = backdrop.step + 1)
+        }
         ArtworkImage {
             anchors.fill: parent
-            active: screen.artworkActive && backdrop.visible
-            source: backdropTimer.settledUrl
+            active: screen.artworkActive && backdrop.visible && !backdropRetro.managed && backdropRetro.address.length > 0
+            source: backdropRetro.address
             authorization: true
-            decodeWidth: 480
-            blurSigma: 16
+            decodeWidth: backdrop.blurAmount > 0 ? 480 : 960
+            blurSigma: backdrop.blurAmount
+            onStatusChanged: if (status === Image.Error) Qt.callLater(() => backdrop.from = backdrop.step + 1)
         }
     }
+    // The veil over the backdrop; without one it would lay the page's colour
+    // over itself, a blended layer of the whole window in every frame for nothing.
     Rectangle {
         anchors.fill: parent
+        visible: backdrop.visible
         color: Theme.colors.background
-        opacity: backdrop.visible ? 0.54 : 0.86
+        opacity: 0.54
     }
     // The backdrop follows a game only after it rested 700 ms.
     Timer {
         id: backdropTimer
         property string settled
         property string settledUrl
+        property color settledColor: Theme.colors.background
         property string pending
         interval: 700
         onTriggered: {
             if (pending === screen.activeGameId && pending.length > 0) {
-                settled = pending
                 const at = posters.currentIndex
-                settledUrl = at >= 0 && at < posters.count ? posters.itemAtIndex(at)?.imageUrl ?? "" : ""
+                const cell = at >= 0 && at < posters.count ? posters.itemAtIndex(at) : null
+                settledUrl = cell?.imageUrl ?? ""
+                settledColor = cell?.color ?? Theme.colors.background
+                backdrop.from = 0
+                settled = pending
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "ui/screens/games/game_artwork.h"
 
 #include "ui/screens/games/game_grid_layout.h"
+#include "ui/navigation/route_page.h"
 
 #include "data/games/games_log.h"
 #include "data/games/retro_artwork_gate.h"
@@ -51,7 +52,7 @@ void GameArtwork::start(GamesScreenServices *services, const QString &libraryId,
     m_libraryId = libraryId;
     if (auto gate = this->gate()) {
         m_wasOpen = gate->isOpen();
-        m_gateListener = gate->addListener([this] { gateChanged(); });
+        m_gateListener = gate->addListener([this] { activityChanged(); });
     }
     if (!services || !services->artwork) {
         m_setup = Setup::unavailable;
@@ -117,7 +118,30 @@ void GameArtwork::setFixedArtwork(QHash<QString, GameArtworkDescriptor> descript
 bool GameArtwork::active() const
 {
     const auto gate = this->gate();
-    return !gate || gate->isOpen();
+    return (!gate || gate->isOpen()) && !m_routeCovered;
+}
+
+void GameArtwork::followRoute(RoutePage *route)
+{
+    disconnect(m_routeConnection);
+    m_routeShown = false;
+    if (!route)
+        return;
+    const auto follow = [this, route] {
+        // A page never shown yet (still opening, or not routed) is not covered.
+        m_routeShown = m_routeShown || route->isActive();
+        setRouteCovered(m_routeShown && !route->isActive() && !route->isClosed());
+    };
+    m_routeConnection = connect(route, &RoutePage::activeChanged, this, follow);
+    follow();
+}
+
+void GameArtwork::setRouteCovered(bool covered)
+{
+    if (m_routeCovered == covered)
+        return;
+    m_routeCovered = covered;
+    activityChanged();
 }
 
 std::shared_ptr<games::RetroArtworkActivityGate> GameArtwork::gate() const
@@ -132,7 +156,7 @@ std::shared_ptr<Clock> GameArtwork::clock() const
 
 std::optional<games::RetroArtworkSource> GameArtwork::sourceFor(const QString &gameId, const QString &role) const
 {
-    if (m_setup != Setup::ready || gameId.isEmpty())
+    if (m_setup != Setup::ready || gameId.isEmpty() || m_routeCovered)
         return std::nullopt;
     if (const auto fixed = m_fixed.constFind(gameId); fixed != m_fixed.cend() && role == QLatin1String("boxart")) {
         try {
@@ -156,6 +180,18 @@ QString GameArtwork::addressFor(const QString &gameId, const QString &role, cons
         return {};
     const auto reference = m_parts.source->imageFor(gameId, role);
     return reference && reference->url ? *reference->url : QString();
+}
+
+int GameArtwork::artworkStep(const QString &gameId, const QStringList &roles, const QStringList &fallbacks,
+                             int from) const
+{
+    const int count = int(roles.size());
+    for (int step = std::max(0, from); step < count; ++step) {
+        const QString &role = roles.at(step);
+        if (sourceFor(gameId, role) || !addressFor(gameId, role, fallbacks.value(step)).isEmpty())
+            return step;
+    }
+    return count;
 }
 
 void GameArtwork::reportLoaded(const QString &gameId, const QString &role)
@@ -199,7 +235,7 @@ void GameArtwork::schedulePriority(int focusedIndex, int columns, double viewpor
                 games::lcGames, "sending the games in view as artwork priority");
 }
 
-void GameArtwork::gateChanged()
+void GameArtwork::activityChanged()
 {
     const bool open = active();
     if (open == m_wasOpen)

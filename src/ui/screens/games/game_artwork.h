@@ -26,6 +26,7 @@
 namespace tarvo {
 
 class Clock;
+class RoutePage;
 
 // The HTTP status a failed image carries, when it carries one.
 std::optional<int> artworkFailureStatus(const std::exception_ptr &failure);
@@ -52,7 +53,15 @@ public:
     // Box art known without a data source (a library's system previews), by game id.
     void setFixedArtwork(QHash<QString, GameArtworkDescriptor> descriptors);
 
+    // The page's route: while another page covers it (it was shown and is no
+    // longer the top one) the part shows and loads no artwork, and once
+    // shown again it sends its band anew.
+    void followRoute(RoutePage *route);
+    void setRouteCovered(bool covered);
+    bool routeCovered() const { return m_routeCovered; }
+
     int revision() const { return m_revision; }
+    // The gate is open and the page is not covered.
     bool active() const;
     Setup setup() const { return m_setup; }
 
@@ -61,6 +70,11 @@ public:
     // The address the ordinary image loader shows instead (a server without
     // artwork manifests); `fallback` when the page has no artwork services.
     QString addressFor(const QString &gameId, const QString &role, const QString &fallback) const;
+    // A backdrop's chain of roles: the first of them from `from` on whose
+    // artwork the page has a source or an address (the roles' own addresses,
+    // where the page has no artwork services, count), else their count.
+    Q_INVOKABLE int artworkStep(const QString &gameId, const QStringList &roles, const QStringList &fallbacks,
+                                int from) const;
     std::shared_ptr<games::RetroArtworkTransport> transport() const { return m_parts.transport; }
     QString serverIdentity() const { return m_parts.serverIdentity; }
     std::shared_ptr<games::RetroArtworkActivityGate> gate() const;
@@ -84,7 +98,7 @@ signals:
 
 private:
     QCoro::Task<void> setUp(FlowTicket ticket, QString libraryId, QString systemId);
-    void gateChanged();
+    void activityChanged();
     void bump();
 
     QPointer<GamesScreenServices> m_services;
@@ -94,6 +108,9 @@ private:
     int m_snapshotListener = -1;
     int m_gateListener = -1;
     bool m_wasOpen = true;
+    bool m_routeCovered = false;
+    bool m_routeShown = false;
+    QMetaObject::Connection m_routeConnection;
     int m_revision = 0;
     QString m_libraryId;
     QHash<QString, GameArtworkDescriptor> m_fixed;

@@ -43,6 +43,8 @@ void GameDetailScreenModel::begin(const QVariantMap &args)
     if (m_services->preferences)
         m_hardwareRendering = m_services->preferences->get(UserPreferences::useHardwareRendering);
     m_artworkGate.watch(m_services->gate, [this] { emit artworkActiveChanged(); });
+    connect(m_artwork, &GameArtwork::activeChanged, this, &GameDetailScreenModel::artworkActiveChanged);
+    m_artwork->followRoute(route());
     emit routeChanged();
     runDetached(load(), lcGames, "loading a game's page");
 }
@@ -297,7 +299,7 @@ QString GameDetailScreenModel::relatedTitle() const { return m_detail ? QStringL
 
 bool GameDetailScreenModel::artworkActive() const
 {
-    return m_artworkGate.open();
+    return m_artworkGate.open() && !m_artwork->routeCovered();
 }
 
 QString GameDetailScreenModel::relatedRoute(int index) const

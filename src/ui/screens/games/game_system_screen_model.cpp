@@ -66,6 +66,8 @@ void GameSystemScreenModel::begin(const QVariantMap &args)
     }
     connect(m_browse.get(), &games::GameSystemBrowseViewModel::changed, this, &GameSystemScreenModel::rebuild);
     m_artworkGate.watch(m_services->gate, [this] { emit artworkActiveChanged(); });
+    connect(m_artwork, &GameArtwork::activeChanged, this, &GameSystemScreenModel::artworkActiveChanged);
+    m_artwork->followRoute(route());
     m_artwork->start(m_services, libraryId, systemId);
     emit routeChanged();
     retry();
@@ -163,7 +165,7 @@ QString GameSystemScreenModel::hudOverview() const
 
 bool GameSystemScreenModel::artworkActive() const
 {
-    return m_artworkGate.open();
+    return m_artworkGate.open() && !m_artwork->routeCovered();
 }
 
 void GameSystemScreenModel::search(const QString &text)

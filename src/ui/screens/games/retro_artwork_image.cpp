@@ -2,8 +2,6 @@
 
 #include "ui/screens/games/retro_artwork_image_load.h"
 
-#include <QPainter>
-#include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +11,7 @@ namespace tarvo {
 RetroArtworkImage::RetroArtworkImage(QQuickItem *parent) : DrawnItem(parent)
 {
     setFlag(ItemHasContents, true);
+    setImagesInAtlas(false);
 }
 
 RetroArtworkImage::~RetroArtworkImage() { dropLoad(); }
@@ -63,12 +62,24 @@ void RetroArtworkImage::setDecodeWidth(int width)
 
 void RetroArtworkImage::setRadius(qreal radius)
 {
+    if (!std::isfinite(radius) || radius < 0)
+        radius = 0;
     if (qFuzzyCompare(m_radius, radius))
         return;
     m_radius = radius;
     m_drawnFrom = 0;
     emit radiusChanged();
     requestRedraw();
+}
+
+void RetroArtworkImage::setBlurSigma(int sigma)
+{
+    sigma = std::max(0, sigma);
+    if (m_blurSigma == sigma)
+        return;
+    m_blurSigma = sigma;
+    emit blurSigmaChanged();
+    refresh();
 }
 
 void RetroArtworkImage::setFallbackAddress(const QString &address)
@@ -90,21 +101,22 @@ int RetroArtworkImage::effectiveDecodeWidth() const
 void RetroArtworkImage::componentComplete()
 {
     DrawnItem::componentComplete();
-    m_complete = true;
     refresh();
 }
 
 void RetroArtworkImage::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
     DrawnItem::geometryChange(newGeometry, oldGeometry);
-    // A source starts once the item has a width; the width is the decode width unless one is given.
-    if (newGeometry.width() != oldGeometry.width() && (m_decodeWidth <= 0 || oldGeometry.width() <= 0))
+    // A source starts once the item has a width; the width is the decode width unless one is given,
+    // and the size is the box the next image is cut to.
+    if (newGeometry.size() != oldGeometry.size())
         refresh();
 }
 
 void RetroArtworkImage::refresh()
 {
-    if (!m_complete)
+    // Made by QML: once complete; made by C++ (a card's part): at once.
+    if (!isComponentComplete())
         return;
     const bool wasManaged = managed();
     const QString oldAddress = m_address;
@@ -114,7 +126,8 @@ void RetroArtworkImage::refresh()
     m_address = m_artwork ? m_artwork->addressFor(m_gameId, m_role, m_fallbackAddress) : m_fallbackAddress;
     if (source && m_artwork->transport() && m_artwork->gate()) {
         games::RetroArtworkImageLoad::Inputs inputs{*source, m_artwork->transport(), m_artwork->gate(),
-                                                    effectiveDecodeWidth()};
+                                                    effectiveDecodeWidth(), m_blurSigma, shownPixels(),
+                                                    m_radius * devicePixelRatio(), devicePixelRatio()};
         if (m_load) {
             m_load->setInputs(std::move(inputs));
         } else {
@@ -184,30 +197,29 @@ void RetroArtworkImage::setStatus(Status status)
     emit statusChanged();
 }
 
+QSize RetroArtworkImage::shownPixels() const
+{
+    const qreal dpr = devicePixelRatio();
+    return QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
+}
+
 void RetroArtworkImage::drawImages(QList<DrawnImage> &images)
 {
     const QImage source = image();
     const qreal dpr = devicePixelRatio();
-    const QSize pixels(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr)));
+    const QSize pixels = shownPixels();
     if (source.isNull() || pixels.isEmpty())
         return;
+    // Cut to the box on the worker as it loaded, unless the box has changed since.
+    if (m_load && m_load->isShaped(pixels, m_radius * dpr)) {
+        QImage shaped = source;
+        if (!qFuzzyCompare(shaped.devicePixelRatio(), dpr))
+            shaped.setDevicePixelRatio(dpr);
+        images.append({shaped, QRectF(0, 0, width(), height())});
+        return;
+    }
     if (m_drawnFrom != source.cacheKey() || m_drawn.size() != pixels) {
-        // Cover and centre: the part of the source with the box's aspect ratio.
-        const qreal scale = std::max(qreal(pixels.width()) / source.width(), qreal(pixels.height()) / source.height());
-        const QSizeF shown(pixels.width() / scale, pixels.height() / scale);
-        const QRectF from((source.width() - shown.width()) / 2, (source.height() - shown.height()) / 2, shown.width(),
-                          shown.height());
-        QImage drawn(pixels, QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        if (m_radius > 0) {
-            QPainterPath clip;
-            clip.addRoundedRect(QRectF(QPointF(), QSizeF(pixels)), m_radius * dpr, m_radius * dpr);
-            painter.setClipPath(clip);
-        }
-        painter.drawImage(QRectF(QPointF(), QSizeF(pixels)), source, from);
-        painter.end();
+        QImage drawn = games::coverRounded(source, pixels, m_radius * dpr);
         drawn.setDevicePixelRatio(dpr);
         m_drawn = drawn;
         m_drawnFrom = source.cacheKey();

@@ -32,6 +32,8 @@ class RetroArtworkImage : public DrawnItem {
     // Decoded at most this wide; 0: the item's width times the pixel ratio, within 64 to 1024.
     Q_PROPERTY(int decodeWidth READ decodeWidth WRITE setDecodeWidth NOTIFY decodeWidthChanged)
     Q_PROPERTY(qreal radius READ radius WRITE setRadius NOTIFY radiusChanged)
+    // A Gaussian blur of this sigma, computed on the worker after decoding (0: sharp).
+    Q_PROPERTY(int blurSigma READ blurSigma WRITE setBlurSigma NOTIFY blurSigmaChanged)
     // Shown by the ordinary loader where the page has no artwork services.
     Q_PROPERTY(QString fallbackAddress READ fallbackAddress WRITE setFallbackAddress NOTIFY fallbackAddressChanged)
     Q_PROPERTY(bool managed READ managed NOTIFY referenceChanged)
@@ -55,6 +57,8 @@ public:
     void setDecodeWidth(int width);
     qreal radius() const { return m_radius; }
     void setRadius(qreal radius);
+    int blurSigma() const { return m_blurSigma; }
+    void setBlurSigma(int sigma);
     QString fallbackAddress() const { return m_fallbackAddress; }
     void setFallbackAddress(const QString &address);
     bool managed() const { return m_load != nullptr; }
@@ -72,6 +76,7 @@ signals:
     void roleChanged();
     void decodeWidthChanged();
     void radiusChanged();
+    void blurSigmaChanged();
     void fallbackAddressChanged();
     void referenceChanged();
     void statusChanged();
@@ -89,6 +94,7 @@ private:
     void loadChanged();
     void setStatus(Status status);
     int effectiveDecodeWidth() const;
+    QSize shownPixels() const;
 
     QPointer<GameArtwork> m_artwork;
     QMetaObject::Connection m_revisionConnection;
@@ -96,6 +102,7 @@ private:
     QString m_role = QStringLiteral("boxart");
     int m_decodeWidth = 0;
     qreal m_radius = 0;
+    int m_blurSigma = 0;
     QString m_fallbackAddress;
     QString m_address;
     std::shared_ptr<games::RetroArtworkImageLoad> m_load;
@@ -103,7 +110,6 @@ private:
     // The last drawing: the image it came from (by its key) at its size.
     QImage m_drawn;
     qint64 m_drawnFrom = 0;
-    bool m_complete = false;
 };
 
 } // namespace tarvo

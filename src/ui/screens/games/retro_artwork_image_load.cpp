@@ -1,5 +1,6 @@
 #include "ui/screens/games/retro_artwork_image_load.h"
 
+#include "data/artwork/artwork_pipeline.h"
 #include "data/games/games_log.h"
 
 #include <async_support/detached_task.h>
@@ -8,8 +9,12 @@
 #include <QBuffer>
 #include <QCoroFuture>
 #include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
 #include <QtConcurrent>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace tarvo::games {
@@ -33,7 +38,42 @@ QImage decodeArtwork(const QByteArray &bytes, int width)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+QImage blurredArtwork(const QImage &image, int sigma) { return blurArtworkImage(image, sigma); }
+
 } // namespace
+
+QImage coverRounded(const QImage &source, QSize pixels, qreal radius)
+{
+    if (source.isNull() || pixels.isEmpty())
+        return {};
+    const qreal scale = std::max(qreal(pixels.width()) / source.width(), qreal(pixels.height()) / source.height());
+    const QSizeF shown(pixels.width() / scale, pixels.height() / scale);
+    const QRectF from((source.width() - shown.width()) / 2, (source.height() - shown.height()) / 2, shown.width(),
+                      shown.height());
+    QImage drawn;
+    if (std::abs(scale - 1) < 0.02 && source.width() >= pixels.width() && source.height() >= pixels.height()) {
+        // Decoded at about the box's size already: the middle, as it is (no second resampling).
+        drawn = source.copy(QRect(QPoint(int(std::lround(from.x())), int(std::lround(from.y()))), pixels))
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    } else {
+        drawn = source.copy(from.toAlignedRect())
+                    .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    if (radius > 0) {
+        // Only the corners outside the rounded box are cleared, their edges antialiased.
+        const QRectF box{QPointF(), QSizeF(pixels)};
+        QPainterPath corners;
+        corners.setFillRule(Qt::OddEvenFill);
+        corners.addRect(box);
+        corners.addRoundedRect(box, radius, radius);
+        QPainter painter(&drawn);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.fillPath(corners, Qt::black);
+    }
+    return drawn;
+}
 
 RetroArtworkDecoder workerRetroArtworkDecoder()
 {
@@ -172,12 +212,33 @@ QCoro::Task<void> RetroArtworkImageLoad::load(int attempt)
     releasePermit(m_loadPermit, m_loadListener, std::nullopt);
     setState(State::decoding);
     QImage image;
+    QSize shape;
+    qreal shapeRadius = 0;
     std::exception_ptr failure;
     try {
         auto decoder = m_decoder;
-        image = co_await decoder(*result.bytes, m_inputs.decodeWidth);
+        // A box a pixel or two wider than the decode width (its width rounded
+        // up) takes the image as decoded, without resampling it again.
+        int width = m_inputs.decodeWidth;
+        if (const int box = m_inputs.shape.width(); box > width && box - width <= 2)
+            width = box;
+        image = co_await decoder(*result.bytes, width);
         if (image.isNull())
             throw std::runtime_error("Artwork could not be decoded");
+        if (const int sigma = m_inputs.blurSigma; sigma > 0 && attempt == m_attempt) {
+            QFuture<QImage> blurring = QtConcurrent::run(blurredArtwork, image, sigma);
+            image = co_await blurring;
+        }
+        shape = m_inputs.shape;
+        shapeRadius = m_inputs.shapeRadius;
+        const qreal ratio = m_inputs.shapeRatio;
+        if (!shape.isEmpty() && attempt == m_attempt) {
+            QFuture<QImage> cutting = QtConcurrent::run(coverRounded, image, shape, shapeRadius);
+            image = co_await cutting;
+            image.setDevicePixelRatio(ratio);
+        } else {
+            shape = QSize();
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -191,6 +252,8 @@ QCoro::Task<void> RetroArtworkImageLoad::load(int attempt)
         co_return;
     }
     m_image = std::move(image);
+    m_shaped = !shape.isEmpty();
+    m_shapedRadius = shapeRadius;
     setState(State::shown);
     if (loaded)
         loaded();
@@ -217,8 +280,12 @@ void RetroArtworkImageLoad::setInputs(Inputs inputs)
         listenToGate();
     }
     if (inputs.source == m_inputs.source && inputs.transport == m_inputs.transport &&
-        inputs.decodeWidth == m_inputs.decodeWidth)
+        inputs.decodeWidth == m_inputs.decodeWidth && inputs.blurSigma == m_inputs.blurSigma) {
+        m_inputs.shape = inputs.shape;
+        m_inputs.shapeRadius = inputs.shapeRadius;
+        m_inputs.shapeRatio = inputs.shapeRatio;
         return;
+    }
     cancelAndEvict(QStringLiteral("Artwork element was replaced"));
     m_inputs = std::move(inputs);
     m_inputs.transport->adoptSource(m_inputs.source);

@@ -22,6 +22,10 @@
 
 namespace tarvo::games {
 
+// The part of `source` with the box's aspect ratio, centred, drawn to fill
+// `pixels`, its corners cut round by `radius` pixels.
+QImage coverRounded(const QImage &source, QSize pixels, qreal radius);
+
 // Decodes bytes to at most `width` pixels wide (never enlarged); a null
 // image or an exception when they are no image.
 using RetroArtworkDecoder = std::function<QCoro::Task<QImage>(QByteArray bytes, int width)>;
@@ -38,6 +42,14 @@ public:
         std::shared_ptr<RetroArtworkTransport> transport;
         std::shared_ptr<RetroArtworkActivityGate> gate;
         int decodeWidth = 320;
+        // A Gaussian blur of this sigma on the worker after decoding (0: none).
+        int blurSigma = 0;
+        // The box the image is shown in, in pixels, and its corner radius:
+        // the image is cut to it on the worker (empty: as decoded). Another
+        // box keeps the image shown and cuts the next one to it.
+        QSize shape;
+        qreal shapeRadius = 0;
+        qreal shapeRatio = 1; // the device pixel ratio the cut image is shown at
     };
 
     static std::shared_ptr<RetroArtworkImageLoad> create(Inputs inputs, std::shared_ptr<Clock> clock,
@@ -51,6 +63,11 @@ public:
 
     State state() const { return m_state; }
     const QImage &image() const { return m_image; }
+    // The image was cut to this box (coverRounded) on the worker.
+    bool isShaped(QSize pixels, qreal radius) const
+    {
+        return !m_image.isNull() && m_shaped && m_image.size() == pixels && qFuzzyCompare(m_shapedRadius + 1, radius + 1);
+    }
     // The failure shown instead of the image (state failed).
     std::exception_ptr error() const { return m_error; }
 
@@ -83,6 +100,8 @@ private:
     std::shared_ptr<RetroArtworkActivityPermit> m_decodePermit;
     int m_decodeListener = -1;
     QImage m_image;
+    bool m_shaped = false;
+    qreal m_shapedRadius = 0;
     std::exception_ptr m_error;
     int m_attempt = 0;
     bool m_removed = false;

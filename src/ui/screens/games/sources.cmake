@@ -19,6 +19,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/games/GameDetailScreen.qml
   ui/screens/games/GameSystemCard.qml
   ui/screens/games/GamePosterCard.qml
+  ui/screens/games/GamePosterPlainArt.qml
   ui/screens/games/GameCardFocusFrame.qml
   ui/screens/games/GameAlphaPickerBar.qml
   ui/screens/games/GameActionButton.qml
@@ -41,3 +42,6 @@ list(APPEND TARVO_APP_SOURCES
 )
 set_source_files_properties(ui/screens/games/controller_mapping_state.cpp ui/screens/games/controller_test_panel_state.cpp
   PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The poster card drawn in C++.
+list(APPEND TARVO_APP_SOURCES ui/screens/games/game_poster_card_item.h ui/screens/games/game_poster_card_item.cpp)
+set_source_files_properties(ui/screens/games/game_poster_card_item.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
