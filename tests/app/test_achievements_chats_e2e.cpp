@@ -122,7 +122,7 @@ class AchievementsChatsEndToEndTest : public QObject {
                 return false;
             press(Qt::Key_Return);
         }
-        return QTest::qWaitFor([&] { return named(QStringLiteral("achievementsRankTile")) != nullptr; }, 10000);
+        return QTest::qWaitFor([&] { return named(QStringLiteral("achievementsBadgesEntry")) != nullptr; }, 10000);
     }
 
     // Opens a page by key on the page shown, as its entry does.

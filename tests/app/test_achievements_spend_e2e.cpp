@@ -118,6 +118,20 @@ class AchievementsSpendEndToEndTest : public QObject {
         return opened;
     }
 
+    // The hub's entry chosen by keys: the page it opens, with what the hub read.
+    QQuickItem *openByEntry(const QString &entry, const QString &pageName)
+    {
+        QQuickItem *page = hub();
+        if (!page || !QTest::qWaitFor([page] { return !page->property("loading").toBool(); }, 10000))
+            return nullptr;
+        if (!pressUntilFocused(window(), Qt::Key_Down, entry, 16))
+            return nullptr;
+        press(Qt::Key_Return);
+        QQuickItem *opened = nullptr;
+        (void)QTest::qWaitFor([&] { return (opened = named(pageName)) != nullptr && !inStackTransition(opened); }, 10000);
+        return opened;
+    }
+
     // Back one page to the hub.
     bool backToHub(const QString &pageName)
     {
@@ -253,8 +267,7 @@ private slots:
     // The hub's top ten by score, then the Movies tab by keys.
     void leaderboardByMetric()
     {
-        QVERIFY2(openFromHub(QStringLiteral("leaderboard"), QStringLiteral("achievementsLeaderboardScreen"),
-                             {{QStringLiteral("seed"), hubSeed()}}),
+        QVERIFY2(openByEntry(QStringLiteral("achievementsLeaderboardEntry"), QStringLiteral("achievementsLeaderboardScreen")),
                  qPrintable(focused()));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("leaderboardEntry_1")), 10000);
         QCOMPARE(propertyOf(QStringLiteral("leaderboardEntry_0"), "userName").toString(), QStringLiteral("guest"));

@@ -348,6 +348,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(series->body(), RecordingsScreenModel::Body::Rows, 20000);
         QCOMPARE(static_cast<RecordingCardModel *>(series->rowModel()->at(0).cards)->at(0).subtitle,
                  QStringLiteral("All Channels \u2022 Daily"));
+        // The section header's back button goes back to the recordings.
+        QQuickItem *back = findNamedItem(top(), QStringLiteral("liveTvSectionBack"));
+        QVERIFY(back);
+        back->forceActiveFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("liveTvSectionBack"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/recordings"), 5000);
 
         router().push(QStringLiteral("/live-tv"));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("liveTvMenuGuide"), 10000);

@@ -13,11 +13,14 @@ AchievementsPage {
     initialItem: tabs.pills
     // What the hub read (its top ten), given by the hub.
     property var seed
+    // The hub's overview (its leaderboard and recap seed the page).
+    property var overview: null
 
     LeaderboardScreenModel {
         id: board
         services: AchievementsScreenServices
         seed: screen.seed
+        overview: screen.overview
     }
 
     Flickable {

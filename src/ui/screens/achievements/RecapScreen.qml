@@ -14,11 +14,14 @@ AchievementsPage {
     initialItem: tabs.pills
     // What the hub read (its monthly recap), given by the hub.
     property var seed
+    // The hub's overview (its leaderboard and recap seed the page).
+    property var overview: null
 
     RecapScreenModel {
         id: recap
         services: AchievementsScreenServices
         seed: screen.seed
+        overview: screen.overview
     }
 
     Flickable {

@@ -194,9 +194,23 @@ QCoro::Task<void> AchievementsTabbedPage::fetch(std::shared_ptr<AchievementsServ
 
 void AchievementsTabbedPage::setSeed(const QVariant &seed)
 {
+    // No seed given next to the hub's overview: the overview's stays.
+    if (!seed.canConvert<AchievementsHubSeed>() && m_overview)
+        return;
     m_seed = seed;
     emit seedChanged();
     seeded(seed.canConvert<AchievementsHubSeed>() ? seed.value<AchievementsHubSeed>() : AchievementsHubSeed{});
+}
+
+void AchievementsTabbedPage::setOverview(AchievementsOverviewData *overview)
+{
+    m_overview = overview;
+    if (!overview)
+        return;
+    AchievementsHubSeed seed;
+    seed.leaderboard = overview->overview().leaderboard;
+    seed.recap = overview->overview().recap;
+    setSeed(QVariant::fromValue(seed));
 }
 
 void AchievementsTabbedPage::select(int index)

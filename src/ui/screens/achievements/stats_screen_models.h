@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QPointer>
 #include <QVariant>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -146,6 +147,9 @@ class AchievementsTabbedPage : public AchievementsPageModel {
     Q_PROPERTY(bool tabLoading READ tabLoading NOTIFY tabLoadingChanged)
     // What the hub read (an AchievementsHubSeed), shown until a tab is chosen.
     Q_PROPERTY(QVariant seed READ seed WRITE setSeed NOTIFY seedChanged)
+    // The hub's overview, as the hub hands it to every page it opens: its
+    // leaderboard and recap become the seed.
+    Q_PROPERTY(tarvo::AchievementsOverviewData *overview READ overview WRITE setOverview NOTIFY seedChanged)
 public:
     AchievementsTabbedPage(QStringList tabLabels, int selectedIndex, QObject *parent = nullptr);
     ~AchievementsTabbedPage() override;
@@ -155,6 +159,8 @@ public:
     bool tabLoading() const { return m_tabLoading; }
     QVariant seed() const { return m_seed; }
     void setSeed(const QVariant &seed);
+    AchievementsOverviewData *overview() const { return m_overview; }
+    void setOverview(AchievementsOverviewData *overview);
 
     // A tab was chosen: nothing while one loads or without a server.
     Q_INVOKABLE void select(int index);
@@ -179,6 +185,7 @@ private:
     int m_selectedIndex;
     bool m_tabLoading = false;
     QVariant m_seed;
+    QPointer<AchievementsOverviewData> m_overview;
     FlowGeneration m_tabs;
 };
 

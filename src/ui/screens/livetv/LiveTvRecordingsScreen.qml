@@ -63,7 +63,7 @@ FocusScope {
                 objectName: "recordingsBack"
                 icon: "arrow_back"
                 tooltip: L10n.tr.back
-                action: () => { if (AppRouter.canPop()) AppRouter.pop() }
+                action: () => { if (AppRouter.canPop) AppRouter.pop() }
                 KeyNavigation.left: tabRepeater.itemAt(2)
                 downAction: () => body.forceActiveFocus()
             }

@@ -23,7 +23,7 @@ Column {
             size: 44
             iconSize: 24
             focus: true
-            pressAction: () => { if (AppRouter.canPop()) AppRouter.pop() }
+            pressAction: () => { if (AppRouter.canPop) AppRouter.pop() }
         }
         Text {
             anchors.centerIn: parent
