@@ -2,18 +2,21 @@ import QtQuick
 
 // The achievements and social pages by key: `component(key)` gives the page
 // to push, or null for a key not (yet) in the table. One line per page.
-QtObject {
+Item {
     id: table
+    visible: false
 
-    default property list<AchievementsPageEntry> entries
+    // The entries are the lines below (a default property declared in this
+    // file does not take this file's own children: they are its resources).
     property var built: ({})
 
     function component(key) {
         if (built[key] !== undefined)
             return built[key]
+        const entries = table.resources
         let made = null
         for (let i = 0; i < entries.length; ++i) {
-            if (entries[i].key !== key)
+            if (entries[i].key === undefined || entries[i].key !== key)
                 continue
             made = Qt.createComponent(Qt.resolvedUrl(entries[i].page))
             if (made.status !== Component.Ready) {

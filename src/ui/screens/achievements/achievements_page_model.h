@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlparserstatus.h>
 #include <QtQml/qqmlregistration.h>
 
@@ -40,6 +41,8 @@ public:
     std::function<std::shared_ptr<MediaServerClient>()> activeClient;
     // The clock setting of message times; none: the locale's.
     std::function<bool()> use24HourClock;
+    // The chat's recently used emoji, the newest first (kept for the run).
+    QStringList recentEmoji;
 };
 
 // The base of a page's model. A model made in QML loads once its properties
