@@ -2,8 +2,8 @@
 // main composes it, against the loopback fake server (on a thread of its
 // own), in a 1920x1080 window under Xvfb.
 //
-// Ours: the chat page opened as a chat notice opens it (the settings panel's
-// first page), holding 500 messages: every tenth a photo (50 photos of their
+// Ours: the chat page pushed on the settings panel shown as the page of its
+// route (the whole window), holding 500 messages: every tenth a photo (50 photos of their
 // own, some with a caption), the texts of many emoji (skin tones, flags,
 // keycaps, joined families) of one to three lines, half of them the signed-in
 // user's. Once every photo has come, the list is walked once from the newest
@@ -16,7 +16,8 @@
 // Both record the intervals between the frames they draw; p50, p95 and max
 // are printed, and the last line is "ratio thread/bare: X" on p95.
 #include "app/tarvo_application.h"
-#include "ui/components/chrome/app_notices.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
 
 #include "app_bench.h"
 #include "bench_figures.h"
@@ -25,8 +26,6 @@
 #include "fakes/threaded_fake_server.h"
 #include "frame_bench_platform.h"
 #include "frame_clock.h"
-
-#include <qml_singletons/qml_singletons.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -67,7 +66,7 @@ Rectangle {
         id: list
         y: 56
         width: parent.width
-        height: parent.height - y - 60
+        height: parent.height - y - 60 // set to the chat's list height
         clip: true
         interactive: false
         verticalLayoutDirection: ListView.BottomToTop
@@ -228,8 +227,28 @@ int main(int argc, char *argv[])
     QQuickWindow *window = bench::openAtHome(app, QSize(1920, 1080));
     if (!window)
         return 1;
-    // As a tapped chat notice opens it.
-    QMetaObject::invokeMethod(qmlSingleton<AppDialogs>(app.engine()), "chatRequested", Q_ARG(QString, QStringLiteral("c-bench")));
+    // The settings panel as the page of its route (the window shows nothing
+    // else), the chat pushed on it as the chats list pushes it.
+    app.navigation().router().push(QStringLiteral("/settings"));
+    QQuickItem *panel = nullptr;
+    if (!QTest::qWaitFor([&] { return (panel = bench::findNamed(window->contentItem(), QStringLiteral("settingsSidePanelPage"))); },
+                         20000)) {
+        std::fprintf(stderr, "the settings page did not open\n");
+        return 1;
+    }
+    QQmlComponent page(app.engine(), QUrl(QStringLiteral("qrc:/TarvoTV/ui/screens/achievements/ChatThreadScreen.qml")));
+    if (page.status() != QQmlComponent::Ready) {
+        std::fprintf(stderr, "%s\n", qPrintable(page.errorString()));
+        return 1;
+    }
+    QVariantMap properties;
+    properties.insert(QStringLiteral("host"), QVariant::fromValue<QObject *>(panel));
+    properties.insert(QStringLiteral("conversationId"), QStringLiteral("c-bench"));
+    properties.insert(QStringLiteral("title"), QStringLiteral("Ana"));
+    properties.insert(QStringLiteral("otherUserId"), QStringLiteral("ana-id"));
+    QVariant pushed;
+    QMetaObject::invokeMethod(panel, "pushSettingsScreen", Q_RETURN_ARG(QVariant, pushed),
+                              Q_ARG(QVariant, QVariant::fromValue<QObject *>(&page)), Q_ARG(QVariant, properties));
     QQuickItem *list = nullptr;
     QObject *chat = nullptr;
     if (!QTest::qWaitFor([&] {

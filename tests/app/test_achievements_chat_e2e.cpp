@@ -210,11 +210,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("chatThreadScreen")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(achievements()->openConversationId(), std::nullopt, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsHubScreen")), 5000);
-        for (int i = 0; i < 4 && sheetOpen(); ++i) {
+        const auto panelShown = [this] {
+            return sheetOpen() || named(QStringLiteral("achievementsHubScreen")) || named(QStringLiteral("integrationsScreen"));
+        };
+        for (int i = 0; i < 5 && panelShown(); ++i) {
             press(Qt::Key_Escape);
             QTest::qWait(300);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!panelShown(), 5000);
     }
 };
 

@@ -119,6 +119,8 @@ AchievementsPage {
             topMargin: 8
             bottomMargin: 8
             cacheBuffer: 400
+            // Bubbles leaving the view are given the next messages.
+            reuseItems: true
             keyNavigationEnabled: true
             activeFocusOnTab: count > 0
             boundsBehavior: Flickable.StopAtBounds
