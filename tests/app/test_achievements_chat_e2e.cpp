@@ -3,7 +3,8 @@
 // open the achievements page of the settings panel, the chat with Ana opens
 // from there as the chats list opens it, and keys alone pick an emoji from
 // the panel, type a text and send it; elsewhere than on a TV the photo
-// button opens the picker and the picked photo is sent; then back out.
+// button opens the picker and the picked photo is sent; then back out. A
+// chat notice opens the chat as the settings panel's first page.
 #include "application_start.h"
 
 #include "data/services/achievements_service.h"
@@ -218,6 +219,25 @@ private slots:
             QTest::qWait(300);
         }
         QTRY_VERIFY_WITH_TIMEOUT(!panelShown(), 5000);
+    }
+
+    // A chat notice's tap asks for its conversation: the chat opens as the
+    // settings panel's first page, and back closes the panel.
+    void aChatNoticeOpensTheChatAsTheFirstPage()
+    {
+        QVERIFY(QMetaObject::invokeMethod(qmlSingleton<AppDialogs>(m_guest.app->engine()), "chatRequested",
+                                          Q_ARG(QString, QStringLiteral("c-ana"))));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("chatThreadScreen")), 10000);
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = named(QStringLiteral("chatMessageList")))
+                                     && list->property("count").toInt() == int(anaMessages().size()), 10000);
+        // Only the conversation id came: the name is the known chat's.
+        QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("chatThreadScreen"))->property("title").toString(), QStringLiteral("Ana"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedWithin(QStringLiteral("chatComposerField")), 10000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("chatThreadScreen")), 5000);
+        QVERIFY(!sheetOpen());
+        QTRY_COMPARE_WITH_TIMEOUT(achievements()->openConversationId(), std::nullopt, 5000);
     }
 };
 
