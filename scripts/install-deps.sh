@@ -11,6 +11,8 @@ PACKAGES=(
   qml6-module-qt5compat-graphicaleffects qml6-module-qtquick-shapes qml6-module-qtwebsockets
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtquick-dialogs qml6-module-qtquick-pdf
   qml6-module-qtcore qml6-module-qt-labs-settings qml6-module-qt-labs-platform
+  # The file dialogs without a platform dialog (a chat photo, artwork) list folders with it.
+  qml6-module-qt-labs-folderlistmodel
   qcoro-qt6-dev nlohmann-json3-dev libmpv-dev libsqlite3-dev qtkeychain-qt6-dev libarchive-dev zlib1g-dev libsdl2-dev
   libicu-dev ffmpeg xvfb xauth libgl1-mesa-dri fonts-dejavu-core fonts-noto-core cmake ninja-build g++
   dbus gnome-keyring libsecret-1-0 ccache imagemagick libbenchmark-dev libqrencode-dev pkg-config libmimalloc-dev

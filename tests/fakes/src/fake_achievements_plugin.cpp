@@ -594,6 +594,20 @@ void FakeAchievementsPlugin::seedDemo()
                                      {"Year", 2008}, {"RunTimeMinutes", 10}},
                                     {{"Id", "chase-show"}, {"Name", "Sintel"}, {"Type", "Series"}, {"Year", 2010}},
                                     {{"Id", "chase-plain"}, {"Name", "Tears of Steel"}}})}};
+
+    // The chat with Ana also holds a photo she sent and the signed-in guest's
+    // answer, which she has read (no unread count of its own).
+    const std::string signedInGuest = "23ecf49980d35cca513728a80e461c9d";
+    json &anaMessages = conversations[QStringLiteral("c-ana")].messages;
+    json photo = anaMessages.at(0);
+    photo["id"] = "m-ana-photo";
+    photo["text"] = "The poster 🎞️";
+    photo["attachmentId"] = "att-demo";
+    photo["readBy"] = {{signedInGuest, s(now())}};
+    anaMessages.insert(anaMessages.begin() + 1, photo);
+    anaMessages.push_back({{"id", "m-guest-answer"}, {"fromUserId", signedInGuest}, {"fromUserName", "guest"},
+                           {"text", "Yes! 🎉 See you there 😄"}, {"sentAt", s(now())},
+                           {"readBy", {{"ana-id", s(now())}}}});
     seedDemoGroup();
 }
 

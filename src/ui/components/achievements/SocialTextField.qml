@@ -36,6 +36,10 @@ FocusScope {
     Accessible.name: root.hint
     Accessible.description: root.text
 
+    // A text set from outside (a sent message clears it) reaches the TV
+    // field too, whose own binding its keyboard has replaced.
+    onTextChanged: if (tvLayout && tvField.text !== text) tvField.text = text
+
     function setText(value) {
         const limited = root.maxLength > 0 && value.length > root.maxLength ? value.substring(0, root.maxLength) : value
         if (limited === root.text)

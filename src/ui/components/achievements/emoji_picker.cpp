@@ -13,8 +13,10 @@ const std::vector<EmojiPickerGroup> &emojiPickerGroups()
         for (const char16_t *name : kEmojiGroupNames)
             out.push_back({QString::fromUtf16(name), {}});
         for (const auto &entry : kEmojiTable) {
-            if (entry.group >= 0 && size_t(entry.group) < out.size())
+            if (entry.group >= 0 && size_t(entry.group) < out.size()) {
                 out[size_t(entry.group)].emoji.append(QString::fromUcs4(entry.emoji));
+                out[size_t(entry.group)].names.append(QString::fromUtf8(reinterpret_cast<const char *>(entry.name)));
+            }
         }
         return out;
     }();

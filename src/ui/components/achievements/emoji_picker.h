@@ -15,6 +15,8 @@ namespace tarvo {
 struct EmojiPickerGroup {
     QString name;
     QStringList emoji;
+    // Unicode's name of each emoji ("grinning face"), in the same order.
+    QStringList names;
 };
 const std::vector<EmojiPickerGroup> &emojiPickerGroups();
 

@@ -100,6 +100,7 @@ Item {
         id: settingsFirstPage
         SettingsPanelPage { host: settingsPanel }
     }
+    AchievementsPages { id: achievementsPages }
     Component {
         id: downloadsFirstPage
         DownloadsHome { host: settingsPanel }
@@ -188,6 +189,11 @@ Item {
             }
         }
         function onQuickConnectRequested() { quickConnectDialog.open() }
+        function onChatRequested(conversationId) {
+            const page = achievementsPages.component("chat-thread")
+            if (page)
+                settingsPanel.openWith(page, false, { host: settingsPanel, conversationId: conversationId })
+        }
         function onSeerrRequestDialogRequested(viewModel, is4k, qualityToggle, isContinuing, season) {
             seerrRequestSlot.active = true
             seerrRequestSlot.item.openFor(viewModel, is4k, qualityToggle, isContinuing, season)

@@ -31,10 +31,13 @@ AppDialogs::AppDialogs(NavigationChrome &chrome, SnackBarQueue &snackBars, Float
 {
     m_launcher = [this](const QString &address) { external_url::open(address, m_chrome.services().clock()); };
     // A tapped unlock notice opens the achievements page of the settings panel.
-    connect(&m_notifications, &FloatingNotifications::actionRequested, this, [this](const QString &action, const QString &) {
-        if (action == QLatin1String("achievements"))
-            emit panelRequested(QStringLiteral("achievements"));
-    });
+    connect(&m_notifications, &FloatingNotifications::actionRequested, this,
+            [this](const QString &action, const QString &argument) {
+                if (action == QLatin1String("achievements"))
+                    emit panelRequested(QStringLiteral("achievements"));
+                else if (action == QLatin1String("chat") && !argument.isEmpty())
+                    emit chatRequested(argument);
+            });
 }
 
 AppDialogs *AppDialogs::create(QQmlEngine *engine, QJSEngine *)

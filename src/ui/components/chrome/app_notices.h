@@ -124,6 +124,8 @@ signals:
     void accountMenuRequested();
     void quickConnectRequested();
     void panelRequested(const QString &name);
+    // A tapped chat notice: the conversation opens as the panel's first page.
+    void chatRequested(const QString &conversationId);
 
 private:
     NavigationChrome &m_chrome;

@@ -36,7 +36,7 @@ Popup {
     }
 
     // Opens the panel with its first page; completes its life when closed.
-    function openWith(page, isWide) {
+    function openWith(page, isWide, properties) {
         firstPage = page
         wide = !!isWide
         dismissing = false
@@ -46,7 +46,7 @@ Popup {
             focusBeforeOpen.focus = false
         backdropItem = backdrop ? backdrop : windowContentBelow()
         navigator.clear()
-        navigator.push(page, {}, StackView.Immediate)
+        navigator.push(page, properties || {}, StackView.Immediate)
         SettingsTiles.panelOpen = true
         SettingsTiles.activePanel = panel
         open()

@@ -13,6 +13,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlparserstatus.h>
 #include <QtQml/qqmlregistration.h>
 
@@ -45,6 +46,8 @@ public:
     std::function<bool()> use24HourClock;
     // The local preferences (the privacy page's banner mute).
     std::shared_ptr<UserPreferences> preferences;
+    // The chat's recently used emoji, the newest first (kept for the run).
+    QStringList recentEmoji;
 };
 
 // The overview the hub loaded, handed to the pages it opens (property

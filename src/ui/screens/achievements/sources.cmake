@@ -6,6 +6,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/achievements/achievements_badges_screen_model.h ui/screens/achievements/achievements_badges_screen_model.cpp
   ui/screens/achievements/achievements_quests_screen_model.h ui/screens/achievements/achievements_quests_screen_model.cpp
   ui/screens/achievements/chat_thread_screen_model.h ui/screens/achievements/chat_thread_screen_model.cpp
+  ui/screens/achievements/chat_emoji_panel.h ui/screens/achievements/chat_emoji_panel.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/achievements/AchievementsHubScreen.qml
@@ -33,6 +34,9 @@ list(APPEND TARVO_APP_QML
   ui/screens/achievements/LeaderboardScreen.qml
   ui/screens/achievements/RecapScreen.qml
   ui/screens/achievements/ChatThreadScreen.qml
+  ui/screens/achievements/ChatComposer.qml
+  ui/screens/achievements/ChatEmojiPanel.qml
+  ui/screens/achievements/ChatIconButton.qml
 )
 # The friends, friend-request, find-people, profile and privacy pages.
 list(APPEND TARVO_APP_SOURCES
