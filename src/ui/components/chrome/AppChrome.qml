@@ -100,6 +100,7 @@ Item {
         id: settingsFirstPage
         SettingsPanelPage { host: settingsPanel }
     }
+    // The achievements and social pages by key (each loaded when first opened).
     AchievementsPages { id: achievementsPages }
     Component {
         id: downloadsFirstPage
@@ -109,8 +110,6 @@ Item {
         id: achievementsFirstPage
         AchievementsHubScreen { host: settingsPanel; section: "achievements" }
     }
-    // The achievements and social pages by key (each loaded when first opened).
-    AchievementsPages { id: socialPages }
     FocusRestoringDialog {
         id: alertDialog
         objectName: "alertDialog"
@@ -171,7 +170,7 @@ Item {
             }
             else if (name === "friends") {
                 // The friends page, first in the panel (or on top of it when it is open).
-                const friends = socialPages.component("friends")
+                const friends = achievementsPages.component("friends")
                 if (friends && !settingsPanel.visible) {
                     settingsPanel.openWith(friends, false)
                     if (settingsPanel.navigator.currentItem)
