@@ -42,12 +42,13 @@ FocusScope {
         }
     }
 
-    // The backdrop, its dimming and the gradients over it, drawn into one
-    // picture while they stay the same: a frame blends that picture once
-    // instead of five layers the size of the screen.
+    // The backdrop, its dimming and the gradients over it. Once the first
+    // frame is out they are drawn into one picture while they stay the
+    // same: a frame blends that picture once instead of five layers the
+    // size of the screen (the first frame would pay for the picture).
     Item {
         anchors.fill: parent
-        layer.enabled: true
+        layer.enabled: root.heroDrawn
         Rectangle {
             anchors.fill: parent
             color: root.bg
