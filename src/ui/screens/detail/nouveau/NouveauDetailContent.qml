@@ -42,51 +42,58 @@ FocusScope {
         }
     }
 
-    // The backdrop, its dimming and the gradients over it.
-    Rectangle {
+    // The backdrop, its dimming and the gradients over it. Once the first
+    // frame is out they are drawn into one picture while they stay the
+    // same: a frame blends that picture once instead of five layers the
+    // size of the screen (the first frame would pay for the picture).
+    Item {
         anchors.fill: parent
-        color: root.bg
-    }
-    DetailBackdrop {
-        anchors.fill: parent
-        visible: !!root.screenModel && root.screenModel.backdropEnabled
-        url: root.screenModel ? root.screenModel.backdropUrl : ""
-        blurSigma: 0
-        fadeDuration: 350
-        horizontalAlignment: root.portrait ? Image.AlignHCenter : Image.AlignRight
-        verticalAlignment: root.portrait ? Image.AlignTop : Image.AlignVCenter
-        dimAlpha: pageModel.dimAlpha
-    }
-    Rectangle {
-        anchors.fill: parent
-        visible: !root.portrait
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0.0; color: Theme.withOpacity(root.bg, 0.96 * root.b) }
-            GradientStop { position: 0.18; color: Theme.withOpacity(root.bg, 0.86 * root.b) }
-            GradientStop { position: 0.38; color: Theme.withOpacity(root.bg, 0.58 * root.b) }
-            GradientStop { position: 0.6; color: Theme.withOpacity(root.bg, 0.22 * root.b) }
-            GradientStop { position: 0.82; color: Theme.withOpacity(root.bg, 0) }
+        layer.enabled: root.heroDrawn
+        Rectangle {
+            anchors.fill: parent
+            color: root.bg
         }
-    }
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            // From the bottom edge up.
-            GradientStop { position: 1.0; color: Theme.withOpacity(root.bg, root.b) }
-            GradientStop { position: root.portrait ? 0.8 : 0.82; color: Theme.withOpacity(root.bg, 0.96 * root.b) }
-            GradientStop { position: root.portrait ? 0.57 : 0.62; color: Theme.withOpacity(root.bg, (root.portrait ? 0.76 : 0.78) * root.b) }
-            GradientStop { position: root.portrait ? 0.32 : 0.42; color: Theme.withOpacity(root.bg, (root.portrait ? 0.3 : 0.48) * root.b) }
-            GradientStop { position: root.portrait ? 0.12 : 0.24; color: Theme.withOpacity(root.bg, root.portrait ? 0 : 0.18 * root.b) }
-            GradientStop { position: root.portrait ? 0.0 : 0.06; color: Theme.withOpacity(root.bg, 0) }
+        DetailBackdrop {
+            anchors.fill: parent
+            visible: !!root.screenModel && root.screenModel.backdropEnabled
+            url: root.screenModel ? root.screenModel.backdropUrl : ""
+            blurSigma: 0
+            fadeDuration: 350
+            horizontalAlignment: root.portrait ? Image.AlignHCenter : Image.AlignRight
+            verticalAlignment: root.portrait ? Image.AlignTop : Image.AlignVCenter
+            dimAlpha: pageModel.dimAlpha
         }
-    }
-    Rectangle {
-        anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, (root.portrait ? 0.2 : 0.28) * root.b) }
-            GradientStop { position: 0.18; color: Qt.rgba(0, 0, 0, (root.portrait ? 0.04 : 0.08) * root.b) }
-            GradientStop { position: 0.42; color: "transparent" }
+        Rectangle {
+            anchors.fill: parent
+            visible: !root.portrait
+            gradient: Gradient {
+                orientation: Gradient.Horizontal
+                GradientStop { position: 0.0; color: Theme.withOpacity(root.bg, 0.96 * root.b) }
+                GradientStop { position: 0.18; color: Theme.withOpacity(root.bg, 0.86 * root.b) }
+                GradientStop { position: 0.38; color: Theme.withOpacity(root.bg, 0.58 * root.b) }
+                GradientStop { position: 0.6; color: Theme.withOpacity(root.bg, 0.22 * root.b) }
+                GradientStop { position: 0.82; color: Theme.withOpacity(root.bg, 0) }
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                // From the bottom edge up.
+                GradientStop { position: 1.0; color: Theme.withOpacity(root.bg, root.b) }
+                GradientStop { position: root.portrait ? 0.8 : 0.82; color: Theme.withOpacity(root.bg, 0.96 * root.b) }
+                GradientStop { position: root.portrait ? 0.57 : 0.62; color: Theme.withOpacity(root.bg, (root.portrait ? 0.76 : 0.78) * root.b) }
+                GradientStop { position: root.portrait ? 0.32 : 0.42; color: Theme.withOpacity(root.bg, (root.portrait ? 0.3 : 0.48) * root.b) }
+                GradientStop { position: root.portrait ? 0.12 : 0.24; color: Theme.withOpacity(root.bg, root.portrait ? 0 : 0.18 * root.b) }
+                GradientStop { position: root.portrait ? 0.0 : 0.06; color: Theme.withOpacity(root.bg, 0) }
+            }
+        }
+        Rectangle {
+            anchors.fill: parent
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, (root.portrait ? 0.2 : 0.28) * root.b) }
+                GradientStop { position: 0.18; color: Qt.rgba(0, 0, 0, (root.portrait ? 0.04 : 0.08) * root.b) }
+                GradientStop { position: 0.42; color: "transparent" }
+            }
         }
     }
 

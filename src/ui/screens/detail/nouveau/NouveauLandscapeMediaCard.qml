@@ -41,7 +41,8 @@ NouveauLandscapeMediaCardBase {
             anchors.fill: parent
             radius: card.compact ? 14 : 16
             clip: true
-            color: Theme.withOpacity(card.onSurface, 0.06)
+            // The placeholder's tint is drawn only where no artwork covers it.
+            color: image.visible ? "transparent" : Theme.withOpacity(card.onSurface, 0.06)
             ArtworkImage {
                 id: image
                 anchors.fill: parent
