@@ -5,6 +5,7 @@
 // the panel, type a text and send it; elsewhere than on a TV the photo
 // button opens the picker and the picked photo is sent; then back out. A
 // chat notice opens the chat as the settings panel's first page.
+#include "achievements_walk.h"
 #include "application_start.h"
 
 #include "data/services/achievements_service.h"
@@ -29,22 +30,12 @@ using namespace tarvo;
 using namespace tarvo::test;
 using nlohmann::json;
 
-class AchievementsChatEndToEndTest : public QObject {
+class AchievementsChatEndToEndTest : public AchievementsWalk {
     Q_OBJECT
 
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAchievementsPlugin> m_plugin;
-    GuestAtHome m_guest;
-    QString m_form;
     QTemporaryDir m_files;
 
-    QQuickWindow *window() const { return m_guest.window; }
-    QString focused() const { return focusedItemName(window()); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(window()->contentItem(), name); }
-    void press(Qt::Key key) { QTest::keyClick(window(), key); }
     bool tv() const { return m_form == QLatin1String("tv"); }
-    bool sheetOpen() const { return named(QStringLiteral("settingsPanelPage")) != nullptr; }
-    std::shared_ptr<AchievementsService> achievements() { return m_guest.registry().get<AchievementsService>(); }
     const json &anaMessages() const { return m_plugin->conversations[QStringLiteral("c-ana")].messages; }
     bool focusedWithin(const QString &name) const
     {

@@ -4,6 +4,7 @@
 // place, a new group is made of two ticked friends, the group's details
 // rename it, make a member an admin and add a person, and the user backs out.
 // On a TV everything goes by keys; elsewhere the rows are tapped.
+#include "achievements_walk.h"
 #include "application_start.h"
 
 #include "data/services/achievements_service.h"
@@ -24,26 +25,15 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
-class AchievementsChatsEndToEndTest : public QObject {
+class AchievementsChatsEndToEndTest : public AchievementsWalk {
     Q_OBJECT
 
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAchievementsPlugin> m_plugin;
-    GuestAtHome m_guest;
-    QString m_form;
-
-    QQuickWindow *window() const { return m_guest.window; }
     bool tv() const { return m_form == QLatin1String("tv"); }
-    QString focused() const { return focusedItemName(window()); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(window()->contentItem(), name); }
-    void press(Qt::Key key) { QTest::keyClick(window(), key); }
     void type(const char *text)
     {
         for (const char *c = text; *c; ++c)
             QTest::keyClick(window(), *c);
     }
-    bool sheetOpen() const { return named(QStringLiteral("settingsPanelPage")) != nullptr; }
-    std::shared_ptr<AchievementsService> achievements() { return m_guest.registry().get<AchievementsService>(); }
     QString text(const QString &item, const char *property) const
     {
         QQuickItem *found = named(item);

@@ -3,6 +3,7 @@
 // count follows the plugin's requests and unread chats, keys alone open the
 // hub from the settings panel (rank header, badges entry) and back out, and an
 // unlock becomes a notice whose tap opens the panel on the hub.
+#include "achievements_walk.h"
 #include "application_start.h"
 
 #include "data/services/achievements_service.h"
@@ -27,20 +28,9 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
-class AchievementsEndToEndTest : public QObject {
+class AchievementsEndToEndTest : public AchievementsWalk {
     Q_OBJECT
 
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAchievementsPlugin> m_plugin;
-    GuestAtHome m_guest;
-    QString m_form;
-
-    QQuickWindow *window() const { return m_guest.window; }
-    QString focused() const { return focusedItemName(window()); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(window()->contentItem(), name); }
-    void press(Qt::Key key) { QTest::keyClick(window(), key); }
-    bool sheetOpen() const { return named(QStringLiteral("settingsPanelPage")) != nullptr; }
-    std::shared_ptr<AchievementsService> achievements() { return m_guest.registry().get<AchievementsService>(); }
     QString tileText(const QString &tile, const char *property) const
     {
         QQuickItem *item = named(tile);

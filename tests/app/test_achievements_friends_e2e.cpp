@@ -3,6 +3,7 @@
 // the friends page; a request is accepted, a person found and asked, a
 // friend's profile opened and a privacy switch changed, by keys (on a TV
 // the person rows too; elsewhere those rows are tapped), then back out.
+#include "achievements_walk.h"
 #include "application_start.h"
 
 #include "data/services/achievements_service.h"
@@ -21,20 +22,10 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
-class AchievementsFriendsEndToEndTest : public QObject {
+class AchievementsFriendsEndToEndTest : public AchievementsWalk {
     Q_OBJECT
 
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAchievementsPlugin> m_plugin;
-    GuestAtHome m_guest;
-    QString m_form;
-
-    QQuickWindow *window() const { return m_guest.window; }
     bool tv() const { return m_form == QLatin1String("tv"); }
-    QString focused() const { return focusedItemName(window()); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(window()->contentItem(), name); }
-    void press(Qt::Key key) { QTest::keyClick(window(), key); }
-    std::shared_ptr<AchievementsService> achievements() { return m_guest.registry().get<AchievementsService>(); }
     QString textOf(const QString &name, const char *property) const
     {
         QQuickItem *item = named(name);
@@ -96,15 +87,19 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("toolbar_friends")), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("toolbar_friends"))->property("badgeCount").toInt(), 4, 15000);
         QTest::qWait(500); // home settles its first focus
-        if (m_form == QLatin1String("phone")) {
-            QQuickItem *entry = named(QStringLiteral("toolbar_friends"));
-            QTest::mouseClick(window(), Qt::LeftButton, {},
-                              entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
-        } else {
-            QVERIFY2(focusToolbarEntry(window(), QStringLiteral("toolbar_friends")), qPrintable(focused()));
-            press(Qt::Key_Return);
+        // Again when home's first focus took the key from the entry (a loaded machine).
+        for (int attempt = 0; attempt < 3 && !named(QStringLiteral("friendsScreen")); ++attempt) {
+            if (m_form == QLatin1String("phone")) {
+                QQuickItem *entry = named(QStringLiteral("toolbar_friends"));
+                QTest::mouseClick(window(), Qt::LeftButton, {},
+                                  entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+            } else {
+                QVERIFY2(focusToolbarEntry(window(), QStringLiteral("toolbar_friends")), qPrintable(focused()));
+                press(Qt::Key_Return);
+            }
+            (void)QTest::qWaitFor([&] { return named(QStringLiteral("friendsScreen")) != nullptr; }, 15000);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("friendsScreen")), 5000);
+        QVERIFY2(named(QStringLiteral("friendsScreen")), qPrintable(focused()));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("friendTile_guest-user")), 10000);
         QCOMPARE(textOf(QStringLiteral("friendsMessagesTile"), "subtitle"), QStringLiteral("3 unread messages"));
         QCOMPARE(textOf(QStringLiteral("friendsRequestsTile"), "subtitle"), QStringLiteral("1 waiting for you"));

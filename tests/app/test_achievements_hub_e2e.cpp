@@ -8,6 +8,7 @@
 // a chase's suggested item. Run in the
 // desktop, TV and phone forms (TARVO_ACHIEVEMENTS_HUB_FORM); with
 // TARVO_ACHIEVEMENTS_SHOTS naming a folder each page is saved there.
+#include "achievements_walk.h"
 #include "application_start.h"
 #include "settings_keys.h"
 
@@ -29,18 +30,9 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
-class AchievementsHubEndToEndTest : public QObject {
+class AchievementsHubEndToEndTest : public AchievementsWalk {
     Q_OBJECT
 
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAchievementsPlugin> m_plugin;
-    GuestAtHome m_guest;
-    QString m_form;
-
-    QQuickWindow *window() const { return m_guest.window; }
-    QString focused() const { return focusedItemName(window()); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(window()->contentItem(), name); }
-    void press(Qt::Key key) { QTest::keyClick(window(), key); }
     bool tv() const { return m_form == QLatin1String("tv"); }
     QString text(const QString &item, const char *property) const
     {

@@ -5,6 +5,7 @@
 // shows the bought power-up once the shop closes; then the appearance, stats,
 // activity, leaderboard and recap pages open from the hub and their tabs
 // change by keys. Screenshots of each page in the form the run asks for.
+#include "achievements_walk.h"
 #include "application_start.h"
 
 #include "data/services/achievements_service.h"
@@ -28,20 +29,10 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
-class AchievementsSpendEndToEndTest : public QObject {
+class AchievementsSpendEndToEndTest : public AchievementsWalk {
     Q_OBJECT
 
-    std::unique_ptr<FakeMediaServer> m_server;
-    std::unique_ptr<FakeAchievementsPlugin> m_plugin;
-    GuestAtHome m_guest;
-    QString m_form;
-
-    QQuickWindow *window() const { return m_guest.window; }
-    QString focused() const { return focusedItemName(window()); }
-    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(window()->contentItem(), name); }
-    void press(Qt::Key key) { QTest::keyClick(window(), key); }
     bool tv() const { return m_form == QLatin1String("tv"); }
-    std::shared_ptr<AchievementsService> achievements() { return m_guest.registry().get<AchievementsService>(); }
     QVariant propertyOf(const QString &item, const char *property) const
     {
         QQuickItem *found = named(item);

@@ -14,6 +14,7 @@
 #include "data/games/game_storage.h"
 #include "data/games/native_controller_mapping.h"
 #include "native_game_start.h"
+#include "virtual_sdl_pad.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -44,44 +45,11 @@ namespace {
 
 using MappingState = NativeControllerMappingScreenState;
 
-// A game controller that only SDL knows: its buttons set by the test.
-class VirtualPad {
+// A game controller that only SDL knows, with the device id the
+// application gives it.
+class VirtualPad : public VirtualSdlPad {
 public:
-    bool attach()
-    {
-        SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-            return false;
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Tarvo Virtual Pad";
-        m_index = SDL_JoystickAttachVirtualEx(&desc);
-        if (m_index < 0)
-            return false;
-        m_joystick = SDL_JoystickOpen(m_index);
-        return m_joystick != nullptr;
-    }
-    ~VirtualPad()
-    {
-        if (m_joystick)
-            SDL_JoystickClose(m_joystick);
-        if (m_index >= 0)
-            SDL_JoystickDetachVirtual(m_index);
-        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-    QString deviceId() const
-    {
-        return games::desktopControllerDeviceId(QString::number(SDL_JoystickInstanceID(m_joystick)));
-    }
-    void set(SDL_GameControllerButton button, bool down) { SDL_JoystickSetVirtualButton(m_joystick, button, down ? 1 : 0); }
-    void axis(SDL_GameControllerAxis axis, Sint16 value) { SDL_JoystickSetVirtualAxis(m_joystick, axis, value); }
-
-private:
-    int m_index = -1;
-    SDL_Joystick *m_joystick = nullptr;
+    QString deviceId() const { return games::desktopControllerDeviceId(QString::number(instanceId())); }
 };
 
 // Down until the mapping page's cursor is on the row.

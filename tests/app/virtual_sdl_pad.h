@@ -40,6 +40,8 @@ public:
     }
     void set(SDL_GameControllerButton button, bool down) { SDL_JoystickSetVirtualButton(m_joystick, button, down ? 1 : 0); }
     void axis(SDL_GameControllerAxis axis, Sint16 value) { SDL_JoystickSetVirtualAxis(m_joystick, axis, value); }
+    // SDL's instance id of the pad, as the application's gamepad reader names it.
+    SDL_JoystickID instanceId() const { return SDL_JoystickInstanceID(m_joystick); }
 
 private:
     int m_index = -1;

@@ -16,7 +16,7 @@ Item {
     property url imageUrl
     property bool inverted: false
     readonly property bool hasDot: online === true || online === false
-    readonly property bool pictureShown: picture.status === Image.Ready
+    readonly property bool pictureShown: picture.status === CircularImage.Ready
 
     implicitWidth: 2 * radius
     implicitHeight: 2 * radius
@@ -37,26 +37,12 @@ Item {
             color: FocusTheme.accent
         }
     }
-    Image {
+    // Round in every renderer: painted round, not clipped.
+    CircularImage {
         id: picture
         anchors.fill: parent
-        visible: false
+        visible: avatar.pictureShown
         source: avatar.imageUrl
-        sourceSize.width: Math.round(2 * avatar.radius * Screen.devicePixelRatio)
-        asynchronous: true
-        cache: true
-    }
-    Loader {
-        anchors.fill: parent
-        active: avatar.pictureShown
-        sourceComponent: RoundedArtwork {
-            readonly property real imageAspect: picture.implicitHeight > 0 ? picture.implicitWidth / picture.implicitHeight : 1
-            source: picture
-            // The centred square of the picture.
-            sourceRect: imageAspect > 1 ? Qt.rect((1 - 1 / imageAspect) / 2, 0, 1 / imageAspect, 1)
-                                        : Qt.rect(0, (1 - imageAspect) / 2, 1, imageAspect)
-            radius: avatar.radius
-        }
     }
     Rectangle {
         visible: avatar.hasDot

@@ -112,18 +112,36 @@ CleanSettingsTypography {
     // The keys go into the body once it shows: the initial item, else the
     // body's first control (not the bar's back button) unless a control of
     // the body already has them.
-    function placeFirstFocus() {
+    function placeFirstFocus(returning) {
+        firstFocus.returning = !!returning
         firstFocus.attempt = 0
         firstFocus.restart()
     }
-    onLoadingChanged: if (!loading) placeFirstFocus()
-    Component.onCompleted: placeFirstFocus()
-    // A page pushed on the panel's stack: again once its push has ended.
-    StackView.onActivated: placeFirstFocus()
+    onLoadingChanged: if (!loading) placeFirstFocus(false)
+    Component.onCompleted: placeFirstFocus(false)
+    // The page on top again (its push ended, or the page above it closed):
+    // the keys stay in the body, or go back to the control that last had
+    // them there.
+    StackView.onActivated: {
+        placeFirstFocus(activatedBefore)
+        activatedBefore = true
+    }
+    property bool activatedBefore: false
+    property Item lastBodyFocus: null
+    Connections {
+        target: page.Window.window
+        ignoreUnknownSignals: true
+        function onActiveFocusItemChanged() {
+            const f = page.Window.activeFocusItem
+            if (f && f !== bodyScope && f !== contentHolder && page.isInside(f, bodyScope))
+                page.lastBodyFocus = f
+        }
+    }
 
     Timer {
         id: firstFocus
         property int attempt: 0
+        property bool returning: false
         interval: 16
         onTriggered: {
             const focused = page.Window.activeFocusItem
@@ -135,7 +153,7 @@ CleanSettingsTypography {
             const onTop = page.StackView.view === null || page.StackView.status === StackView.Active
             if (onTop && page.visible && !page.loading) {
                 const inBody = focused && focused !== bodyScope && focused !== contentHolder && page.isInside(focused, bodyScope)
-                if (inBody && !(page.initialItem && page.initialItem.visible))
+                if (inBody && (returning || !(page.initialItem && page.initialItem.visible)))
                     return
                 // Still on the page before, or on a dialog: wait for it.
                 if (focused && !page.isInside(focused, page)) {
@@ -143,7 +161,9 @@ CleanSettingsTypography {
                         restart()
                     return
                 }
-                let target = page.initialItem && page.initialItem.visible ? page.initialItem : null
+                const before = page.lastBodyFocus
+                let target = returning && before && before.visible && page.isInside(before, bodyScope) ? before
+                           : page.initialItem && page.initialItem.visible ? page.initialItem : null
                 if (!target) {
                     const next = bodyScope.nextItemInFocusChain(true)
                     target = next && page.isInside(next, bodyScope) ? next : null
