@@ -81,6 +81,21 @@ private:
     QList<QUrl> m_opened;
 };
 
+// The shown items under a window point, topmost last, for a failure's message.
+static QString itemsAt(QQuickItem *root, const QPoint &point)
+{
+    QStringList names;
+    for (QQuickItem *item = root; item;) {
+        const QPointF local = item->mapFromScene(point);
+        QQuickItem *child = item->childAt(local.x(), local.y());
+        if (!child)
+            break;
+        names << (child->objectName().isEmpty() ? QString::fromLatin1(child->metaObject()->className()) : child->objectName());
+        item = child;
+    }
+    return names.join(QStringLiteral(" > "));
+}
+
 class BookDiscoveryEndToEndTest : public QObject {
     Q_OBJECT
 
@@ -289,9 +304,14 @@ private slots:
                 still.restart();
             }
             return longTitle->property("offset").toDouble() > 40;
-        }, 20000), qPrintable(QStringLiteral("hovered %1, offset %2")
+        }, 20000), qPrintable(QStringLiteral("hovered %1, offset %2, pointer %3,%4 in %5x%6, under it: %7")
                                   .arg(longTitle->property("scrolling").toBool())
-                                  .arg(longTitle->property("offset").toDouble())));
+                                  .arg(longTitle->property("offset").toDouble())
+                                  .arg(pointer.x())
+                                  .arg(pointer.y())
+                                  .arg(m_window->width())
+                                  .arg(m_window->height())
+                                  .arg(itemsAt(m_window->contentItem(), pointer))));
         shot(QStringLiteral("discover_marquee"));
         QTest::mouseMove(m_window, QPoint(m_window->width() - 1, m_window->height() - 1));
         QTRY_VERIFY_WITH_TIMEOUT(!longTitle->property("scrolling").toBool(), 10000);

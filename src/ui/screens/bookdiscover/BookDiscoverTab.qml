@@ -20,9 +20,26 @@ FocusScope {
     readonly property color ink: "#13233A"
     readonly property color secondaryInk: "#5C7290"
     implicitHeight: card.height + 24
-    // The rows came in under the header: show the card from its top again.
-    onImplicitHeightChanged: if (tuneButton.activeFocus || authorsButton.activeFocus) revealLater.restart()
-    Timer { id: revealLater; interval: 0; onTriggered: tab.reveal(card, true) }
+    // The rows came in under the header: show the card from its top again;
+    // rows above or the focused row itself grew: show the focused row again.
+    onImplicitHeightChanged: revealLater.restart()
+    Timer {
+        id: revealLater
+        interval: 0
+        onTriggered: {
+            if (tuneButton.activeFocus || authorsButton.activeFocus) {
+                tab.reveal(card, true)
+                return
+            }
+            for (let i = 0; i < rowRepeater.count; ++i) {
+                const row = rowRepeater.itemAt(i)
+                if (row && row.activeFocus) {
+                    tab.reveal(row, false)
+                    return
+                }
+            }
+        }
+    }
 
     BookDiscoverTabModel {
         id: discover
