@@ -143,11 +143,12 @@ private slots:
         QCOMPARE(card->role(), QAccessible::ListItem);
         QCOMPARE(card->text(QAccessible::Name), QStringLiteral("Shows"));
 
-        // Into the page (past the entry's drag handle).
+        // Into the page (past the entry's drag handle); each key's move is
+        // waited for, so that a slow one is not pressed past the card.
         for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("adminLibrary")); ++i) {
             const QString at = focusedName();
             key(wide ? Qt::Key_Right : Qt::Key_Down);
-            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 1000);
+            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 5000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminLibraryCard_Movies"), 5000);
         shot(QStringLiteral("list"));
