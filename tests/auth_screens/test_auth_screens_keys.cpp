@@ -621,6 +621,34 @@ private slots:
         QCOMPARE(path(), QStringLiteral("/server-select"));
         shot("server-select-certificate");
     }
+
+    // The start-up screen's first frame is the splash alone: its warning
+    // that the secure storage is unavailable is built from its file only when
+    // the decision asks for it, then shows with the focus on OK, and OK goes
+    // on to the server choice.
+    void secureStorageWarningIsBuiltWhenAsked()
+    {
+        m_env = std::make_unique<ScreenEnv>();
+        // A credential store that wrote to memory only: the decision warns.
+        auto credentials = std::make_shared<CredentialStoreImpl>(m_env->env.secrets, [] { return false; });
+        awaitTask(credentials->deleteToken(QStringLiteral("no-server")));
+        AuthScreenServices services = m_env->services();
+        services.credentials = credentials;
+        openWindow(std::move(services));
+        m_navigation->router().go(QStringLiteral("/"));
+        const auto dialogs = [this] {
+            const QList<QObject *> objects = m_window->findChildren<QObject *>();
+            return std::count_if(objects.cbegin(), objects.cend(),
+                                 [](const QObject *object) { return object->inherits("QQuickPopup"); });
+        };
+        QCOMPARE(dialogs(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("dialogConfirm"), 10000);
+        QCOMPARE(dialogs(), 1);
+        QCOMPARE(path(), QStringLiteral("/"));
+        shot("secure-storage-warning");
+        key(Qt::Key_Return);
+        QTRY_COMPARE(path(), QStringLiteral("/server-select"));
+    }
 };
 
 TARVO_TEST_MAIN(TestAuthScreensKeys)

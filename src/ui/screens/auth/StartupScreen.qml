@@ -14,7 +14,7 @@ FocusScope {
         bootstrap: page.route && page.route.args ? page.route.args.bootstrap === true : false
         // Never while the page is still being built.
         onNavigate: location => Qt.callLater(AppRouter.go, location)
-        onSecureStorageWarningRequested: warning.open()
+        onSecureStorageWarningRequested: page.openWarning()
     }
 
     Rectangle { anchors.fill: parent; color: "#FF121416" }
@@ -35,12 +35,25 @@ FocusScope {
         }
     }
 
-    AuthConfirmDialog {
+    // Built only when the warning is asked for: the splash does not show it.
+    Loader {
         id: warning
-        title: L10n.tr.secureStorageUnavailable
-        message: L10n.tr.secureStorageUnavailableMessage
-        confirmLabel: L10n.tr.ok
-        onAnswered: vm.secureStorageWarningClosed()
+        onLoaded: item.open()
+    }
+    Connections {
+        target: warning.item
+        function onAnswered() { vm.secureStorageWarningClosed() }
+    }
+    function openWarning() {
+        if (warning.item) {
+            warning.item.open()
+            return
+        }
+        warning.setSource(Qt.resolvedUrl("AuthConfirmDialog.qml"), {
+            title: L10n.tr.secureStorageUnavailable,
+            message: L10n.tr.secureStorageUnavailableMessage,
+            confirmLabel: L10n.tr.ok
+        })
     }
 
     // The decision starts once the splash has been drawn (or after a second
