@@ -8,7 +8,9 @@
 // decoding, no audio output). Also printed: the first frame the window drew
 // after the player's route opened, next to the first frame after a bare
 // placeholder page was pushed in the same window. The player is left by
-// Escape and the page focused again between runs.
+// Escape, and the next run waits until the page has reloaded after the
+// player (its buttons made again, the Play button focused), as a viewer waits
+// for the page to show again.
 // Reference: the mpv program asked for one frame of the same address on the
 // same display (mpv --no-config --ao=null --hwdec=no --frames=1 URL),
 // started by this program. Five runs each; prints both medians and a last
@@ -30,6 +32,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -78,6 +81,9 @@ std::optional<Figures> appRun(TarvoApplication &app, QQuickWindow *window, Playb
         if (!routeFrame && router.path() == u"/player/video")
             routeFrame = double(clock.nsecsElapsed()) / 1e6;
     });
+    // The page reloads once the player closed (it catches up with the saved
+    // position): its buttons are made again, and a key pressed before is lost.
+    const QPointer<QQuickItem> pressed = window->activeFocusItem();
     clock.start();
     QTest::keyClick(window, Qt::Key_Return);
     const bool ok = QTest::qWaitFor([&] { return ready && routeFrame; }, 30000);
@@ -91,8 +97,8 @@ std::optional<Figures> appRun(TarvoApplication &app, QQuickWindow *window, Playb
         QTest::keyClick(window, Qt::Key_Escape);
         (void)QTest::qWaitFor([&] { return router.path() != u"/player/video"; }, 3000);
     }
-    if (!QTest::qWaitFor([&] { return primaryFocused(app, window); }, 20000)) {
-        std::fprintf(stderr, "the page did not take its focus back\n");
+    if (!QTest::qWaitFor([&] { return pressed.isNull() && primaryFocused(app, window); }, 20000)) {
+        std::fprintf(stderr, "the page did not come back with its focus after playing\n");
         return std::nullopt;
     }
     return Figures{*ready, *routeFrame};

@@ -29,6 +29,7 @@ private slots:
     void providerIdsAndSubtitles();
     void hdrTypeAndSourceWidth();
     void offlineAndCacheForms();
+    void patchedCopiesReadTheirOwnMap();
     void recordsOfServerLists_data();
     void recordsOfServerLists();
 };
@@ -190,6 +191,33 @@ void AggregatedItemTest::offlineAndCacheForms()
     auto patched = off.withUserData({{"Played", true}});
     QVERIFY(patched.isPlayed());
     QVERIFY(!off.isPlayed());
+}
+
+// A record reads the map it holds, after the record it was patched from and
+// the copies it was made from are gone (the sanitizers see a stale read).
+void AggregatedItemTest::patchedCopiesReadTheirOwnMap()
+{
+    std::optional<AggregatedItem> patched;
+    {
+        auto episode = AggregatedItem::fromServer(
+            QStringLiteral("s"),
+            {{"Id", "e1"}, {"Type", "Episode"}, {"Name", "Pilot"}, {"SeriesName", "Show"}, {"ParentIndexNumber", 1},
+             {"IndexNumber", 2}, {"OfficialRating", "TV-14"}, {"UserData", {{"Played", false}}},
+             {"MediaStreams", json::array({{{"Type", "Video"}, {"VideoRangeType", "HDR10"}}})}});
+        const AggregatedItem copy = episode;
+        patched = copy.withUserData({{"Played", true}, {"PlayedPercentage", 40.0}});
+        QVERIFY(!episode.isPlayed());
+        QVERIFY(!episode.playedPercentage());
+    }
+    QVERIFY(patched->isPlayed());
+    TARVO_COMPARE_EQ(patched->playedPercentage(), std::optional<double>(40.0));
+    TARVO_COMPARE_EQ(patched->displayTitle(), QStringLiteral("Show - S1:E2 - Pilot"));
+    TARVO_COMPARE_EQ(patched->officialRating(), std::optional<QString>(QStringLiteral("TV-14")));
+    TARVO_COMPARE_EQ(patched->hdrType(), std::optional<QString>(QStringLiteral("HDR10")));
+    TARVO_COMPARE_EQ(QString::fromUtf8(patched->rawType().data(), qsizetype(patched->rawType().size())),
+                     QStringLiteral("Episode"));
+    // A key outside the most read ones is read from the map.
+    TARVO_COMPARE_EQ(patched->seasonId(), std::optional<QString>());
 }
 
 void AggregatedItemTest::recordsOfServerLists_data()

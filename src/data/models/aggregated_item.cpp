@@ -57,6 +57,51 @@ std::optional<std::int64_t> integerOnly(const Json *v)
 
 } // namespace
 
+namespace {
+
+// The keys of the raw map read for nearly every record of a list (a card's
+// labels, the kept values below), each given a slot.
+enum HotKey : int {
+    kHotType,
+    kHotName,
+    kHotSeriesName,
+    kHotProductionYear,
+    kHotCommunityRating,
+    kHotRunTimeTicks,
+    kHotUserData,
+    kHotImageTags,
+    kHotBackdropImageTags,
+    kHotMediaStreams,
+    kHotParentIndexNumber,
+    kHotIndexNumber,
+    kHotOfficialRating,
+    kHotSubtitle,
+    kHotSeerrMediaType,
+    kHotKeyCount
+};
+
+// The slot of a hot key, or -1: one comparison instead of a walk down the
+// map's tree, whose nodes lie all over the heap.
+int hotKeySlot(std::string_view key)
+{
+    const auto is = [&](std::string_view name) { return key == name; };
+    switch (key.size()) {
+    case 4: return is("Type") ? kHotType : is("Name") ? kHotName : -1;
+    case 8: return is("UserData") ? kHotUserData : is("Subtitle") ? kHotSubtitle : -1;
+    case 9: return is("ImageTags") ? kHotImageTags : -1;
+    case 10: return is("SeriesName") ? kHotSeriesName : -1;
+    case 11: return is("IndexNumber") ? kHotIndexNumber : -1;
+    case 12: return is("RunTimeTicks") ? kHotRunTimeTicks : is("MediaStreams") ? kHotMediaStreams : -1;
+    case 14: return is("ProductionYear") ? kHotProductionYear : is("OfficialRating") ? kHotOfficialRating
+                    : is("SeerrMediaType") ? kHotSeerrMediaType : -1;
+    case 15: return is("CommunityRating") ? kHotCommunityRating : -1;
+    case 17: return is("ParentIndexNumber") ? kHotParentIndexNumber : is("BackdropImageTags") ? kHotBackdropImageTags : -1;
+    default: return -1;
+    }
+}
+
+} // namespace
+
 // The typed lists of a record, each made on first use.
 struct AggregatedItem::Lists {
     template <class L>
@@ -82,7 +127,11 @@ struct AggregatedItem::Lists {
 // value of the wrong JSON type) is not kept: its getter reads the map and
 // raises again.
 struct AggregatedItem::Fields {
-    std::uint32_t raised = 0; // Field bits
+    // The members of the raw map that the getters read most, found in one
+    // pass when the record is made (nullptr: absent); the map is never
+    // modified, so they stay valid as long as the record.
+    std::array<const Json *, kHotKeyCount> hot{};
+    std::uint32_t raised = 0; // Field bits of the values not kept
     std::optional<QString> type;
     QString name;
     std::optional<QString> seriesName;
@@ -127,16 +176,27 @@ void keepField(std::uint32_t &raised, std::uint32_t field, Slot &slot, Read read
     try {
         slot = read();
     } catch (const ItemDataError &) {
-        raised |= field;
+        return; // not kept: its getter reads the map and raises again
     }
+    raised &= ~field;
 }
 
 } // namespace
 
-// Called while the record has no kept values yet: every getter reads the map.
-std::shared_ptr<const AggregatedItem::Fields> AggregatedItem::readFields(const AggregatedItem &r)
+// The hot members are found first; then each value is kept in turn, its
+// getter reading the map (through the hot slots) until it is.
+void AggregatedItem::readFields()
 {
     auto f = std::make_shared<Fields>();
+    if (const auto *members = m_raw->get_ptr<const Json::object_t *>()) {
+        for (const auto &[key, value] : *members) {
+            if (const int slot = hotKeySlot(key); slot >= 0)
+                f->hot[std::size_t(slot)] = &value;
+        }
+    }
+    f->raised = ~std::uint32_t(0);
+    m_fields = f;
+    const AggregatedItem &r = *this;
     std::uint32_t &raised = f->raised;
     keepField(raised, kType, f->type, [&] { return r.type(); });
     keepField(raised, kName, f->name, [&] { return r.name(); });
@@ -153,7 +213,6 @@ std::shared_ptr<const AggregatedItem::Fields> AggregatedItem::readFields(const A
     keepField(raised, kVideoResolution, f->videoResolution, [&] { return r.videoResolution(); });
     keepField(raised, kAudioCodec, f->audioCodec, [&] { return r.audioCodec(); });
     keepField(raised, kAudioChannels, f->audioChannels, [&] { return r.audioChannels(); });
-    return f;
 }
 
 const AggregatedItem::Fields *AggregatedItem::kept(Field field) const
@@ -167,13 +226,13 @@ const AggregatedItem::Fields *AggregatedItem::kept(Field field) const
 AggregatedItem::AggregatedItem(QString id, QString serverId, Json rawData)
     : m_id(std::move(id)), m_serverId(std::move(serverId)), m_raw(shareReleasedInBackground(std::move(rawData)))
 {
-    m_fields = readFields(*this);
+    readFields();
 }
 
 AggregatedItem::AggregatedItem(QString id, QString serverId, std::shared_ptr<const Json> rawData)
     : m_id(std::move(id)), m_serverId(std::move(serverId)), m_raw(rawData ? std::move(rawData) : std::make_shared<const Json>(Json::object()))
 {
-    m_fields = readFields(*this);
+    readFields();
 }
 
 AggregatedItem AggregatedItem::fromOffline(const QString &itemId, const QString &serverId, const QByteArray &metadataJson)
@@ -230,7 +289,14 @@ AggregatedItem AggregatedItem::withUserData(Json userData) const
     return withRawData(std::move(copy));
 }
 
-const Json *AggregatedItem::raw(std::string_view key) const { return jsonread::find(*m_raw, key); }
+const Json *AggregatedItem::raw(std::string_view key) const
+{
+    if (const Fields *f = m_fields.get()) {
+        if (const int slot = hotKeySlot(key); slot >= 0)
+            return f->hot[std::size_t(slot)];
+    }
+    return jsonread::find(*m_raw, key);
+}
 std::string_view AggregatedItem::rawType() const { return jsonread::strView(raw("Type")); }
 
 // ---- identity, kind, texts ----

@@ -219,7 +219,8 @@ private:
     struct Fields;
     struct Lists;
     enum Field : std::uint32_t;
-    static std::shared_ptr<const Fields> readFields(const AggregatedItem &record);
+    // Finds the hot members and keeps the values lists read (the constructors).
+    void readFields();
     // The kept values, or nullptr when field was not kept (reading it raised).
     const Fields *kept(Field field) const;
 
