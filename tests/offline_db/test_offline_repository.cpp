@@ -1,7 +1,7 @@
 // The offline repository over a real file: the checks of partial rows and
 // their messages, the defaults an insert stores, which row of an item wins,
-// the writes that touch only their columns, watched queries that follow the
-// table, and the kept playback reports.
+// the writes that touch only their columns, rows read back as stored, watched
+// queries that follow the table, and the kept playback reports.
 
 #include "data/database/offline_database.h"
 #include "data/repositories/offline_repository.h"
@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <ctime>
 
 using namespace tarvo;
@@ -262,6 +263,69 @@ private slots:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].name, QStringLiteral("<b>Evil</b> \"quoted\" 'single'"));
         QCOMPARE(rows[0].itemId, row.itemId.value());
+    }
+
+    // Rows in a row: each reads back its own value, whether it repeats the
+    // text above it (shared with that row), breaks a run of equal texts
+    // (NULL, a blob, another text) or was stored in another type than its
+    // column's (a file other software wrote).
+    void rowsReadBackAsStored_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("stored");   // SQL literals, one per row
+        QTest::addColumn<QStringList>("expected"); // the field of each row, as JSON
+        QTest::newRow("texts repeated and broken") << QStringLiteral("series_name")
+            << QStringList{"'A'", "'A'", "NULL", "'A'", "X'42'", "'A'", "'B'", "'A'", "'A'"}
+            << QStringList{R"("A")", R"("A")", "null", R"("A")", R"("B")", R"("A")", R"("B")", R"("A")", R"("A")"};
+        QTest::newRow("a not-null text") << QStringLiteral("server_id")
+            << QStringList{"'s'", "'s'", "'t'", "''", "''", "'s'", "7"}
+            << QStringList{R"("s")", R"("s")", R"("t")", R"("")", R"("")", R"("s")", R"("7")"};
+        QTest::newRow("non-ASCII texts") << QStringLiteral("name")
+            << QStringList{"'Ærø'", "'Ærø'", "'日本'", "'Ærø'"}
+            << QStringList{R"("Ærø")", R"("Ærø")", R"("日本")", R"("Ærø")"};
+        QTest::newRow("a number stored as text and real") << QStringLiteral("index_number")
+            << QStringList{"'12'", "3.7", "'x'", "NULL", "4"} << QStringList{"12", "3", "0", "null", "4"};
+        QTest::newRow("a real stored as integer and text") << QStringLiteral("download_progress")
+            << QStringList{"1", "'0.25'", "'abc'"} << QStringList{"1.0", "0.25", "0.0"};
+        QTest::newRow("the item JSON stored as a number and a blob") << QStringLiteral("metadata_json")
+            << QStringList{"7", "X'7B7D'", "'{}'"} << QStringList{R"("7")", R"("{}")", R"("{}")"};
+        QTest::newRow("a date stored as real") << QStringLiteral("downloaded_at")
+            << QStringList{"1700000000", "1700000000.5", "NULL"}
+            << QStringList{"1700000000000", "1700000000000", "null"};
+    }
+
+    void rowsReadBackAsStored()
+    {
+        QFETCH(QString, column);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, expected);
+        RepositoryRig rig;
+        const QStringList names{"item_id", "server_id", "type", "name", "metadata_json", "download_status"};
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            QStringList values{QStringLiteral("'i%1'").arg(i), "'s'", "'Movie'", "'X'", "'{}'", "2"};
+            QStringList columns = names;
+            const qsizetype at = columns.indexOf(column);
+            if (at >= 0) {
+                values[at] = stored[i];
+            } else {
+                columns << column;
+                values << stored[i];
+            }
+            rig.execute(QStringLiteral("INSERT INTO downloaded_items (%1) VALUES (%2)")
+                            .arg(columns.join(QLatin1String(", ")), values.join(QLatin1String(", "))));
+        }
+        QList<DownloadedItem> rows = awaitTask(rig.repository.getItems());
+        std::sort(rows.begin(), rows.end(), [](const DownloadedItem &a, const DownloadedItem &b) {
+            return a.itemId.mid(1).toInt() < b.itemId.mid(1).toInt();
+        });
+        const char *field = offline_schema::downloadedItems()
+                                .columns[std::size_t(offline_schema::columnIndex(offline_schema::downloadedItems(),
+                                                                                 column.toUtf8().constData()))]
+                                .fieldName;
+        QStringList read;
+        for (const DownloadedItem &row : rows)
+            read << QString::fromStdString(nlohmann::json::parse(row.toJson().toStdString())[field].dump());
+        QCOMPARE(read, expected);
     }
 
     void watchedQueriesFollowTheTable()

@@ -6,7 +6,10 @@
 #include <QList>
 #include <QTimeZone>
 
+#include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 
 namespace tarvo {
 
@@ -126,47 +129,135 @@ nlohmann::ordered_json jsonOf(const std::optional<T> &value)
     return value ? jsonOf(*value) : nlohmann::ordered_json(nullptr);
 }
 
+// What reading one statement's rows keeps from row to row: the UTF-8 bytes
+// of each text column of the row read last, and the system's time zone,
+// asked once for the statement.
+class RowReading {
+public:
+    void startRow() { ++m_row; }
+    // Whether the column held this same text in the row read before; the
+    // text is kept for the next row.
+    bool sameTextAsAbove(int column, QByteArrayView utf8)
+    {
+        if (std::size_t(column) >= m_columns.size())
+            m_columns.resize(std::size_t(column) + 1);
+        Last &last = m_columns[std::size_t(column)];
+        const std::string_view bytes(utf8.data(), std::size_t(utf8.size()));
+        const bool same = last.row + 1 == m_row && bytes == last.utf8;
+        if (!same)
+            last.utf8.assign(bytes);
+        last.row = m_row;
+        return same;
+    }
+    const QTimeZone &zone() const { return m_zone; }
+
+private:
+    struct Last {
+        std::string utf8;
+        std::int64_t row = -2; // the row it was read in
+    };
+    std::vector<Last> m_columns;
+    std::int64_t m_row = 0;
+    QTimeZone m_zone = localZone();
+};
+
+// A column that is not NULL, in its field's type. A value stored in the
+// field's own type is read straight from the statement; one stored in
+// another type (a file other software wrote) is converted as decode() does.
+// A text equal to the one above it is shared with the row above (`above`,
+// that row's field), not converted and stored again: many rows hold the same
+// server id, type, quality, source, series and season.
+template <typename T>
+T readValue(const sqlite::Statement &statement, int column, sqlite::Statement::Type type, RowReading &reading,
+            const T *above)
+{
+    using Type = sqlite::Statement::Type;
+    if constexpr (std::is_same_v<T, QString>) {
+        if (type == Type::text) {
+            const QByteArrayView utf8 = statement.columnText(column);
+            if (reading.sameTextAsAbove(column, utf8) && above)
+                return *above;
+            return QString::fromUtf8(utf8);
+        }
+    } else if constexpr (std::is_same_v<T, QByteArray>) {
+        if (type == Type::text)
+            return statement.columnText(column).toByteArray();
+    } else if constexpr (std::is_same_v<T, double>) {
+        if (type == Type::real)
+            return statement.columnDouble(column);
+    } else {
+        if (type == Type::integer) {
+            const std::int64_t number = statement.columnInt64(column);
+            if constexpr (std::is_same_v<T, bool>)
+                return number != 0;
+            else if constexpr (std::is_same_v<T, QDateTime>)
+                return QDateTime::fromSecsSinceEpoch(number, reading.zone());
+            else
+                return number;
+        }
+    }
+    sqlite::Value value = statement.column(column);
+    return decode<T>(value);
+}
+
+template <typename T>
+const T *valueOf(const T *field)
+{
+    return field;
+}
+template <typename T>
+const T *valueOf(const std::optional<T> *field)
+{
+    return field && *field ? &**field : nullptr;
+}
+
+// Rows are read column by column straight into their fields. They were read
+// into a list of sqlite::Value first (a variant per column, each text made a
+// QString there and then moved into the row): 14 allocations a row, and the
+// repository's worker spent 32-39 ms of CPU (perf samples, machine loaded)
+// on the 9,000 completed rows of bench/offline_db, where the bare sqlite3
+// side took 16.8 ms on a quiet machine. Read so, with equal texts shared and
+// the list growing by reallocation: 6 allocations a row, 25-30 ms in the
+// same minutes. What is left over the bare side is mostly the allocator
+// taking back the blocks of rows freed on the UI thread, and the copies of
+// the texts themselves.
 template <typename Row>
-Row mapRowOf(std::vector<sqlite::Value> &values, int offset)
+Row readRowOf(const sqlite::Statement &statement, RowReading &reading, const Row *above)
 {
     const offline_schema::Table &table = Row::table();
+    const int columns = statement.columnCount();
+    reading.startRow();
     Row row;
     int i = 0;
-    Row::visit(row, [&](auto &field) {
+    Row::visitWith(row, above, [&](auto &field, const auto *fieldAbove) {
         using Field = std::decay_t<decltype(field)>;
-        const std::size_t at = std::size_t(offset + i);
-        sqlite::Value absent;
-        sqlite::Value &value = at < values.size() ? values[at] : absent;
-        const offline_schema::Column &column = table.columns[std::size_t(i)];
-        ++i;
+        const int at = i++;
+        const sqlite::Statement::Type type = at < columns ? statement.columnType(at) : sqlite::Statement::Type::null;
         if constexpr (IsOptional<Field>::value) {
-            if (sqlite::isNull(value))
+            if (type == sqlite::Statement::Type::null)
                 field.reset();
             else
-                field = decode<typename Field::value_type>(value);
+                field = readValue<typename Field::value_type>(statement, at, type, reading, valueOf(fieldAbove));
         } else {
-            if (sqlite::isNull(value))
-                throw NullValueError(std::string("Null value in the not-null column ") + column.sqlName + " of "
-                                     + table.name);
-            field = decode<Field>(value);
+            if (type == sqlite::Statement::Type::null)
+                throw NullValueError(std::string("Null value in the not-null column ")
+                                     + table.columns[std::size_t(at)].sqlName + " of " + table.name);
+            field = readValue<Field>(statement, at, type, reading, valueOf(fieldAbove));
         }
     });
     return row;
 }
 
 template <typename Row>
-std::span<const bool> utf8ColumnsOf()
+QList<Row> readRowsOf(sqlite::Connection &db, const QString &sql, const std::vector<sqlite::Value> &args)
 {
-    static const QList<bool> marks = [] {
-        QList<bool> columns;
-        Row row;
-        Row::visit(row, [&columns](const auto &field) {
-            using Field = std::decay_t<decltype(field)>;
-            columns.push_back(std::is_same_v<typename offline_rows_detail::Base<Field>::type, QByteArray>);
-        });
-        return columns;
-    }();
-    return {marks.constData(), std::size_t(marks.size())};
+    QList<Row> rows;
+    RowReading reading;
+    db.forEachStatementRow(sql, args, [&rows, &reading](const sqlite::Statement &statement) {
+        const Row *above = rows.isEmpty() ? nullptr : &std::as_const(rows).back();
+        rows.push_back(readRowOf<Row>(statement, reading, above));
+    });
+    return rows;
 }
 
 template <typename Row>
@@ -250,11 +341,11 @@ void validate(const Companion &companion, bool isInserting)
     QByteArray Row::toJson() const { return rowJson(*this); }                                                        \
     std::vector<std::pair<int, sqlite::Value>> Companion::toColumns() const { return companionColumns(*this); }      \
     QString Companion::toString() const { return companionText(*this, #Companion); }                                 \
-    Row mapRow(const Row *, std::vector<sqlite::Value> &values, int offset)                                          \
+    QList<Row> readRows(const Row *, sqlite::Connection &db, const QString &sql,                                    \
+                        const std::vector<sqlite::Value> &args)                                                       \
     {                                                                                                                 \
-        return mapRowOf<Row>(values, offset);                                                                         \
+        return readRowsOf<Row>(db, sql, args);                                                                        \
     }                                                                                                                 \
-    std::span<const bool> utf8Columns(const Row *) { return utf8ColumnsOf<Row>(); }                                  \
     void validateIntegrity(const Companion &companion, bool isInserting) { validate(companion, isInserting); }
 
 TARVO_DEFINE_ROW(DownloadedItem, DownloadedItemsCompanion)

@@ -3,18 +3,18 @@
 // The rows of the offline database and their partial rows ("companions"):
 // a companion holds each column as absent, as a value or as a present null.
 // Inserts and updates write only its present columns, after the checks of
-// validateIntegrity(); rows are read back with mapRow().
+// validateIntegrity(); rows are read back with readRows().
 
 #include "data/database/offline_schema.h"
 #include "data/database/sqlite_handle.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -91,6 +91,7 @@ struct Base<std::optional<T>> {
 
 #define TARVO_ROW_FIELD(Type, name) Type name{};
 #define TARVO_ROW_VISIT(Type, name) f(self.name);
+#define TARVO_ROW_VISIT_WITH(Type, name) f(self.name, other ? &other->name : nullptr);
 #define TARVO_COMPANION_FIELD(Type, name) Entry<typename offline_rows_detail::Base<Type>::type> name;
 
 #define TARVO_DECLARE_ROW(Row, Companion, FIELDS, TABLE)                                                              \
@@ -101,6 +102,12 @@ struct Base<std::optional<T>> {
         static void visit(Self &self, F &&f)                                                                          \
         {                                                                                                             \
             FIELDS(TARVO_ROW_VISIT)                                                                                   \
+        }                                                                                                             \
+        /* Each field with the same field of `other` (null when there is none). */                                   \
+        template <typename F>                                                                                         \
+        static void visitWith(Row &self, const Row *other, F &&f)                                                     \
+        {                                                                                                             \
+            FIELDS(TARVO_ROW_VISIT_WITH)                                                                              \
         }                                                                                                             \
         bool operator==(const Row &) const = default;                                                                 \
         QString toString() const;                                                                                     \
@@ -119,9 +126,8 @@ struct Base<std::optional<T>> {
         std::vector<std::pair<int, sqlite::Value>> toColumns() const;                                                 \
         QString toString() const;                                                                                     \
     };                                                                                                                \
-    Row mapRow(const Row *, std::vector<sqlite::Value> &values, int offset = 0);                                     \
-    /* Per column in table order: whether its field takes the text's UTF-8 bytes. */                                 \
-    std::span<const bool> utf8Columns(const Row *);                                                                   \
+    QList<Row> readRows(const Row *, sqlite::Connection &db, const QString &sql,                                    \
+                        const std::vector<sqlite::Value> &args);                                                      \
     void validateIntegrity(const Companion &companion, bool isInserting);
 
 TARVO_DECLARE_ROW(DownloadedItem, DownloadedItemsCompanion, TARVO_DOWNLOADED_ITEM_FIELDS, downloadedItems)
@@ -130,21 +136,25 @@ TARVO_DECLARE_ROW(AutoDownloadSubscription, AutoDownloadSubscriptionsCompanion, 
 TARVO_DECLARE_ROW(PendingPlaybackReport, PendingPlaybackReportsCompanion, TARVO_PENDING_REPORT_FIELDS,
                   pendingPlaybackReports)
 
-// Builds a row from the values of a result row, in table order from `offset`;
-// a NULL in a not-null column throws NullValueError. The texts are moved out
-// of the values.
-template <typename Row>
-Row mapRow(std::vector<sqlite::Value> &values, int offset = 0)
-{
-    return mapRow(static_cast<const Row *>(nullptr), values, offset);
-}
+} // namespace tarvo
 
-// The columns of Row read as UTF-8 bytes (sqlite::Connection::forEachRow),
-// for a SELECT of its columns in table order.
+// Every field moves as its bytes (Qt's shared types, numbers, std::optional
+// of them): a list of rows grows by reallocating its block instead of moving
+// and destroying each row (the moves and destructions were a tenth of the
+// worker's perf samples reading the 9,000 rows of bench/offline_db).
+Q_DECLARE_TYPEINFO(tarvo::DownloadedItem, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tarvo::AutoDownloadSubscription, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tarvo::PendingPlaybackReport, Q_RELOCATABLE_TYPE);
+
+namespace tarvo {
+
+// The rows of a SELECT of Row's columns in table order (and whatever follows
+// the columns: FROM, WHERE, ORDER BY); a NULL in a not-null column throws
+// NullValueError.
 template <typename Row>
-std::span<const bool> utf8Columns()
+QList<Row> readRows(sqlite::Connection &db, const QString &sql, const std::vector<sqlite::Value> &args)
 {
-    return utf8Columns(static_cast<const Row *>(nullptr));
+    return readRows(static_cast<const Row *>(nullptr), db, sql, args);
 }
 
 } // namespace tarvo

@@ -95,12 +95,23 @@ Value Statement::column(int column) const
     }
 }
 
-Value Statement::columnUtf8(int column) const
+static_assert(int(Statement::Type::integer) == SQLITE_INTEGER && int(Statement::Type::real) == SQLITE_FLOAT
+              && int(Statement::Type::text) == SQLITE_TEXT && int(Statement::Type::blob) == SQLITE_BLOB
+              && int(Statement::Type::null) == SQLITE_NULL);
+
+Statement::Type Statement::columnType(int column) const
 {
-    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT)
-        return this->column(column);
+    return Type(sqlite3_column_type(m_statement, column));
+}
+
+std::int64_t Statement::columnInt64(int column) const { return sqlite3_column_int64(m_statement, column); }
+
+double Statement::columnDouble(int column) const { return sqlite3_column_double(m_statement, column); }
+
+QByteArrayView Statement::columnText(int column) const
+{
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
-    return QByteArray(text, sqlite3_column_bytes(m_statement, column));
+    return QByteArrayView(text, sqlite3_column_bytes(m_statement, column));
 }
 
 namespace {
@@ -173,7 +184,7 @@ std::vector<std::vector<Value>> Connection::query(const QString &sql, const std:
 }
 
 void Connection::forEachRow(const QString &sql, const std::vector<Value> &values,
-                            const std::function<void(std::vector<Value> &)> &row, std::span<const bool> utf8Columns)
+                            const std::function<void(std::vector<Value> &)> &row)
 {
     Statement statement = prepare(sql);
     statement.bindAll(values);
@@ -182,9 +193,18 @@ void Connection::forEachRow(const QString &sql, const std::vector<Value> &values
     while (statement.step()) {
         current.resize(columns);
         for (std::size_t c = 0; c < columns; ++c)
-            current[c] = c < utf8Columns.size() && utf8Columns[c] ? statement.columnUtf8(int(c)) : statement.column(int(c));
+            current[c] = statement.column(int(c));
         row(current);
     }
+}
+
+void Connection::forEachStatementRow(const QString &sql, const std::vector<Value> &values,
+                                     const std::function<void(const Statement &)> &row)
+{
+    Statement statement = prepare(sql);
+    statement.bindAll(values);
+    while (statement.step())
+        row(statement);
 }
 
 std::int64_t Connection::userVersion()

@@ -5,11 +5,11 @@
 // Used on the database worker thread only.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -21,8 +21,8 @@ struct sqlite3_stmt;
 namespace tarvo::sqlite {
 
 // A stored value: NULL, a 64-bit integer, a double or a text. A text is a
-// QString, or its UTF-8 bytes as SQLite keeps them where a reader asked for
-// them unconverted (forEachRow's `utf8Columns`); both are bound as text.
+// QString, or its UTF-8 bytes (a QByteArray, as a row keeps its item JSON);
+// both are bound as text.
 using Value = std::variant<std::monostate, std::int64_t, double, QString, QByteArray>;
 
 inline bool isNull(const Value &value) { return std::holds_alternative<std::monostate>(value); }
@@ -55,8 +55,15 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     Value column(int column) const;
-    // As column(), a text as its UTF-8 bytes.
-    Value columnUtf8(int column) const;
+
+    // A column as stored, for a reader that builds its own values (no Value
+    // is made): its type, and its number or text in that type. The text's
+    // bytes are SQLite's own, valid until the next step.
+    enum class Type { integer = 1, real = 2, text = 3, blob = 4, null = 5 };
+    Type columnType(int column) const;
+    std::int64_t columnInt64(int column) const;
+    double columnDouble(int column) const;
+    QByteArrayView columnText(int column) const;
 
 private:
     sqlite3 *m_db = nullptr;
@@ -87,10 +94,12 @@ public:
     std::vector<std::vector<Value>> query(const QString &sql, const std::vector<Value> &values = {});
     // Hands each row of a query to `row` as its column values, which it may
     // move from; the next row reuses the list.
-    // A column marked true in `utf8Columns` hands its text over as its UTF-8
-    // bytes, unconverted.
     void forEachRow(const QString &sql, const std::vector<Value> &values,
-                    const std::function<void(std::vector<Value> &)> &row, std::span<const bool> utf8Columns = {});
+                    const std::function<void(std::vector<Value> &)> &row);
+    // Hands the statement to `row` at each row of a query, for a reader that
+    // takes the columns it wants itself.
+    void forEachStatementRow(const QString &sql, const std::vector<Value> &values,
+                             const std::function<void(const Statement &)> &row);
 
     std::int64_t userVersion();
     void setUserVersion(int version);

@@ -40,13 +40,8 @@ template <typename Row>
 QCoro::Task<QList<Row>> selectRows(DatabaseConnection &connection, QString tail, Values args)
 {
     const QString sql = selectFrom<Row>() + tail;
-    return connection.run<QList<Row>>([sql, args = std::move(args)](sqlite::Connection &db) {
-        QList<Row> rows;
-        db.forEachRow(
-            sql, args, [&rows](std::vector<sqlite::Value> &values) { rows.push_back(mapRow<Row>(values)); },
-            utf8Columns<Row>());
-        return rows;
-    });
+    return connection.run<QList<Row>>(
+        [sql, args = std::move(args)](sqlite::Connection &db) { return readRows<Row>(db, sql, args); });
 }
 
 template <typename Row>
