@@ -15,6 +15,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QThread>
 #include <QUrl>
 #include <async_support/co_return_copy.h>
 
@@ -189,7 +190,10 @@ ArtworkPipeline::ArtworkPipeline(Collaborators collaborators, QObject *parent)
     , m_handle(std::make_shared<Handle>())
 {
     Q_ASSERT(m_memory);
-    m_decoders.setMaxThreadCount(std::max(1, collaborators.decodeThreads));
+    // One processor stays for the frames: on two cores, two decoders busy with
+    // a row of posters coming into view took both from the UI and the renderer.
+    m_decoders.setMaxThreadCount(
+        std::clamp(QThread::idealThreadCount() - 1, 1, std::max(1, collaborators.decodeThreads)));
     m_decoders.setObjectName(QStringLiteral("artwork decode"));
     m_handle->m_pipeline = this;
 }

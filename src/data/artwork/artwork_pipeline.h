@@ -80,6 +80,7 @@ public:
         ImageDiskCache *disk = nullptr;    // none: network sources fail
         ArtworkPromotionHook promote;      // the scheduler's promote
         HeaderSource authorization;
+        // At most this many, and one fewer than the processors (at least one).
         int decodeThreads = 2;
         // Folders whose files may be read as local images (the app's cache);
         // resources may always be, anything else local is refused.
