@@ -28,6 +28,10 @@ namespace tarvo {
 class Clock;
 class RoutePage;
 
+namespace games {
+class LegacyArtworkPrefetch;
+}
+
 // The HTTP status a failed image carries, when it carries one.
 std::optional<int> artworkFailureStatus(const std::exception_ptr &failure);
 
@@ -91,6 +95,8 @@ public:
                                       bool force = false);
     // Bands submitted so far.
     int bands() const { return m_bands; }
+    // Thumbnails being fetched ahead of their posters (a server without manifests).
+    int thumbnailsFetching() const;
 
 signals:
     void revisionChanged();
@@ -103,6 +109,7 @@ private:
 
     QPointer<GamesScreenServices> m_services;
     RetroArtworkParts m_parts;
+    std::unique_ptr<games::LegacyArtworkPrefetch> m_prefetch;
     Setup m_setup = Setup::pending;
     FlowGeneration m_flow;
     int m_snapshotListener = -1;
