@@ -2,6 +2,7 @@
 
 #include "ui/screens/games/game_grid_layout.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/games/retro_artwork_image_load.h"
 
 #include "data/games/games_log.h"
 #include "data/games/legacy_artwork_prefetch.h"
@@ -21,7 +22,11 @@ std::optional<int> artworkFailureStatus(const std::exception_ptr &failure)
     return games::retroArtworkFailureStatus(failure);
 }
 
-GameArtwork::GameArtwork(QObject *parent) : QObject(parent) {}
+GameArtwork::GameArtwork(QObject *parent)
+    : QObject(parent)
+    , m_decoded(std::make_shared<games::RetroArtworkDecodedImages>())
+{
+}
 
 GameArtwork::~GameArtwork()
 {
@@ -248,6 +253,7 @@ void GameArtwork::activityChanged()
             m_parts.transport->cancelAll();
         if (m_prefetch)
             m_prefetch->stop();
+        m_decoded->clear();
     } else if (m_parts.source) {
         m_parts.source->onRouteReentered();
         schedulePriority(m_lastFocus, m_lastColumns, m_lastCentre, m_lastRowExtent, true);
