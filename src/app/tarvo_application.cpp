@@ -670,7 +670,7 @@ void TarvoApplication::runRootWindow()
             if (auto *quick = qobject_cast<QQuickWindow *>(window))
                 quick->releaseResources();
         }
-    });
+    }, m_artwork ? &m_artwork->pipeline() : nullptr);
     provideQmlSingleton(m_engine.get(), m_gamesScreens.get());
     // The games screens' artwork loads only while one of them is the topmost page.
     {

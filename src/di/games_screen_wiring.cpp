@@ -1,5 +1,6 @@
 #include "di/games_screen_wiring.h"
 
+#include "data/artwork/artwork_pipeline.h"
 #include "data/games/game_cores.h"
 #include "data/games/core_download_service.h"
 #include "data/games/game_storage.h"
@@ -139,10 +140,26 @@ QCoro::Task<RetroArtworkParts> retroArtworkParts(ServiceRegistry *registry, std:
     co_return parts;
 }
 
+// A thumbnail fetched ahead into the artwork pipeline's disk cache, as the
+// plain poster asks for it (the signed-in session's credentials), behind
+// the images on screen.
+QCoro::Task<void> fetchThumbnailAhead(QPointer<ArtworkPipeline> pipeline, QString address,
+                                      std::shared_ptr<ArtworkCancel> cancel)
+{
+    if (!pipeline)
+        co_return;
+    ArtworkRequest request;
+    request.source = std::move(address);
+    request.withAuthorization = true;
+    request.priority = ImageFetchPriority::Low;
+    co_await pipeline->file(std::move(request), std::move(cancel));
+}
+
 } // namespace
 
 std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &registry, SnackBarQueue *snackBars,
-                                                         std::function<void()> releaseImageMemory)
+                                                         std::function<void()> releaseImageMemory,
+                                                         ArtworkPipeline *thumbnails)
 {
     auto services = std::make_unique<GamesScreenServices>(nullptr);
     const char *const screen = "The games screens";
@@ -160,6 +177,12 @@ std::unique_ptr<GamesScreenServices> gamesScreenServices(ServiceRegistry &regist
     services->artwork = [registryOfPages, activeClient](bool withSource) {
         return retroArtworkParts(registryOfPages, activeClient.current(), withSource);
     };
+    if (thumbnails) {
+        QPointer<ArtworkPipeline> pipeline(thumbnails);
+        services->fetchThumbnail = [pipeline](QString address, std::shared_ptr<ArtworkCancel> cancel) {
+            return fetchThumbnailAhead(pipeline, std::move(address), std::move(cancel));
+        };
+    }
     QPointer<SnackBarQueue> snacks(snackBars);
     services->showMessage = [snacks](const QString &text) {
         if (snacks)

@@ -11,10 +11,14 @@
 #include "data/games/game_cores.h"
 #include "data/games/game_storage.h"
 #include "data/games/game_library.h"
+#include "data/games/legacy_artwork_prefetch.h"
 #include "data/games/retro_artwork_gate.h"
 #include "home_library_tiles.h"
 #include "ui/navigation/destinations.h"
+#include "ui/screens/games/game_artwork.h"
+#include "ui/screens/games/game_grid_layout.h"
 #include "ui/screens/games/game_detail_screen_model.h"
+#include "ui/screens/games/game_poster_card_item.h"
 #include "ui/screens/games/game_system_screen_model.h"
 #include "ui/screens/games/retro_artwork_image.h"
 #include "preference/user_preferences.h"
@@ -276,6 +280,100 @@ private slots:
         QTRY_VERIFY(gate->isOpen());
         press(Qt::Key_Escape);
         QTRY_COMPARE(screenOf(), QStringLiteral("GameSystemScreen"));
+        home.stop();
+    }
+
+    // A server whose plugin has no artwork manifests: the thumbnails of the
+    // games around the focus are fetched ahead of their posters, four at a
+    // time, into the cache the posters then load from (each game asked for
+    // once); nothing more is fetched while a game's page covers the system.
+    void thumbnailsAheadOfTheirPostersWithoutManifests()
+    {
+        FakeMediaServer server;
+        FakeGamesPlugin games(server);
+        games.addLibraryFolder();
+        games.seedDemoLibrary();
+        games.setCapabilitiesMissing(true);
+        // More games than a screen shows.
+        const nlohmann::json first = games.games().at(0);
+        for (int i = 1; i <= 200; ++i) {
+            nlohmann::json more = first;
+            more["id"] = QStringLiteral("snes-x%1").arg(i).toStdString();
+            more["title"] = QStringLiteral("Zephyr Run %1").arg(i, 3, 10, QLatin1Char('0')).toStdString();
+            more["system"] = "snes";
+            more["fileName"] = QStringLiteral("Zephyr Run %1 (USA).sfc").arg(i).toStdString();
+            games.games().push_back(more);
+        }
+        QVERIFY(server.start());
+        GuestAtHome home;
+        QVERIFY(home.start(server.baseUrl()));
+        TarvoApplication &app = *home.app;
+        QQuickWindow *window = home.window;
+        AppRouter &router = app.navigation().router();
+        const auto screenOf = [&] {
+            RoutePage *page = router.currentPage();
+            return page ? page->screen() : QString();
+        };
+        const auto press = [window](Qt::Key key, int times = 1) {
+            for (int i = 0; i < times; ++i)
+                QTest::keyClick(window, key);
+        };
+        // The thumbnails' answers wait for the test.
+        const auto held = server.http().hold("GET", QStringLiteral("/Thumb/"));
+        const auto releaseAndCount = [&] {
+            held->releaseAll();
+            return modelOfTop<GameSystemScreenModel>(app)->artwork()->thumbnailsFetching();
+        };
+        // The system's page by its link, as the library's card opens it.
+        router.push(Destinations::gameSystemOf(QString::fromLatin1(FakeGamesPlugin::kLibraryId), QStringLiteral("snes"),
+                                               QStringLiteral("Super Nintendo")));
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameSystemScreen"), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(modelOfTop<GameSystemScreenModel>(app), 15000);
+        GameSystemScreenModel *system = modelOfTop<GameSystemScreenModel>(app);
+        QTRY_VERIFY_WITH_TIMEOUT(!system->loading(), 15000);
+        QCOMPARE(system->systemName(), QStringLiteral("Super Nintendo"));
+        QCOMPARE(system->gameCount(), 212);
+        QTRY_COMPARE(focusedItemName(window), QStringLiteral("gameLetterBar"));
+        // Down into the posters, then down the rows: the band follows the focus,
+        // four of its thumbnails downloading at a time.
+        press(Qt::Key_Down);
+        QTRY_COMPARE(focusedItemName(window), QStringLiteral("gamePosterGrid"));
+        QQuickItem *grid = visibleOnTop(app, window, QStringLiteral("gamePosterGrid"));
+        QVERIFY(grid);
+        const int columns = int(grid->width() / grid->property("cellWidth").toDouble());
+        QVERIFY(columns > 0);
+        for (int i = 0; i < 4; ++i) {
+            press(Qt::Key_Down);
+            QTRY_COMPARE(system->activeGameId(), system->viewModel()->visibleGames().at((i + 1) * columns).id);
+        }
+        // (each band's workers; the older bands' end with their current download)
+        QTRY_VERIFY_WITH_TIMEOUT(system->artwork()->thumbnailsFetching() >= games::LegacyArtworkPrefetch::kWorkers, 15000);
+        // Answered, the band is fetched to its end and the focused poster shows its art.
+        QTRY_COMPARE_WITH_TIMEOUT(releaseAndCount(), 0, 20000);
+        const QString focusedGame = system->activeGameId();
+        const auto shown = [&] {
+            held->releaseAll();
+            auto *poster = qobject_cast<GamePosterCardItem *>(
+                visibleOnTop(app, window, QStringLiteral("gamePoster_%1").arg(4 * columns)));
+            QQuickItem *plain = poster ? poster->plainArt() : nullptr;
+            QQuickItem *image = plain ? findNamedItem(plain, QStringLiteral("artworkImage")) : nullptr;
+            return poster && poster->gameId() == focusedGame && image && image->property("status").toInt() == 1; // Image.Ready
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shown(), 20000);
+        for (const FakeRequest &r : server.http().requests()) {
+            if (r.path.contains(QLatin1String("/Thumb/")))
+                QVERIFY2(!server.userForRequest(r).isEmpty(), qPrintable(r.path));
+        }
+
+        // Further down the band reaches games not fetched yet; a game's page
+        // covering the system cancels their downloads.
+        press(Qt::Key_Down, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(system->artwork()->thumbnailsFetching() > 0, 15000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameDetailScreen"), 15000);
+        QVERIFY(!system->artworkActive());
+        QTRY_COMPARE(system->artwork()->thumbnailsFetching(), 0);
+        held->releaseAll();
         home.stop();
     }
 

@@ -63,6 +63,10 @@ int main(int argc, char **argv)
                                        QStringLiteral("port"), QStringLiteral("0"));
     parser.addOptions({portOption, embyOption, mediaOption, dataOption, userOption, passwordOption, serverNameOption,
                        discoveryOption, catalogueOption});
+    QCommandLineOption legacyGamesOption(QStringLiteral("games-without-manifests"),
+                                         QStringLiteral("The games plugin answers as one without artwork manifests: "
+                                                        "plain thumbnail addresses only."));
+    parser.addOption(legacyGamesOption);
     parser.process(app);
 
     QString portText = parser.value(portOption);
@@ -94,6 +98,7 @@ int main(int argc, char **argv)
     FakeGamesPlugin games(server);
     games.addLibraryFolder();
     games.seedDemoLibrary();
+    games.setCapabilitiesMissing(parser.isSet(legacyGamesOption));
     // The achievements plugin, a Jellyfin plugin: badges, rank, shop, friends and chats.
     std::unique_ptr<FakeAchievementsPlugin> achievements;
     if (options.flavour == FakeFlavour::jellyfin) {

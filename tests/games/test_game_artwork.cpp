@@ -61,8 +61,9 @@ public:
     int reentered = 0;
     int refreshes = 0;
     bool disposed = false;
+    RetroArtworkProtocol kind = RetroArtworkProtocol::manifest;
 
-    RetroArtworkProtocol protocol() const override { return RetroArtworkProtocol::manifest; }
+    RetroArtworkProtocol protocol() const override { return kind; }
     QCoro::Task<RetroArtworkSnapshotPtr> refreshSystem(QString, QString) override
     {
         ++refreshes;
@@ -94,6 +95,13 @@ public:
 QQmlParserStatus &parserStatus(QQuickItem &item) { return item; }
 
 QCoro::Task<RetroArtworkParts> partsAtOnce(RetroArtworkParts parts) { co_return parts; }
+
+// A thumbnail fetched at once; the addresses kept in order.
+QCoro::Task<void> fetchedAtOnce(QStringList *fetched, QString address, std::shared_ptr<ArtworkCancel>)
+{
+    fetched->append(address);
+    co_return;
+}
 
 QByteArray pngOf(const QImage &image)
 {
@@ -249,6 +257,54 @@ private slots:
         // A new list of games submits anew, even in the same row.
         artwork.setGames(ids.mid(0, 90));
         QCOMPARE(rig.source->bands.size(), 5);
+    }
+
+    // A server without manifests: the band's thumbnails are fetched ahead
+    // and reported as loaded; nothing is fetched while the page is covered,
+    // nor for a manifest's sources.
+    void aLegacyPageFetchesItsBandAhead_data()
+    {
+        QTest::addColumn<bool>("legacy");
+        QTest::newRow("without manifests") << true;
+        QTest::newRow("with manifests") << false;
+    }
+    void aLegacyPageFetchesItsBandAhead()
+    {
+        QFETCH(bool, legacy);
+        ArtworkRig rig;
+        rig.source->kind = legacy ? RetroArtworkProtocol::legacy : RetroArtworkProtocol::manifest;
+        QStringList fetched;
+        rig.services.fetchThumbnail = [&fetched](QString address, std::shared_ptr<ArtworkCancel> cancel) {
+            return fetchedAtOnce(&fetched, std::move(address), std::move(cancel));
+        };
+        QStringList ids;
+        for (int i = 0; i < 100; ++i) {
+            ids << QString::number(i);
+            if (i != 41)
+                rig.source->references.insert(ids.last(), {std::nullopt, QStringLiteral("/thumb/%1").arg(i)});
+        }
+        GameArtwork artwork;
+        artwork.start(&rig.services, QStringLiteral("lib"), QStringLiteral("snes"));
+        artwork.setGames(ids);
+        artwork.schedulePriority(40, 6, 1000, 200);
+        QStringList expected, reported;
+        for (const QString &id : artworkPriorityBand(ids, 40, 6)) {
+            if (id != QLatin1String("41")) {
+                expected << QStringLiteral("/thumb/") + id;
+                reported << id;
+            }
+        }
+        QTRY_COMPARE(fetched, legacy ? expected : QStringList());
+        QCOMPARE(rig.source->loaded, legacy ? reported : QStringList());
+        QCOMPARE(artwork.thumbnailsFetching(), 0);
+        fetched.clear();
+        rig.cover(true);
+        artwork.schedulePriority(80, 6, 1000, 200);
+        QVERIFY(fetched.isEmpty());
+        rig.cover(false);
+        QTRY_COMPARE(fetched.isEmpty(), !legacy);
+        if (legacy)
+            QCOMPARE(fetched.first(), QStringLiteral("/thumb/80"));
     }
 
     void centredIndex_data()

@@ -144,6 +144,51 @@ private slots:
         QCOMPARE(rig.loadedCalls, 2);
     }
 
+    // A page's decoded images: the same bytes at the same width and cut are
+    // decoded once and shown as one image; the gate closing empties them.
+    void samePictureDecodedOnce()
+    {
+        ImageRig rig;
+        int decodes = 0;
+        const RetroArtworkDecoder worker = workerRetroArtworkDecoder();
+        const RetroArtworkDecoder counting = [&decodes, worker](QByteArray bytes, int width) {
+            ++decodes;
+            return worker(std::move(bytes), width);
+        };
+        auto decoded = std::make_shared<RetroArtworkDecodedImages>();
+        const auto make = [&](const QString &gameId, int width) {
+            const RetroArtworkSource source{QStringLiteral("http://h"), QStringLiteral("lib"), gameId,
+                                            QStringLiteral("boxart"), QStringLiteral("r1"),
+                                            RetroArtworkReadyState::thumbnailReady, QUrl(QStringLiteral("/t/") + gameId)};
+            RetroArtworkImageLoad::Inputs inputs{source, rig.transport, rig.gate, width};
+            inputs.shape = QSize(width, width * 7 / 5);
+            inputs.shapeRadius = 6;
+            inputs.decoded = decoded;
+            return RetroArtworkImageLoad::create(std::move(inputs), rig.clock, counting);
+        };
+        auto first = make(QStringLiteral("g1"), 200);
+        rig.clock->advance(100);
+        QTRY_COMPARE(first->state(), State::shown);
+        // Another game with the same bytes: no second decode, the same image.
+        auto second = make(QStringLiteral("g2"), 200);
+        rig.clock->advance(100);
+        QTRY_COMPARE(second->state(), State::shown);
+        QCOMPARE(decodes, 1);
+        QCOMPARE(second->image().cacheKey(), first->image().cacheKey());
+        // Another width is another picture.
+        auto narrow = make(QStringLiteral("g3"), 120);
+        rig.clock->advance(100);
+        QTRY_COMPARE(narrow->state(), State::shown);
+        QCOMPARE(decodes, 2);
+        QCOMPARE(decoded->count(), 2);
+        rig.gate->setGameplayActive(true);
+        QCOMPARE(decoded->count(), 0);
+        rig.gate->setGameplayActive(false);
+        QTRY_COMPARE(first->state(), State::shown);
+        QTRY_COMPARE(second->state(), State::shown);
+        QVERIFY(decodes >= 3);
+    }
+
     void closingWhileDecodingAbandonsIt()
     {
         ImageRig rig;

@@ -36,6 +36,8 @@ list(APPEND TARVO_APP_SOURCES
   data/games/emulator/emulator_page_channel.cpp
   data/games/native_game_files.h
   data/games/native_game_files.cpp
+  data/games/legacy_artwork_prefetch.h
+  data/games/legacy_artwork_prefetch.cpp
 )
 list(APPEND TARVO_APP_LIBS server_core archive_extract signal_wait Qt6::Concurrent)
 # Compiled alone, so that the unity batches of the files before it stay as they were.

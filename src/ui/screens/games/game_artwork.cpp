@@ -2,15 +2,16 @@
 
 #include "ui/screens/games/game_grid_layout.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/games/retro_artwork_image_load.h"
 
 #include "data/games/games_log.h"
+#include "data/games/legacy_artwork_prefetch.h"
 #include "data/games/retro_artwork_gate.h"
 #include "data/games/retro_artwork_sources.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
 #include <server_core/errors.h>
-#include <server_core/http_client_exception.h>
 
 #include <algorithm>
 
@@ -18,23 +19,19 @@ namespace tarvo {
 
 std::optional<int> artworkFailureStatus(const std::exception_ptr &failure)
 {
-    if (!failure)
-        return std::nullopt;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const HttpClientException &e) {
-        return e.statusCode();
-    } catch (...) {
-        // Any other failure (a decode, a refused address) carries no status.
-        return std::nullopt;
-    }
+    return games::retroArtworkFailureStatus(failure);
 }
 
-GameArtwork::GameArtwork(QObject *parent) : QObject(parent) {}
+GameArtwork::GameArtwork(QObject *parent)
+    : QObject(parent)
+    , m_decoded(std::make_shared<games::RetroArtworkDecodedImages>())
+{
+}
 
 GameArtwork::~GameArtwork()
 {
     m_flow.cancel();
+    m_prefetch.reset();
     if (auto gate = this->gate(); gate && m_gateListener >= 0)
         gate->removeListener(m_gateListener);
     if (m_parts.source) {
@@ -90,6 +87,8 @@ QCoro::Task<void> GameArtwork::setUp(FlowTicket ticket, QString libraryId, QStri
         bump();
         co_return;
     }
+    if (m_parts.source->protocol() == games::RetroArtworkProtocol::legacy && m_services->fetchThumbnail)
+        m_prefetch = std::make_unique<games::LegacyArtworkPrefetch>(m_parts.source, m_services->fetchThumbnail);
     m_snapshotListener = m_parts.source->addSnapshotListener([this] {
         bump();
         if (m_parts.source && m_parts.source->protocol() == games::RetroArtworkProtocol::manifest)
@@ -231,9 +230,14 @@ void GameArtwork::schedulePriority(int focusedIndex, int columns, double viewpor
         return;
     m_plannedRow = row;
     ++m_bands;
-    runDetached(m_parts.source->submitActiveBandPriority(games::artworkPriorityBand(m_games, index, columns), m_bands),
-                games::lcGames, "sending the games in view as artwork priority");
+    const QStringList band = games::artworkPriorityBand(m_games, index, columns);
+    runDetached(m_parts.source->submitActiveBandPriority(band, m_bands), games::lcGames,
+                "sending the games in view as artwork priority");
+    if (m_prefetch)
+        m_prefetch->submit(band);
 }
+
+int GameArtwork::thumbnailsFetching() const { return m_prefetch ? m_prefetch->running() : 0; }
 
 void GameArtwork::activityChanged()
 {
@@ -247,6 +251,9 @@ void GameArtwork::activityChanged()
             m_parts.source->onRouteCovered();
         if (m_parts.transport)
             m_parts.transport->cancelAll();
+        if (m_prefetch)
+            m_prefetch->stop();
+        m_decoded->clear();
     } else if (m_parts.source) {
         m_parts.source->onRouteReentered();
         schedulePriority(m_lastFocus, m_lastColumns, m_lastCentre, m_lastRowExtent, true);

@@ -28,6 +28,11 @@ namespace tarvo {
 class Clock;
 class RoutePage;
 
+namespace games {
+class LegacyArtworkPrefetch;
+class RetroArtworkDecodedImages;
+}
+
 // The HTTP status a failed image carries, when it carries one.
 std::optional<int> artworkFailureStatus(const std::exception_ptr &failure);
 
@@ -79,6 +84,8 @@ public:
     QString serverIdentity() const { return m_parts.serverIdentity; }
     std::shared_ptr<games::RetroArtworkActivityGate> gate() const;
     std::shared_ptr<Clock> clock() const;
+    // The page's decoded artwork, shared by its images; empty while inactive.
+    std::shared_ptr<games::RetroArtworkDecodedImages> decodedImages() const { return m_decoded; }
 
     void reportLoaded(const QString &gameId, const QString &role);
     void reportFailure(const QString &gameId, std::optional<int> status, const QString &role);
@@ -91,6 +98,8 @@ public:
                                       bool force = false);
     // Bands submitted so far.
     int bands() const { return m_bands; }
+    // Thumbnails being fetched ahead of their posters (a server without manifests).
+    int thumbnailsFetching() const;
 
 signals:
     void revisionChanged();
@@ -103,6 +112,8 @@ private:
 
     QPointer<GamesScreenServices> m_services;
     RetroArtworkParts m_parts;
+    std::unique_ptr<games::LegacyArtworkPrefetch> m_prefetch;
+    std::shared_ptr<games::RetroArtworkDecodedImages> m_decoded;
     Setup m_setup = Setup::pending;
     FlowGeneration m_flow;
     int m_snapshotListener = -1;

@@ -20,6 +20,7 @@ class QJSEngine;
 
 namespace tarvo {
 
+class ArtworkCancel;
 class Clock;
 class GamepadEventSource;
 class UserPreferences;
@@ -91,6 +92,10 @@ public:
     // over the signed-in server's games client (none: the player says the
     // server has no games).
     std::function<std::unique_ptr<games::NativeGameSession>(const games::NativeGameRequest &)> nativeGame;
+    // Optional: brings a thumbnail address into the disk cache the plain
+    // posters load from (a server without artwork manifests fetches the
+    // games around the focus ahead); without it nothing is fetched ahead.
+    std::function<QCoro::Task<void>(QString address, std::shared_ptr<ArtworkCancel> cancel)> fetchThumbnail;
 };
 
 // While a games page lives: whether its artwork may load (the gate is open,

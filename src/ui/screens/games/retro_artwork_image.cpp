@@ -127,7 +127,8 @@ void RetroArtworkImage::refresh()
     if (source && m_artwork->transport() && m_artwork->gate()) {
         games::RetroArtworkImageLoad::Inputs inputs{*source, m_artwork->transport(), m_artwork->gate(),
                                                     effectiveDecodeWidth(), m_blurSigma, shownPixels(),
-                                                    m_radius * devicePixelRatio(), devicePixelRatio()};
+                                                    m_radius * devicePixelRatio(), devicePixelRatio(),
+                                                    m_artwork->decodedImages()};
         if (m_load) {
             m_load->setInputs(std::move(inputs));
         } else {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <stdexcept>
 
 namespace tarvo::games {
@@ -75,6 +76,38 @@ QImage coverRounded(const QImage &source, QSize pixels, qreal radius)
     return drawn;
 }
 
+std::optional<QImage> RetroArtworkDecodedImages::find(const Key &key)
+{
+    const std::size_t hash = qHash(key.bytes);
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if (it->hash == hash && it->key == key) {
+            m_entries.splice(m_entries.begin(), m_entries, it);
+            return m_entries.front().image;
+        }
+    }
+    return std::nullopt;
+}
+
+void RetroArtworkDecodedImages::keep(Key key, QImage image)
+{
+    const qsizetype bytes = image.sizeInBytes();
+    if (bytes > kBytes)
+        return;
+    const std::size_t hash = qHash(key.bytes);
+    m_entries.push_front({hash, std::move(key), std::move(image)});
+    m_bytes += bytes;
+    while (m_entries.size() > kEntries || m_bytes > kBytes) {
+        m_bytes -= m_entries.back().image.sizeInBytes();
+        m_entries.pop_back();
+    }
+}
+
+void RetroArtworkDecodedImages::clear()
+{
+    m_entries.clear();
+    m_bytes = 0;
+}
+
 RetroArtworkDecoder workerRetroArtworkDecoder()
 {
     return [](QByteArray bytes, int width) -> QCoro::Task<QImage> {
@@ -118,10 +151,13 @@ void RetroArtworkImageLoad::listenToGate()
         auto self = weak.lock();
         if (!self || self->m_removed)
             return;
-        if (self->m_inputs.gate->isOpen())
+        if (self->m_inputs.gate->isOpen()) {
             self->start();
-        else
+        } else {
+            if (self->m_inputs.decoded)
+                self->m_inputs.decoded->clear();
             self->cancelAndEvict(QStringLiteral("Artwork activity was blocked"));
+        }
     });
 }
 
@@ -222,22 +258,39 @@ QCoro::Task<void> RetroArtworkImageLoad::load(int attempt)
         int width = m_inputs.decodeWidth;
         if (const int box = m_inputs.shape.width(); box > width && box - width <= 2)
             width = box;
-        image = co_await decoder(*result.bytes, width);
-        if (image.isNull())
-            throw std::runtime_error("Artwork could not be decoded");
-        if (const int sigma = m_inputs.blurSigma; sigma > 0 && attempt == m_attempt) {
-            QFuture<QImage> blurring = QtConcurrent::run(blurredArtwork, image, sigma);
-            image = co_await blurring;
-        }
-        shape = m_inputs.shape;
-        shapeRadius = m_inputs.shapeRadius;
-        const qreal ratio = m_inputs.shapeRatio;
-        if (!shape.isEmpty() && attempt == m_attempt) {
-            QFuture<QImage> cutting = QtConcurrent::run(coverRounded, image, shape, shapeRadius);
-            image = co_await cutting;
-            image.setDevicePixelRatio(ratio);
+        const std::shared_ptr<RetroArtworkDecodedImages> decoded = m_inputs.decoded;
+        RetroArtworkDecodedImages::Key key{*result.bytes, width, m_inputs.blurSigma, m_inputs.shape,
+                                           m_inputs.shapeRadius, m_inputs.shapeRatio};
+        std::optional<QImage> kept = decoded ? decoded->find(key) : std::nullopt;
+        if (kept) {
+            image = std::move(*kept);
+            shape = key.shape;
+            shapeRadius = key.radius;
         } else {
-            shape = QSize();
+            image = co_await decoder(*result.bytes, width);
+            if (image.isNull())
+                throw std::runtime_error("Artwork could not be decoded");
+            bool whole = true;
+            if (const int sigma = m_inputs.blurSigma; sigma > 0 && attempt == m_attempt) {
+                QFuture<QImage> blurring = QtConcurrent::run(blurredArtwork, image, sigma);
+                image = co_await blurring;
+            } else if (sigma > 0) {
+                whole = false;
+            }
+            shape = m_inputs.shape;
+            shapeRadius = m_inputs.shapeRadius;
+            const qreal ratio = m_inputs.shapeRatio;
+            if (!shape.isEmpty() && attempt == m_attempt) {
+                QFuture<QImage> cutting = QtConcurrent::run(coverRounded, image, shape, shapeRadius);
+                image = co_await cutting;
+                image.setDevicePixelRatio(ratio);
+            } else {
+                whole = whole && shape.isEmpty();
+                shape = QSize();
+            }
+            // Kept only when made as the key says (a newer attempt may have skipped a step).
+            if (decoded && whole && key.shape == shape && key.radius == shapeRadius && key.ratio == ratio)
+                decoded->keep(std::move(key), image);
         }
     } catch (...) {
         failure = std::current_exception();

@@ -17,6 +17,7 @@
 
 #include <exception>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,43 @@ QImage coverRounded(const QImage &source, QSize pixels, qreal radius);
 using RetroArtworkDecoder = std::function<QCoro::Task<QImage>(QByteArray bytes, int width)>;
 // On a worker, through QImageReader with a scaled size.
 RetroArtworkDecoder workerRetroArtworkDecoder();
+
+// The artwork a page decoded last, by its bytes and how they were decoded
+// and cut: the same picture (a game scrolled past again, or one picture
+// several games share) is decoded once, and its cards share one texture.
+// Its page empties it whenever the gate closes or the page is covered, so no
+// artwork pixels stay while a game plays. UI thread.
+class RetroArtworkDecodedImages {
+public:
+    struct Key {
+        QByteArray bytes;
+        int width = 0;
+        int blurSigma = 0;
+        QSize shape;
+        qreal radius = 0;
+        qreal ratio = 1;
+        bool operator==(const Key &o) const
+        {
+            return width == o.width && blurSigma == o.blurSigma && shape == o.shape && radius == o.radius
+                && ratio == o.ratio && bytes == o.bytes;
+        }
+    };
+    std::optional<QImage> find(const Key &key);
+    void keep(Key key, QImage image);
+    void clear();
+    int count() const { return int(m_entries.size()); }
+
+private:
+    static constexpr std::size_t kEntries = 48;
+    static constexpr qsizetype kBytes = 8 * 1024 * 1024;
+    struct Entry {
+        std::size_t hash;
+        Key key;
+        QImage image;
+    };
+    std::list<Entry> m_entries; // most recently used first
+    qsizetype m_bytes = 0;
+};
 
 class RetroArtworkImageLoad : public std::enable_shared_from_this<RetroArtworkImageLoad> {
 public:
@@ -50,6 +88,8 @@ public:
         QSize shape;
         qreal shapeRadius = 0;
         qreal shapeRatio = 1; // the device pixel ratio the cut image is shown at
+        // Optional: the page's decoded images, looked in before decoding.
+        std::shared_ptr<RetroArtworkDecodedImages> decoded;
     };
 
     static std::shared_ptr<RetroArtworkImageLoad> create(Inputs inputs, std::shared_ptr<Clock> clock,
