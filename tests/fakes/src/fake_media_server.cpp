@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QUrl>
@@ -64,7 +66,29 @@ QString randomHex(int bytes)
     return QString::fromLatin1(data.toHex());
 }
 
-QByteArray placeholderPng(const QString &seed, int width)
+// Encoding a placeholder takes about a millisecond; a screen asks for the same
+// artwork again and again (each answer's ETag is made from the body), so
+// every (kind, seed, width) is encoded once per program. Handlers run on the
+// server's thread and on the test's, hence the lock.
+QByteArray cachedPng(char kind, const QString &seed, int width, QByteArray (*make)(const QString &, int))
+{
+    static QMutex lock;
+    static QHash<QString, QByteArray> encoded;
+    const QString key = QString(QLatin1Char(kind)) + QString::number(width) + QLatin1Char('/') + seed;
+    {
+        const QMutexLocker locker(&lock);
+        if (const auto it = encoded.constFind(key); it != encoded.constEnd())
+            return *it;
+    }
+    QByteArray body = make(seed, width);
+    const QMutexLocker locker(&lock);
+    if (encoded.size() >= 8192)
+        encoded.clear();
+    encoded.insert(key, body);
+    return body;
+}
+
+QByteArray encodePlaceholderPng(const QString &seed, int width)
 {
     const QByteArray hash = QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Md5);
     const int w = std::clamp(width > 0 ? width : 200, 16, 400);
@@ -85,10 +109,24 @@ QByteArray placeholderPng(const QString &seed, int width)
     return out;
 }
 
+QByteArray placeholderPng(const QString &seed, int width)
+{
+    return cachedPng('p', seed, width, encodePlaceholderPng);
+}
+
+QByteArray encodePlaceholderLogoPng(const QString &seed, int width);
+
 } // namespace
 
 // A logo as servers keep them: wide, on a transparent ground (3:1).
 QByteArray placeholderLogoPng(const QString &seed, int width)
+{
+    return cachedPng('l', seed, width, encodePlaceholderLogoPng);
+}
+
+namespace {
+
+QByteArray encodePlaceholderLogoPng(const QString &seed, int width)
 {
     const QByteArray hash = QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Md5);
     const int w = std::clamp(width > 0 ? width : 420, 48, 420);
@@ -107,6 +145,8 @@ QByteArray placeholderLogoPng(const QString &seed, int width)
     image.save(&buffer, "PNG");
     return out;
 }
+
+} // namespace
 
 namespace {
 
