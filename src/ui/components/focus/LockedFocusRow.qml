@@ -27,6 +27,9 @@ FocusScope {
     property real leftPadding: 0
     property real rightPadding: 0
     property bool autofocus: false
+    // Cards scrolled out are kept and shown again for the items scrolled
+    // in, instead of being made anew (for delegates that follow their item).
+    property bool reuseItems: false
 
     readonly property int count: controller.count
     readonly property int focusedIndex: controller.focusedIndex
@@ -105,6 +108,7 @@ FocusScope {
         rightMargin: root.LayoutMirroring.enabled ? root.leftPadding : root.rightPadding
         interactive: false
         boundsBehavior: Flickable.StopAtBounds
+        reuseItems: root.reuseItems
         model: root.items
         FocusTraversal.descendantsFocusable: false
         delegate: Loader {

@@ -36,9 +36,13 @@ FocusScope {
         route: detailScreen.route
     }
 
+    // Not under the nouveau layout when its own page colour is opaque and
+    // covers all of it: a frame draws one full-window fill less.
     Rectangle {
         anchors.fill: parent
         color: "black"
+        visible: !(layout.status === Loader.Ready && detailModel.layoutKind === DetailLayoutKind.Nouveau
+                   && Theme.colors.background.a >= 1)
     }
 
     NavigationLayout {

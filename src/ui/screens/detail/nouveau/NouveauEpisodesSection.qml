@@ -201,6 +201,7 @@ FocusScope {
             items: root.rail ? root.rail.cards : []
             keyRole: "key"
             hubKey: root.rail ? root.rail.memoryKey : ""
+            reuseItems: true
             itemExtent: root.rail ? root.rail.cardWidth : 300
             spacing: root.rail ? root.rail.gap : 40
             Accessible.role: Accessible.List
