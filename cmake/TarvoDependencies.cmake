@@ -24,6 +24,16 @@ pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 find_package(ZLIB REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# The gamepad reader loads SDL2 when it first listens, the game session when
+# it first plays sound: they take its headers and flags only (imported, like
+# the package's own target, so they stay system headers). The game host
+# program and tests that make virtual pads link it themselves.
+add_library(tarvo_sdl_headers INTERFACE IMPORTED)
+get_target_property(tarvo_sdl_includes PkgConfig::SDL2 INTERFACE_INCLUDE_DIRECTORIES)
+get_target_property(tarvo_sdl_options PkgConfig::SDL2 INTERFACE_COMPILE_OPTIONS)
+set_target_properties(tarvo_sdl_headers PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${tarvo_sdl_includes}"
+  INTERFACE_COMPILE_OPTIONS "${tarvo_sdl_options}")
 find_package(ICU REQUIRED COMPONENTS uc i18n)
 # The embedded web view: linked only by the executable and its own tests.
 find_package(Qt6 6.4 REQUIRED COMPONENTS WebEngineQuick WebChannel)

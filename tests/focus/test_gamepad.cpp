@@ -381,6 +381,39 @@ private slots:
         QCOMPARE(events.at(1).value, 0.0);
     }
 
+    // Without SDL2 the source says why once, lists no pads (not an empty
+    // list, which would read as "nothing plugged in") and delivers nothing.
+    void sdlMissing()
+    {
+        int loads = 0;
+        SdlGamepadSource source(std::make_shared<FakeClock>(), [&loads] {
+            ++loads;
+            return SdlApi::Library{nullptr, QStringLiteral("SDL2 could not be loaded: no such file")};
+        });
+        QSignalSpy events(&source, &GamepadEventSource::gamepadEvent);
+        QTest::ignoreMessage(QtWarningMsg, "game controllers unavailable: SDL2 could not be loaded: no such file");
+        source.subscribe();
+        QVERIFY(!source.connectedGamepads().has_value());
+        source.unsubscribe();
+        source.subscribe(); // no second warning: an unexpected one fails the test
+        QVERIFY(!source.connectedGamepads().has_value());
+        source.unsubscribe();
+        QCOMPARE(loads, 1);
+        QCOMPARE(events.size(), 0);
+    }
+
+    // The real library: the source and this program, which links SDL2 for
+    // its constants, share one loaded copy.
+    void sdlLoaded()
+    {
+        const SdlApi::Library library = SdlApi::load();
+        QVERIFY2(library.api, qPrintable(library.error));
+        SDL_SetError("set through the program's own link");
+        QCOMPARE(QByteArray(library.api->getError()), QByteArray("set through the program's own link"));
+        SdlGamepadSource source(std::make_shared<FakeClock>());
+        QVERIFY(source.connectedGamepads().has_value());
+    }
+
     void verdicts()
     {
         AxisVerdictTracker digital;

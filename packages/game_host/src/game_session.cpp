@@ -18,6 +18,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 namespace tarvo::gamehost {
@@ -29,6 +30,53 @@ HostError::HostError(QString code, const QString &message)
 }
 
 namespace {
+
+// SDL2's audio entry points, resolved when sound is first opened: the
+// application links this session for its in-process host (which plays no
+// sound) and must not map SDL at start; the host program links SDL2 itself,
+// so the lookup finds the library it already has.
+struct SdlAudioApi {
+    decltype(&::SDL_WasInit) wasInit = nullptr;
+    decltype(&::SDL_InitSubSystem) initSubSystem = nullptr;
+    decltype(&::SDL_GetError) getError = nullptr;
+    decltype(&::SDL_OpenAudioDevice) openAudioDevice = nullptr;
+    decltype(&::SDL_PauseAudioDevice) pauseAudioDevice = nullptr;
+    decltype(&::SDL_CloseAudioDevice) closeAudioDevice = nullptr;
+};
+
+// The table, or none with the reason in `error`. Loads once.
+const SdlAudioApi *sdlAudio(QString *error)
+{
+    static std::once_flag once;
+    static SdlAudioApi api;
+    static QString failure;
+    std::call_once(once, [] {
+        auto *library = new QLibrary(QStringLiteral("SDL2-2.0"), 0);
+        if (!library->load()) {
+            failure = QStringLiteral("SDL2 could not be loaded: ") + library->errorString();
+            delete library;
+            return;
+        }
+        // Kept loaded for the rest of the process: SDL's audio thread runs from it.
+        auto resolve = [&](const char *symbol, auto &out) {
+            out = reinterpret_cast<std::remove_reference_t<decltype(out)>>(library->resolve(symbol));
+            if (!out && failure.isEmpty())
+                failure = QStringLiteral("SDL2 has no symbol ") + QLatin1String(symbol);
+        };
+        resolve("SDL_WasInit", api.wasInit);
+        resolve("SDL_InitSubSystem", api.initSubSystem);
+        resolve("SDL_GetError", api.getError);
+        resolve("SDL_OpenAudioDevice", api.openAudioDevice);
+        resolve("SDL_PauseAudioDevice", api.pauseAudioDevice);
+        resolve("SDL_CloseAudioDevice", api.closeAudioDevice);
+    });
+    if (!failure.isEmpty()) {
+        if (error)
+            *error = failure;
+        return nullptr;
+    }
+    return &api;
+}
 
 struct CoreApi {
     void (*init)() = nullptr;
@@ -445,8 +493,14 @@ void GameSession::Private::openAudio()
 {
     if (!options.audioOutput || audioDevice)
         return;
-    if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "[host] no audio: %s\n", SDL_GetError());
+    QString missing;
+    const SdlAudioApi *sdl = sdlAudio(&missing);
+    if (!sdl) {
+        std::fprintf(stderr, "[host] no audio: %s\n", qPrintable(missing));
+        return;
+    }
+    if (sdl->wasInit(SDL_INIT_AUDIO) == 0 && sdl->initSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "[host] no audio: %s\n", sdl->getError());
         return;
     }
     ring = std::make_unique<AudioRing>(size_t(sampleRate) / 2);
@@ -461,19 +515,20 @@ void GameSession::Private::openAudio()
         if (!self->ring->pull(reinterpret_cast<int16_t *>(stream), size_t(len) / 2))
             self->underruns.fetch_add(1, std::memory_order_relaxed);
     };
-    audioDevice = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    audioDevice = sdl->openAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (!audioDevice) {
-        std::fprintf(stderr, "[host] no audio device: %s\n", SDL_GetError());
+        std::fprintf(stderr, "[host] no audio device: %s\n", sdl->getError());
         ring.reset();
         return;
     }
-    SDL_PauseAudioDevice(audioDevice, 0);
+    sdl->pauseAudioDevice(audioDevice, 0);
 }
 
 void GameSession::Private::closeAudio()
 {
     if (audioDevice) {
-        SDL_CloseAudioDevice(audioDevice);
+        // Only an opened device gets here: the table is loaded.
+        sdlAudio(nullptr)->closeAudioDevice(audioDevice);
         audioDevice = 0;
     }
     ring.reset();

@@ -18,7 +18,14 @@ constexpr double kTriggerRelease = 0.3;
 } // namespace
 
 SdlGamepadSource::SdlGamepadSource(std::shared_ptr<Clock> clock, QObject *parent)
-    : GamepadEventSource(parent), m_timer((clock ? clock : Clock::system())->createTimer())
+    : SdlGamepadSource(std::move(clock), Loader(&SdlApi::load), parent)
+{
+}
+
+SdlGamepadSource::SdlGamepadSource(std::shared_ptr<Clock> clock, Loader loader, QObject *parent)
+    : GamepadEventSource(parent)
+    , m_timer((clock ? clock : Clock::system())->createTimer())
+    , m_loader(std::move(loader))
 {
 }
 
@@ -103,28 +110,48 @@ QList<GamepadEvent> SdlGamepadSource::axisEvents(const QString &gamepadId, int s
 
 std::optional<QList<GamepadDevice>> SdlGamepadSource::connectedGamepads() const
 {
+    if (m_unavailable)
+        return std::nullopt;
     QList<GamepadDevice> pads;
     QList<int> ids = m_controllers.keys();
     std::sort(ids.begin(), ids.end());
     for (int id : ids) {
-        const char *name = SDL_GameControllerName(static_cast<SDL_GameController *>(m_controllers.value(id)));
+        const char *name = m_sdl->gameControllerName(static_cast<SDL_GameController *>(m_controllers.value(id)));
         pads.append({QString::number(id), name ? QString::fromUtf8(name) : QString()});
     }
     return pads;
 }
 
+bool SdlGamepadSource::loadApi()
+{
+    if (m_sdl)
+        return true;
+    if (m_unavailable)
+        return false;
+    const SdlApi::Library library = m_loader ? m_loader() : SdlApi::Library{nullptr, QStringLiteral("no SDL2 loader")};
+    if (!library.api) {
+        m_unavailable = true;
+        qCWarning(lcGamepad).noquote() << "game controllers unavailable:" << library.error;
+        return false;
+    }
+    m_sdl = library.api;
+    return true;
+}
+
 void SdlGamepadSource::start()
 {
+    if (!loadApi())
+        return;
     if (!m_sdlReady) {
         // SDL must not take over signals, and it never owns a focused window here.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-            qCWarning(lcGamepad) << "game controllers unavailable:" << SDL_GetError();
+        m_sdl->setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        m_sdl->setHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        if (m_sdl->initSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+            qCWarning(lcGamepad) << "game controllers unavailable:" << m_sdl->getError();
             return;
         }
         m_sdlReady = true;
-        for (int i = 0; i < SDL_NumJoysticks(); ++i)
+        for (int i = 0; i < m_sdl->numJoysticks(); ++i)
             openController(i);
     }
     m_timer->start(std::chrono::milliseconds(kPollIntervalMs), true, [this] { poll(); });
@@ -138,7 +165,7 @@ void SdlGamepadSource::stop()
     const QList<int> ids = m_controllers.keys();
     for (int id : ids)
         closeController(id);
-    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    m_sdl->quitSubSystem(SDL_INIT_GAMECONTROLLER);
     m_sdlReady = false;
     m_triggerDown.clear();
     m_heldInputs.clear();
@@ -146,24 +173,24 @@ void SdlGamepadSource::stop()
 
 void SdlGamepadSource::openController(int deviceIndex)
 {
-    if (!SDL_IsGameController(deviceIndex))
+    if (!m_sdl->isGameController(deviceIndex))
         return;
-    SDL_GameController *controller = SDL_GameControllerOpen(deviceIndex);
+    SDL_GameController *controller = m_sdl->gameControllerOpen(deviceIndex);
     if (!controller)
         return;
-    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    const int id = m_sdl->joystickInstanceID(m_sdl->gameControllerGetJoystick(controller));
     if (m_controllers.contains(id)) {
-        SDL_GameControllerClose(controller);
+        m_sdl->gameControllerClose(controller);
         return;
     }
     m_controllers.insert(id, controller);
-    qCInfo(lcGamepad) << "controller connected:" << SDL_GameControllerName(controller);
+    qCInfo(lcGamepad) << "controller connected:" << m_sdl->gameControllerName(controller);
 }
 
 void SdlGamepadSource::closeController(int instanceId)
 {
     if (void *controller = m_controllers.take(instanceId))
-        SDL_GameControllerClose(static_cast<SDL_GameController *>(controller));
+        m_sdl->gameControllerClose(static_cast<SDL_GameController *>(controller));
     // Whatever the unplugged pad held goes back to rest.
     const QList<GamepadEvent> held = m_heldInputs.take(instanceId);
     for (GamepadEvent event : held) {
@@ -175,7 +202,7 @@ void SdlGamepadSource::closeController(int instanceId)
 void SdlGamepadSource::poll()
 {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (m_sdl->pollEvent(&event)) {
         switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             openController(event.cdevice.which);
