@@ -1,8 +1,9 @@
 #include "server_core/network_adapter.h"
 #include "server_core/certificate_pin.h"
 
+#include "network/network_worker.h"
 #include "network/one_shot_event.h"
-#include "server_core/secret_masking.h"
+#include "network/platform_reply.h"
 
 #include <async_support/clock.h>
 
@@ -14,17 +15,117 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslError>
-
-#include <limits>
 
 namespace tarvo {
 
 using Kind = HttpClientException::Kind;
 
+namespace {
+
+// A request's reply as its limits and its answer read it: the platform reply
+// on this thread, or what a reply on the network worker last said.
+class ReplyAccess {
+public:
+    virtual ~ReplyAccess() = default;
+    // False once the platform took the reply away (its manager went).
+    virtual bool present() const = 0;
+    virtual bool hasStatus() const = 0;
+    virtual int statusCode() const = 0;
+    virtual HeaderList headers() const = 0;
+    virtual std::optional<qint64> declaredLength() const = 0;
+    virtual qint64 bytesAvailable() const = 0;
+    virtual QUrl url() const = 0;
+    virtual QNetworkReply::NetworkError error() const = 0;
+    virtual QString errorText() const = 0;
+    virtual QByteArray readAll() = 0;
+    virtual void abort() = 0;
+};
+
+class LocalReply final : public ReplyAccess {
+public:
+    explicit LocalReply(QNetworkReply *reply) : m_reply(reply) {}
+    ~LocalReply() override
+    {
+        if (m_reply) {
+            QObject::disconnect(m_reply, nullptr, nullptr, nullptr);
+            if (!m_reply->isFinished())
+                m_reply->abort();
+            m_reply->deleteLater();
+        }
+    }
+
+    bool present() const override { return m_reply; }
+    bool hasStatus() const override
+    {
+        return m_reply && m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    }
+    int statusCode() const override { return m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(); }
+    HeaderList headers() const override
+    {
+        HeaderList out;
+        for (const auto &pair : m_reply->rawHeaderPairs())
+            out.append({pair.first, pair.second});
+        return out;
+    }
+    std::optional<qint64> declaredLength() const override
+    {
+        bool known = false;
+        const qint64 length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+        return known ? std::optional<qint64>(length) : std::nullopt;
+    }
+    qint64 bytesAvailable() const override { return m_reply->bytesAvailable(); }
+    QUrl url() const override { return m_reply->url(); }
+    QNetworkReply::NetworkError error() const override { return m_reply->error(); }
+    QString errorText() const override { return detail::scrubbedErrorText(*m_reply); }
+    QByteArray readAll() override { return m_reply->readAll(); }
+    void abort() override
+    {
+        if (m_reply)
+            m_reply->abort();
+    }
+
+private:
+    QPointer<QNetworkReply> m_reply;
+};
+
+class WorkerReply final : public ReplyAccess {
+public:
+    WorkerReply(std::shared_ptr<detail::NetworkWorker> worker, std::shared_ptr<detail::WorkerCall> call)
+        : m_worker(std::move(worker))
+        , m_call(std::move(call))
+    {
+    }
+    ~WorkerReply() override { m_worker->abandon(m_call); }
+
+    // What the reply said last.
+    void take(detail::WorkerReplyState state) { m_state = std::move(state); }
+    const detail::WorkerReplyState &state() const { return m_state; }
+
+    bool present() const override { return true; }
+    bool hasStatus() const override { return m_state.hasStatus; }
+    int statusCode() const override { return m_state.statusCode; }
+    HeaderList headers() const override { return m_state.headers; }
+    std::optional<qint64> declaredLength() const override { return m_state.declaredLength; }
+    qint64 bytesAvailable() const override { return m_state.bytesAvailable; }
+    QUrl url() const override { return m_state.url; }
+    QNetworkReply::NetworkError error() const override { return m_state.error; }
+    QString errorText() const override { return m_state.errorText; }
+    QByteArray readAll() override { return std::exchange(m_state.body, {}); }
+    void abort() override { m_worker->abort(m_call); }
+
+private:
+    std::shared_ptr<detail::NetworkWorker> m_worker;
+    std::shared_ptr<detail::WorkerCall> m_call;
+    detail::WorkerReplyState m_state;
+};
+
+} // namespace
+
 struct NetworkAdapter::Pending {
-    QPointer<QNetworkReply> reply;
+    std::unique_ptr<ReplyAccess> reply;
+    QUrl url;
+    Milliseconds receiveTimeout{0};
     // Runs the connect limit until the request is out, then the receive limit,
     // restarted whenever the server sends something.
     std::unique_ptr<Timer> timer;
@@ -46,12 +147,6 @@ struct NetworkAdapter::Pending {
     {
         if (cancelToken && cancelId)
             cancelToken->removeCallback(cancelId);
-        if (reply) {
-            QObject::disconnect(reply, nullptr, nullptr, nullptr);
-            if (!reply->isFinished())
-                reply->abort();
-            reply->deleteLater();
-        }
     }
 
     void abortWith(Kind kind, const QString &message)
@@ -66,54 +161,16 @@ struct NetworkAdapter::Pending {
 
 namespace {
 
-QByteArray normalizedPin(const QByteArray &pin)
-{
-    if (pin.size() == 32)
-        return pin.toHex();
-    QByteArray hex = pin.toLower();
-    hex.replace(":", "");
-    hex.replace(" ", "");
-    return hex;
-}
-
-int certificatePinDefaultPort(const QUrl &url)
-{
-    return url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? 80 : 443;
-}
-
-// A pinned certificate stands for the base URL's host and port, nothing else.
-bool certificatePinCoversUrl(const QUrl &url, const QString &baseUrl)
-{
-    const QUrl base(baseUrl);
-    return !base.host().isEmpty() && url.host().compare(base.host(), Qt::CaseInsensitive) == 0
-        && url.port(certificatePinDefaultPort(url)) == base.port(certificatePinDefaultPort(base));
-}
-
-bool isTransportLevel(QNetworkReply::NetworkError error)
-{
-    const int code = int(error);
-    return (code > 0 && code < 200) || error == QNetworkReply::ProtocolFailure
-        || error == QNetworkReply::ProtocolUnknownError;
-}
-
-// The platform's error text with the request URL's secrets masked (some texts quote the URL).
-QString scrubbedErrorText(QNetworkReply *reply)
-{
-    QString text = reply->errorString();
-    const QUrl url = reply->url();
-    const QString masked = maskSecretsInUrl(url);
-    for (const QString &form : {url.toString(), url.toString(QUrl::FullyEncoded), url.toDisplayString()})
-        text.replace(form, masked);
-    return text;
-}
+using Pending = NetworkAdapter::Pending;
 
 // Maps a failure of the platform transport to the HTTP client's kinds.
-TransportError mapFailure(const NetworkAdapter::Pending &p, QNetworkReply *reply)
+TransportError mapFailure(const Pending &p)
 {
     if (p.abortReason)
         return *p.abortReason;
-    const QNetworkReply::NetworkError error = reply ? reply->error() : QNetworkReply::UnknownNetworkError;
-    const QString text = reply ? scrubbedErrorText(reply) : QStringLiteral("No reply");
+    const bool present = p.reply && p.reply->present();
+    const QNetworkReply::NetworkError error = present ? p.reply->error() : QNetworkReply::UnknownNetworkError;
+    const QString text = present ? p.reply->errorText() : QStringLiteral("No reply");
     if (p.sslRejected || error == QNetworkReply::SslHandshakeFailedError) {
         QString detail = p.sslErrorText.isEmpty() ? text : p.sslErrorText;
         return TransportError{Kind::badCertificate, QStringLiteral("The server's certificate was not accepted: ") + detail,
@@ -148,7 +205,7 @@ TransportError mapFailure(const NetworkAdapter::Pending &p, QNetworkReply *reply
 
 class NetworkAdapterResponse : public AdapterResponse {
 public:
-    explicit NetworkAdapterResponse(std::shared_ptr<NetworkAdapter::Pending> pending) : m_pending(std::move(pending)) {}
+    explicit NetworkAdapterResponse(std::shared_ptr<Pending> pending) : m_pending(std::move(pending)) {}
 
     QCoro::Task<std::variant<QByteArray, TransportError>> readAll() override
     {
@@ -158,22 +215,170 @@ public:
     }
 
 private:
-    static std::variant<QByteArray, TransportError> bodyOf(NetworkAdapter::Pending &p)
+    static std::variant<QByteArray, TransportError> bodyOf(Pending &p)
     {
-        QNetworkReply *reply = p.reply;
-        if (!reply)
+        if (!p.reply || !p.reply->present())
             return TransportError{Kind::unknown, QStringLiteral("The answer was lost"), TransportCause::socket, {}};
-        if (p.abortReason || isTransportLevel(reply->error()))
-            return mapFailure(p, reply);
-        return reply->readAll();
+        if (p.abortReason || detail::isTransportLevel(p.reply->error()))
+            return mapFailure(p);
+        return p.reply->readAll();
     }
 
-    std::shared_ptr<NetworkAdapter::Pending> m_pending;
+    std::shared_ptr<Pending> m_pending;
 };
 
-bool hasStatus(QNetworkReply *reply)
+// The request's limits and events, the same wherever its reply runs. Each
+// takes the request alive: what it sets may resume a waiter that drops it.
+void timedOut(const std::shared_ptr<Pending> &p)
 {
-    return reply && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (p->receivePhase)
+        p->abortWith(Kind::receiveTimeout, QStringLiteral("The server at %1 stopped answering").arg(p->url.host()));
+    else
+        p->abortWith(Kind::connectionTimeout, QStringLiteral("Connecting to %1 timed out").arg(p->url.host()));
+}
+
+void restartReceive(const std::shared_ptr<Pending> &p)
+{
+    if (p->finished)
+        return;
+    p->receivePhase = true;
+    if (p->receiveTimeout.count() > 0) {
+        std::weak_ptr<Pending> weak = p;
+        p->timer->start(p->receiveTimeout, false, [weak] {
+            if (auto alive = weak.lock())
+                timedOut(alive);
+        });
+    } else {
+        p->timer->stop();
+    }
+}
+
+// A body larger than the request takes is refused by its declared length
+// and then on every piece that arrives: never held whole in memory.
+bool bodyTooLarge(const std::shared_ptr<Pending> &p)
+{
+    if (!p->reply || !p->reply->present())
+        return false;
+    const std::optional<qint64> declared = p->reply->declaredLength();
+    if ((declared && *declared > p->maxBodyBytes) || p->reply->bytesAvailable() > p->maxBodyBytes) {
+        p->abortWith(Kind::badResponse, answerTooLargeMessage(p->url, p->maxBodyBytes));
+        return true;
+    }
+    return false;
+}
+
+void markHead(const std::shared_ptr<Pending> &p)
+{
+    if (p->headReady || !p->reply || !p->reply->hasStatus())
+        return;
+    p->headReady = true;
+    if (bodyTooLarge(p)) {
+        p->head.set();
+        return;
+    }
+    restartReceive(p);
+    p->head.set();
+}
+
+void requestSent(const std::shared_ptr<Pending> &p)
+{
+    if (!p->receivePhase)
+        restartReceive(p);
+}
+
+void bodyArrived(const std::shared_ptr<Pending> &p)
+{
+    if (!bodyTooLarge(p))
+        restartReceive(p);
+}
+
+void replyFinished(const std::shared_ptr<Pending> &p)
+{
+    markHead(p);
+    p->finished = true;
+    p->timer->stop();
+    p->deadline->stop();
+    p->head.set();
+    p->done.set();
+}
+
+// The platform reply here, its signals straight to the request's events.
+void startHere(const std::shared_ptr<Pending> &p, QNetworkAccessManager &manager, const QNetworkRequest &request,
+               const RequestOptions &options)
+{
+    QNetworkReply *reply = options.body ? manager.sendCustomRequest(request, options.method, *options.body)
+                                        : manager.sendCustomRequest(request, options.method);
+    p->reply = std::make_unique<LocalReply>(reply);
+    reply->setReadBufferSize(detail::readBufferSizeFor(options.effectiveMaxBodyBytes));
+    std::weak_ptr<Pending> weak = p;
+    const auto on = [weak](void (*event)(const std::shared_ptr<Pending> &)) {
+        return [weak, event]() {
+            if (auto p = weak.lock())
+                event(p);
+        };
+    };
+    // The base URL is only parsed when a certificate is questioned.
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                     [weak, reply, url = p->url, baseUrl = options.baseUrl,
+                      pin = options.pinnedCertificateSha256](const QList<QSslError> &errors) {
+                         auto p = weak.lock();
+                         if (!p)
+                             return;
+                         if (auto refused = detail::refuseUnpinnedCertificate(*reply, errors, url, baseUrl, pin)) {
+                             p->sslRejected = true;
+                             p->sslErrorText = *refused;
+                         }
+                     });
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, on(requestSent));
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, on(markHead));
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, on(bodyArrived));
+    QObject::connect(reply, &QNetworkReply::finished, reply, on(replyFinished));
+}
+
+// The platform reply on the worker; what it says comes back here in order.
+void startOnWorker(const std::shared_ptr<Pending> &p, const std::shared_ptr<detail::NetworkWorker> &worker,
+                   QNetworkRequest request, const RequestOptions &options)
+{
+    std::weak_ptr<Pending> weak = p;
+    detail::NetworkWorker::Start start{std::move(request),
+                                       options.method,
+                                       *options.body,
+                                       detail::readBufferSizeFor(options.effectiveMaxBodyBytes),
+                                       p->url,
+                                       options.baseUrl,
+                                       options.pinnedCertificateSha256};
+    auto call = worker->start(std::move(start), [weak](detail::WorkerReplyState state) {
+        auto p = weak.lock();
+        if (!p)
+            return;
+        auto &reply = static_cast<WorkerReply &>(*p->reply);
+        const auto event = state.event;
+        if (event == detail::WorkerReplyState::Event::finished && state.certificateRefused) {
+            p->sslRejected = true;
+            p->sslErrorText = *state.certificateRefused;
+        }
+        reply.take(std::move(state));
+        switch (event) {
+        case detail::WorkerReplyState::Event::sent: requestSent(p); return;
+        case detail::WorkerReplyState::Event::metaData: markHead(p); return;
+        case detail::WorkerReplyState::Event::readyRead: bodyArrived(p); return;
+        case detail::WorkerReplyState::Event::finished: replyFinished(p); return;
+        }
+    });
+    p->reply = std::make_unique<WorkerReply>(worker, std::move(call));
+}
+
+FetchResult headResult(std::shared_ptr<Pending> p)
+{
+    if (!p->headReady || p->abortReason || !p->reply || !p->reply->present())
+        return mapFailure(*p);
+    ReplyAccess &reply = *p->reply;
+    auto response = std::make_unique<NetworkAdapterResponse>(p);
+    response->statusCode = reply.statusCode();
+    response->headers = reply.headers();
+    response->contentLength = reply.declaredLength();
+    response->url = reply.url();
+    return FetchResult(std::move(response));
 }
 
 } // namespace
@@ -192,11 +397,20 @@ NetworkAdapter::NetworkAdapter(std::shared_ptr<Clock> clock, std::function<QByte
 // is pending here; the manager deletes any reply left, later: a reply's signal
 // resumes the coroutine waiting for it, which may drop the last client right
 // there (abort() sends finished before it returns), while the reply still runs
-// its own code.
+// its own code. The worker, if one was started, ends with its last request.
 NetworkAdapter::~NetworkAdapter()
 {
     if (m_manager)
         m_manager.release()->deleteLater();
+}
+
+const QByteArray &NetworkAdapter::userAgent()
+{
+    if (!m_userAgentRead) {
+        m_userAgent = m_userAgentProvider ? m_userAgentProvider() : QByteArray();
+        m_userAgentRead = true;
+    }
+    return m_userAgent;
 }
 
 QNetworkAccessManager &NetworkAdapter::manager()
@@ -204,10 +418,19 @@ QNetworkAccessManager &NetworkAdapter::manager()
     if (!m_manager) {
         m_manager = std::make_unique<QNetworkAccessManager>();
         m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        m_userAgent = m_userAgentProvider ? m_userAgentProvider() : QByteArray();
+        userAgent();
     }
     return *m_manager;
 }
+
+std::shared_ptr<detail::NetworkWorker> NetworkAdapter::worker()
+{
+    if (!m_worker)
+        m_worker = std::make_shared<detail::NetworkWorker>();
+    return m_worker;
+}
+
+const QThread *NetworkAdapter::workerThread() const { return m_worker ? &m_worker->thread() : nullptr; }
 
 void NetworkAdapter::close(bool force)
 {
@@ -220,133 +443,33 @@ void NetworkAdapter::close(bool force)
     }
 }
 
-namespace {
-
-std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &manager, const QByteArray &userAgent,
-                                                      const RequestOptions &options, Clock &clock)
+std::shared_ptr<NetworkAdapter::Pending> NetworkAdapter::startRequest(const RequestOptions &options)
 {
-    auto p = std::make_shared<NetworkAdapter::Pending>();
-    p->timer = clock.createTimer();
-    p->deadline = clock.createTimer();
-    const QUrl url = options.uri();
-    QNetworkRequest request(url);
-    for (const auto &h : options.headers)
-        request.setRawHeader(h.first, h.second);
-    if (!userAgent.isEmpty() && !options.hasHeader("User-Agent"))
-        request.setRawHeader("User-Agent", userAgent);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         options.followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                                 : QNetworkRequest::ManualRedirectPolicy);
-
-    QNetworkReply *reply = options.body ? manager.sendCustomRequest(request, options.method, *options.body)
-                                        : manager.sendCustomRequest(request, options.method);
-    p->reply = reply;
-    // The platform stops reading from the socket once a little more than the
-    // limit waits unread (it fills its buffer in whole pieces, not always past
-    // an exact size): enough to see the limit passed, and no more in memory.
-    constexpr qint64 kReadMargin = 256 * 1024;
-    if (options.effectiveMaxBodyBytes < std::numeric_limits<qint64>::max() - kReadMargin)
-        reply->setReadBufferSize(options.effectiveMaxBodyBytes + kReadMargin);
-    std::weak_ptr<NetworkAdapter::Pending> weak = p;
-
-    const QByteArray pin = options.pinnedCertificateSha256;
-    // The base URL is only parsed when a certificate is questioned.
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [weak, reply, pin, baseUrl = options.baseUrl, url](const QList<QSslError> &errors) {
-        auto p = weak.lock();
-        if (!p)
-            return;
-        QSslCertificate cert = reply->sslConfiguration().peerCertificate();
-        if (cert.isNull() && !errors.isEmpty())
-            cert = errors.first().certificate();
-        if (pinnedCertificateTrusted(url, baseUrl, pin, cert)) {
-            reply->ignoreSslErrors(errors);
-            return;
-        }
-        QStringList texts;
-        for (const QSslError &e : errors)
-            texts << e.errorString();
-        p->sslRejected = true;
-        p->sslErrorText = texts.join(QStringLiteral("; "));
-    });
-
-    const std::function<void()> timedOut = [weak, url]() {
-        auto p = weak.lock();
-        if (!p)
-            return;
-        if (p->receivePhase)
-            p->abortWith(Kind::receiveTimeout, QStringLiteral("The server at %1 stopped answering").arg(url.host()));
-        else
-            p->abortWith(Kind::connectionTimeout, QStringLiteral("Connecting to %1 timed out").arg(url.host()));
-    };
-    const Milliseconds receiveTimeout = options.effectiveReceiveTimeout;
-    auto restartReceive = [weak, receiveTimeout, timedOut]() {
-        auto p = weak.lock();
-        if (!p || p->finished)
-            return;
-        p->receivePhase = true;
-        if (receiveTimeout.count() > 0)
-            p->timer->start(receiveTimeout, false, timedOut);
-        else
-            p->timer->stop();
-    };
-    // A body larger than the request takes is refused by its declared length
-    // and then on every piece that arrives: never held whole in memory.
-    auto bodyTooLarge = [weak, url]() {
-        auto p = weak.lock();
-        if (!p || !p->reply)
-            return false;
-        bool known = false;
-        const qint64 declared = p->reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if ((known && declared > p->maxBodyBytes) || p->reply->bytesAvailable() > p->maxBodyBytes) {
-            p->abortWith(Kind::badResponse, answerTooLargeMessage(url, p->maxBodyBytes));
-            return true;
-        }
-        return false;
-    };
-    auto markHead = [weak, restartReceive, bodyTooLarge]() {
-        auto p = weak.lock();
-        if (!p || p->headReady || !hasStatus(p->reply))
-            return;
-        p->headReady = true;
-        if (bodyTooLarge()) {
-            p->head.set();
-            return;
-        }
-        restartReceive();
-        p->head.set();
-    };
-
-    QObject::connect(reply, &QNetworkReply::requestSent, reply, [weak, restartReceive]() {
-        auto p = weak.lock();
-        if (p && !p->receivePhase)
-            restartReceive();
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, markHead);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [restartReceive, bodyTooLarge]() {
-        if (!bodyTooLarge())
-            restartReceive();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [weak, markHead]() {
-        auto p = weak.lock();
-        if (!p)
-            return;
-        markHead();
-        p->finished = true;
-        p->timer->stop();
-        p->deadline->stop();
-        p->head.set();
-        p->done.set();
-    });
-
-    if (options.effectiveConnectTimeout.count() > 0)
-        p->timer->start(options.effectiveConnectTimeout, false, timedOut);
+    auto p = std::make_shared<Pending>();
+    p->timer = m_clock->createTimer();
+    p->deadline = m_clock->createTimer();
+    p->url = options.uri();
+    p->receiveTimeout = options.effectiveReceiveTimeout;
     p->maxBodyBytes = options.effectiveMaxBodyBytes;
+    QNetworkRequest request = detail::platformRequest(options, userAgent());
+    if (options.body && options.body->size() >= kWorkerBodyBytes)
+        startOnWorker(p, worker(), std::move(request), options);
+    else
+        startHere(p, manager(), request, options);
+
+    std::weak_ptr<Pending> weak = p;
+    if (options.effectiveConnectTimeout.count() > 0) {
+        p->timer->start(options.effectiveConnectTimeout, false, [weak] {
+            if (auto alive = weak.lock())
+                timedOut(alive);
+        });
+    }
     const Milliseconds total = options.effectiveTotalTimeout;
     if (total.count() > 0) {
-        p->deadline->start(total, false, [weak, url, total]() {
+        p->deadline->start(total, false, [weak, total]() {
             if (auto p = weak.lock())
                 p->abortWith(Kind::receiveTimeout, QStringLiteral("The answer from %1 took longer than %2 s")
-                                                       .arg(url.host())
+                                                       .arg(p->url.host())
                                                        .arg(total.count() / 1000.0));
         });
     }
@@ -361,25 +484,6 @@ std::shared_ptr<NetworkAdapter::Pending> startRequest(QNetworkAccessManager &man
     return p;
 }
 
-FetchResult headResult(std::shared_ptr<NetworkAdapter::Pending> p)
-{
-    QNetworkReply *reply = p->reply;
-    if (!p->headReady || p->abortReason || !reply)
-        return mapFailure(*p, reply);
-    auto response = std::make_unique<NetworkAdapterResponse>(p);
-    response->statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    for (const auto &pair : reply->rawHeaderPairs())
-        response->headers.append({pair.first, pair.second});
-    bool ok = false;
-    const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-    if (ok)
-        response->contentLength = length;
-    response->url = reply->url();
-    return FetchResult(std::move(response));
-}
-
-} // namespace
-
 QCoro::Task<FetchResult> NetworkAdapter::fetch(RequestOptions options)
 {
     if (m_closed)
@@ -387,7 +491,7 @@ QCoro::Task<FetchResult> NetworkAdapter::fetch(RequestOptions options)
     if (options.cancelToken && options.cancelToken->isCancelled())
         co_return TransportError{Kind::cancel, QStringLiteral("The request was cancelled"), TransportCause::none,
                                  options.cancelToken->reason()};
-    auto pending = startRequest(manager(), m_userAgent, options, *m_clock);
+    auto pending = startRequest(options);
     m_pending.erase(std::remove_if(m_pending.begin(), m_pending.end(), [](const auto &w) { return w.expired(); }),
                     m_pending.end());
     m_pending.push_back(pending);
@@ -401,6 +505,33 @@ QString answerTooLargeMessage(const QUrl &url, qint64 limitBytes)
         .arg(url.host())
         .arg(double(limitBytes) / (1024.0 * 1024.0), 0, 'g', 3);
 }
+
+namespace {
+
+QByteArray normalizedPin(const QByteArray &pin)
+{
+    if (pin.size() == 32)
+        return pin.toHex();
+    QByteArray hex = pin.toLower();
+    hex.replace(":", "");
+    hex.replace(" ", "");
+    return hex;
+}
+
+int certificatePinDefaultPort(const QUrl &url)
+{
+    return url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) == 0 ? 80 : 443;
+}
+
+// A pinned certificate stands for the base URL's host and port, nothing else.
+bool certificatePinCoversUrl(const QUrl &url, const QString &baseUrl)
+{
+    const QUrl base(baseUrl);
+    return !base.host().isEmpty() && url.host().compare(base.host(), Qt::CaseInsensitive) == 0
+        && url.port(certificatePinDefaultPort(url)) == base.port(certificatePinDefaultPort(base));
+}
+
+} // namespace
 
 bool pinnedCertificateTrusted(const QUrl &url, const QString &baseUrl, const QByteArray &pin,
                               const QSslCertificate &certificate)
