@@ -392,6 +392,20 @@ inline QQuickItem *topPageItem(TarvoApplication &app)
     return page ? page->item() : nullptr;
 }
 
+// The screen name of the page on top of the router; empty while none is.
+inline QString topScreen(AppRouter &router)
+{
+    RoutePage *page = router.currentPage();
+    return page ? page->screen() : QString();
+}
+
+// Presses `key` `times` times in the window.
+inline void pressKeyTimes(QQuickWindow *window, Qt::Key key, int times = 1)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(window, key);
+}
+
 // A visible item of the top page, or of the window's overlay (dialogs).
 inline QQuickItem *visibleOnTop(TarvoApplication &app, QQuickWindow *window, const QString &name)
 {

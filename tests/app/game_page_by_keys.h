@@ -26,18 +26,12 @@ namespace tarvo::test {
 inline bool openStarPilotPageByKeys(TarvoApplication &app, QQuickWindow *window)
 {
     AppRouter &router = app.navigation().router();
-    const auto screenOf = [&router] {
-        RoutePage *page = router.currentPage();
-        return page ? page->screen() : QString();
-    };
+    const auto screenOf = [&router] { return topScreen(router); };
     const auto modelOfTop = [&app]<typename Model>(Model *) -> Model * {
         QQuickItem *page = topPageItem(app);
         return page ? page->findChild<Model *>() : nullptr;
     };
-    const auto press = [window](Qt::Key key, int times = 1) {
-        for (int i = 0; i < times; ++i)
-            QTest::keyClick(window, key);
-    };
+    const auto press = [window](Qt::Key key, int times = 1) { pressKeyTimes(window, key, times); };
     const auto focused = [window] { return focusedItemName(window); };
     const auto step = [&](const char *what, const auto &done, int limitMs = 20000) {
         if (QTest::qWaitFor(done, limitMs))

@@ -95,14 +95,8 @@ inline bool startNativeGameHome(FakeMediaServer &server, FakeGamesPlugin &games,
 inline NativeGamePlayerScreenModel *playStarPilotByKeys(TarvoApplication &app, QQuickWindow *window)
 {
     AppRouter &router = app.navigation().router();
-    const auto screenOf = [&router] {
-        RoutePage *page = router.currentPage();
-        return page ? page->screen() : QString();
-    };
-    const auto press = [window](Qt::Key key, int times = 1) {
-        for (int i = 0; i < times; ++i)
-            QTest::keyClick(window, key);
-    };
+    const auto screenOf = [&router] { return topScreen(router); };
+    const auto press = [window](Qt::Key key, int times = 1) { pressKeyTimes(window, key, times); };
     const auto focused = [window] { return focusedItemName(window); };
     const auto step = [&](const char *what, const auto &done, int limitMs = 15000) {
         if (QTest::qWaitFor(done, limitMs))

@@ -87,14 +87,8 @@ private slots:
         QQuickWindow *window = home.window;
         AppRouter &router = app.navigation().router();
         QTRY_VERIFY_WITH_TIMEOUT(home.registry().get<games::GameLibraryRegistry>()->loaded(), 15000);
-        const auto screenOf = [&] {
-            RoutePage *page = router.currentPage();
-            return page ? page->screen() : QString();
-        };
-        const auto press = [window](Qt::Key key, int times = 1) {
-            for (int i = 0; i < times; ++i)
-                QTest::keyClick(window, key);
-        };
+        const auto screenOf = [&] { return topScreen(router); };
+        const auto press = [window](Qt::Key key, int times = 1) { pressKeyTimes(window, key, times); };
         const auto focused = [window] { return focusedItemName(window); };
 
         NativeGamePlayerScreenModel *game = playStarPilotByKeys(app, window);

@@ -120,14 +120,8 @@ private slots:
         AppRouter &router = app.navigation().router();
         // The navigation bars' library load refreshed the user's games libraries.
         QTRY_VERIFY_WITH_TIMEOUT(home.registry().get<games::GameLibraryRegistry>()->loaded(), 15000);
-        const auto screenOf = [&] {
-            RoutePage *page = router.currentPage();
-            return page ? page->screen() : QString();
-        };
-        const auto press = [window](Qt::Key key, int times = 1) {
-            for (int i = 0; i < times; ++i)
-                QTest::keyClick(window, key);
-        };
+        const auto screenOf = [&] { return topScreen(router); };
+        const auto press = [window](Qt::Key key, int times = 1) { pressKeyTimes(window, key, times); };
         const auto focused = [window] { return focusedItemName(window); };
         const auto focusInside = [window](const QString &name) {
             for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem()) {
@@ -310,14 +304,8 @@ private slots:
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         AppRouter &router = app.navigation().router();
-        const auto screenOf = [&] {
-            RoutePage *page = router.currentPage();
-            return page ? page->screen() : QString();
-        };
-        const auto press = [window](Qt::Key key, int times = 1) {
-            for (int i = 0; i < times; ++i)
-                QTest::keyClick(window, key);
-        };
+        const auto screenOf = [&] { return topScreen(router); };
+        const auto press = [window](Qt::Key key, int times = 1) { pressKeyTimes(window, key, times); };
         // The thumbnails' answers wait for the test.
         const auto held = server.http().hold("GET", QStringLiteral("/Thumb/"));
         const auto releaseAndCount = [&] {
@@ -478,10 +466,7 @@ private slots:
         home.adjustOptions = [&](ApplicationOptions &options) { options.coreBuildServerBase = builds.base(); };
         QVERIFY(home.start(server.baseUrl()));
         AppRouter &router = home.app->navigation().router();
-        const auto screenOf = [&] {
-            RoutePage *page = router.currentPage();
-            return page ? page->screen() : QString();
-        };
+        const auto screenOf = [&] { return topScreen(router); };
 
         router.go(QStringLiteral("/game-player/lib/g1?core=nes"));
         QTRY_COMPARE(screenOf(), QStringLiteral("GameEmulatorScreen"));
