@@ -1,6 +1,7 @@
 list(APPEND TARVO_APP_SOURCES
   util/device/platform_detection.h util/device/platform_detection.cpp
   util/device/device_performance.h util/device/device_performance.cpp
+  util/device/runtime_library.h
   util/window/window_geometry.h util/window/window_geometry.cpp
 )
 list(APPEND TARVO_APP_LIBS tarvotv_preference async_support)

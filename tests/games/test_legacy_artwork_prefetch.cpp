@@ -165,7 +165,7 @@ private slots:
         QVERIFY(source->failures.isEmpty());
     }
 
-    // The spec's case: three thumbnails, three workers; a new band lets them
+    // Fewer thumbnails than workers: three thumbnails, three workers; a new band lets them
     // finish their downloads and take nothing more of the old band.
     void aNewerBandEndsTheOlderAfterItsDownloads()
     {

@@ -1,6 +1,6 @@
 #include "playback/engine/mpv_api.h"
 
-#include <QLibrary>
+#include "util/device/runtime_library.h"
 
 #include <mutex>
 
@@ -14,54 +14,43 @@ struct Loaded {
     bool ok = false;
 };
 
-template<typename Fn>
-bool resolve(QLibrary &library, const char *symbol, Fn &out, QString &error)
-{
-    out = reinterpret_cast<Fn>(library.resolve(symbol));
-    if (!out && error.isEmpty())
-        error = QStringLiteral("libmpv has no symbol ") + QLatin1String(symbol);
-    return out != nullptr;
-}
-
 Loaded loadLibrary()
 {
     Loaded loaded;
     // The library of the client API the headers describe (libmpv.so.2 for 2.x).
-    auto *library = new QLibrary(QStringLiteral("mpv"), int(MPV_CLIENT_API_VERSION >> 16));
-    if (!library->load()) {
-        loaded.error = QStringLiteral("libmpv could not be loaded: ") + library->errorString();
-        delete library;
+    RuntimeLibrary library(QStringLiteral("mpv"), int(MPV_CLIENT_API_VERSION >> 16), QStringLiteral("libmpv"));
+    if (!library.loaded()) {
+        loaded.error = library.error();
         return loaded;
     }
-    // Kept loaded for the rest of the process: engines may live until exit.
     MpvApi &a = loaded.api;
-    QString &e = loaded.error;
-    resolve(*library, "mpv_create", a.create, e);
-    resolve(*library, "mpv_initialize", a.initialize, e);
-    resolve(*library, "mpv_terminate_destroy", a.terminateDestroy, e);
-    resolve(*library, "mpv_set_option_string", a.setOptionString, e);
-    resolve(*library, "mpv_set_property", a.setProperty, e);
-    resolve(*library, "mpv_set_property_string", a.setPropertyString, e);
-    resolve(*library, "mpv_get_property", a.getProperty, e);
-    resolve(*library, "mpv_command_node", a.commandNode, e);
-    resolve(*library, "mpv_command_node_async", a.commandNodeAsync, e);
-    resolve(*library, "mpv_observe_property", a.observeProperty, e);
-    resolve(*library, "mpv_unobserve_property", a.unobserveProperty, e);
-    resolve(*library, "mpv_hook_add", a.hookAdd, e);
-    resolve(*library, "mpv_hook_continue", a.hookContinue, e);
-    resolve(*library, "mpv_wait_event", a.waitEvent, e);
-    resolve(*library, "mpv_set_wakeup_callback", a.setWakeupCallback, e);
-    resolve(*library, "mpv_request_log_messages", a.requestLogMessages, e);
-    resolve(*library, "mpv_error_string", a.errorString, e);
-    resolve(*library, "mpv_free", a.free, e);
-    resolve(*library, "mpv_free_node_contents", a.freeNodeContents, e);
-    resolve(*library, "mpv_render_context_create", a.renderCreate, e);
-    resolve(*library, "mpv_render_context_render", a.renderRender, e);
-    resolve(*library, "mpv_render_context_set_update_callback", a.renderSetUpdateCallback, e);
-    resolve(*library, "mpv_render_context_update", a.renderUpdate, e);
-    resolve(*library, "mpv_render_context_report_swap", a.renderReportSwap, e);
-    resolve(*library, "mpv_render_context_free", a.renderFree, e);
-    loaded.ok = e.isEmpty();
+    library.resolve("mpv_create", a.create);
+    library.resolve("mpv_initialize", a.initialize);
+    library.resolve("mpv_terminate_destroy", a.terminateDestroy);
+    library.resolve("mpv_set_option_string", a.setOptionString);
+    library.resolve("mpv_set_property", a.setProperty);
+    library.resolve("mpv_set_property_string", a.setPropertyString);
+    library.resolve("mpv_get_property", a.getProperty);
+    library.resolve("mpv_command_node", a.commandNode);
+    library.resolve("mpv_command_node_async", a.commandNodeAsync);
+    library.resolve("mpv_observe_property", a.observeProperty);
+    library.resolve("mpv_unobserve_property", a.unobserveProperty);
+    library.resolve("mpv_hook_add", a.hookAdd);
+    library.resolve("mpv_hook_continue", a.hookContinue);
+    library.resolve("mpv_wait_event", a.waitEvent);
+    library.resolve("mpv_set_wakeup_callback", a.setWakeupCallback);
+    library.resolve("mpv_request_log_messages", a.requestLogMessages);
+    library.resolve("mpv_error_string", a.errorString);
+    library.resolve("mpv_free", a.free);
+    library.resolve("mpv_free_node_contents", a.freeNodeContents);
+    library.resolve("mpv_render_context_create", a.renderCreate);
+    library.resolve("mpv_render_context_render", a.renderRender);
+    library.resolve("mpv_render_context_set_update_callback", a.renderSetUpdateCallback);
+    library.resolve("mpv_render_context_update", a.renderUpdate);
+    library.resolve("mpv_render_context_report_swap", a.renderReportSwap);
+    library.resolve("mpv_render_context_free", a.renderFree);
+    loaded.error = library.error();
+    loaded.ok = loaded.error.isEmpty();
     return loaded;
 }
 
