@@ -47,7 +47,9 @@ FocusRestoringDialog {
                 text: dialog.message
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.8)
                 font.pixelSize: 14
-                wrapMode: Text.WrapAnywhere
+                // Words wrap at their ends; a fingerprint or an address longer
+                // than a line breaks where it must.
+                wrapMode: Text.Wrap
                 visible: text.length > 0
             }
             Row {
