@@ -4,8 +4,12 @@
 // rail, mirrored right to left), the selector's segments by keys, and what a
 // screen reader reads of each.
 
+#include "data/artwork/artwork_pipeline.h"
+#include "data/artwork/image_lru.h"
 #include "fakes/fake_clock.h"
+#include "ui/components/images/artwork_service.h"
 #include "ui/screens/detail/nouveau/nouveau_cards.h"
+#include "ui/screens/detail/nouveau/nouveau_people_card.h"
 #include "ui/screens/detail/nouveau/nouveau_segmented_selector.h"
 
 #include "test_registry.h"
@@ -410,6 +414,98 @@ private slots:
             QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Season %1").arg(value));
             QCOMPARE(a->state().checked, value == 2);
         }
+    }
+    // The portrait card's parts: the ring at the top in the middle, the
+    // disc 3 px inside it (2 on a phone), the name 16 px below (10) and
+    // the role 6 px below the name's lines (4).
+    void peopleCardLayout_data()
+    {
+        QTest::addColumn<bool>("phone");
+        QTest::addColumn<QRectF>("portrait");
+        QTest::addColumn<QRectF>("disc");
+        QTest::addColumn<double>("nameTop");
+        QTest::addColumn<double>("roleTop");
+        QTest::newRow("tv") << false << QRectF(10, 0, 120, 120) << QRectF(13, 3, 114, 114) << 136.0 << 178.0;
+        QTest::newRow("phone") << true << QRectF(10, 0, 120, 120) << QRectF(12, 2, 116, 116) << 130.0 << 170.0;
+    }
+    void peopleCardLayout()
+    {
+        QFETCH(bool, phone);
+        QFETCH(QRectF, portrait);
+        QFETCH(QRectF, disc);
+        QFETCH(double, nameTop);
+        QFETCH(double, roleTop);
+        const NouveauPeopleCardLayout at = nouveauPeopleCardLayout(140, 120, phone, 36);
+        QCOMPARE(at.portrait, portrait);
+        QCOMPARE(at.disc, disc);
+        QCOMPARE(at.nameTop, nameTop);
+        QCOMPARE(at.roleTop, roleTop);
+    }
+
+    // A portrait card reads as a button named "name, role"; the row's focus
+    // thickens its ring and grows it (not on a phone), both settling after
+    // the animation; a picture the memory cache holds, cut round for the
+    // disc, is drawn at once, and another address drops it.
+    void peopleCard()
+    {
+        Scene scene;
+        QVERIFY(scene.load("color: 'black'\n"
+                           "NouveauPeopleCardLook { id: look; iconGlyph: 'P' }\n"
+                           "NouveauPeopleCardItem { objectName: 'tv'; x: 300; y: 200; width: 140; height: 200; avatarSize: 120; look: look;"
+                           " title: ' Ada Lane '; subtitle: 'Keeper' }\n"
+                           "NouveauPeopleCardItem { objectName: 'phone'; x: 500; y: 200; width: 140; height: 200; avatarSize: 120;"
+                           " phone: true; look: look; title: 'Bo' }"));
+        auto *tv = qobject_cast<NouveauPeopleCardItem *>(scene.item(QStringLiteral("tv")));
+        auto *phone = qobject_cast<NouveauPeopleCardItem *>(scene.item(QStringLiteral("phone")));
+        QVERIFY(tv && phone);
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(tv);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Ada Lane, Keeper"));
+        QCOMPARE(tv->ringWidth(), 1.0);
+        QCOMPARE(tv->scale(), 1.0);
+        // Drawn: the name below the portrait is bright on the black window,
+        // and so is the focused ring at the portrait's top.
+        const auto bright = [&](QRect box) {
+            const QImage frame = scene.window->grabWindow();
+            int count = 0;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    count += qGray(frame.pixel(x, y)) > 60;
+            return count;
+        };
+        QTRY_VERIFY(bright(QRect(300, 336, 140, 20)) > 20);
+        QCOMPARE(bright(QRect(300, 200, 140, 3)), 0);
+
+        for (NouveauPeopleCardItem *card : {tv, phone})
+            card->setFocused(true);
+        QTRY_COMPARE(tv->ringWidth(), 2.0);
+        QTRY_COMPARE(tv->scale(), 1.025);
+        QTRY_VERIFY(bright(QRect(300, 200, 140, 3)) > 0);
+        QTRY_COMPARE(phone->ringWidth(), 2.0);
+        QCOMPARE(phone->scale(), 1.0);
+        tv->setFocused(false);
+        QTRY_COMPARE(tv->ringWidth(), 1.0);
+        QTRY_COMPARE(tv->scale(), 1.0);
+
+        QVERIFY(!tv->pictureShown());
+        const QString address = QStringLiteral("http://server.invalid/Items/p1/Images/Primary?tag=a");
+        const std::optional<ArtworkRequest> request = nouveauPeoplePictureRequest(address, 140, 120, false, 1);
+        QVERIFY(request && request->rounding);
+        QCOMPARE(request->rounding->radius, 57);
+        QCOMPARE(request->rounding->boxWidth, 114);
+        QCOMPARE(request->width, std::optional<int>(120));
+        QVERIFY(request->withAuthorization);
+        QVERIFY(!nouveauPeoplePictureRequest(QString(), 140, 120, false, 1));
+        ArtworkService *artwork = ArtworkService::of(tv);
+        QVERIFY(artwork);
+        QImage picture(120, 180, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::red);
+        artwork->pipeline().memory().insert(ArtworkPipeline::memoryKey(*request), picture);
+        tv->setProperty("imageUrl", address);
+        QVERIFY(tv->pictureShown());
+        tv->setProperty("imageUrl", QString());
+        QVERIFY(!tv->pictureShown());
     }
 };
 

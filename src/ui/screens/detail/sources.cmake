@@ -66,6 +66,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/nouveau/nouveau_discovery.h ui/screens/detail/nouveau/nouveau_discovery.cpp
   ui/screens/detail/nouveau/nouveau_collection.h ui/screens/detail/nouveau/nouveau_collection.cpp
   ui/screens/detail/nouveau/nouveau_person.h ui/screens/detail/nouveau/nouveau_person.cpp
+  ui/screens/detail/nouveau/nouveau_people_card.h ui/screens/detail/nouveau/nouveau_people_card.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.
@@ -132,7 +133,6 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/nouveau/NouveauSeasonDot.qml
   ui/screens/detail/nouveau/NouveauPhoneSeasonSelector.qml
   ui/screens/detail/nouveau/NouveauPeopleSection.qml
-  ui/screens/detail/nouveau/NouveauPeopleCard.qml
   ui/screens/detail/nouveau/NouveauCollectionSection.qml
   ui/screens/detail/nouveau/NouveauFullTextDialog.qml
   ui/screens/detail/nouveau/NouveauPersonBlock.qml

@@ -31,6 +31,16 @@ FocusScope {
             AppRouter.push(card.route)
     }
 
+    // What the theme gives every portrait card of the rail.
+    NouveauPeopleCardLook {
+        id: cardLook
+        onSurface: Theme.colors.onSurface
+        nameSize: Theme.text.bodyMedium.size || 14
+        roleSize: Theme.text.bodySmall.size || 13
+        iconGlyph: Theme.iconText("person")
+        iconFamily: Theme.iconFontFamily
+    }
+
     // The rail's measures follow the width it has.
     Binding {
         target: root.rail
@@ -68,13 +78,14 @@ FocusScope {
             selectAction: (index, card) => root.open(card)
             verticalNavigation: (up) => typeof root.navigate === "function" && root.navigate(!up) === true
             leftEdgeAction: root.page && root.page.navbarLeft ? () => NavigationChrome.focusNavbar() : null
-            itemDelegate: NouveauPeopleCard {
+            itemDelegate: NouveauPeopleCardItem {
                 property var modelData: null
                 property int index: -1
                 objectName: "nouveauPersonCard_" + index
                 width: root.rail ? root.rail.cardWidth : 140
                 avatarSize: root.rail ? root.rail.imageHeight : 112
                 phone: root.rail ? root.rail.compact : false
+                look: cardLook
                 imageUrl: modelData ? modelData.imageUrl : ""
                 title: modelData ? modelData.title : ""
                 subtitle: modelData ? modelData.subtitle : ""

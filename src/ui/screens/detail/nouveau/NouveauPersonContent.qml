@@ -120,21 +120,24 @@ FocusScope {
                         placeholderIcon: slot.modelData && slot.modelData.itemType === "Episode" ? "tv" : "movie"
                         onTapped: root.open(slot.modelData)
                     }
-                    Text {
-                        visible: !!root.person && root.person.titleBelow
+                    // A phone's title under the poster; none is made elsewhere.
+                    Loader {
+                        active: !!root.person && root.person.titleBelow
                         y: card.height + 9
-                        width: parent.width
-                        height: 42
-                        text: card.title
-                        textFormat: Text.PlainText
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        lineHeight: 1.22
-                        font.pixelSize: Theme.text.bodyMedium.size || 14
-                        font.weight: Font.DemiBold
-                        color: Theme.withOpacity(Theme.colors.onSurface, 0.94)
+                        sourceComponent: Text {
+                            width: slot.width
+                            height: 42
+                            text: card.title
+                            textFormat: Text.PlainText
+                            horizontalAlignment: Text.AlignHCenter
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            lineHeight: 1.22
+                            font.pixelSize: Theme.text.bodyMedium.size || 14
+                            font.weight: Font.DemiBold
+                            color: Theme.withOpacity(Theme.colors.onSurface, 0.94)
+                        }
                     }
                 }
             }

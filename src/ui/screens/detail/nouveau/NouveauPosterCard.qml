@@ -14,6 +14,9 @@ NouveauPosterCardBase {
     // An extra badge over the watched mark (the request service's).
     property Component badge: null
     readonly property color onSurface: Theme.colors.onSurface
+    // The overlay is made on the card's first emphasis.
+    property bool overlayMade: false
+    onEmphasisedChanged: if (emphasised) overlayMade = true
 
     implicitWidth: 150
     implicitHeight: 225
@@ -53,72 +56,85 @@ NouveauPosterCardBase {
                 size: 40
                 color: Theme.withOpacity(card.onSurface, 0.38)
             }
-            // The overlay: title and subtitle as tickers.
-            Item {
-                id: overlay
-                visible: card.hasOverlay
-                opacity: card.emphasised ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: card.emphasised ? 280 : 180; easing.type: Easing.OutCubic } }
-                x: 0
-                width: parent.width
-                height: card.compactMobile ? (card.hasSubtitle ? 92 : 70) : (card.hasSubtitle ? 62 : 42)
-                y: parent.height - height - (card.showsProgress ? 3 : 0)
-                   + (card.emphasised ? 0 : height * (card.compactMobile ? 0.06 : 0.18))
-                Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
-                // Rounded at the bottom only: the top corners lie above the clip.
+            // The overlay: title and subtitle as tickers. Made the first
+            // time the card is emphasised (most cards of a rail never are)
+            // and kept, so it fades in and out as the emphasis comes and goes.
+            Loader {
+                active: card.hasOverlay && card.overlayMade
+                sourceComponent: overlayPart
+            }
+            Component {
+                id: overlayPart
                 Item {
-                    anchors.fill: parent
-                    clip: true
+                    id: overlay
+                    // Hidden as it is made, so the first emphasis fades it in too.
+                    property bool made: false
+                    readonly property bool shown: made && card.emphasised
+                    Component.onCompleted: made = true
+                    visible: card.hasOverlay
+                    opacity: shown ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: card.emphasised ? 280 : 180; easing.type: Easing.OutCubic } }
+                    x: 0
+                    width: clipBox.width
+                    height: card.compactMobile ? (card.hasSubtitle ? 92 : 70) : (card.hasSubtitle ? 62 : 42)
+                    y: clipBox.height - height - (card.showsProgress ? 3 : 0)
+                       + (shown ? 0 : height * (card.compactMobile ? 0.06 : 0.18))
+                    Behavior on y { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+                    // Rounded at the bottom only: the top corners lie above the clip.
+                    Item {
+                        anchors.fill: parent
+                        clip: true
+                        Rectangle {
+                            y: -16
+                            width: parent.width
+                            height: parent.height + 16
+                            radius: 16
+                            visible: !card.compactMobile
+                            color: Qt.rgba(0, 0, 0, 0.34)
+                        }
+                        Rectangle { visible: !card.compactMobile; width: parent.width; height: 1; color: Theme.withOpacity(card.onSurface, 0.08) }
+                    }
                     Rectangle {
-                        y: -16
-                        width: parent.width
-                        height: parent.height + 16
+                        anchors.fill: parent
+                        visible: card.compactMobile
                         radius: 16
-                        visible: !card.compactMobile
-                        color: Qt.rgba(0, 0, 0, 0.34)
+                        gradient: Gradient {
+                            GradientStop { position: 0.0; color: "transparent" }
+                            GradientStop { position: 0.3; color: Qt.rgba(0, 0, 0, 0.1) }
+                            GradientStop { position: 0.62; color: Qt.rgba(0, 0, 0, 0.52) }
+                            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.82) }
+                        }
                     }
-                    Rectangle { visible: !card.compactMobile; width: parent.width; height: 1; color: Theme.withOpacity(card.onSurface, 0.08) }
-                }
-                Rectangle {
-                    anchors.fill: parent
-                    visible: card.compactMobile
-                    radius: 16
-                    gradient: Gradient {
-                        GradientStop { position: 0.0; color: "transparent" }
-                        GradientStop { position: 0.3; color: Qt.rgba(0, 0, 0, 0.1) }
-                        GradientStop { position: 0.62; color: Qt.rgba(0, 0, 0, 0.52) }
-                        GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.82) }
-                    }
-                }
-                Column {
-                    width: parent.width
-                    anchors.verticalCenter: card.compactMobile ? undefined : parent.verticalCenter
-                    anchors.bottom: card.compactMobile ? parent.bottom : undefined
-                    anchors.bottomMargin: 10
-                    spacing: 2
-                    NouveauOverflowText {
-                        objectName: "nouveauPosterTitle"
+                    Column {
                         width: parent.width
-                        height: 24
-                        text: card.title
-                        active: card.emphasised
-                        font.pixelSize: Theme.text.labelMedium.size || 13
-                        font.weight: Font.DemiBold
-                        color: Theme.withOpacity(card.onSurface, 0.94)
-                        horizontalPadding: 10
-                        speed: 42
-                    }
-                    NouveauOverflowText {
-                        visible: card.hasSubtitle
-                        width: parent.width
-                        height: 18
-                        text: card.subtitle
-                        active: card.emphasised
-                        font.pixelSize: Theme.text.labelSmall.size || 11
-                        font.weight: Font.Medium
-                        color: Theme.withOpacity(card.onSurface, 0.66)
-                        horizontalPadding: 10
-                        speed: 36
+                        anchors.verticalCenter: card.compactMobile ? undefined : parent.verticalCenter
+                        anchors.bottom: card.compactMobile ? parent.bottom : undefined
+                        anchors.bottomMargin: 10
+                        spacing: 2
+                        NouveauOverflowText {
+                            objectName: "nouveauPosterTitle"
+                            width: parent.width
+                            height: 24
+                            text: card.title
+                            active: card.emphasised
+                            font.pixelSize: Theme.text.labelMedium.size || 13
+                            font.weight: Font.DemiBold
+                            color: Theme.withOpacity(card.onSurface, 0.94)
+                            horizontalPadding: 10
+                            speed: 42
+                        }
+                        NouveauOverflowText {
+                            visible: card.hasSubtitle
+                            width: parent.width
+                            height: 18
+                            text: card.subtitle
+                            active: card.emphasised
+                            font.pixelSize: Theme.text.labelSmall.size || 11
+                            font.weight: Font.Medium
+                            color: Theme.withOpacity(card.onSurface, 0.66)
+                            horizontalPadding: 10
+                            speed: 36
+                        }
                     }
                 }
             }
