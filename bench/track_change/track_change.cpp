@@ -100,15 +100,20 @@ json album(int songs)
     std::_Exit(1);
 }
 
-// Runs events until the condition holds; one that never does is fatal.
+// Runs events until the condition holds; one that never does is fatal. It
+// sleeps between events as the application's event loop does: a loop that
+// polls would take a processor from the engine and the server, which the
+// bare side, waiting inside libmpv, leaves them.
 void waitUntil(const std::function<bool()> &condition, const char *what)
 {
     QElapsedTimer limit;
     limit.start();
+    QTimer wake; // for the limit
+    wake.start(100);
     while (!condition()) {
         if (limit.elapsed() > kLimitMs)
             fail(what);
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
 

@@ -334,6 +334,8 @@ private slots:
         }
         // The play-method name stays on the final state.
         QVERIFY(!rig.manager->bringupState().playMethod.isEmpty());
+        // The start report is not waited for.
+        QVERIFY(Rig::waitFor([&] { return !rig.manager->reportOutbox().sending(); }));
         QCOMPARE(rig.reports("start").size(), finalPhase == QLatin1String("ready") ? 1 : 0);
     }
 
@@ -579,6 +581,7 @@ private slots:
         Rig rig(flavour);
         awaitTask(rig.manager->playItems({rig.item(kMovie, {{"RunTimeTicks", qint64(100'000) * 10000}})}));
         QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1 && !rig.manager->reportOutbox().sending(); }));
         rig.clock->advance(40000);
         const quint16 port = rig.server.http().port();
         rig.server.http().stop();

@@ -99,7 +99,7 @@ private slots:
         QFETCH(FakeFlavour, flavour);
         Rig rig(flavour);
         awaitTask(rig.manager->playItems({rig.item(kMovie)}));
-        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1; }));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1 && !rig.manager->reportOutbox().sending(); }));
         rig.server.http().addFault("POST", QStringLiteral("/Sessions/Playing/Progress$"),
                                    FakeResponse::text("busy", 503), 2);
         QSignalSpy tries(&rig.manager->reportOutbox(), &PlaybackReportOutbox::attempted);
@@ -233,6 +233,85 @@ private slots:
         // The start that follows plays.
         awaitTask(rig.manager->playItems({rig.item(kMovie)}));
         QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+    }
+
+    // The server holds its answer to the stop report while the queue moves
+    // to another song: the song plays and the move ends without that answer,
+    // and the server still hears the stop of the song left before the start
+    // of the next. A stop that lets a live stream go is the exception: the
+    // next item is asked for once the server has taken it.
+    void switchDoesNotWaitForTheStopReport_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("live");
+        QTest::newRow("next") << "next" << false;
+        QTest::newRow("previous") << "previous" << false;
+        QTest::newRow("chosen from the queue") << "queue" << false;
+        QTest::newRow("at the end of the song") << "end" << false;
+        QTest::newRow("next from a live stream") << "next" << true;
+    }
+    void switchDoesNotWaitForTheStopReport()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, live);
+        Rig rig(FakeFlavour::jellyfin);
+        if (live)
+            rig.answerInfoWith(transcodingSource(QStringLiteral("live-1")));
+        const QStringList ids = rig.server.itemIds(QStringLiteral("Movie"));
+        QVERIFY(ids.size() >= 2);
+        awaitTask(rig.manager->playItems({rig.item(ids[0], {{"Type", "Audio"}}), rig.item(ids[1], {{"Type", "Audio"}})}));
+        if (action == QLatin1String("previous"))
+            awaitTask(rig.manager->next());
+        const int from = rig.manager->queue().currentIndex();
+        const QString left = ids[from];
+        const QString next = ids[1 - from];
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == from + 1 && !rig.manager->reportOutbox().sending(); }));
+        const int startsBefore = int(rig.reports("start").size());
+        const int stopsBefore = int(rig.reports("stopped").size());
+        const int logBefore = int(rig.server.http().requests().size());
+
+        const std::shared_ptr<FakeHold> hold = rig.server.http().hold("POST", QStringLiteral("/Sessions/Playing/Stopped$"), 1);
+        bool moved = action == QLatin1String("end");
+        if (action == QLatin1String("next"))
+            markWhenDone(rig.manager->next(), &moved);
+        else if (action == QLatin1String("previous"))
+            markWhenDone(rig.manager->previous(), &moved);
+        else if (action == QLatin1String("queue"))
+            markWhenDone(rig.manager->playFromQueue(1 - from), &moved);
+        else
+            rig.backend->complete();
+        const auto playsNext = [&] {
+            return moved && rig.manager->bringupState().phase == PlaybackBringupPhase::ready
+                && rig.manager->currentItem() && rig.manager->currentItem()->id() == next;
+        };
+        QVERIFY(Rig::waitFor([&] { return hold->arrived() == 1; }));
+        if (live) {
+            QVERIFY(!playsNext());
+        } else {
+            QVERIFY(Rig::waitFor(playsNext));
+            // The next start waits behind the stop.
+            QCOMPARE(rig.reports("start").size(), startsBefore);
+        }
+        hold->releaseAll();
+        QVERIFY(Rig::waitFor(playsNext));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == startsBefore + 1; }));
+        QCOMPARE(rig.reports("stopped").size(), stopsBefore + 1);
+        QCOMPARE(QString::fromStdString(json::parse(rig.reports("stopped").last().body.toStdString()).value("ItemId", "")), left);
+        QCOMPARE(QString::fromStdString(json::parse(rig.reports("start").last().body.toStdString()).value("ItemId", "")), next);
+
+        // What the server saw from the move on, in order.
+        QStringList seen;
+        const QList<FakeRequest> requests = rig.server.http().requests();
+        for (int i = logBefore; i < requests.size(); ++i) {
+            const QString &path = requests[i].path;
+            if (path.endsWith(kStopPath))
+                seen << QStringLiteral("stop");
+            else if (path.endsWith(kStartPath))
+                seen << QStringLiteral("start");
+            else if (live && path.endsWith(QLatin1String("/PlaybackInfo")))
+                seen << QStringLiteral("info");
+        }
+        QCOMPARE(seen, live ? QStringList({"stop", "info", "start"}) : QStringList({"stop", "start"}));
     }
 
     // Which failures are worth another try.

@@ -428,7 +428,7 @@ QCoro::Task<void> PlaybackManager::playFromQueue(int index)
     if (index < 0 || index >= m_queue->size())
         co_return;
     const FlowTicket ticket = m_starts.start();
-    co_await stopCurrentItem(true);
+    co_await stopCurrentItem(true, false, StopThen::nextItem);
     if (!ticket)
         co_return;
     m_queue->setCurrentIndex(index);
@@ -804,9 +804,9 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         report.positionMs = position;
         report.audioStreamIndex = m_audioIndex;
         report.subtitleStreamIndex = m_subtitleIndex;
-        const quint64 id = m_outbox->post(std::move(report), m_sessionReporter);
-        const QPointer<PlaybackReportOutbox> outbox = m_outbox;
-        co_await outbox->firstAttempt(id);
+        // Not waited for: the item plays whatever the server answers, and
+        // the outbox keeps trying a start that failed.
+        m_outbox->post(std::move(report), m_sessionReporter);
     }
     co_return true;
 }

@@ -275,8 +275,13 @@ QCoro::Task<void> PlaybackManager::failInterrupted(QueueEntry entry, std::option
 
 QCoro::Task<void> PlaybackManager::postStop(QueueEntry entry, StreamResolutionResult result, quint64 session,
                                             std::shared_ptr<PlayerService> reporter, qint64 positionMs,
-                                            bool releaseLiveStream)
+                                            bool releaseLiveStream, StopThen then)
 {
+    // The next item need not wait for the server to hear of this one: the
+    // outbox sends one report at a time, oldest first, so this stop still
+    // goes before the next start. A live stream let go by the stop is the
+    // exception, as the next one may need the tuner it holds.
+    const bool wait = then == StopThen::end || (releaseLiveStream && result.liveStreamId);
     PlaybackReport report;
     report.kind = PlaybackReport::Kind::stop;
     report.session = session;
@@ -285,6 +290,8 @@ QCoro::Task<void> PlaybackManager::postStop(QueueEntry entry, StreamResolutionRe
     report.positionMs = positionMs;
     report.releaseLiveStream = releaseLiveStream;
     const quint64 id = m_outbox->post(std::move(report), std::move(reporter));
+    if (!wait)
+        co_return;
     const QPointer<PlaybackReportOutbox> outbox = m_outbox;
     co_await outbox->firstAttempt(id);
 }

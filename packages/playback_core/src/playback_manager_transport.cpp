@@ -49,7 +49,7 @@ std::optional<QString> streamText(const nlohmann::json *stream, const char *key)
 
 // ---- stopping and advancing ----
 
-QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool keepPicture)
+QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool keepPicture, StopThen then)
 {
     if (m_waiter)
         m_waiter->finish(false, QStringLiteral("superseded"));
@@ -72,23 +72,14 @@ QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool 
     // Stopped while a lost stream was being opened again: its session ends.
     if (const std::optional<Unstopped> unstopped = std::exchange(m_unstopped, std::nullopt); unstopped && !session) {
         co_await postStop(unstopped->entry, unstopped->result, unstopped->session, unstopped->reporter, position,
-                          releaseLiveStream);
+                          releaseLiveStream, then);
         co_return;
     }
     if (!entry || !result)
         co_return;
     if (session && sessionReporter) {
         // Posted before the first suspension: an exit that follows finds it queued.
-        PlaybackReport report;
-        report.kind = PlaybackReport::Kind::stop;
-        report.session = session;
-        report.item = *entry;
-        report.result = *result;
-        report.positionMs = position;
-        report.releaseLiveStream = releaseLiveStream;
-        const quint64 id = m_outbox->post(std::move(report), sessionReporter);
-        const QPointer<PlaybackReportOutbox> outbox = m_outbox;
-        co_await outbox->firstAttempt(id);
+        co_await postStop(*entry, *result, session, sessionReporter, position, releaseLiveStream, then);
         co_return;
     }
     if (result->liveStreamId && releaseLiveStream && m_reporter) {
@@ -262,8 +253,9 @@ QCoro::Task<void> PlaybackManager::advanceAfterCompletion()
     const FlowTicket ticket = m_starts.start();
     const std::optional<QueueEntry> current = m_queue->current();
     const bool preroll = current && current->isPreroll();
+    const StopThen then = (preroll || m_advanceOnCompletion) && m_queue->hasNext() ? StopThen::nextItem : StopThen::end;
 
-    co_await stopCurrentItem(true);
+    co_await stopCurrentItem(true, false, then);
     if (!ticket)
         co_return;
     if (!preroll && !m_advanceOnCompletion) {
@@ -407,7 +399,7 @@ QCoro::Task<void> PlaybackManager::nextInQueue(TransportOrigin origin)
     const FlowTicket ticket = m_starts.start();
     if (!m_queue->hasNext())
         co_return;
-    co_await stopCurrentItem(true);
+    co_await stopCurrentItem(true, false, StopThen::nextItem);
     if (!ticket)
         co_return;
     m_chapters.clear();
@@ -437,7 +429,7 @@ QCoro::Task<void> PlaybackManager::previous(TransportOrigin origin)
         co_return;
     }
     const FlowTicket ticket = m_starts.start();
-    co_await stopCurrentItem(true);
+    co_await stopCurrentItem(true, false, StopThen::nextItem);
     if (!ticket)
         co_return;
     m_chapters.clear();

@@ -333,7 +333,11 @@ private:
 
     QCoro::Task<bool> startEntry(Start start);
     // keepPicture: the engine keeps the item's last frame (an end held by next-up).
-    QCoro::Task<void> stopCurrentItem(bool releaseLiveStream, bool keepPicture = false);
+    // StopThen::nextItem: another item of the queue starts at once, so the stop
+    // report is posted without waiting for it (the outbox still sends it
+    // before the next item's start), unless it lets a live stream go.
+    enum class StopThen { end, nextItem };
+    QCoro::Task<void> stopCurrentItem(bool releaseLiveStream, bool keepPicture = false, StopThen then = StopThen::end);
     QCoro::Task<bool> offerTransport(TransportAction action, std::optional<qint64> position, TransportOrigin origin);
     QCoro::Task<void> advanceAfterCompletion();
     // `told`: what the viewer reads (the engine's message when empty).
@@ -349,7 +353,8 @@ private:
     QCoro::Task<void> failInterrupted(QueueEntry entry, std::optional<Unstopped> toStop, qint64 positionMs,
                                       QString reason);
     QCoro::Task<void> postStop(QueueEntry entry, StreamResolutionResult result, quint64 session,
-                               std::shared_ptr<PlayerService> reporter, qint64 positionMs, bool releaseLiveStream);
+                               std::shared_ptr<PlayerService> reporter, qint64 positionMs, bool releaseLiveStream,
+                               StopThen then = StopThen::end);
     void setStalled(bool stalled);
     void resetDelays();
     QCoro::Task<void> lockSwitch();
