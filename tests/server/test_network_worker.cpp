@@ -318,7 +318,8 @@ private slots:
         options.connectTimeout = Milliseconds(8000);
         options.receiveTimeout = Milliseconds(30000);
         // Through the proxy, an address only the proxy reaches.
-        Uploader u = uploader(applicationProxy ? QStringLiteral("http://uploads.tarvo.invalid") : server.origin(), options);
+        const QString base = applicationProxy ? QStringLiteral("http://uploads.tarvo.invalid") : server.origin();
+        Uploader u = uploader(base, options);
         const QByteArray body = uploadBody(2 * kMiB);
         QThread *resumedOn = nullptr;
         awaitTask(outcomeOf(u.client, putRequest(QStringLiteral("/upload"), body), &resumedOn), 60000);

@@ -201,8 +201,11 @@ void TestEmulatorPageChannel::openQueriesFailWhenThePageChanges()
     QVERIFY(view);
     view->setProperty("url", QUrl(game.session->playerUrl() + "&again=1"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(std::move(never), 60000));
-    // The new page is heard again once its channel is up; a query that the
-    // page being left settled fails, as the new page does not hold its answer.
+    // The new page, loaded, is heard again once its channel is up; a query
+    // that the page being left settled fails, as the new page does not hold
+    // its answer.
+    const auto loaded = [view] { return !view->property("loading").toBool() && view->property("loadProgress") == 100; };
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(), 60000);
     const auto heard = [&game] {
         try {
             return game.ask("return location.search.indexOf('again=1') >= 0;") == QVariant(true);
