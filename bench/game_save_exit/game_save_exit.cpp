@@ -94,6 +94,9 @@ Item {
     Connections {
         target: pageChannel
         function onScriptRequested(source) { view.runJavaScript(source) }
+        function onAnswerRequested(id, source) {
+            view.runJavaScript(source, held => pageChannel.take(id, held))
+        }
     }
 }
 )QML";

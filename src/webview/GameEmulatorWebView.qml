@@ -23,8 +23,13 @@ WebEngineView {
     WebChannel { id: channel }
 
     Connections {
+        id: pageCalls
         target: view.game ? view.game.pageChannel : null
         function onScriptRequested(source) { view.runJavaScript(source) }
+        function onAnswerRequested(id, source) {
+            const page = pageCalls.target
+            view.runJavaScript(source, held => page.take(id, held))
+        }
     }
 
     // Runs only while the document is on the page's origin.

@@ -11,6 +11,8 @@
 #include "compare_eq.h"
 #include "test_registry.h"
 
+#include <QNetworkProxy>
+#include <QScopeGuard>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QTcpServer>
@@ -219,6 +221,118 @@ private slots:
         TARVO_COMPARE_EQ(received.header("Authorization"), kAuthorization);
         TARVO_COMPARE_EQ(received.header("Content-Type"), QByteArray("application/octet-stream"));
         TARVO_COMPARE_EQ(received.header("User-Agent"), kUserAgent);
+    }
+
+    // The forms an answer to a large upload takes, read whole on the worker's
+    // own connection.
+    void answersToLargeUploads_data()
+    {
+        QTest::addColumn<QByteArray>("answer"); // verbatim, then the connection ends; or a form below
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("a chunked answer") << QByteArray("chunked") << 200 << QByteArray() << kSucceeds;
+        QTest::newRow("an answer to the connection's end")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\nall of it") << 200
+            << QByteArray("all of it") << kSucceeds;
+        QTest::newRow("an interim answer first")
+            << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\nok")
+            << 201 << QByteArray("ok") << kSucceeds;
+        QTest::newRow("an answer cut short")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this") << 0 << QByteArray()
+            << int(Kind::unknown);
+        QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << 0 << QByteArray() << int(Kind::unknown);
+    }
+    void answersToLargeUploads()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, kind);
+        FakeHttpServer server;
+        QVERIFY(server.listen());
+        constexpr qint64 kChunkedBytes = 300 * 1024;
+        server.route("PUT", QStringLiteral("/upload"), [answer](const FakeRequest &) {
+            if (answer == "chunked")
+                return FakeResponse::generated(kChunkedBytes, true);
+            FakeResponse verbatim;
+            verbatim.raw = true;
+            verbatim.body = answer;
+            return verbatim;
+        });
+        BaseOptions options;
+        options.connectTimeout = Milliseconds(8000);
+        options.receiveTimeout = Milliseconds(30000);
+        Uploader u = uploader(server.origin(), options);
+        const QByteArray sent = uploadBody(2 * kMiB);
+        RequestOptions request = putRequest(QStringLiteral("/upload"), sent);
+        request.responseType = ResponseType::bytes;
+
+        QThread *resumedOn = nullptr;
+        const HttpOutcome outcome = awaitTask(outcomeOf(u.client, std::move(request), &resumedOn), 60000);
+        QCOMPARE(resumedOn, QThread::currentThread());
+        QVERIFY(u.adapter->workerThread());
+        QVERIFY(!u.adapter->managerCreated());
+        // (The client tries again after an answer that is not HTTP.)
+        QVERIFY(!server.requests().isEmpty());
+        for (const FakeRequest &received : server.requests())
+            QVERIFY(received.body == sent);
+        if (kind != kSucceeds) {
+            QVERIFY2(!outcome.response, "the upload should have failed");
+            TARVO_COMPARE_EQ(int(outcome.error->exception.kind()), kind);
+            return;
+        }
+        QVERIFY2(outcome.response, qPrintable(failureOf(outcome)));
+        TARVO_COMPARE_EQ(outcome.response->statusCode, status);
+        if (answer == "chunked")
+            TARVO_COMPARE_EQ(outcome.response->rawBody.size(), kChunkedBytes);
+        else
+            TARVO_COMPARE_EQ(outcome.response->rawBody, body);
+    }
+
+    // A large upload goes out on the worker's own connection (which asks the
+    // server to close it after the answer) only where the platform would use
+    // no proxy: also with the system's proxy settings on, which the browser
+    // engine turns on; through a proxy the platform sends it.
+    void largeUploadsKeepTheProxyRules_data()
+    {
+        QTest::addColumn<bool>("applicationProxy");
+        QTest::newRow("the system's settings, no proxy for the address") << false;
+        QTest::newRow("an application proxy") << true;
+    }
+    void largeUploadsKeepTheProxyRules()
+    {
+        QFETCH(bool, applicationProxy);
+        FakeHttpServer server;
+        QVERIFY(server.listen());
+        server.route("PUT", QStringLiteral("/upload"), [](const FakeRequest &) { return FakeResponse::empty(204); });
+        const auto restore = qScopeGuard([] {
+            QNetworkProxyFactory::setUseSystemConfiguration(false);
+            QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+        });
+        if (applicationProxy)
+            QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, "127.0.0.1", server.port()));
+        else
+            QNetworkProxyFactory::setUseSystemConfiguration(true);
+        BaseOptions options;
+        options.connectTimeout = Milliseconds(8000);
+        options.receiveTimeout = Milliseconds(30000);
+        // Through the proxy, an address only the proxy reaches.
+        const QString base = applicationProxy ? QStringLiteral("http://uploads.tarvo.invalid") : server.origin();
+        Uploader u = uploader(base, options);
+        const QByteArray body = uploadBody(2 * kMiB);
+        QThread *resumedOn = nullptr;
+        awaitTask(outcomeOf(u.client, putRequest(QStringLiteral("/upload"), body), &resumedOn), 60000);
+        QVERIFY(u.adapter->workerThread());
+        QVERIFY(!server.requests().isEmpty());
+        const FakeRequest &received = server.requests().first();
+        QVERIFY(received.body == body);
+        if (applicationProxy) {
+            QVERIFY2(received.target.startsWith("http://uploads.tarvo.invalid/upload"), received.target.constData());
+        } else {
+            TARVO_COMPARE_EQ(received.target, QByteArray("/upload"));
+            TARVO_COMPARE_EQ(received.header("Connection").toLower(), QByteArray("close"));
+        }
     }
 
     // The certificate decision on the worker is the adapter's: a certificate

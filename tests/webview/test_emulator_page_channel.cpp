@@ -83,6 +83,9 @@ Item {
     Connections {
         target: pageChannel
         function onScriptRequested(source) { view.runJavaScript(source) }
+        function onAnswerRequested(id, source) {
+            view.runJavaScript(source, held => pageChannel.take(id, held))
+        }
     }
 }
 )QML";
@@ -166,6 +169,10 @@ void TestEmulatorPageChannel::pageAndSessionTalkThroughTheChannel()
     QVERIFY(game.ask("return window.velkoraNothing ? window.velkoraNothing() : null;").isNull());
     QCOMPARE(game.ask("return [1, 'two', {three: 3}];"),
              QVariant(QVariantList{1, "two", QVariantMap{{"three", 3}}}));
+    // A text of megabytes, as a save state is, arrives whole.
+    const QString large = game.ask("return 'AB'.repeat(3 * 1024 * 1024) + 'C';").toString();
+    QCOMPARE(large.size(), 6 * 1024 * 1024 + 1);
+    QVERIFY(large.startsWith("ABAB") && large.endsWith("BC"));
     try {
         game.ask("return window.velkoraBroken();");
         QFAIL("a rejected promise answered");
@@ -194,8 +201,19 @@ void TestEmulatorPageChannel::openQueriesFailWhenThePageChanges()
     QVERIFY(view);
     view->setProperty("url", QUrl(game.session->playerUrl() + "&again=1"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(std::move(never), 60000));
-    // The new page is heard again once its channel is up.
-    QTRY_COMPARE_WITH_TIMEOUT(game.ask("return location.search.indexOf('again=1') >= 0;"), QVariant(true), 60000);
+    // The new page, loaded, is heard again once its channel is up; a query
+    // that the page being left settled fails, as the new page does not hold
+    // its answer.
+    const auto loaded = [view] { return !view->property("loading").toBool() && view->property("loadProgress") == 100; };
+    QTRY_VERIFY_WITH_TIMEOUT(loaded(), 60000);
+    const auto heard = [&game] {
+        try {
+            return game.ask("return location.search.indexOf('again=1') >= 0;") == QVariant(true);
+        } catch (const std::runtime_error &) {
+            return false;
+        }
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(heard(), 60000);
 }
 
 TARVO_TEST_MAIN(TestEmulatorPageChannel)

@@ -7,7 +7,10 @@
 // large answer) a body of megabytes goes out only as fast as that loop turns.
 // The adapter keeps every rule of a request on its own thread (limits on its
 // clock, cancellation, the answer's size); the worker runs the reply and
-// tells it what the reply said, in order.
+// tells it what the reply said, in order. A request to an http or https
+// address with no proxy and no redirect to follow goes out on a connection of
+// the worker's own, which sends a body's last piece without waiting for the
+// server to acknowledge the piece before.
 
 #include "server_core/http_types.h"
 

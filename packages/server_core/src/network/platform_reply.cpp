@@ -6,8 +6,10 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QSslSocket>
 #include <QStringList>
 
+#include <functional>
 #include <limits>
 
 namespace tarvo::detail {
@@ -51,20 +53,38 @@ QString scrubbedErrorText(const QNetworkReply &reply)
     return text;
 }
 
-std::optional<QString> refuseUnpinnedCertificate(QNetworkReply &reply, const QList<QSslError> &errors, const QUrl &url,
-                                                 const QString &baseUrl, const QByteArray &pin)
+namespace {
+
+std::optional<QString> refuseUnpinned(QSslCertificate certificate, const QList<QSslError> &errors, const QUrl &url,
+                                      const QString &baseUrl, const QByteArray &pin,
+                                      const std::function<void()> &ignoreErrors)
 {
-    QSslCertificate certificate = reply.sslConfiguration().peerCertificate();
     if (certificate.isNull() && !errors.isEmpty())
         certificate = errors.first().certificate();
     if (pinnedCertificateTrusted(url, baseUrl, pin, certificate)) {
-        reply.ignoreSslErrors(errors);
+        ignoreErrors();
         return std::nullopt;
     }
     QStringList texts;
     for (const QSslError &e : errors)
         texts << e.errorString();
     return texts.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+std::optional<QString> refuseUnpinnedCertificate(QNetworkReply &reply, const QList<QSslError> &errors, const QUrl &url,
+                                                 const QString &baseUrl, const QByteArray &pin)
+{
+    return refuseUnpinned(reply.sslConfiguration().peerCertificate(), errors, url, baseUrl, pin,
+                          [&reply, &errors] { reply.ignoreSslErrors(errors); });
+}
+
+std::optional<QString> refuseUnpinnedCertificate(QSslSocket &socket, const QList<QSslError> &errors, const QUrl &url,
+                                                 const QString &baseUrl, const QByteArray &pin)
+{
+    return refuseUnpinned(socket.peerCertificate(), errors, url, baseUrl, pin,
+                          [&socket, &errors] { socket.ignoreSslErrors(errors); });
 }
 
 } // namespace tarvo::detail

@@ -12,6 +12,7 @@
 #include <optional>
 
 class QSslError;
+class QSslSocket;
 
 namespace tarvo::detail {
 
@@ -34,6 +35,9 @@ QString scrubbedErrorText(const QNetworkReply &reply);
 // pinned for the base URL's server and the request (to `url`) goes there;
 // else the errors' texts.
 std::optional<QString> refuseUnpinnedCertificate(QNetworkReply &reply, const QList<QSslError> &errors, const QUrl &url,
+                                                 const QString &baseUrl, const QByteArray &pin);
+// The same decision for a connection of the worker's own.
+std::optional<QString> refuseUnpinnedCertificate(QSslSocket &socket, const QList<QSslError> &errors, const QUrl &url,
                                                  const QString &baseUrl, const QByteArray &pin);
 
 } // namespace tarvo::detail

@@ -1,6 +1,7 @@
 #include "data/games/emulator/emulator_page_channel.h"
 
 #include <QCoroFuture>
+#include <QJSValue>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -25,21 +26,28 @@ QString EmulatorPageChannel::pageShimScript()
 {
     // window.velkoraPlayer.postMessage(...) and window.velkoraQuery(id, f):
     // both wait for the channel; a query's value is the settled value of
-    // what f returns.
+    // what f returns. The page keeps the value and says over the channel
+    // that it settled; the view then takes it as a script's result
+    // (window.velkoraTakeAnswer(id): [value] once, else null), which reaches
+    // the application without the channel's JSON text on either side.
     return QStringLiteral(
                "(function () {"
-               "var host = null; var waiting = [];"
+               "var host = null; var waiting = []; var answers = new Map();"
                "function send(f) { if (host) f(host); else waiting.push(f); }"
                "window.velkoraPlayer = { postMessage: function () {"
                "  var args = Array.prototype.slice.call(arguments);"
                "  send(function (h) { h.receive(args); }); } };"
                "Object.defineProperty(window, 'velkoraQuery', { value: function (id, f) {"
                "  Promise.resolve().then(function () { return f(); }).then(function (v) {"
-               "    send(function (h) { h.answer(id, v === undefined ? null : v, ''); });"
+               "    answers.set(id, v === undefined ? null : v);"
+               "    send(function (h) { h.settled(id, ''); });"
                "  }, function (e) {"
                "    var why = String((e && e.message) || e || 'failed');"
-               "    send(function (h) { h.answer(id, null, why); });"
+               "    send(function (h) { h.settled(id, why); });"
                "  }); } });"
+               "Object.defineProperty(window, 'velkoraTakeAnswer', { value: function (id) {"
+               "  if (!answers.has(id)) return null;"
+               "  var v = answers.get(id); answers.delete(id); return [v]; } });"
                "new QWebChannel(qt.webChannelTransport, function (channel) {"
                "  host = channel.objects.%1;"
                "  waiting.splice(0).forEach(function (f) { f(host); }); });"
@@ -66,6 +74,11 @@ QString EmulatorPageChannel::onOriginOnly(const QString &script, const QUrl &pag
 QString EmulatorPageChannel::queryScript(int id, const QString &functionBody)
 {
     return QStringLiteral("window.velkoraQuery && window.velkoraQuery(%1, function () { %2 });").arg(id).arg(functionBody);
+}
+
+QString EmulatorPageChannel::takeAnswerScript(int id)
+{
+    return QStringLiteral("window.velkoraTakeAnswer ? window.velkoraTakeAnswer(%1) : null;").arg(id);
 }
 
 void EmulatorPageChannel::run(const QString &script) { Q_EMIT scriptRequested(script); }
@@ -99,13 +112,38 @@ void EmulatorPageChannel::receive(const QVariantList &arguments)
         m_session->handlePageMessage(m_pageUrl, arguments);
 }
 
-void EmulatorPageChannel::answer(int id, const QVariant &value, const QString &error)
+void EmulatorPageChannel::settled(int id, const QString &error)
+{
+    if (!m_pending.contains(id))
+        return;
+    if (!error.isEmpty()) {
+        settle(id, QVariant(), error);
+        return;
+    }
+    Q_EMIT answerRequested(id, takeAnswerScript(id));
+}
+
+void EmulatorPageChannel::take(int id, const QVariant &held)
+{
+    // [value] from the page that settled; anything else is a page that no
+    // longer holds it (left, reloaded). From a view's script the list comes
+    // as a script value.
+    const QVariant list = held.metaType() == QMetaType::fromType<QJSValue>() ? held.value<QJSValue>().toVariant() : held;
+    QVariantList wrapped = list.typeId() == QMetaType::QVariantList ? list.toList() : QVariantList();
+    if (wrapped.size() != 1) {
+        settle(id, QVariant(), QStringLiteral("the page no longer holds the answer"));
+        return;
+    }
+    settle(id, std::move(wrapped.first()), QString());
+}
+
+void EmulatorPageChannel::settle(int id, QVariant value, const QString &error)
 {
     const std::shared_ptr<QPromise<QVariant>> promise = m_pending.take(id);
     if (!promise)
         return;
     if (error.isEmpty())
-        promise->addResult(value);
+        promise->addResult(std::move(value));
     else
         promise->setException(std::make_exception_ptr(PageQueryFailed(error.toStdString())));
     promise->finish();

@@ -4,8 +4,11 @@
 // its web channel, and the script that the view injects before the page's own
 // so that the page's handler "velkoraPlayer" reaches it (messages sent before
 // the channel is up wait in a queue). Calls into the page leave through
-// scriptRequested (the view runs the script); a query's answer comes back
-// over the channel once a returned promise has settled.
+// scriptRequested (the view runs the script). Once a query's returned promise
+// has settled the page says so over the channel, and its value comes back as
+// the result of the script answerRequested gives the view, which hands it to
+// take(): a state of megabytes as the channel's JSON text was serialised and
+// parsed again on the way, which took about twice as long.
 
 #include "data/games/emulator/emulator_page_session.h"
 
@@ -42,6 +45,8 @@ public:
     static QString onOriginOnly(const QString &script, const QUrl &page);
     // The script a query runs as.
     static QString queryScript(int id, const QString &functionBody);
+    // The script whose result is the settled value of query `id` as [value], or null.
+    static QString takeAnswerScript(int id);
 
     void run(const QString &script) override;
     QCoro::Task<QVariant> query(QString functionBody) override;
@@ -52,14 +57,20 @@ public:
 
     // From the page, over the channel.
     Q_INVOKABLE void receive(const QVariantList &arguments);
-    Q_INVOKABLE void answer(int id, const QVariant &value, const QString &error);
+    // Query `id` settled: with an error it failed, else its value waits in the page.
+    Q_INVOKABLE void settled(int id, const QString &error);
+    // From the view: the result of query `id`'s answer script.
+    Q_INVOKABLE void take(int id, const QVariant &held);
 
 Q_SIGNALS:
     void scriptRequested(const QString &script);
+    // The view runs the script and hands its result to take(id, result).
+    void answerRequested(int id, const QString &script);
     void pageUrlChanged();
 
 private:
     void failPending(const QString &why);
+    void settle(int id, QVariant value, const QString &error);
 
     EmulatorPageSession *m_session = nullptr;
     QUrl m_pageUrl;
