@@ -242,6 +242,12 @@ private slots:
             << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nonly this") << 0 << QByteArray()
             << int(Kind::unknown);
         QTest::newRow("not HTTP") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << 0 << QByteArray() << int(Kind::unknown);
+        QTest::newRow("a chunk larger than any answer")
+            << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n7fffffffffffffff\r\nxx") << 0
+            << QByteArray() << int(Kind::unknown);
+        QTest::newRow("a head that never ends")
+            << QByteArray("HTTP/1.1 200 OK\r\nX-Long: ") + QByteArray(80 * 1024, 'a') << 0 << QByteArray()
+            << int(Kind::unknown);
     }
     void answersToLargeUploads()
     {

@@ -101,6 +101,11 @@ QNetworkReply::NetworkError errorForSocket(QAbstractSocket::SocketError error)
 
 } // namespace
 
+// What an answer may hold before it is refused as not HTTP: a head (or a
+// chunk's size line) longer than this, a chunk larger than this.
+constexpr qsizetype kMaxHeadBytes = 64 * 1024;
+constexpr qint64 kMaxChunkBytes = qint64(1) << 40;
+
 // One HTTP/1.1 exchange on a connection of its own, for a large body: the
 // request's head and its whole body go to the connection at once, and the
 // connection sends small pieces without waiting (the platform's connections
@@ -211,6 +216,10 @@ private:
     {
         for (;;) {
             const qsizetype end = m_in.indexOf("\r\n\r\n");
+            if (end < 0 && m_in.size() > kMaxHeadBytes) {
+                fail(QNetworkReply::ProtocolFailure, QStringLiteral("The server's answer is not HTTP"));
+                return false;
+            }
             if (end < 0)
                 return true;
             const QList<QByteArray> lines = m_in.left(end).split('\n');
@@ -269,6 +278,10 @@ private:
         for (;;) {
             if (m_chunkLeft == 0) {
                 const qsizetype end = m_in.indexOf("\r\n");
+                if (end < 0 && m_in.size() > kMaxHeadBytes) {
+                    fail(QNetworkReply::ProtocolFailure, QStringLiteral("The server's answer is not HTTP"));
+                    return false;
+                }
                 if (end < 0)
                     return false;
                 const QByteArray sizeText = m_in.left(end).split(';').first().trimmed();
@@ -280,7 +293,7 @@ private:
                 }
                 bool ok = false;
                 const qint64 size = sizeText.toLongLong(&ok, 16);
-                if (!ok || size < 0) {
+                if (!ok || size < 0 || size > kMaxChunkBytes) {
                     fail(QNetworkReply::ProtocolFailure, QStringLiteral("The server's answer is not HTTP"));
                     return false;
                 }
