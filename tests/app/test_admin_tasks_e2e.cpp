@@ -100,7 +100,7 @@ class AdminTasksEndToEndTest : public QObject {
         }
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), 10000);
         const QString entry = QStringLiteral("adminDrawer_") + id;
-        QVERIFY2(keyTo(Qt::Key_Down, entry) || keyTo(Qt::Key_Up, entry), qPrintable(focusedName()));
+        QVERIFY2(pressEitherWayUntilFocused(m_window, Qt::Key_Down, Qt::Key_Up, entry, 30), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), route, 5000);
         if (!ready.isEmpty())
