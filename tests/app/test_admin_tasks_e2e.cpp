@@ -300,9 +300,13 @@ private slots:
         key(Qt::Key_Right); // ERR
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminLogLevel_ERR"), 5000);
         key(Qt::Key_Return);
-        QQuickItem *lines = named(QStringLiteral("adminLogLines"));
-        QVERIFY(lines);
-        QTRY_COMPARE_WITH_TIMEOUT(lines->property("count").toInt(), 1, 10000);
+        // The list may be out of view for a moment while the filtered lines
+        // arrive: looked up again until it shows the one error line.
+        const auto errorLines = [this] {
+            QQuickItem *lines = named(QStringLiteral("adminLogLines"));
+            return lines ? lines->property("count").toInt() : -1;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(errorLines(), 1, 10000);
         shot(QStringLiteral("log-viewer"));
     }
 
