@@ -244,6 +244,8 @@ function(tarvo_add_test name)
       "XDG_CACHE_HOME=${CMAKE_BINARY_DIR}/test-home/${name}/cache"
       "TARVO_DISCOVERY_BROADCAST=127.0.0.1"
       "TARVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+      # Media the tests make with ffmpeg, made once per build folder (test_clips.h).
+      "TARVO_TEST_MEDIA_CACHE=${CMAKE_BINARY_DIR}/test-media"
       ${TARVO_SANITIZER_TEST_ENV})
   if(ARG_XVFB)
     list(FILTER env EXCLUDE REGEX "^QT_QPA_PLATFORM=")

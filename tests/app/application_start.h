@@ -251,6 +251,28 @@ inline bool pressUntilFocused(QQuickWindow *window, int key, const QString &name
     return focusedItemName(window) == name;
 }
 
+// The item named `name` in a list whose side it is on is not known: `first`
+// presses towards one end, then `second` towards the other, each at most
+// `times` presses. A direction is left once two presses in a row leave the
+// focus on the same item (that end is reached; items of one name count as
+// different items), and tried once more with every press if neither found it.
+inline bool pressEitherWayUntilFocused(QQuickWindow *window, int first, int second, const QString &name, int times)
+{
+    const auto along = [&](int key, bool untilEnd) {
+        int stayed = 0;
+        for (int i = 0; i < times && focusedItemName(window) != name; ++i) {
+            QQuickItem *at = window->activeFocusItem();
+            QTest::keyClick(window, Qt::Key(key));
+            const bool moved = QTest::qWaitFor([&] { return window->activeFocusItem() != at; }, 2000);
+            stayed = moved ? 0 : stayed + 1;
+            if (untilEnd && stayed == 2)
+                break;
+        }
+        return focusedItemName(window) == name;
+    };
+    return along(first, true) || along(second, true) || along(first, false) || along(second, false);
+}
+
 // Signs the demo server's administrator (the first user card, password
 // "demo") in by keys, with the password when the server asks for it, and
 // waits for the home route.

@@ -211,7 +211,7 @@ class AdminEndToEndTest : public QObject {
         if (QTest::currentTestFailed())
             return false;
         const QString entry = QStringLiteral("adminDrawer_") + id;
-        if (!keyTo(Qt::Key_Down, entry, 30) && !keyTo(Qt::Key_Up, entry, 30))
+        if (!pressEitherWayUntilFocused(m_window, Qt::Key_Down, Qt::Key_Up, entry, 30))
             return false;
         key(Qt::Key_Return);
         return QTest::qWaitFor([&] { return router().path() == route; }, 5000) && backToDrawer();

@@ -87,7 +87,7 @@ class AdminLibrariesEndToEndTest : public QObject {
             key(Qt::Key_Up); // from the buttons below the list
             (void)QTest::qWaitFor([&] { return focusedName() != at; }, 2000);
         }
-        QVERIFY2(keyTo(Qt::Key_Down, card, 8) || keyTo(Qt::Key_Up, card, 8), qPrintable(focusedName()));
+        QVERIFY2(pressEitherWayUntilFocused(m_window, Qt::Key_Down, Qt::Key_Up, card, 8), qPrintable(focusedName()));
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminLibraryMenu_") + library, 5000);
         key(Qt::Key_Return);

@@ -108,8 +108,7 @@ class AdminSettingsEndToEndTest : public QObject {
             key(Qt::Key_Return);
         }
         QTRY_VERIFY2_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), qPrintable(focusedName()), 10000);
-        if (!keyTo(Qt::Key_Down, entry))
-            QVERIFY2(keyTo(Qt::Key_Up, entry), qPrintable(focusedName()));
+        QVERIFY2(pressEitherWayUntilFocused(m_window, Qt::Key_Down, Qt::Key_Up, entry, 40), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), path, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(firstField), 10000);

@@ -100,7 +100,7 @@ class AdminTasksEndToEndTest : public QObject {
         }
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), 10000);
         const QString entry = QStringLiteral("adminDrawer_") + id;
-        QVERIFY2(keyTo(Qt::Key_Down, entry) || keyTo(Qt::Key_Up, entry), qPrintable(focusedName()));
+        QVERIFY2(pressEitherWayUntilFocused(m_window, Qt::Key_Down, Qt::Key_Up, entry, 30), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), route, 5000);
         if (!ready.isEmpty())
@@ -300,9 +300,13 @@ private slots:
         key(Qt::Key_Right); // ERR
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminLogLevel_ERR"), 5000);
         key(Qt::Key_Return);
-        QQuickItem *lines = named(QStringLiteral("adminLogLines"));
-        QVERIFY(lines);
-        QTRY_COMPARE_WITH_TIMEOUT(lines->property("count").toInt(), 1, 10000);
+        // The list may be out of view for a moment while the filtered lines
+        // arrive: looked up again until it shows the one error line.
+        const auto errorLines = [this] {
+            QQuickItem *lines = named(QStringLiteral("adminLogLines"));
+            return lines ? lines->property("count").toInt() : -1;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(errorLines(), 1, 10000);
         shot(QStringLiteral("log-viewer"));
     }
 

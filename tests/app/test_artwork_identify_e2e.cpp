@@ -107,7 +107,7 @@ class ArtworkIdentifyEndToEndTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryContextMenu")), 5000);
         const QString action = QStringLiteral("contextAction_%1").arg(int(kind));
         QTRY_VERIFY_WITH_TIMEOUT(named(action), 5000);
-        QVERIFY2(keyTo(Qt::Key_Down, action) || keyTo(Qt::Key_Up, action), qPrintable(focusedName()));
+        QVERIFY2(pressEitherWayUntilFocused(m_window, Qt::Key_Down, Qt::Key_Up, action, 12), qPrintable(focusedName()));
     }
 
 private slots:

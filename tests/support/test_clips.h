@@ -2,6 +2,8 @@
 
 // Media for the player tests, made with ffmpeg at test time.
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,20 +15,58 @@
 namespace tarvo::test {
 
 // Runs ffmpeg quietly; false when it is missing or fails.
-inline bool runFfmpeg(const QStringList &args)
+inline bool runFfmpegUncached(const QStringList &args)
 {
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty())
         return false;
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(ffmpeg, QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                                      QStringLiteral("-y")}
+    process.start(ffmpeg, QStringList{QStringLiteral("-nostdin"), QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                                      QStringLiteral("error"), QStringLiteral("-y")}
                               + args);
     if (!process.waitForFinished(120000) || process.exitCode() != 0) {
         qWarning("ffmpeg failed: %s", process.readAll().constData());
         return false;
     }
+    return true;
+}
+
+// As runFfmpegUncached, the last argument being the file made. With
+// TARVO_TEST_MEDIA_CACHE set (the build folder's test-media, see
+// tarvo_add_test), a file made once with the same arguments and the same
+// input files is copied from there instead of encoded again.
+inline bool runFfmpeg(const QStringList &args)
+{
+    const QString cache = qEnvironmentVariable("TARVO_TEST_MEDIA_CACHE");
+    if (cache.isEmpty() || args.isEmpty())
+        return runFfmpegUncached(args);
+    const QString path = args.last();
+    QCryptographicHash key(QCryptographicHash::Sha256);
+    for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+        key.addData(args.at(i).toUtf8());
+        key.addData(QByteArrayView("\0", 1));
+        // An input file counts by what it holds, wherever it lies.
+        if (i > 0 && args.at(i - 1) == QLatin1String("-i") && QFileInfo(args.at(i)).isFile()) {
+            QFile input(args.at(i));
+            if (!input.open(QIODevice::ReadOnly))
+                return runFfmpegUncached(args);
+            key.addData(input.readAll());
+        }
+    }
+    const QString suffix = QFileInfo(path).suffix();
+    const QString cached = cache + u'/' + QString::fromLatin1(key.result().toHex()) + u'.' + suffix;
+    QFile::remove(path);
+    if (QFile::copy(cached, path))
+        return true;
+    if (!runFfmpegUncached(args))
+        return false;
+    // Another test may make the same file at the same time: each writes its
+    // own copy and renames it into place, so no reader sees half a file.
+    QDir().mkpath(cache);
+    const QString partial = cached + QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid());
+    if (QFile::copy(path, partial) && !QFile::rename(partial, cached))
+        QFile::remove(partial);
     return true;
 }
 
