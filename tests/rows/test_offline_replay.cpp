@@ -15,10 +15,13 @@
 
 #include "test_registry.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <async_support/clock.h>
+
+#include <algorithm>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -202,9 +205,17 @@ private slots:
             awaitTask(database->close());
             database = std::make_shared<OfflineDatabase>(documents.path());
             repository = std::make_shared<OfflineRepository>(database, Clock::system());
-            // Renamed once the file opened again, when its item names the server.
-            if (form != QLatin1String("own id"))
-                QTRY_COMPARE_WITH_TIMEOUT(awaitTask(repository->getItem(film))->serverId, ownId, 20000);
+            // Renamed once the file opened again, when its item names the server:
+            // by the upkeep, which waits for a quiet second without statements
+            // (so the test waits for its announcement rather than asking).
+            if (form != QLatin1String("own id")) {
+                QSignalSpy changed(&database->connection(), &DatabaseConnection::tablesChanged);
+                QCOMPARE(awaitTask(repository->getItem(film))->serverId, stored);
+                QTRY_VERIFY_WITH_TIMEOUT(std::any_of(changed.cbegin(), changed.cend(), [](const QList<QVariant> &args) {
+                    return args.value(0).toStringList().contains(QStringLiteral("downloaded_items"));
+                }), 20000);
+                QCOMPARE(awaitTask(repository->getItem(film))->serverId, ownId);
+            }
         }
 
         SyncService sync(std::make_shared<DatabaseOfflineSyncRepository>(repository), nullptr);
