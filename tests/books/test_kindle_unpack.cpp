@@ -339,6 +339,52 @@ private slots:
                  QStringLiteral("HeaderException: PalmDOC header advertises 3 text records but PDB only has 1 records past record 0"));
     }
 
+    // The text records are decompressed one after another into the one
+    // text: each on its own (a back-reference never reaches into the record
+    // before), HUFF/CDIC entries expanded once for the whole book.
+    void bookTextRecords_data()
+    {
+        QTest::addColumn<bool>("huff");
+        QTest::addColumn<QList<QByteArray>>("records");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("PalmDOC, three records")
+            << false << QList<QByteArray>{fx::palmDocCompress("<p>abc abc abc</p>"), fx::palmDocCompress("<p>abcabc \xC3\xA9</p>"),
+                                          fx::palmDocLiteral("<p>x</p>")}
+            << QByteArray("<p>abc abc abc</p><p>abcabc \xC3\xA9</p><p>x</p>") << "";
+        QTest::newRow("PalmDOC, a back-reference into the record before")
+            << false << QList<QByteArray>{fx::palmDocCompress("<p>ab</p>"), bytes({0x80, 0x10})} << QByteArray()
+            << "PalmDocDecompressException: back-reference at offset 0 reads before start of output (distance 2, output 0)";
+        QTest::newRow("HUFF/CDIC, three records")
+            << true << QList<QByteArray>{fx::huffEncode("<p>aB"), fx::huffEncode("</p>"), fx::huffEncode("BB")}
+            << QByteArray("<p>a<b></p><b><b>") << "";
+        QTest::newRow("PalmDOC, a literal run past the last record's end")
+            << false << QList<QByteArray>{fx::palmDocCompress("<p>ab</p>"), bytes({'x', 0x05, 'a'})} << QByteArray()
+            << "PalmDocDecompressException: literal run of 5 bytes at offset 1 runs past input (length 3)";
+    }
+    void bookTextRecords()
+    {
+        QFETCH(bool, huff);
+        QFETCH(QList<QByteArray>, records);
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        fx::Record0 r0;
+        r0.compression = huff ? 0x4448 : 2;
+        r0.textRecordCount = quint16(records.size());
+        records.prepend(QByteArray());
+        if (huff) {
+            auto nested = fx::byteDictionary();
+            nested[66] = {fx::huffEncode("<b>"), false};
+            r0.huffOffset = quint32(records.size());
+            r0.huffCount = 2;
+            records << fx::huffRecord() << fx::cdicRecord(nested, 256, 8);
+        }
+        records[0] = r0.bytes();
+        QByteArray got;
+        QCOMPARE(errorOf([&] { got = KindleBook::fromBytes(fx::palmDatabase(records)).parts().front().bytes; }), error);
+        QCOMPARE(got, text);
+    }
+
     void huffCdic_data()
     {
         QTest::addColumn<QByteArray>("huff");

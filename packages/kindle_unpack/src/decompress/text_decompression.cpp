@@ -5,6 +5,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <cstring>
+
 namespace tarvo::kindle {
 
 namespace {
@@ -13,49 +16,83 @@ QString tooMuchText() { return QStringLiteral("decompressed text exceeds %1 byte
 
 } // namespace
 
+namespace {
+
+// Appends one record's PalmDOC text to `out`; back-references reach only into
+// this record's own output. A record's text is at most five times its size
+// (two bytes give at most ten), so room for that is made once and written
+// through a pointer, then the unused end cut off.
+void appendPalmDoc(QByteArrayView input, QByteArray &out)
+{
+    const qint64 size = input.size();
+    const qsizetype start = out.size();
+    out.resize(start + 5 * size);
+    char *const begin = out.data() + start;
+    char *w = begin;
+    const auto *in = reinterpret_cast<const quint8 *>(input.data());
+    try {
+        for (qint64 i = 0; i < size;) {
+            const quint8 b = in[i];
+            if (b == 0x00 || (b >= 0x09 && b <= 0x7F)) {
+                *w++ = char(b);
+                ++i;
+            } else if (b <= 0x08) {
+                if (!fits(i + 1, b, size))
+                    throw PalmDocDecompressException(
+                        QStringLiteral("literal run of %1 bytes at offset %2 runs past input (length %3)")
+                            .arg(b)
+                            .arg(i)
+                            .arg(size));
+                std::memcpy(w, in + i + 1, b);
+                w += b;
+                i += 1 + b;
+            } else if (b <= 0xBF) {
+                if (i + 1 >= size)
+                    throw PalmDocDecompressException(
+                        QStringLiteral("back-reference at offset %1 truncated \u2014 missing low byte").arg(i));
+                const quint32 value = ((quint32(b) << 8) | in[i + 1]) & 0x3FFF;
+                const qint64 distance = value >> 3;
+                const qint64 length = (value & 7) + 3;
+                if (distance == 0)
+                    throw PalmDocDecompressException(QStringLiteral("back-reference at offset %1 has distance 0").arg(i));
+                if (distance > w - begin)
+                    throw PalmDocDecompressException(
+                        QStringLiteral("back-reference at offset %1 reads before start of output (distance %2, output %3)")
+                            .arg(i)
+                            .arg(distance)
+                            .arg(qint64(w - begin)));
+                // One byte at a time: a copy may overlap its own output.
+                const char *from = w - distance;
+                for (qint64 k = 0; k < length; ++k)
+                    *w++ = from[k];
+                i += 2;
+            } else {
+                *w++ = ' ';
+                *w++ = char(b ^ 0x80);
+                ++i;
+            }
+        }
+    } catch (...) {
+        out.resize(start);
+        throw;
+    }
+    out.resize(start + (w - begin));
+}
+
+// Room for the whole text of `count` records of `compressed` bytes, made
+// once: records hold 4096 bytes of text as a rule, and no more than the
+// limit is ever kept.
+qint64 expectedTextBytes(qint64 count, qint64 compressed)
+{
+    return std::min({count * 4096, compressed * 8, kMaxBookTextBytes});
+}
+
+} // namespace
+
 QByteArray decompressPalmDoc(QByteArrayView input)
 {
     QByteArray out;
-    out.reserve(input.size() * 2);
-    const qint64 size = input.size();
-    for (qint64 i = 0; i < size;) {
-        const quint8 b = byteAt(input, i);
-        if (b == 0x00 || (b >= 0x09 && b <= 0x7F)) {
-            out.append(char(b));
-            ++i;
-        } else if (b <= 0x08) {
-            if (!fits(i + 1, b, size))
-                throw PalmDocDecompressException(QStringLiteral("literal run of %1 bytes at offset %2 runs past input (length %3)")
-                                                     .arg(b)
-                                                     .arg(i)
-                                                     .arg(size));
-            out.append(input.sliced(i + 1, b));
-            i += 1 + b;
-        } else if (b <= 0xBF) {
-            if (i + 1 >= size)
-                throw PalmDocDecompressException(
-                    QStringLiteral("back-reference at offset %1 truncated \u2014 missing low byte").arg(i));
-            const quint32 value = ((quint32(b) << 8) | byteAt(input, i + 1)) & 0x3FFF;
-            const qint64 distance = value >> 3;
-            const qint64 length = (value & 7) + 3;
-            if (distance == 0)
-                throw PalmDocDecompressException(QStringLiteral("back-reference at offset %1 has distance 0").arg(i));
-            if (distance > out.size())
-                throw PalmDocDecompressException(
-                    QStringLiteral("back-reference at offset %1 reads before start of output (distance %2, output %3)")
-                        .arg(i)
-                        .arg(distance)
-                        .arg(out.size()));
-            // One byte at a time: a copy may overlap its own output.
-            for (qint64 k = 0; k < length; ++k)
-                out.append(out.at(out.size() - distance));
-            i += 2;
-        } else {
-            out.append(' ');
-            out.append(char(b ^ 0x80));
-            ++i;
-        }
-    }
+    appendPalmDoc(input, out);
     return out;
 }
 
@@ -218,6 +255,24 @@ public:
         quint64 window = (quint64(be32(bytes, 0)) << 32) | be32(bytes, 4);
         qint64 next = 8;
         int n = 32;
+        // The output is written through a pointer into room made ahead;
+        // `used` bytes of `out` are text, the rest is cut off on return.
+        qsizetype used = out.size();
+        char *w = nullptr;
+        qsizetype room = 0;
+        const auto makeRoom = [&](qsizetype wanted) {
+            const qsizetype ahead = std::clamp<qsizetype>(used, 64, 64 * 1024);
+            out.resize(used + std::max<qsizetype>(wanted, std::min<qsizetype>(ahead, limit - used)));
+            w = out.data() + used;
+            room = out.size() - used;
+        };
+        struct Trim {
+            QByteArray &out;
+            qsizetype &used;
+            ~Trim() { out.resize(used); }
+        } trim{out, used};
+        CdicEntry *const entries = m_cdic.entries.data();
+        const qint64 entryCount = m_cdic.entries.size();
         while (true) {
             if (n <= 0) {
                 n += 32;
@@ -241,11 +296,10 @@ public:
             if (bitsLeft < 0)
                 return;
             const qint64 index = qint64((quint64(maxcode) - code) >> (32 - length));
-            if (index < 0 || index >= m_cdic.entries.size())
-                throw HuffCdicException(QStringLiteral("dictionary index %1 out of range (table size %2)")
-                                            .arg(index)
-                                            .arg(m_cdic.entries.size()));
-            if (!m_cdic.entries[index].expanded) {
+            if (index < 0 || index >= entryCount)
+                throw HuffCdicException(
+                    QStringLiteral("dictionary index %1 out of range (table size %2)").arg(index).arg(entryCount));
+            if (!entries[index].expanded) {
                 if (m_stack.contains(index))
                     throw HuffCdicException(QStringLiteral("cycle in CDIC entry %1").arg(index));
                 if (m_stack.size() >= kMaxCdicDepth)
@@ -253,15 +307,21 @@ public:
                         QStringLiteral("CDIC entry %1 nests deeper than %2 entries").arg(index).arg(kMaxCdicDepth));
                 m_stack.insert(index);
                 QByteArray expansion;
-                const QByteArray source = m_cdic.entries[index].bytes;
+                const QByteArray source = entries[index].bytes;
                 run(source, expansion, limit);
                 m_stack.remove(index);
-                m_cdic.entries[index] = CdicEntry{std::move(expansion), true};
+                entries[index] = CdicEntry{std::move(expansion), true};
             }
-            const QByteArray &piece = m_cdic.entries[index].bytes;
-            if (out.size() + piece.size() > limit)
+            const QByteArray &piece = entries[index].bytes;
+            const qsizetype pieceSize = piece.size();
+            if (used + pieceSize > limit)
                 throw HuffCdicException(tooMuchText());
-            out.append(piece);
+            if (pieceSize > room)
+                makeRoom(pieceSize);
+            std::memcpy(w, piece.constData(), size_t(pieceSize));
+            w += pieceSize;
+            room -= pieceSize;
+            used += pieceSize;
             n -= length;
         }
     }
@@ -319,7 +379,11 @@ QByteArray decompressBookText(const MobiHeader &mobi, const PalmDocHeader &palmD
             dictionary << database.record(r);
         cdic = CdicTable::parse(dictionary);
     }
+    qint64 compressed = 0;
+    for (qint64 i = 0; i < count; ++i)
+        compressed += database.record(sectionRecordIndex + 1 + i).size();
     QByteArray out;
+    out.reserve(qsizetype(expectedTextBytes(count, compressed)));
     for (qint64 i = 0; i < count; ++i) {
         const QByteArrayView record =
             stripTrailingDataEntries(database.record(sectionRecordIndex + 1 + i), mobi.extraDataFlags);
