@@ -11,13 +11,20 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
 #include <QUrl>
 #include <async_support/co_return_copy.h>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 Q_LOGGING_CATEGORY(lcArtworkPipeline, "tarvotv.artwork.pipeline")
 
@@ -42,6 +49,29 @@ QString boundText(const ArtworkRequest &request)
 }
 
 constexpr auto kBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals;
+
+// A decoder yields the processors to the frames: at the interface's own
+// priority, on two cores, it took one of them from the UI thread and the
+// renderer whenever a row of posters came into view, and those frames came
+// late. Ten steps of niceness (the background level) still leave it a share
+// while the interface is busy, and all of an idle processor. Linux keeps the
+// niceness per thread; a pool thread lowers its own once.
+void decodeAtBackgroundPriority()
+{
+#ifdef Q_OS_LINUX
+    static thread_local bool lowered = false;
+    if (lowered)
+        return;
+    lowered = true;
+    const pid_t thread = gettid();
+    errno = 0;
+    const int current = getpriority(PRIO_PROCESS, id_t(thread));
+    if (errno != 0)
+        return;
+    if (setpriority(PRIO_PROCESS, id_t(thread), std::min(19, current + 10)) != 0)
+        qCDebug(lcArtworkPipeline) << "decode thread keeps its priority:" << std::strerror(errno);
+#endif
+}
 
 } // namespace
 
@@ -274,6 +304,7 @@ QCoro::Task<QImage> ArtworkPipeline::decode(QString path, ArtworkRequest request
         this,
         [path, width = request.width, height = request.height, blurSigma = request.blurSigma,
          rounding = request.rounding] {
+            decodeAtBackgroundPriority();
             Decoded result;
             result.image = decodeArtworkFile(path, width, height, &result.error);
             if (blurSigma > 0 && !result.image.isNull())
