@@ -4,22 +4,26 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
-#include <QVariantHash>
 
 namespace tarvo {
 
 L10nTexts::L10nTexts(const AppLocalizations &catalogue, QObject *parent)
-    : QQmlPropertyMap(this, parent)
+    : L10nTextProperties(parent)
     , m_catalogue(catalogue)
 {
-    QVariantHash values;
-    const int count = AppLocalizations::messageCount();
-    values.reserve(count);
-    for (int id = 0; id < count; ++id) {
-        if (AppLocalizations::messageArgumentNames(id).isEmpty())
-            values.insert(AppLocalizations::messageKey(id), catalogue.formatById(id, {}));
-    }
-    insert(values);
+}
+
+QString L10nTexts::messageText(int id) const
+{
+    return m_catalogue.formatById(id, {});
+}
+
+QVariant L10nTexts::value(const QString &key) const
+{
+    const int id = AppLocalizations::messageId(key);
+    if (id < 0 || !AppLocalizations::messageArgumentNames(id).isEmpty())
+        return {};
+    return messageText(id);
 }
 
 QString L10nTexts::format(const QString &key, const QVariantList &values) const

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "l10n/app_localizations.h"
+#include "l10n/l10n_text_properties.h"
 
 #include <QObject>
-#include <QQmlPropertyMap>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -11,10 +12,11 @@ class QQmlEngine;
 
 namespace tarvo {
 
-// The texts of one catalogue for QML: every plain message is a property named by its
-// key (`L10n.tr.ok`); messages with values go through `format`
-// (`L10n.tr.format("episodeCount", [count])`, values in the message's argument order).
-class L10nTexts : public QQmlPropertyMap
+// The texts of one catalogue for QML: every plain message is a constant property named
+// by its key (`L10n.tr.ok`), its text looked up when read; messages with values go
+// through `format` (`L10n.tr.format("episodeCount", [count])`, values in the message's
+// argument order).
+class L10nTexts : public L10nTextProperties
 {
     Q_OBJECT
     QML_ANONYMOUS
@@ -23,6 +25,12 @@ public:
     explicit L10nTexts(const AppLocalizations &catalogue, QObject *parent = nullptr);
 
     Q_INVOKABLE QString format(const QString &key, const QVariantList &values = {}) const;
+    // The text of a plain message by its key; invalid for an unknown key or a
+    // message that takes values.
+    QVariant value(const QString &key) const;
+
+protected:
+    QString messageText(int id) const override;
 
 private:
     AppLocalizations m_catalogue;

@@ -240,6 +240,60 @@ private slots:
         QCOMPARE(object->property("episodes").toString(), l10n("zh_Hant").episodeCount(3));
         l10nObject->setCatalogue(l10n("en"));
     }
+
+    // Every message without values reads as its key's property from QML, in
+    // the catalogue's words; a message with values, an unknown key and the
+    // names of the texts object's own members read as before.
+    void qmlTextsOfEveryPlainMessage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        for (const char *locale : {"en", "de", "ar", "ja", "es_MX", "ml"})
+            QTest::newRow(locale) << QString::fromLatin1(locale);
+    }
+    void qmlTextsOfEveryPlainMessage()
+    {
+        QFETCH(QString, locale);
+        const AppLocalizations catalogue = l10n(locale.toLatin1().constData());
+        auto l10nObject = std::make_unique<L10n>(nullptr);
+        l10nObject->setCatalogue(catalogue);
+        QQmlEngine engine;
+        provideQmlSingleton(&engine, l10nObject.get());
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQml\nimport TarvoTV.L10n\nQtObject {\n"
+                          "  function textOf(key) { return L10n.tr[key] }\n"
+                          "  property string formatKind: typeof L10n.tr.format\n"
+                          "  property string clearText: L10n.tr.clear\n"
+                          "  property string deleteText: L10n.tr[\"delete\"]\n}\n",
+                          QUrl());
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        int plain = 0;
+        for (int id = 0; id < AppLocalizations::messageCount(); ++id) {
+            const QString key = AppLocalizations::messageKey(id);
+            if (key == QLatin1String("format"))
+                continue;
+            QVariant read;
+            QVERIFY(QMetaObject::invokeMethod(object.get(), "textOf", Q_RETURN_ARG(QVariant, read), Q_ARG(QVariant, key)));
+            if (!AppLocalizations::messageArgumentNames(id).isEmpty()) {
+                QVERIFY2(!read.isValid() || read.isNull(), qPrintable(key));
+                continue;
+            }
+            ++plain;
+            QCOMPARE(read.toString(), catalogue.formatById(id, {}));
+            QCOMPARE(static_cast<L10nTexts *>(l10nObject->tr())->value(key).toString(), catalogue.formatById(id, {}));
+        }
+        QVERIFY(plain > 3000);
+        QCOMPARE(object->property("formatKind").toString(), QStringLiteral("function"));
+        QCOMPARE(object->property("clearText").toString(), catalogue.clear());
+        QCOMPARE(object->property("deleteText").toString(), catalogue.formatById(AppLocalizations::messageId(u"delete"), {}));
+        QVariant unknown;
+        QVERIFY(QMetaObject::invokeMethod(object.get(), "textOf", Q_RETURN_ARG(QVariant, unknown),
+                                          Q_ARG(QVariant, QStringLiteral("noSuchMessage"))));
+        QVERIFY(!unknown.isValid() || unknown.isNull());
+        QVERIFY(!static_cast<L10nTexts *>(l10nObject->tr())->value(QStringLiteral("noSuchMessage")).isValid());
+        QVERIFY(!static_cast<L10nTexts *>(l10nObject->tr())->value(QStringLiteral("episodeCount")).isValid());
+    }
 };
 
 TARVO_TEST_GUILESS_MAIN(CatalogueTest)

@@ -1,7 +1,8 @@
 // Build-time generator of the message catalogue: reads the message definitions
 // (messages/*.json, English texts and arguments) and the translations
 // (translations/<locale>.json), checks every text, and writes the accessor
-// declarations, their definitions, the key table and one text table per locale.
+// declarations, their definitions, the key table, the QML texts object's
+// properties and one text table per locale.
 // A file is rewritten only when its content changes.
 
 #include "l10n/message_format.h"
@@ -289,6 +290,44 @@ int main(int argc, char **argv)
     for (int g = 0; g < groups; ++g)
         friends += "    friend class AppLocalizationsMessages" + QByteArray::number(g + 1) + ";\n";
     writeIfChanged(outDir + QStringLiteral("/include/l10n/app_localizations_friends.inc"), friends);
+
+    // The QML texts object's properties: one constant property per message
+    // without values, read on demand (no table of every text is built when the
+    // object is made). Spread over small classes, one derived from the other,
+    // for the same reason as the accessors. Names that QObject or the texts
+    // object itself use stay theirs.
+    static const QSet<QString> reserved{QStringLiteral("format"),        QStringLiteral("value"),
+                                        QStringLiteral("objectName"),    QStringLiteral("objectNameChanged"),
+                                        QStringLiteral("destroyed"),     QStringLiteral("deleteLater"),
+                                        QStringLiteral("keys"),          QStringLiteral("valueChanged"),
+                                        QStringLiteral("QObject")};
+    QList<int> textIds;
+    for (int i = 0; i < messages.size(); ++i) {
+        if (messages[i].args.isEmpty() && !reserved.contains(messages[i].key))
+            textIds.append(i);
+    }
+    const int textGroups = int((textIds.size() + perGroup - 1) / perGroup);
+    QByteArray props = "// Generated from the message definitions; do not edit.\n"
+                       "#pragma once\n\n#include <QObject>\n#include <QString>\n\nnamespace tarvo {\n\n"
+                       "class L10nTextProperties0 : public QObject\n{\n    Q_OBJECT\n\npublic:\n"
+                       "    using QObject::QObject;\n\nprotected:\n"
+                       "    // The text of message `id`, which takes no values.\n"
+                       "    virtual QString messageText(int id) const = 0;\n};\n\n";
+    for (int g = 0; g < textGroups; ++g) {
+        const QByteArray name = "L10nTextProperties" + QByteArray::number(g + 1);
+        const QByteArray base = "L10nTextProperties" + QByteArray::number(g);
+        props += "class " + name + " : public " + base + "\n{\n    Q_OBJECT\n";
+        QByteArray getters;
+        for (int t = g * perGroup; t < qMin(int(textIds.size()), (g + 1) * perGroup); ++t) {
+            const QByteArray id = QByteArray::number(textIds[t]);
+            props += "    Q_PROPERTY(QString " + messages[textIds[t]].key.toLatin1() + " READ text" + id + " CONSTANT)\n";
+            getters += "    QString text" + id + "() const { return messageText(" + id + "); }\n";
+        }
+        props += "\npublic:\n    using " + base + "::" + base + ";\n\nprivate:\n" + getters + "};\n\n";
+    }
+    props += "using L10nTextProperties = L10nTextProperties" + QByteArray::number(textGroups) + ";\n\n"
+             "} // namespace tarvo\n";
+    writeIfChanged(outDir + QStringLiteral("/include/l10n/l10n_text_properties.h"), props);
 
     // Key and argument tables.
     QByteArray data = "// Generated from the message definitions; do not edit.\n"
