@@ -246,6 +246,10 @@ function(tarvo_add_test name)
       "TARVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       # Media the tests make with ffmpeg, made once per build folder (test_clips.h).
       "TARVO_TEST_MEDIA_CACHE=${CMAKE_BINARY_DIR}/test-media"
+      # No session bus: without an address a start forks "dbus-launch" to make
+      # one, and under the sanitizers that fork can hang on an allocator lock
+      # another thread held. The keyring tests run inside a bus of their own.
+      "DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/tarvo-test-bus"
       ${TARVO_SANITIZER_TEST_ENV})
   if(ARG_XVFB)
     list(FILTER env EXCLUDE REGEX "^QT_QPA_PLATFORM=")
