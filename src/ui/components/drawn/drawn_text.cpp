@@ -182,6 +182,17 @@ void drawLine(QPainter &painter, const QString &text, const QFont &font, const Q
 
 } // namespace
 
+QImage canvas(QSizeF size, qreal dpr)
+{
+    QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::transparent);
+    return image;
+}
+
 QImage draw(const Lines &lines, const QFont &font, const Style &style, qreal width, qreal dpr)
 {
     const bool raised = style.raised.alpha() > 0;

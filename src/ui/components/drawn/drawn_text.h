@@ -65,6 +65,10 @@ struct Style {
 // each shaped by QTextLayout in the lines' direction.
 QImage draw(const Lines &lines, const QFont &font, const Style &style, qreal width, qreal dpr);
 
+// A transparent image of `size` points at the device pixel ratio, at the
+// screen's 96 dpi (an image is 72 dpi by default), for an item to paint.
+QImage canvas(QSizeF size, qreal dpr);
+
 // The image kept under `key`, drawn by `make` when none is kept; the images
 // drawn last stay while they keep being asked for. UI thread only.
 QImage kept(const QString &key, const std::function<QImage()> &make);

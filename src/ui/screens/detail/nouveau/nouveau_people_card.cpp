@@ -295,13 +295,7 @@ QImage NouveauPeopleCardItem::ring(const NouveauPeopleCardLayout &at, qreal dpr)
                             .arg(int(m_phone))
                             .arg(at.disc.width());
     return drawn_text::kept(key, [&] {
-        QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
-                     QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(dpr);
-        // Points at 96 dpi, as on the screen (an image is 72 dpi by default).
-        image.setDotsPerMeterX(3780);
-        image.setDotsPerMeterY(3780);
-        image.fill(Qt::transparent);
+        QImage image = drawn_text::canvas(size, dpr);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box(QPointF(), size);

@@ -42,17 +42,6 @@ QColor summaryMix(const QColor &from, const QColor &to, qreal t)
                             float(lerp(from.blueF(), to.blueF())), float(lerp(from.alphaF(), to.alphaF())));
 }
 
-QImage summaryImage(QSizeF size, qreal dpr)
-{
-    QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(dpr);
-    // Points at 96 dpi, as on the screen (an image is 72 dpi by default).
-    image.setDotsPerMeterX(3780);
-    image.setDotsPerMeterY(3780);
-    image.fill(Qt::transparent);
-    return image;
-}
 
 } // namespace
 
@@ -220,7 +209,7 @@ QImage SpotlightSummaryCardItem::frame(qreal dpr) const
                             .arg(m_glyph, m_arrowGlyph, m_iconFamily);
     return drawn_text::kept(key, [&] {
         const QSizeF card = size();
-        QImage image = summaryImage(card + QSizeF(2 * kSummaryGlow, 2 * kSummaryGlow), dpr);
+        QImage image = drawn_text::canvas(card + QSizeF(2 * kSummaryGlow, 2 * kSummaryGlow), dpr);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(kSummaryGlow, kSummaryGlow);
