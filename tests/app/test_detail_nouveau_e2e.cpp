@@ -505,6 +505,9 @@ private slots:
         const qint64 startMs = pageModel()->chapters()->cards().rows().at(1).startMs;
         QVERIFY(startMs > 0);
         const int before = int(m_server->http().requests().size());
+        // The page reloads once the player closed (it catches up with the
+        // position played): the chapter card goes with the page built before.
+        const QPointer<QQuickItem> chapterCard = m_window->activeFocusItem();
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
         // Playback asks for the film from the chapter's start.
@@ -526,6 +529,7 @@ private slots:
                                   3000);
         }
         QCOMPARE(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + film);
+        QTRY_VERIFY_WITH_TIMEOUT(chapterCard.isNull(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr && pageModel() && pageModel()->itemId() == film, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->extras()->count() == 1, 20000);
 

@@ -150,8 +150,15 @@ void ItemDetailScreenModel::build()
         m_themeMusic->registerDetailScreen(this);
     if (const std::shared_ptr<BackgroundService> &background = m_services->background) {
         m_backdropUrl = background->currentBackground();
+        // The page follows what the detail pages publish (and its rotation),
+        // not a browsing screen's backdrop, such as home's timer for the card
+        // focused before the page opened over it.
+        connect(background.get(), &BackgroundService::blurContextPublished, this,
+                [this](BackgroundService::BlurContext context) {
+                    m_followsBackground = context == BackgroundService::BlurContext::details;
+                });
         connect(background.get(), &BackgroundService::backgroundPublished, this, [this](const QString &url) {
-            if (!url.isEmpty())
+            if (!url.isEmpty() && m_followsBackground)
                 setBackdropUrl(url);
         });
     }
@@ -213,7 +220,10 @@ void ItemDetailScreenModel::onViewModelChanged()
     if (!m_lastItemId || *m_lastItemId != item.id()) {
         m_lastItemId = item.id();
         m_backdropUrlCache.clear();
-        if (m_services && m_services->background) {
+        // Only the page on top shows its backdrop: a page covered or closed
+        // whose load ends late leaves the shared background to the page the
+        // user sees (a covered page sets it again when it comes back).
+        if (m_services && m_services->background && m_route && m_route->isActive()) {
             m_services->background->setBackground(item, BackgroundService::BlurContext::details);
             setBackdropUrl(m_services->background->currentBackground());
         }

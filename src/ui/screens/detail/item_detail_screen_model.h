@@ -384,6 +384,8 @@ private:
     std::unique_ptr<ItemDetailViewModel> m_viewModel;
     bool m_complete = false;
     QString m_backdropUrl;
+    // The last background published came from a detail page.
+    bool m_followsBackground = true;
     std::unique_ptr<Timer> m_backdropTimer;
     std::optional<QString> m_backdropItemId;
     QHash<QString, QString> m_backdropUrlCache;
