@@ -307,7 +307,8 @@ QtObject {
 
     // On TV the first content control of a new page takes the focus, not a
     // chrome control that comes before it; a page that focused a control
-    // of its own, a list among them, keeps it.
+    // of its own, a list among them, keeps it, and one that holds a list in
+    // focus gets that list's current row.
     void tvFocusGoesToFirstContentControl_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -322,6 +323,15 @@ QtObject {
         QTest::newRow("control that took the focus") << QByteArray(R"(
         Button { objectName: "ownButton"; text: "Own"; Component.onCompleted: forceActiveFocus() })")
                                                      << "ownButton";
+        // A list the page holds in focus takes it before a tab stop made
+        // earlier; one without rows does not.
+        QTest::newRow("list the page holds in focus") << QByteArray(R"(
+        ListView {
+            focus: true; width: 200; height: 100; model: 3
+            delegate: Button { objectName: "heldRow" + index; text: index; focus: ListView.isCurrentItem }
+        })") << "heldRow0";
+        QTest::newRow("held list without rows") << QByteArray(R"(
+        ListView { focus: true; width: 200; height: 100; model: 0; delegate: Text {} })") << "contentButton";
     }
 
     void tvFocusGoesToFirstContentControl()
@@ -360,8 +370,17 @@ Item {
         m_router->push("/item/1");
         QTRY_VERIFY(top() && top()->findChild<QQuickItem *>(QStringLiteral("chromeButton")));
         auto *chrome = top()->findChild<QQuickItem *>(QStringLiteral("chromeButton"));
-        auto *expected = top()->findChild<QQuickItem *>(focused);
-        QVERIFY(expected);
+        // A list's rows are its content item's children as items only.
+        std::function<QQuickItem *(QQuickItem *)> itemNamed = [&](QQuickItem *item) -> QQuickItem * {
+            if (item->objectName() == focused)
+                return item;
+            for (QQuickItem *child : item->childItems())
+                if (QQuickItem *found = itemNamed(child))
+                    return found;
+            return nullptr;
+        };
+        QQuickItem *expected = nullptr;
+        QTRY_VERIFY((expected = itemNamed(top())));
         // The observer made its attempts and stopped.
         QTRY_VERIFY(observer.attemptsMade() > 0 && !observer.retrying());
         QVERIFY2(expected->hasActiveFocus(), qPrintable(window->activeFocusItem()

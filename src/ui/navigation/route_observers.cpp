@@ -160,6 +160,28 @@ void FocusRestorer::focusFirstContent(RoutePage *route, const QList<QQuickItem *
         }
         return false;
     };
+    // The page's own choice first: down the focus scopes from the page to
+    // the item each of them holds in focus. A list or grid counts once it
+    // has rows (it hands the focus to its current row as that row is made);
+    // taking the first tab stop instead picked whatever was made first, so
+    // a page whose rows were still being laid out lost its list to the
+    // buttons under it.
+    QQuickItem *declared = scope;
+    while (declared->isFocusScope()) {
+        if (QQuickItem *held = declared->scopedFocusItem())
+            declared = held;
+        else if (auto *loaded = declared->inherits("QQuickLoader") ? declared->property("item").value<QQuickItem *>() : nullptr;
+                 loaded && loaded->isFocusScope())
+            declared = loaded; // a loader hands the focus to the screen it loaded
+        else
+            break;
+    }
+    if (declared != scope && declared->isVisible() && declared->isEnabled() && !inChrome(declared) &&
+        takesKeys(declared) && !(declared->inherits("QQuickItemView") && declared->property("count").toInt() == 0)) {
+        declared->forceActiveFocus(Qt::OtherFocusReason);
+        if (declared->hasActiveFocus())
+            return;
+    }
     QQuickItem *candidate = scope->nextItemInFocusChain(true);
     QQuickItem *first = candidate;
     while (candidate) {

@@ -81,8 +81,9 @@ private:
 
 // What the TV focus restoration needs of the focus system. The default works
 // on the page's item: a focused descendant is an item below it that takes
-// focus by tab; the first content descendant is the first such item in tab
-// order that is not part of the navigation chrome.
+// focus by tab; the first content is the item the page's focus scopes hold
+// in focus, else the first such item in tab order that is not part of the
+// navigation chrome.
 class FocusRestorer {
 public:
     virtual ~FocusRestorer() = default;
