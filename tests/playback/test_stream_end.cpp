@@ -3,7 +3,9 @@
 // file served short is a failure where it stopped (not watched, the queue
 // where it was, the catalogue's sentence); a stream that goes silent or whose
 // server goes away shows the stall and plays on from its position once the
-// server answers again; each film starts without the last one's delays.
+// server answers again; each film starts without the last one's delays. The
+// manager's clock follows real time, and moves on at once over the stall's
+// waits while the engine waits for data (nothing else happens then).
 #include "di/adapters/stream_plugins.h"
 #include "di/adapters/playback_hooks.h"
 #include "l10n/app_localizations.h"
@@ -18,16 +20,19 @@
 #include "playback_rig.h"
 
 #include "fakes/await_task.h"
+#include "fakes/fake_clock.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_player_media.h"
 #include "../player/engine_reads.h"
 #include "test_clips.h"
 #include "test_registry.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -38,6 +43,40 @@ using nlohmann::json;
 namespace {
 
 constexpr int kEndClipSeconds = 10;
+
+// A fake clock that follows real time (moved on every 20 ms by the time that
+// passed), and can be moved on at once over a span, a tick at a time with the
+// events between handled, as though that time had passed.
+class PacedClock {
+public:
+    PacedClock()
+    {
+        m_real.start();
+        m_pace.setInterval(20);
+        QObject::connect(&m_pace, &QTimer::timeout, &m_pace, [this] { follow(); });
+        m_pace.start();
+    }
+    std::shared_ptr<FakeClock> clock() const { return m_clock; }
+    void skip(qint64 ms)
+    {
+        for (qint64 done = 0; done < ms; done += PlaybackManager::kTickMs) {
+            m_clock->advance(std::min(PlaybackManager::kTickMs, ms - done));
+            QTest::qWait(5);
+        }
+    }
+
+private:
+    void follow()
+    {
+        const qint64 now = m_real.elapsed();
+        m_clock->advance(now - m_followed);
+        m_followed = now;
+    }
+    std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
+    QElapsedTimer m_real;
+    qint64 m_followed = 0;
+    QTimer m_pace;
+};
 
 // One fake server of a kind serving the clips, a signed-in client and a
 // manager over the kind's resolver and reporter with the libmpv engine.
@@ -52,7 +91,7 @@ struct EngineRig {
         options.videoOutput = "null";
         options.audioOutput = "null";
         backend = std::make_shared<MpvPlayerBackend>(nullptr, options);
-        manager = std::make_unique<PlaybackManager>(Clock::system());
+        manager = std::make_unique<PlaybackManager>(time.clock());
         manager->setBackend(backend);
         manager->hooks().describeError = [](std::exception_ptr error) {
             return describePlaybackFailure(error, currentAppLocalizations());
@@ -90,6 +129,7 @@ struct EngineRig {
     }
     QVariant engine(const char *property) const { return engineProperty(backend->core(), QString::fromLatin1(property)); }
 
+    PacedClock time;
     FakeMediaServer server;
     std::shared_ptr<MediaServerClient> client;
     std::shared_ptr<MpvPlayerBackend> backend;
@@ -188,14 +228,22 @@ private slots:
         QSignalSpy stalls(rig.manager.get(), &PlaybackManager::streamStalledChanged);
         awaitTask(rig.manager->playItems({rig.entry(film)}));
         QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+        // The engine runs out of data past the first second; the stall is
+        // said once it has waited its time for more.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager->state().isBuffering() && rig.manager->state().positionMs() > 1000, 40000);
+        QVERIFY(!rig.manager->streamStalled());
+        rig.time.skip(PlaybackManager::kStreamStallMs + PlaybackManager::kTickMs);
         QTRY_VERIFY_WITH_TIMEOUT(rig.manager->streamStalled(), 40000);
         const qint64 stalledAt = rig.manager->state().positionMs();
         QVERIFY2(stalledAt > 1000 && stalledAt < kEndClipSeconds * 1000 * 3 / 5, qPrintable(QString::number(stalledAt)));
         QVERIFY(rig.manager->state().isBuffering());
 
         const quint16 port = rig.server.http().port();
+        // The wait until the stream is opened again.
+        const qint64 untilReopen = PlaybackManager::kStreamReopenMs - PlaybackManager::kStreamStallMs + 2 * PlaybackManager::kTickMs;
         if (serverGoesDown) {
             rig.server.http().stop();
+            rig.time.skip(untilReopen);
             // The tries to open it again fail while it is away; the stall stays.
             QTRY_VERIFY_WITH_TIMEOUT(rig.manager->bringupState().phase == PlaybackBringupPhase::failed, 40000);
             QVERIFY(rig.manager->streamStalled());
@@ -203,6 +251,8 @@ private slots:
         rig.server.playerMedia().silentFromByte.remove(film);
         if (serverGoesDown)
             QVERIFY(rig.server.http().listen(port));
+        else
+            rig.time.skip(untilReopen);
 
         QTRY_VERIFY_WITH_TIMEOUT(!rig.manager->streamStalled() && rig.manager->state().isPlaying(), 40000);
         QTRY_VERIFY_WITH_TIMEOUT(rig.manager->state().positionMs() > stalledAt + 1500, 20000);
