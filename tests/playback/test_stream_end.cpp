@@ -20,19 +20,17 @@
 #include "playback_rig.h"
 
 #include "fakes/await_task.h"
-#include "fakes/fake_clock.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_player_media.h"
+#include "fakes/paced_clock.h"
 #include "../player/engine_reads.h"
 #include "test_clips.h"
 #include "test_registry.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -43,40 +41,6 @@ using nlohmann::json;
 namespace {
 
 constexpr int kEndClipSeconds = 10;
-
-// A fake clock that follows real time (moved on every 20 ms by the time that
-// passed), and can be moved on at once over a span, a tick at a time with the
-// events between handled, as though that time had passed.
-class PacedClock {
-public:
-    PacedClock()
-    {
-        m_real.start();
-        m_pace.setInterval(20);
-        QObject::connect(&m_pace, &QTimer::timeout, &m_pace, [this] { follow(); });
-        m_pace.start();
-    }
-    std::shared_ptr<FakeClock> clock() const { return m_clock; }
-    void skip(qint64 ms)
-    {
-        for (qint64 done = 0; done < ms; done += PlaybackManager::kTickMs) {
-            m_clock->advance(std::min(PlaybackManager::kTickMs, ms - done));
-            QTest::qWait(5);
-        }
-    }
-
-private:
-    void follow()
-    {
-        const qint64 now = m_real.elapsed();
-        m_clock->advance(now - m_followed);
-        m_followed = now;
-    }
-    std::shared_ptr<FakeClock> m_clock = std::make_shared<FakeClock>();
-    QElapsedTimer m_real;
-    qint64 m_followed = 0;
-    QTimer m_pace;
-};
 
 // One fake server of a kind serving the clips, a signed-in client and a
 // manager over the kind's resolver and reporter with the libmpv engine.
