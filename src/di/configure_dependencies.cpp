@@ -224,7 +224,7 @@ QCoro::Task<> configureDependencies(ServiceRegistry &r, const DependencyOptions 
     registerServerModule(r);
     registerAuthModule(r, SessionRun::windows);
     co_await r.get<AuthenticationStore>()->init();
-    registerPlaybackModule(r, options.mediaEngineOptions);
+    registerPlaybackModule(r, options.mediaEngineOptions, options.playbackClock);
     registerAppModule(r, options.evictArtwork, options.movieDatabaseImageRoot);
     registerGamesModule(r, options.coreBuildServerBase, options.gameHostProgram);
     if (options.screensaverClock || options.wakeLock)

@@ -49,6 +49,9 @@ struct DependencyOptions {
     std::shared_ptr<Clock> screensaverClock;
     // How the display is kept awake; empty: the session bus's screen saver service.
     std::shared_ptr<WakeLock> wakeLock;
+    // The playback manager's timers (stall, reopen, reports) run on it;
+    // empty: the system's.
+    std::shared_ptr<Clock> playbackClock;
 };
 
 // Builds the process-wide service registry, module by module, before the

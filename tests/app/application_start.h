@@ -240,13 +240,15 @@ inline bool signInGuestByKeys(QQuickWindow *window, int limitMs = 20000)
 }
 
 // Presses a key until the focus is on the item named `name`, at most
-// `times` presses, each waiting for the focus to move.
+// `times` presses, each waiting for the focus to move (to another item, also
+// one of the same name: the fields of a form share theirs).
 inline bool pressUntilFocused(QQuickWindow *window, int key, const QString &name, int times = 12)
 {
     for (int i = 0; i < times && focusedItemName(window) != name; ++i) {
         const QString at = focusedItemName(window);
+        const QQuickItem *atItem = window->activeFocusItem();
         QTest::keyClick(window, Qt::Key(key));
-        (void)QTest::qWaitFor([&] { return focusedItemName(window) != at; }, 2000);
+        (void)QTest::qWaitFor([&] { return window->activeFocusItem() != atItem || focusedItemName(window) != at; }, 2000);
     }
     return focusedItemName(window) == name;
 }

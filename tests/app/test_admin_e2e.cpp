@@ -144,7 +144,8 @@ class AdminEndToEndTest : public QObject {
         }
         QVERIFY2(open, qPrintable(focusedName()));
         const QString administration = QStringLiteral("settingsCategory_0");
-        QVERIFY2(keyTo(Qt::Key_Up, administration, 8) || keyTo(Qt::Key_Down, administration, 8), qPrintable(focusedName()));
+        // Up from a category below, Down from the phone's close button above them.
+        QVERIFY2(pressEitherWayUntilFocused(m_window, Qt::Key_Up, Qt::Key_Down, administration, 8), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(shellModel(), 10000);

@@ -112,10 +112,13 @@ private slots:
             key(Qt::Key_Return);
         }
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), 10000);
-        // The dashboard may take the focus once it has loaded: Left leads back to the drawer.
-        for (int i = 0; i < 3 && !keyTo(Qt::Key_Down, QStringLiteral("adminDrawer_plugins")); ++i)
-            for (int j = 0; j < 4 && !focusedName().startsWith(QLatin1String("adminDrawer_")); ++j)
-                key(Qt::Key_Left);
+        // Down the drawer (the dashboard behind it may take the keys once it
+        // has loaded: Left gives them back to the drawer).
+        for (int i = 0; i < 40 && focusedName() != QLatin1String("adminDrawer_plugins"); ++i) {
+            const QString at = focusedName();
+            key(at.startsWith(QLatin1String("adminDrawer_")) ? Qt::Key_Down : Qt::Key_Left);
+            (void)QTest::qWaitFor([&] { return focusedName() != at; }, 2000);
+        }
         QCOMPARE(focusedName(), QStringLiteral("adminDrawer_plugins"));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/plugins"), 5000);

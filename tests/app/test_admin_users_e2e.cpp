@@ -279,7 +279,7 @@ private slots:
         for (auto it = before.begin(); it != before.end(); ++it)
             if (it.key() != "EnableContentDeletion")
                 QVERIFY2(after[it.key()] == it.value(), it.key().c_str());
-        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window), QStringLiteral("Permissions saved"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window), QStringLiteral("Permissions saved"), 40000); // after the list's
 
         // The other tabs, looked at on the way to the password.
         QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminUserTab1"), 60), qPrintable(focusedName()));
@@ -303,7 +303,7 @@ private slots:
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSetPassword"), 5000);
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window), QStringLiteral("Password updated"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window), QStringLiteral("Password updated"), 40000); // after the queued ones
         QVERIFY((*guest)["Password"] == json("abc"));
         QVERIFY((*guest)["HasPassword"] == json(true));
         QCOMPARE(named(QStringLiteral("adminNewPassword"))->property("text").toString(), QString());

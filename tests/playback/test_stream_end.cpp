@@ -3,7 +3,9 @@
 // file served short is a failure where it stopped (not watched, the queue
 // where it was, the catalogue's sentence); a stream that goes silent or whose
 // server goes away shows the stall and plays on from its position once the
-// server answers again; each film starts without the last one's delays.
+// server answers again; each film starts without the last one's delays. The
+// manager's clock follows real time, and moves on at once over the stall's
+// waits while the engine waits for data (nothing else happens then).
 #include "di/adapters/stream_plugins.h"
 #include "di/adapters/playback_hooks.h"
 #include "l10n/app_localizations.h"
@@ -20,6 +22,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_player_media.h"
+#include "fakes/paced_clock.h"
 #include "../player/engine_reads.h"
 #include "test_clips.h"
 #include "test_registry.h"
@@ -52,7 +55,7 @@ struct EngineRig {
         options.videoOutput = "null";
         options.audioOutput = "null";
         backend = std::make_shared<MpvPlayerBackend>(nullptr, options);
-        manager = std::make_unique<PlaybackManager>(Clock::system());
+        manager = std::make_unique<PlaybackManager>(time.clock());
         manager->setBackend(backend);
         manager->hooks().describeError = [](std::exception_ptr error) {
             return describePlaybackFailure(error, currentAppLocalizations());
@@ -90,6 +93,7 @@ struct EngineRig {
     }
     QVariant engine(const char *property) const { return engineProperty(backend->core(), QString::fromLatin1(property)); }
 
+    PacedClock time;
     FakeMediaServer server;
     std::shared_ptr<MediaServerClient> client;
     std::shared_ptr<MpvPlayerBackend> backend;
@@ -188,14 +192,22 @@ private slots:
         QSignalSpy stalls(rig.manager.get(), &PlaybackManager::streamStalledChanged);
         awaitTask(rig.manager->playItems({rig.entry(film)}));
         QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+        // The engine runs out of data past the first second; the stall is
+        // said once it has waited its time for more.
+        QTRY_VERIFY_WITH_TIMEOUT(rig.manager->state().isBuffering() && rig.manager->state().positionMs() > 1000, 40000);
+        QVERIFY(!rig.manager->streamStalled());
+        rig.time.skip(PlaybackManager::kStreamStallMs + PlaybackManager::kTickMs);
         QTRY_VERIFY_WITH_TIMEOUT(rig.manager->streamStalled(), 40000);
         const qint64 stalledAt = rig.manager->state().positionMs();
         QVERIFY2(stalledAt > 1000 && stalledAt < kEndClipSeconds * 1000 * 3 / 5, qPrintable(QString::number(stalledAt)));
         QVERIFY(rig.manager->state().isBuffering());
 
         const quint16 port = rig.server.http().port();
+        // The wait until the stream is opened again.
+        const qint64 untilReopen = PlaybackManager::kStreamReopenMs - PlaybackManager::kStreamStallMs + 2 * PlaybackManager::kTickMs;
         if (serverGoesDown) {
             rig.server.http().stop();
+            rig.time.skip(untilReopen);
             // The tries to open it again fail while it is away; the stall stays.
             QTRY_VERIFY_WITH_TIMEOUT(rig.manager->bringupState().phase == PlaybackBringupPhase::failed, 40000);
             QVERIFY(rig.manager->streamStalled());
@@ -203,6 +215,8 @@ private slots:
         rig.server.playerMedia().silentFromByte.remove(film);
         if (serverGoesDown)
             QVERIFY(rig.server.http().listen(port));
+        else
+            rig.time.skip(untilReopen);
 
         QTRY_VERIFY_WITH_TIMEOUT(!rig.manager->streamStalled() && rig.manager->state().isPlaying(), 40000);
         QTRY_VERIFY_WITH_TIMEOUT(rig.manager->state().positionMs() > stalledAt + 1500, 20000);

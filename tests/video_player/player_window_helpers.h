@@ -27,8 +27,10 @@ namespace tarvo::test {
 
 // The application as main builds it against one server, its files in `dir`,
 // the interface layout stored before it starts, and libmpv without audio.
+// `playbackClock`: the playback manager's clock (empty: the system's).
 inline std::unique_ptr<TarvoApplication> makePlayerApplication(const QTemporaryDir &dir, const QString &layout,
-                                                               const QString &serverOrigin)
+                                                               const QString &serverOrigin,
+                                                               std::shared_ptr<Clock> playbackClock = {})
 {
     const QString preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
     {
@@ -40,6 +42,7 @@ inline std::unique_ptr<TarvoApplication> makePlayerApplication(const QTemporaryD
     ApplicationOptions options;
     options.dependencies.preferenceFile = preferenceFile;
     options.dependencies.mediaEngineOptions = {{"ao", "null"}};
+    options.dependencies.playbackClock = std::move(playbackClock);
     options.serverAddress = serverOrigin;
     options.imageCacheRoot = dir.filePath(QStringLiteral("cache"));
     return std::make_unique<TarvoApplication>(options);

@@ -45,6 +45,7 @@
 #include "test_registry.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -156,9 +157,17 @@ class TestLocaleWalkApp : public QObject {
         }
         return done();
     }
+    // Back a page at a time: each press waits until the page changed (a
+    // film's page leads back to its library first).
     bool backHome()
     {
-        return pressUntil(Qt::Key_Escape, [this] { return router().path() == QLatin1String("/home"); });
+        const auto home = [this] { return router().path() == QLatin1String("/home"); };
+        for (int i = 0; i < 12 && !home(); ++i) {
+            const QString before = router().path();
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return home() || router().path() != before; }, 1500);
+        }
+        return home();
     }
     // Up to the toolbar (home's rows and its media bar may stand between),
     // then along it to `entry`.
@@ -184,11 +193,17 @@ class TestLocaleWalkApp : public QObject {
         const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
         const int forward = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
         const int backward = rightToLeft ? Qt::Key_Right : Qt::Key_Left;
-        for (int i = 0; i < 14 && focusedName() != entry; ++i) {
-            const QString before = focusedName();
-            key(i < 7 ? forward : backward);
-            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 300);
-        }
+        // A direction is left once two presses in a row moved nothing (its
+        // end is reached); both are tried twice.
+        const auto along = [&](int k) {
+            for (int i = 0, stayed = 0; i < 7 && stayed < 2 && focusedName() != entry; ++i) {
+                const QString before = focusedName();
+                key(k);
+                stayed = QTest::qWaitFor([&] { return focusedName() != before; }, 300) ? 0 : stayed + 1;
+            }
+        };
+        for (int pass = 0; pass < 4 && focusedName() != entry; ++pass)
+            along(pass % 2 == 0 ? forward : backward);
         return focusedName() == entry;
     }
     // What home believed when the keys did not reach the toolbar: the
@@ -509,7 +524,17 @@ private slots:
         state->showControls();
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("playPauseButton")), 10000);
         checkStop(QStringLiteral("player"));
-        QVERIFY(pressUntil(Qt::Key_Escape, [this] { return router().path() != QLatin1String("/player/video"); }, 6));
+        // The first press may only hide the controls: each press waits until
+        // the player is left or its controls went.
+        const QPointer<VideoPlayerState> player = state;
+        for (int i = 0; i < 6 && router().path() == QLatin1String("/player/video"); ++i) {
+            const bool controls = player && player->controlsVisible();
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] {
+                return router().path() != QLatin1String("/player/video") || (player && player->controlsVisible() != controls);
+            }, 1500);
+        }
+        QVERIFY(router().path() != QLatin1String("/player/video"));
         QVERIFY2(backHome(), qPrintable(router().path()));
 
         // The settings panel, and two of its category screens.
@@ -523,7 +548,7 @@ private slots:
         const auto onClose = [this] { return focusedName() == QLatin1String("settingsAppBarLeading"); };
         QTRY_VERIFY2_WITH_TIMEOUT(onCategory() || onClose(), qPrintable(focusedName()), 10000);
         if (onClose())
-            QVERIFY2(pressUntil(Qt::Key_Down, onCategory, 4), qPrintable(focusedName()));
+            QVERIFY2(stepUntil(Qt::Key_Down, onCategory, 4), qPrintable(focusedName()));
         checkStop(QStringLiteral("settings"));
         for (int screen = 0; screen < 2; ++screen) {
             const QString category = focusedName();

@@ -8,6 +8,9 @@
 // With TARVO_E2E_SHOTS=<folder> each state is saved as a PNG, and with
 // TARVO_E2E_LAYOUT=tv|phone|desktop (default desktop) the application starts
 // in that layout; the desktop key checks run in the desktop layout only.
+// The playback manager's clock follows real time, and moves on at once over
+// a stalled stream's waits (before the stall is said, before it is opened
+// again, between tries while the server is away), where nothing else happens.
 #include "app/tarvo_application.h"
 #include "di/app_state_providers.h"
 #include "playback_core/playback_manager.h"
@@ -21,6 +24,7 @@
 #include "util/services/service_registry.h"
 
 #include "fakes/fake_media_server.h"
+#include "fakes/paced_clock.h"
 #include "session_fakes/session_fakes.h"
 
 #include "../app/application_start.h"
@@ -52,6 +56,7 @@ class TestPlayerApp : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    PacedClock m_time; // the playback manager's
     std::unique_ptr<FakeMediaServer> m_server;
     std::unique_ptr<FakeSocketEndpoint> m_socket;
     std::unique_ptr<TarvoApplication> m_app;
@@ -87,6 +92,11 @@ class TestPlayerApp : public QObject {
         QTRY_VERIFY(playerState());
         PlayerState &player = manager().state();
         QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
+        // The engine runs out of data past the first second; the stall is
+        // said once it has waited its time for more.
+        QTRY_VERIFY_WITH_TIMEOUT(player.isBuffering() && player.positionMs() > 1000, 40000);
+        QVERIFY(!playerState()->streamStalled());
+        m_time.skip(PlaybackManager::kStreamStallMs + PlaybackManager::kTickMs);
         QTRY_VERIFY_WITH_TIMEOUT(playerState()->streamStalled(), 40000);
         state = playerState();
     }
@@ -96,6 +106,11 @@ class TestPlayerApp : public QObject {
         for (const FakePlaybackReport &r : m_server->playbackReports())
             n += r.kind == QLatin1String("stopped") && r.body.contains(id.toUtf8());
         return n;
+    }
+    // From the stall said to the stream opened again.
+    static qint64 untilReopen()
+    {
+        return PlaybackManager::kStreamReopenMs - PlaybackManager::kStreamStallMs + 2 * PlaybackManager::kTickMs;
     }
     qint64 lastStoppedTicks(const QString &id) const
     {
@@ -350,7 +365,7 @@ private slots:
         m_server->playerMedia().silentFromByte.insert(m_lost, bytes.size() * 2 / 5);
 
         // The stored layout; short skips (below) keep seeks inside the clip.
-        m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
+        m_app = makePlayerApplication(m_dir, m_layout, m_server->origin(), m_time.clock());
         m_window = openPlayerAppAtHome(*m_app, m_layout, *m_socket);
         QVERIFY(m_window);
         auto preferences = m_app->registry().get<UserPreferences>();
@@ -485,6 +500,7 @@ private slots:
         const qint64 stalledAt = player.positionMs();
 
         m_server->playerMedia().silentFromByte.remove(m_lost);
+        m_time.skip(untilReopen());
         QTRY_VERIFY_WITH_TIMEOUT(!state->streamStalled() && player.isPlaying(), 40000);
         QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() > stalledAt + 1500, 20000);
         QVERIFY(!visible(QStringLiteral("streamLossPanel")));
@@ -569,6 +585,8 @@ private slots:
         };
         // Tried again and again while it is away (waits of 1, 2, 4 s...): the
         // waiting is said, nothing given up.
+        m_time.skip(untilReopen());
+        (void)m_time.skipUntil([&] { return failedTries() >= 3; }, 4 * PlaybackManager::kStreamRetryCapMs);
         QTRY_VERIFY_WITH_TIMEOUT(failedTries() >= 3, 60000);
         QQuickItem *panel = nullptr;
         QTRY_VERIFY((panel = visible(QStringLiteral("streamLossPanel"))));
@@ -589,6 +607,8 @@ private slots:
         QVERIFY(m_server->http().listen(port));
         if (byRetry)
             QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(visible(QStringLiteral("streamRetryButton"))));
+        else // over the wait before the next try (at most the cap)
+            m_time.skip(PlaybackManager::kStreamRetryCapMs + PlaybackManager::kTickMs);
         QTRY_VERIFY_WITH_TIMEOUT(!state->streamStalled() && player.isPlaying(), byRetry ? 15000 : 40000);
         disconnect(watch);
         // Opened again where it was cut.

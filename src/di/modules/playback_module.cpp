@@ -115,7 +115,8 @@ void installDecisionDiagnostics(PlaybackManager::Hooks &hooks, std::shared_ptr<P
 
 } // namespace
 
-void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray, QByteArray>> &engineOptions)
+void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray, QByteArray>> &engineOptions,
+                            std::shared_ptr<Clock> clock)
 {
     r.registerSingleton(std::make_shared<PipService>());
     std::shared_ptr<UserPreferences> preferences = r.maybeGet<UserPreferences>();
@@ -148,7 +149,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerSingleton(backend);
     r.registerSingleton<PlayerBackend>(backend);
 
-    auto manager = std::make_shared<PlaybackManager>(Clock::system());
+    auto manager = std::make_shared<PlaybackManager>(clock ? std::move(clock) : Clock::system());
     manager->setBackend(backend);
     PlaybackManager::Hooks &hooks = manager->hooks();
     logBringup(*manager);

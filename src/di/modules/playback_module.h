@@ -10,14 +10,17 @@
 
 namespace tarvo {
 
+class Clock;
 class MediaServerClient;
 class RemotePlaybackControl;
 class ServiceRegistry;
 
 // engineOptions: libmpv options ("vo", "null", ...) applied after the
-// player's own, for headless runs.
+// player's own, for headless runs; clock: the playback manager's (empty: the
+// system's).
 void registerPlaybackModule(ServiceRegistry &registry,
-                            const QList<std::pair<QByteArray, QByteArray>> &engineOptions = {});
+                            const QList<std::pair<QByteArray, QByteArray>> &engineOptions = {},
+                            std::shared_ptr<Clock> clock = {});
 // Gives the playback manager the stream resolver and session reporter of the
 // client's server kind (nothing when they were built for this client).
 void setActiveStreamResolver(ServiceRegistry &registry, std::shared_ptr<MediaServerClient> client);
