@@ -31,6 +31,8 @@
 #include "ui/components/chrome/chrome_system.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/focus/item_context_actions.h"
+#include "ui/components/images/artwork_source.h"
+#include "ui/components/media/media_card_item.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_row_list_model.h"
@@ -63,6 +65,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -362,6 +366,70 @@ class HomeEndToEndTest : public QObject {
             if (r.path.endsWith(QStringLiteral("FavoriteItems/") + itemId))
                 out.append(QString::fromLatin1(r.method));
         return out;
+    }
+
+    // Right on a modern row: the next card widens to its landscape picture
+    // while the one left narrows to its poster, both animated. Each keeps a
+    // picture on show the whole time (the one it had until the next is
+    // ready) and asks for its next picture once, at the size it settles at,
+    // not at every frame's size. With TARVO_E2E_SHOTS set the first frames
+    // of the widening are saved.
+    void widenTheNextCard(const HomeRowEntry &entry, int focused, const std::function<QQuickItem *(int)> &slot)
+    {
+        const auto cardOf = [](QQuickItem *slotItem) -> MediaCardItem * {
+            const auto cards = slotItem ? slotItem->findChildren<MediaCardItem *>() : QList<MediaCardItem *>();
+            return cards.isEmpty() ? nullptr : cards.first();
+        };
+        const int next = focused + 1;
+        MediaCardItem *growing = cardOf(slot(next));
+        MediaCardItem *narrowing = cardOf(slot(focused));
+        QVERIFY(growing && narrowing);
+        QTRY_VERIFY_WITH_TIMEOUT(growing->artworkReady() && narrowing->artworkReady(), 20000);
+        struct Watch {
+            int blank = 0;
+            QStringList urls;
+        };
+        std::map<MediaCardItem *, Watch> watched;
+        QList<QMetaObject::Connection> connections;
+        for (MediaCardItem *card : {growing, narrowing}) {
+            Watch &watch = watched[card];
+            connections << connect(card, &MediaCardItem::artworkStateChanged, this, [card, &watch] {
+                if (!card->artworkReady())
+                    ++watch.blank;
+            });
+            for (ArtworkSource *source : card->findChildren<ArtworkSource *>())
+                connections << connect(source, &ArtworkSource::urlChanged, this, [source, &watch] {
+                    watch.urls << source->url();
+                });
+        }
+        const QString folder = m_layout == QLatin1String("tv") ? qEnvironmentVariable("TARVO_E2E_SHOTS") : QString();
+        int frames = 0;
+        if (!folder.isEmpty()) {
+            connections << connect(m_window, &QQuickWindow::frameSwapped, this, [this, &frames, folder] {
+                if (frames < 12)
+                    m_window->grabWindow().save(folder + QStringLiteral("/tv-widening-%1.png").arg(frames++, 2, 10, QLatin1Char('0')));
+            }, Qt::QueuedConnection);
+        }
+        key(Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedIndex() == next, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(slot(next) && qFuzzyCompare(slot(next)->width(), entry.cards[next].expandedWidth)
+                                     && qFuzzyCompare(slot(focused)->width(), entry.cards[focused].width)
+                                     && growing->artworkReady() && narrowing->artworkReady(),
+                                 20000);
+        for (const QMetaObject::Connection &c : connections)
+            disconnect(c);
+        for (MediaCardItem *card : {growing, narrowing}) {
+            const Watch &watch = watched[card];
+            const QString which = card == growing ? QStringLiteral("widened") : QStringLiteral("narrowed");
+            QVERIFY2(watch.blank == 0, qPrintable(QStringLiteral("the %1 card showed no picture %2 times").arg(which).arg(watch.blank)));
+            QVERIFY2(watch.urls.size() == 1, qPrintable(QStringLiteral("the %1 card asked for %2 pictures: %3")
+                                                            .arg(which)
+                                                            .arg(watch.urls.size())
+                                                            .arg(watch.urls.join(u' '))));
+        }
+        // Back where the walk was.
+        key(Qt::Key_Left);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedIndex() == focused, 5000);
     }
 
 private slots:
@@ -1079,6 +1147,10 @@ private slots:
                                     .arg(m->expandedCardKeys().join(u' '))));
         const int neighbour = focused + 1 < entry.cards.size() ? focused + 1 : focused - 1;
         QTRY_VERIFY(slot(neighbour) && qFuzzyCompare(slot(neighbour)->width(), entry.cards[neighbour].width));
+        if (focused + 1 < entry.cards.size())
+            widenTheNextCard(entry, focused, slot);
+        if (QTest::currentTestFailed())
+            return;
         // Down to a card with a rating and an overview: under it, expanded, its ratings
         // (the server's star) and the start of its overview in plain text.
         const auto described = [m, this] {

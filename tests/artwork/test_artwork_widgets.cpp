@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -27,6 +28,24 @@ QString describeSwitcher(const BackdropSwitcher &s)
     return s.current() + QLatin1Char('|') + s.incoming() + QLatin1Char('|') + s.pending()
            + (s.fading() ? QStringLiteral("|fading") : QString());
 }
+
+// Every status an item's "status" property takes, as it changes.
+class StatusNotes : public QObject {
+    Q_OBJECT
+public:
+    explicit StatusNotes(QObject *item)
+        : m_property(item, QStringLiteral("status"))
+    {
+        m_property.connectNotifySignal(this, SLOT(note()));
+    }
+    QList<int> seen;
+
+private slots:
+    void note() { seen << m_property.read().toInt(); }
+
+private:
+    QQmlProperty m_property;
+};
 
 } // namespace
 
@@ -210,6 +229,82 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(scene.item(QStringLiteral("error2")), 20000);
         for (const FakeRequest &r : rig.imageRequests())
             QCOMPARE(r.header("User-Agent"), QByteArray("TarvoTV-test/1.0"));
+    }
+
+    // A new address for the picture on show: of the same subject (the same
+    // source at another size, another source the owner names the same
+    // subject), the picture stays until the next one is ready, then the one
+    // before is let go; of another subject, the image area waits as before.
+    // A widget whose size is animated towards a settled size asks for the
+    // picture once, at that size, however many sizes it passes.
+    void newAddressKeepsThePictureOfItsSubject_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QString>("bound"); // of the address asked for last
+        QTest::newRow("resized") << "resize" << true << "w200";
+        QTest::newRow("another source of the subject") << "source" << true << "w120";
+        QTest::newRow("another subject") << "subject" << false << "w120";
+        QTest::newRow("animated to a settled size") << "animate" << true << "w240";
+    }
+    void newAddressKeepsThePictureOfItsSubject()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, held);
+        QFETCH(QString, bound);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("[Bb]inding loop|TypeError|ReferenceError")));
+        ArtworkRig rig;
+        Scene scene;
+        const QByteArray qml = "ArtworkImage { objectName: 'poster'; width: 120; height: 180; subject: 'film';"
+                               " source: '" + rig.image(0, 300).toUtf8() + "'\n"
+                               "  placeholder: Rectangle { objectName: 'placeholder'; color: 'gray' } }";
+        QVERIFY(scene.load(&rig, qml));
+        QQuickItem *poster = scene.item(QStringLiteral("poster"));
+        QTRY_COMPARE_WITH_TIMEOUT(poster->property("status").toInt(), 1 /* Image.Ready */, 20000);
+        auto *art = poster->findChild<ArtworkSource *>();
+        QVERIFY(art);
+        QStringList asked;
+        connect(art, &ArtworkSource::urlChanged, this, [&] { asked << art->url(); });
+        StatusNotes statuses(poster);
+        bool placeholderShown = false;
+        connect(scene.window, &QQuickWindow::afterAnimating, this,
+                [&] { placeholderShown = placeholderShown || scene.item(QStringLiteral("placeholder")); });
+        rig.server.http().setLatency(300); // the next source takes a while
+        if (change == QLatin1String("resize")) {
+            poster->setSize(QSizeF(200, 300));
+        } else if (change == QLatin1String("source")) {
+            poster->setProperty("source", rig.image(1, 300));
+        } else if (change == QLatin1String("subject")) {
+            poster->setProperty("subject", QStringLiteral("series"));
+            poster->setProperty("source", rig.image(1, 300));
+        } else {
+            // As an owner's binding sets them (a write from C++ would leave the default bindings on).
+            QQmlProperty::write(poster, QStringLiteral("settledWidth"), 240.0);
+            QQmlProperty::write(poster, QStringLiteral("settledHeight"), 180.0);
+            for (int w = 125; w <= 240; w += 5) {
+                poster->setWidth(w);
+                QTest::qWait(1); // a frame's turn of the event loop
+            }
+        }
+        // The address the widget asks for last is the one on show in the end.
+        const auto onShow = [&] {
+            for (QQuickItem *layer : poster->findChildren<QQuickItem *>(QStringLiteral("artworkImage"))) {
+                if (layer->isVisible() && layer->property("status").toInt() == 1)
+                    return layer->property("source").toString();
+            }
+            return QString();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty() && onShow() == asked.last(), 20000);
+        QVERIFY2(asked.size() == 1, qPrintable(asked.join(u' ')));
+        QCOMPARE(parseArtworkImageId(asked.last().mid(QStringLiteral("image://art/").size()))->width,
+                 bound.mid(1).toInt());
+        QCOMPARE(!statuses.seen.contains(2 /* Image.Loading */), held);
+        QCOMPARE(!placeholderShown, held);
+        // The picture before is let go: no layer keeps another address.
+        for (QQuickItem *layer : poster->findChildren<QQuickItem *>(QStringLiteral("artworkImage"))) {
+            const QString source = layer->property("source").toString();
+            QVERIFY2(source.isEmpty() || source == asked.last(), qPrintable(source));
+        }
     }
 
     // An engine that was given no artwork service makes one of its own.

@@ -98,22 +98,28 @@ private slots:
     }
 
     // Zoomed, the box shows the picture's middle, its corners cut round
-    // (the picture itself has square corners); unzoomed, all of it.
+    // (the picture itself has square corners); unzoomed, all of it. A
+    // picture cut for a box of another shape has its corners cut here too.
     void zoomShowsTheMiddleWithRoundCorners_data()
     {
         QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("cut");
         QTest::addColumn<QPoint>("at");
         QTest::addColumn<QColor>("shown");
-        QTest::newRow("as it is: the edge") << 1.0 << QPoint(30, 30) << QColor(Qt::blue);
-        QTest::newRow("as it is: the corner") << 1.0 << QPoint(3, 3) << QColor(Qt::blue);
-        QTest::newRow("zoomed: the middle") << 2.0 << QPoint(30, 30) << QColor(Qt::red);
-        QTest::newRow("zoomed: an edge's middle") << 2.0 << QPoint(20, 100) << QColor(Qt::red);
-        QTest::newRow("zoomed: a corner cut") << 2.0 << QPoint(3, 3) << QColor(Qt::green);
-        QTest::newRow("zoomed: the far corner cut") << 2.0 << QPoint(196, 196) << QColor(Qt::green);
+        QTest::newRow("as it is: the edge") << 1.0 << false << QPoint(30, 30) << QColor(Qt::blue);
+        QTest::newRow("as it is: the corner") << 1.0 << false << QPoint(3, 3) << QColor(Qt::blue);
+        QTest::newRow("zoomed: the middle") << 2.0 << false << QPoint(30, 30) << QColor(Qt::red);
+        QTest::newRow("zoomed: an edge's middle") << 2.0 << false << QPoint(20, 100) << QColor(Qt::red);
+        QTest::newRow("zoomed: a corner cut") << 2.0 << false << QPoint(3, 3) << QColor(Qt::green);
+        QTest::newRow("zoomed: the far corner cut") << 2.0 << false << QPoint(196, 196) << QColor(Qt::green);
+        QTest::newRow("another box: the edge") << 1.0 << true << QPoint(30, 30) << QColor(Qt::blue);
+        QTest::newRow("another box: a corner cut") << 1.0 << true << QPoint(3, 3) << QColor(Qt::green);
+        QTest::newRow("another box: the far corner cut") << 1.0 << true << QPoint(196, 196) << QColor(Qt::green);
     }
     void zoomShowsTheMiddleWithRoundCorners()
     {
         QFETCH(double, zoom);
+        QFETCH(bool, cut);
         QFETCH(QPoint, at);
         QFETCH(QColor, shown);
         QTemporaryDir dir;
@@ -127,7 +133,7 @@ private slots:
                           "  Image { id: picture; width: 200; height: 200; cache: false;"
                           "          asynchronous: false; opacity: 0; source: '" + framed.toUtf8() + "' }\n"
                           "  RoundedArtwork { width: 200; height: 200; radius: 20; zoom: " + QByteArray::number(zoom)
-                              + "; source: picture }\n"
+                              + "; cutCorners: " + (cut ? "true" : "false") + "; source: picture }\n"
                           "}",
                           QUrl());
         std::unique_ptr<QObject> root(component.create());

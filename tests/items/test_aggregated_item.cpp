@@ -63,6 +63,10 @@ void AggregatedItemTest::idsAndNames()
     auto ep = item({{"Type", "Episode"}, {"SeriesName", "Show"}, {"ParentIndexNumber", 1}, {"IndexNumber", 5}, {"Name", "Pilot"}});
     TARVO_COMPARE_EQ(ep.displayTitle(), QStringLiteral("Show - S1:E5 - Pilot"));
     TARVO_COMPARE_EQ(*ep.subtitle(), QStringLiteral("S1:E5 - Show"));
+    // Names are shown as they are, a "%2" in them too.
+    auto percent = item({{"Type", "Episode"}, {"SeriesName", "100%1 %2"}, {"ParentIndexNumber", 3}, {"IndexNumber", 4},
+                         {"Name", "%3 off"}});
+    TARVO_COMPARE_EQ(percent.displayTitle(), QStringLiteral("100%1 %2 - S3:E4 - %3 off"));
     auto epNoSeries = item({{"Type", "Episode"}, {"SeriesName", ""}, {"ParentIndexNumber", 1}, {"IndexNumber", 5}, {"Name", "Pilot"}});
     TARVO_COMPARE_EQ(epNoSeries.displayTitle(), QStringLiteral("Pilot"));
     QVERIFY_THROWS_EXCEPTION(ItemDataError, item({{"Name", 5}}).name());

@@ -358,7 +358,8 @@ QString AggregatedItem::displayTitle() const
         const auto season = jsonread::toInt(raw("ParentIndexNumber"));
         const auto episode = jsonread::toInt(raw("IndexNumber"));
         if (!series.isEmpty() && season && episode)
-            return QStringLiteral("%1 - S%2:E%3 - %4").arg(series).arg(*season).arg(*episode).arg(name());
+            // One call fills every place at once: a name holding "%2" stays as it is.
+            return QStringLiteral("%1 - S%2:E%3 - %4").arg(series, QString::number(*season), QString::number(*episode), name());
     }
     return name();
 }

@@ -27,7 +27,19 @@ void ArtworkSource::assign(T &member, T value)
         return;
     member = value;
     emit inputsChanged();
-    update();
+    // Inputs bound to one change (a card's address, width and shape as it
+    // starts to grow) move one at a time: the address is made once they all
+    // have, not once for each.
+    if (!m_complete || m_updateQueued)
+        return;
+    m_updateQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_updateQueued = false;
+            update();
+        },
+        Qt::QueuedConnection);
 }
 
 void ArtworkSource::setSource(const QString &value) { assign(m_source, value); }
@@ -44,6 +56,7 @@ void ArtworkSource::setPriority(Priority value) { assign(m_priority, value); }
 void ArtworkSource::setAuthorization(bool value) { assign(m_authorization, value); }
 void ArtworkSource::setBlurSigma(int value) { assign(m_blurSigma, value); }
 void ArtworkSource::setCornerRadius(qreal value) { assign(m_cornerRadius, value); }
+void ArtworkSource::setActive(bool value) { assign(m_active, value); }
 
 bool ArtworkSource::local() const
 {
@@ -89,7 +102,7 @@ void ArtworkSource::update()
     // Rounded corners need the box: nothing is loaded that is about to be cut anew.
     const bool boxKnown = m_cornerRadius <= 0 || (usable(m_displayWidth) && usable(m_displayHeight));
     QString url;
-    if (next.ready && boxKnown) {
+    if (next.ready && boxKnown && m_active && !m_source.isEmpty()) {
         ArtworkRequest request;
         request.source = m_source;
         request.width = next.width;

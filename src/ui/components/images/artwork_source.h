@@ -14,7 +14,8 @@ namespace tarvo {
 // capped at 2, steps of 20, clamped), the corners cut into it for a centred
 // crop to the widget's size, and the fetch priority. No address
 // while the widget has no size yet, so that nothing is loaded at a bound
-// that is about to change.
+// that is about to change. Once complete, the address follows its inputs
+// when control returns to the event loop, after all that moved together.
 class ArtworkSource : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -35,6 +36,8 @@ class ArtworkSource : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int blurSigma MEMBER m_blurSigma WRITE setBlurSigma NOTIFY inputsChanged)
     // Above 0: the image comes with these corners cut round (see ArtworkRounding).
     Q_PROPERTY(qreal cornerRadius MEMBER m_cornerRadius WRITE setCornerRadius NOTIFY inputsChanged)
+    // False: no address (nothing is loaded); none for an empty source either.
+    Q_PROPERTY(bool active MEMBER m_active WRITE setActive NOTIFY inputsChanged)
     Q_PROPERTY(QString url READ url NOTIFY urlChanged)
     Q_PROPERTY(int boundWidth READ boundWidth NOTIFY urlChanged)
     Q_PROPERTY(int boundHeight READ boundHeight NOTIFY urlChanged)
@@ -64,6 +67,7 @@ public:
     void setAuthorization(bool value);
     void setBlurSigma(int value);
     void setCornerRadius(qreal value);
+    void setActive(bool value);
 
     QString url() const { return m_url; }
     int boundWidth() const { return m_bound.width.value_or(0); }
@@ -104,7 +108,9 @@ private:
     bool m_authorization = false;
     int m_blurSigma = 0;
     qreal m_cornerRadius = 0;
+    bool m_active = true;
     bool m_complete = false;
+    bool m_updateQueued = false;
     Bound m_bound;
     QString m_url;
 };

@@ -82,8 +82,9 @@ public:
 
     // On the render thread during the sync.
     void update(QSGTextureProvider *provider, const QSizeF &size, const QRectF &sourceRect, double radius,
-                double zoom)
+                double zoom, bool cutCorners)
     {
+        m_cutCorners = cutCorners;
         m_provider = provider;
         m_size = size;
         m_sourceRect = sourceRect;
@@ -147,9 +148,10 @@ private:
         const double w = size.width();
         const double h = size.height();
         const double r = std::clamp(m_radius, 0.0, std::min(w, h) / 2);
-        // The image's own round corners are out of a zoomed box: the box's
-        // corners are cut here, as quarter discs of the radius.
-        const bool cut = zoom > 1 && r > 0;
+        // The image's own round corners are out of a zoomed box, or of a box
+        // of another shape than the one they were cut for: the box's corners
+        // are cut here, as quarter discs of the radius.
+        const bool cut = (zoom > 1 || m_cutCorners) && r > 0;
 
         const std::array<QRectF, 3> cross{QRectF(r, 0, w - 2 * r, h), QRectF(0, r, r, h - 2 * r),
                                           QRectF(w - r, r, r, h - 2 * r)};
@@ -190,6 +192,7 @@ private:
     QRectF m_sourceRect;
     double m_radius = 0;
     double m_zoom = 1;
+    bool m_cutCorners = false;
     QSGGeometryNode m_cross;
     QSGGeometry m_crossGeometry{QSGGeometry::defaultAttributes_TexturedPoint2D(), 0};
     QSGOpaqueTextureMaterial m_crossOpaque;
@@ -244,6 +247,15 @@ void RoundedArtwork::setZoom(qreal zoom)
     update();
 }
 
+void RoundedArtwork::setCutCorners(bool cut)
+{
+    if (m_cutCorners == cut)
+        return;
+    m_cutCorners = cut;
+    emit cutCornersChanged();
+    update();
+}
+
 QSGNode *RoundedArtwork::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     QSGTextureProvider *provider = m_source && m_source->isTextureProvider() ? m_source->textureProvider() : nullptr;
@@ -263,7 +275,7 @@ QSGNode *RoundedArtwork::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     auto *node = static_cast<Node *>(old);
     if (!node)
         node = new Node;
-    node->update(provider, size(), m_sourceRect, m_radius, m_zoom);
+    node->update(provider, size(), m_sourceRect, m_radius, m_zoom, m_cutCorners);
     return node;
 }
 

@@ -29,6 +29,9 @@ class RoundedArtwork : public DrawnItem {
     // The picture grown about the box's middle (1: as it is), its corners
     // still round: the box shows the middle 1 / zoom of the shown part.
     Q_PROPERTY(qreal zoom READ zoom WRITE setZoom NOTIFY zoomChanged)
+    // The image's round corners lie outside the shown part (it was cut for
+    // a box of another shape): the box's corners are cut here, as when zoomed.
+    Q_PROPERTY(bool cutCorners READ cutCorners WRITE setCutCorners NOTIFY cutCornersChanged)
 
 public:
     explicit RoundedArtwork(QQuickItem *parent = nullptr);
@@ -41,12 +44,15 @@ public:
     void setRadius(qreal radius);
     qreal zoom() const { return m_zoom; }
     void setZoom(qreal zoom);
+    bool cutCorners() const { return m_cutCorners; }
+    void setCutCorners(bool cut);
 
 signals:
     void sourceChanged();
     void sourceRectChanged();
     void radiusChanged();
     void zoomChanged();
+    void cutCornersChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
@@ -57,6 +63,7 @@ private:
     QRectF m_sourceRect{0, 0, 1, 1};
     qreal m_radius = 0;
     qreal m_zoom = 1;
+    bool m_cutCorners = false;
 };
 
 } // namespace tarvo

@@ -15,6 +15,14 @@ MediaCardItem {
     property var subtitle: undefined
     property real cardWidth: 150
     property real aspectRatio: 2 / 3
+    // While the owner animates the card's size: the width and shape it
+    // settles at, at which its artwork is asked for once.
+    property real settledWidth: cardWidth
+    property real settledAspectRatio: aspectRatio
+    // What the artwork shows (the owner's item; empty: the image address):
+    // another address of the same subject keeps the picture on show until
+    // the next one is ready.
+    property string artworkSubject: ""
     property var focusColor: undefined
     property bool hideFocusGlow: false
     property var titleColor: undefined
@@ -28,6 +36,8 @@ MediaCardItem {
     readonly property bool hasSubtitle: subtitle !== undefined && subtitle !== null && String(subtitle).length > 0
                                         && details === null
     readonly property real labelWidth: isFinite(cardWidth) && cardWidth > 0 ? cardWidth : 150
+    readonly property real settledArtworkWidth: isFinite(settledWidth) && settledWidth > 0 ? settledWidth : labelWidth
+    readonly property real settledArtworkHeight: settledArtworkWidth / Math.max(0.01, settledAspectRatio)
     readonly property real cardRadius: isPerson ? 999 : CardStyle.cardRadius
 
     width: labelWidth

@@ -12,7 +12,10 @@ BoundedArtworkImage {
     anchors.margins: card.isLogo ? 8 : 0
     source: card.imageUrl
     fillMode: card.isLogo ? Image.PreserveAspectFit : Image.PreserveAspectCrop
-    maxDecodeWidth: CardRules.maxDecodeWidth(card.aspectRatio)
+    settledWidth: card.settledArtworkWidth - 2 * anchors.margins
+    settledHeight: card.settledArtworkHeight - 2 * anchors.margins
+    subject: card.artworkSubject
+    maxDecodeWidth: CardRules.maxDecodeWidth(card.settledAspectRatio)
     minDecodeWidth: 64
     // Logos sit inside the rounded background; other artwork is rounded itself.
     cornerRadius: card.isLogo ? 0 : card.artworkArea.radius

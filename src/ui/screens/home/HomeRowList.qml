@@ -342,7 +342,8 @@ FocusScope {
                     // A modern card grows to its landscape artwork while
                     // expanded, at its height, from its left edge.
                     readonly property bool expanded: d !== null && homeModel.expandedCardKeys.indexOf(d.key) >= 0
-                    property real slotWidth: d ? (expanded ? d.expandedWidth : d.cardWidth) : 100
+                    readonly property real settledWidth: d ? (expanded ? d.expandedWidth : d.cardWidth) : 100
+                    property real slotWidth: settledWidth
                     Behavior on slotWidth {
                         enabled: homeModel.cardTransitionMs > 0
                         NumberAnimation { duration: homeModel.cardTransitionMs; easing.type: Easing.InOutCubic }
@@ -352,6 +353,10 @@ FocusScope {
                         y: 5
                         cardWidth: cardSlot.slotWidth
                         aspectRatio: cardSlot.d && cardSlot.d.cardHeight > 0 ? cardSlot.slotWidth / cardSlot.d.cardHeight : 2 / 3
+                        // The picture is asked for once, at the width the card grows or shrinks to.
+                        settledWidth: cardSlot.settledWidth
+                        settledAspectRatio: cardSlot.d && cardSlot.d.cardHeight > 0 ? cardSlot.settledWidth / cardSlot.d.cardHeight : 2 / 3
+                        artworkSubject: cardSlot.d ? cardSlot.d.key : ""
                         title: cardSlot.d ? cardSlot.d.title : ""
                         subtitle: cardSlot.d ? (cardSlot.expanded ? cardSlot.d.expandedSubtitle : cardSlot.d.subtitle) : ""
                         imageUrl: cardSlot.d ? (cardSlot.expanded ? cardSlot.d.expandedImageUrl : cardSlot.d.imageUrl) : ""
