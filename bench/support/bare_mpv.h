@@ -82,6 +82,13 @@ public:
         int paused = 0;
         mpv_set_property(m_handle, "pause", MPV_FORMAT_FLAG, &paused);
     }
+    // Whether the engine has read ahead all it wants of the stream and reads
+    // nothing more for now.
+    bool cacheIdle() const
+    {
+        int idle = 0;
+        return mpv_get_property(m_handle, "demuxer-cache-idle", MPV_FORMAT_FLAG, &idle) >= 0 && idle;
+    }
     double positionMs() const
     {
         double seconds = 0;

@@ -11,10 +11,16 @@
 //
 // The two sides alternate which goes first in a round, so that a drift of the
 // machine touches both alike; the ratio is of the medians of single changes.
+// Each change is timed once both players have read ahead what they want of
+// their songs and the reports of the last change are sent: in the
+// application one player plays, and what the other player of this program
+// still reads (a whole song, a few milliseconds of processor time) would
+// otherwise slow whichever side came next.
 //
 // Usage: track_change [changes-per-side]
 #include "di/adapters/stream_plugins.h"
 #include "playback/backend/mpv_player_backend.h"
+#include "playback/engine/mpv_core.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "playback_core/queue_service.h"
@@ -117,6 +123,20 @@ void waitUntil(const std::function<bool()> &condition, const char *what)
     }
 }
 
+// Runs events until the condition holds, looking again every 2 ms; one that
+// never holds is fatal.
+void pollUntil(const std::function<bool()> &condition, const char *what)
+{
+    bool due = false;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&due] { due = true; });
+    tick.start(2);
+    while (!condition()) {
+        due = false;
+        waitUntil([&due] { return due; }, what);
+    }
+}
+
 QCoro::Task<void> playOnce(PlaybackManager *manager, QList<QueueEntry> items, bool *done)
 {
     co_await manager->playItems(std::move(items));
@@ -200,6 +220,30 @@ public:
             "next() did not reach the following song");
         checkPlaying(from + 1);
         return std::max(doneAt, *m_loadedAt);
+    }
+
+    // Waits until the engine reads nothing more of the song ahead and the
+    // reports of the last change are sent.
+    void settle()
+    {
+        MpvCore *engine = m_backend->core();
+        if (!engine)
+            fail("the backend has no engine");
+        pollUntil(
+            [&] {
+                bool answered = false;
+                bool idle = false;
+                engine->call([](MpvCore::Engine &e) -> QVariant { return e.property(QStringLiteral("demuxer-cache-idle")); },
+                             m_backend.get(), [&](const QVariant &value) {
+                                 idle = value.toBool();
+                                 answered = true;
+                             });
+                waitUntil([&] { return answered; }, "the engine did not answer");
+                return idle;
+            },
+            "the engine kept reading ahead");
+        pollUntil([&] { return !m_manager.reportOutbox().sending() && m_manager.reportOutbox().pendingCount() == 0; },
+                  "the reports were not sent");
     }
 
     void stop()
@@ -321,8 +365,13 @@ int main(int argc, char *argv[])
 
     std::vector<double> coreMs;
     std::vector<double> bareMs;
+    const auto settle = [&] {
+        core.settle();
+        pollUntil([&] { return bare.cacheIdle(); }, "bare libmpv kept reading ahead");
+    };
     for (int i = 1; i <= changes; ++i) {
         const auto bareOnce = [&] {
+            settle();
             const double ms = bare.replace(addressOf(i));
             if (ms < 0)
                 fail("bare libmpv did not play the song");
@@ -331,6 +380,7 @@ int main(int argc, char *argv[])
         if (i % 2)
             bareOnce();
         host.clearLog();
+        settle();
         coreMs.push_back(double(core.next()) / 1e6);
         // The song played is the one the bare side loads.
         const std::optional<SentStream> played = streamRequest(host, songId(i));

@@ -22,6 +22,7 @@
 #include "test_registry.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -37,6 +38,8 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <atomic>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -570,6 +573,65 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(drawn, 40, 60000);
     }
 
+    // A source that draws one page at a time gets the pages asked for
+    // together one after another, the one nearest the reader's page first
+    // (ties: the earlier page), whatever order they were asked in; the
+    // image loader asks for the last one first.
+    void pagesAskedTogetherDrawnNearestTheReadersPageFirst_data()
+    {
+        QTest::addColumn<int>("focus");
+        QTest::addColumn<QList<int>>("asked");
+        QTest::addColumn<QList<int>>("drawn");
+        QTest::newRow("at the start, last first") << 1 << QList<int>{3, 2, 1} << QList<int>{1, 2, 3};
+        QTest::newRow("around a page further in") << 5 << QList<int>{7, 6, 5, 4, 3} << QList<int>{5, 4, 6, 3, 7};
+        QTest::newRow("the page not among them") << 9 << QList<int>{2, 4, 3} << QList<int>{4, 3, 2};
+        QTest::newRow("one page") << 2 << QList<int>{2} << QList<int>{2};
+    }
+    void pagesAskedTogetherDrawnNearestTheReadersPageFirst()
+    {
+        QFETCH(int, focus);
+        QFETCH(QList<int>, asked);
+        QFETCH(QList<int>, drawn);
+        // Records its drawings, and how many ran at once.
+        class Recording final : public BookPageSource {
+        public:
+            QImage render(int page, int, bool) override
+            {
+                const int now = ++running;
+                {
+                    const QMutexLocker lock(&mutex);
+                    pages.append(page);
+                    most = std::max(most, now);
+                }
+                QImage image(4, 4, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                --running;
+                return image;
+            }
+            bool drawsOnePageAtATime() const override { return true; }
+            QMutex mutex;
+            QList<int> pages;
+            int most = 0;
+            std::atomic<int> running{0};
+        };
+        auto source = std::make_shared<Recording>();
+        source->setFocusPage(focus);
+        const QString id = m_services->pages->add(source);
+        const auto removed = qScopeGuard([&] { m_services->pages->remove(id); });
+        BookPageImageProvider provider(m_services->pages);
+        std::vector<std::unique_ptr<QQuickImageResponse>> responses;
+        QList<int> finished;
+        for (int page : asked) {
+            responses.emplace_back(provider.requestImageResponse(QStringLiteral("%1/%2/0").arg(id).arg(page), QSize(4, 0)));
+            connect(responses.back().get(), &QQuickImageResponse::finished, this, [&finished, page] { finished.append(page); });
+        }
+        QTRY_COMPARE(finished.size(), asked.size());
+        TARVO_COMPARE_EQ(finished, drawn);
+        const QMutexLocker lock(&source->mutex);
+        TARVO_COMPARE_EQ(source->pages, drawn);
+        QCOMPARE(source->most, 1);
+    }
+
     void pdfColumnScrolls()
     {
         awaitTask(m_store->setInt(QStringLiteral("book_reader_pdf_server-1_book-pdf_page"), 1));
@@ -601,9 +663,13 @@ private slots:
         const double step = layout.pageRect(2).top() - first.top();
 
         const quint64 revision = m_store->revision();
+        const std::shared_ptr<BookPageSource> source = m_services->pages->find(r->pageSource());
+        QVERIFY(source);
+        QCOMPARE(source->focusPage(), 1);
         for (int page = 2; page <= 4; ++page) {
             r->pdf()->setScroll(step * (page - 1) + 0.2 * step);
             QCOMPARE(r->pdf()->page(), page);
+            QCOMPARE(source->focusPage(), page); // its drawings go nearest the page first
             m_clock->advance(100);
         }
         m_clock->advance(199);

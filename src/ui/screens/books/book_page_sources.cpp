@@ -2,6 +2,7 @@
 
 #include "data/books/comic_archive.h"
 
+#include <QAbstractEventDispatcher>
 #include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
@@ -14,7 +15,9 @@
 #include <QTemporaryFile>
 #include <QThreadPool>
 
+#include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace tarvo {
 
@@ -47,6 +50,8 @@ public:
     {
     }
     void run() override { emit drawn(m_source ? m_source->render(m_page, m_width, m_invert) : QImage()); }
+    const BookPageSource *source() const { return m_source.get(); }
+    int page() const { return m_page; }
 
 signals:
     void drawn(const QImage &image);
@@ -82,6 +87,103 @@ private:
 
 
 } // namespace
+
+// The drawings of the sources that draw one page at a time, one per source at
+// a time on the reader's workers: of the pages waiting, the one nearest the
+// reader's page goes first (the view asks for a page's neighbours with it,
+// and Qt's image loader asks for the last one first), and no worker waits for
+// a document's lock meanwhile. A source's first page waits for the others the
+// view asks for at the same time: they are asked for on one thread in one go,
+// so its start is queued behind them there. Drawings never started are
+// deleted with the queue.
+class PageDrawQueue final : public std::enable_shared_from_this<PageDrawQueue> {
+public:
+    PageDrawQueue() = default;
+    PageDrawQueue(const PageDrawQueue &) = delete;
+    PageDrawQueue &operator=(const PageDrawQueue &) = delete;
+    ~PageDrawQueue()
+    {
+        for (const Lane &lane : std::as_const(m_lanes))
+            qDeleteAll(lane.waiting);
+    }
+
+    void add(PageJob *job)
+    {
+        const BookPageSource *source = job->source();
+        bool startSoon = false;
+        {
+            const QMutexLocker lock(&m_mutex);
+            Lane &lane = m_lanes[source];
+            lane.waiting.append(job);
+            startSoon = !lane.running && !lane.startQueued;
+            lane.startQueued = lane.startQueued || startSoon;
+        }
+        if (!startSoon)
+            return;
+        const auto start = [weak = weak_from_this(), source] {
+            if (const std::shared_ptr<PageDrawQueue> queue = weak.lock())
+                queue->startNext(source, true);
+        };
+        // Behind the events the asking thread has yet to handle (the other
+        // pages of the same request); at once on a thread without events.
+        QObject *asking = QAbstractEventDispatcher::instance();
+        if (!asking || !QMetaObject::invokeMethod(asking, start, Qt::QueuedConnection))
+            start();
+    }
+
+private:
+    struct Lane {
+        QList<PageJob *> waiting;
+        bool running = false;
+        bool startQueued = false;
+    };
+
+    // Starts the source's nearest waiting drawing, after the queued start
+    // (queuedStart) or after the drawing before it ended.
+    void startNext(const BookPageSource *source, bool queuedStart)
+    {
+        PageJob *job = nullptr;
+        {
+            const QMutexLocker lock(&m_mutex);
+            const auto it = m_lanes.find(source);
+            if (it == m_lanes.end())
+                return;
+            Lane &lane = *it;
+            if (queuedStart)
+                lane.startQueued = false;
+            else
+                lane.running = false;
+            if (lane.running)
+                return;
+            if (lane.waiting.isEmpty()) {
+                if (!lane.startQueued)
+                    m_lanes.erase(it);
+                return;
+            }
+            const int focus = source->focusPage();
+            qsizetype best = 0;
+            for (qsizetype i = 1; i < lane.waiting.size(); ++i) {
+                const int page = lane.waiting[i]->page();
+                const int bestPage = lane.waiting[best]->page();
+                const int distance = std::abs(page - focus);
+                const int bestDistance = std::abs(bestPage - focus);
+                if (distance < bestDistance || (distance == bestDistance && page < bestPage))
+                    best = i;
+            }
+            job = lane.waiting.takeAt(best);
+            lane.running = true;
+        }
+        job->setAutoDelete(false);
+        bookPageWorkers().start([queue = shared_from_this(), job, source] {
+            job->run();
+            delete job;
+            queue->startNext(source, false);
+        });
+    }
+
+    QMutex m_mutex;
+    QHash<const BookPageSource *, Lane> m_lanes;
+};
 
 QThreadPool &bookPageWorkers()
 {
@@ -275,7 +377,12 @@ std::shared_ptr<BookPageSource> BookPageSources::find(const QString &id) const
     return m_sources.value(id);
 }
 
-BookPageImageProvider::BookPageImageProvider(std::shared_ptr<BookPageSources> sources) : m_sources(std::move(sources)) {}
+BookPageImageProvider::BookPageImageProvider(std::shared_ptr<BookPageSources> sources)
+    : m_sources(std::move(sources)), m_queue(std::make_shared<PageDrawQueue>())
+{
+}
+
+BookPageImageProvider::~BookPageImageProvider() = default;
 
 QQuickImageResponse *BookPageImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
 {
@@ -283,9 +390,14 @@ QQuickImageResponse *BookPageImageProvider::requestImageResponse(const QString &
     const QString sourceId = parts.value(0);
     const int page = parts.value(1).toInt();
     const bool invert = parts.value(2) == u"1";
-    auto *job = new PageJob(m_sources->find(sourceId), page, requestedSize.width(), invert);
+    std::shared_ptr<BookPageSource> source = m_sources->find(sourceId);
+    const bool oneAtATime = source && source->drawsOnePageAtATime();
+    auto *job = new PageJob(std::move(source), page, requestedSize.width(), invert);
     auto *response = new PageResponse(job);
-    bookPageWorkers().start(job);
+    if (oneAtATime)
+        m_queue->add(job);
+    else
+        bookPageWorkers().start(job);
     return response;
 }
 

@@ -37,6 +37,16 @@ public:
     // The page drawn to the width (0: its own), colours inverted when asked;
     // a null image when it cannot be drawn.
     virtual QImage render(int page, int width, bool invert) = 0;
+    // Whether the source draws one page at a time (one document behind one
+    // lock): the provider then draws its pages one after another, of those
+    // asked for the one nearest the reader's page first.
+    virtual bool drawsOnePageAtATime() const { return false; }
+    // The page the reader is on (from 1).
+    void setFocusPage(int page) { m_focusPage = page; }
+    int focusPage() const { return m_focusPage; }
+
+private:
+    std::atomic<int> m_focusPage{1};
 };
 
 struct PdfOutlineEntry {
@@ -71,6 +81,7 @@ public:
     QList<QSizeF> readPagePoints();
     const QList<PdfOutlineEntry> &outline() const { return m_outline; }
     QImage render(int page, int width, bool invert) override;
+    bool drawsOnePageAtATime() const override { return true; }
     qint64 cachedBytes() const;
     // Every place the text occurs, in page order, case not minded; none for
     // a blank text. Blocks (call it on a worker); pages are drawn between
@@ -145,14 +156,18 @@ private:
     quint64 m_next = 0;
 };
 
+class PageDrawQueue;
+
 class BookPageImageProvider final : public QQuickAsyncImageProvider {
 public:
     static constexpr const char *kName = "bookpages";
     explicit BookPageImageProvider(std::shared_ptr<BookPageSources> sources);
+    ~BookPageImageProvider() override;
     QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
 
 private:
     std::shared_ptr<BookPageSources> m_sources;
+    std::shared_ptr<PageDrawQueue> m_queue;
 };
 
 } // namespace tarvo

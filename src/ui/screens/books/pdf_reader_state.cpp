@@ -91,6 +91,7 @@ QCoro::Task<> PdfReaderState::prepare(QList<QUrl> candidates, QMap<QString, QStr
         }
     }
     m_page = std::clamp(start, 1, m_pageCount);
+    pdf->setFocusPage(m_page);
     m_zoom = 1.0;
     m_session.setMode(BookReaderScreenModel::Mode::Pdf);
     layOut(); // a view already there shows the start page
@@ -189,6 +190,8 @@ void PdfReaderState::setPage(int page)
     if (page == m_page)
         return;
     m_page = page;
+    if (m_pdf)
+        m_pdf->setFocusPage(page);
     m_session.announcePosition();
     emit pageShown(page);
     if (!m_saveTimer) {
