@@ -439,10 +439,16 @@ FocusScope {
             root.Window.window.update()
         if (root.tv && heroPart)
             NavigationChrome.setDetailsPlayButton(heroPart.actions.primary)
-        // Not from a dialog or picker opened over the page in the meantime.
+        // Not from a dialog or picker opened over the page in the meantime,
+        // nor from a control of the page a key already moved the focus to.
         Qt.callLater(() => {
-            if (!root.routeActive || PopupLookup.holdsFocus(root.Window.activeFocusItem))
+            const focused = root.Window.activeFocusItem
+            if (!root.routeActive || PopupLookup.holdsFocus(focused))
                 return
+            for (let item = focused; item && focused !== root; item = item.parent) {
+                if (item === root)
+                    return
+            }
             if (heroPart)
                 heroPart.actions.focusPrimary()
             else if (root.personHero)
