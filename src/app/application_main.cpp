@@ -2,6 +2,7 @@
 
 #include "app/log_message_masking.h"
 #include "app/tarvo_application.h"
+#include "design/font_preparation.h"
 #include "platform/app_exit.h"
 #include "platform/single_instance.h"
 #include "platform/termination_signals.h"
@@ -32,6 +33,8 @@ int runApplication(int argc, char *argv[], const std::function<void(TarvoApplica
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
 
     QGuiApplication app(argc, argv);
+    // The font database fills on a worker while the start-up goes on.
+    const FontPreparation fonts;
     if (parts.applicationMade)
         parts.applicationMade();
     // libmpv refuses to start under locales with a decimal comma.

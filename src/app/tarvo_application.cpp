@@ -32,6 +32,8 @@
 #include "l10n/l10n_qml.h"
 #include "di/app_state_providers.h"
 #include "di/auth_screen_wiring.h"
+#include "design/display_fonts.h"
+#include "design/icon_catalogue.h"
 #include "design/store_themes.h"
 #include "design/theme_registry.h"
 #include "design/theme_system.h"
@@ -604,6 +606,10 @@ void TarvoApplication::runRootWindow()
     };
     followImeSetting();
     preferences->watch(environment, followImeSetting, PreferenceDeclarations::preferSystemImeKeyboard);
+    // The fonts a worker prepares from when the application object exists
+    // (runApplication) are there before the first text is laid out.
+    DisplayFonts::ensureRegistered();
+    IconCatalogue::fontFamily();
     m_engine = std::make_unique<QQmlApplicationEngine>();
     focus->provideTo(m_engine.get());
     chrome->provideTo(m_engine.get());

@@ -24,7 +24,7 @@ QHash<QString, QString> registerFonts()
             qCInfo(lcDesign) << "No font file for" << name << "- the system font stands in";
             continue;
         }
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(":/TarvoTV/Design/fonts/") + files.first());
+        const int id = addApplicationFont(QStringLiteral(":/TarvoTV/Design/fonts/") + files.first());
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (families.isEmpty()) {
             qCWarning(lcDesign) << "Cannot load the font of" << name << "- the system font stands in";
@@ -57,6 +57,13 @@ QStringList ensureRegistered()
 QString drawnFamily(const QString &family)
 {
     return fonts().value(family);
+}
+
+int addApplicationFont(const QString &path)
+{
+    // Lists the system's fonts once; later calls find them listed.
+    QFontDatabase::families();
+    return QFontDatabase::addApplicationFont(path);
 }
 
 } // namespace tarvo::DisplayFonts

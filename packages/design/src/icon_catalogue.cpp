@@ -1,4 +1,5 @@
 #include "design/icon_catalogue.h"
+#include "design/display_fonts.h"
 
 #include "design_logging.h"
 
@@ -101,7 +102,7 @@ QString glyphText(const QString &icon)
 QString fontFamily()
 {
     static const QString family = [] {
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(TARVO_MATERIAL_ICONS_FONT));
+        const int id = DisplayFonts::addApplicationFont(QStringLiteral(TARVO_MATERIAL_ICONS_FONT));
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (families.isEmpty()) {
             qCWarning(lcDesign) << "Cannot load the icon font" << TARVO_MATERIAL_ICONS_FONT;

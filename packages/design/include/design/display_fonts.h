@@ -17,5 +17,13 @@ QStringList ensureRegistered();
 // The font family a display family name draws with; empty when unregistered.
 QString drawnFamily(const QString &family);
 
+// Registers one of the application's font files, as QFontDatabase::
+// addApplicationFont does, so that it draws in place of a system font of the
+// same family and style: the system's fonts are listed first (an application
+// font added before that loses to a system copy listed after it, such as a
+// compressed web-font copy that must be unpacked on every thread that draws).
+// The id QFontDatabase gives, -1 when the file is not a font.
+int addApplicationFont(const QString &path);
+
 } // namespace DisplayFonts
 } // namespace tarvo

@@ -5,6 +5,7 @@
 #include "design/app_theme.h"
 #include "design/design_geometry.h"
 #include "design/display_fonts.h"
+#include "design/font_preparation.h"
 #include "design/icon_catalogue.h"
 #include "design/theme_registry.h"
 #include "design/ui_idiom.h"
@@ -189,8 +190,11 @@ ThemeTokens::ThemeTokens(ThemeRegistry &registry, InterfaceLook &look, QObject *
     , m_text(new TextTokenGroup(this))
     , m_toolkit(new ToolkitTokenGroup(this))
 {
-    // The themes name their display fonts by family: those must exist first.
-    DisplayFonts::ensureRegistered();
+    // The themes name their display fonts by family: those must exist before
+    // text is drawn. A preparation under way registers them (the window's QML
+    // waits for it); otherwise they are registered now.
+    if (!FontPreparation::underway())
+        DisplayFonts::ensureRegistered();
     refreshTokens();
     refreshToolkit();
     m_vibrance = Vibrance::filterFor(m_registry.oledTuning());

@@ -1,5 +1,6 @@
 #include "ui/components/achievements/achievement_icons.h"
 
+#include "design/display_fonts.h"
 #include "design/icon_catalogue.h"
 
 #include <QFontDatabase>
@@ -87,7 +88,7 @@ QString crownFontFamily()
 {
     static const QString family = [] {
 #ifdef TARVO_MDI_FONT
-        const int id = QFontDatabase::addApplicationFont(QStringLiteral(TARVO_MDI_FONT));
+        const int id = DisplayFonts::addApplicationFont(QStringLiteral(TARVO_MDI_FONT));
         const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
         if (!families.isEmpty())
             return families.first();
