@@ -45,10 +45,13 @@ FocusScope {
     // The backdrop, its dimming and the gradients over it. Once the first
     // frame is out they are drawn into one picture while they stay the
     // same: a frame blends that picture once instead of five layers the
-    // size of the screen (the first frame would pay for the picture).
+    // size of the screen (the first frame would pay for the picture), or,
+    // where that gives the same pixels, copies it in first (frameBackdrop).
     Item {
+        id: backdropLayers
         anchors.fill: parent
         layer.enabled: root.heroDrawn
+        opacity: frameBackdrop.copying ? 0 : 1
         Rectangle {
             anchors.fill: parent
             color: root.bg
@@ -95,6 +98,13 @@ FocusScope {
                 GradientStop { position: 0.42; color: "transparent" }
             }
         }
+    }
+
+    NouveauFrameBackdrop {
+        id: frameBackdrop
+        anchors.fill: parent
+        source: backdropLayers
+        opaqueSource: root.bg.a >= 1
     }
 
     Flickable {
