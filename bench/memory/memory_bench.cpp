@@ -74,6 +74,20 @@ qint64 statusKb(const char *field)
     return 0;
 }
 
+// A field of /proc/self/smaps_rollup in kB ("Anonymous"), 0 when absent.
+qint64 rollupKb(const char *field)
+{
+    QFile file(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    }
+    return 0;
+}
+
 // The resident kB of every mapping, summed by what it maps: a library or
 // file by its path, the rest by its kind ("[heap]", "[anon]", "[stack]").
 QList<std::pair<QString, qint64>> residentByMapping()
@@ -142,6 +156,7 @@ int appSide(int argc, char *argv[], const QString &origin, const QStringList &it
     AppRouter &router = app.navigation().router();
     settle(window);
     printFigure("rss home", statusKb("VmRSS"));
+    printFigure("anonymous home", rollupKb("Anonymous"));
     printFigure("image cache home", app.artwork() ? app.artwork()->memory().bytes() / 1024 : 0);
     printMappings("home");
 
@@ -163,6 +178,7 @@ int appSide(int argc, char *argv[], const QString &origin, const QStringList &it
     }
     printFigure("pages", opened);
     printFigure("rss after pages", statusKb("VmRSS"));
+    printFigure("anonymous after pages", rollupKb("Anonymous"));
     printFigure("image cache after pages", app.artwork() ? app.artwork()->memory().bytes() / 1024 : 0);
     printMappings("after pages");
     app.shutdown();
@@ -254,6 +270,11 @@ int parent(int argc, char *argv[])
     std::printf("app on home after %lld item pages: %.1f MB resident (growth %.1f %%)\n",
                 static_cast<long long>(ours->value(QStringLiteral("pages"))), afterMb,
                 homeMb > 0 ? (afterMb - homeMb) * 100.0 / homeMb : 0.0);
+    // Files mapped (libraries, fonts) may leave memory when the system needs
+    // it; the anonymous part is what the program itself holds.
+    std::printf("of it, anonymous memory: %.1f MB on home, %.1f MB after the pages\n",
+                double(ours->value(QStringLiteral("anonymous home"))) / 1024.0,
+                double(ours->value(QStringLiteral("anonymous after pages"))) / 1024.0);
     std::printf("of it, decoded artwork in the image cache: %.1f MB on home, %.1f MB after the pages\n",
                 double(ours->value(QStringLiteral("image cache home"))) / 1024.0,
                 double(ours->value(QStringLiteral("image cache after pages"))) / 1024.0);
