@@ -60,10 +60,10 @@ constexpr int kSettleLimitMs = 15000;
 
 void settle(QQuickWindow *window) { bench::settleWindow(window, kSettleQuietMs, kSettleLimitMs); }
 
-// A field of /proc/self/status in kB ("VmRSS"), 0 when absent.
-qint64 statusKb(const char *field)
+// A "Name: value kB" field of a file under /proc/self, 0 when absent.
+qint64 procFieldKb(const QString &path, const char *field)
 {
-    QFile file(QStringLiteral("/proc/self/status"));
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
     const QByteArray key = QByteArray(field) + ':';
@@ -74,19 +74,11 @@ qint64 statusKb(const char *field)
     return 0;
 }
 
-// A field of /proc/self/smaps_rollup in kB ("Anonymous"), 0 when absent.
-qint64 rollupKb(const char *field)
-{
-    QFile file(QStringLiteral("/proc/self/smaps_rollup"));
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray &line : file.readAll().split('\n')) {
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
-    }
-    return 0;
-}
+// A field of /proc/self/status in kB ("VmRSS").
+qint64 statusKb(const char *field) { return procFieldKb(QStringLiteral("/proc/self/status"), field); }
+
+// A field of /proc/self/smaps_rollup in kB ("Anonymous").
+qint64 rollupKb(const char *field) { return procFieldKb(QStringLiteral("/proc/self/smaps_rollup"), field); }
 
 // The resident kB of every mapping, summed by what it maps: a library or
 // file by its path, the rest by its kind ("[heap]", "[anon]", "[stack]").
