@@ -370,6 +370,13 @@ private slots:
         QTest::newRow("desktop realigns") << false << "row" << false << QStringList{"scroll 600 jump"};
         // Another page opened at once over home: the focus is that page's.
         QTest::newRow("covered again at once") << true << "row" << true << QStringList{};
+        // The rows not ready yet, the viewer's keys already move in them:
+        // the remembered place does not take the focus back from there. A
+        // key pressed before home's rows hold the focus (the Back that
+        // returned) leaves the return as it is.
+        QTest::newRow("viewer moved on first") << true << "moved" << false << QStringList{};
+        QTest::newRow("key before the rows held the focus") << true << "key outside" << false
+                                                           << QStringList{"scroll 300 jump", "row 1 4"};
     }
     void returnFromPage()
     {
@@ -391,6 +398,14 @@ private slots:
             rig.screen.back = FocusTarget::toRow(1, 4);
         else if (back == QLatin1String("nothing"))
             rig.screen.back = std::nullopt;
+        if (back == QLatin1String("moved") || back == QLatin1String("key outside")) {
+            rig.screen.back = FocusTarget::none();
+            rig.clock->advance(50ms);
+            rig.placement.setContentFocused(back == QLatin1String("moved"));
+            rig.placement.viewerPressedKey();
+            rig.screen.back = FocusTarget::toRow(1, 4);
+            rig.view.take();
+        }
         rig.clock->advance(49ms);
         if (tv)
             QVERIFY(rig.view.take().isEmpty());

@@ -93,7 +93,6 @@ FocusScope {
     }
     Connections {
         target: InputModeTracker
-        enabled: !list.placement.initialFocusDone
         function onKeyPressed() { list.placement.viewerPressedKey() }
     }
     Component.onCompleted: list.placement.placeInitialFocus()

@@ -224,10 +224,16 @@ void HomeFocusPlacement::placeInitialFocus()
 
 // The rows still loading, the first focus rests in the bar; a key pressed
 // there is the viewer moving on, and rows arriving later take nothing back.
+// The same holds for the return from a page above home.
 void HomeFocusPlacement::viewerPressedKey()
 {
     if (!m_initialDone && m_focusInChrome && m_source.tv())
         setInitialDone();
+    // Back on home before its rows could take the remembered place, a key
+    // pressed in them is the viewer moving on: the place is not taken back
+    // from where the keys went (Select would open another card).
+    if (m_returnTimer->isActive() && m_contentFocused)
+        m_returnTimer->stop();
 }
 
 void HomeFocusPlacement::setInitialDone()
