@@ -17,9 +17,13 @@ pkg_check_modules(MPV REQUIRED IMPORTED_TARGET mpv)
 # The player loads libmpv when its first engine is made; what links against it
 # at build time takes the headers only, so the library and the codecs behind it
 # stay off the start-up path.
+# Its headers include only the C library's: the folder holding them is all it
+# takes, not the fourteen folders of libmpv's own dependencies that its
+# pkg-config file lists, which every file above the playback layer then
+# searched for each header it includes.
+find_path(TARVO_MPV_INCLUDE_DIR mpv/client.h HINTS ${MPV_INCLUDEDIR} ${MPV_INCLUDE_DIRS} REQUIRED)
 add_library(tarvo_mpv_headers INTERFACE)
-target_include_directories(tarvo_mpv_headers INTERFACE
-  $<TARGET_PROPERTY:PkgConfig::MPV,INTERFACE_INCLUDE_DIRECTORIES>)
+target_include_directories(tarvo_mpv_headers INTERFACE ${TARVO_MPV_INCLUDE_DIR})
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(LIBARCHIVE REQUIRED IMPORTED_TARGET libarchive)
 find_package(ZLIB REQUIRED)

@@ -26,3 +26,17 @@ if(NOT tarvo_linker STREQUAL "default")
   add_link_options(-fuse-ld=${tarvo_linker})
 endif()
 message(STATUS "Linker: ${tarvo_linker}")
+
+# Static libraries are thin archives with GNU ar: they name their object files
+# instead of holding a copy. The application's libraries are used only inside
+# the build folder, by the programs linked there; a copy of the data and ui
+# layers alone wrote 800 MB (7-8 s of processor time under the sanitizers,
+# against about 1 s thin), and took that much disk again.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux" AND CMAKE_AR)
+  execute_process(COMMAND ${CMAKE_AR} --version OUTPUT_VARIABLE tarvo_ar_version ERROR_QUIET)
+  if(tarvo_ar_version MATCHES "GNU")
+    set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+    message(STATUS "Static libraries: thin archives")
+  endif()
+endif()

@@ -9,7 +9,15 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TARVO_BUILD_DIR:-$root/build}
-jobs=${TARVO_JOBS:-$(nproc)}
+# One job per processor, but no more than the memory holds: the largest unity
+# batches of the sanitizer build take about 3 GB each, so a machine with many
+# processors and little memory would run out of it.
+memory_jobs=$(awk '/^MemTotal:/ { print int($2 / (3 * 1024 * 1024)) }' /proc/meminfo 2>/dev/null || echo 0)
+jobs=$(nproc)
+if [ "${memory_jobs:-0}" -ge 1 ] && [ "$memory_jobs" -lt "$jobs" ]; then
+  jobs=$memory_jobs
+fi
+jobs=${TARVO_JOBS:-$jobs}
 args=(-DCMAKE_BUILD_TYPE="${TARVO_BUILD_TYPE:-Debug}")
 if [ -n "${TARVO_DEBUG_INFO:-}" ]; then
   args+=(-DTARVO_DEBUG_INFO="$TARVO_DEBUG_INFO")

@@ -27,7 +27,8 @@ using namespace tarvo;
 using namespace tarvo::test;
 using nlohmann::json;
 using D = PreferenceDeclarations;
-using Form = SeerrLoginCardModel::Form;
+// Named apart from custom_rows::Form, which another file of the batch brings in.
+using CardForm = SeerrLoginCardModel::Form;
 using Part = SeerrLoginCardModel::Part;
 
 namespace {
@@ -97,17 +98,17 @@ void TestSeerrLoginCard::formsFollowTheStatus()
     CardWorld world;
     SeerrConfigScreenModel page(world.services);
     SeerrLoginCardModel card(world.services, &page);
-    QCOMPARE(card.form(), Form::SignInForm);
+    QCOMPARE(card.form(), CardForm::SignInForm);
     QCoro::Task<void> load = page.loadStatus(true);
-    QCOMPARE(card.form(), Form::Loading);
+    QCOMPARE(card.form(), CardForm::Loading);
     awaitTask(std::move(load));
-    QCOMPARE(card.form(), Form::SignInForm);
+    QCOMPARE(card.form(), CardForm::SignInForm);
     world.service->authenticated = true;
     awaitTask(page.loadStatus(false));
-    QCOMPARE(card.form(), Form::SignedIn);
+    QCOMPARE(card.form(), CardForm::SignedIn);
     world.service->enabled = false;
     awaitTask(page.loadStatus(false));
-    QCOMPARE(card.form(), Form::Unavailable);
+    QCOMPARE(card.form(), CardForm::Unavailable);
 }
 
 void TestSeerrLoginCard::signInTrimsTheNameOnly_data()
@@ -135,7 +136,7 @@ void TestSeerrLoginCard::signInTrimsTheNameOnly()
     QCOMPARE(QString::fromStdString(sent.value("username", "")), QStringLiteral("ada"));
     QCOMPARE(QString::fromStdString(sent.value("password", "")), QStringLiteral(" secret "));
     QCOMPARE(QString::fromStdString(sent.value("authType", "")), authType);
-    QCOMPARE(card.form(), Form::SignedIn);
+    QCOMPARE(card.form(), CardForm::SignedIn);
     QVERIFY(card.error().isEmpty());
     QVERIFY(world.seerr->enabled());
     QVERIFY(world.fake.preferences->get(D::seerrEnabled));
@@ -150,7 +151,7 @@ void TestSeerrLoginCard::refusedSignInKeepsTheFormWithItsText()
     SeerrLoginCardModel card(world.services, &page);
     QVERIFY(!awaitTask(card.signIn(QStringLiteral("ada"), QString())));
     QCOMPARE(card.error(), QStringLiteral("Account locked"));
-    QCOMPARE(card.form(), Form::SignInForm);
+    QCOMPARE(card.form(), CardForm::SignInForm);
     QVERIFY(!card.busy());
     // The empty password was sent as it is.
     QCOMPARE(QString::fromStdString(world.logins().first().value("password", "x")), QString());
@@ -170,9 +171,9 @@ void TestSeerrLoginCard::signOutLeavesTheServiceOn()
     SeerrConfigScreenModel page(world.services);
     SeerrLoginCardModel card(world.services, &page);
     awaitTask(page.loadStatus(false));
-    QCOMPARE(card.form(), Form::SignedIn);
+    QCOMPARE(card.form(), CardForm::SignedIn);
     awaitTask(card.signOut());
-    QCOMPARE(card.form(), Form::SignInForm);
+    QCOMPARE(card.form(), CardForm::SignInForm);
     QVERIFY(card.error().isEmpty());
     QVERIFY(world.seerr->enabled());
     QVERIFY(page.serviceOn());
@@ -281,7 +282,7 @@ void TestSeerrLoginCard::focusFollowsTheAccount()
     QSignalSpy moves(&card, &SeerrLoginCardModel::focusRequested);
     QSignalSpy cleared(&card, &SeerrLoginCardModel::signedInNow);
     QVERIFY(awaitTask(card.signIn(QStringLiteral("ada"), QStringLiteral("secret"))));
-    QCOMPARE(card.form(), Form::SignedIn);
+    QCOMPARE(card.form(), CardForm::SignedIn);
     QVERIFY(!cleared.isEmpty());
     const bool inCard = afterSignOut != Part::NoPart;
     QCOMPARE(moves.size(), inCard ? 1 : 0);
@@ -292,7 +293,7 @@ void TestSeerrLoginCard::focusFollowsTheAccount()
     }
     moves.clear();
     awaitTask(card.signOut());
-    QCOMPARE(card.form(), Form::SignInForm);
+    QCOMPARE(card.form(), CardForm::SignInForm);
     QCOMPARE(moves.size(), inCard ? 1 : 0);
     if (inCard) {
         QCOMPARE(moves.first().at(0).value<Part>(), afterSignOut);

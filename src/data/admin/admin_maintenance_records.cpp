@@ -20,7 +20,7 @@ using nlohmann::json;
 
 namespace {
 
-QString firstText(const json &object, std::initializer_list<const char *> keys)
+QString maintenanceFirstText(const json &object, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
         const json *value = jsonread::find(object, key);
@@ -82,8 +82,8 @@ ApiKeyRecord ApiKeyRecord::fromJson(const json &json)
     ApiKeyRecord r;
     if (!json.is_object())
         return r;
-    r.token = firstText(json, {"AccessToken", "Key", "Token", "Id"});
-    r.appName = firstText(json, {"AppName", "App", "Name", "Client"}).trimmed();
+    r.token = maintenanceFirstText(json, {"AccessToken", "Key", "Token", "Id"});
+    r.appName = maintenanceFirstText(json, {"AppName", "App", "Name", "Client"}).trimmed();
     r.createdAt = firstDate(json, {"DateCreated", "DateLastActivity"});
     return r;
 }
@@ -135,7 +135,7 @@ BackupRecord BackupRecord::fromJson(const json &json)
     BackupRecord r;
     if (!json.is_object())
         return r;
-    r.path = firstText(json, {"Path", "BackupPath", "FilePath", "Name"});
+    r.path = maintenanceFirstText(json, {"Path", "BackupPath", "FilePath", "Name"});
     r.date = firstDate(json, {"DateCreated", "Created", "Date", "DateModified"});
     for (const char *key : {"Size", "FileSize", "Length"}) {
         const nlohmann::json *value = jsonread::find(json, key);

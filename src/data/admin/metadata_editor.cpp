@@ -122,7 +122,7 @@ json dateValue(const json &item, const char *key, const QString &field)
 
 json storedOrNull(const json &item, const char *key) { return at(item, key); }
 
-json textOrNull(const QString &text)
+json metadataTextOrNull(const QString &text)
 {
     return text.isEmpty() ? json(nullptr) : json(text.toStdString());
 }
@@ -272,7 +272,7 @@ json buildItemUpdate(const MetadataItem &metadataItem, const MetadataForm &f, co
             u[key] = item[key];
 
     u["Name"] = f.name.trimmed().toStdString();
-    u["ForcedSortName"] = textOrNull(f.sortName.trimmed());
+    u["ForcedSortName"] = metadataTextOrNull(f.sortName.trimmed());
     u["OriginalTitle"] = f.originalTitle.trimmed().toStdString();
     u["PremiereDate"] = dateValue(item, "PremiereDate", f.premiereDate);
     u["EndDate"] = dateValue(item, "EndDate", f.endDate);
@@ -294,9 +294,9 @@ json buildItemUpdate(const MetadataItem &metadataItem, const MetadataForm &f, co
     if (metadataItem.isSeries() || metadataItem.isBoxSet())
         u["DisplayOrder"] = f.displayOrder.toStdString();
     if (metadataItem.isSeries())
-        u["Status"] = textOrNull(f.status);
+        u["Status"] = metadataTextOrNull(f.status);
     if (metadataItem.isVideo())
-        u["Video3DFormat"] = textOrNull(f.video3DFormat);
+        u["Video3DFormat"] = metadataTextOrNull(f.video3DFormat);
     if (metadataItem.isSeries())
         u["AirDays"] = textList(f.airDays);
     u["LockData"] = f.lockData;

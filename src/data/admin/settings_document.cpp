@@ -30,7 +30,7 @@ std::optional<qint64> wholeOf(const Json *value)
     return std::nullopt;
 }
 
-QString textOf(const Json *value)
+QString settingsTextOf(const Json *value)
 {
     if (!value || value->is_null())
         return {};
@@ -177,7 +177,7 @@ QString SettingsDocument::text(const SettingsField &field) const
     }
     case SettingsFieldKind::Decimal: {
         const nlohmann::json *value = find(field.key);
-        return value && value->is_number() ? textOf(value) : QString();
+        return value && value->is_number() ? settingsTextOf(value) : QString();
     }
     case SettingsFieldKind::Mbps:
         return settingsMbpsText(wholeOf(find(field.key)).value_or(0));
@@ -187,21 +187,21 @@ QString SettingsDocument::text(const SettingsField &field) const
             return field.fallback.toString();
         QStringList parts;
         for (const nlohmann::json &width : *value)
-            parts.append(textOf(&width));
+            parts.append(settingsTextOf(&width));
         return parts.join(QStringLiteral(", "));
     }
     default: {
         const nlohmann::json *value = find(field.key);
         if (!value && field.fallback.isValid())
             return field.fallback.toString();
-        return textOf(value);
+        return settingsTextOf(value);
     }
     }
 }
 
 QString SettingsDocument::choice(const SettingsField &field) const
 {
-    const QString stored = textOf(find(field.key));
+    const QString stored = settingsTextOf(find(field.key));
     if (field.kind != SettingsFieldKind::Choice)
         return stored;
     if (field.values.contains(stored) && contains(field.key))
@@ -217,7 +217,7 @@ QStringList SettingsDocument::list(const SettingsField &field) const
     const nlohmann::json *value = find(field.key);
     if (value && value->is_array())
         for (const nlohmann::json &entry : *value)
-            out.append(textOf(&entry));
+            out.append(settingsTextOf(&entry));
     return out;
 }
 

@@ -34,12 +34,12 @@ set(TARVO_ADMIN_DATA_SOURCES
 )
 # Built apart from the layer's unity batches, so that adding it does not
 # regroup (and recompile) the rest of the layer.
-set_source_files_properties(${TARVO_ADMIN_DATA_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(${TARVO_ADMIN_DATA_SOURCES} PROPERTIES UNITY_GROUP data_admin)
 list(APPEND TARVO_APP_SOURCES ${TARVO_ADMIN_DATA_SOURCES})
 # The server settings forms' documents and their reads and writes.
 set(TARVO_ADMIN_SETTINGS_DATA_SOURCES
   data/admin/settings_document.h data/admin/settings_document.cpp
   data/admin/admin_settings_repository.h data/admin/admin_settings_repository.cpp
 )
-set_source_files_properties(${TARVO_ADMIN_SETTINGS_DATA_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(${TARVO_ADMIN_SETTINGS_DATA_SOURCES} PROPERTIES UNITY_GROUP data_admin)
 list(APPEND TARVO_APP_SOURCES ${TARVO_ADMIN_SETTINGS_DATA_SOURCES})

@@ -31,17 +31,17 @@ list(APPEND TARVO_APP_QML
   ui/screens/games/NativeControllerMappingView.qml
   ui/screens/games/ControllerTestPanel.qml
 )
-# Compiled alone, so that the unity batches of the files before it stay as they were.
-set_source_files_properties(ui/screens/games/native_game_player_screen_model.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-# Compiled alone, so that the unity batches of the files before it stay as they were.
-set_source_files_properties(ui/screens/games/native_game_picture.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Compiled apart from the layer's batches (in a group of its own), so that the unity batches of the files before it stay as they were.
+set_source_files_properties(ui/screens/games/native_game_player_screen_model.cpp PROPERTIES UNITY_GROUP ui_native_games)
+# Compiled apart from the layer's batches (in a group of its own), so that the unity batches of the files before it stay as they were.
+set_source_files_properties(ui/screens/games/native_game_picture.cpp PROPERTIES UNITY_GROUP ui_native_games)
 # The native player's controller mapping page and its controller test.
 list(APPEND TARVO_APP_SOURCES
   ui/screens/games/controller_mapping_state.h ui/screens/games/controller_mapping_state.cpp
   ui/screens/games/controller_test_panel_state.h ui/screens/games/controller_test_panel_state.cpp
 )
 set_source_files_properties(ui/screens/games/controller_mapping_state.cpp ui/screens/games/controller_test_panel_state.cpp
-  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  PROPERTIES UNITY_GROUP ui_native_games)
 # The poster card drawn in C++.
 list(APPEND TARVO_APP_SOURCES ui/screens/games/game_poster_card_item.h ui/screens/games/game_poster_card_item.cpp)
-set_source_files_properties(ui/screens/games/game_poster_card_item.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(ui/screens/games/game_poster_card_item.cpp PROPERTIES UNITY_GROUP ui_native_games)

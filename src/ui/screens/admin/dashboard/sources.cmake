@@ -18,4 +18,4 @@ set_source_files_properties(
   ui/screens/admin/dashboard/admin_dashboard_model.cpp ui/screens/admin/dashboard/admin_session_sheet_model.cpp
   ui/screens/admin/dashboard/admin_activity_screen_model.cpp ui/screens/admin/dashboard/activity_date_range_picker.cpp
   ui/screens/admin/dashboard/admin_content_analytics_screen_model.cpp
-  PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  PROPERTIES UNITY_GROUP ui_admin_server_pages)

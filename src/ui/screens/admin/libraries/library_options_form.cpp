@@ -8,7 +8,7 @@ namespace tarvo {
 
 namespace {
 
-using Kind = LibraryOptionsForm::RowKind;
+using OptionKind = LibraryOptionsForm::RowKind;
 
 QVariantList codePairs(const QList<LibraryCodeOption> &options)
 {
@@ -28,7 +28,7 @@ public:
     {
         close();
         LibraryOptionRow row;
-        row.kind = int(Kind::Section);
+        row.kind = int(OptionKind::Section);
         row.title = title;
         row.icon = QString::fromLatin1(icon);
         m_rows.append(row);
@@ -38,7 +38,7 @@ public:
     {
         close();
         LibraryOptionRow row;
-        row.kind = int(Kind::Label);
+        row.kind = int(OptionKind::Label);
         row.title = title;
         row.icon = QString::fromLatin1(icon);
         m_rows.append(row);
@@ -46,7 +46,7 @@ public:
     void toggle(const char *key, const QString &title, const QString &subtitle = QString())
     {
         LibraryOptionRow row;
-        row.kind = int(Kind::Switch);
+        row.kind = int(OptionKind::Switch);
         row.key = QString::fromLatin1(key);
         row.title = title;
         row.subtitle = subtitle;
@@ -91,7 +91,7 @@ LibraryOptionRow codeRow(const LibraryEditorState &state, const char *key, const
     row.codes = codePairs(options);
     row.hint = hint;
     // No list to pick from: a free text field with the hint.
-    row.kind = options.isEmpty() ? int(Kind::Text) : int(Kind::Code);
+    row.kind = options.isEmpty() ? int(OptionKind::Text) : int(OptionKind::Code);
     return row;
 }
 
@@ -135,7 +135,7 @@ QList<LibraryOptionRow> libraryOptionRows(const LibraryEditorState &state, const
               12);
     {
         LibraryOptionRow row;
-        row.kind = int(Kind::Choice);
+        row.kind = int(OptionKind::Choice);
         row.key = QStringLiteral("AutomaticRefreshIntervalDays");
         row.title = t.adminLibRefreshInterval();
         for (int days : libraryRefreshIntervals())
@@ -153,7 +153,7 @@ QList<LibraryOptionRow> libraryOptionRows(const LibraryEditorState &state, const
         b.toggle("EnableEmbeddedEpisodeInfos", t.adminLibEmbeddedEpisodeInfos());
     {
         LibraryOptionRow row;
-        row.kind = int(Kind::Choice);
+        row.kind = int(OptionKind::Choice);
         row.key = QStringLiteral("AllowEmbeddedSubtitles");
         row.title = t.adminLibAllowEmbeddedSubtitles();
         row.choices = {t.adminLibEmbeddedAllowAll(), t.adminLibEmbeddedAllowText(), t.adminLibEmbeddedAllowImage(),
@@ -179,7 +179,7 @@ QList<LibraryOptionRow> libraryOptionRows(const LibraryEditorState &state, const
         b.section(t.adminLibrarySectionSeries(), "live_tv");
         b.toggle("EnableAutomaticSeriesGrouping", t.adminLibAutomaticSeriesGrouping());
         LibraryOptionRow row;
-        row.kind = int(Kind::Text);
+        row.kind = int(OptionKind::Text);
         row.key = QStringLiteral("SeasonZeroDisplayName");
         row.title = t.adminLibSeasonZeroName();
         row.text = state.options.text(row.key);

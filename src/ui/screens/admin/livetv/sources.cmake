@@ -3,7 +3,7 @@ set(TARVO_ADMIN_LIVETV_SOURCES
   ui/screens/admin/livetv/live_tv_dialog_fields.h ui/screens/admin/livetv/live_tv_dialog_fields.cpp
   ui/screens/admin/livetv/admin_live_tv_screen_model.h ui/screens/admin/livetv/admin_live_tv_screen_model.cpp
 )
-set_source_files_properties(${TARVO_ADMIN_LIVETV_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(${TARVO_ADMIN_LIVETV_SOURCES} PROPERTIES UNITY_GROUP ui_admin_server_pages)
 list(APPEND TARVO_APP_SOURCES ${TARVO_ADMIN_LIVETV_SOURCES})
 list(APPEND TARVO_APP_QML
   ui/screens/admin/livetv/AdminLiveTvScreen.qml

@@ -5,7 +5,7 @@ set(TARVO_ADMIN_METADATA_SOURCES
 )
 # Built apart from the layer's unity batches, so that adding them does not
 # regroup (and recompile) the rest of the layer.
-set_source_files_properties(${TARVO_ADMIN_METADATA_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(${TARVO_ADMIN_METADATA_SOURCES} PROPERTIES UNITY_GROUP ui_admin_pages)
 list(APPEND TARVO_APP_SOURCES ${TARVO_ADMIN_METADATA_SOURCES})
 list(APPEND TARVO_APP_QML
   ui/screens/admin/metadata/AdminMetadataEditScreen.qml

@@ -5,7 +5,7 @@ set(TARVO_ADMIN_SETTINGS_SOURCES
   ui/screens/admin/settings/settings_forms.cpp
   ui/screens/admin/settings/branding_splash_model.h ui/screens/admin/settings/branding_splash_model.cpp
 )
-set_source_files_properties(${TARVO_ADMIN_SETTINGS_SOURCES} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(${TARVO_ADMIN_SETTINGS_SOURCES} PROPERTIES UNITY_GROUP ui_admin_pages)
 list(APPEND TARVO_APP_SOURCES ${TARVO_ADMIN_SETTINGS_SOURCES})
 list(APPEND TARVO_APP_QML
   ui/screens/admin/settings/SettingsFormPage.qml
