@@ -7,9 +7,12 @@
 // its own). Each side runs in a process of its own (the application's is this
 // program started again with --side app), on one virtual display this program
 // starts. A side's figure is taken once its window drew nothing for a second
-// (at most 15 s after it opened). Prints the resident memory of both, the
-// application's largest mappings by resident size, its growth after the ten
-// pages and a last line "ratio app/bare: X" of the resident memory on home.
+// (at most 15 s after it opened), the application's once, too, every page the
+// router removed is gone (it keeps one alive for a moment after it is left);
+// the application's figures of a second without frames alone are printed
+// beside them. Prints the resident memory of both, the application's largest
+// mappings by resident size, its growth after the ten pages and a last line
+// "ratio app/bare: X" of the resident memory on home.
 #include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
 #include "data/artwork/artwork_stack.h"
@@ -59,6 +62,33 @@ constexpr int kSettleQuietMs = 1000;
 constexpr int kSettleLimitMs = 15000;
 
 void settle(QQuickWindow *window) { bench::settleWindow(window, kSettleQuietMs, kSettleLimitMs); }
+
+// The router keeps a page (and a shell) it removed alive for a while, so an
+// outgoing transition can still read it. The application rests on home only
+// once every one of them is gone.
+bool noRemovedPagesAlive(AppRouter &router)
+{
+    const QList<QObject *> shown = router.viewSlots();
+    for (QObject *child : router.children()) {
+        if (auto *page = qobject_cast<RoutePage *>(child); page && page->isClosed())
+            return false;
+        if (qobject_cast<RouteShell *>(child) && !shown.contains(child))
+            return false;
+    }
+    return true;
+}
+
+// Waits until the application rests: every removed page gone, then no new
+// frame for a second.
+bool rest(AppRouter &router, QQuickWindow *window)
+{
+    if (!QTest::qWaitFor([&] { return noRemovedPagesAlive(router); }, kSettleLimitMs)) {
+        std::fprintf(stderr, "a removed page stayed alive (path %s)\n", qPrintable(router.path()));
+        return false;
+    }
+    settle(window);
+    return true;
+}
 
 // A "Name: value kB" field of a file under /proc/self, 0 when absent.
 qint64 procFieldKb(const QString &path, const char *field)
@@ -147,6 +177,10 @@ int appSide(int argc, char *argv[], const QString &origin, const QStringList &it
         return 1;
     AppRouter &router = app.navigation().router();
     settle(window);
+    printFigure("rss home unrested", statusKb("VmRSS"));
+    printFigure("anonymous home unrested", rollupKb("Anonymous"));
+    if (!rest(router, window))
+        return 1;
     printFigure("rss home", statusKb("VmRSS"));
     printFigure("anonymous home", rollupKb("Anonymous"));
     printFigure("image cache home", app.artwork() ? app.artwork()->memory().bytes() / 1024 : 0);
@@ -169,6 +203,12 @@ int appSide(int argc, char *argv[], const QString &origin, const QStringList &it
         settle(window);
     }
     printFigure("pages", opened);
+    // As measured before: a second without frames after the last page went
+    // back, while that page may still be alive.
+    printFigure("rss after pages unrested", statusKb("VmRSS"));
+    printFigure("anonymous after pages unrested", rollupKb("Anonymous"));
+    if (!rest(router, window))
+        return 1;
     printFigure("rss after pages", statusKb("VmRSS"));
     printFigure("anonymous after pages", rollupKb("Anonymous"));
     printFigure("image cache after pages", app.artwork() ? app.artwork()->memory().bytes() / 1024 : 0);
@@ -262,6 +302,14 @@ int parent(int argc, char *argv[])
     std::printf("app on home after %lld item pages: %.1f MB resident (growth %.1f %%)\n",
                 static_cast<long long>(ours->value(QStringLiteral("pages"))), afterMb,
                 homeMb > 0 ? (afterMb - homeMb) * 100.0 / homeMb : 0.0);
+    const double unrestedHomeMb = double(ours->value(QStringLiteral("rss home unrested"))) / 1024.0;
+    const double unrestedAfterMb = double(ours->value(QStringLiteral("rss after pages unrested"))) / 1024.0;
+    std::printf("a second without frames, removed pages maybe still alive: %.1f MB on home, %.1f MB after the "
+                "pages (growth %.1f %%; anonymous %.1f MB, %.1f MB)\n",
+                unrestedHomeMb, unrestedAfterMb,
+                unrestedHomeMb > 0 ? (unrestedAfterMb - unrestedHomeMb) * 100.0 / unrestedHomeMb : 0.0,
+                double(ours->value(QStringLiteral("anonymous home unrested"))) / 1024.0,
+                double(ours->value(QStringLiteral("anonymous after pages unrested"))) / 1024.0);
     // Files mapped (libraries, fonts) may leave memory when the system needs
     // it; the anonymous part is what the program itself holds.
     std::printf("of it, anonymous memory: %.1f MB on home, %.1f MB after the pages\n",

@@ -13,6 +13,7 @@
 #include "../support/clip_server.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -20,6 +21,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -72,7 +74,31 @@ private:
     qint64 m_longest = 0;
 };
 
-bool waitFor(const std::function<bool()> &condition, int ms = 30000) { return QTest::qWaitFor(condition, ms); }
+// Runs events until the condition holds or ms have passed; false then. It
+// sleeps until the next event as the application's event loop does: QTest's
+// waits sleep 10 ms between passes, so the window's frames were ticked by
+// that polling (gaps of 10 ms and more) instead of by the scene graph.
+bool waitFor(const std::function<bool()> &condition, int ms = 30000)
+{
+    QElapsedTimer limit;
+    limit.start();
+    QTimer wake; // for the limit
+    wake.start(std::min(ms, 100));
+    while (!condition()) {
+        if (limit.elapsed() >= ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Runs events for ms, as waitFor does.
+void runEventsFor(int ms)
+{
+    QElapsedTimer length;
+    length.start();
+    waitFor([&] { return length.elapsed() >= ms; }, ms + 1000);
+}
 
 // Opens, seeks three times and switches both tracks; false when a step did
 // not finish. Takes about as long as the playback it drives.
@@ -172,7 +198,7 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
     GapMeter meter(window);
-    QTest::qWait(1000); // warm-up: the first frames
+    runEventsFor(1000); // warm-up: the first frames
 
     std::vector<double> idle;
     std::vector<double> open;
@@ -184,9 +210,9 @@ int main(int argc, char **argv)
             return 1;
         open.push_back(meter.stopMs());
         const qint64 playedMs = length.elapsed();
-        QTest::qWait(500);
+        runEventsFor(500);
         meter.start();
-        QTest::qWait(int(playedMs));
+        runEventsFor(int(playedMs));
         idle.push_back(meter.stopMs());
         std::printf("round %d: longest gap %.1f ms playing (%lld ms), %.1f ms idle\n", round + 1, open.back(),
                     static_cast<long long>(playedMs), idle.back());

@@ -1,3 +1,4 @@
+#include "data/catalogue/overview_text.h"
 #include "data/models/aggregated_item.h"
 #include "data/models/server_item_records.h"
 
@@ -11,7 +12,56 @@ using namespace tarvo::test;
 using nlohmann::json;
 
 namespace {
+
+// What a card and a list read of a record, one "name=value" per getter in a
+// fixed order; "!" where the getter raised.
+QString cardReads(const AggregatedItem &i)
+{
+    QStringList out;
+    const auto add = [&](const char *name, auto read) {
+        QString value;
+        try {
+            value = read();
+        } catch (const ItemDataError &) {
+            value = QStringLiteral("!");
+        }
+        out << QString::fromLatin1(name) + u'=' + value;
+    };
+    const auto text = [](const std::optional<QString> &v) { return v ? u'"' + *v + u'"' : QStringLiteral("-"); };
+    const auto number = [](const auto &v) { return v ? QString::number(*v) : QStringLiteral("-"); };
+    add("raw", [&] { return QString::fromUtf8(i.rawType().data(), qsizetype(i.rawType().size())); });
+    add("type", [&] { return text(i.type()); });
+    add("name", [&] { return text(i.name()); });
+    add("title", [&] { return text(i.displayTitle()); });
+    add("subtitle", [&] { return text(i.subtitle()); });
+    add("series", [&] { return text(i.seriesName()); });
+    add("season", [&] { return number(i.parentIndexNumber()); });
+    add("episode", [&] { return number(i.indexNumber()); });
+    add("year", [&] { return number(i.productionYear()); });
+    add("rating", [&] { return text(i.officialRating()); });
+    add("community", [&] { return number(i.communityRating()); });
+    add("ticks", [&] { return number(i.runTimeTicks()); });
+    add("played", [&] { return QString::number(i.isPlayed()); });
+    add("favorite", [&] { return QString::number(i.isFavorite()); });
+    add("position", [&] { return number(i.playbackPositionTicks()); });
+    add("percent", [&] { return number(i.playedPercentage()); });
+    add("unplayed", [&] { return number(i.unplayedItemCount()); });
+    add("watch", [&] {
+        const WatchState w = watchStateOf(i);
+        return QStringLiteral("%1%2%3%4").arg(int(w.canResume)).arg(int(w.isUnwatched)).arg(int(w.isWatched)).arg(int(w.isPartiallyWatched));
+    });
+    add("primary", [&] { return text(i.primaryImageTag()); });
+    add("backdrops", [&] { return i.backdropImageTags().join(u','); });
+    add("vcodec", [&] { return text(i.videoCodec()); });
+    add("resolution", [&] { return text(i.videoResolution()); });
+    add("hdr", [&] { return text(i.hdrType()); });
+    add("acodec", [&] { return text(i.audioCodec()); });
+    add("channels", [&] { return number(i.audioChannels()); });
+    add("layout", [&] { return text(i.channelLayout()); });
+    return out.join(u' ');
 }
+
+} // namespace
 
 class AggregatedItemTest : public QObject {
     Q_OBJECT
@@ -32,6 +82,8 @@ private slots:
     void patchedCopiesReadTheirOwnMap();
     void recordsOfServerLists_data();
     void recordsOfServerLists();
+    void cardReadsOfVariedItems_data();
+    void cardReadsOfVariedItems();
 };
 
 void AggregatedItemTest::missingUserDataReadsDefaults()
@@ -267,3 +319,162 @@ void AggregatedItemTest::recordsOfServerLists()
 
 TARVO_TEST_GUILESS_MAIN(AggregatedItemTest)
 #include "test_aggregated_item.moc"
+
+// What cards and lists read of records of every kind, with values missing,
+// of another JSON type or in another form: the values kept when a record is
+// made read as the map does, and raise where it raises.
+void AggregatedItemTest::cardReadsOfVariedItems_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char *name, const char *raw, const char *expected) {
+        QTest::newRow(name) << QByteArray(raw) << QString::fromUtf8(expected);
+    };
+    row("empty", R"({})",
+        R"e(raw= type=- name="" title="" subtitle=- series=- season=- episode=- year=- rating=- community=- )e"
+        R"e(ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=- backdrops= )e"
+        R"e(vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("film", R"({"Type":"Movie","Name":"Night Train","ProductionYear":2019,"OfficialRating":"R","CommunityRating":7.5,
+        "RunTimeTicks":72000000000,"ImageTags":{"Primary":"p1","Logo":"l1"},"BackdropImageTags":["b1","b2"],
+        "UserData":{"Played":true,"IsFavorite":true,"PlaybackPositionTicks":0,"PlayCount":1},
+        "MediaStreams":[{"Type":"Video","Codec":"hevc","Width":3840,"Height":2160,"VideoRange":"HDR","VideoRangeType":"HDR10"},
+                        {"Type":"Audio","Codec":"eac3","Channels":6,"IsDefault":true}]})",
+        R"e(raw=Movie type="Movie" name="Night Train" title="Night Train" subtitle="2019  • 4K" series=- )e"
+        R"e(season=- episode=- year=2019 rating="R" community=7.5 ticks=72000000000 played=1 favorite=1 )e"
+        R"e(position=0 percent=- unplayed=- watch=0010 primary="p1" backdrops=b1,b2 vcodec="hevc" )e"
+        R"e(resolution="4K" hdr="HDR10" acodec="eac3" channels=6 layout="5.1")e");
+    row("episode", R"({"Type":"Episode","Name":"Pilot","SeriesName":" Show ","ParentIndexNumber":2,"IndexNumber":5,
+        "UserData":{"PlaybackPositionTicks":36000000000,"PlayedPercentage":40.5,"Played":false},
+        "MediaStreams":[{"Type":"Video","Codec":"h264","Width":1920,"Height":1080,"IsInterlaced":true}]})",
+        R"e(raw=Episode type="Episode" name="Pilot" title=" Show  - S2:E5 - Pilot" subtitle="S2:E5 - Show" )e"
+        R"e(series=" Show " season=2 episode=5 year=- rating=- community=- ticks=- played=0 favorite=0 )e"
+        R"e(position=36000000000 percent=40.5 unplayed=- watch=1001 primary=- backdrops= vcodec="h264" )e"
+        R"e(resolution="1080i" hdr=- acodec=- channels=- layout=-)e");
+    row("episode numbers in other forms", R"({"Type":"Episode","Name":"N","SeriesName":"S","ParentIndexNumber":"3",
+        "IndexNumber":4.0,"ProductionYear":"2001"})",
+        R"e(raw=Episode type="Episode" name="N" title="S - S3:E4 - N" subtitle="S3:E4 - S" series="S" )e"
+        R"e(season=3 episode=4 year=2001 rating=- community=- ticks=- played=0 favorite=0 position=- )e"
+        R"e(percent=- unplayed=- watch=0100 primary=- backdrops= vcodec=- resolution=- hdr=- acodec=- )e"
+        R"e(channels=- layout=-)e");
+    row("episode without series", R"({"Type":"Episode","Name":"N","ParentIndexNumber":1,"IndexNumber":2})",
+        R"e(raw=Episode type="Episode" name="N" title="N" subtitle="S1:E2" series=- season=1 episode=2 )e"
+        R"e(year=- rating=- community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- )e"
+        R"e(watch=0100 primary=- backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("episode without numbers", R"({"Type":"Episode","Name":"N","SeriesName":"S","ProductionYear":1999})",
+        R"e(raw=Episode type="Episode" name="N" title="N" subtitle="S" series="S" season=- episode=- )e"
+        R"e(year=1999 rating=- community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- )e"
+        R"e(watch=0100 primary=- backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("episode with a numeric series", R"({"Type":"Episode","Name":"N","SeriesName":7,"ParentIndexNumber":1,"IndexNumber":2})",
+        R"e(raw=Episode type="Episode" name="N" title=! subtitle=! series=! season=1 episode=2 year=- )e"
+        R"e(rating=- community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 )e"
+        R"e(primary=- backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("episode with a subtitle", R"({"Type":"Episode","Name":"N","Subtitle":"Own","SeriesName":"S","ParentIndexNumber":1,"IndexNumber":2})",
+        R"e(raw=Episode type="Episode" name="N" title="S - S1:E2 - N" subtitle="Own" series="S" season=1 )e"
+        R"e(episode=2 year=- rating=- community=- ticks=- played=0 favorite=0 position=- percent=- )e"
+        R"e(unplayed=- watch=0100 primary=- backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- )e"
+        R"e(layout=-)e");
+    row("series all seen", R"({"Type":"Series","Name":"S","RecursiveItemCount":10,"UserData":{"UnplayedItemCount":0}})",
+        R"e(raw=Series type="Series" name="S" title="S" subtitle=- series=- season=- episode=- year=- )e"
+        R"e(rating=- community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=0 watch=0010 )e"
+        R"e(primary=- backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("season part seen", R"({"Type":"Season","Name":"S1","ChildCount":8,"UserData":{"UnplayedItemCount":"3","Played":false}})",
+        R"e(raw=Season type="Season" name="S1" title="S1" subtitle=- series=- season=- episode=- year=- )e"
+        R"e(rating=- community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=3 watch=0001 )e"
+        R"e(primary=- backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("box set unseen", R"({"Type":"BoxSet","Name":"B","ChildCount":4,"UserData":{"UnplayedItemCount":4}})",
+        R"e(raw=BoxSet type="BoxSet" name="B" title="B" subtitle=- series=- season=- episode=- year=- )e"
+        R"e(rating=- community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=4 watch=0100 )e"
+        R"e(primary=- backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("user data a text", R"({"Type":"Movie","Name":"M","UserData":"x"})",
+        R"e(raw=Movie type="Movie" name="M" title="M" subtitle=- series=- season=- episode=- year=- rating=- )e"
+        R"e(community=- ticks=- played=! favorite=! position=! percent=! unplayed=! watch=! primary=- )e"
+        R"e(backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("user data odd values", R"({"Type":"Movie","Name":"M","UserData":{"Played":"yes","IsFavorite":1,
+        "PlaybackPositionTicks":"70000","PlayedPercentage":"12","UnplayedItemCount":2.7}})",
+        R"e(raw=Movie type="Movie" name="M" title="M" subtitle=- series=- season=- episode=- year=- rating=- )e"
+        R"e(community=- ticks=- played=! favorite=! position=70000 percent=! unplayed=2 watch=! primary=- )e"
+        R"e(backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("user data null", R"({"Type":"Movie","Name":"M","UserData":null})",
+        R"e(raw=Movie type="Movie" name="M" title="M" subtitle=- series=- season=- episode=- year=- rating=- )e"
+        R"e(community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=- )e"
+        R"e(backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("other kind", R"({"Type":"LiveTvProgram","Name":"News","ProductionYear":2024})",
+        R"e(raw=LiveTvProgram type="LiveTvProgram" name="News" title="News" subtitle="2024" series=- )e"
+        R"e(season=- episode=- year=2024 rating=- community=- ticks=- played=0 favorite=0 position=- )e"
+        R"e(percent=- unplayed=- watch=0100 primary=- backdrops= vcodec=- resolution=- hdr=- acodec=- )e"
+        R"e(channels=- layout=-)e");
+    row("kind a number", R"({"Type":5,"Name":"X"})",
+        R"e(raw= type=! name="X" title="X" subtitle=- series=- season=- episode=- year=- rating=- )e"
+        R"e(community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=- )e"
+        R"e(backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("kind in lower case", R"({"Type":"movie","Name":"X"})",
+        R"e(raw=movie type="movie" name="X" title="X" subtitle=- series=- season=- episode=- year=- rating=- )e"
+        R"e(community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=- )e"
+        R"e(backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("name a number", R"({"Type":"Movie","Name":5,"OfficialRating":12})",
+        R"e(raw=Movie type="Movie" name=! title=! subtitle=- series=- season=- episode=- year=- rating=! )e"
+        R"e(community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=- )e"
+        R"e(backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("streams, default audio later", R"({"Type":"Movie","MediaStreams":[
+        {"Type":"Audio","Codec":"aac","Channels":2},{"Type":"Subtitle","Codec":"srt"},
+        {"Type":"Audio","Codec":"dts","Channels":8,"IsDefault":true},{"Type":"Audio","Codec":"flac","IsDefault":true}]})",
+        R"e(raw=Movie type="Movie" name="" title="" subtitle=- series=- season=- episode=- year=- rating=- )e"
+        R"e(community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=- )e"
+        R"e(backdrops= vcodec=- resolution=- hdr=- acodec="dts" channels=8 layout="7.1")e");
+    row("streams, no default audio", R"({"MediaStreams":[{"Type":"Audio","Codec":"opus"},{"Type":"Audio","Codec":"mp3"}]})",
+        R"e(raw= type=- name="" title="" subtitle=- series=- season=- episode=- year=- rating=- community=- )e"
+        R"e(ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=- backdrops= )e"
+        R"e(vcodec=- resolution=- hdr=- acodec="opus" channels=- layout=-)e");
+    row("streams, the second video ranged", R"({"Type":"Movie","ProductionYear":2000,"MediaStreams":[
+        {"Type":"Video","Codec":"prores","Width":1280,"Height":720,"VideoRange":"SDR","VideoRangeType":"SDR"},
+        {"Type":"Video","Codec":"av1","Width":640,"Height":360,"VideoRangeType":"DOVI"}]})",
+        R"e(raw=Movie type="Movie" name="" title="" subtitle="2000  • 720p" series=- season=- episode=- )e"
+        R"e(year=2000 rating=- community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- )e"
+        R"e(watch=0100 primary=- backdrops= vcodec="prores" resolution="720p" hdr="DOVI" acodec=- channels=- )e"
+        R"e(layout=-)e");
+    row("range type null, range set", R"({"MediaStreams":[{"Type":"Video","VideoRangeType":null,"VideoRange":"HLG","Width":700,"Height":300}]})",
+        R"e(raw= type=- name="" title="" subtitle="480p" series=- season=- episode=- year=- rating=- )e"
+        R"e(community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=- )e"
+        R"e(backdrops= vcodec=- resolution="480p" hdr="HLG" acodec=- channels=- layout=-)e");
+    row("range type a number", R"({"MediaStreams":[{"Type":"Video","VideoRangeType":5,"Width":500,"Height":300,"Codec":7}]})",
+        R"e(raw= type=- name="" title="" subtitle="SD" series=- season=- episode=- year=- rating=- )e"
+        R"e(community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=- )e"
+        R"e(backdrops= vcodec=! resolution="SD" hdr=! acodec=- channels=- layout=-)e");
+    row("streams not a list", R"({"MediaStreams":{"Type":"Video","Codec":"h264"}})",
+        R"e(raw= type=- name="" title="" subtitle=- series=- season=- episode=- year=- rating=- community=- )e"
+        R"e(ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=- backdrops= )e"
+        R"e(vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("streams with odd entries", R"({"MediaStreams":[3,"x",{"Codec":"h264"},{"Type":"Audio","Codec":"ac3","Channels":"6"}]})",
+        R"e(raw= type=- name="" title="" subtitle=- series=- season=- episode=- year=- rating=- community=- )e"
+        R"e(ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=- backdrops= )e"
+        R"e(vcodec=- resolution=- hdr=- acodec="ac3" channels=6 layout="5.1")e");
+    row("album", R"({"Type":"MusicAlbum","Name":"A","AlbumArtist":" Artist ","ProductionYear":1999})",
+        R"e(raw=MusicAlbum type="MusicAlbum" name="A" title="A" subtitle="Artist (1999)" series=- season=- )e"
+        R"e(episode=- year=1999 rating=- community=- ticks=- played=0 favorite=0 position=- percent=- )e"
+        R"e(unplayed=- watch=0110 primary=- backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- )e"
+        R"e(layout=-)e");
+    row("song", R"({"Type":"Audio","Name":"T","Artists":["One","Two"],"MediaStreams":[{"Type":"Audio","Codec":"alac","Channels":1}]})",
+        R"e(raw=Audio type="Audio" name="T" title="T" subtitle="One" series=- season=- episode=- year=- )e"
+        R"e(rating=- community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 )e"
+        R"e(primary=- backdrops= vcodec=- resolution=- hdr=- acodec="alac" channels=1 layout="Mono")e");
+    row("image tags odd", R"({"Type":"Movie","ImageTags":{"Primary":""},"BackdropImageTags":[null,"b",3]})",
+        R"e(raw=Movie type="Movie" name="" title="" subtitle=- series=- season=- episode=- year=- rating=- )e"
+        R"e(community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary="" )e"
+        R"e(backdrops=b,3 vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("image tags a list", R"({"Type":"Movie","ImageTags":["p"]})",
+        R"e(raw=Movie type="Movie" name="" title="" subtitle=- series=- season=- episode=- year=- rating=- )e"
+        R"e(community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=! )e"
+        R"e(backdrops= vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+}
+
+void AggregatedItemTest::cardReadsOfVariedItems()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(QString, expected);
+    const AggregatedItem record = serverItem(json::parse(raw.toStdString()));
+    const QString reads = cardReads(record);
+    QCOMPARE(reads, expected);
+    // A copy and a second read give the same.
+    const AggregatedItem copy = record;
+    QCOMPARE(cardReads(copy), reads);
+}

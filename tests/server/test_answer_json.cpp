@@ -74,6 +74,27 @@ std::string listAnswer(std::size_t size, char close = ']')
     return R"({"Items":)" + listItems(size, close) + R"(,"TotalRecordCount":1})";
 }
 
+// An object of count members with keys in no order (some alike in their
+// first eight bytes), about one in eight a repeat of an earlier key, every
+// fifth holding an object whose keys are in no order either.
+std::string shuffledMembers(int count)
+{
+    std::string text = "{";
+    std::uint32_t state = 12345;
+    const auto next = [&] { return state = state * 1103515245u + 12345u, (state >> 8) % 100000u; };
+    std::vector<std::uint32_t> keys;
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t key = i % 8 == 7 ? keys[std::size_t(i / 2)] : next();
+        keys.push_back(key);
+        text += std::string(i ? "," : "") + "\"PrefixKey" + std::to_string(key % 1000) + "_" + std::to_string(key) + "\":";
+        if (i % 5 == 0)
+            text += "{\"q" + std::to_string(next()) + "\":1,\"b" + std::to_string(next()) + "\":[2],\"q\":3}";
+        else
+            text += std::to_string(i);
+    }
+    return text + "}";
+}
+
 class AnswerJsonTest : public QObject {
     Q_OBJECT
 
@@ -105,6 +126,12 @@ void AnswerJsonTest::edgeCasesAgreeWithNlohmann()
         "[\"\\u0000\"]", "\"\\u0000\"", "{\"\":\"\"}", "[[[[[[[[]]]]]]]]", "[{}, [], \"\", 0, null, true, false]",
         // members out of key order, and a repeat after a later key
         "{\"b\":1,\"a\":2,\"c\":{\"z\":1,\"y\":2},\"a\":3,\"ab\":4,\"\":5}",
+        // keys alike in their first eight bytes or more, a key before its extensions, bytes above 127 and
+        // NUL in keys, and objects nested in members that come before and after them in key order
+        "{\"ParentIndexNumber\":1,\"ParentBackdropImageTags\":2,\"ParentBackdropItemId\":3,\"Parent\":4,\"ParentI\":5,"
+        "\"ParentIndexNumber\":6,\"ParentIndexNumbe\":7}",
+        "{\"\xC3\xA9t\xC3\xA9\":1,\"zz\":2,\"\\u0000\":3,\"\":4,\"a\\u0000\":5,\"a\":6,\"a\\u0000b\":7,\"\xC3\xBF\":8,\"\\u00e9t\\u00e9\":9}",
+        "{\"z\":{\"y\":{\"x\":1,\"w\":2},\"v\":{\"u\":3}},\"b\":{\"d\":1,\"c\":{\"f\":1,\"e\":2}},\"a\":[{\"k\":1,\"j\":2}],\"b\":{\"g\":{\"i\":1,\"h\":2}}}",
         // strings scanned 16 bytes at a time: a byte to stop at just before, on and after a block's end
         "\"0123456789abcd\\n0123456789abcdef\"", "\"0123456789abcde\\n\"", "\"0123456789abcdef\\n\"",
         "\"0123456789abcde\xC3\xA9xyz\"", "\"0123456789abcdef\xC3\xA9" "0123456789abcdef\"", "\"0123456789abcdef\x1F\"",
@@ -134,6 +161,12 @@ void AnswerJsonTest::edgeCasesAgreeWithNlohmann()
         listAnswer(3 << 20), listItems(2 << 20), R"({"Small":[1,2,3],"Items":)" + listItems(2 << 20) + R"(,"Last":[4]})",
         R"({"Items":[1],"Items":)" + listItems(2 << 20) + R"(,"Items":[0,1]})",
         R"({"Items":)" + listItems(2 << 20) + R"(,"Items":"later"})",
+        // large texts with a "-0" number at either end, or "-0" runs in strings only
+        R"({"Items":)" + listItems(2 << 20) + R"(,"Zero":-0})", "[-0," + listItems(2 << 20).substr(1),
+        R"({"Hash":"R-0]S,x-0}","Items":)" + listItems(2 << 20) + R"(,"Last":"a-0,"})",
+        // objects of many members in no order, some repeated, some holding objects of their own; the
+        // larger one more than the builders keep room for afterwards
+        shuffledMembers(600), shuffledMembers(5000), "[" + shuffledMembers(5000) + "," + shuffledMembers(30) + "]",
     };
     for (const std::string &text : longCases) {
         const tarvo::test::CaseLabel label(printable(text));

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <mutex>
 
 namespace tarvo {
@@ -45,6 +46,24 @@ bool isKind(const Json &stream, std::string_view kind)
 std::optional<QString> textOf(const Json *obj, std::string_view key)
 {
     return jsonread::text(jsonread::find(obj, key), key);
+}
+
+// The decimal digits of n (a "-" before them when negative), as
+// QString::number and QString::arg write them, added to out.
+void appendDecimal(QString &out, std::int64_t n)
+{
+    char digits[24];
+    const char *end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(QLatin1String(digits, qsizetype(end - digits)));
+}
+
+// "S<season>:E<episode>" added to out.
+void appendEpisodeCode(QString &out, std::int64_t season, std::int64_t episode)
+{
+    out += u'S';
+    appendDecimal(out, season);
+    out += QLatin1String(":E");
+    appendDecimal(out, episode);
 }
 
 // A JSON integer as it is; anything else, a real or a numeric text too, none.
@@ -100,6 +119,106 @@ int hotKeySlot(std::string_view key)
     }
 }
 
+// The members of "UserData" that lists read, found in one pass over it.
+enum UserDataKey : int {
+    kUserPlayed,
+    kUserFavorite,
+    kUserPosition,
+    kUserPercentage,
+    kUserUnplayed,
+    kUserKeyCount
+};
+
+int userDataSlot(std::string_view key)
+{
+    const auto is = [&](std::string_view name) { return key == name; };
+    switch (key.size()) {
+    case 6: return is("Played") ? kUserPlayed : -1;
+    case 10: return is("IsFavorite") ? kUserFavorite : -1;
+    case 16: return is("PlayedPercentage") ? kUserPercentage : -1;
+    case 17: return is("UnplayedItemCount") ? kUserUnplayed : -1;
+    case 21: return is("PlaybackPositionTicks") ? kUserPosition : -1;
+    default: return -1;
+    }
+}
+
+// Texts that most records of a list share (their kind, their codecs), each
+// made once: a record with one of them keeps no text of its own for it.
+struct SharedText {
+    std::string_view raw;
+    QString text;
+};
+
+template <std::size_t N>
+const SharedText *sharedText(const std::array<SharedText, N> &known, std::string_view raw)
+{
+    for (const SharedText &entry : known)
+        if (entry.raw == raw)
+            return &entry;
+    return nullptr;
+}
+
+const SharedText *knownType(std::string_view raw)
+{
+    static const std::array<SharedText, 21> known = {{
+        {"Movie", QStringLiteral("Movie")},
+        {"Episode", QStringLiteral("Episode")},
+        {"Series", QStringLiteral("Series")},
+        {"Season", QStringLiteral("Season")},
+        {"BoxSet", QStringLiteral("BoxSet")},
+        {"MusicAlbum", QStringLiteral("MusicAlbum")},
+        {"MusicArtist", QStringLiteral("MusicArtist")},
+        {"MusicVideo", QStringLiteral("MusicVideo")},
+        {"Audio", QStringLiteral("Audio")},
+        {"AudioBook", QStringLiteral("AudioBook")},
+        {"Book", QStringLiteral("Book")},
+        {"Video", QStringLiteral("Video")},
+        {"Trailer", QStringLiteral("Trailer")},
+        {"Folder", QStringLiteral("Folder")},
+        {"CollectionFolder", QStringLiteral("CollectionFolder")},
+        {"Playlist", QStringLiteral("Playlist")},
+        {"Photo", QStringLiteral("Photo")},
+        {"PhotoAlbum", QStringLiteral("PhotoAlbum")},
+        {"Person", QStringLiteral("Person")},
+        {"TvChannel", QStringLiteral("TvChannel")},
+        {"Program", QStringLiteral("Program")},
+    }};
+    return sharedText(known, raw);
+}
+
+// A stream's "Codec" as textOf reads it (raises when not a text).
+std::optional<QString> codecOf(const Json *stream)
+{
+    static const std::array<SharedText, 20> known = {{
+        {"h264", QStringLiteral("h264")},
+        {"hevc", QStringLiteral("hevc")},
+        {"av1", QStringLiteral("av1")},
+        {"vp9", QStringLiteral("vp9")},
+        {"vp8", QStringLiteral("vp8")},
+        {"mpeg2video", QStringLiteral("mpeg2video")},
+        {"mpeg4", QStringLiteral("mpeg4")},
+        {"vc1", QStringLiteral("vc1")},
+        {"aac", QStringLiteral("aac")},
+        {"ac3", QStringLiteral("ac3")},
+        {"eac3", QStringLiteral("eac3")},
+        {"dts", QStringLiteral("dts")},
+        {"truehd", QStringLiteral("truehd")},
+        {"flac", QStringLiteral("flac")},
+        {"mp3", QStringLiteral("mp3")},
+        {"opus", QStringLiteral("opus")},
+        {"vorbis", QStringLiteral("vorbis")},
+        {"alac", QStringLiteral("alac")},
+        {"pcm_s16le", QStringLiteral("pcm_s16le")},
+        {"pcm_s24le", QStringLiteral("pcm_s24le")},
+    }};
+    const Json *codec = jsonread::find(stream, "Codec");
+    if (jsonread::isString(codec)) {
+        if (const SharedText *shared = sharedText(known, jsonread::strView(codec)))
+            return shared->text;
+    }
+    return jsonread::text(codec, "Codec");
+}
+
 } // namespace
 
 // The typed lists of a record, each made on first use.
@@ -131,6 +250,11 @@ struct AggregatedItem::Fields {
     // pass when the record is made (nullptr: absent); the map is never
     // modified, so they stay valid as long as the record.
     std::array<const Json *, kHotKeyCount> hot{};
+    // The first video stream and the default audio stream (nullptr: none).
+    const Json *videoStream = nullptr;
+    const Json *audioStream = nullptr;
+    // "Type" when a string: a known kind's own text, else the map's.
+    std::string_view rawType;
     std::uint32_t raised = 0; // Field bits of the values not kept
     std::optional<QString> type;
     QString name;
@@ -147,6 +271,12 @@ struct AggregatedItem::Fields {
     std::optional<QString> videoResolution;
     std::optional<QString> audioCodec;
     std::optional<std::int64_t> audioChannels;
+    std::optional<std::int64_t> parentIndexNumber;
+    std::optional<std::int64_t> indexNumber;
+    std::optional<double> playedPercentage;
+    std::optional<std::int64_t> unplayedItemCount;
+    std::optional<QString> officialRating;
+    std::optional<QString> hdrType;
     mutable Lists lists;
 };
 
@@ -166,6 +296,10 @@ enum AggregatedItem::Field : std::uint32_t {
     kVideoResolution = 1u << 12,
     kAudioCodec = 1u << 13,
     kAudioChannels = 1u << 14,
+    kPlayedPercentage = 1u << 15,
+    kUnplayedItemCount = 1u << 16,
+    kOfficialRating = 1u << 17,
+    kHdrType = 1u << 18,
 };
 
 namespace {
@@ -183,8 +317,40 @@ void keepField(std::uint32_t &raised, std::uint32_t field, Slot &slot, Read read
 
 } // namespace
 
-// The hot members are found first; then each value is kept in turn, its
-// getter reading the map (through the hot slots) until it is.
+namespace {
+
+// One walk over the streams: the first video stream, and the first audio
+// stream marked default, else the first audio stream.
+void findStreams(const Json *streams, const Json *&video, const Json *&audio)
+{
+    video = nullptr;
+    audio = nullptr;
+    if (!streams || !streams->is_array())
+        return;
+    const Json *firstAudio = nullptr;
+    for (const auto &stream : *streams) {
+        if (!stream.is_object() || (video && audio))
+            continue;
+        const std::string_view kind = jsonread::strView(jsonread::find(stream, "Type"));
+        if (kind == "Video") {
+            if (!video)
+                video = &stream;
+        } else if (kind == "Audio" && !audio) {
+            if (jsonread::isTrue(jsonread::find(stream, "IsDefault")))
+                audio = &stream;
+            else if (!firstAudio)
+                firstAudio = &stream;
+        }
+    }
+    if (!audio)
+        audio = firstAudio;
+}
+
+} // namespace
+
+// The hot members are found first, then the streams and the user data's
+// members; then each value is kept in turn, its getter reading the map
+// (through the hot slots) until it is.
 void AggregatedItem::readFields()
 {
     auto f = std::make_shared<Fields>();
@@ -194,23 +360,45 @@ void AggregatedItem::readFields()
                 f->hot[std::size_t(slot)] = &value;
         }
     }
+    findStreams(f->hot[kHotMediaStreams], f->videoStream, f->audioStream);
+    const Json *typeValue = f->hot[kHotType];
+    const SharedText *known = jsonread::isString(typeValue) ? knownType(jsonread::strView(typeValue)) : nullptr;
+    f->rawType = known ? known->raw : jsonread::strView(typeValue);
+    f->parentIndexNumber = jsonread::toInt(f->hot[kHotParentIndexNumber]);
+    f->indexNumber = jsonread::toInt(f->hot[kHotIndexNumber]);
     f->raised = ~std::uint32_t(0);
     m_fields = f;
     const AggregatedItem &r = *this;
     std::uint32_t &raised = f->raised;
-    keepField(raised, kType, f->type, [&] { return r.type(); });
+    keepField(raised, kType, f->type, [&] { return known ? std::optional<QString>(known->text) : r.type(); });
     keepField(raised, kName, f->name, [&] { return r.name(); });
     keepField(raised, kSeriesName, f->seriesName, [&] { return r.seriesName(); });
     keepField(raised, kProductionYear, f->productionYear, [&] { return r.productionYear(); });
     keepField(raised, kCommunityRating, f->communityRating, [&] { return r.communityRating(); });
     keepField(raised, kRunTimeTicks, f->runTimeTicks, [&] { return r.runTimeTicks(); });
-    keepField(raised, kPlayed, f->played, [&] { return r.isPlayed(); });
-    keepField(raised, kFavorite, f->favorite, [&] { return r.isFavorite(); });
-    keepField(raised, kPlaybackPositionTicks, f->playbackPositionTicks, [&] { return r.playbackPositionTicks(); });
+    keepField(raised, kOfficialRating, f->officialRating, [&] { return r.officialRating(); });
+    // The user data's values; none kept when "UserData" is present and not
+    // an object (their getters raise).
+    if (const Json *user = f->hot[kHotUserData]; jsonread::isNullish(user) || user->is_object()) {
+        std::array<const Json *, kUserKeyCount> in{};
+        if (const auto *members = user ? user->get_ptr<const Json::object_t *>() : nullptr) {
+            for (const auto &[key, value] : *members) {
+                if (const int slot = userDataSlot(key); slot >= 0)
+                    in[std::size_t(slot)] = &value;
+            }
+        }
+        keepField(raised, kPlayed, f->played, [&] { return jsonread::truth(in[kUserPlayed], false, "Played"); });
+        keepField(raised, kFavorite, f->favorite, [&] { return jsonread::truth(in[kUserFavorite], false, "IsFavorite"); });
+        keepField(raised, kPlaybackPositionTicks, f->playbackPositionTicks, [&] { return jsonread::toInt(in[kUserPosition]); });
+        keepField(raised, kPlayedPercentage, f->playedPercentage,
+                  [&] { return jsonread::real(in[kUserPercentage], "PlayedPercentage"); });
+        keepField(raised, kUnplayedItemCount, f->unplayedItemCount, [&] { return jsonread::toInt(in[kUserUnplayed]); });
+    }
     keepField(raised, kPrimaryImageTag, f->primaryImageTag, [&] { return r.primaryImageTag(); });
     keepField(raised, kBackdropImageTags, f->backdropImageTags, [&] { return r.backdropImageTags(); });
     keepField(raised, kVideoCodec, f->videoCodec, [&] { return r.videoCodec(); });
     keepField(raised, kVideoResolution, f->videoResolution, [&] { return r.videoResolution(); });
+    keepField(raised, kHdrType, f->hdrType, [&] { return r.hdrType(); });
     keepField(raised, kAudioCodec, f->audioCodec, [&] { return r.audioCodec(); });
     keepField(raised, kAudioChannels, f->audioChannels, [&] { return r.audioChannels(); });
 }
@@ -297,7 +485,12 @@ const Json *AggregatedItem::raw(std::string_view key) const
     }
     return jsonread::find(*m_raw, key);
 }
-std::string_view AggregatedItem::rawType() const { return jsonread::strView(raw("Type")); }
+std::string_view AggregatedItem::rawType() const
+{
+    if (const Fields *f = m_fields.get())
+        return f->rawType;
+    return jsonread::strView(raw("Type"));
+}
 
 // ---- identity, kind, texts ----
 
@@ -340,7 +533,12 @@ std::optional<QString> AggregatedItem::tagline() const
     return jsonread::text(&l->front(), "Taglines");
 }
 
-std::optional<QString> AggregatedItem::officialRating() const { return jsonread::text(raw("OfficialRating"), "OfficialRating"); }
+std::optional<QString> AggregatedItem::officialRating() const
+{
+    if (const Fields *f = kept(kOfficialRating))
+        return f->officialRating;
+    return jsonread::text(raw("OfficialRating"), "OfficialRating");
+}
 bool AggregatedItem::canDelete() const { return jsonread::truth(raw("CanDelete"), false, "CanDelete"); }
 
 bool AggregatedItem::isFolder() const
@@ -354,12 +552,21 @@ bool AggregatedItem::isFolder() const
 QString AggregatedItem::displayTitle() const
 {
     if (rawType() == "Episode") {
-        const QString series = jsonread::text(raw("SeriesName"), "SeriesName").value_or(QString());
-        const auto season = jsonread::toInt(raw("ParentIndexNumber"));
-        const auto episode = jsonread::toInt(raw("IndexNumber"));
-        if (!series.isEmpty() && season && episode)
-            // One call fills every place at once: a name holding "%2" stays as it is.
-            return QStringLiteral("%1 - S%2:E%3 - %4").arg(series, QString::number(*season), QString::number(*episode), name());
+        const QString series = seriesName().value_or(QString());
+        const auto season = parentIndexNumber();
+        const auto episode = indexNumber();
+        if (!series.isEmpty() && season && episode) {
+            // Joined, not filled in: a name holding "%2" stays as it is.
+            const QString title = name();
+            QString out;
+            out.reserve(series.size() + title.size() + 16);
+            out += series;
+            out += QLatin1String(" - ");
+            appendEpisodeCode(out, *season, *episode);
+            out += QLatin1String(" - ");
+            out += title;
+            return out;
+        }
     }
     return name();
 }
@@ -370,26 +577,35 @@ std::optional<QString> AggregatedItem::subtitle() const
         return s;
     const std::string_view t = rawType();
     if (t == "Episode") {
-        const auto season = jsonread::toInt(raw("ParentIndexNumber"));
-        const auto episode = jsonread::toInt(raw("IndexNumber"));
-        const QString series = jsonread::text(raw("SeriesName"), "SeriesName").value_or(QString()).trimmed();
-        std::optional<QString> code;
-        if (season && episode)
-            code = QStringLiteral("S%1:E%2").arg(*season).arg(*episode);
-        if (code && !series.isEmpty())
-            return *code + QStringLiteral(" - ") + series;
-        if (code)
+        const auto season = parentIndexNumber();
+        const auto episode = indexNumber();
+        const QString series = seriesName().value_or(QString()).trimmed();
+        if (season && episode) {
+            QString code;
+            code.reserve(series.size() + 16);
+            appendEpisodeCode(code, *season, *episode);
+            if (!series.isEmpty()) {
+                code += QLatin1String(" - ");
+                code += series;
+            }
             return code;
+        }
         if (!series.isEmpty())
             return series;
     }
-    const auto year = jsonread::toInt(raw("ProductionYear"));
+    const auto year = productionYear();
     if (t != "MusicAlbum" && t != "Audio") {
         const auto resolution = videoResolution();
         if (!year && !resolution)
             return std::nullopt;
-        if (year && resolution)
-            return QString::number(*year) + QStringLiteral("  \u2022 ") + *resolution;
+        if (year && resolution) {
+            QString out;
+            out.reserve(resolution->size() + 12);
+            appendDecimal(out, *year);
+            out += QStringLiteral("  \u2022 ");
+            out += *resolution;
+            return out;
+        }
         return year ? QString::number(*year) : *resolution;
     }
     QString artist = jsonread::text(raw("AlbumArtist"), "AlbumArtist").value_or(QString()).trimmed();
@@ -509,8 +725,19 @@ std::optional<Micros> AggregatedItem::runtime() const
     return t ? std::optional<Micros>(ticksToMicros(*t)) : std::nullopt;
 }
 
-std::optional<std::int64_t> AggregatedItem::indexNumber() const { return jsonread::toInt(raw("IndexNumber")); }
-std::optional<std::int64_t> AggregatedItem::parentIndexNumber() const { return jsonread::toInt(raw("ParentIndexNumber")); }
+std::optional<std::int64_t> AggregatedItem::indexNumber() const
+{
+    if (const Fields *f = m_fields.get())
+        return f->indexNumber;
+    return jsonread::toInt(raw("IndexNumber"));
+}
+
+std::optional<std::int64_t> AggregatedItem::parentIndexNumber() const
+{
+    if (const Fields *f = m_fields.get())
+        return f->parentIndexNumber;
+    return jsonread::toInt(raw("ParentIndexNumber"));
+}
 std::optional<std::pair<std::int64_t, std::int64_t>> AggregatedItem::integerSeasonAndEpisode() const
 {
     const auto season = integerOnly(raw("ParentIndexNumber"));
@@ -560,9 +787,17 @@ std::optional<Micros> AggregatedItem::playbackPosition() const
 
 std::optional<double> AggregatedItem::playedPercentage() const
 {
+    if (const Fields *f = kept(kPlayedPercentage))
+        return f->playedPercentage;
     return jsonread::real(jsonread::find(userData(), "PlayedPercentage"), "PlayedPercentage");
 }
-std::optional<std::int64_t> AggregatedItem::unplayedItemCount() const { return jsonread::toInt(jsonread::find(userData(), "UnplayedItemCount")); }
+
+std::optional<std::int64_t> AggregatedItem::unplayedItemCount() const
+{
+    if (const Fields *f = kept(kUnplayedItemCount))
+        return f->unplayedItemCount;
+    return jsonread::toInt(jsonread::find(userData(), "UnplayedItemCount"));
+}
 std::optional<QDateTime> AggregatedItem::lastPlayedDate() const { return jsonread::date(jsonread::find(userData(), "LastPlayedDate"), "LastPlayedDate"); }
 std::optional<double> AggregatedItem::personalRating() const { return jsonread::real(jsonread::find(userData(), "Rating"), "Rating"); }
 std::optional<bool> AggregatedItem::personalRatingLikes() const { return jsonread::optTruth(jsonread::find(userData(), "Likes"), "Likes"); }
@@ -780,37 +1015,29 @@ QVariantMap AggregatedItem::toItemMap() const
 
 const Json *AggregatedItem::defaultAudioStream() const
 {
-    const Json *streams = raw("MediaStreams");
-    if (!streams || !streams->is_array())
-        return nullptr;
-    const Json *first = nullptr;
-    for (const auto &s : *streams) {
-        if (!s.is_object() || !isKind(s, "Audio"))
-            continue;
-        if (jsonread::isTrue(jsonread::find(s, "IsDefault")))
-            return &s;
-        if (!first)
-            first = &s;
-    }
-    return first;
+    if (const Fields *f = m_fields.get())
+        return f->audioStream;
+    const Json *video = nullptr;
+    const Json *audio = nullptr;
+    findStreams(raw("MediaStreams"), video, audio);
+    return audio;
 }
 
 const Json *AggregatedItem::firstVideoStream() const
 {
-    const Json *streams = raw("MediaStreams");
-    if (!streams || !streams->is_array())
-        return nullptr;
-    for (const auto &s : *streams)
-        if (s.is_object() && isKind(s, "Video"))
-            return &s;
-    return nullptr;
+    if (const Fields *f = m_fields.get())
+        return f->videoStream;
+    const Json *video = nullptr;
+    const Json *audio = nullptr;
+    findStreams(raw("MediaStreams"), video, audio);
+    return video;
 }
 
 std::optional<QString> AggregatedItem::audioCodec() const
 {
     if (const Fields *f = kept(kAudioCodec))
         return f->audioCodec;
-    return textOf(defaultAudioStream(), "Codec");
+    return codecOf(defaultAudioStream());
 }
 
 std::optional<QString> AggregatedItem::audioProfile() const { return textOf(defaultAudioStream(), "Profile"); }
@@ -884,24 +1111,24 @@ std::optional<QString> AggregatedItem::videoCodec() const
 {
     if (const Fields *f = kept(kVideoCodec))
         return f->videoCodec;
-    return textOf(firstVideoStream(), "Codec");
+    return codecOf(firstVideoStream());
 }
 
+// Each label is a text of the program's own: records share it.
 QString resolutionLabel(std::int64_t width, std::int64_t height, bool interlaced)
 {
-    const QString scan = interlaced ? QStringLiteral("i") : QStringLiteral("p");
     if (width >= 7600 || height >= 4300)
         return QStringLiteral("8K");
     if (width >= 3800 || height >= 2000)
         return QStringLiteral("4K");
     if (width >= 2500 || height >= 1400)
-        return QStringLiteral("1440") + scan;
+        return interlaced ? QStringLiteral("1440i") : QStringLiteral("1440p");
     if (width >= 1800 || height >= 1000)
-        return QStringLiteral("1080") + scan;
+        return interlaced ? QStringLiteral("1080i") : QStringLiteral("1080p");
     if (width >= 1200 || height >= 700)
-        return QStringLiteral("720") + scan;
+        return interlaced ? QStringLiteral("720i") : QStringLiteral("720p");
     if (width >= 600 || height >= 400)
-        return QStringLiteral("480") + scan;
+        return interlaced ? QStringLiteral("480i") : QStringLiteral("480p");
     return QStringLiteral("SD");
 }
 
@@ -940,6 +1167,8 @@ std::optional<std::int64_t> AggregatedItem::sourceVideoWidth() const
 
 std::optional<QString> AggregatedItem::hdrType() const
 {
+    if (const Fields *f = kept(kHdrType))
+        return f->hdrType;
     const Json *streams = raw("MediaStreams");
     if (!streams || !streams->is_array())
         return std::nullopt;
@@ -947,7 +1176,10 @@ std::optional<QString> AggregatedItem::hdrType() const
         if (!s.is_object() || !isKind(s, "Video"))
             continue;
         for (std::string_view key : {"VideoRangeType", "VideoRange"}) {
-            auto v = jsonread::text(jsonread::find(s, key), key);
+            const Json *range = jsonread::find(s, key);
+            if (jsonread::isString(range) && jsonread::strView(range) == "SDR")
+                continue;
+            auto v = jsonread::text(range, key);
             if (v && *v != QLatin1String("SDR"))
                 return v;
         }

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
+
 namespace tarvo {
 using std::chrono::microseconds;
 
@@ -23,11 +25,24 @@ QString formatRuntimeShort(microseconds duration, ZeroMinutes zeroMinutes)
     const std::int64_t totalMinutes = std::max<std::int64_t>(0, duration.count()) / 60'000'000;
     const std::int64_t hours = totalMinutes / 60;
     const std::int64_t minutes = totalMinutes % 60;
-    if (hours == 0)
-        return QStringLiteral("%1m").arg(minutes);
-    if (minutes == 0 && zeroMinutes == ZeroMinutes::Drop)
-        return QStringLiteral("%1h").arg(hours);
-    return QStringLiteral("%1h %2m").arg(hours).arg(minutes);
+    // Joined in one text: a run time is on every card.
+    QString out;
+    out.reserve(12);
+    const auto add = [&out](std::int64_t n) {
+        char digits[24];
+        const char *end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        out.append(QLatin1String(digits, qsizetype(end - digits)));
+    };
+    if (hours > 0) {
+        add(hours);
+        out += u'h';
+        if (minutes == 0 && zeroMinutes == ZeroMinutes::Drop)
+            return out;
+        out += u' ';
+    }
+    add(minutes);
+    out += u'm';
+    return out;
 }
 
 QString formatClockTime(const QDateTime &time, bool use24Hour)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string_view>
@@ -18,6 +19,75 @@ namespace {
 
 using json = nlohmann::json;
 
+void convert(simdjson::dom::element element, json &out);
+
+// A member while an object's members are put in key order.
+struct SortedMember {
+    std::uint64_t prefix; // the key's first eight bytes, big-endian, zero after its end
+    std::string_view key;
+    std::uint32_t position; // in the text
+    simdjson::dom::element value;
+};
+
+std::uint64_t keyPrefix(std::string_view key)
+{
+    std::uint64_t prefix = 0;
+    const std::size_t n = std::min<std::size_t>(key.size(), 8);
+    for (std::size_t i = 0; i < n; ++i)
+        prefix |= std::uint64_t(static_cast<unsigned char>(key[i])) << (56 - 8 * i);
+    return prefix;
+}
+
+// The map's order (bytes compared unsigned, a key before its extensions),
+// then the text's among equal keys.
+bool memberBefore(const SortedMember &a, const SortedMember &b)
+{
+    if (a.prefix != b.prefix)
+        return a.prefix < b.prefix;
+    if (const int c = a.key.compare(b.key); c != 0)
+        return c < 0;
+    return a.position < b.position;
+}
+
+// The members are put in key order first and each added at the map's end:
+// one key comparison each instead of about log2(n), and the map's nodes then
+// lie in memory in key order, so the walks over the map that follow (each
+// item record's pass over its members, the release of the tree) read them in
+// order instead of jumping about the heap. Of two equal keys the later wins,
+// as in nlohmann's parse.
+void convertMembers(simdjson::dom::object object, json::object_t &members)
+{
+    // One buffer per thread, the members of nested objects after those of the
+    // objects holding them; the room an object of very many members took is
+    // given back once the outermost object is done.
+    constexpr std::size_t kKeptMembers = 4096;
+    thread_local std::vector<SortedMember> pending;
+    const std::size_t base = pending.size();
+    struct Restore {
+        std::vector<SortedMember> &list;
+        std::size_t size;
+        ~Restore()
+        {
+            list.resize(size);
+            if (size == 0 && list.capacity() > kKeptMembers)
+                std::vector<SortedMember>().swap(list);
+        }
+    } restore{pending, base};
+    std::uint32_t position = 0;
+    for (const simdjson::dom::key_value_pair member : object)
+        pending.push_back({keyPrefix(member.key), member.key, position++, member.value});
+    std::sort(pending.begin() + std::ptrdiff_t(base), pending.end(), memberBefore);
+    const std::size_t end = pending.size();
+    for (std::size_t i = base; i < end; ++i) {
+        if (i + 1 < end && pending[i].key == pending[i + 1].key)
+            continue; // a later member has the same key
+        const SortedMember m = pending[i]; // nested objects may move the buffer
+        auto it = members.emplace_hint(members.end(), std::piecewise_construct, std::forward_as_tuple(m.key),
+                                       std::forward_as_tuple());
+        convert(m.value, it->second);
+    }
+}
+
 // The tree is built from simdjson's DOM: its parser runs on the machine's
 // best kernel, chosen at run time ("icelake" here), whereas the on-demand
 // front end is compiled into the caller for the build's baseline x86-64,
@@ -28,13 +98,7 @@ void convert(simdjson::dom::element element, json &out)
     switch (element.type()) {
     case Type::OBJECT: {
         out = json::object();
-        auto &members = out.get_ref<json::object_t &>();
-        for (const simdjson::dom::key_value_pair member : simdjson::dom::object(element)) {
-            auto [it, inserted] = members.try_emplace(std::string(member.key));
-            if (!inserted)
-                it->second = nullptr; // the later of two equal keys wins
-            convert(member.value, it->second);
-        }
+        convertMembers(simdjson::dom::object(element), out.get_ref<json::object_t &>());
         return;
     }
     case Type::ARRAY: {
@@ -149,19 +213,18 @@ void convertRoot(simdjson::dom::element root, std::size_t textSize, json &out)
 }
 
 // "-0" is a signed integer to nlohmann, but simdjson's DOM keeps no sign for
-// an integer zero. True when the text just parsed by parser holds a "-0"
-// number. Text alone cannot tell a number from the same bytes in a string, and
-// BlurHash strings hold such runs ("...R-0]S,...": three in the 28 MB answer
-// of bench/items_decode): taking every such answer for a "-0" sent it through
-// nlohmann's parse, two to three times slower here. simdjson's first stage
-// records where every token starts, and nothing inside a string, so a run at
-// one of those positions is the number (read through the parser's public
-// implementation member; the differential tests hold "-0" runs in strings
-// beside "-0" numbers).
-bool holdsNegativeZero(std::string_view text, const simdjson::dom::parser &parser)
+// an integer zero. Text alone cannot tell a number from the same bytes in a
+// string, and BlurHash strings hold such runs ("...R-0]S,...": three in the
+// 28 MB answer of bench/items_decode): taking every such answer for a "-0"
+// sent it through nlohmann's parse, two to three times slower here. So the
+// text's "-0" runs that end where a number may end are its candidates, and
+// simdjson's first stage, which records where every token starts and nothing
+// inside a string, tells which of them are numbers (read through the parser's
+// public implementation member; the differential tests hold "-0" runs in
+// strings beside "-0" numbers).
+std::vector<std::uint32_t> negativeZeroCandidates(std::string_view text)
 {
-    const std::uint32_t *tokens = parser.implementation->structural_indexes.get();
-    const std::uint32_t *tokensEnd = tokens + parser.implementation->n_structural_indexes;
+    std::vector<std::uint32_t> out;
     for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
         if (at + 2 < text.size()) {
             switch (text[at + 2]) {
@@ -171,7 +234,18 @@ bool holdsNegativeZero(std::string_view text, const simdjson::dom::parser &parse
                 continue;
             }
         }
-        if (std::binary_search(tokens, tokensEnd, std::uint32_t(at)))
+        out.push_back(std::uint32_t(at));
+    }
+    return out;
+}
+
+// True when one of the candidates of the text just parsed by parser is a number.
+bool holdsNegativeZero(const std::vector<std::uint32_t> &candidates, const simdjson::dom::parser &parser)
+{
+    const std::uint32_t *tokens = parser.implementation->structural_indexes.get();
+    const std::uint32_t *tokensEnd = tokens + parser.implementation->n_structural_indexes;
+    for (const std::uint32_t at : candidates) {
+        if (std::binary_search(tokens, tokensEnd, at))
             return true;
     }
     return false;
@@ -297,9 +371,23 @@ std::optional<std::string> parseAnswerJson(const char *begin, const char *end, j
     simdjson::dom::parser &parser = threadParser();
     simdjson::dom::element root;
     simdjson::error_code code = prepare(parser, text.size());
-    if (!code)
-        code = parser.parse(text.data(), text.size()).get(root);
-    if (!code && !holdsNegativeZero(text, parser)) {
+    // A large text's candidates are looked for on a builder thread while
+    // this one parses: a pass over all of the text that the parse does not
+    // wait for.
+    std::vector<std::uint32_t> candidates;
+    const auto findCandidates = [&] { candidates = negativeZeroCandidates(text); };
+    const auto parse = [&] {
+        if (!code)
+            code = parser.parse(text.data(), text.size()).get(root);
+    };
+    if (!code && text.size() >= kSplitFrom && detail::treeBuilderCount() > 1) {
+        detail::runBesideOnTreeBuilder(findCandidates, parse);
+    } else {
+        parse();
+        if (!code)
+            findCandidates();
+    }
+    if (!code && !holdsNegativeZero(candidates, parser)) {
         convertRoot(root, text.size(), out);
         releaseIfLarge(parser);
         return std::nullopt;

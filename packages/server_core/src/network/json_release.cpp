@@ -322,6 +322,42 @@ void release(std::unique_ptr<json> tree, bool withParts)
     }
 }
 
+// Work posted to builders, waited for by the thread that posted it; the
+// first failure is kept for that thread.
+struct BuildJoin {
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::size_t left = 0;
+    std::exception_ptr failure;
+
+    void finishOne(std::exception_ptr failed)
+    {
+        const std::lock_guard lock(mutex);
+        if (failed && !failure)
+            failure = std::move(failed);
+        if (--left == 0)
+            finished.notify_all();
+    }
+    // Runs work on worker; it counts as finished once it returned or raised.
+    void post(Worker &worker, const std::function<void()> &work)
+    {
+        worker.postBuild([this, &work] {
+            std::exception_ptr failed;
+            try {
+                work();
+            } catch (...) { // memory exhausted: passed on to the caller's thread
+                failed = std::current_exception();
+            }
+            finishOne(std::move(failed));
+        });
+    }
+    void wait()
+    {
+        std::unique_lock lock(mutex);
+        finished.wait(lock, [this] { return left == 0; });
+    }
+};
+
 } // namespace
 
 void releaseInBackground(std::unique_ptr<json> tree) { release(std::move(tree), true); }
@@ -351,42 +387,45 @@ unsigned treeBuilderCount() { return unsigned(builders().workers().size()); }
 
 void runOnTreeBuilders(const std::function<void()> &work)
 {
-    struct Join {
-        std::mutex mutex;
-        std::condition_variable finished;
-        std::size_t left = 0;
-        std::exception_ptr failure;
-    } join;
+    BuildJoin join;
     const std::vector<Worker *> &workers = builders().workers();
     join.left = workers.size();
-    const auto finishOne = [&join](std::exception_ptr failure) {
-        const std::lock_guard lock(join.mutex);
-        if (failure && !join.failure)
-            join.failure = std::move(failure);
-        if (--join.left == 0)
-            join.finished.notify_all();
-    };
     std::size_t posted = 0;
     try {
         for (Worker *worker : workers) {
-            worker->postBuild([&work, &finishOne] {
-                std::exception_ptr failure;
-                try {
-                    work();
-                } catch (...) { // memory exhausted: passed on to the caller's thread
-                    failure = std::current_exception();
-                }
-                finishOne(std::move(failure));
-            });
+            join.post(*worker, work);
             ++posted;
         }
     } catch (...) {
         // Those not posted never finish: the posted ones are waited for, as they use join.
         for (std::size_t i = posted; i < workers.size(); ++i)
-            finishOne(i == posted ? std::current_exception() : nullptr);
+            join.finishOne(i == posted ? std::current_exception() : nullptr);
     }
-    std::unique_lock lock(join.mutex);
-    join.finished.wait(lock, [&] { return join.left == 0; });
+    join.wait();
+    if (join.failure)
+        std::rethrow_exception(join.failure);
+}
+
+void runBesideOnTreeBuilder(const std::function<void()> &beside, const std::function<void()> &here)
+{
+    BuildJoin join;
+    join.left = 1;
+    try {
+        join.post(*builders().workers().front(), beside);
+    } catch (...) { // not posted: both run here
+        beside();
+        here();
+        return;
+    }
+    std::exception_ptr failure;
+    try {
+        here();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    join.wait();
+    if (failure)
+        std::rethrow_exception(failure);
     if (join.failure)
         std::rethrow_exception(join.failure);
 }

@@ -16,4 +16,9 @@ unsigned treeBuilderCount();
 // for another call of this.
 void runOnTreeBuilders(const std::function<void()> &work);
 
+// Runs beside on one builder thread while this thread runs here; returns when
+// both have returned, raising the first exception either raised. Neither may wait
+// for a call of these.
+void runBesideOnTreeBuilder(const std::function<void()> &beside, const std::function<void()> &here);
+
 } // namespace tarvo::detail
