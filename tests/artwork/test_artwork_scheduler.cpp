@@ -155,34 +155,38 @@ private slots:
         QCOMPARE(h.admitted.last(), QStringLiteral("backdrop"));
     }
 
+    // Waiting prefetches are capped, the oldest pushed out; requests for
+    // shown pictures all keep waiting (one superseded would leave its
+    // picture on the screen with an error).
     void waitingCaps_data()
     {
         QTest::addColumn<int>("priority");
-        QTest::addColumn<int>("cap");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("low") << int(ImageFetchPriority::Low) << ArtworkRequestScheduler::kLowWaitingCap
-                             << "Artwork prefetch superseded";
-        QTest::newRow("normal") << int(ImageFetchPriority::Normal) << ArtworkRequestScheduler::kWaitingCap
-                                << "Artwork request superseded";
-        QTest::newRow("high") << int(ImageFetchPriority::High) << ArtworkRequestScheduler::kWaitingCap
-                              << "Artwork request superseded";
+        QTest::addColumn<int>("waiters");
+        QTest::addColumn<QStringList>("superseded");
+        QTest::newRow("low") << int(ImageFetchPriority::Low) << ArtworkRequestScheduler::kLowWaitingCap + 1
+                             << QStringList{n(0) + QStringLiteral(":Artwork prefetch superseded")};
+        QTest::newRow("normal") << int(ImageFetchPriority::Normal) << 300 << QStringList{};
+        QTest::newRow("high") << int(ImageFetchPriority::High) << 300 << QStringList{};
     }
     void waitingCaps()
     {
         QFETCH(int, priority);
-        QFETCH(int, cap);
-        QFETCH(QString, error);
+        QFETCH(int, waiters);
+        QFETCH(QStringList, superseded);
         const auto p = ImageFetchPriority(priority);
         Harness h(1);
         h.acquire(QStringLiteral("running"), p);
-        for (int i = 0; i < cap; ++i) {
+        for (int i = 0; i < waiters; ++i) {
             h.acquire(n(i), p);
             h.clock->advance(20); // each its own burst
         }
-        QVERIFY(h.superseded.isEmpty());
-        h.acquire(QStringLiteral("one more"), p);
-        QCOMPARE(h.superseded, QStringList{n(0) + QLatin1Char(':') + error});
-        QCOMPARE(h.scheduler.waiting(), cap);
+        QCOMPARE(h.superseded, superseded);
+        QCOMPARE(h.scheduler.waiting(), waiters - int(superseded.size()));
+        // Every one still waiting runs in its turn.
+        for (int i = 0; i < waiters; ++i)
+            h.release(h.admitted.last());
+        QCOMPARE(h.scheduler.waiting(), 0);
+        QCOMPARE(h.admitted.size(), 1 + waiters - int(superseded.size()));
     }
 
     void cancelWaiting()

@@ -8,6 +8,8 @@
 #include "data/artwork/image_lru.h"
 #include "fakes/fake_clock.h"
 #include "ui/components/images/artwork_service.h"
+#include "ui/components/images/artwork_source.h"
+#include "ui/screens/detail/nouveau/nouveau_blank_trim.h"
 #include "ui/screens/detail/nouveau/nouveau_cards.h"
 #include "ui/screens/detail/nouveau/nouveau_people_card.h"
 #include "ui/screens/detail/nouveau/nouveau_segmented_selector.h"
@@ -21,6 +23,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSGGeometry>
+#include <QSGRendererInterface>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -396,6 +400,166 @@ private slots:
             QTest::qWait(400);
             scene.window->grabWindow().save(folder + QStringLiteral("/nouveau-cards-details.png"));
         }
+    }
+
+    // The landscape card's picture with its shade and border (their blank
+    // parts trimmed): the shade darkens the bottom of the picture and leaves
+    // its upper part as it is, and the grown picture of the resting focus
+    // never shows outside its box.
+    void landscapeCardShadeAndGrownPicture()
+    {
+        Scene scene;
+        QVERIFY(scene.load("color: '#808080'\n"
+                           "NouveauLandscapeMediaCard { objectName: 'card'; x: 100; y: 100; width: 320;"
+                           " artworkHeight: 180; itemType: 'Episode'; title: 'Pilot' }"));
+        // The card's picture in the memory cache, under the address its
+        // artwork asks for.
+        const QString address = QStringLiteral("http://server.invalid/Items/e1/Images/Primary?tag=a");
+        ArtworkSource asked;
+        asked.setSource(address);
+        asked.setDisplayWidth(320);
+        asked.setDisplayHeight(180);
+        asked.setAuthorization(true);
+        asked.setCornerRadius(16);
+        asked.componentComplete();
+        QTRY_VERIFY(asked.url().startsWith(u"image://art/"));
+        const std::optional<ArtworkRequest> request = parseArtworkImageId(asked.url().mid(12));
+        QVERIFY(request);
+        QImage still(request->width.value_or(320), 180, QImage::Format_ARGB32_Premultiplied);
+        still.fill(QColor(230, 40, 40));
+        ArtworkService *artwork = ArtworkService::of(scene.item(QStringLiteral("card")));
+        QVERIFY(artwork);
+        artwork->pipeline().memory().insert(ArtworkPipeline::memoryKey(*request), still);
+        scene.item(QStringLiteral("card"))->setProperty("imageUrl", address);
+        auto *card = qobject_cast<NouveauLandscapeMediaCardItem *>(scene.item(QStringLiteral("card")));
+        QQuickItem *shade = scene.item(QStringLiteral("nouveauCardShade"));
+        QVERIFY(card && shade && scene.item(QStringLiteral("nouveauCardBorder")));
+        QQuickItem *box = shade->parentItem();
+        QCOMPARE(box->height(), 180.0);
+
+        const auto red = [](QRgb pixel) { return qRed(pixel) > qGreen(pixel) + 60; };
+        // The picture shows; the shade leaves its upper part as it is and
+        // darkens its bottom.
+        QTRY_VERIFY(red(scene.window->grabWindow().pixel(260, 150)));
+        QImage frame = scene.window->grabWindow();
+        QVERIFY(qRed(frame.pixel(260, 130)) > 200);
+        QVERIFY(qRed(frame.pixel(260, 200)) > 200);
+        QVERIFY(qRed(frame.pixel(260, 277)) < 130);
+        QVERIFY(red(frame.pixel(260, 277)));
+
+        // The resting focus grows the picture inside its clipped box.
+        QQuickItem *picture = scene.item(QStringLiteral("artworkImage"))->parentItem();
+        QVERIFY(picture);
+        card->setFocused(true);
+        QTRY_VERIFY(card->emphasised());
+        QTRY_COMPARE(picture->scale(), 1.018);
+        QTRY_COMPARE(box->parentItem()->scale(), 1.016); // the focused box's own growth
+        frame = scene.window->grabWindow();
+        QVERIFY(red(frame.pixel(260, 150)));
+        for (const QPoint outside : {QPoint(95, 190), QPoint(424, 190)})
+            QVERIFY2(!red(frame.pixel(outside)), qPrintable(QStringLiteral("picture at %1,%2").arg(outside.x()).arg(outside.y())));
+        card->setFocused(false);
+        QTRY_COMPARE(picture->scale(), 1.0);
+    }
+
+    // A strip of coloured corners keeps the triangles that draw something,
+    // its vertices as they were; anything else is left alone.
+    void blankTrim_data()
+    {
+        QTest::addColumn<bool>("coloured");
+        QTest::addColumn<bool>("indexed");
+        QTest::addColumn<QList<int>>("alphas");
+        QTest::addColumn<QList<int>>("expected"); // the triangles' corners; empty: untouched
+        // A shade transparent over its upper part (two corners per stop).
+        QTest::newRow("shade") << true << false << QList<int>{0, 0, 0, 0, 158, 158} << QList<int>{2, 3, 4, 3, 4, 5};
+        // A strip whose last triangle only is blank.
+        QTest::newRow("blank end") << true << false << QList<int>{255, 255, 0, 0, 0} << QList<int>{0, 1, 2, 1, 2, 3};
+        // Indexed, with a join (a repeated corner) between two parts.
+        QTest::newRow("join") << true << true << QList<int>{0, 0, 0, 200, 200, 200} << QList<int>{3, 4, 5};
+        QTest::newRow("no colours") << false << false << QList<int>{0, 0, 0, 0} << QList<int>{};
+    }
+    void blankTrim()
+    {
+        QFETCH(bool, coloured);
+        QFETCH(bool, indexed);
+        QFETCH(QList<int>, alphas);
+        QFETCH(QList<int>, expected);
+        const int n = int(alphas.size());
+        const QList<int> strip = indexed ? QList<int>{0, 1, 2, 2, 3, 3, 4, 5} : QList<int>{};
+        QSGGeometry geometry(coloured ? QSGGeometry::defaultAttributes_ColoredPoint2D() : QSGGeometry::defaultAttributes_Point2D(),
+                             n, int(strip.size()));
+        geometry.setDrawingMode(QSGGeometry::DrawTriangleStrip);
+        if (coloured) {
+            for (int i = 0; i < n; ++i)
+                geometry.vertexDataAsColoredPoint2D()[i].set(i, i * 2, 0, 0, 0, uchar(alphas[i]));
+        } else {
+            for (int i = 0; i < n; ++i)
+                geometry.vertexDataAsPoint2D()[i].set(i, i * 2);
+        }
+        for (int i = 0; i < strip.size(); ++i)
+            geometry.indexDataAsUShort()[i] = quint16(strip[i]);
+        const QByteArray before(static_cast<const char *>(geometry.vertexData()), n * geometry.sizeOfVertex());
+
+        QCOMPARE(NouveauBlankTrim::trim(geometry), !expected.isEmpty());
+        QCOMPARE(QByteArray(static_cast<const char *>(geometry.vertexData()), n * geometry.sizeOfVertex()), before);
+        if (expected.isEmpty()) {
+            QCOMPARE(geometry.drawingMode(), uint(QSGGeometry::DrawTriangleStrip));
+            return;
+        }
+        QCOMPARE(geometry.drawingMode(), uint(QSGGeometry::DrawTriangles));
+        QList<int> corners;
+        for (int i = 0; i < geometry.indexCount(); ++i)
+            corners << geometry.indexDataAsUShort()[i];
+        QCOMPARE(corners, expected);
+        // Trimmed once: nothing more to do.
+        QVERIFY(!NouveauBlankTrim::trim(geometry));
+    }
+
+    // A shape trimmed while blank draws its new colours once they change:
+    // the trim never keeps a shape's old triangles for its new look.
+    void trimmedShapeTakesItsNewColours_data()
+    {
+        QTest::addColumn<int>("radius");
+        QTest::addColumn<bool>("antialiasing");
+        QTest::newRow("square") << 0 << false;
+        QTest::newRow("rounded") << 12 << true;
+        QTest::newRow("rounded, aliased") << 12 << false;
+    }
+    void trimmedShapeTakesItsNewColours()
+    {
+        QFETCH(int, radius);
+        QFETCH(bool, antialiasing);
+        Scene scene;
+        QVERIFY(scene.load(QStringLiteral("color: '#000000'\n"
+                                          "NouveauBlankTrim { width: 200; height: 200;"
+                                          " Rectangle { objectName: 'box'; x: 20; y: 20; width: 160; height: 160;"
+                                          " color: 'transparent'; border.width: 8; border.color: 'transparent';"
+                                          " radius: %1; antialiasing: %2 } }")
+                               .arg(radius)
+                               .arg(antialiasing ? "true" : "false")
+                               .toUtf8()));
+        QQuickItem *box = scene.item(QStringLiteral("box"));
+        QVERIFY(box);
+        if (!QSGRendererInterface::isApiRhiBased(scene.window->rendererInterface()->graphicsApi()))
+            QSKIP("the trim acts under a hardware renderer only (its own entry runs this on a display)");
+        const QPoint inside(100, 100), onBorder(24, 100);
+        QImage frame = scene.window->grabWindow();
+        QCOMPARE(frame.pixelColor(inside), QColor(Qt::black));
+        QCOMPARE(frame.pixelColor(onBorder), QColor(Qt::black));
+        box->setProperty("color", QColor(Qt::blue));
+        QTRY_COMPARE(scene.window->grabWindow().pixelColor(inside), QColor(Qt::blue));
+        QObject *border = box->property("border").value<QObject *>();
+        QVERIFY(border);
+        border->setProperty("color", QColor(Qt::red));
+        QTRY_COMPARE(scene.window->grabWindow().pixelColor(onBorder), QColor(Qt::red));
+        // Blank again, then seen again.
+        box->setProperty("color", QColor(Qt::transparent));
+        border->setProperty("color", QColor(Qt::transparent));
+        QTRY_COMPARE(scene.window->grabWindow().pixelColor(inside), QColor(Qt::black));
+        QTRY_COMPARE(scene.window->grabWindow().pixelColor(onBorder), QColor(Qt::black));
+        border->setProperty("color", QColor(Qt::green));
+        QTRY_COMPARE(scene.window->grabWindow().pixelColor(onBorder), QColor(Qt::green));
+        QCOMPARE(scene.window->grabWindow().pixelColor(inside), QColor(Qt::black));
     }
 
     // Each segment is a button named by its label and read as selected

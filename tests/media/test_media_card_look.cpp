@@ -174,6 +174,169 @@ private slots:
         QCOMPARE(strongest, 255);
     }
 
+    // A line only wider or narrower than the one its image was drawn for
+    // keeps that image exactly where it is the image the new width draws:
+    // the whole text still fits, or it is cut at the same place. Widths
+    // swept in small steps, as a widening card passes them.
+    void labelRasterHoldsAtWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("from");
+        QTest::addColumn<qreal>("to");
+        QTest::addColumn<bool>("someHold");
+        QTest::newRow("fits, widening") << "Winter Orchard" << 128.0 << 341.33 << true;
+        QTest::newRow("fits, narrowing until cut") << "Winter Orchard" << 341.33 << 40.0 << true;
+        QTest::newRow("cut, widening until whole")
+            << "The Last Lighthouse Keeper of the North" << 128.0 << 341.33 << true;
+        QTest::newRow("cut, narrowing") << "The Last Lighthouse Keeper of the North" << 200.0 << 60.0 << true;
+        QTest::newRow("right to left: drawn anew") << QString::fromUtf8("\u05e1\u05e8\u05d8 \u05d7\u05d3\u05e9") << 128.0
+                                                    << 341.33 << false;
+        QTest::newRow("line breaks") << "Two\nlines" << 90.0 << 20.0 << true;
+    }
+    void labelRasterHoldsAtWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, from);
+        QFETCH(qreal, to);
+        QFETCH(bool, someHold);
+        QFont font;
+        font.setPixelSize(13);
+        font.setWeight(QFont::DemiBold);
+        const QSizeF box(from, 23.6);
+        cards::LabelRaster kept = cards::rasterLabel(text, font, Qt::white, box, 6, false, 1.5);
+        qreal keptWidth = from;
+        int held = 0, drawn = 0;
+        const qreal step = (to - from) / 97;
+        for (int i = 1; i <= 97; ++i) {
+            const qreal width = from + step * i;
+            const cards::LabelRaster fresh = cards::rasterLabel(text, font, Qt::white, QSizeF(width, 23.6), 6, false, 1.5);
+            if (cards::labelRasterHoldsAt(kept, text, font, keptWidth, width)) {
+                ++held;
+                const QString at = QStringLiteral("width %1 (kept from %2)").arg(width).arg(keptWidth);
+                QVERIFY2(fresh.image == kept.image, qPrintable(at));
+                QVERIFY2(fresh.rect == kept.rect, qPrintable(at));
+                QVERIFY2(fresh.shown == kept.shown && fresh.truncated == kept.truncated, qPrintable(at));
+            } else {
+                ++drawn;
+                kept = fresh;
+                keptWidth = width;
+            }
+        }
+        QCOMPARE(held > 0, someHold);
+        QVERIFY(drawn > 0 || to > from); // a narrowing sweep meets a new cut
+    }
+
+    // On screen: a line whose card widens and narrows shows in every step
+    // what a line made at that width shows.
+    void widenedLabelDrawsAsANewOne()
+    {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV\nWindow { width: 420; height: 120; visible: true;"
+                          " color: '#404040'\n"
+                          "property real lineWidth: 128\n"
+                          "CardLabelLine { objectName: 'moving'; x: 10; y: 10; width: lineWidth; height: 24;"
+                          " topPadding: 6; shadowAbove: false; color: 'white';"
+                          " text: 'The Last Lighthouse Keeper'; font.pixelSize: 13 }\n"
+                          "Loader { id: fresh; x: 10; y: 60; active: false; sourceComponent: CardLabelLine {"
+                          " width: lineWidth; height: 24; topPadding: 6; shadowAbove: false; color: 'white';"
+                          " text: 'The Last Lighthouse Keeper'; font.pixelSize: 13 } }\n"
+                          "function renew() { fresh.active = false; fresh.active = true }\n}",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QList<qreal> widths{128, 131.7, 140.25, 163.9, 180.5, 201.13, 250, 320.6, 341.33, 300.2, 212.8, 177.4,
+                                  150.05, 129.9, 128};
+        for (qreal width : widths) {
+            window->setProperty("lineWidth", width);
+            QMetaObject::invokeMethod(window, "renew");
+            const QRect moving(0, 0, 420, 50), fresh(0, 50, 420, 50);
+            const auto drawn = [](const QImage &part) {
+                for (int y = 0; y < part.height(); ++y) {
+                    for (int x = 0; x < part.width(); ++x) {
+                        if (qGray(part.pixel(x, y)) > 200)
+                            return true;
+                    }
+                }
+                return false;
+            };
+            // Both lines drawn (the fresh one may wait a frame for its image).
+            const bool same = QTest::qWaitFor([&] {
+                const QImage shot = window->grabWindow();
+                const QImage a = shot.copy(moving), b = shot.copy(fresh);
+                return drawn(a) && a == b;
+            }, 5000);
+            QVERIFY2(same, qPrintable(QStringLiteral("width %1").arg(width)));
+        }
+    }
+
+    // A placeholder hidden under its card's artwork (by itself or by a
+    // parent) paints no gradient while its card widens and narrows; shown
+    // again, it looks as a placeholder made at the size it has then.
+    void hiddenPlaceholderDrawsOnceShown_data()
+    {
+        QTest::addColumn<QString>("hidden");
+        QTest::newRow("itself hidden") << "moving";
+        QTest::newRow("its parent hidden") << "holder";
+    }
+    void hiddenPlaceholderDrawsOnceShown()
+    {
+        QFETCH(QString, hidden);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV\nWindow { width: 760; height: 200; visible: true;"
+                          " color: '#404040'\n"
+                          "property real boxWidth: 128\n"
+                          "Item { objectName: 'holder'; x: 10; y: 10; width: 360; height: 180\n"
+                          "CardPlaceholder { objectName: 'moving'; width: boxWidth; height: 180; radius: 8;"
+                          " startColor: '#803040'; middleColor: '#305080'; endColor: '#20a060';"
+                          " title: 'Harbour Lights'; titleColor: 'white' } }\n"
+                          "Loader { objectName: 'fresh'; x: 390; y: 10; active: false; sourceComponent: CardPlaceholder {"
+                          " width: boxWidth; height: 180; radius: 8;"
+                          " startColor: '#803040'; middleColor: '#305080'; endColor: '#20a060';"
+                          " title: 'Harbour Lights'; titleColor: 'white' } }\n}",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCOMPARE(window->rendererInterface()->graphicsApi(), QSGRendererInterface::OpenGL);
+        QQuickItem *target = tarvo::test::findNamedItem(window->contentItem(), hidden);
+        QVERIFY(target);
+        const QRect moving(10, 10, 360, 180), made(390, 10, 360, 180);
+        const auto painted = [](const QImage &part) {
+            for (int y = 0; y < part.height(); ++y) {
+                for (int x = 0; x < part.width(); ++x) {
+                    if (part.pixel(x, y) != qRgb(0x40, 0x40, 0x40))
+                        return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY(painted(window->grabWindow().copy(moving)));
+
+        target->setVisible(false);
+        window->grabWindow();
+        const int before = cards::placeholderGradientsDrawn();
+        for (qreal width : {131.7, 163.9, 201.13, 250.0, 320.6, 341.33, 300.2, 212.8}) {
+            window->setProperty("boxWidth", width);
+            QVERIFY(!painted(window->grabWindow().copy(moving)));
+        }
+        QCOMPARE(cards::placeholderGradientsDrawn(), before);
+
+        target->setVisible(true);
+        tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("fresh"))->setProperty("active", true);
+        const bool same = QTest::qWaitFor([&] {
+            const QImage shot = window->grabWindow();
+            const QImage a = shot.copy(moving), b = shot.copy(made);
+            return painted(b) && a == b;
+        }, 5000);
+        QVERIFY(same);
+    }
     // The placeholder's title: the largest size from 14 down to 6 at which
     // its words fit the box both ways, centred in it; the smallest when
     // none does.

@@ -122,16 +122,12 @@ int ArtworkRequestScheduler::waitingAt(ImageFetchPriority priority) const
 void ArtworkRequestScheduler::enqueue(const WaiterPtr &waiter, Pending &pending)
 {
     const bool low = waiter->priority == ImageFetchPriority::Low;
-    const int cap = low ? kLowWaitingCap : kWaitingCap;
     Queue &queue = queueOf(waiter->priority);
-    while (!queue.empty() && waitingAt(waiter->priority) >= cap) {
+    while (low && !queue.empty() && waitingAt(waiter->priority) >= kLowWaitingCap) {
         const WaiterPtr oldest = queue.begin()->second.front();
         dequeue(oldest);
-        if (oldest->superseded) {
-            const QString error = low ? QStringLiteral("Artwork prefetch superseded")
-                                      : QStringLiteral("Artwork request superseded");
-            pending.push_back([callback = oldest->superseded, error] { callback(error); });
-        }
+        if (oldest->superseded)
+            pending.push_back([callback = oldest->superseded] { callback(QStringLiteral("Artwork prefetch superseded")); });
     }
     queue[waiter->batch].push_back(waiter);
     m_waitingByUrl.insert(waiter->url, waiter);

@@ -26,8 +26,10 @@ struct ArtworkAdmission {
 // Decides which artwork downloads run now. At most `limit` run at once, high
 // before normal before low; within a priority the newest burst of requests
 // (requests less than 8 ms apart share a burst) goes first, unless the oldest
-// waiter has waited 5 s. At most one low request runs. Waiting requests are
-// capped per priority: the oldest one of the oldest burst is superseded.
+// waiter has waited 5 s. At most one low request runs. Waiting prefetches
+// are capped: past the cap the oldest one of the oldest burst is superseded.
+// Requests for shown pictures are never superseded (a picture still on the
+// screen would keep its error); a page or card gone cancels its own.
 //
 // Callbacks run after the scheduler's counts are updated, so a callback may
 // call back into it. UI thread only.
@@ -38,9 +40,6 @@ public:
 
     static constexpr int kLowRunningLimit = 1;
     static constexpr int kLowWaitingCap = 16;
-    // A fast scroll must not queue hundreds of on-screen requests either; a
-    // screenful of cards is well below this.
-    static constexpr int kWaitingCap = 64;
     // Milliseconds of the clock's monotonic time.
     static constexpr std::int64_t kBatchGapMs = 8;
     static constexpr std::int64_t kStarvationMs = 5'000;

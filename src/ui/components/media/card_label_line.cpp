@@ -166,6 +166,7 @@ LabelRaster rasterLabel(const QString &text, const QFont &font, const QColor &co
     // cost. Only a line that does not fit is cut and shaped again.
     auto layout = std::make_unique<QTextLayout>(line, font);
     qreal advance = layOutLine(*layout);
+    out.lineAdvance = advance;
     out.shown = line;
     if (advance > box.width()) {
         out.shown = metrics.elidedText(line, Qt::ElideRight, box.width());
@@ -173,6 +174,7 @@ LabelRaster rasterLabel(const QString &text, const QFont &font, const QColor &co
         layout = std::make_unique<QTextLayout>(out.shown, font);
         advance = layOutLine(*layout);
     }
+    out.shownAdvance = advance;
     if (out.shown.isEmpty())
         return out;
 
@@ -228,6 +230,21 @@ LabelRaster rasterLabel(const QString &text, const QFont &font, const QColor &co
     }
     out.image = std::move(image);
     return out;
+}
+
+bool labelRasterHoldsAt(const LabelRaster &raster, const QString &text, const QFont &font, qreal drawnWidth,
+                        qreal width)
+{
+    if (raster.image.isNull() || !(width > 0) || raster.shown.isRightToLeft())
+        return false;
+    // The image's right edge is the shown text's end only where that fits
+    // both boxes; the shown text is the one rasterLabel() chooses.
+    if (raster.shownAdvance > std::min(width, drawnWidth))
+        return false;
+    const QString line = oneLine(text);
+    const QString shown =
+        raster.lineAdvance > width ? QFontMetricsF(font).elidedText(line, Qt::ElideRight, width) : line;
+    return shown == raster.shown;
 }
 
 } // namespace cards
@@ -407,6 +424,14 @@ void CardLabelLine::prepareDraw()
     const qreal dpr = devicePixelRatio();
     if (!m_rasterDirty && m_rasterBox == size() && m_rasterDpr == dpr)
         return;
+    // Only the width moved (a card widening or narrowing): the image shown
+    // stays while it is the one this width draws, instead of a new one in
+    // every frame of the animation.
+    if (!m_rasterDirty && m_rasterDpr == dpr && m_rasterBox.height() == height()
+        && cards::labelRasterHoldsAt(m_raster, m_text, m_font, m_rasterBox.width(), width())) {
+        m_rasterBox = size();
+        return;
+    }
     m_rasterDirty = false;
     m_rasterBox = size();
     m_rasterDpr = dpr;

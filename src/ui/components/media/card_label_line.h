@@ -21,11 +21,20 @@ struct LabelRaster {
     QRectF rect;  // where the image lies, in the line's coordinates
     QString shown; // the text as drawn (elided)
     bool truncated = false;
+    qreal lineAdvance = 0;  // the whole text's width on one line
+    qreal shownAdvance = 0; // the shown text's
 };
 // `shadowAbove`: the shadow may reach above the box (else it is cut at the
 // box's top). An empty result for an empty text or box.
 LabelRaster rasterLabel(const QString &text, const QFont &font, const QColor &color, const QSizeF &box,
                         qreal topPadding, bool shadowAbove, qreal devicePixelRatio);
+// Whether `raster`, drawn for `text` in `font` in a box `drawnWidth` wide,
+// is the image rasterLabel() draws for a box `width` wide of the same height
+// and inputs: a left-to-right text that shows the same (whole, or cut at the
+// same place) starts at the box's start and ends where its text ends, so only
+// the cut depends on the width.
+bool labelRasterHoldsAt(const LabelRaster &raster, const QString &text, const QFont &font, qreal drawnWidth,
+                        qreal width);
 // Gaussian blur (three box passes) of a tightly packed 8-bit alpha plane.
 void blurAlpha(uchar *plane, int width, int height, qreal sigma);
 

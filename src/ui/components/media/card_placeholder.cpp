@@ -10,6 +10,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -98,6 +99,12 @@ TitleRaster rasterPlaceholderTitle(const QString &title, QFont font, int minimum
     return out;
 }
 
+namespace {
+std::atomic<int> g_gradientsDrawn{0};
+} // namespace
+
+int placeholderGradientsDrawn() { return g_gradientsDrawn.load(); }
+
 } // namespace cards
 
 namespace {
@@ -125,6 +132,7 @@ QFont titleFont()
 QImage gradientImage(const QSizeF &size, qreal dpr, qreal radius, const QColor &start, const QColor &middle,
                      const QColor &end)
 {
+    ++cards::g_gradientsDrawn;
     QImage image(QSize(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr))),
                  QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -247,6 +255,9 @@ void CardPlaceholder::itemChange(ItemChange change, const ItemChangeData &value)
     // A new window (its nodes are gone) or pixel ratio draws the image anew.
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
         invalidateTitle();
+    // Shown again: its nodes follow the size and look it has now.
+    if (change == ItemVisibleHasChanged && value.boolValue)
+        update();
 }
 
 void CardPlaceholder::invalidateTitle()
@@ -286,6 +297,11 @@ QSGNode *CardPlaceholder::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete node;
         return nullptr;
     }
+    // Hidden (its card shows artwork), it draws nothing, and its nodes stay
+    // as they were: a card widening under its artwork would otherwise paint
+    // a gradient for the size of each frame of the animation.
+    if (!isVisible())
+        return node;
     if (!node)
         node = new PlaceholderNode;
 

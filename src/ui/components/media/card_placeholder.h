@@ -24,6 +24,9 @@ struct TitleRaster {
 TitleRaster rasterPlaceholderTitle(const QString &title, QFont font, int minimumPixelSize, const QColor &color,
                                    const QSizeF &box, qreal devicePixelRatio);
 
+// How many gradient images the placeholders have drawn so far (tests).
+int placeholderGradientsDrawn();
+
 } // namespace cards
 
 // What a card shows without artwork: a rounded area filled with a gradient

@@ -68,6 +68,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/nouveau/nouveau_person.h ui/screens/detail/nouveau/nouveau_person.cpp
   ui/screens/detail/nouveau/nouveau_people_card.h ui/screens/detail/nouveau/nouveau_people_card.cpp
   ui/screens/detail/nouveau/nouveau_frame_backdrop.h ui/screens/detail/nouveau/nouveau_frame_backdrop.cpp
+  ui/screens/detail/nouveau/nouveau_blank_trim.h ui/screens/detail/nouveau/nouveau_blank_trim.cpp
 )
 # A unity batch of their own, so that files added here do not regroup (and
 # recompile) the rest of the layer.

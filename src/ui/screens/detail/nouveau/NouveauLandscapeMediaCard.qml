@@ -62,12 +62,18 @@ NouveauLandscapeMediaCardBase {
                 size: 36
                 color: Theme.withOpacity(card.onSurface, 0.38)
             }
-            Rectangle {
+            // The shade is transparent down to 62 % of the height: only the
+            // part below is drawn.
+            NouveauBlankTrim {
+                objectName: "nouveauCardShade"
                 anchors.fill: parent
-                gradient: Gradient {
-                    GradientStop { position: 0.0; color: "transparent" }
-                    GradientStop { position: 0.62; color: "transparent" }
-                    GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, card.compact ? 0.5 : 0.62) }
+                Rectangle {
+                    anchors.fill: parent
+                    gradient: Gradient {
+                        GradientStop { position: 0.0; color: "transparent" }
+                        GradientStop { position: 0.62; color: "transparent" }
+                        GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, card.compact ? 0.5 : 0.62) }
+                    }
                 }
             }
             Rectangle {
@@ -147,12 +153,17 @@ NouveauLandscapeMediaCardBase {
                 color: Theme.withOpacity(card.onSurface, 0.18)
                 Rectangle { height: parent.height; width: parent.width * card.shownProgress; color: Theme.colors.accent }
             }
-            Rectangle {
+            // The border alone: its transparent inside is not drawn.
+            NouveauBlankTrim {
+                objectName: "nouveauCardBorder"
                 anchors.fill: parent
-                radius: parent.radius
-                color: "transparent"
-                border.width: card.artworkFocused ? 2 : 1
-                border.color: Theme.withOpacity(card.onSurface, card.artworkFocused ? 0.92 : (card.compact ? 0.1 : 0.08))
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.parent.radius
+                    color: "transparent"
+                    border.width: card.artworkFocused ? 2 : 1
+                    border.color: Theme.withOpacity(card.onSurface, card.artworkFocused ? 0.92 : (card.compact ? 0.1 : 0.08))
+                }
             }
         }
     }
