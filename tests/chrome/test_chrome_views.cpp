@@ -8,6 +8,7 @@
 #include "ui/components/chrome/left_sidebar_state.h"
 #include "ui/components/chrome/top_toolbar_state.h"
 #include "ui/components/chrome/overlay_sheets.h"
+#include "util/focus/focus_scroll.h"
 #include "util/focus/focus_traversal.h"
 #include "util/focus/input_mode_tracker.h"
 
@@ -402,6 +403,55 @@ private slots:
             if (box.left() < 12 || box.right() > 412 - 12)
                 outside << name;
         QCOMPARE(outside, QStringList());
+    }
+
+    // A phone's bar holding more entries than it shows scrolls to the focused
+    // one; when the layout then turns right to left the focused entry moves
+    // to the other end and the bar follows it: it is never left cut off, and
+    // the keys still step from it along the bar.
+    void focusedEntryStaysInViewWhenTheLayoutMirrors()
+    {
+        QQuickWindow *window = load(NavigationChrome::Phone, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        window->resize(412, 892);
+        window->requestActivate();
+        QQuickItem *settings = nullptr;
+        QTRY_VERIFY((settings = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_settings"))));
+        auto *input = qmlSingleton<InputModeTracker>(m_engine.get());
+        QVERIFY(input);
+        input->attach();
+        const auto detach = qScopeGuard([input] { input->detach(); });
+        input->keyUsed();
+        const auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const auto inView = [&](QQuickItem *item) {
+            const QRectF b = box(item);
+            return b.left() >= 0 && b.right() <= 412;
+        };
+        auto *scroller = FocusScroll::nearestFlickable(settings);
+        QVERIFY(scroller);
+        // Every entry laid out first: the bar holds more than it shows.
+        QTRY_VERIFY2(scroller->property("contentWidth").toDouble() > scroller->width() && box(settings).left() > 412,
+                     "the bar must hold more entries than it shows");
+        // The last entry focused: the bar scrolls to it.
+        settings->forceActiveFocus();
+        QTRY_VERIFY(settings->hasActiveFocus());
+        QTRY_VERIFY2(inView(settings) && settings->width() > settings->property("baseSize").toDouble() + 40,
+                     qPrintable(QStringLiteral("settings at %1+%2").arg(box(settings).left()).arg(settings->width())));
+        QVERIFY(scroller->property("contentX").toDouble() > 1);
+        // The bar's entries stand after the avatar (12 px margin, 40 px avatar).
+        QVERIFY(box(scroller).left() >= 12 + 40);
+
+        window->setProperty("mirrored", true);
+        QTRY_VERIFY2(box(settings).left() < 200, "the entry moves to the left end");
+        QTRY_VERIFY2(inView(settings), qPrintable(QStringLiteral("settings at %1").arg(box(settings).left())));
+        // Mirrored, the avatar stands at the right end and the entries before it.
+        QVERIFY2(box(scroller).right() <= 412 - 12 - 40, qPrintable(QString::number(box(scroller).right())));
+        // The next entry lies to its right on screen.
+        QTest::keyClick(window, Qt::Key_Right);
+        QTRY_VERIFY(!settings->hasActiveFocus());
+        QQuickItem *focused = window->activeFocusItem();
+        QVERIFY(focused && focused->objectName().startsWith(QLatin1String("toolbar_")));
+        QVERIFY(box(focused).left() > box(settings).left());
     }
 
     void qrDialogShowsTheAddressAsACode()

@@ -148,6 +148,48 @@ private slots:
             const double right = item->x() + item->width() - x(row);
             QCOMPARE(right, index == 19 ? 100.0 : 400.0); // the last one ends the row at its left end
         }
+
+        // The row widens while it scrolls (the window grows, a language
+        // turns the layout around): the item still ends at the right end.
+        for (const double width : {700.0, 250.0}) {
+            FocusScroll::scrollListToIndex(row, 3, 100);
+            QVERIFY(animating(row));
+            row->setWidth(width);
+            finish(row);
+            QQuickItem *item = nullptr;
+            QTRY_VERIFY(QMetaObject::invokeMethod(row, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, 3))
+                        && item);
+            QCOMPARE(item->x() + item->width() - x(row), width);
+            FocusScroll::scrollListToIndex(row, 12, 100);
+            finish(row);
+            row->setWidth(400);
+            QTRY_VERIFY(QMetaObject::invokeMethod(row, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, 12))
+                        && item);
+        }
+    }
+
+    // A right-to-left row shorter than the view stands at its right end
+    // (the right margin kept), whatever item it scrolls to, also as its
+    // first item grows.
+    void shortRightToLeftRowStandsAtTheRight()
+    {
+        QQuickItem *row = prop("shortRightToLeftRow");
+        const auto rightEnd = [&] {
+            QQuickItem *item = nullptr;
+            return QMetaObject::invokeMethod(row, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, 0))
+                           && item
+                       ? item->x() + item->width() - x(row)
+                       : -1.0;
+        };
+        for (const double first : {100.0, 180.0, 100.0}) {
+            row->setProperty("firstWidth", first);
+            for (int index : {0, 2, 1}) {
+                FocusScroll::scrollListToIndex(row, index, 70);
+                finish(row);
+                QTRY_COMPARE(rightEnd(), 384.0);
+            }
+        }
+        QVERIFY(!FocusScroll::scrolls(row, FocusScroll::Axis::Horizontal));
     }
 
     // Moved along by a delta within its ends, through the focus moves'

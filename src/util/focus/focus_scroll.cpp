@@ -50,6 +50,41 @@ void finishRunning(QQuickItem *flickable, FocusScroll::Axis axis)
     }
 }
 
+// A horizontal list laid out right to left, whose start is at its right.
+bool rightToLeft(QQuickItem *flickable, FocusScroll::Axis axis)
+{
+    return axis == FocusScroll::Axis::Horizontal
+           && flickable->property("effectiveLayoutDirection").toInt() == Qt::RightToLeft;
+}
+
+// A list laid out right to left keeps its place from its right end when
+// its width changes (the view moves its offset by the change); a scroll
+// under way then moves its ends by as much, or it would end where the old
+// width put the item.
+void followWidthFromTheRight(QQuickItem *flickable, QPropertyAnimation *animation)
+{
+    static const char *const widthKey = "tarvoFollowedWidth";
+    if (animation->property(widthKey).isValid())
+        return;
+    animation->setProperty(widthKey, flickable->width());
+    QObject::connect(flickable, &QQuickItem::widthChanged, animation, [flickable, animation] {
+        const double change = flickable->width() - animation->property(widthKey).toDouble();
+        animation->setProperty(widthKey, flickable->width());
+        if (animation->state() != QAbstractAnimation::Running || !rightToLeft(flickable, FocusScroll::Axis::Horizontal))
+            return;
+        animation->setStartValue(animation->startValue().toDouble() - change);
+        animation->setEndValue(animation->endValue().toDouble() - change);
+    });
+}
+
+// The offset that shows the content's right end at the view's right end
+// (its right margin kept).
+double rightEndOffset(QQuickItem *flickable)
+{
+    return num(flickable, "originX") + num(flickable, "contentWidth") + num(flickable, "rightMargin")
+           - flickable->width();
+}
+
 } // namespace
 
 int FocusScroll::navigationAnimationDuration(const QObject *context)
@@ -77,11 +112,15 @@ double FocusScroll::offset(QQuickItem *flickable, Axis axis)
     return num(flickable, offsetProperty(axis));
 }
 
+// Content shorter than the view stands at the view's start: its left or
+// top, or the right of a list laid out right to left, so there both ends
+// are the offset that shows its right end at the right.
 double FocusScroll::minExtent(QQuickItem *flickable, Axis axis)
 {
     if (axis == Axis::Vertical)
         return num(flickable, "originY") - num(flickable, "topMargin");
-    return num(flickable, "originX") - num(flickable, "leftMargin");
+    const double min = num(flickable, "originX") - num(flickable, "leftMargin");
+    return rightToLeft(flickable, axis) ? std::min(min, rightEndOffset(flickable)) : min;
 }
 
 double FocusScroll::maxExtent(QQuickItem *flickable, Axis axis)
@@ -91,8 +130,7 @@ double FocusScroll::maxExtent(QQuickItem *flickable, Axis axis)
         max = num(flickable, "originY") + num(flickable, "contentHeight") + num(flickable, "bottomMargin")
             - flickable->height();
     else
-        max = num(flickable, "originX") + num(flickable, "contentWidth") + num(flickable, "rightMargin")
-            - flickable->width();
+        max = rightEndOffset(flickable);
     return std::max(max, minExtent(flickable, axis));
 }
 
@@ -141,9 +179,10 @@ void FocusScroll::scrollListToIndex(QQuickItem *flickable, int index, double ite
     const double min = minExtent(flickable, along);
     const double max = maxExtent(flickable, along);
     const double offset = std::clamp(index * itemExtent + leadingPadding, 0.0, max - min);
-    const bool fromRight = along == Axis::Horizontal
-                           && flickable->property("effectiveLayoutDirection").toInt() == Qt::RightToLeft;
+    const bool fromRight = rightToLeft(flickable, along);
     const double target = fromRight ? max - offset : min + offset;
+    if (fromRight)
+        followWidthFromTheRight(flickable, animationFor(flickable, along));
     animateTo(flickable, along, target, navigationAnimationDuration(flickable), QEasingCurve::OutQuad);
 }
 

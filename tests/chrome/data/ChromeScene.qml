@@ -15,11 +15,15 @@ Window {
     property alias layout: layout
     property alias chrome: chrome
     property string route: "/home"
+    // The layout mirrored, as under a language written right to left.
+    property bool mirrored: false
     function openHub() { layout.openBottomHub() }
 
     NavigationLayout {
         id: layout
         anchors.fill: parent
+        LayoutMirroring.enabled: window.mirrored
+        LayoutMirroring.childrenInherit: true
         currentRoute: window.route
         showBackButton: window.route !== "/home"
         Flickable {

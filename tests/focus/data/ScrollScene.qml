@@ -7,6 +7,7 @@ Rectangle {
     height: 300
     property alias list: list
     property alias rightToLeftRow: rightToLeftRow
+    property alias shortRightToLeftRow: shortRightToLeftRow
     property alias page: page
     property alias shortBlock: shortBlock
     property alias tallBlock: tallBlock
@@ -32,6 +33,21 @@ Rectangle {
         layoutDirection: Qt.RightToLeft
         model: 20
         delegate: Item { width: 100; height: 50 }
+    }
+    // Shorter than the view, with margins, its first item growing.
+    ListView {
+        id: shortRightToLeftRow
+        property real firstWidth: 100
+        y: 460
+        width: 400
+        height: 50
+        orientation: ListView.Horizontal
+        layoutDirection: Qt.RightToLeft
+        leftMargin: 20
+        rightMargin: 16
+        spacing: 10
+        model: 3
+        delegate: Item { width: index === 0 ? shortRightToLeftRow.firstWidth : 60; height: 50 }
     }
 
     Flickable {

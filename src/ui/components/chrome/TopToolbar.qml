@@ -169,7 +169,10 @@ FocusScope {
                                                : rowArea.width - startGroup.width - 12 - (toolbar.isPhone ? 0 : endGroup.width + 12)
             width: Math.min(pillRow.implicitWidth + 12, Math.max(0, available))
             height: parent.height
-            x: rowArea.wide ? (rowArea.width - width) / 2 : startGroup.width + 12 + Math.max(0, (available - width) / 2)
+            // After the start group: on its left under a mirrored layout.
+            readonly property real leadX: rowArea.wide ? (rowArea.width - width) / 2
+                                                       : startGroup.width + 12 + Math.max(0, (available - width) / 2)
+            x: LayoutMirroring.enabled ? rowArea.width - width - leadX : leadX
 
             Rectangle {
                 anchors.fill: parent

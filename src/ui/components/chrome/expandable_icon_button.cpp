@@ -440,6 +440,9 @@ void ExpandableIconButton::updateWidth()
         m_widthAnimation = new QPropertyAnimation(this, "implicitWidth", this);
         m_widthAnimation->setDuration(kWidthMs);
         m_widthAnimation->setEasingCurve(QEasingCurve::OutQuad);
+        // Grown to its label, the focused button may reach past its
+        // scroller's edge: brought into view at its final width.
+        connect(m_widthAnimation, &QAbstractAnimation::finished, this, [this] { bringBackIfCutOff(); });
     }
     m_widthAnimation->stop();
     m_widthAnimation->setStartValue(implicitWidth());
@@ -571,6 +574,26 @@ void ExpandableIconButton::geometryChange(const QRectF &newGeometry, const QRect
             m_fill->setSize(newGeometry.size());
         update();
     }
+    // The row moved or resized the focused button out of its scroller's view
+    // (the layout turned right to left, an entry before it grew, its label
+    // changed): it is brought back once its own width rests, or it would stay
+    // cut off, and the keys that step along the bar by the entries' places on
+    // screen would no longer find it.
+    const bool resizing = m_widthAnimation && m_widthAnimation->state() == QAbstractAnimation::Running;
+    if (newGeometry != oldGeometry && !resizing)
+        bringBackIfCutOff();
+}
+
+void ExpandableIconButton::bringBackIfCutOff()
+{
+    if (!hasActiveFocus())
+        return;
+    QQuickItem *scroller = FocusScroll::nearestFlickable(this);
+    if (!scroller)
+        return;
+    const QRectF box = mapRectToItem(scroller, QRectF(0, 0, width(), height()));
+    if (box.left() < -0.5 || box.right() > scroller->width() + 0.5)
+        m_centreTimer.start(0, this);
 }
 
 void ExpandableIconButton::timerEvent(QTimerEvent *event)

@@ -132,6 +132,9 @@ protected:
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+    // Focused and partly or wholly outside the view of the scroller it stands
+    // in: centred in it again.
+    void bringBackIfCutOff();
     void keyPressEvent(QKeyEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void prepareDraw() override;
