@@ -283,6 +283,28 @@ private slots:
         QCOMPARE(rig.count("^/Playlists/[^/]+$", "POST"), 1);
     }
 
+    // The listing that follows a move is answered only after the user's next
+    // edit (a removal) has shown and sent its own change: that older answer,
+    // which still lists the removed entry, changes nothing.
+    void anOlderEditsListingComesLate()
+    {
+        DetailRig rig;
+        addPlaylist(rig);
+        auto page = rig.page(QString::fromLatin1(kPlaylist));
+        awaitTask(page->load());
+        QTRY_COMPARE_WITH_TIMEOUT(page->tracks().size(), 4, 10000);
+        const auto listing = rig.server.http().hold(
+            "GET", QStringLiteral("^/Playlists/%1/Items$").arg(QString::fromLatin1(kPlaylist)), 1);
+        QCoro::Task<void> move = page->reorderPlaylistTrack(0, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(listing->arrived(), 1, 10000);
+        QCOMPARE(entryIds(page->tracks()), (QStringList{"entry-1", "entry-2", "entry-0", "entry-again"}));
+        awaitTask(page->removeTrackFromPlaylist(page->tracks().at(2)));
+        QCOMPARE(entryIds(page->tracks()), (QStringList{"entry-1", "entry-2", "entry-again"}));
+        listing->releaseAll();
+        awaitTask(std::move(move));
+        QCOMPARE(entryIds(page->tracks()), (QStringList{"entry-1", "entry-2", "entry-again"}));
+    }
+
     void boxSetPagesAndPlayOrder()
     {
         DetailRig rig;

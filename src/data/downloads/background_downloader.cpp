@@ -222,6 +222,7 @@ public:
         state.plan = plan;
         state.calls = std::move(calls);
         state.written = plan.from;
+        state.syncAsked = plan.from;
         state.syncStep = plan.checkpointBytes > 0 ? std::min(kSyncStep, plan.checkpointBytes) : kSyncStep;
         state.fd = ::dup(fd);
         if (state.fd < 0)
@@ -274,6 +275,7 @@ public:
             m_state->chunks.clear();
         }
         m_state->wake.notify_all();
+        m_state->syncWake.notify_all();
         if (m_writer.joinable())
             m_writer.join();
     }
@@ -293,7 +295,11 @@ private:
         Calls calls;
         qint64 syncStep = kSyncStep;
         std::mutex mutex;
+        // The writer waits on `wake`, the sync thread on `syncWake`: a
+        // chunk wakes only the writer, and the writer wakes the sync thread
+        // only once a sync step has been written.
         std::condition_variable wake;
+        std::condition_variable syncWake;
         std::condition_variable idle;
         std::deque<QByteArray> chunks;
         qint64 queued = 0;
@@ -301,6 +307,8 @@ private:
         bool wantsDrain = false;
         // Bytes in the file, written by the writer.
         qint64 written = 0;
+        // The written size the sync thread last synced to.
+        qint64 syncAsked = 0;
         int error = 0;
         bool stopping = false;
     };
@@ -354,12 +362,15 @@ private:
                 return;
             }
             qint64 written = 0;
+            bool syncDue = false;
             {
                 const std::lock_guard lock(state.mutex);
                 state.written += chunk.size();
                 written = state.written;
+                syncDue = written - state.syncAsked >= state.syncStep;
             }
-            state.wake.notify_all();
+            if (syncDue)
+                state.syncWake.notify_all();
 #ifdef __linux__
             if (written - hinted >= kWritebackStep) {
                 ::sync_file_range(state.fd, hinted, written - hinted, SYNC_FILE_RANGE_WRITE);
@@ -371,18 +382,19 @@ private:
 
     static void syncLoop(State &state)
     {
-        qint64 asked = state.plan.from;
         qint64 recorded = state.plan.from;
         for (;;) {
             qint64 target = 0;
             {
                 std::unique_lock lock(state.mutex);
-                state.wake.wait(lock, [&] { return state.stopping || state.written - asked >= state.syncStep; });
+                state.syncWake.wait(lock, [&] {
+                    return state.stopping || state.written - state.syncAsked >= state.syncStep;
+                });
                 if (state.stopping)
                     return;
                 target = state.written;
+                state.syncAsked = target;
             }
-            asked = target;
             const bool synced = ::fdatasync(state.fd) == 0;
             const int error = errno;
             const std::lock_guard lock(state.mutex);

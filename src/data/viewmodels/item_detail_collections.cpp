@@ -95,7 +95,7 @@ QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
     const std::optional<QString> entry = playlistEntryId(m_tracks.at(from));
     if (!entry)
         co_return;
-    const FlowTicket ticket = m_lifetime.join(this);
+    const FlowTicket edit = m_trackEdits.start(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const QList<AggregatedItem> saved = m_tracks;
     QList<AggregatedItem> moved = m_tracks;
@@ -105,15 +105,15 @@ QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
     try {
         co_await client->itemsApi().movePlaylistItem(m_itemId, *entry, to);
     } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track removal failed, restored:" << item_detail::failureText(std::current_exception());
-        if (!ticket)
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track order not saved, restored:" << item_detail::failureText(std::current_exception());
+        if (!edit)
             co_return;
         m_tracks = saved;
         notifyListeners();
         co_return;
     }
-    if (ticket)
-        co_await loadTracks(ticket, std::nullopt);
+    if (edit)
+        co_await loadTracks(edit, std::nullopt);
 }
 
 QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem track)
@@ -122,6 +122,7 @@ QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem tr
     if (itemType() != QLatin1String("Playlist") || !entry)
         co_return;
     const FlowTicket ticket = m_lifetime.join(this);
+    const FlowTicket edit = m_trackEdits.start(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     const QList<AggregatedItem> saved = m_tracks;
     QList<AggregatedItem> kept;
@@ -134,16 +135,16 @@ QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem tr
         const QStringList entries(*entry);
         co_await client->itemsApi().removeFromPlaylist(m_itemId, entries);
     } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track order not saved, restored:" << item_detail::failureText(std::current_exception());
-        if (!ticket)
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track removal failed, restored:" << item_detail::failureText(std::current_exception());
+        if (!edit)
             co_return;
         m_tracks = saved;
         notifyListeners();
         co_return;
     }
-    if (!ticket)
-        co_return;
-    co_await loadTracks(ticket, std::nullopt);
+    if (edit)
+        co_await loadTracks(edit, std::nullopt);
+    // The playlist's own counts and run time, whatever edit came since.
     if (ticket)
         co_await reload(ticket);
 }

@@ -177,6 +177,7 @@ void ItemDetailViewModel::dispose()
     m_disposed = true;
     m_loads.close();
     m_lifetime.close();
+    m_trackEdits.close();
     QObject::disconnect(m_userDataConnection);
     if (m_seerrModel)
         m_seerrModel->dispose();

@@ -511,6 +511,10 @@ private:
     CollectionSortOption m_collectionSort = CollectionSortOption::releaseAscending;
     QList<ParentCollection> m_parentCollections;
     FlowGeneration m_parentCollectionLoads; // the latest parent-collection fill; an older one changes nothing
+    // The latest playlist edit: the listing or rollback of an older one, still
+    // under way when the user edits again, changes nothing (its answer can
+    // come after the newer edit's local change and would undo it).
+    FlowGeneration m_trackEdits;
 
     // People caches, keyed by the raw map / list they were split from.
     std::shared_ptr<const Json> m_peopleSource;
