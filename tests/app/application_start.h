@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace tarvo::test {
 
@@ -253,13 +254,79 @@ inline bool pressUntilFocused(QQuickWindow *window, int key, const QString &name
     return focusedItemName(window) == name;
 }
 
+// The popup whose content holds `item`, else null.
+inline QObject *popupHolding(QQuickWindow *window, QQuickItem *item)
+{
+    const auto objects = window->findChildren<QObject *>();
+    for (QObject *popup : objects) {
+        if (!popup->inherits("QQuickPopup"))
+            continue;
+        auto *content = popup->property("contentItem").value<QQuickItem *>();
+        if (content && (content == item || content->isAncestorOf(item)))
+            return popup;
+    }
+    return nullptr;
+}
+
+// Taps the middle of `item`, a row of a popup, once the popup has opened and
+// laid its rows out: the row holds still inside the popup's frame from one
+// look to the next. False (nothing tapped) when it never does within 5 s.
+inline bool tapPopupRowWhenStill(QQuickWindow *window, QQuickItem *item)
+{
+    QObject *popup = popupHolding(window, item);
+    auto *content = popup ? popup->property("contentItem").value<QQuickItem *>() : nullptr;
+    QQuickItem *frame = content ? content->parentItem() : nullptr;
+    if (!frame) {
+        qWarning() << "no popup holds" << item;
+        return false;
+    }
+    const auto centre = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
+    QPoint last(-1, -1);
+    if (!QTest::qWaitFor([&] {
+            const QPoint at = centre();
+            const bool still = at == last;
+            last = at;
+            return still && popup->property("opened").toBool()
+                   && frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())).contains(at);
+        }, 5000)) {
+        qWarning() << "the popup's row never held still:" << last;
+        return false;
+    }
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre());
+    return true;
+}
+
+// True when `key` (an arrow) points from the focused item towards the item
+// named `name` in the window, as both are placed on the screen; false when
+// either is missing or they sit level along the key's axis.
+inline bool keyPointsTowards(QQuickWindow *window, int key, const QString &name)
+{
+    QQuickItem *from = window->activeFocusItem();
+    QQuickItem *to = findNamedItem(window->contentItem(), name);
+    if (!from || !to)
+        return false;
+    const QPointF a = from->mapToScene(QPointF(from->width() / 2, from->height() / 2));
+    const QPointF b = to->mapToScene(QPointF(to->width() / 2, to->height() / 2));
+    switch (key) {
+    case Qt::Key_Up: return b.y() < a.y();
+    case Qt::Key_Down: return b.y() > a.y();
+    case Qt::Key_Left: return b.x() < a.x();
+    case Qt::Key_Right: return b.x() > a.x();
+    default: return false;
+    }
+}
+
 // The item named `name` in a list whose side it is on is not known: `first`
 // presses towards one end, then `second` towards the other, each at most
-// `times` presses. A direction is left once two presses in a row leave the
-// focus on the same item (that end is reached; items of one name count as
-// different items), and tried once more with every press if neither found it.
+// `times` presses (`second` goes first where the item is already made and
+// lies that way on the screen). A direction is left once two presses in a row
+// leave the focus on the same item (that end is reached; items of one name
+// count as different items), and tried once more with every press if neither
+// found it.
 inline bool pressEitherWayUntilFocused(QQuickWindow *window, int first, int second, const QString &name, int times)
 {
+    if (keyPointsTowards(window, second, name) && !keyPointsTowards(window, first, name))
+        std::swap(first, second);
     const auto along = [&](int key, bool untilEnd) {
         int stayed = 0;
         for (int i = 0; i < times && focusedItemName(window) != name; ++i) {

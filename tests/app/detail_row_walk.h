@@ -11,6 +11,7 @@
 #include "quick_items.h"
 
 #include <QAbstractItemModel>
+#include <QKeySequence>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QStringList>
@@ -80,6 +81,7 @@ public:
                        << (item ? item->objectName() : QStringLiteral("nothing"))
                        << (item ? item->metaObject()->className() : "");
         }
+        QStringList presses; // for a failure's message
         for (int i = 0; i < 30 && focusedKey() != entry; ++i) {
             const QStringList first = keysOf("firstRow");
             const QStringList below = keysOf("overflow");
@@ -105,11 +107,20 @@ public:
             } else {
                 press = at == u"more" || first.indexOf(at) > first.indexOf(entry) ? Qt::Key_Left : Qt::Key_Right;
             }
+            presses << QStringLiteral("%1 from %2").arg(QKeySequence(press).toString(), at.isEmpty() ? QStringLiteral("-") : at);
             QTest::keyClick(m_window, Qt::Key(press));
             (void)QTest::qWaitFor([&] { return focusedKey() != at || rowModel()->property("expanded").toBool() != expanded; },
                                   3000);
         }
-        return focusedKey() == entry;
+        if (focusedKey() == entry)
+            return true;
+        QQuickItem *item = m_window->activeFocusItem();
+        qWarning().noquote() << "row walk: no focus on" << entry << "; focused:"
+                             << (item ? item->objectName() : QStringLiteral("nothing")) << "; row"
+                             << keysOf("firstRow").join(u',') << "| overflow" << keysOf("overflow").join(u',')
+                             << (rowModel()->property("expanded").toBool() ? "(expanded)" : "") << "; pressed"
+                             << presses.join(QStringLiteral(", "));
+        return false;
     }
 
 private:
@@ -124,11 +135,23 @@ private:
                                                 : QStringLiteral("detailAction_") + entry;
         return findVisibleNamedItem(r, name);
     }
-    // How far down the row the entry's button stands (its top in the scene).
+    // How far down the row the entry's button stands (its top in the scene),
+    // in the places the next frame draws: a row just rebuilt (a button added
+    // as the item's data comes in) places its buttons when it is polished
+    // for that frame, and a window drawing a frame each 50 ms may not have
+    // drawn it yet (its buttons then still stand where the row before had them).
     int lineOf(const QString &entry) const
     {
         QQuickItem *button = buttonOf(entry);
-        return button ? int(button->mapToScene(QPointF()).y()) : 0;
+        if (!button)
+            return 0;
+        const QQuickItem *rowItem = row();
+        for (QQuickItem *item = button->parentItem(); item; item = item->parentItem()) {
+            item->ensurePolished();
+            if (item == rowItem)
+                break;
+        }
+        return int(button->mapToScene(QPointF()).y());
     }
 
     QQuickWindow *m_window;

@@ -102,8 +102,9 @@ inline void walkHomeToCard(QQuickWindow *window, AppRouter &router, const QStrin
         (void)QTest::qWaitFor([&] { return focusedHomeCardItemId(window) != from; }, 1000);
     }
     QTRY_COMPARE_WITH_TIMEOUT(focusedHomeCardItemId(window), itemId, 5000);
-    // A press swallowed while home still moves is pressed again.
-    for (int i = 0; i < 3 && router.path() == QLatin1String("/home"); ++i) {
+    // A press swallowed while home still moves is pressed again, only while
+    // the card still has the focus (a page come late must not take it).
+    for (int i = 0; i < 3 && router.path() == QLatin1String("/home") && focusedHomeCardItemId(window) == itemId; ++i) {
         key(Qt::Key_Return);
         (void)QTest::qWaitFor([&] { return router.path() != QLatin1String("/home"); }, 8000);
     }

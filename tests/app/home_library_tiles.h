@@ -52,8 +52,14 @@ inline bool openLibraryTileByKeys(TarvoApplication &app, QQuickWindow *window, c
     const auto cardsShown = [m]() {
         return m->activeRow() >= 0 && !m->rows()->entries()[size_t(m->activeRow())].cards.isEmpty();
     };
+    // Home has loaded (on TV it has placed its first focus too), and the
+    // focused row's cards have come; with the keys above the rows (the
+    // toolbar, the media bar) there are no cards to wait for.
+    const auto settled = [m, &cardsShown] {
+        return !m->loading() && (!m->isTV() || m->placement()->initialFocusDone()) && (m->activeRow() < 0 || cardsShown());
+    };
     for (int i = 0; i < 12; ++i) {
-        (void)QTest::qWaitFor(cardsShown, 5000);
+        (void)QTest::qWaitFor(settled, 5000);
         if (rowHasTile() >= 0)
             break;
         press(Qt::Key_Down);

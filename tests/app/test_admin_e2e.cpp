@@ -144,6 +144,8 @@ class AdminEndToEndTest : public QObject {
         }
         QVERIFY2(open, qPrintable(focusedName()));
         const QString administration = QStringLiteral("settingsCategory_0");
+        // The panel lists its categories once the user's rights are known.
+        QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), administration), 10000);
         // Up from a category below, Down from the phone's close button above them.
         QVERIFY2(pressEitherWayUntilFocused(m_window, Qt::Key_Up, Qt::Key_Down, administration, 8), qPrintable(focusedName()));
         key(Qt::Key_Return);
@@ -181,9 +183,25 @@ class AdminEndToEndTest : public QObject {
         QQuickItem *row = nullptr;
         if (!QTest::qWaitFor([&] { return (row = visibleText(m_window->contentItem(), QStringLiteral("Settings"))); }, 5000))
             return false;
-        QTest::qWait(400); // the sheet slides in
-        tapCentre(row);
-        return QTest::qWaitFor([this] { return named(QStringLiteral("settingsPanelPage")) != nullptr; }, 5000);
+        if (!tapPopupRowWhenStill(m_window, row))
+            return false;
+        if (!QTest::qWaitFor([this] { return named(QStringLiteral("settingsPanelPage")) != nullptr; }, 5000))
+            return false;
+        // Slid in, with the keys on its page (where the walk to a category
+        // starts from).
+        (void)QTest::qWaitFor([this] { return panelSettled(); }, 5000);
+        return true;
+    }
+    // The settings panel has slid in, its page stack stands still and the
+    // keys are on its top page.
+    bool panelSettled() const
+    {
+        QObject *popup = m_window->findChild<QObject *>(QStringLiteral("settingsSheet"));
+        QObject *navigator = popup ? popup->property("navigator").value<QObject *>() : nullptr;
+        auto *page = navigator ? navigator->property("currentItem").value<QQuickItem *>() : nullptr;
+        QQuickItem *focused = m_window->activeFocusItem();
+        return page && focused && page->isAncestorOf(focused) && popup->property("opened").toBool()
+               && !navigator->property("busy").toBool();
     }
     // On a narrow window the drawer opens from the menu button, on the
     // entry of the page shown.

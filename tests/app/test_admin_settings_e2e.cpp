@@ -60,6 +60,23 @@ class AdminSettingsEndToEndTest : public QObject {
                             QStringLiteral("admin-settings-") + (m_layout.isEmpty() ? QStringLiteral("desktop") : m_layout)
                                 + u'-' + name + QStringLiteral(".png"));
     }
+    // What the open file browser shows, for a failure's message.
+    QString browserState() const
+    {
+        QQuickItem *panel = named(QStringLiteral("filesystemBrowser"));
+        QObject *browser = panel ? panel->property("browser").value<QObject *>() : nullptr;
+        QQuickItem *field = named(QStringLiteral("filesystemPathField"));
+        if (!browser || !field)
+            return QStringLiteral("no browser");
+        QStringList asked;
+        for (const FakeRequest &r : m_server->http().requests())
+            if (r.path.startsWith(QLatin1String("/Environment/")))
+                asked << QString::fromLatin1(r.method + ' ' + r.target + ' ') + QString::number(r.answeredStatus);
+        return QStringLiteral("field \"%1\", typed \"%2\", loading %3, failed %4, error \"%5\", focus %6; asked %7")
+            .arg(field->property("text").toString(), browser->property("fieldText").toString(),
+                 browser->property("loading").toString(), browser->property("failed").toString(),
+                 browser->property("pathError").toString(), focusedName(), asked.join(QStringLiteral(", ")));
+    }
     AdminShellModel *shellModel() const
     {
         QQuickItem *shell = named(QStringLiteral("adminShell"));
@@ -167,11 +184,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemBrowser")), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemPathField")) &&
                                      named(QStringLiteral("filesystemPathField"))->hasActiveFocus(), 5000);
+        // The drive list has come: its listing sets the field, so a path
+        // typed while the browser still loads would be wiped.
+        QTRY_VERIFY2_WITH_TIMEOUT(named(QStringLiteral("filesystemEntry_0")), qPrintable(browserState()), 10000);
         shot(QStringLiteral("general-browser"));
         QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
         type("/media/movies");
         key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("filesystemBrowser")), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!named(QStringLiteral("filesystemBrowser")), qPrintable(browserState()), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("adminSettingField_CachePath"))->property("text").toString(),
                                   QStringLiteral("/media/movies"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSettingBrowse_CachePath"), 5000);
@@ -228,8 +248,9 @@ private slots:
     {
         openFromDrawer(QStringLiteral("adminDrawer_branding"), QStringLiteral("/admin/settings/branding"),
                        QStringLiteral("adminSettingText_LoginDisclaimer"));
-        QCOMPARE(named(QStringLiteral("adminSettingText_LoginDisclaimer"))->property("text").toString(),
-                 QStringLiteral("<b>Authorised users only</b>"));
+        QQuickItem *disclaimer = named(QStringLiteral("adminSettingText_LoginDisclaimer"));
+        QVERIFY(disclaimer);
+        QCOMPARE(disclaimer->property("text").toString(), QStringLiteral("<b>Authorised users only</b>"));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminSplashMissing")), 10000);
         shot(QStringLiteral("branding"));
         QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminSplashDelete"), 20), qPrintable(focusedName()));

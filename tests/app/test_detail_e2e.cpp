@@ -346,8 +346,12 @@ private slots:
         downTo(QStringLiteral("detailMovieSimilar"));
         // Scrolled down to it, the page offers its round return to the top.
         QQuickItem *back = nullptr;
-        QTRY_VERIFY((back = findNamedItem(currentPage(), QStringLiteral("quickReturnButton")))
-                    && back->isEnabled() && back->opacity() == 1.0);
+        QTRY_VERIFY2_WITH_TIMEOUT((back = findNamedItem(currentPage(), QStringLiteral("quickReturnButton")))
+                                      && back->isEnabled() && back->opacity() == 1.0,
+                                  qPrintable(QStringLiteral("button %1, focus %2")
+                                                 .arg(back ? QString::number(back->opacity()) : QStringLiteral("missing"),
+                                                      focusedItemPath())),
+                                  10000);
         shot(QStringLiteral("film-scrolled"));
         const QString card = focusedItemPath();
         key(Qt::Key_Menu);

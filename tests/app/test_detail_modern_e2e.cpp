@@ -571,7 +571,16 @@ private slots:
         QVERIFY(button->opacity() < 1.0);
         QTRY_VERIFY(scrollDown() && button->isEnabled() && button->opacity() == 1.0);
         shot(QStringLiteral("quick-return"));
-        const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        // Clicked where it stands still: it stands above the bottom bar, whose
+        // height changes with the mini player (a player stopping after an
+        // earlier case moves the button down).
+        QPoint centre;
+        QTRY_VERIFY([&] {
+            const QPoint now = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+            const bool still = now == centre;
+            centre = now;
+            return still;
+        }());
         QTest::mouseMove(m_window, centre);
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre);
         QTRY_VERIFY2(qFuzzyIsNull(flick->property("contentY").toDouble()),

@@ -132,7 +132,6 @@ private slots:
         walkHomeToCard(m_window, router(), m_film);
         if (QTest::currentTestFailed())
             return;
-        key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + m_film, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->itemId() == m_film, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);

@@ -152,7 +152,6 @@ class DetailNouveauEndToEndTest : public QObject {
         walkHomeToCard(m_window, router(), kNouveauSeries);
         if (QTest::currentTestFailed())
             return;
-        key(Qt::Key_Return);
         waitForPage(kNouveauSeries, QStringLiteral("Deep Field"));
     }
     // Down, a press at a time, until the named part has the focus.
@@ -173,11 +172,22 @@ class DetailNouveauEndToEndTest : public QObject {
         if (QTest::currentTestFailed())
             return nullptr;
         NouveauEpisodesRail *rail = pageModel()->episodes();
+        // The section drawn, not only its rail's data: the page builds its
+        // sections after the hero's first frame, and a Down before then
+        // goes to the part below the hero that is there.
+        const auto sectionDrawn = [&] {
+            QQuickItem *selector = named(rail->compact() ? QStringLiteral("nouveauPhoneSeasonSelector")
+                                                         : QStringLiteral("nouveauSeasonSelector"));
+            QQuickItem *row = named(QStringLiteral("nouveauEpisodesRail"));
+            return rail->count() > 0 && rail->selectorFocusable() && selector && selector->isVisible() && row
+                && row->property("count").toInt() > 0;
+        };
         const auto reached = [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(rail->count() > 0 && rail->selectorFocusable(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(sectionDrawn(), 20000);
             key(Qt::Key_Down);
-            QTRY_VERIFY_WITH_TIMEOUT(
-                focusedName().startsWith(rail->compact() ? u"nouveauSeasonTrigger" : u"nouveauSegment_"), 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                focusedName().startsWith(rail->compact() ? u"nouveauSeasonTrigger" : u"nouveauSegment_"),
+                qPrintable(u"focused: " + focusedName()), 5000);
             key(Qt::Key_Down);
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
         };
@@ -240,7 +250,6 @@ private slots:
         walkHomeToCard(m_window, router(), film);
         if (QTest::currentTestFailed())
             return;
-        key(Qt::Key_Return);
         waitForPage(film, name);
         if (QTest::currentTestFailed())
             return;
@@ -433,7 +442,6 @@ private slots:
         walkHomeToCard(m_window, router(), film);
         if (QTest::currentTestFailed())
             return;
-        key(Qt::Key_Return);
         waitForPage(film, nameOf(film));
         if (QTest::currentTestFailed())
             return;
@@ -490,7 +498,6 @@ private slots:
         walkHomeToCard(m_window, router(), film);
         if (QTest::currentTestFailed())
             return;
-        key(Qt::Key_Return);
         waitForPage(film, nameOf(film));
         if (QTest::currentTestFailed())
             return;
@@ -498,6 +505,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->chapters()->count() >= 2, 10000);
 
         // The second chapter plays from its start.
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("nouveauChaptersRail")), 10000);
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauChaptersRail"), 5000);
         key(Qt::Key_Right);
@@ -561,7 +569,6 @@ private slots:
         walkHomeToCard(m_window, router(), film);
         if (QTest::currentTestFailed())
             return;
-        key(Qt::Key_Return);
         waitForPage(film, nameOf(film));
         if (QTest::currentTestFailed())
             return;

@@ -86,7 +86,9 @@ class DetailSpotlightEndToEndTest : public QObject {
                     return i;
             return -1;
         };
-        QVERIFY2(indexOf(id) >= 0, qPrintable(id));
+        // The strip's cards come in as their sections load (the seasons after
+        // the page): the walk starts once the wanted one is there.
+        QTRY_VERIFY2_WITH_TIMEOUT(indexOf(id) >= 0, qPrintable(id), 20000);
         for (int i = 0; i < 12 && focusedName() != QStringLiteral("spotlightCard_") + id; ++i) {
             const QString from = focusedName();
             key(indexOf(from.mid(int(qstrlen("spotlightCard_")))) > indexOf(id) ? Qt::Key_Left : Qt::Key_Right);

@@ -347,7 +347,19 @@ private slots:
             QQuickItem *image = plain ? findNamedItem(plain, QStringLiteral("artworkImage")) : nullptr;
             return poster && poster->gameId() == focusedGame && image && image->property("status").toInt() == 1; // Image.Ready
         };
-        QTRY_VERIFY_WITH_TIMEOUT(shown(), 20000);
+        const auto shownState = [&] {
+            auto *poster = qobject_cast<GamePosterCardItem *>(
+                visibleOnTop(app, window, QStringLiteral("gamePoster_%1").arg(4 * columns)));
+            QQuickItem *plain = poster ? poster->plainArt() : nullptr;
+            QQuickItem *image = plain ? findNamedItem(plain, QStringLiteral("artworkImage")) : nullptr;
+            return QStringLiteral("poster %1 game %2 (focused %3) art %4 image status %5 source %6")
+                .arg(poster != nullptr)
+                .arg(poster ? poster->gameId() : QString(), focusedGame)
+                .arg(plain != nullptr)
+                .arg(image ? image->property("status").toInt() : -1)
+                .arg(image ? image->property("source").toString() : QString());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(shown(), qPrintable(shownState()), 20000);
         for (const FakeRequest &r : server.http().requests()) {
             if (r.path.contains(QLatin1String("/Thumb/")))
                 QVERIFY2(!server.userForRequest(r).isEmpty(), qPrintable(r.path));

@@ -149,7 +149,8 @@ private slots:
         QVERIFY2(lines.width() >= cardBox.width() - 1, qPrintable(QStringLiteral("%1").arg(lines.width())));
         QVERIFY2(qAbs(lines.right() - cardBox.right()) <= 1.5,
                  qPrintable(QStringLiteral("lines end at %1, the card at %2").arg(lines.right()).arg(cardBox.right())));
-        QVERIFY(lines.left() >= 0);
+        QVERIFY2(lines.left() >= 0, qPrintable(QStringLiteral("lines from %1, the card %2..%3")
+                                                  .arg(lines.left()).arg(cardBox.left()).arg(cardBox.right())));
         QCOMPARE(effectiveAlignment(overview), Qt::AlignRight);
         if (QQuickItem *metadata = findVisibleNamedItem(slot, QStringLiteral("homeCardMetadata"))) {
             for (QQuickItem *line : metadata->childItems()) {

@@ -262,8 +262,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(person()->count() >= 8, 10000);
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauFilmographyRail"), 5000);
-        QQuickItem *card = named(QStringLiteral("nouveauFilmographyCard_0"));
-        QVERIFY(card);
+        // The rail makes its cards as it lays itself out, a frame after it took the focus.
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = named(QStringLiteral("nouveauFilmographyCard_0"))), 5000);
         QTRY_VERIFY(card->property("focused").toBool());
         QAccessibleInterface *cardReads = QAccessible::queryAccessibleInterface(card);
         QVERIFY(cardReads);

@@ -6,6 +6,7 @@
 
 #include "application_start.h"
 #include "di/adapters/app_remote_ui_control.h"
+#include "home_card_walk.h"
 #include "home_screen_items.h"
 #include "platform/screensaver_controller.h"
 #include "preference/user_preferences.h"
@@ -46,9 +47,13 @@ class ScreensaverEndToEndTest : public QObject {
             QQuickItem *top = topPageItem(*m_home.app);
             QQuickItem *focused = window()->activeFocusItem();
             // Home holds the focus on itself until its rows are in place, then
-            // hands it to a row or the media bar: wait for that hand-over.
+            // hands it to a row or the media bar: wait for that hand-over. On
+            // TV a row can hold it before the media bar's slides are in, which
+            // then take it: the first focus is placed once home says so.
+            HomeScreenModel *home = homeModelOf(window());
             return top && focused && top->isAncestorOf(focused) && !focused->objectName().isEmpty() &&
-                   focused->objectName() != QLatin1String("homeScreen");
+                   focused->objectName() != QLatin1String("homeScreen") && home &&
+                   home->placement()->initialFocusDone();
         };
         (void)QTest::qWaitFor(onPage, 20000);
         settleFrames(window());

@@ -29,6 +29,7 @@
 
 #include <QDir>
 #include <QQmlEngine>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -46,6 +47,7 @@ class SettingsEndToEndTest : public QObject {
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
     QString m_form;
+    QPointer<QObject> m_sheet;
 
     bool phone() const { return m_form == QLatin1String("phone"); }
     bool tv() const { return m_form == QLatin1String("tv"); }
@@ -80,12 +82,30 @@ class SettingsEndToEndTest : public QObject {
             qWarning() << "no settings row in the hub";
             return false;
         }
-        QTest::qWait(400); // the sheet slides in
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
-        if (!QTest::qWaitFor([this] { return sheetOpen(); }, 5000))
+        // The hub has opened and laid its rows out.
+        if (!tapPopupRowWhenStill(m_window, row))
             return false;
-        QTest::qWait(600); // the sheet slides in
-        return true;
+        return QTest::qWaitFor([this] { return sheetOpen() && sheetSettled(); }, 5000);
+    }
+    // The settings panel's popup (found once).
+    QObject *sheet()
+    {
+        if (!m_sheet)
+            m_sheet = m_window->findChild<QObject *>(QStringLiteral("settingsSheet"));
+        return m_sheet;
+    }
+    // The panel has slid in and its page stack stands still.
+    bool sheetSettled()
+    {
+        QObject *popup = sheet();
+        QObject *navigator = popup ? popup->property("navigator").value<QObject *>() : nullptr;
+        return popup && popup->property("opened").toBool() && navigator && !navigator->property("busy").toBool();
+    }
+    // The panel has slid out and finished closing.
+    bool sheetClosed()
+    {
+        QObject *popup = sheet();
+        return !sheetOpen() && popup && !popup->property("visible").toBool();
     }
     static QQuickItem *findVisibleText(QQuickItem *item, const QString &text)
     {
@@ -494,8 +514,7 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("imdbListsScreen")), 5000);
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
     }
 
     // A saved custom row named with markup shows its name as typed; the
@@ -554,8 +573,7 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("customRowsScreen")), 5000);
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
     }
 
     // Each category screen built so far opens in the panel by its section
@@ -589,7 +607,7 @@ private slots:
         QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, section), Q_ARG(QVariant, section));
         QQuickItem *tileItem = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((tileItem = named(tile)), 5000);
-        QTest::qWait(400); // the page slides in
+        QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000); // the page has slid in
         tileItem->forceActiveFocus();
         QTRY_VERIFY_WITH_TIMEOUT(tileItem->hasActiveFocus(), 5000);
         press(Qt::Key_Return);
@@ -630,8 +648,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsPickerList")), 5000);
         press(Qt::Key_Escape);
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
     }
 
     void categoryScreensOpen_data()
@@ -688,8 +705,7 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(screen), 5000);
         press(Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
     }
 };
 

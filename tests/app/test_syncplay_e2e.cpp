@@ -304,6 +304,14 @@ private slots:
         QTest::mousePress(m_window, Qt::LeftButton, {}, at);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("syncPlayQueueMoveDown")), 5000);
         QTest::mouseRelease(m_window, Qt::LeftButton, {}, at);
+        // The menu's items show before its opening ends; a click aimed while it
+        // still moves into place can land outside it and close it.
+        const auto menuOpened = [this] {
+            QQuickItem *item = named(QStringLiteral("syncPlayQueueMoveDown"));
+            QObject *menu = item ? item->property("menu").value<QObject *>() : nullptr;
+            return menu && menu->property("opened").toBool();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(menuOpened(), 5000);
         QVERIFY(!named(QStringLiteral("syncPlayQueueMoveUp"))); // the first row
         QVERIFY(!named(QStringLiteral("syncPlayQueuePlayNow"))); // the playing row
         shot(QStringLiteral("queue_row_actions"));
@@ -316,7 +324,13 @@ private slots:
                     return std::optional<nlohmann::json>(body);
             return std::optional<nlohmann::json>();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(posted(QStringLiteral("/SyncPlay/MovePlaylistItem")), 10000);
+        const auto postedPaths = [this] {
+            QStringList paths;
+            for (const auto &[at, body] : m_admin->syncPlayLog())
+                paths << at;
+            return paths.join(QLatin1Char(' '));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(posted(QStringLiteral("/SyncPlay/MovePlaylistItem")), qPrintable(postedPaths()), 10000);
         QCOMPARE(QString::fromStdString(posted(QStringLiteral("/SyncPlay/MovePlaylistItem"))->dump()),
                  QStringLiteral("{\"NewIndex\":1,\"PlaylistItemId\":\"pl-1\"}"));
         QVERIFY(!posted(QStringLiteral("/SyncPlay/SetPlaylistItem")));

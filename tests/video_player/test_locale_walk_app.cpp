@@ -181,13 +181,10 @@ class TestLocaleWalkApp : public QObject {
                                    [this] { m_focusTrail.append(focusedName()); });
         // Home, back from another page, puts the focus back on its rows
         // once they are in place: the walk starts after that.
-        qWarning() << "DBG walk start" << focusedName();
         settleFrames(m_window);
-        qWarning() << "DBG walk settled" << focusedName();
         if (!stepUntil(Qt::Key_Up, onToolbar, 20))
             return false;
         settleFrames(m_window);
-        qWarning() << "DBG walk on toolbar" << focusedName();
         // Forward along the toolbar first, then back: Right and Left swap where
         // the language lays the window out right to left.
         const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
@@ -237,6 +234,23 @@ class TestLocaleWalkApp : public QObject {
                            .arg(item->isVisible())
                            .arg(item->isEnabled())
                            .arg(route && route->objectName() == QLatin1String("homeScreen"));
+            }
+            // Where each entry lies: the bar steps between entries by their place.
+            if (item->objectName().startsWith(QLatin1String("toolbar_")) && item->isVisible()) {
+                out += QStringLiteral(" %1@%2+%3").arg(item->objectName().mid(8))
+                           .arg(item->mapToScene(QPointF(0, 0)).x())
+                           .arg(item->width());
+                if (item->hasActiveFocus()) {
+                    QQuickItem *scroller = item->parentItem() ? item->parentItem()->parentItem() : nullptr;
+                    while (scroller && !scroller->inherits("QQuickFlickable"))
+                        scroller = scroller->parentItem();
+                    if (scroller)
+                        out += QStringLiteral(" (in a scroller @%1+%2 at %3 of %4)")
+                                   .arg(scroller->mapToScene(QPointF(0, 0)).x())
+                                   .arg(scroller->width())
+                                   .arg(scroller->property("contentX").toDouble())
+                                   .arg(scroller->property("contentWidth").toDouble());
+                }
             }
             for (QQuickItem *child : item->childItems())
                 todo.push_back(child);

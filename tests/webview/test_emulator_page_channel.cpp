@@ -79,6 +79,8 @@ Item {
             url = pageAddress
         }
         onUrlChanged: pageChannel.pageUrl = url
+        property int loadsSucceeded: 0
+        onLoadingChanged: info => { if (info.status === WebEngineView.LoadSucceededStatus) ++loadsSucceeded }
     }
     Connections {
         target: pageChannel
@@ -199,13 +201,16 @@ void TestEmulatorPageChannel::openQueriesFailWhenThePageChanges()
     auto never = game.channel.query("return new Promise(function () {});");
     QQuickItem *view = game.root->findChild<QQuickItem *>("emulatorWebView");
     QVERIFY(view);
+    QTRY_VERIFY_WITH_TIMEOUT(view->property("loadsSucceeded").toInt() == 1, 60000);
+    const int loadsBefore = 1;
     view->setProperty("url", QUrl(game.session->playerUrl() + "&again=1"));
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(std::move(never), 60000));
     // The new page, loaded, is heard again once its channel is up; a query
     // that the page being left settled fails, as the new page does not hold
-    // its answer.
-    const auto loaded = [view] { return !view->property("loading").toBool() && view->property("loadProgress") == 100; };
-    QTRY_VERIFY_WITH_TIMEOUT(loaded(), 60000);
+    // its answer. The wait is for the new page's own load: until that starts
+    // the view still reports the old page as loaded, and a query the old page
+    // takes while it is being left is never answered.
+    QTRY_VERIFY_WITH_TIMEOUT(view->property("loadsSucceeded").toInt() > loadsBefore, 60000);
     const auto heard = [&game] {
         try {
             return game.ask("return location.search.indexOf('again=1') >= 0;") == QVariant(true);
