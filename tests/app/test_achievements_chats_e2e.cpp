@@ -234,6 +234,14 @@ private slots:
                                                               .conversation.value("title", std::string())),
                                   renamed, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(text(QStringLiteral("groupInfoName"), "text"), renamed, 5000);
+        // The rename has ended: until its answer comes the members' tiles
+        // take no press (on TV the name shown does not change to say so).
+        const auto busy = [this] {
+            QQuickItem *page = named(QStringLiteral("groupInfoScreen"));
+            QObject *model = page ? page->property("model").value<QObject *>() : nullptr;
+            return !model || model->property("busy").toBool();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!busy(), 10000);
 
         // Ana becomes an admin: her tile offers Make admin first.
         QVERIFY(activate(QStringLiteral("groupInfoMember_2")));
