@@ -45,15 +45,19 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::get(const QString &key)
 
 QCoro::Task<void> KeychainSecretStore::set(const QString &key, const QString &value)
 {
-    if (m_memoryOnly) {
-        m_memory.insert(key, value);
+    // What this run wrote is read back from memory, also once the credential
+    // store took it: on a loaded machine the Secret Service answered a
+    // lookup right after a write it had confirmed with "not found", and a
+    // sign-in then lost the access token it had just stored. A read under
+    // way meanwhile gets it too.
+    m_memory.insert(key, value);
+    if (m_memoryOnly)
         return []() -> QCoro::Task<void> { co_return; }();
-    }
     auto *job = new QKeychain::WritePasswordJob(m_service, this);
     job->setKey(key);
     job->setTextData(value);
     startLater(job);
-    return runWrite(job, key, value);
+    return runWrite(job);
 }
 
 QCoro::Task<void> KeychainSecretStore::remove(const QString &key)
@@ -73,10 +77,10 @@ QCoro::Task<std::optional<QString>> KeychainSecretStore::runRead(QKeychain::Read
     co_return finishRead(job, key);
 }
 
-QCoro::Task<void> KeychainSecretStore::runWrite(QKeychain::Job *job, QString key, QString value)
+QCoro::Task<void> KeychainSecretStore::runWrite(QKeychain::Job *job)
 {
     co_await qCoro(job, &QKeychain::Job::finished);
-    finishWrite(job, key, value);
+    finishWrite(job);
 }
 
 QCoro::Task<void> KeychainSecretStore::runRemove(QKeychain::Job *job, QString key)
@@ -88,23 +92,21 @@ QCoro::Task<void> KeychainSecretStore::runRemove(QKeychain::Job *job, QString ke
 std::optional<QString> KeychainSecretStore::finishRead(QKeychain::ReadPasswordJob *job, const QString &key)
 {
     job->deleteLater();
+    // A value this run wrote while the read was under way is the newer one.
+    if (const auto it = m_memory.constFind(key); it != m_memory.cend())
+        return *it;
     if (job->error() == QKeychain::NoError)
         return job->textData();
     if (job->error() != QKeychain::EntryNotFound && isBackendFailure(job->error()))
         fallBackToMemory(job->errorString());
-    const auto it = m_memory.constFind(key);
-    return it == m_memory.cend() ? std::nullopt : std::optional<QString>(*it);
+    return std::nullopt;
 }
 
-void KeychainSecretStore::finishWrite(QKeychain::Job *job, const QString &key, const QString &value)
+void KeychainSecretStore::finishWrite(QKeychain::Job *job)
 {
     job->deleteLater();
-    if (job->error() == QKeychain::NoError) {
-        m_memory.remove(key);
-        return;
-    }
-    fallBackToMemory(job->errorString());
-    m_memory.insert(key, value);
+    if (job->error() != QKeychain::NoError)
+        fallBackToMemory(job->errorString());
 }
 
 void KeychainSecretStore::finishRemove(QKeychain::Job *job)

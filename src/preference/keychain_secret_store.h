@@ -12,8 +12,9 @@ class ReadPasswordJob;
 namespace tarvo {
 
 // Secrets in the operating system's credential store, under the service name
-// "TarvoTV". When no credential store answers, values are kept in memory for
-// this run only (with a warning); they are never written in clear anywhere.
+// "TarvoTV". What this run wrote is also kept in memory and read from there.
+// When no credential store answers, values are kept in memory for this run
+// only (with a warning); they are never written in clear anywhere.
 class KeychainSecretStore : public QObject, public SecretStore {
     Q_OBJECT
 public:
@@ -28,10 +29,10 @@ public:
 
 private:
     QCoro::Task<std::optional<QString>> runRead(QKeychain::ReadPasswordJob *job, QString key);
-    QCoro::Task<void> runWrite(QKeychain::Job *job, QString key, QString value);
+    QCoro::Task<void> runWrite(QKeychain::Job *job);
     QCoro::Task<void> runRemove(QKeychain::Job *job, QString key);
     std::optional<QString> finishRead(QKeychain::ReadPasswordJob *job, const QString &key);
-    void finishWrite(QKeychain::Job *job, const QString &key, const QString &value);
+    void finishWrite(QKeychain::Job *job);
     void finishRemove(QKeychain::Job *job);
     void fallBackToMemory(const QString &reason);
 

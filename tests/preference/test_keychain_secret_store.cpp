@@ -2,6 +2,9 @@
 #include "preference/preference_declarations.h"
 #include "preference/user_preferences.h"
 
+#include <QSignalSpy>
+#include <qt6keychain/keychain.h>
+
 #include "preference_fixture.h"
 
 #include "test_registry.h"
@@ -42,6 +45,30 @@ private slots:
         QCoro::waitFor(reopened.remove(key));
         QCOMPARE(QCoro::waitFor(reopened.get(key)), std::nullopt);
         QCoro::waitFor(reopened.remove(key)); // removing twice is fine
+    }
+
+    // A secret this run wrote is read back even when the credential store
+    // does not find it (a loaded Secret Service answered a lookup right
+    // after a confirmed write with "not found"; here the entry is taken out
+    // behind the store's back); what the run removed stays removed.
+    void writtenValuesReadBackWithoutTheService()
+    {
+        const QString key = QStringLiteral("server_token_s1_u1");
+        KeychainSecretStore store(QStringLiteral("TarvoTV-test"));
+        QCoro::waitFor(store.set(key, QStringLiteral("token-1")));
+        if (!withoutService()) {
+            auto *job = new QKeychain::DeletePasswordJob(QStringLiteral("TarvoTV-test"));
+            job->setKey(key);
+            QSignalSpy done(job, &QKeychain::Job::finished);
+            job->start();
+            QVERIFY(done.wait(30000));
+            QCOMPARE(job->error(), QKeychain::NoError);
+        }
+        QCOMPARE(QCoro::waitFor(store.get(key)), std::optional<QString>(QStringLiteral("token-1")));
+        QCoro::waitFor(store.set(key, QStringLiteral("token-2")));
+        QCOMPARE(QCoro::waitFor(store.get(key)), std::optional<QString>(QStringLiteral("token-2")));
+        QCoro::waitFor(store.remove(key));
+        QCOMPARE(QCoro::waitFor(store.get(key)), std::nullopt);
     }
 
     // Access keys leave the preference file only for a store that persists
