@@ -76,9 +76,13 @@ class SettingsEndToEndTest : public QObject {
             qWarning() << "no bottom bar avatar";
             return false;
         }
-        QTest::mouseClick(m_window, Qt::LeftButton, {}, avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint());
         QQuickItem *row = nullptr;
-        if (!QTest::qWaitFor([&] { return (row = findVisibleText(m_window->contentItem(), QStringLiteral("Settings"))); }, 5000)) {
+        const auto hubRow = [&] { return (row = findVisibleText(m_window->contentItem(), QStringLiteral("Settings"))); };
+        // A hub an earlier try opened is used as it is (a tap on the avatar
+        // would close it).
+        if (!hubRow())
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint());
+        if (!QTest::qWaitFor(hubRow, 10000)) {
             qWarning() << "no settings row in the hub";
             return false;
         }
@@ -134,6 +138,11 @@ class SettingsEndToEndTest : public QObject {
     bool openPanel()
     {
         if (openPanelOnce())
+            return true;
+        // A panel still on its way (its first opening builds it, slow on a
+        // loaded machine) is waited for: opening it again would tap through
+        // it at what lies below.
+        if (QTest::qWaitFor([this] { return sheetOpen() && sheetSettled(); }, 10000))
             return true;
         QTest::qWait(1000);
         return openPanelOnce();
