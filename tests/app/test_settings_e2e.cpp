@@ -28,11 +28,13 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +69,15 @@ class SettingsEndToEndTest : public QObject {
     }
     QString entryName() const { return QStringLiteral("toolbar_settings"); }
     bool focusSettingsEntry() { return focusToolbarEntry(m_window, entryName()); }
+    QStringList openPopups() const
+    {
+        QStringList out;
+        for (QObject *object : m_window->findChildren<QObject *>())
+            if (object->inherits("QQuickPopup") && object->property("visible").toBool())
+                out << QString::fromLatin1(object->metaObject()->className()) + u':' + object->objectName()
+                           + (object->property("opened").toBool() ? QStringLiteral(" opened") : QStringLiteral(" opening"));
+        return out;
+    }
     // The phone layout: the bottom bar's avatar opens the hub, whose
     // settings row opens the panel.
     bool openFromHub()
@@ -80,16 +91,32 @@ class SettingsEndToEndTest : public QObject {
         const auto hubRow = [&] { return (row = findVisibleText(m_window->contentItem(), QStringLiteral("Settings"))); };
         // A hub an earlier try opened is used as it is (a tap on the avatar
         // would close it).
-        if (!hubRow())
-            QTest::mouseClick(m_window, Qt::LeftButton, {}, avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint());
-        if (!QTest::qWaitFor(hubRow, 10000)) {
+        // A tap that opened nothing (the bar still moving into place) is
+        // tapped again, as a user would.
+        QElapsedTimer clock;
+        clock.start();
+        for (int tap = 0; tap < 3 && !hubRow(); ++tap) {
+            const QPoint at = avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint();
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, at);
+            if (!QTest::qWaitFor(hubRow, 6000))
+                qWarning() << "the avatar's tap at" << at << "opened no hub after" << clock.elapsed()
+                           << "ms; the avatar is now at"
+                           << avatar->mapToScene(QPointF(avatar->width() / 2, avatar->height() / 2)).toPoint()
+                           << "; popups open:" << openPopups();
+        }
+        if (!hubRow()) {
             qWarning() << "no settings row in the hub";
             return false;
         }
         // The hub has opened and laid its rows out.
         if (!tapPopupRowWhenStill(m_window, row))
             return false;
-        return QTest::qWaitFor([this] { return sheetOpen() && sheetSettled(); }, 5000);
+        clock.restart();
+        if (QTest::qWaitFor([this] { return sheetOpen() && sheetSettled(); }, 5000))
+            return true;
+        qWarning() << "the settings panel did not settle within" << clock.elapsed() << "ms after the hub's row; open:"
+                   << sheetOpen() << "; popups open:" << openPopups();
+        return false;
     }
     // The settings panel's popup (found once).
     QObject *sheet()
