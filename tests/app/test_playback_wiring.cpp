@@ -9,6 +9,7 @@
 #include "di/adapters/last_playback_session_store.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/direct_play.h"
+#include "data/services/connectivity_service.h"
 #include "data/remote/remote_command_handler.h"
 #include "di/chrome_wiring.h"
 #include "di/configure_dependencies.h"
@@ -25,6 +26,7 @@
 #include "playback/profile/playback_profile_diagnostics.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
+#include "server_core/http_client_exception.h"
 #include "server_core/models/server_websocket_message.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
 #include "typed_preference_store/preference_store.h"
@@ -45,6 +47,16 @@
 
 using namespace tarvo;
 using namespace tarvo::test;
+
+namespace {
+
+// A machine on a wired network, whatever the test machine's interfaces are.
+class WiredNetwork : public NetworkMonitor {
+public:
+    QList<ConnectionKind> current() override { return {ConnectionKind::ethernet}; }
+};
+
+} // namespace
 
 class TestPlaybackWiring : public QObject {
     Q_OBJECT
@@ -284,6 +296,64 @@ private slots:
         awaitTask(manager->stop());
         hooks.refreshMediaBrowse(false);
         QTRY_VERIFY_WITH_TIMEOUT(!lastSession->load(), 10000);
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+
+    // A stream asked for while the server counts as away, with no download
+    // of the item: the server is checked again first, so one still away
+    // fails as the connection failure it is, and one that has come back is
+    // used at once (not after the service's next periodic check).
+    void resolverChecksAnAwayServerAgain()
+    {
+        QTemporaryDir dir;
+        DependencyOptions options;
+        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        options.networkMonitor = std::make_shared<WiredNetwork>();
+        ServiceRegistry registry;
+        awaitTask(configureDependencies(registry, options));
+        registerWindowServices(registry, Clock::system());
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        auto client = registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), server.serverId(),
+                                                                          ServerType::jellyfin);
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        client->setUserId(server.demoUserId());
+        setActiveServerClient(registry, client, true);
+        SessionRegistryHooks(registry).setActiveStreamResolver(client);
+        const std::shared_ptr<ConnectivityService> connectivity = registry.get<ConnectivityService>();
+        const std::shared_ptr<MediaStreamResolver> resolver = registry.get<MediaStreamResolver>();
+        const QString film = server.itemIds(QStringLiteral("Movie")).first();
+        const QueueEntry entry =
+            QueueEntry::item(film, server.serverId(), std::make_shared<const nlohmann::json>(server.storedItem(film)));
+        StreamRequest request;
+        request.deviceProfile = nlohmann::json::object();
+
+        // The resolution's failure, if any.
+        StreamResolutionResult result;
+        const auto failureOf = [&]() -> std::optional<HttpClientException> {
+            try {
+                result = awaitTask(resolver->resolve(entry, request));
+            } catch (const HttpClientException &error) {
+                return error;
+            }
+            return std::nullopt;
+        };
+
+        const quint16 port = server.http().port();
+        server.http().stop();
+        awaitTask(connectivity->probe());
+        QVERIFY(!connectivity->isServerReachable());
+        const std::optional<HttpClientException> away = failureOf();
+        QVERIFY(away);
+        QCOMPARE(away->kind(), HttpClientException::Kind::connectionError);
+        QVERIFY(!connectivity->isServerReachable());
+
+        QVERIFY(server.http().listen(port));
+        const std::optional<HttpClientException> back = failureOf();
+        QVERIFY2(!back, qPrintable(back ? back->toString() : QString()));
+        QVERIFY(!result.isLocalFile);
+        QVERIFY(result.streamUrl.contains(film));
+        QVERIFY(connectivity->isServerReachable());
         registry.get<PreferenceStore>()->flushBlocking();
     }
 

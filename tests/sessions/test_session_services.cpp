@@ -409,6 +409,61 @@ private slots:
         QCOMPARE(pings() - pingsBefore, 3);
     }
 
+    // The check of a server that counts as away, where it is needed now:
+    // back, it is found usable at once; still away, found so by its probe;
+    // a probe that hangs is waited for only up to the limit on the service's
+    // clock, and settles the state when it ends. A usable server is taken
+    // as it is, without a ping.
+    void confirmUsableChecksAgainWithinItsLimit()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        Env env;
+        const Server server = env.signedIn(fake);
+        const auto client = env.factory.getClient(server.address, server.id, server.serverType);
+        ConnectivityService::Hooks hooks;
+        hooks.activeClient = [client] { return client; };
+        const auto clock = std::make_shared<FakeClock>();
+        ConnectivityService connectivity(std::make_shared<StaticMonitor>(), hooks, clock);
+        const auto pings = [&fake] {
+            int count = 0;
+            for (const FakeRequest &r : fake.http().requests())
+                count += r.path == "/System/Ping";
+            return count;
+        };
+        constexpr std::chrono::milliseconds limit{1000};
+        const int pingsBefore = pings();
+        QVERIFY(awaitTask(connectivity.confirmUsable(limit)));
+        QCOMPARE(pings(), pingsBefore);
+
+        const quint16 port = fake.http().port();
+        fake.http().stop();
+        awaitTask(connectivity.probe());
+        QVERIFY(!connectivity.isServerReachable());
+        QVERIFY(!awaitTask(connectivity.confirmUsable(limit)));
+        QVERIFY(fake.http().listen(port));
+        QVERIFY(awaitTask(connectivity.confirmUsable(limit)));
+        QVERIFY(connectivity.isServerReachable());
+
+        fake.http().addFault("GET", "/System/Ping", FakeResponse::text("down", 503), 2);
+        awaitTask(connectivity.probe());
+        QVERIFY(!connectivity.isServerReachable());
+        const std::shared_ptr<FakeHold> held = fake.http().hold("GET", "/System/Ping", 1);
+        std::optional<bool> answer;
+        QCoro::connect(connectivity.confirmUsable(limit), &connectivity, [&answer](bool usable) { answer = usable; });
+        QTRY_COMPARE(held->arrived(), 1);
+        clock->advance(limit - std::chrono::milliseconds(1));
+        QCoreApplication::processEvents();
+        QVERIFY(!answer);
+        clock->advance(1);
+        QTRY_VERIFY(answer);
+        QVERIFY(!*answer);
+        QVERIFY(connectivity.isProbing());
+        held->release(0);
+        QTRY_VERIFY(!connectivity.isProbing());
+        QVERIFY(connectivity.isServerReachable());
+    }
+
     // A restore through the application's hooks: the client is registered
     // before the user-scoped services are torn down and built again.
     void switchRegistersClientBeforeUserScopedReset()

@@ -605,12 +605,22 @@ private slots:
                                                               reopenedAt = player.positionMs();
                                                       });
         QVERIFY(m_server->http().listen(port));
+        QSignalSpy afterBack(&manager(), &PlaybackManager::bringupStateChanged);
         if (byRetry)
             QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(visible(QStringLiteral("streamRetryButton"))));
         else // over the wait before the next try (at most the cap)
             m_time.skip(PlaybackManager::kStreamRetryCapMs + PlaybackManager::kTickMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!state->streamStalled() && player.isPlaying(), byRetry ? 15000 : 40000);
+        // Named: a condition in the macro's time-out argument would also set
+        // its polling step (to the whole time-out, one look at the end).
+        const int reopenLimitMs = byRetry ? 15000 : 40000;
+        QTRY_VERIFY_WITH_TIMEOUT(!state->streamStalled() && player.isPlaying(), reopenLimitMs);
         disconnect(watch);
+        // Retry's own try opened it: the server that is back is used at once,
+        // not refused as still away until the next check finds it.
+        if (byRetry)
+            QVERIFY(std::none_of(afterBack.begin(), afterBack.end(), [](const QList<QVariant> &args) {
+                return args.at(0).value<PlaybackBringupState>().phase == PlaybackBringupPhase::failed;
+            }));
         // Opened again where it was cut.
         QVERIFY2(std::abs(reopenedAt - cutAt) < 1500, qPrintable(QStringLiteral("%1 after a cut at %2").arg(reopenedAt).arg(cutAt)));
         QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() > cutAt + 1000, 20000);

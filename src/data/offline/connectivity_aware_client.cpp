@@ -21,6 +21,15 @@ bool shouldUseOfflineCatalog(const ConnectivityService *connectivity)
     return !connectivity->isServerUsable();
 }
 
+QCoro::Task<bool> shouldUseOfflineCatalogNow(std::shared_ptr<ConnectivityService> connectivity,
+                                             std::chrono::milliseconds limit)
+{
+    if (!shouldUseOfflineCatalog(connectivity.get()))
+        co_return false;
+    const bool usable = co_await connectivity->confirmUsable(limit);
+    co_return !usable;
+}
+
 ConnectivityAwareMediaServerClient::ConnectivityAwareMediaServerClient(std::shared_ptr<MediaServerClient> inner,
                                                                        Parts parts)
     : m_inner(std::move(inner)), m_parts(std::move(parts))

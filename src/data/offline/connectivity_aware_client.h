@@ -11,6 +11,9 @@
 
 #include <server_core/media_server_client.h>
 
+#include <QCoroTask>
+
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -29,6 +32,11 @@ class PendingRatingStore;
 // no connectivity service; otherwise true unless the network is up and the
 // active server reachable.
 bool shouldUseOfflineCatalog(const ConnectivityService *connectivity);
+// The same test where the server is needed now: a server that counted as
+// away is checked once more first (for at most `limit`), so that one just
+// back is used at once rather than after the service's next periodic check.
+QCoro::Task<bool> shouldUseOfflineCatalogNow(std::shared_ptr<ConnectivityService> connectivity,
+                                             std::chrono::milliseconds limit);
 
 class ConnectivityAwareMediaServerClient final : public MediaServerClient {
 public:

@@ -3,6 +3,7 @@
 
 #include <async_support/clock.h>
 #include <async_support/flow_guard.h>
+#include <async_support/time_limit.h>
 #include "data/services/sync_service.h"
 
 #include "server_core/http_client.h"
@@ -182,6 +183,19 @@ QCoro::Task<void> ConnectivityService::probe()
     // the service is gone): nothing of this object is touched afterwards.
     QFuture<void> again = m_probeAgain->future();
     co_await again;
+}
+
+QCoro::Task<bool> ConnectivityService::confirmUsable(std::chrono::milliseconds limit)
+{
+    if (isServerUsable() || !m_online)
+        co_return isServerUsable();
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    try {
+        co_await withinTimeLimit(m_timers, limit, probe(), "reachability check");
+    } catch (const OperationTimeout &) {
+        ServerLog::network(QStringLiteral("The server's reachability check ran past its limit"), ServerLogLevel::debug);
+    }
+    co_return alive && isServerUsable();
 }
 
 // The probe, then one more for as long as callers asked during the last one.

@@ -93,6 +93,12 @@ public:
     // checked, a server that has just come back): one more probe runs after
     // it, and the call completes when that one has.
     QCoro::Task<void> probe();
+    // Whether the server can be used now: one that counts as away while the
+    // machine has a network is checked again first (a probe, as above). The
+    // answer comes when the check ends or after `limit` on the service's
+    // clock, whichever is first; a check cut short goes on and settles the
+    // state when it ends.
+    QCoro::Task<bool> confirmUsable(std::chrono::milliseconds limit);
     void dispose();
 
 signals:

@@ -48,6 +48,11 @@ Q_LOGGING_CATEGORY(lcPlaybackWiring, "tarvotv.playback")
 
 namespace {
 
+// How long a stream's resolution waits for the check of a server that
+// counted as away (a ping refused answers at once; one to a host that drops
+// them runs on after it and settles the state later).
+constexpr std::chrono::milliseconds kServerRecheckLimit{3000};
+
 // The client the current resolver pair was built for.
 struct ActiveStreamClient {
     std::weak_ptr<MediaServerClient> client;
@@ -279,9 +284,12 @@ void setActiveStreamResolver(ServiceRegistry &r, std::shared_ptr<MediaServerClie
     const std::shared_ptr<PlayerService> kept =
         r.get<OfflinePlaybackTracker>()->track(std::move(serverReporter), client, serverId);
     const SessionService<ConnectivityService> connectivity = r.whenRegistered<ConnectivityService>();
+    // A server that counted as away is checked again before a stream is
+    // given up on: one just back (the viewer's retry of a lost stream) plays
+    // at once rather than after the service's next periodic check.
     const auto resolver = std::make_shared<LocalFirstMediaStreamResolver>(
         std::move(serverResolver), r.get<OfflineStreamResolver>(),
-        [connectivity] { return shouldUseOfflineCatalog(connectivity.current().get()); });
+        [connectivity] { return shouldUseOfflineCatalogNow(connectivity.current(), kServerRecheckLimit); });
     const auto reporter = std::make_shared<LocalAwarePlayerService>(kept, r.get<OfflineRepository>(), [connectivity] {
         const std::shared_ptr<ConnectivityService> service = connectivity.current();
         return !service || (service->isOnline() && service->isServerReachable());

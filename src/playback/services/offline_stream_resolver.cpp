@@ -135,8 +135,8 @@ QCoro::Task<std::optional<OfflineStreamResult>> OfflineStreamResolver::resolve(Q
 
 LocalFirstMediaStreamResolver::LocalFirstMediaStreamResolver(std::shared_ptr<MediaStreamResolver> inner,
                                                              std::shared_ptr<OfflineStreamResolver> offline,
-                                                             std::function<bool()> useOfflineCatalog)
-    : m_inner(std::move(inner)), m_offline(std::move(offline)), m_useOfflineCatalog(std::move(useOfflineCatalog))
+                                                             std::function<QCoro::Task<bool>()> serverAway)
+    : m_inner(std::move(inner)), m_offline(std::move(offline)), m_serverAway(std::move(serverAway))
 {
     if (!m_inner || !m_offline)
         throw std::invalid_argument("the local-first resolver needs the server's resolver and the offline one");
@@ -208,9 +208,9 @@ QCoro::Task<StreamResolutionResult> LocalFirstMediaStreamResolver::resolve(Queue
         std::optional<StreamResolutionResult> local = co_await tryResolveLocal(item, request.mediaSourceId);
         if (local)
             co_return std::move(*local);
-        // The server is known to be away: told as the connection failure it
-        // is, so that a lost stream waits for it to answer again.
-        if (m_useOfflineCatalog && m_useOfflineCatalog())
+        // The server is away: told as the connection failure it is, so that
+        // a lost stream waits for it to answer again.
+        if (m_serverAway && co_await m_serverAway())
             throw HttpClientException(HttpClientException::Kind::connectionError,
                                       QStringLiteral("No playable downloaded copy and the server is unreachable"));
     }

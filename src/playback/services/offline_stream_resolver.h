@@ -61,10 +61,11 @@ private:
 // The stream resolver of the server's kind with downloaded copies first.
 class LocalFirstMediaStreamResolver final : public MediaStreamResolver {
 public:
-    // useOfflineCatalog: true while the network or the server is away.
+    // serverAway, asked when no downloaded copy plays: true while the
+    // network or the server is away (checked again, in bounded time).
     LocalFirstMediaStreamResolver(std::shared_ptr<MediaStreamResolver> inner,
                                   std::shared_ptr<OfflineStreamResolver> offline,
-                                  std::function<bool()> useOfflineCatalog);
+                                  std::function<QCoro::Task<bool>()> serverAway);
     QCoro::Task<StreamResolutionResult> resolve(QueueEntry item, StreamRequest request) override;
     QCoro::Task<std::optional<StreamResolutionResult>> tryResolveLocal(QueueEntry item,
                                                                         std::optional<QString> mediaSourceId);
@@ -74,7 +75,7 @@ public:
 private:
     std::shared_ptr<MediaStreamResolver> m_inner;
     std::shared_ptr<OfflineStreamResolver> m_offline;
-    std::function<bool()> m_useOfflineCatalog;
+    std::function<QCoro::Task<bool>()> m_serverAway;
 };
 
 // The reporter of the server's kind, local files aware: a local file's
