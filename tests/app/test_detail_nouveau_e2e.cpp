@@ -187,7 +187,7 @@ class DetailNouveauEndToEndTest : public QObject {
             key(Qt::Key_Down);
             QTRY_VERIFY2_WITH_TIMEOUT(
                 focusedName().startsWith(rail->compact() ? u"nouveauSeasonTrigger" : u"nouveauSegment_"),
-                qPrintable(u"focused: " + focusedName()), 5000);
+                qPrintable(QStringLiteral("focused: ") + focusedName()), 5000);
             key(Qt::Key_Down);
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
         };
