@@ -38,6 +38,7 @@
 #include "session_fakes/session_fakes.h"
 
 #include "../app/application_start.h"
+#include "frame_counter.h"
 #include "player_app_start.h"
 #include "player_window_helpers.h"
 #include "quick_items.h"
@@ -135,7 +136,26 @@ class TestLocaleWalkApp : public QObject {
     QString focusedName() const { return focusedItemName(m_window); }
     QStringList m_focusTrail;
     QMetaObject::Connection m_trail;
-    void key(int k) { pressKey(m_window, k); }
+    // The window's frames since start, and their count when its drawing was
+    // last found settled with nothing done to the application since (-1:
+    // something was: a key, a stored setting, a call).
+    std::unique_ptr<FrameCounter> m_frames;
+    int m_settledAt = -1;
+    void acted() { m_settledAt = -1; }
+    void key(int k)
+    {
+        acted();
+        pressKey(m_window, k);
+    }
+    // Until the window's drawing settled; at once when it was found settled
+    // and has drawn nothing and been given nothing to do since.
+    void settle()
+    {
+        if (m_settledAt >= 0 && m_frames->count() == m_settledAt)
+            return;
+        settleFrames(m_window);
+        m_settledAt = m_frames->count();
+    }
     template <typename Done>
     bool pressUntil(int k, Done done, int times = 12)
     {
@@ -181,10 +201,10 @@ class TestLocaleWalkApp : public QObject {
                                    [this] { m_focusTrail.append(focusedName()); });
         // Home, back from another page, puts the focus back on its rows
         // once they are in place: the walk starts after that.
-        settleFrames(m_window);
+        settle();
         if (!stepUntil(Qt::Key_Up, onToolbar, 20))
             return false;
-        settleFrames(m_window);
+        settle();
         // Forward along the toolbar first, then back: Right and Left swap where
         // the language lays the window out right to left.
         const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
@@ -344,7 +364,7 @@ class TestLocaleWalkApp : public QObject {
     // of the walk, so one stop's fault does not hide the next one's.
     void checkStop(const QString &stop)
     {
-        settleFrames(m_window);
+        settle();
         QStringList texts;
         collectShownTexts(m_window->contentItem(), texts);
         QStringList english;
@@ -402,6 +422,7 @@ class TestLocaleWalkApp : public QObject {
             return;
         const QStringList sizes = qEnvironmentVariable("TARVO_E2E_SIZES").split(u';', Qt::SkipEmptyParts);
         const QSize own = m_window->size();
+        acted();
         for (const QString &text : sizes.isEmpty() ? QStringList{QString()} : sizes) {
             const QSize size = sizeOf(text);
             if (size.isValid() && size != m_window->size()) {
@@ -454,12 +475,14 @@ private slots:
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
         m_window = startApplicationWindow(*m_app);
         QVERIFY(m_window);
+        m_frames = std::make_unique<FrameCounter>(m_window);
         m_window->resize(layoutWindowSize(m_layout));
         QCOMPARE(currentAppLocalizations().localeName(), m_locale);
 
         // The user picker, in the language from the first frame on.
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 20000);
         checkStop(QStringLiteral("sign-in"));
+        acted();
         QVERIFY(signInGuestByKeys(m_window));
         QTRY_VERIFY_WITH_TIMEOUT(router().path() == QLatin1String("/home") && m_socket->openCount() > 0, 20000);
     }
@@ -487,6 +510,7 @@ private slots:
             m_problems.clear();
             QVERIFY(backHome());
             choose(locale);
+            acted();
             awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, locale));
             QTRY_COMPARE_WITH_TIMEOUT(currentAppLocalizations().localeName(), locale, 10000);
         }
@@ -532,6 +556,7 @@ private slots:
             (void)QTest::qWaitFor([state] { return state->controlsVisible(); }, 2000);
         }
         QVERIFY(state->controlsVisible());
+        acted();
         if (state->displayPlaying())
             state->togglePlayPause();
         QTRY_VERIFY_WITH_TIMEOUT(!state->displayPlaying(), 10000);

@@ -36,7 +36,7 @@ Item {
             tone: banner.tone
             // A new show restarts the countdown.
             property int showCounter: bannerState.showCounter
-            onShowCounterChanged: { visible = false; visible = banner.isTV }
+            onShowCounterChanged: restart()
         }
         BannerActionCapsule {
             visible: !banner.isTV
