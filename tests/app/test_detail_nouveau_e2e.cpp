@@ -164,6 +164,17 @@ class DetailNouveauEndToEndTest : public QObject {
         }
         QCOMPARE(focusedName(), name);
     }
+    // The episodes section drawn with its selector, not only its rail's
+    // data: the page builds its sections after the hero's first frame, and a
+    // Down before then goes to the part below the hero that is there.
+    bool episodesSectionDrawn(NouveauEpisodesRail *rail)
+    {
+        QQuickItem *selector = named(rail->compact() ? QStringLiteral("nouveauPhoneSeasonSelector")
+                                                     : QStringLiteral("nouveauSeasonSelector"));
+        QQuickItem *row = named(QStringLiteral("nouveauEpisodesRail"));
+        return rail->count() > 0 && rail->selectorFocusable() && selector && selector->isVisible() && row
+            && row->property("count").toInt() > 0;
+    }
     // From home by keys through the season selector into the series' rail;
     // none when a step failed.
     NouveauEpisodesRail *openSeriesRail()
@@ -172,18 +183,8 @@ class DetailNouveauEndToEndTest : public QObject {
         if (QTest::currentTestFailed())
             return nullptr;
         NouveauEpisodesRail *rail = pageModel()->episodes();
-        // The section drawn, not only its rail's data: the page builds its
-        // sections after the hero's first frame, and a Down before then
-        // goes to the part below the hero that is there.
-        const auto sectionDrawn = [&] {
-            QQuickItem *selector = named(rail->compact() ? QStringLiteral("nouveauPhoneSeasonSelector")
-                                                         : QStringLiteral("nouveauSeasonSelector"));
-            QQuickItem *row = named(QStringLiteral("nouveauEpisodesRail"));
-            return rail->count() > 0 && rail->selectorFocusable() && selector && selector->isVisible() && row
-                && row->property("count").toInt() > 0;
-        };
         const auto reached = [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(sectionDrawn(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(episodesSectionDrawn(rail), 20000);
             key(Qt::Key_Down);
             QTRY_VERIFY2_WITH_TIMEOUT(
                 focusedName().startsWith(rail->compact() ? u"nouveauSeasonTrigger" : u"nouveauSegment_"),
@@ -731,7 +732,7 @@ private slots:
         // Down again the card's details part, which reads as a button named
         // by the episode; Up goes back to the card, Up again to the selector.
         NouveauEpisodesRail *rail = pageModel()->episodes();
-        QTRY_VERIFY_WITH_TIMEOUT(rail->count() > 0 && rail->selectorFocusable(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(episodesSectionDrawn(rail), 20000);
         const int first = rail->selectedSeason();
         const int next = rail->seasons().value(rail->seasons().indexOf(first) + 1, first).toInt();
         const bool phone = rail->compact();
