@@ -293,6 +293,10 @@ private slots:
         shot(QStringLiteral("transcoding-kinds"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminSettingField_VaapiDevice")), 5000);
+        // The choice's list has closed: a list still on its way out hands the
+        // focus back to its choice when it has gone, wherever the keys moved
+        // it meanwhile (on a loaded machine, several rows further down).
+        QTRY_VERIFY_WITH_TIMEOUT(!combo->property("popup").value<QObject *>()->property("visible").toBool(), 5000);
         QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminSettingsSave"), 120), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(
