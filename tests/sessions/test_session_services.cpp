@@ -90,6 +90,15 @@ struct ConnectWorld {
     }
 };
 
+// The reachability pings the fake server has had.
+int reachabilityPings(FakeMediaServer &fake)
+{
+    int count = 0;
+    for (const FakeRequest &r : fake.http().requests())
+        count += r.path == "/System/Ping";
+    return count;
+}
+
 } // namespace
 
 class TestSessionServices : public QObject {
@@ -350,12 +359,7 @@ private slots:
 
         setActiveServerClient(registry, client, true);
         QCOMPARE(registry.get<MediaServerClient>(), client);
-        const auto pings = [&fake] {
-            int count = 0;
-            for (const FakeRequest &r : fake.http().requests())
-                count += r.path == "/System/Ping";
-            return count;
-        };
+        const auto pings = [&fake] { return reachabilityPings(fake); };
         // Background: not told, so no probe starts.
         QVERIFY(!connectivity->isProbing());
         QCOMPARE(pings(), 0);
@@ -380,12 +384,7 @@ private slots:
         hooks.activeClient = [client] { return client; };
         ConnectivityService connectivity(std::make_shared<StaticMonitor>(), hooks, std::make_shared<FakeClock>());
         QSignalSpy probed(&connectivity, &ConnectivityService::probeFinished);
-        const auto pings = [&fake] {
-            int count = 0;
-            for (const FakeRequest &r : fake.http().requests())
-                count += r.path == "/System/Ping";
-            return count;
-        };
+        const auto pings = [&fake] { return reachabilityPings(fake); };
         const int pingsBefore = pings();
 
         // Both pings of the first probe find the server down; the first is held.
@@ -425,12 +424,7 @@ private slots:
         hooks.activeClient = [client] { return client; };
         const auto clock = std::make_shared<FakeClock>();
         ConnectivityService connectivity(std::make_shared<StaticMonitor>(), hooks, clock);
-        const auto pings = [&fake] {
-            int count = 0;
-            for (const FakeRequest &r : fake.http().requests())
-                count += r.path == "/System/Ping";
-            return count;
-        };
+        const auto pings = [&fake] { return reachabilityPings(fake); };
         constexpr std::chrono::milliseconds limit{1000};
         const int pingsBefore = pings();
         QVERIFY(awaitTask(connectivity.confirmUsable(limit)));
