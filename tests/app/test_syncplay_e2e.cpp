@@ -315,9 +315,20 @@ private slots:
         QVERIFY(!named(QStringLiteral("syncPlayQueueMoveUp"))); // the first row
         QVERIFY(!named(QStringLiteral("syncPlayQueuePlayNow"))); // the playing row
         shot(QStringLiteral("queue_row_actions"));
+        // Tapped once it holds still: a menu still settling its place put the
+        // item below it ("Remove") where "Move Down" had been read.
         QQuickItem *moveDown = named(QStringLiteral("syncPlayQueueMoveDown"));
-        QTest::mouseClick(m_window, Qt::LeftButton, {},
-                          moveDown->mapToScene(QPointF(moveDown->width() / 2, moveDown->height() / 2)).toPoint());
+        const auto centre = [moveDown] {
+            return moveDown->mapToScene(QPointF(moveDown->width() / 2, moveDown->height() / 2)).toPoint();
+        };
+        QPoint last(-1, -1);
+        QVERIFY(QTest::qWaitFor([&] {
+            const QPoint at = centre();
+            const bool still = at == last;
+            last = at;
+            return still && menuOpened();
+        }, 5000));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre());
         const auto posted = [this](const QString &path) {
             for (const auto &[at, body] : m_admin->syncPlayLog())
                 if (at == path)
