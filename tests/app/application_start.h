@@ -243,15 +243,21 @@ inline bool signInGuestByKeys(QQuickWindow *window, int limitMs = 20000)
 // Presses a key until the focus is on the item named `name`, at most
 // `times` presses, each waiting for the focus to move (to another item, also
 // one of the same name: the fields of a form share theirs).
+// When it does not get there, it warns with the names the focus passed.
 inline bool pressUntilFocused(QQuickWindow *window, int key, const QString &name, int times = 12)
 {
+    QStringList passed;
     for (int i = 0; i < times && focusedItemName(window) != name; ++i) {
         const QString at = focusedItemName(window);
         const QQuickItem *atItem = window->activeFocusItem();
         QTest::keyClick(window, Qt::Key(key));
         (void)QTest::qWaitFor([&] { return window->activeFocusItem() != atItem || focusedItemName(window) != at; }, 2000);
+        passed.append(focusedItemName(window));
     }
-    return focusedItemName(window) == name;
+    if (focusedItemName(window) == name)
+        return true;
+    qWarning().noquote() << "pressing" << key << "never focused" << name << "; the focus passed:" << passed.join(QStringLiteral(" > "));
+    return false;
 }
 
 // The popup whose content holds `item`, else null.

@@ -307,8 +307,8 @@ QtObject {
 
     // On TV the first content control of a new page takes the focus, not a
     // chrome control that comes before it; a page that focused a control
-    // of its own, a list among them, keeps it, and one that holds a list in
-    // focus gets that list's current row.
+    // of its own, a list or a choice among them, keeps it, and one that holds
+    // a list in focus gets that list's current row.
     void tvFocusGoesToFirstContentControl_data()
     {
         QTest::addColumn<QByteArray>("content");
@@ -332,6 +332,13 @@ QtObject {
         })") << "heldRow0";
         QTest::newRow("held list without rows") << QByteArray(R"(
         ListView { focus: true; width: 200; height: 100; model: 0; delegate: Text {} })") << "contentButton";
+        // A choice's box is a control that is no tab stop of its own (its
+        // form steps between choices): holding the focus, it keeps it.
+        QTest::newRow("choice that took the focus") << QByteArray(R"(
+        ComboBox { objectName: "ownChoice"; model: 3; activeFocusOnTab: false; Component.onCompleted: forceActiveFocus() })")
+                                                    << "ownChoice";
+        QTest::newRow("choice the page holds in focus") << QByteArray(R"(
+        ComboBox { objectName: "heldChoice"; model: 3; activeFocusOnTab: false; focus: true })") << "heldChoice";
     }
 
     void tvFocusGoesToFirstContentControl()

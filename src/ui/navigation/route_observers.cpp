@@ -127,11 +127,14 @@ namespace {
 
 // Whether keys reach a control when the focus rests on `item`: a tab stop, or
 // any item but a bare focus scope, which only hands the focus on. List and
-// grid views are focus scopes too, yet move their own current item.
+// grid views are focus scopes too, yet move their own current item, and so
+// is every control (a choice's box, a spin box), which takes its keys itself
+// even when it is no tab stop of its own; only the panes among them (a page,
+// a frame, a scroll view) are containers.
 bool takesKeys(const QQuickItem *item)
 {
     return item->activeFocusOnTab() || !(item->flags() & QQuickItem::ItemIsFocusScope)
-           || item->inherits("QQuickItemView");
+           || item->inherits("QQuickItemView") || (item->inherits("QQuickControl") && !item->inherits("QQuickPane"));
 }
 
 } // namespace
