@@ -468,7 +468,6 @@ signals:
 
 private:
     static constexpr qint64 kReadBuffer = 4 * 1024 * 1024;
-    static constexpr qint64 kReadBlock = 1024 * 1024;
     static constexpr int kMaxRedirects = 10;
 
     void send(const QUrl &url, bool withRange)
@@ -645,11 +644,15 @@ private:
     }
 
     // Hands what the reply holds to the writer; until the writer's queue is
-    // full unless `all`.
+    // full unless `all`. All that is there is asked for at once: when the
+    // reply holds one block of what arrived, QIODevice hands that block over
+    // without copying it. Read in blocks of 1 MiB, every byte was copied once
+    // more on this thread (a tenth of its time in memmove, four 128 MiB
+    // downloads of bench/bg_download).
     void take(bool all)
     {
         while (m_reply && m_writer && (all || !m_paused) && m_reply->bytesAvailable() > 0) {
-            QByteArray chunk = m_reply->read(kReadBlock);
+            QByteArray chunk = m_reply->read(std::min(m_reply->bytesAvailable(), kReadBuffer));
             if (chunk.isEmpty())
                 break;
             m_bytes += chunk.size();

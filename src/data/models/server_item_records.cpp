@@ -9,6 +9,7 @@
 #include <atomic>
 #include <exception>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace tarvo {
@@ -18,11 +19,34 @@ namespace {
 // Lists shorter than two blocks are made by the calling thread alone.
 constexpr std::size_t kRecordBlock = 256;
 
+// The trees of a long list were built on other threads and are in no cache
+// when their records are made, each record reading members all over its
+// item's tree. An object's member nodes were allocated one after another, so
+// the memory from its first member on is asked for ahead: the member nodes of
+// the item two ahead, the map of the item four ahead. Records of the 28 MB
+// answer of bench/items_decode: median 26.0 -> 24.3 ms in eight pairs on two
+// processors (better in six).
+constexpr std::size_t kPrefetchedBytes = 8192;
+
+void prefetchMembers(const Json &entry, std::size_t bytes)
+{
+    const auto *members = entry.get_ptr<const Json::object_t *>();
+    if (!members || members->empty())
+        return;
+    const char *first = reinterpret_cast<const char *>(&*members->begin());
+    for (std::size_t at = 0; at < bytes; at += 64)
+        __builtin_prefetch(first + at);
+}
+
 void makeRecords(const QString &serverId, Json &items, const ServerItemFilter &keep, std::size_t from, std::size_t to,
                  AggregatedItemList &out)
 {
     out.reserve(out.size() + (to - from));
     for (std::size_t i = from; i < to; ++i) {
+        if (i + 4 < to)
+            __builtin_prefetch(std::as_const(items)[i + 4].get_ptr<const Json::object_t *>());
+        if (i + 2 < to)
+            prefetchMembers(std::as_const(items)[i + 2], kPrefetchedBytes);
         Json &entry = items[i];
         if (entry.is_object() && (!keep || keep(entry)))
             out.push_back(AggregatedItem::fromServer(serverId, std::move(entry)));
