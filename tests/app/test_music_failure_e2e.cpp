@@ -20,6 +20,7 @@
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
+#include "fakes/paced_clock.h"
 #include "quick_items.h"
 #include "test_clips.h"
 #include "test_registry.h"
@@ -75,6 +76,7 @@ class MusicFailureEndToEndTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
+    PacedClock m_time; // the playback manager's
     std::unique_ptr<FakeMediaServer> m_server;
     std::unique_ptr<TarvoApplication> m_app;
     QQuickWindow *m_window = nullptr;
@@ -127,6 +129,7 @@ private slots:
         // The sound output writes into a folder that does not exist: it cannot open.
         options.dependencies.mediaEngineOptions = {
             {"ao", "pcm"}, {"ao-pcm-file", m_dir.filePath(QStringLiteral("missing/sound.wav")).toUtf8()}};
+        options.dependencies.playbackClock = m_time.clock();
         presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
         m_app = std::make_unique<TarvoApplication>(options);
         m_window = startApplicationWindow(*m_app);
@@ -157,12 +160,13 @@ private slots:
             asked += r.path.endsWith(QLatin1String("/Items/fail-song/PlaybackInfo"));
         QCOMPARE(asked, 1);
         shot(QStringLiteral("no_sound_device"));
-        // Longer than the 5 s between progress reports: no progress is
-        // reported for a track that never played. The engine may find the
-        // sound output missing only once the item was up (on a loaded
-        // machine it often does), after its start was reported: the server
-        // is then told it stopped, so no session is left open.
-        QTest::qWait(6000);
+        // Longer than the 5 s between progress reports, on the playback
+        // manager's clock: no progress is reported for a track that never
+        // played. The engine may find the sound output missing only once the
+        // item was up (on a loaded machine it often does), after its start
+        // was reported: the server is then told it stopped, so no session is
+        // left open.
+        m_time.skip(PlaybackManager::kProgressIntervalMs + 2 * PlaybackManager::kTickMs);
         QCOMPARE(reports(QStringLiteral("progress")), 0);
         if (reports(QStringLiteral("start")) > 0)
             QTRY_COMPARE_WITH_TIMEOUT(reports(QStringLiteral("stopped")), reports(QStringLiteral("start")), 10000);
