@@ -15,8 +15,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:--param=ggc-min-expand=100;--param=ggc-min-heapsize=1048576>")
 endif()
 
-# One precompiled header for the whole tree, compiled once and reused by every
-# target that takes one: compiling it costs about as much as two ordinary
+# One precompiled header for the whole tree (and one more for the test
+# programs above the data layer, _tarvo_use_test_pch), compiled once and
+# reused by every target that takes one: compiling it costs about as much as two ordinary
 # files, and a test of one file then saves a quarter of its compile time.
 # Targets differ in Qt module defines and include folders, which the header's
 # content does not depend on; flags it does depend on (optimisation, debug
@@ -102,6 +103,7 @@ endfunction()
 # unoptimised target). Files with an optimisation level of their own skip it.
 function(_tarvo_finish_target target)
   _tarvo_join_moc_and_types(${target})
+  _tarvo_use_test_pch(${target})
   get_target_property(sources ${target} SOURCES)
   get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(unity ${target} UNITY_BUILD)
@@ -195,6 +197,32 @@ function(_tarvo_join_moc_and_types target)
   endif()
 endfunction()
 
+# A test program that links an interface layer takes a precompiled header of
+# its own (tests/support/tarvo_test_pch.h: the shared one with the Qt Test and
+# Qt Quick headers most test files include), so that each of its batches does
+# not parse those headers again. Under the sanitizers, eight such batches took
+# 282-291 s of compile steps on the shared header and 266-267 s on this one,
+# which itself takes 14-16 s once (46 batches take it). The Qt Test headers
+# read QT_GUI_LIB and QT_NETWORK_LIB, so the header is made with both defined,
+# as every program linking an interface layer defines them; gcc would refuse
+# it for any other program and parse it as text, so the others keep the
+# shared header.
+function(_tarvo_use_test_pch target)
+  get_target_property(test_program ${target} TARVO_TEST_PROGRAM)
+  get_target_property(pch ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  if(NOT test_program OR NOT pch STREQUAL "tarvo_pch" OR NOT TARGET tarvo_test_pch)
+    return()
+  endif()
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  foreach(layer IN ITEMS tarvotv_app tarvotv_appplugin tarvotv_ui tarvotv_uiplugin)
+    if(layer IN_LIST libs)
+      set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM tarvo_test_pch)
+      target_link_libraries(${target} PRIVATE tarvo_test_pch)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 function(_tarvo_finish_targets)
   get_property(targets GLOBAL PROPERTY TARVO_CONFIGURED_TARGETS)
   foreach(target IN LISTS targets)
@@ -261,7 +289,7 @@ function(tarvo_test_program program)
   # files share less: two batches of the data layer took no less joined.
   # File-local helpers therefore need names of their own within the folder;
   # helpers several files share live in a header of the folder.
-  set_target_properties(${program} PROPERTIES TARVO_UNITY_BATCH_SIZE 40)
+  set_target_properties(${program} PROPERTIES TARVO_UNITY_BATCH_SIZE 40 TARVO_TEST_PROGRAM ON)
   # The test files include the moc output of their own source, which leaves
   # the target's moc collection empty; loading the shared precompiled header
   # for it would take longer than it saves.

@@ -1,4 +1,5 @@
 #include "fakes/fake_achievements_plugin.h"
+#include "fake_json_text.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -11,13 +12,6 @@ namespace tarvo::test {
 namespace {
 
 using nlohmann::json;
-
-std::string s(const QString &text) { return text.toStdString(); }
-QString q(const json &obj, const char *key)
-{
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 json bodyOf(const FakeRequest &r)
 {

@@ -1,4 +1,5 @@
 #include "fakes/fake_admin_server.h"
+#include "fake_json_text.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -12,13 +13,6 @@ namespace tarvo::test {
 namespace {
 
 using nlohmann::json;
-
-std::string s(const QString &text) { return text.toStdString(); }
-QString q(const json &obj, const char *key)
-{
-    auto it = obj.find(key);
-    return it != obj.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
 
 QString newId() { return QUuid::createUuid().toString(QUuid::Id128); }
 

@@ -1,4 +1,5 @@
 #include "fakes/fake_media_server.h"
+#include "fake_json_text.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -27,14 +28,6 @@ using nlohmann::json;
 namespace tarvo::test {
 
 namespace {
-
-std::string s(const QString &text) { return text.toStdString(); }
-QString q(const json &value) { return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString(); }
-QString q(const json &obj, const char *key)
-{
-    auto it = obj.find(key);
-    return it == obj.end() ? QString() : q(*it);
-}
 
 QStringList listArg(const FakeRequest &r, const QString &key, QChar sep = QLatin1Char(','))
 {
