@@ -90,6 +90,16 @@ struct ConnectWorld {
     }
 };
 
+// Connectivity hooks whose active client is signed in to `fake`.
+ConnectivityService::Hooks signedInHooks(Env &env, FakeMediaServer &fake)
+{
+    const Server server = env.signedIn(fake);
+    const auto client = env.factory.getClient(server.address, server.id, server.serverType);
+    ConnectivityService::Hooks hooks;
+    hooks.activeClient = [client] { return client; };
+    return hooks;
+}
+
 // The reachability pings the fake server has had.
 int reachabilityPings(FakeMediaServer &fake)
 {
@@ -378,10 +388,7 @@ private slots:
         FakeMediaServer fake;
         QVERIFY(fake.start());
         Env env;
-        const Server server = env.signedIn(fake);
-        const auto client = env.factory.getClient(server.address, server.id, server.serverType);
-        ConnectivityService::Hooks hooks;
-        hooks.activeClient = [client] { return client; };
+        const ConnectivityService::Hooks hooks = signedInHooks(env, fake);
         ConnectivityService connectivity(std::make_shared<StaticMonitor>(), hooks, std::make_shared<FakeClock>());
         QSignalSpy probed(&connectivity, &ConnectivityService::probeFinished);
         const auto pings = [&fake] { return reachabilityPings(fake); };
@@ -418,10 +425,7 @@ private slots:
         FakeMediaServer fake;
         QVERIFY(fake.start());
         Env env;
-        const Server server = env.signedIn(fake);
-        const auto client = env.factory.getClient(server.address, server.id, server.serverType);
-        ConnectivityService::Hooks hooks;
-        hooks.activeClient = [client] { return client; };
+        const ConnectivityService::Hooks hooks = signedInHooks(env, fake);
         const auto clock = std::make_shared<FakeClock>();
         ConnectivityService connectivity(std::make_shared<StaticMonitor>(), hooks, clock);
         const auto pings = [&fake] { return reachabilityPings(fake); };
