@@ -107,7 +107,15 @@ class AdminSettingsEndToEndTest : public QObject {
             key(at.startsWith(QLatin1String("adminDrawer")) && wide ? Qt::Key_Right : Qt::Key_Down);
             (void)QTest::qWaitFor([&] { return field->hasActiveFocus() || focusedName() != at; }, 3000);
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(field->hasActiveFocus(), qPrintable(focusedName()), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(field->hasActiveFocus(), qPrintable(focusChain()), 5000);
+    }
+    QString focusChain() const
+    {
+        QStringList chain;
+        for (QQuickItem *p = m_window->activeFocusItem(); p; p = p->parentItem())
+            if (!p->objectName().isEmpty())
+                chain << p->objectName() + (p->isVisible() ? QString() : QStringLiteral("(hidden)"));
+        return chain.join(QStringLiteral(" < "));
     }
     // From the page to the drawer's entry, Enter, and into the page opened.
     void openFromDrawer(const QString &entry, const QString &path, const QString &firstField)
