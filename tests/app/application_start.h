@@ -3,7 +3,6 @@
 #include "app/tarvo_application.h"
 #include "auth/services/media_server_client_factory.h"
 #include "ui/screens/setup/setup_wizard_gate.h"
-#include "frame_counter.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "di/app_state_providers.h"
 #include "fakes/await_task.h"
@@ -17,6 +16,7 @@
 #include <typed_preference_store/preference_store.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -511,13 +512,28 @@ inline QQuickItem *visibleOnTop(TarvoApplication &app, QQuickWindow *window, con
     return findVisibleNamedItem(window->contentItem(), name);
 }
 
-// Until the window's drawing settled: no new frame within 400 ms.
-inline void settleFrames(QQuickWindow *window)
+// How long without a frame counts as settled: always 400 ms, or by the
+// window's pace: three times the longest gap between the frames seen
+// meanwhile (400 ms before the first, never less than 150 ms nor more than
+// 400). Drawing a frame each 50 ms, a page's motion has ended after about
+// 150 ms without one, and a loaded machine's slower frames make the wait
+// longer again.
+enum class SettleQuiet { fixed, byPace };
+
+// Until the window's drawing settled: no new frame within the quiet time.
+inline void settleFrames(QQuickWindow *window, SettleQuiet rule = SettleQuiet::fixed)
 {
+    QElapsedTimer sinceFrame;
+    sinceFrame.start();
+    qint64 longestGap = 0;
+    int quietMs = 400;
     for (int i = 0; i < 60; ++i) {
         FrameCounter frame(window);
-        if (!frame.waitForNext(400))
+        if (!frame.waitForNext(quietMs))
             break;
+        longestGap = std::max(longestGap, sinceFrame.restart());
+        if (rule == SettleQuiet::byPace)
+            quietMs = int(std::clamp<qint64>(3 * longestGap, 150, 400));
     }
 }
 

@@ -34,7 +34,6 @@
 #include <QScopeGuard>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 

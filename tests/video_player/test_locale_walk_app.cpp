@@ -45,7 +45,6 @@
 #include "test_clips.h"
 #include "test_registry.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QQuickItem>
@@ -55,8 +54,6 @@
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
-
-#include <algorithm>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -150,29 +147,15 @@ class TestLocaleWalkApp : public QObject {
         acted();
         pressKey(m_window, k);
     }
-    // Until the window's drawing settled; at once when it was found settled
-    // and has drawn nothing and been given nothing to do since. Settled is
-    // no new frame for three times the longest gap between the frames seen
-    // meanwhile (400 ms before the first, never less than 150 ms nor more
-    // than 400): drawing a frame each 50 ms, a page's motion has ended after
-    // about 150 ms without one, and a loaded machine's slower frames make the
-    // wait longer again. A fixed 400 ms at each of a language's eight stops
-    // was more than half of its walk.
+    // Until the window's drawing settled, by its pace (a fixed 400 ms at each
+    // of a language's eight stops was more than half of its walk); at once
+    // when it was found settled and has drawn nothing and been given nothing
+    // to do since.
     void settle()
     {
         if (m_settledAt >= 0 && m_frames->count() == m_settledAt)
             return;
-        QElapsedTimer sinceFrame;
-        sinceFrame.start();
-        qint64 longestGap = 0;
-        int quietMs = 400;
-        for (int i = 0; i < 60; ++i) {
-            FrameCounter frame(m_window);
-            if (!frame.waitForNext(quietMs))
-                break;
-            longestGap = std::max(longestGap, sinceFrame.restart());
-            quietMs = int(std::clamp<qint64>(3 * longestGap, 150, 400));
-        }
+        settleFrames(m_window, SettleQuiet::byPace);
         m_settledAt = m_frames->count();
     }
     template <typename Done>
