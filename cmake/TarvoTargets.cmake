@@ -354,6 +354,16 @@ function(tarvo_add_test name)
      AND NOT name IN_LIST TARVO_TESTS_EVERY_FRAME)
     list(APPEND env "QSG_RENDER_LOOP=basic" "QT_QPA_UPDATE_IDLE_TIME=50")
   endif()
+  # The same entries draw their window at half its size in pixels (a device
+  # pixel ratio of 0.5; the layout and the text's measures stay those of the
+  # window's own size): the software rasteriser filling 1920 x 1080 frames
+  # took 45-73 % of their processor time. An entry whose checks read the
+  # window's pixels at item places is named in TARVO_TESTS_FULL_SCALE
+  # (tests/CMakeLists.txt); with-xvfb.sh draws at full size when shots are asked.
+  if(ARG_XVFB AND name MATCHES "^test_.+_(e2e|app)(_.+)?$|_while_playing$"
+     AND NOT name IN_LIST TARVO_TESTS_FULL_SCALE)
+    list(APPEND env "TARVO_TEST_HALF_SCALE=1")
+  endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   # The documents folder as well, where the offline database is kept.
   file(WRITE "${CMAKE_BINARY_DIR}/test-home/${name}/config/user-dirs.dirs"
