@@ -21,32 +21,44 @@ using nlohmann::json;
 
 namespace {
 
-// What a card and a list read of a record, one "name=value" per getter in a
-// fixed order; "!" where the getter raised.
-QString cardReads(const AggregatedItem &i)
-{
-    QStringList out;
-    const auto add = [&](const char *name, auto read) {
+// Getters' reads, one "name=value" each in the order added; "!" where the
+// getter raised.
+class GetterReads {
+public:
+    template <typename Read>
+    void operator()(const char *name, Read read)
+    {
         QString value;
         try {
             value = read();
         } catch (const ItemDataError &) {
             value = QStringLiteral("!");
         }
-        out << QString::fromLatin1(name) + u'=' + value;
-    };
-    const auto text = [](const std::optional<QString> &v) { return v ? u'"' + *v + u'"' : QStringLiteral("-"); };
+        m_out << QString::fromLatin1(name) + u'=' + value;
+    }
+    QString joined() const { return m_out.join(u' '); }
+
+private:
+    QStringList m_out;
+};
+
+QString quotedText(const std::optional<QString> &v) { return v ? u'"' + *v + u'"' : QStringLiteral("-"); }
+
+// What a card and a list read of a record, in a fixed order.
+QString cardReads(const AggregatedItem &i)
+{
+    GetterReads add;
     const auto number = [](const auto &v) { return v ? QString::number(*v) : QStringLiteral("-"); };
     add("raw", [&] { return QString::fromUtf8(i.rawType().data(), qsizetype(i.rawType().size())); });
-    add("type", [&] { return text(i.type()); });
-    add("name", [&] { return text(i.name()); });
-    add("title", [&] { return text(i.displayTitle()); });
-    add("subtitle", [&] { return text(i.subtitle()); });
-    add("series", [&] { return text(i.seriesName()); });
+    add("type", [&] { return quotedText(i.type()); });
+    add("name", [&] { return quotedText(i.name()); });
+    add("title", [&] { return quotedText(i.displayTitle()); });
+    add("subtitle", [&] { return quotedText(i.subtitle()); });
+    add("series", [&] { return quotedText(i.seriesName()); });
     add("season", [&] { return number(i.parentIndexNumber()); });
     add("episode", [&] { return number(i.indexNumber()); });
     add("year", [&] { return number(i.productionYear()); });
-    add("rating", [&] { return text(i.officialRating()); });
+    add("rating", [&] { return quotedText(i.officialRating()); });
     add("community", [&] { return number(i.communityRating()); });
     add("ticks", [&] { return number(i.runTimeTicks()); });
     add("played", [&] { return QString::number(i.isPlayed()); });
@@ -58,46 +70,36 @@ QString cardReads(const AggregatedItem &i)
         const WatchState w = watchStateOf(i);
         return QStringLiteral("%1%2%3%4").arg(int(w.canResume)).arg(int(w.isUnwatched)).arg(int(w.isWatched)).arg(int(w.isPartiallyWatched));
     });
-    add("primary", [&] { return text(i.primaryImageTag()); });
+    add("primary", [&] { return quotedText(i.primaryImageTag()); });
     add("backdrops", [&] { return i.backdropImageTags().join(u','); });
-    add("vcodec", [&] { return text(i.videoCodec()); });
-    add("resolution", [&] { return text(i.videoResolution()); });
-    add("hdr", [&] { return text(i.hdrType()); });
-    add("acodec", [&] { return text(i.audioCodec()); });
+    add("vcodec", [&] { return quotedText(i.videoCodec()); });
+    add("resolution", [&] { return quotedText(i.videoResolution()); });
+    add("hdr", [&] { return quotedText(i.hdrType()); });
+    add("acodec", [&] { return quotedText(i.audioCodec()); });
     add("channels", [&] { return number(i.audioChannels()); });
-    add("layout", [&] { return text(i.channelLayout()); });
-    return out.join(u' ');
+    add("layout", [&] { return quotedText(i.channelLayout()); });
+    return add.joined();
 }
 
 // What other screens read of a record, each getter reading members outside
 // the ones kept when the record is made.
 QString otherReads(const AggregatedItem &i)
 {
-    QStringList out;
-    const auto add = [&](const char *name, auto read) {
-        QString value;
-        try {
-            value = read();
-        } catch (const ItemDataError &) {
-            value = QStringLiteral("!");
-        }
-        out << QString::fromLatin1(name) + u'=' + value;
-    };
-    const auto text = [](const std::optional<QString> &v) { return v ? u'"' + *v + u'"' : QStringLiteral("-"); };
-    add("overview", [&] { return text(i.overview()); });
+    GetterReads add;
+    add("overview", [&] { return quotedText(i.overview()); });
     add("genres", [&] { return i.genres().join(u','); });
-    add("premiere", [&] { return text(i.premiereDate() ? std::optional<QString>(i.premiereDate()->toString(Qt::ISODate)) : std::nullopt); });
+    add("premiere", [&] { return quotedText(i.premiereDate() ? std::optional<QString>(i.premiereDate()->toString(Qt::ISODate)) : std::nullopt); });
     add("folder", [&] { return QString::number(i.isFolder()); });
     add("path", [&] { return i.path(); });
-    add("extra", [&] { return text(i.extraType()); });
-    add("seriesId", [&] { return text(i.seriesId()); });
+    add("extra", [&] { return quotedText(i.extraType()); });
+    add("seriesId", [&] { return quotedText(i.seriesId()); });
     add("artists", [&] { return i.artists().join(u','); });
-    add("logo", [&] { return text(i.logoImageTag()); });
-    add("tmdb", [&] { return text(i.tmdbId()); });
+    add("logo", [&] { return quotedText(i.logoImageTag()); });
+    add("tmdb", [&] { return quotedText(i.tmdbId()); });
     add("studios", [&] { return QString::number(i.studios().size()); });
     add("sources", [&] { return QString::number(i.mediaSources().size()); });
     add("trailers", [&] { return i.remoteTrailerUrls().join(u','); });
-    return out.join(u' ');
+    return add.joined();
 }
 
 // The record of an object text kept as a parsed document, as a long list's
