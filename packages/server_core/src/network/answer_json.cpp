@@ -368,51 +368,51 @@ struct SimdRead {
 };
 
 // The buffers of a kept document that went, for the next text kept as a
-// document: with new buffers for each, the parse of the 28 MB answer of
-// bench/items_decode took about 63 ms instead of 22 (the pages of its tape
-// and strings faulted in each time). One is kept, for texts up to
-// kKeptCapacity bytes, as a worker's parser keeps its own.
+// document on the thread that parsed it: with new buffers for each, the parse
+// of the 28 MB answer of bench/items_decode took about 63 ms instead of 22
+// (the pages of its tape and strings faulted in each time). Each thread keeps
+// one, for texts up to kKeptCapacity bytes, and lets it go when it ends, as
+// its parser does its own buffers.
 struct SpareDocument {
     std::mutex lock;
     simdjson::dom::document document;
 };
 
-// Never destroyed: kept documents may go after the program's statics.
-SpareDocument &spare()
+const std::shared_ptr<SpareDocument> &threadSpare()
 {
-    static auto *kept = new SpareDocument;
-    return *kept;
+    thread_local const auto spare = std::make_shared<SpareDocument>();
+    return spare;
 }
 
-void giveBack(simdjson::dom::document &&document)
+void giveBack(SpareDocument &spare, simdjson::dom::document &&document)
 {
     if (document.capacity() == 0 || document.capacity() > kKeptCapacity)
         return;
     simdjson::dom::document older; // freed after the lock is let go
-    SpareDocument &s = spare();
-    const std::lock_guard<std::mutex> hold(s.lock);
-    if (s.document.capacity() < document.capacity()) {
-        older = std::move(s.document);
-        s.document = std::move(document);
+    const std::lock_guard<std::mutex> hold(spare.lock);
+    if (spare.document.capacity() < document.capacity()) {
+        older = std::move(spare.document);
+        spare.document = std::move(document);
     }
 }
 
-// Puts the spare buffers into the parser when its own are too small for size bytes of text.
+// Puts this thread's spare buffers into the parser when its own are too
+// small for size bytes of text.
 void takeSpare(simdjson::dom::parser &parser, std::size_t size)
 {
     if (parser.doc.capacity() >= size)
         return;
+    SpareDocument &spare = *threadSpare();
     simdjson::dom::document taken;
     {
-        SpareDocument &s = spare();
-        const std::lock_guard<std::mutex> hold(s.lock);
-        if (s.document.capacity() < size)
+        const std::lock_guard<std::mutex> hold(spare.lock);
+        if (spare.document.capacity() < size)
             return;
-        taken = std::move(s.document);
-        s.document = simdjson::dom::document(); // a moved-from document keeps its capacity figure
+        taken = std::move(spare.document);
+        spare.document = simdjson::dom::document(); // a moved-from document keeps its capacity figure
     }
     std::swap(parser.doc, taken);
-    giveBack(std::move(taken));
+    giveBack(spare, std::move(taken));
 }
 
 // Parses text into the thread's parser (its document holds the result); with
@@ -499,6 +499,7 @@ std::optional<std::string> parseAnswerJson(const char *begin, const char *end, j
 struct AnswerDocument::Kept {
     simdjson::dom::document document;
     std::size_t textSize = 0;
+    std::weak_ptr<SpareDocument> home; // the spare of the thread that parsed it
 };
 
 // An AnswerValue is simdjson's element in the same two words: its document
@@ -576,7 +577,11 @@ json AnswerValue::toJson() const
 }
 
 AnswerDocument::AnswerDocument() : m_kept(std::make_unique<Kept>()) {}
-AnswerDocument::~AnswerDocument() { giveBack(std::move(m_kept->document)); }
+AnswerDocument::~AnswerDocument()
+{
+    if (const std::shared_ptr<SpareDocument> home = m_kept->home.lock())
+        giveBack(*home, std::move(m_kept->document));
+}
 
 AnswerValue AnswerDocument::root() const { return AnswerValueAccess::value(m_kept->document.root()); }
 
@@ -601,6 +606,7 @@ std::optional<std::string> parseAnswerDocument(const char *begin, const char *en
         kept->m_kept->document = std::move(parser.doc);
         parser.doc = simdjson::dom::document(); // a moved-from document keeps its capacity figure
         kept->m_kept->textSize = read.text.size();
+        kept->m_kept->home = threadSpare();
         document = std::move(kept);
         releaseIfLarge(parser);
         return std::nullopt;
