@@ -2,11 +2,13 @@
 // JSON.parse of the same bytes with plain object access over the result.
 //
 // Ours: the server client's answer decoder (ResponseDecoder, which decodes
-// bodies of this size on a worker thread), the records built from "Items"
-// (AggregatedItem records, made with pool threads for a list this long, as
-// the library browse makes them: serverItemRecords) and a pass reading a set
-// of fields through the record's getters; its records are checked against
-// records built from nlohmann::json::parse of the same text. Node:
+// bodies of this size on a worker thread), asked to keep the parsed answer as
+// its document as the library browse asks for its pages, the records built
+// from "Items" (AggregatedItem records, made with pool threads for a list
+// this long, as the library browse makes them: serverItemRecords) and a pass
+// reading a set of fields through the record's getters; its records (their
+// whole maps, built when first asked for) are checked against records built
+// from nlohmann::json::parse of the same text. Node:
 // JSON.parse of the same text and a pass reading the same fields. Every side
 // frees the previous result outside the timed region and sums what it read;
 // the sums are compared.
@@ -17,6 +19,7 @@
 #include "json_kinds.h"
 #include "split_mix.h"
 
+#include <server_core/answer_document.h>
 #include <server_core/http_client.h>
 #include <server_core/answer_json.h>
 #include <server_core/json_release.h>
@@ -669,21 +672,29 @@ void startRun(Run &run)
     run.response.statusCode = 200;
     run.response.headers = {{"Content-Type", "application/json; charset=utf-8"}};
     run.response.rawBody = run.body;
+    run.response.request.keepAnswerDocument = true;
     run.bodyReferences = referenceCount(run.body);
     run.start = Clock::now();
 }
 
-// The records of an item-list answer: each item map moves into its record.
+// The records of an item-list answer, made from its kept document (each item
+// map moves into its record where the answer came back as a tree).
 void finishRun(Run &run)
 {
     run.decodeMs = std::chrono::duration<double, std::milli>(Clock::now() - run.start).count();
     if (run.error)
         return;
     try {
-        Json &data = run.response.data();
-        auto items = data.find("Items");
-        if (items != data.end() && items->is_array())
-            run.records = tarvo::serverItemRecords(run.serverId, *items);
+        if (const std::shared_ptr<const tarvo::AnswerDocument> &document = run.response.document()) {
+            const std::optional<tarvo::AnswerValue> items = document->root().member("Items");
+            if (items && items->isArray())
+                run.records = tarvo::serverItemRecords(run.serverId, document, *items);
+        } else {
+            Json &data = run.response.data();
+            auto items = data.find("Items");
+            if (items != data.end() && items->is_array())
+                run.records = tarvo::serverItemRecords(run.serverId, *items);
+        }
         readFields(run.records, run.facts);
     } catch (const std::exception &e) {
         run.error = QString::fromUtf8(e.what());

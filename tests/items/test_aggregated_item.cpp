@@ -7,38 +7,58 @@
 #include "test_registry.h"
 #include <nlohmann/json.hpp>
 
+#include <server_core/answer_document.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
 using namespace tarvo;
 using namespace tarvo::test;
 using nlohmann::json;
 
 namespace {
 
-// What a card and a list read of a record, one "name=value" per getter in a
-// fixed order; "!" where the getter raised.
-QString cardReads(const AggregatedItem &i)
-{
-    QStringList out;
-    const auto add = [&](const char *name, auto read) {
+// Getters' reads, one "name=value" each in the order added; "!" where the
+// getter raised.
+class GetterReads {
+public:
+    template <typename Read>
+    void operator()(const char *name, Read read)
+    {
         QString value;
         try {
             value = read();
         } catch (const ItemDataError &) {
             value = QStringLiteral("!");
         }
-        out << QString::fromLatin1(name) + u'=' + value;
-    };
-    const auto text = [](const std::optional<QString> &v) { return v ? u'"' + *v + u'"' : QStringLiteral("-"); };
+        m_out << QString::fromLatin1(name) + u'=' + value;
+    }
+    QString joined() const { return m_out.join(u' '); }
+
+private:
+    QStringList m_out;
+};
+
+QString quotedText(const std::optional<QString> &v) { return v ? u'"' + *v + u'"' : QStringLiteral("-"); }
+
+// What a card and a list read of a record, in a fixed order.
+QString cardReads(const AggregatedItem &i)
+{
+    GetterReads add;
     const auto number = [](const auto &v) { return v ? QString::number(*v) : QStringLiteral("-"); };
     add("raw", [&] { return QString::fromUtf8(i.rawType().data(), qsizetype(i.rawType().size())); });
-    add("type", [&] { return text(i.type()); });
-    add("name", [&] { return text(i.name()); });
-    add("title", [&] { return text(i.displayTitle()); });
-    add("subtitle", [&] { return text(i.subtitle()); });
-    add("series", [&] { return text(i.seriesName()); });
+    add("type", [&] { return quotedText(i.type()); });
+    add("name", [&] { return quotedText(i.name()); });
+    add("title", [&] { return quotedText(i.displayTitle()); });
+    add("subtitle", [&] { return quotedText(i.subtitle()); });
+    add("series", [&] { return quotedText(i.seriesName()); });
     add("season", [&] { return number(i.parentIndexNumber()); });
     add("episode", [&] { return number(i.indexNumber()); });
     add("year", [&] { return number(i.productionYear()); });
-    add("rating", [&] { return text(i.officialRating()); });
+    add("rating", [&] { return quotedText(i.officialRating()); });
     add("community", [&] { return number(i.communityRating()); });
     add("ticks", [&] { return number(i.runTimeTicks()); });
     add("played", [&] { return QString::number(i.isPlayed()); });
@@ -50,15 +70,47 @@ QString cardReads(const AggregatedItem &i)
         const WatchState w = watchStateOf(i);
         return QStringLiteral("%1%2%3%4").arg(int(w.canResume)).arg(int(w.isUnwatched)).arg(int(w.isWatched)).arg(int(w.isPartiallyWatched));
     });
-    add("primary", [&] { return text(i.primaryImageTag()); });
+    add("primary", [&] { return quotedText(i.primaryImageTag()); });
     add("backdrops", [&] { return i.backdropImageTags().join(u','); });
-    add("vcodec", [&] { return text(i.videoCodec()); });
-    add("resolution", [&] { return text(i.videoResolution()); });
-    add("hdr", [&] { return text(i.hdrType()); });
-    add("acodec", [&] { return text(i.audioCodec()); });
+    add("vcodec", [&] { return quotedText(i.videoCodec()); });
+    add("resolution", [&] { return quotedText(i.videoResolution()); });
+    add("hdr", [&] { return quotedText(i.hdrType()); });
+    add("acodec", [&] { return quotedText(i.audioCodec()); });
     add("channels", [&] { return number(i.audioChannels()); });
-    add("layout", [&] { return text(i.channelLayout()); });
-    return out.join(u' ');
+    add("layout", [&] { return quotedText(i.channelLayout()); });
+    return add.joined();
+}
+
+// What other screens read of a record, each getter reading members outside
+// the ones kept when the record is made.
+QString otherReads(const AggregatedItem &i)
+{
+    GetterReads add;
+    add("overview", [&] { return quotedText(i.overview()); });
+    add("genres", [&] { return i.genres().join(u','); });
+    add("premiere", [&] { return quotedText(i.premiereDate() ? std::optional<QString>(i.premiereDate()->toString(Qt::ISODate)) : std::nullopt); });
+    add("folder", [&] { return QString::number(i.isFolder()); });
+    add("path", [&] { return i.path(); });
+    add("extra", [&] { return quotedText(i.extraType()); });
+    add("seriesId", [&] { return quotedText(i.seriesId()); });
+    add("artists", [&] { return i.artists().join(u','); });
+    add("logo", [&] { return quotedText(i.logoImageTag()); });
+    add("tmdb", [&] { return quotedText(i.tmdbId()); });
+    add("studios", [&] { return QString::number(i.studios().size()); });
+    add("sources", [&] { return QString::number(i.mediaSources().size()); });
+    add("trailers", [&] { return i.remoteTrailerUrls().join(u','); });
+    return add.joined();
+}
+
+// The record of an object text kept as a parsed document, as a long list's
+// records are made.
+std::optional<AggregatedItem> keptItem(const QByteArray &raw)
+{
+    std::shared_ptr<const AnswerDocument> document;
+    json tree;
+    if (parseAnswerDocument(raw.constData(), raw.constData() + raw.size(), document, tree) || !document)
+        return std::nullopt;
+    return AggregatedItem::fromServer(QStringLiteral("s"), document, document->root());
 }
 
 } // namespace
@@ -84,6 +136,7 @@ private slots:
     void recordsOfServerLists();
     void cardReadsOfVariedItems_data();
     void cardReadsOfVariedItems();
+    void keptRecordsBuildTheirMapsOnceOnAnyThread();
 };
 
 void AggregatedItemTest::missingUserDataReadsDefaults()
@@ -279,8 +332,11 @@ void AggregatedItemTest::patchedCopiesReadTheirOwnMap()
 void AggregatedItemTest::recordsOfServerLists_data()
 {
     QTest::addColumn<int>("count");
-    QTest::newRow("short, made here") << 5;
-    QTest::newRow("long, made in blocks with pool threads") << 1300;
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("short, made here") << 5 << false;
+    QTest::newRow("long, made in blocks with pool threads") << 1300 << false;
+    QTest::newRow("short, from a kept document") << 5 << true;
+    QTest::newRow("long, from a kept document in blocks") << 1300 << true;
 }
 
 // Every object entry the filter keeps becomes the record fromServer makes of
@@ -288,6 +344,7 @@ void AggregatedItemTest::recordsOfServerLists_data()
 void AggregatedItemTest::recordsOfServerLists()
 {
     QFETCH(int, count);
+    QFETCH(bool, kept);
     json items = json::array();
     QStringList expected;
     for (int i = 0; i < count; ++i) {
@@ -304,8 +361,19 @@ void AggregatedItemTest::recordsOfServerLists()
         items.push_back(std::move(entry));
     }
     const json original = items;
-    const ServerItemFilter shown = [](const json &entry) { return !entry.contains("Hidden"); };
-    const AggregatedItemList records = serverItemRecords(QStringLiteral("s"), items, shown);
+    AggregatedItemList records;
+    if (kept) {
+        const std::string text = items.dump();
+        std::shared_ptr<const AnswerDocument> document;
+        json tree;
+        QVERIFY(!parseAnswerDocument(text.data(), text.data() + text.size(), document, tree));
+        QVERIFY(document);
+        const ServerRecordFilter shown = [](const AggregatedItem &record) { return !record.raw("Hidden"); };
+        records = serverItemRecords(QStringLiteral("s"), document, document->root(), shown);
+    } else {
+        const ServerItemFilter shown = [](const json &entry) { return !entry.contains("Hidden"); };
+        records = serverItemRecords(QStringLiteral("s"), items, shown);
+    }
     TARVO_COMPARE_EQ(ids(records), expected);
     for (const AggregatedItem &record : records) {
         const int i = record.id().mid(5).toInt();
@@ -461,6 +529,33 @@ void AggregatedItemTest::cardReadsOfVariedItems_data()
         R"e(raw=Movie type="Movie" name="" title="" subtitle=- series=- season=- episode=- year=- rating=- )e"
         R"e(community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary="" )e"
         R"e(backdrops=b,3 vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    // Texts a kept document could misread: escapes, repeated keys (the
+    // later wins), numbers at the ends of their ranges, nested lists.
+    row("escaped texts", R"({"Type":"Movie","Name":"Caf\u00e9 \"Noir\"\n\t\/","SeriesName":"\ud83c\udfac",
+        "ImageTags":{"Primary":"p\\1"},"BackdropImageTags":["b\u0041c"],"Overview":"o\r\n","Genres":["A\/B"]})",
+        "raw=Movie type=\"Movie\" name=\"Caf\xC3\xA9 \"Noir\"\n\t/\" title=\"Caf\xC3\xA9 \"Noir\"\n\t/\" subtitle=- "
+        "series=\"\xF0\x9F\x8E\xAC\" season=- episode=- year=- rating=- community=- ticks=- played=0 favorite=0 position=- "
+        "percent=- unplayed=- watch=0100 primary=\"p\\1\" backdrops=bAc vcodec=- resolution=- hdr=- acodec=- channels=- "
+        "layout=-");
+    row("repeated keys", R"({"Type":"Series","Type":"Movie","Name":"First","Name":"Second","UserData":{"Played":true},
+        "UserData":{"Played":false,"IsFavorite":true,"IsFavorite":false},"ImageTags":{"Primary":"a","Primary":"b"},
+        "Overview":"x","Overview":null,"Studios":[{"Name":"S"}],"Studios":[]})",
+        R"e(raw=Movie type="Movie" name="Second" title="Second" subtitle=- series=- season=- episode=- year=- rating=- )e"
+        R"e(community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary="b" backdrops= )e"
+        R"e(vcodec=- resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("numbers at their limits", R"({"Type":"Movie","RunTimeTicks":18446744073709551615,"ProductionYear":-9223372036854775808,
+        "CommunityRating":1.7976931348623157e308,"IndexNumber":4.9e-324,"ParentIndexNumber":-1,
+        "UserData":{"PlaybackPositionTicks":9223372036854775807,"PlayedPercentage":1e-300,"UnplayedItemCount":-0.0}})",
+        R"e(raw=Movie type="Movie" name="" title="" subtitle="-9223372036854775808" series=- season=-1 episode=0 )e"
+        R"e(year=-9223372036854775808 rating=- community=1.79769e+308 ticks=-1 played=0 favorite=0 )e"
+        R"e(position=9223372036854775807 percent=1e-300 unplayed=0 watch=1001 primary=- backdrops= vcodec=- )e"
+        R"e(resolution=- hdr=- acodec=- channels=- layout=-)e");
+    row("nested lists", R"({"Type":"Movie","BackdropImageTags":[["x"],"y",[]],"Genres":[["G"],"H"],
+        "MediaStreams":[[{"Type":"Video"}],{"Type":"Video","Codec":"h264","Width":[1920],"Height":1080},
+        {"Type":"Audio","Codec":"aac","Channels":[2]}],"MediaSources":[[],{"Id":"m"}]})",
+        R"e(raw=Movie type="Movie" name="" title="" subtitle=- series=- season=- episode=- year=- rating=- community=- )e"
+        R"e(ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=- backdrops=["x"],y,[] )e"
+        R"e(vcodec="h264" resolution=- hdr=- acodec="aac" channels=- layout=-)e");
     row("image tags a list", R"({"Type":"Movie","ImageTags":["p"]})",
         R"e(raw=Movie type="Movie" name="" title="" subtitle=- series=- season=- episode=- year=- rating=- )e"
         R"e(community=- ticks=- played=0 favorite=0 position=- percent=- unplayed=- watch=0100 primary=! )e"
@@ -477,4 +572,67 @@ void AggregatedItemTest::cardReadsOfVariedItems()
     // A copy and a second read give the same.
     const AggregatedItem copy = record;
     QCOMPARE(cardReads(copy), reads);
+    // Made from the text kept as a parsed document, the record reads the
+    // same: member by member, and again once its whole map is built.
+    const std::optional<AggregatedItem> kept = keptItem(raw);
+    QVERIFY(kept);
+    QCOMPARE(cardReads(*kept), reads);
+    const QString others = otherReads(record);
+    QCOMPARE(otherReads(*kept), others);
+    QCOMPARE(kept->rawData(), record.rawData());
+    QCOMPARE(otherReads(*kept), others);
+    QCOMPARE(cardReads(*kept), reads);
+}
+
+// Threads reading the records of a kept document at once see one map per
+// record, built once, with the values the text holds; a record's copies share
+// it, and so does the shared map handed out.
+void AggregatedItemTest::keptRecordsBuildTheirMapsOnceOnAnyThread()
+{
+    json items = json::array();
+    for (int i = 0; i < 600; ++i)
+        items.push_back({{"Id", "i" + std::to_string(i)}, {"Name", "N" + std::to_string(i)}, {"Overview", "O" + std::to_string(i)},
+                         {"Studios", {{{"Name", "S"}, {"Id", "s1"}}}}, {"UserData", {{"Played", i % 3 == 0}}}});
+    const std::string text = items.dump();
+    std::shared_ptr<const AnswerDocument> document;
+    json tree;
+    QVERIFY(!parseAnswerDocument(text.data(), text.data() + text.size(), document, tree));
+    const AggregatedItemList records = serverItemRecords(QStringLiteral("s"), document, document->root());
+    QCOMPARE(records.size(), items.size());
+    document.reset(); // the records keep it
+
+    constexpr int kThreads = 4;
+    std::vector<std::vector<const json *>> maps(kThreads, std::vector<const json *>(records.size()));
+    std::vector<int> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (std::size_t k = 0; k < records.size(); ++k) {
+                // Each thread starts elsewhere in the list and reads in its own order.
+                const std::size_t i = (k + std::size_t(t) * records.size() / kThreads) % records.size();
+                const AggregatedItem &record = records[i];
+                const bool wantsMapFirst = (i + std::size_t(t)) % 2 == 0;
+                if (wantsMapFirst)
+                    maps[std::size_t(t)][i] = &record.rawData();
+                if (record.overview() != QStringLiteral("O%1").arg(i) || record.studios().size() != 1
+                    || record.isPlayed() != (i % 3 == 0))
+                    ++wrong[std::size_t(t)];
+                if (!wantsMapFirst)
+                    maps[std::size_t(t)][i] = &record.rawData();
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        QCOMPARE(wrong[std::size_t(t)], 0);
+        QVERIFY(maps[std::size_t(t)] == maps[0]);
+    }
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        QCOMPARE(records[i].rawData(), items[i]);
+        QCOMPARE(records[i].sharedRawData().get(), maps[0][i]);
+        const AggregatedItem copy = records[i];
+        QVERIFY(copy.sameRawData(records[i]));
+        QVERIFY(!copy.sameRawData(records[(i + 1) % records.size()]));
+    }
 }

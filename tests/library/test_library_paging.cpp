@@ -20,6 +20,46 @@ class LibraryPagingTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // A page's answer becomes rows alike whether it is kept as its parsed
+    // document or, holding numbers only the tree reads alike, built as a
+    // tree: entries that are no item or have no id are left out, escapes and
+    // repeated keys read as the tree reads them, and the total is counted.
+    void pagesReadAsTheServerWroteThem_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        const QByteArray items = "[{\"Id\":\"a\",\"Name\":\"Caf\\u00e9 \\\"Noir\\\"\\n\",\"Type\":\"Movie\"},7,"
+                                 "{\"Name\":\"no id\"},{\"Id\":\"\",\"Name\":\"empty\"},"
+                                 "{\"Id\":\"b\",\"Name\":\"First\",\"Name\":\"Second\",\"UserData\":{\"Played\":true},"
+                                 "\"Tags\":[[1,[2]],[]]},{\"Id\":3,\"Name\":\"numeric id\",\"UserData\":\"odd\"}]";
+        QTest::newRow("kept document") << QByteArray("{\"Items\":" + items + ",\"TotalRecordCount\":5}");
+        QTest::newRow("tree for a -0 number") << QByteArray("{\"Items\":" + items + ",\"TotalRecordCount\":5,\"Zero\":-0}");
+        QTest::newRow("tree for an integer beyond 64 bits")
+            << QByteArray("{\"Big\":18446744073709551616,\"Items\":" + items + ",\"TotalRecordCount\":5}");
+    }
+
+    void pagesReadAsTheServerWroteThem()
+    {
+        QFETCH(QByteArray, answer);
+        LibraryRig rig;
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 3));
+        rig.server.http().addFault("GET", QStringLiteral("/Items$"), FakeResponse::text(answer, 200, "application/json"), 1);
+        auto grid = rig.library(QStringLiteral("lib"));
+        awaitTask(grid->load());
+        QCOMPARE(grid->state(), LibraryBrowseState::ready);
+        QStringList ids, names;
+        for (const AggregatedItem &item : grid->loadedItems()) {
+            ids << item.id();
+            names << item.name();
+        }
+        QCOMPARE(ids, QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("3")}));
+        QCOMPARE(names, QStringList({QStringLiteral("Caf\u00e9 \"Noir\"\n"), QStringLiteral("Second"), QStringLiteral("numeric id")}));
+        QCOMPARE(grid->totalCount(), 5);
+        const AggregatedItem &second = grid->loadedItems()[1];
+        QVERIFY(second.isPlayed());
+        QCOMPARE(second.rawData(), json::parse("{\"Id\":\"b\",\"Name\":\"Second\",\"UserData\":{\"Played\":true},\"Tags\":[[1,[2]],[]]}"));
+        QVERIFY_THROWS_EXCEPTION(ItemDataError, grid->loadedItems()[2].isPlayed());
+    }
+
     void pagesAndCounters_data()
     {
         QTest::addColumn<bool>("withTotal");

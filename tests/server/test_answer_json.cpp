@@ -2,6 +2,7 @@
 // texts with the same trees (values of the same kinds) and refuse the same
 // texts, over hand-picked edge cases and many mutated answers.
 #include <server_core/http_client.h>
+#include <server_core/answer_document.h>
 #include <server_core/answer_json.h>
 #include <server_core/json_release.h>
 
@@ -19,7 +20,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,7 +33,59 @@ using nlohmann::json;
 
 using tarvo::test::sameJsonKinds;
 
-// Empty when both parsers agree on the text, else what differs.
+// The tree of a kept document's value read through its members and
+// elements, each member's value also read by its key (the later of two
+// equal keys, as in the tree); raises at the first that differs.
+json viaValues(const tarvo::AnswerValue &value)
+{
+    if (value.isArray()) {
+        json out = json::array();
+        for (const tarvo::AnswerValue &element : value.elements())
+            out.push_back(viaValues(element));
+        return out;
+    }
+    if (!value.isObject())
+        return value.toJson();
+    json out = json::object();
+    value.forEachMember([&](std::string_view key, const tarvo::AnswerValue &member) { out[std::string(key)] = viaValues(member); });
+    for (const auto &[key, member] : out.items()) {
+        const std::optional<tarvo::AnswerValue> byKey = value.member(key);
+        if (!byKey || !sameJsonKinds(byKey->toJson(), member))
+            throw std::runtime_error("member \"" + key + "\" read by its key differs");
+    }
+    return out;
+}
+
+// Empty when the text kept as a document is read as parseAnswerJson read it
+// (error, ours), else what differs: the same refusal, else the same tree from
+// the document, its values and its members, or the tree itself for text
+// that only nlohmann reads alike.
+std::string keptDisagreement(const std::string &text, const std::optional<std::string> &error, const json &ours)
+{
+    std::shared_ptr<const tarvo::AnswerDocument> document;
+    json tree = 1;
+    const auto keptError = tarvo::parseAnswerDocument(text.data(), text.data() + text.size(), document, tree);
+    if (keptError != error)
+        return "kept: " + keptError.value_or("accepts") + ", tree: " + error.value_or("accepts");
+    if (error)
+        return document || !tree.is_null() ? "kept: a refused text left a value behind" : "";
+    if (!document)
+        return sameJsonKinds(tree, ours) ? "" : "kept: a different tree without a document: " + tree.dump();
+    if (!tree.is_null())
+        return "kept: a tree beside the document";
+    if (!sameJsonKinds(document->toJson(), ours))
+        return "kept: the document's tree differs: " + document->toJson().dump();
+    try {
+        if (!sameJsonKinds(viaValues(document->root()), ours))
+            return "kept: the document's values differ";
+    } catch (const std::runtime_error &e) {
+        return std::string("kept: ") + e.what();
+    }
+    return {};
+}
+
+// Empty when both parsers agree on the text, else what differs (also when
+// the text is kept as a document).
 std::string disagreement(const std::string &text)
 {
     json reference;
@@ -50,7 +106,7 @@ std::string disagreement(const std::string &text)
         return "a refused text left a value behind";
     if (referenceOk && !sameJsonKinds(ours, reference))
         return "different trees: " + ours.dump() + " vs " + reference.dump();
-    return {};
+    return keptDisagreement(text, error, ours);
 }
 
 std::string printable(const std::string &text)
@@ -344,16 +400,26 @@ void AnswerJsonTest::decoderOnBothPaths()
         big += std::string(i ? "," : "") + R"({"Name":"Caf\u00e9","Id":")" + std::to_string(i) + R"(","Ticks":72000000000})";
     big += "]}";
     QCOMPARE_GE(big.size(), std::size_t(tarvo::ResponseDecoder::kBackgroundThreshold));
-    for (const std::string &text : {big, std::string(kSeed)}) {
-        tarvo::ResponseDecoder decoder;
-        bool background = false;
-        decoder.setObserver([&background](bool b) { background = b; });
-        tarvo::HttpResponse response;
-        response.rawBody = QByteArray::fromStdString(text);
-        const auto error = tarvo::test::awaitTask(decoder.decode(response, response.rawBody.size()), 10000);
-        QVERIFY(!error);
-        TARVO_COMPARE_EQ(background, text.size() >= std::size_t(tarvo::ResponseDecoder::kBackgroundThreshold));
-        QVERIFY(sameJsonKinds(response.data(), json::parse(text)));
+    // The seed holds "-0" and an integer beyond 64 bits: nlohmann's tree, no document, where one is asked for.
+    const std::string plain = R"({"Items":[{"Name":"Caf\u00e9","Big":18446744073709551615}],"TotalRecordCount":1})";
+    for (const std::string &text : {big, std::string(kSeed), plain}) {
+        for (const bool keep : {false, true}) {
+            const tarvo::test::CaseLabel label(std::to_string(text.size()) + (keep ? " bytes, kept" : " bytes"));
+            tarvo::ResponseDecoder decoder;
+            bool background = false;
+            decoder.setObserver([&background](bool b) { background = b; });
+            tarvo::HttpResponse response;
+            response.rawBody = QByteArray::fromStdString(text);
+            response.request.keepAnswerDocument = keep;
+            const auto error = tarvo::test::awaitTask(decoder.decode(response, response.rawBody.size()), 10000);
+            QVERIFY(!error);
+            TARVO_COMPARE_EQ(background, text.size() >= std::size_t(tarvo::ResponseDecoder::kBackgroundThreshold));
+            TARVO_COMPARE_EQ(bool(response.document()), keep && text != kSeed);
+            // A copy shares the document and builds a tree of its own.
+            const tarvo::HttpResponse copy = response;
+            QVERIFY(sameJsonKinds(response.data(), json::parse(text)));
+            QVERIFY(sameJsonKinds(copy.data(), json::parse(text)));
+        }
     }
     tarvo::ResponseDecoder decoder;
     tarvo::HttpResponse response;

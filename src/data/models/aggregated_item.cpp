@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <mutex>
 
@@ -96,6 +97,7 @@ enum HotKey : int {
     kHotOfficialRating,
     kHotSubtitle,
     kHotSeerrMediaType,
+    kHotId,
     kHotKeyCount
 };
 
@@ -105,6 +107,7 @@ int hotKeySlot(std::string_view key)
 {
     const auto is = [&](std::string_view name) { return key == name; };
     switch (key.size()) {
+    case 2: return is("Id") ? kHotId : -1;
     case 4: return is("Type") ? kHotType : is("Name") ? kHotName : -1;
     case 8: return is("UserData") ? kHotUserData : is("Subtitle") ? kHotSubtitle : -1;
     case 9: return is("ImageTags") ? kHotImageTags : -1;
@@ -280,6 +283,55 @@ struct AggregatedItem::Fields {
     mutable Lists lists;
 };
 
+// An item of a kept answer document. The members behind the kept values
+// are built when the record is made; any other member is built when a getter
+// first reads it, and the whole map when it is first asked for.
+struct AggregatedItem::Source {
+    std::shared_ptr<const AnswerDocument> document;
+    AnswerValue item;
+    // The hot members' values, slot by slot (discarded: absent).
+    std::shared_ptr<const Json> hot;
+
+    const Json &tree() const
+    {
+        std::call_once(treeOnce, [this] {
+            whole = shareReleasedInBackground(item.toJson());
+            built.store(true, std::memory_order_release);
+        });
+        return *whole;
+    }
+
+    const std::shared_ptr<const Json> &sharedTree() const
+    {
+        tree();
+        return whole;
+    }
+
+    // The value the map holds under key (nullptr: absent).
+    const Json *member(std::string_view key) const
+    {
+        if (built.load(std::memory_order_acquire))
+            return jsonread::find(*whole, key);
+        const std::lock_guard<std::mutex> hold(lock);
+        for (const auto &[name, value] : members) {
+            if (name == key)
+                return value.get();
+        }
+        std::unique_ptr<const Json> value;
+        if (const std::optional<AnswerValue> found = item.member(key))
+            value = std::make_unique<const Json>(found->toJson());
+        members.emplace_back(std::string(key), std::move(value));
+        return members.back().second.get();
+    }
+
+private:
+    mutable std::once_flag treeOnce;
+    mutable std::shared_ptr<const Json> whole;
+    mutable std::atomic<bool> built{false};
+    mutable std::mutex lock;
+    mutable std::vector<std::pair<std::string, std::unique_ptr<const Json>>> members;
+};
+
 enum AggregatedItem::Field : std::uint32_t {
     kType = 1u << 0,
     kName = 1u << 1,
@@ -354,7 +406,13 @@ void findStreams(const Json *streams, const Json *&video, const Json *&audio)
 void AggregatedItem::readFields()
 {
     auto f = std::make_shared<Fields>();
-    if (const auto *members = m_raw->get_ptr<const Json::object_t *>()) {
+    if (m_source) {
+        const Json &hot = *m_source->hot;
+        for (std::size_t slot = 0; slot < kHotKeyCount; ++slot) {
+            if (!hot[slot].is_discarded())
+                f->hot[slot] = &hot[slot];
+        }
+    } else if (const auto *members = m_raw->get_ptr<const Json::object_t *>()) {
         for (const auto &[key, value] : *members) {
             if (const int slot = hotKeySlot(key); slot >= 0)
                 f->hot[std::size_t(slot)] = &value;
@@ -423,6 +481,52 @@ AggregatedItem::AggregatedItem(QString id, QString serverId, std::shared_ptr<con
     readFields();
 }
 
+namespace {
+
+// The hot members of an object of a kept document, slot by slot, each the
+// value its map would hold (the later of two equal keys).
+Json hotMembers(const AnswerValue &item)
+{
+    std::array<std::optional<AnswerValue>, kHotKeyCount> found;
+    item.forEachMember([&](std::string_view key, const AnswerValue &value) {
+        if (const int slot = hotKeySlot(key); slot >= 0)
+            found[std::size_t(slot)] = value;
+    });
+    Json hot = Json::array();
+    auto &values = hot.get_ref<Json::array_t &>();
+    values.resize(kHotKeyCount, Json(Json::value_t::discarded));
+    for (std::size_t slot = 0; slot < kHotKeyCount; ++slot) {
+        if (found[slot])
+            values[slot] = found[slot]->toJson();
+    }
+    return hot;
+}
+
+} // namespace
+
+AggregatedItem::AggregatedItem(QString id, QString serverId, std::shared_ptr<const AnswerDocument> document,
+                               AnswerValue item)
+    : m_id(std::move(id)), m_serverId(std::move(serverId))
+{
+    auto source = std::make_shared<Source>();
+    source->document = std::move(document);
+    source->item = item;
+    source->hot = shareReleasedInBackground(hotMembers(item));
+    m_source = std::move(source);
+    readFields();
+}
+
+const Json &AggregatedItem::rawData() const { return m_source ? m_source->tree() : *m_raw; }
+
+std::shared_ptr<const Json> AggregatedItem::sharedRawData() const { return m_source ? m_source->sharedTree() : m_raw; }
+
+std::shared_ptr<const void> AggregatedItem::rawDataOwner() const
+{
+    if (m_source)
+        return m_source;
+    return m_raw;
+}
+
 AggregatedItem AggregatedItem::fromOffline(const QString &itemId, const QString &serverId, const QByteArray &metadataJson)
 {
     Json decoded = Json::parse(metadataJson.constBegin(), metadataJson.constEnd(), nullptr, false);
@@ -437,6 +541,14 @@ AggregatedItem AggregatedItem::fromServer(const QString &serverId, Json rawData)
 {
     QString id = jsonread::idText(jsonread::find(rawData, "Id")).value_or(QString());
     return AggregatedItem(std::move(id), serverId, std::move(rawData));
+}
+
+AggregatedItem AggregatedItem::fromServer(const QString &serverId, std::shared_ptr<const AnswerDocument> document,
+                                          AnswerValue item)
+{
+    AggregatedItem record(QString(), serverId, std::move(document), item);
+    record.m_id = jsonread::idText(record.raw("Id")).value_or(QString());
+    return record;
 }
 
 AggregatedItem AggregatedItem::fromItemMap(const QVariantMap &map)
@@ -461,7 +573,7 @@ Json AggregatedItem::toJson() const
     Json out = Json::object();
     out["id"] = m_id.toStdString();
     out["serverId"] = m_serverId.toStdString();
-    out["rawData"] = *m_raw;
+    out["rawData"] = rawData();
     return out;
 }
 
@@ -472,7 +584,7 @@ AggregatedItem AggregatedItem::withRawData(Json rawData) const
 
 AggregatedItem AggregatedItem::withUserData(Json userData) const
 {
-    Json copy = *m_raw;
+    Json copy = rawData();
     copy["UserData"] = std::move(userData);
     return withRawData(std::move(copy));
 }
@@ -483,6 +595,8 @@ const Json *AggregatedItem::raw(std::string_view key) const
         if (const int slot = hotKeySlot(key); slot >= 0)
             return f->hot[std::size_t(slot)];
     }
+    if (m_source)
+        return m_source->member(key);
     return jsonread::find(*m_raw, key);
 }
 std::string_view AggregatedItem::rawType() const
@@ -512,7 +626,11 @@ QString AggregatedItem::mediaType() const { return jsonread::str(raw("MediaType"
 QString AggregatedItem::path() const { return jsonread::str(raw("Path")); }
 QString AggregatedItem::container() const { return jsonread::str(raw("Container")); }
 QString AggregatedItem::collectionType() const { return jsonread::str(raw("CollectionType")); }
-std::optional<QString> AggregatedItem::extraType() const { return jsonread::nonEmptyStr(*m_raw, "ExtraType"); }
+std::optional<QString> AggregatedItem::extraType() const
+{
+    QString text = jsonread::str(raw("ExtraType"));
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(std::move(text));
+}
 QStringList AggregatedItem::genres() const { return jsonread::listOfStrings(raw("Genres")); }
 
 std::optional<QString> AggregatedItem::seriesStatus() const
@@ -853,7 +971,7 @@ std::optional<QString> AggregatedItem::seriesBannerImageTag() const
 std::optional<QString> AggregatedItem::primaryImageTagField() const { return jsonread::text(raw("PrimaryImageTag"), "PrimaryImageTag"); }
 bool AggregatedItem::operator==(const AggregatedItem &other) const
 {
-    return isSameItem(other) && (m_raw == other.m_raw || *m_raw == *other.m_raw);
+    return isSameItem(other) && (sameRawData(other) || rawData() == other.rawData());
 }
 
 std::optional<QString> AggregatedItem::imageTagText(std::string_view kind) const
@@ -1004,7 +1122,7 @@ PhotoInfo AggregatedItem::photoInfo() const
 
 QVariantMap AggregatedItem::toItemMap() const
 {
-    const std::string text = m_raw->dump(-1, ' ', false, Json::error_handler_t::replace);
+    const std::string text = rawData().dump(-1, ' ', false, Json::error_handler_t::replace);
     QVariantMap map = QJsonDocument::fromJson(QByteArray::fromStdString(text)).object().toVariantMap();
     map.insert(QStringLiteral("Id"), m_id);
     map.insert(QStringLiteral("ServerId"), m_serverId);

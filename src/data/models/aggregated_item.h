@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/models/item_records.h"
+#include "server_core/answer_document.h"
 #include "server_core/json_readers.h"
 
 #include <QByteArray>
@@ -28,15 +29,28 @@ using Micros = std::chrono::microseconds;
 // record is made, and kept beside it; the typed lists (streams, sources,
 // chapters, people, studios, album artists) once, when first asked for, on
 // whichever thread asks; the other getters read the map on each call.
+//
+// A record made from an item of a kept answer document (a long list's
+// answer) holds the document instead of a map: the members the kept values
+// come from are built when the record is made, any other member the first
+// time a getter reads it, and the whole map the first time rawData() or
+// sharedRawData() is asked for, on whichever thread asks; each is the value
+// the map would hold.
 class AggregatedItem {
 public:
     AggregatedItem(QString id, QString serverId, Json rawData);
     AggregatedItem(QString id, QString serverId, std::shared_ptr<const Json> rawData);
+    // An object of a kept answer document (answer_document.h), which the
+    // record keeps alive.
+    AggregatedItem(QString id, QString serverId, std::shared_ptr<const AnswerDocument> document, AnswerValue item);
 
     // A downloaded item: metadataJson must decode to a JSON object (raises ItemDataError otherwise).
     static AggregatedItem fromOffline(const QString &itemId, const QString &serverId, const QByteArray &metadataJson);
     // Wraps a server item map with the server that answered; the id is its "Id".
     static AggregatedItem fromServer(const QString &serverId, Json rawData);
+    // The same for an object of a kept answer document.
+    static AggregatedItem fromServer(const QString &serverId, std::shared_ptr<const AnswerDocument> document,
+                                     AnswerValue item);
     // The cache form {"id", "serverId", "rawData"}.
     static AggregatedItem fromJson(const Json &json);
     // An item as a view hands it back: a map of the server's keys, its id
@@ -46,8 +60,13 @@ public:
 
     const QString &id() const { return m_id; }
     const QString &serverId() const { return m_serverId; }
-    const Json &rawData() const { return *m_raw; }
-    const std::shared_ptr<const Json> &sharedRawData() const { return m_raw; }
+    const Json &rawData() const;
+    std::shared_ptr<const Json> sharedRawData() const;
+    // Whether both records read one raw map object (a record and its
+    // copies), told without building a map. rawDataOwner() keeps that
+    // object, and so its address, alive.
+    bool sameRawData(const AggregatedItem &other) const { return rawDataOwner() == other.rawDataOwner(); }
+    std::shared_ptr<const void> rawDataOwner() const;
     bool isSameItem(const AggregatedItem &other) const { return m_id == other.m_id && m_serverId == other.m_serverId; }
     // The same item with the same raw map.
     bool operator==(const AggregatedItem &other) const;
@@ -218,6 +237,7 @@ public:
 private:
     struct Fields;
     struct Lists;
+    struct Source;
     enum Field : std::uint32_t;
     // Finds the hot members and keeps the values lists read (the constructors).
     void readFields();
@@ -230,7 +250,8 @@ private:
 
     QString m_id;
     QString m_serverId;
-    std::shared_ptr<const Json> m_raw;
+    std::shared_ptr<const Json> m_raw;     // null for a record over a kept document
+    std::shared_ptr<const Source> m_source; // the kept document's item, else null
     std::shared_ptr<const Fields> m_fields;
 };
 

@@ -53,16 +53,28 @@ void makeRecords(const QString &serverId, Json &items, const ServerItemFilter &k
     }
 }
 
-} // namespace
+void makeDocumentRecords(const QString &serverId, const std::shared_ptr<const AnswerDocument> &document,
+                         const std::vector<AnswerValue> &items, const ServerRecordFilter &keep, std::size_t from,
+                         std::size_t to, AggregatedItemList &out)
+{
+    out.reserve(out.size() + (to - from));
+    for (std::size_t i = from; i < to; ++i) {
+        if (!items[i].isObject())
+            continue;
+        AggregatedItem record = AggregatedItem::fromServer(serverId, document, items[i]);
+        if (!keep || keep(record))
+            out.push_back(std::move(record));
+    }
+}
 
-AggregatedItemList serverItemRecords(const QString &serverId, Json &items, const ServerItemFilter &keep)
+// Makes the records of count entries, block by block, with make(from, to,
+// block): a long list by this thread and pool threads together.
+template <typename Make>
+AggregatedItemList inBlocks(std::size_t count, Make make)
 {
     AggregatedItemList out;
-    if (!items.is_array())
-        return out;
-    const std::size_t count = items.size();
     if (count < 2 * kRecordBlock || QThread::idealThreadCount() < 2) {
-        makeRecords(serverId, items, keep, 0, count, out);
+        make(0, count, out);
         return out;
     }
     // The caller's thread makes blocks too while the pool's threads help.
@@ -74,7 +86,7 @@ AggregatedItemList serverItemRecords(const QString &serverId, Json &items, const
             return;
         const std::size_t from = std::size_t(&block - blocks.data()) * kRecordBlock;
         try {
-            makeRecords(serverId, items, keep, from, std::min(count, from + kRecordBlock), block);
+            make(from, std::min(count, from + kRecordBlock), block);
         } catch (...) { // passed on to the caller
             if (!failed.exchange(true))
                 failure = std::current_exception();
@@ -86,6 +98,26 @@ AggregatedItemList serverItemRecords(const QString &serverId, Json &items, const
     for (AggregatedItemList &block : blocks)
         std::move(block.begin(), block.end(), std::back_inserter(out));
     return out;
+}
+
+} // namespace
+
+AggregatedItemList serverItemRecords(const QString &serverId, Json &items, const ServerItemFilter &keep)
+{
+    if (!items.is_array())
+        return {};
+    return inBlocks(items.size(), [&](std::size_t from, std::size_t to, AggregatedItemList &out) {
+        makeRecords(serverId, items, keep, from, to, out);
+    });
+}
+
+AggregatedItemList serverItemRecords(const QString &serverId, const std::shared_ptr<const AnswerDocument> &document,
+                                     const AnswerValue &items, const ServerRecordFilter &keep)
+{
+    const std::vector<AnswerValue> entries = items.elements();
+    return inBlocks(entries.size(), [&](std::size_t from, std::size_t to, AggregatedItemList &out) {
+        makeDocumentRecords(serverId, document, entries, keep, from, to, out);
+    });
 }
 
 } // namespace tarvo

@@ -19,4 +19,13 @@ using ServerItemFilter = std::function<bool(const Json &entry)>;
 // once. keep runs on those threads too.
 AggregatedItemList serverItemRecords(const QString &serverId, Json &items, const ServerItemFilter &keep = {});
 
+// Whether a record made from an entry of a kept answer document stays.
+using ServerRecordFilter = std::function<bool(const AggregatedItem &record)>;
+
+// The same for the entries of items, an array of a kept answer document: the
+// records of its objects that keep accepts (all when none is given), made
+// from the document without a map each (AggregatedItem's constructor).
+AggregatedItemList serverItemRecords(const QString &serverId, const std::shared_ptr<const AnswerDocument> &document,
+                                     const AnswerValue &items, const ServerRecordFilter &keep = {});
+
 } // namespace tarvo

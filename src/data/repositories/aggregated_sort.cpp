@@ -108,7 +108,8 @@ int compareByLastPlayed(const AggregatedItem &a, const AggregatedItem &b)
     // three, none, an offset instead of "Z"), so the texts are compared as
     // moments: newest first, a missing or unreadable one after every other.
     const auto lastPlayed = [](const AggregatedItem &item) -> std::optional<QDateTime> {
-        const Json *value = jsonread::path(item.rawData(), "UserData", "LastPlayedDate");
+        // Through the record's member, so that a record over a kept document builds no map.
+        const Json *value = jsonread::find(item.raw("UserData"), "LastPlayedDate");
         if (!value || !value->is_string() || value->get_ref<const std::string &>().empty())
             return std::nullopt;
         return jsonread::parseIsoDateTime(value->get_ref<const std::string &>());

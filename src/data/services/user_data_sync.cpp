@@ -82,7 +82,7 @@ QList<AggregatedItem> UserDataSync::applyAll(const QList<AggregatedItem> &items,
     bool copied = false;
     for (qsizetype i = 0; i < items.size(); ++i) {
         AggregatedItem overlaid = apply(items[i]);
-        if (overlaid.sharedRawData() == items[i].sharedRawData())
+        if (overlaid.sameRawData(items[i]))
             continue;
         if (!copied) {
             copy = items;

@@ -113,6 +113,9 @@ bool isServerFailure(const std::exception_ptr &error)
 struct PageReply {
     json items = json::array();
     std::optional<qint64> total;
+    // An answer kept as its document: its items there instead.
+    std::shared_ptr<const AnswerDocument> document;
+    std::optional<AnswerValue> documentItems;
 };
 
 // The items and total of an answer, the items moved out of reply.
@@ -128,24 +131,65 @@ PageReply takeReply(json &reply)
     return out;
 }
 
+// The same of an answer: of its kept document without building its tree.
+PageReply takeReply(HttpResponse &answer)
+{
+    const std::shared_ptr<const AnswerDocument> &document = answer.document();
+    if (!document)
+        return takeReply(answer.data());
+    PageReply out;
+    const AnswerValue root = document->root();
+    if (const std::optional<AnswerValue> items = root.member("Items"); items && items->isArray()) {
+        out.document = document;
+        out.documentItems = *items;
+    }
+    if (const std::optional<AnswerValue> total = root.member("TotalRecordCount")) {
+        if (const json count = total->toJson(); count.is_number_integer())
+            out.total = count.get<qint64>();
+    }
+    return out;
+}
+
 // The entries of a page that become rows: items with an id.
 bool isListedEntry(const json &entry)
 {
     return entry.contains("Id") && !idText(entry["Id"]).isEmpty();
 }
 
+// The same for a record made from an entry of a kept document.
+bool isListedRecord(const AggregatedItem &record)
+{
+    const json *id = record.raw("Id");
+    return id && !idText(*id).isEmpty();
+}
+
+// A page's records, made from the kept document when there is one.
+AggregatedItemList pageRecords(const QString &serverId, PageReply &page)
+{
+    if (page.documentItems)
+        return serverItemRecords(serverId, page.document, *page.documentItems, isListedRecord);
+    return serverItemRecords(serverId, page.items, isListedEntry);
+}
+
 // The items query with its retry in the reduced form after a server failure.
-QCoro::Task<json> sendItemsQuery(std::shared_ptr<MediaServerClient> client, ItemsQuery query)
+QCoro::Task<HttpResponse> sendItemsQuery(std::shared_ptr<MediaServerClient> client, ItemsQuery query)
 {
     std::exception_ptr failure;
     try {
-        co_return co_await client->itemsApi().getItems(query);
+        co_return co_await client->itemsApi().getItemsAnswer(query);
     } catch (const std::exception &) {
         failure = std::current_exception();
     }
     if (!isServerFailure(failure))
         std::rethrow_exception(failure);
-    co_return co_await client->itemsApi().getItems(reducedLibraryItemsQuery(std::move(query)));
+    co_return co_await client->itemsApi().getItemsAnswer(reducedLibraryItemsQuery(std::move(query)));
+}
+
+HttpResponse answerOf(json tree)
+{
+    HttpResponse answer;
+    answer.setData(std::move(tree));
+    return answer;
 }
 
 // The whole list in the order of the user's own ratings; none when the ratings can't be had.
@@ -177,23 +221,23 @@ QCoro::Task<std::optional<json>> myRatingPage(std::shared_ptr<MediaServerClient>
     co_return json{{"Items", std::move(items)}, {"TotalRecordCount", count}};
 }
 
-QCoro::Task<json> requestPage(std::shared_ptr<MediaServerClient> client, LibraryQueryInput input, int startIndex,
-                              int pageSize, int loadedCount,
-                              std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> ratings)
+QCoro::Task<HttpResponse> requestPage(std::shared_ptr<MediaServerClient> client, LibraryQueryInput input, int startIndex,
+                                      int pageSize, int loadedCount,
+                                      std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> ratings)
 {
     if (input.usesMyRatingOrder() && ratings) {
         if (startIndex > 0)
-            co_return json{{"Items", json::array()}, {"TotalRecordCount", loadedCount}};
+            co_return answerOf(json{{"Items", json::array()}, {"TotalRecordCount", loadedCount}});
         std::optional<json> rated = co_await myRatingPage(client, input, ratings);
         if (rated)
-            co_return std::move(*rated);
+            co_return answerOf(std::move(*rated));
     }
     const LibraryPageRequest request = libraryPageRequest(input, startIndex, pageSize);
     switch (request.endpoint) {
     case LibraryPageEndpoint::albumArtists:
-        co_return co_await client->itemsApi().getAlbumArtists(request.albumArtists);
+        co_return answerOf(co_await client->itemsApi().getAlbumArtists(request.albumArtists));
     case LibraryPageEndpoint::artists:
-        co_return co_await client->itemsApi().getArtists(request.artists);
+        co_return answerOf(co_await client->itemsApi().getArtists(request.artists));
     case LibraryPageEndpoint::items:
         break;
     }
@@ -452,12 +496,12 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
     const LibraryQueryInput input = queryInput();
     const bool playlists = isPlaylistBrowse();
     const bool music = isMusicBrowse();
-    json reply = co_await requestPage(client, input, startIndex, pageSize, loadedCount(), m_myRatings);
+    HttpResponse reply = co_await requestPage(client, input, startIndex, pageSize, loadedCount(), m_myRatings);
     if (!ticket)
         co_return false;
     PageReply page = takeReply(reply);
-    const int answered = int(page.items.size());
-    const AggregatedItemList built = serverItemRecords(serverId, page.items, isListedEntry);
+    const int answered = int(page.documentItems ? page.documentItems->elements().size() : page.items.size());
+    const AggregatedItemList built = pageRecords(serverId, page);
     AggregatedItemList kept = built;
     if (m_parentalFilter) {
         if (const auto filter = m_parentalFilter(); filter && filter->isActive())

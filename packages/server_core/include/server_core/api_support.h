@@ -56,6 +56,9 @@ void addNonEmptyList(QueryParams &query, const QString &key, const std::optional
 QCoro::Task<nlohmann::json> fetchJson(std::shared_ptr<HttpClient> http, RequestOptions options);
 // The decoded answer, which must be a JSON object (FormatError otherwise).
 QCoro::Task<nlohmann::json> fetchObject(std::shared_ptr<HttpClient> http, RequestOptions options);
+// As fetchObject, the whole answer handed back (with its kept document when
+// the request asked for one).
+QCoro::Task<HttpResponse> fetchObjectAnswer(std::shared_ptr<HttpClient> http, RequestOptions options);
 QCoro::Task<void> fetchVoid(std::shared_ptr<HttpClient> http, RequestOptions options);
 
 // An item list from a decoded body: an array as it is, an object's "Items"

@@ -156,6 +156,7 @@ public:
     ItemsApiBase(std::shared_ptr<HttpClient> http, UserIdSupplier userId) : m_http(std::move(http)), m_userId(std::move(userId)) {}
 
     QCoro::Task<nlohmann::json> getItems(ItemsQuery query) override;
+    QCoro::Task<HttpResponse> getItemsAnswer(ItemsQuery query) override;
     QCoro::Task<nlohmann::json> getSeasons(QString seriesId, std::optional<QString> fields) override;
     QCoro::Task<nlohmann::json> getSimilarItems(QString itemId, int limit, std::optional<QString> bypass) override;
     QCoro::Task<nlohmann::json> getPlaylists() override;
@@ -195,6 +196,7 @@ protected:
     virtual void adjustItemsRequest(RequestOptions &options, const ItemsQuery &query) const {}
 
     QueryParams itemsQuery(const ItemsQuery &query) const;
+    RequestOptions itemsRequest(const ItemsQuery &query) const;
     // The query pieces both kinds send alike, keys in the order they go out.
     // Next up carries "NextUpDateCutoff" only where the kind knows it.
     QueryParams nextUpQuery(const NextUpQuery &query, const QString &userId, bool withDateCutoff) const;

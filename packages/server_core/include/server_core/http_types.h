@@ -18,6 +18,8 @@
 
 namespace tarvo {
 
+class AnswerDocument;
+
 using Milliseconds = std::chrono::milliseconds;
 using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
 
@@ -122,6 +124,10 @@ struct RequestOptions {
     StatusValidator validateStatus;
     std::shared_ptr<CancelToken> cancelToken;
     QVariantMap extra;
+    // A JSON answer is kept as its parsed document (HttpResponse::document())
+    // where the parser read it as the tree would be; data() then builds the
+    // tree when first asked for.
+    bool keepAnswerDocument = false;
 
     // Filled by the client from its base options before the interceptors run.
     QString baseUrl;
@@ -179,16 +185,24 @@ public:
     int headerCount(const QByteArray &name) const;
 
     // The decoded body for json answers: null when the body was empty, a JSON
-    // string when the answer was not declared as JSON.
+    // string when the answer was not declared as JSON. An answer kept as its
+    // document has its tree built here, on the first call.
     nlohmann::json &data();
     const nlohmann::json &data() const;
     // A tree built on a worker thread is freed on one again (json_release.h).
     enum class Built { here, inBackground };
     void setData(nlohmann::json data, Built built = Built::here);
+    // The parsed answer of a request that asked to keep it
+    // (RequestOptions::keepAnswerDocument), in place of a tree; null otherwise.
+    const std::shared_ptr<const AnswerDocument> &document() const { return m_document; }
+    void setDocument(std::shared_ptr<const AnswerDocument> document);
 
 private:
-    std::unique_ptr<nlohmann::json> m_data;
-    bool m_releaseInBackground = false;
+    void buildFromDocument() const;
+
+    mutable std::unique_ptr<nlohmann::json> m_data;
+    std::shared_ptr<const AnswerDocument> m_document;
+    mutable bool m_releaseInBackground = false;
 };
 
 } // namespace tarvo

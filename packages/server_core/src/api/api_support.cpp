@@ -1,5 +1,7 @@
 #include "server_core/api_support.h"
 
+#include "server_core/answer_document.h"
+
 #include "server_core/errors.h"
 #include "server_core/http_client.h"
 #include "server_core/json_readers.h"
@@ -105,6 +107,17 @@ QCoro::Task<nlohmann::json> fetchObject(std::shared_ptr<HttpClient> http, Reques
     HttpResponse response = co_await http->fetch(std::move(options));
     jsonread::requireObject(response.data(), path.toUtf8().constData());
     co_return std::move(response.data());
+}
+
+QCoro::Task<HttpResponse> fetchObjectAnswer(std::shared_ptr<HttpClient> http, RequestOptions options)
+{
+    const QString path = options.path;
+    HttpResponse response = co_await http->fetch(std::move(options));
+    // A kept document is looked at without building its tree.
+    const std::shared_ptr<const AnswerDocument> &document = response.document();
+    if (!document || !document->root().isObject())
+        jsonread::requireObject(response.data(), path.toUtf8().constData());
+    co_return response;
 }
 
 QCoro::Task<void> fetchVoid(std::shared_ptr<HttpClient> http, RequestOptions options)

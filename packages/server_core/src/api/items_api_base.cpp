@@ -156,13 +156,32 @@ QueryParams ItemsApiBase::genresQuery(const GenresQuery &query) const
     return q;
 }
 
-QCoro::Task<json> ItemsApiBase::getItems(ItemsQuery query)
+QCoro::Task<HttpResponse> ItemsApi::getItemsAnswer(ItemsQuery query)
+{
+    HttpResponse answer;
+    answer.setData(co_await getItems(std::move(query)));
+    co_return answer;
+}
+
+RequestOptions ItemsApiBase::itemsRequest(const ItemsQuery &query) const
 {
     const QString path = query.serverWide ? QStringLiteral("/Items")
                                           : QStringLiteral("/Users/") + api::segment(m_userId()) + QStringLiteral("/Items");
     RequestOptions options = api::listRequest("GET", path, itemsQuery(query));
     adjustItemsRequest(options, query);
-    co_return co_await api::fetchObject(m_http, std::move(options));
+    return options;
+}
+
+QCoro::Task<json> ItemsApiBase::getItems(ItemsQuery query)
+{
+    co_return co_await api::fetchObject(m_http, itemsRequest(query));
+}
+
+QCoro::Task<HttpResponse> ItemsApiBase::getItemsAnswer(ItemsQuery query)
+{
+    RequestOptions options = itemsRequest(query);
+    options.keepAnswerDocument = true;
+    co_return co_await api::fetchObjectAnswer(m_http, std::move(options));
 }
 
 QCoro::Task<json> ItemsApiBase::getSeasons(QString seriesId, std::optional<QString> fields)

@@ -1,4 +1,5 @@
 #include "server_core/answer_json.h"
+#include "server_core/answer_document.h"
 
 #include "tree_builders.h"
 
@@ -10,7 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <mutex>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tarvo {
@@ -354,23 +357,84 @@ std::string refusalText(std::string_view text, simdjson::error_code code)
     return std::string("syntax error: ") + simdjson::error_message(code);
 }
 
-} // namespace
+// The text's reading by simdjson, or why the text goes to nlohmann (or is
+// refused).
+struct SimdRead {
+    std::string_view text;     // without a leading byte order mark
+    std::string_view withMark; // as nlohmann is given it
+    simdjson::error_code code = simdjson::SUCCESS;
+    bool negativeZero = false; // a "-0" number: nlohmann reads it as a signed integer
+    simdjson::dom::element root;
+};
 
-std::optional<std::string> parseAnswerJson(const char *begin, const char *end, json &out)
+// The buffers of a kept document that went, for the next text kept as a
+// document on the thread that parsed it: with new buffers for each, the parse
+// of the 28 MB answer of bench/items_decode took about 63 ms instead of 22
+// (the pages of its tape and strings faulted in each time). Each thread keeps
+// one, for texts up to kKeptCapacity bytes, and lets it go when it ends, as
+// its parser does its own buffers.
+struct SpareDocument {
+    std::mutex lock;
+    simdjson::dom::document document;
+};
+
+const std::shared_ptr<SpareDocument> &threadSpare()
 {
-    out = nullptr;
+    thread_local const auto spare = std::make_shared<SpareDocument>();
+    return spare;
+}
+
+void giveBack(SpareDocument &spare, simdjson::dom::document &&document)
+{
+    if (document.capacity() == 0 || document.capacity() > kKeptCapacity)
+        return;
+    simdjson::dom::document older; // freed after the lock is let go
+    const std::lock_guard<std::mutex> hold(spare.lock);
+    if (spare.document.capacity() < document.capacity()) {
+        older = std::move(spare.document);
+        spare.document = std::move(document);
+    }
+}
+
+// Puts this thread's spare buffers into the parser when its own are too
+// small for size bytes of text.
+void takeSpare(simdjson::dom::parser &parser, std::size_t size)
+{
+    if (parser.doc.capacity() >= size)
+        return;
+    SpareDocument &spare = *threadSpare();
+    simdjson::dom::document taken;
+    {
+        const std::lock_guard<std::mutex> hold(spare.lock);
+        if (spare.document.capacity() < size)
+            return;
+        taken = std::move(spare.document);
+        spare.document = simdjson::dom::document(); // a moved-from document keeps its capacity figure
+    }
+    std::swap(parser.doc, taken);
+    giveBack(spare, std::move(taken));
+}
+
+// Parses text into the thread's parser (its document holds the result); with
+// forKeeping, into the spare buffers of a kept document where they fit.
+SimdRead readWithSimdjson(const char *begin, const char *end, bool forKeeping = false)
+{
+    SimdRead read;
     std::string_view text(begin, std::size_t(end - begin));
     // nlohmann's reader takes a NUL byte for the end of the text.
     text = text.substr(0, text.find('\0'));
     // nlohmann skips one byte-order mark itself: it gets the text with the
     // mark, so a second mark is refused on both paths.
-    const std::string_view withMark = text;
+    read.withMark = text;
     if (text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0)
         text.remove_prefix(3);
+    read.text = text;
 
     simdjson::dom::parser &parser = threadParser();
-    simdjson::dom::element root;
-    simdjson::error_code code = prepare(parser, text.size());
+    if (forKeeping)
+        takeSpare(parser, text.size());
+    simdjson::error_code &code = read.code;
+    code = prepare(parser, text.size());
     // A large text's candidates are looked for on a builder thread while
     // this one parses: a pass over all of the text that the parse does not
     // wait for.
@@ -378,7 +442,7 @@ std::optional<std::string> parseAnswerJson(const char *begin, const char *end, j
     const auto findCandidates = [&] { candidates = negativeZeroCandidates(text); };
     const auto parse = [&] {
         if (!code)
-            code = parser.parse(text.data(), text.size()).get(root);
+            code = parser.parse(text.data(), text.size()).get(read.root);
     };
     if (!code && text.size() >= kSplitFrom && detail::treeBuilderCount() > 1) {
         detail::runBesideOnTreeBuilder(findCandidates, parse);
@@ -387,20 +451,23 @@ std::optional<std::string> parseAnswerJson(const char *begin, const char *end, j
         if (!code)
             findCandidates();
     }
-    if (!code && !holdsNegativeZero(candidates, parser)) {
-        convertRoot(root, text.size(), out);
-        releaseIfLarge(parser);
-        return std::nullopt;
-    }
-    releaseIfLarge(parser);
+    read.negativeZero = !code && holdsNegativeZero(candidates, parser);
+    return read;
+}
+
+// What is left when simdjson's reading is not nlohmann's: the error text of
+// refused text, else nlohmann's tree.
+std::optional<std::string> readOtherwise(const SimdRead &read, json &out)
+{
+    const simdjson::error_code code = read.code;
     if (code == simdjson::DEPTH_ERROR)
         return tooDeepText();
     if (code && code != simdjson::NUMBER_ERROR && code != simdjson::NUMBER_OUT_OF_RANGE)
-        return refusalText(text, code);
+        return refusalText(read.text, code);
     // The numbers simdjson does not read as nlohmann does (integers beyond 64
     // bits, "-0") are left to nlohmann.
     try {
-        parseWithNlohmann(withMark, out);
+        parseWithNlohmann(read.withMark, out);
         return std::nullopt;
     } catch (const TooDeep &) {
         out = nullptr;
@@ -409,6 +476,143 @@ std::optional<std::string> parseAnswerJson(const char *begin, const char *end, j
         out = nullptr;
         return describe(e);
     }
+}
+
+} // namespace
+
+std::optional<std::string> parseAnswerJson(const char *begin, const char *end, json &out)
+{
+    out = nullptr;
+    const SimdRead read = readWithSimdjson(begin, end);
+    simdjson::dom::parser &parser = threadParser();
+    if (!read.code && !read.negativeZero) {
+        convertRoot(read.root, read.text.size(), out);
+        releaseIfLarge(parser);
+        return std::nullopt;
+    }
+    releaseIfLarge(parser);
+    return readOtherwise(read, out);
+}
+
+// ---- kept documents ----
+
+struct AnswerDocument::Kept {
+    simdjson::dom::document document;
+    std::size_t textSize = 0;
+    std::weak_ptr<SpareDocument> home; // the spare of the thread that parsed it
+};
+
+// An AnswerValue is simdjson's element in the same two words: its document
+// and its place on the tape.
+struct AnswerValueAccess {
+    static_assert(sizeof(simdjson::dom::element) == sizeof(const void *) + sizeof(std::size_t)
+                  && std::is_trivially_copyable_v<simdjson::dom::element>);
+
+    static simdjson::dom::element element(const AnswerValue &value)
+    {
+        struct Words {
+            const void *document;
+            std::size_t index;
+        } words{value.m_document, value.m_index};
+        simdjson::dom::element out;
+        std::memcpy(static_cast<void *>(&out), &words, sizeof out);
+        return out;
+    }
+
+    static AnswerValue value(simdjson::dom::element element)
+    {
+        struct Words {
+            const void *document;
+            std::size_t index;
+        } words;
+        std::memcpy(&words, static_cast<const void *>(&element), sizeof words);
+        AnswerValue out;
+        out.m_document = words.document;
+        out.m_index = words.index;
+        return out;
+    }
+};
+
+bool AnswerValue::isObject() const { return m_document && AnswerValueAccess::element(*this).is_object(); }
+bool AnswerValue::isArray() const { return m_document && AnswerValueAccess::element(*this).is_array(); }
+
+std::vector<AnswerValue> AnswerValue::elements() const
+{
+    std::vector<AnswerValue> out;
+    if (!isArray())
+        return out;
+    const simdjson::dom::array array(AnswerValueAccess::element(*this));
+    out.reserve(array.size());
+    for (const simdjson::dom::element item : array)
+        out.push_back(AnswerValueAccess::value(item));
+    return out;
+}
+
+std::optional<AnswerValue> AnswerValue::member(std::string_view key) const
+{
+    if (!isObject())
+        return std::nullopt;
+    std::optional<AnswerValue> found;
+    for (const simdjson::dom::key_value_pair m : simdjson::dom::object(AnswerValueAccess::element(*this))) {
+        if (m.key == key)
+            found = AnswerValueAccess::value(m.value);
+    }
+    return found;
+}
+
+void AnswerValue::visitMembers(const AnswerValue *self, MemberVisit visit, const void *context)
+{
+    if (!self->isObject())
+        return;
+    for (const simdjson::dom::key_value_pair m : simdjson::dom::object(AnswerValueAccess::element(*self)))
+        visit(context, m.key, AnswerValueAccess::value(m.value));
+}
+
+json AnswerValue::toJson() const
+{
+    json out;
+    if (m_document)
+        convert(AnswerValueAccess::element(*this), out);
+    return out;
+}
+
+AnswerDocument::AnswerDocument() : m_kept(std::make_unique<Kept>()) {}
+AnswerDocument::~AnswerDocument()
+{
+    if (const std::shared_ptr<SpareDocument> home = m_kept->home.lock())
+        giveBack(*home, std::move(m_kept->document));
+}
+
+AnswerValue AnswerDocument::root() const { return AnswerValueAccess::value(m_kept->document.root()); }
+
+json AnswerDocument::toJson() const
+{
+    json out;
+    convertRoot(m_kept->document.root(), m_kept->textSize, out);
+    return out;
+}
+
+std::optional<std::string> parseAnswerDocument(const char *begin, const char *end,
+                                               std::shared_ptr<const AnswerDocument> &document, json &tree)
+{
+    document.reset();
+    tree = nullptr;
+    const SimdRead read = readWithSimdjson(begin, end, true);
+    simdjson::dom::parser &parser = threadParser();
+    if (!read.code && !read.negativeZero) {
+        // The document's buffers leave the parser with it; the parser takes
+        // the spare ones or new ones for its next text.
+        std::shared_ptr<AnswerDocument> kept(new AnswerDocument());
+        kept->m_kept->document = std::move(parser.doc);
+        parser.doc = simdjson::dom::document(); // a moved-from document keeps its capacity figure
+        kept->m_kept->textSize = read.text.size();
+        kept->m_kept->home = threadSpare();
+        document = std::move(kept);
+        releaseIfLarge(parser);
+        return std::nullopt;
+    }
+    releaseIfLarge(parser);
+    return readOtherwise(read, tree);
 }
 
 std::optional<std::string> parseOrderedJson(const char *begin, const char *end, nlohmann::ordered_json &out,

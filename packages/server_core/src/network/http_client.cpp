@@ -1,5 +1,6 @@
 #include "server_core/http_client.h"
 
+#include "server_core/answer_document.h"
 #include "server_core/answer_json.h"
 #include "server_core/network_adapter.h"
 #include "server_core/secret_masking.h"
@@ -51,13 +52,18 @@ namespace {
 
 struct Parsed {
     nlohmann::json value;
+    std::shared_ptr<const AnswerDocument> document;
     std::optional<QString> error;
 };
 
-std::shared_ptr<Parsed> parseJson(const QByteArray &body)
+std::shared_ptr<Parsed> parseJson(const QByteArray &body, bool keepDocument)
 {
     auto parsed = std::make_shared<Parsed>();
-    if (auto error = parseAnswerJson(body.constData(), body.constData() + body.size(), parsed->value))
+    const char *begin = body.constData();
+    const char *end = begin + body.size();
+    std::optional<std::string> error = keepDocument ? parseAnswerDocument(begin, end, parsed->document, parsed->value)
+                                                    : parseAnswerJson(begin, end, parsed->value);
+    if (error)
         parsed->error = QString::fromStdString(*error);
     return parsed;
 }
@@ -66,12 +72,12 @@ std::shared_ptr<Parsed> parseJson(const QByteArray &body)
 // created inside a co_await expression twice, which released the body early.
 // The tree comes back by pointer: a large answer's tree is not copied through
 // the future.
-QFuture<std::shared_ptr<Parsed>> parseInBackground(QByteArray body, std::function<void(bool)> observer)
+QFuture<std::shared_ptr<Parsed>> parseInBackground(QByteArray body, bool keepDocument, std::function<void(bool)> observer)
 {
-    return QtConcurrent::run([body = std::move(body), observer = std::move(observer)]() {
+    return QtConcurrent::run([body = std::move(body), keepDocument, observer = std::move(observer)]() {
         if (observer)
             observer(QThread::currentThread() != qApp->thread());
-        return parseJson(body);
+        return parseJson(body, keepDocument);
     });
 }
 
@@ -79,7 +85,10 @@ std::optional<QString> applyParsed(HttpResponse &response, Parsed &parsed, HttpR
 {
     if (parsed.error)
         return parsed.error;
-    response.setData(std::move(parsed.value), built);
+    if (parsed.document)
+        response.setDocument(std::move(parsed.document));
+    else
+        response.setData(std::move(parsed.value), built);
     return std::nullopt;
 }
 
@@ -90,9 +99,11 @@ QCoro::Task<std::optional<QString>> ResponseDecoder::decode(HttpResponse &respon
     if (!decodesInBackground(length)) {
         if (m_observer)
             m_observer(false);
-        co_return applyParsed(response, *parseJson(response.rawBody), HttpResponse::Built::here);
+        co_return applyParsed(response, *parseJson(response.rawBody, response.request.keepAnswerDocument),
+                              HttpResponse::Built::here);
     }
-    QFuture<std::shared_ptr<Parsed>> future = parseInBackground(response.rawBody, m_observer);
+    QFuture<std::shared_ptr<Parsed>> future
+        = parseInBackground(response.rawBody, response.request.keepAnswerDocument, m_observer);
     const std::shared_ptr<Parsed> parsed = co_await future;
     co_return applyParsed(response, *parsed, HttpResponse::Built::inBackground);
 }

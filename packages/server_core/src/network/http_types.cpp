@@ -1,4 +1,6 @@
 #include "server_core/http_types.h"
+
+#include "server_core/answer_document.h"
 #include "server_core/json_release.h"
 
 #include <nlohmann/json.hpp>
@@ -249,7 +251,8 @@ HttpResponse::HttpResponse(const HttpResponse &other)
     , rawBody(other.rawBody)
     , request(other.request)
     , realUri(other.realUri)
-    , m_data(std::make_unique<nlohmann::json>(*other.m_data))
+    , m_data(other.m_data ? std::make_unique<nlohmann::json>(*other.m_data) : nullptr)
+    , m_document(other.m_document)
 {
 }
 HttpResponse::HttpResponse(HttpResponse &&other) noexcept = default;
@@ -261,7 +264,10 @@ HttpResponse &HttpResponse::operator=(const HttpResponse &other)
         rawBody = other.rawBody;
         request = other.request;
         realUri = other.realUri;
-        m_data = std::make_unique<nlohmann::json>(*other.m_data);
+        if (m_releaseInBackground)
+            releaseInBackground(std::move(m_data));
+        m_data = other.m_data ? std::make_unique<nlohmann::json>(*other.m_data) : nullptr;
+        m_document = other.m_document;
         m_releaseInBackground = false;
     }
     return *this;
@@ -288,16 +294,28 @@ int HttpResponse::headerCount(const QByteArray &name) const
     return n;
 }
 
+void HttpResponse::buildFromDocument() const
+{
+    m_data = std::make_unique<nlohmann::json>(m_document->toJson());
+    m_releaseInBackground = true; // a large answer's tree is built on the tree builders
+}
+
 nlohmann::json &HttpResponse::data()
 {
-    if (!m_data)
-        m_data = std::make_unique<nlohmann::json>();
+    if (!m_data) {
+        if (m_document)
+            buildFromDocument();
+        else
+            m_data = std::make_unique<nlohmann::json>();
+    }
     return *m_data;
 }
 
 const nlohmann::json &HttpResponse::data() const
 {
     static const nlohmann::json null;
+    if (!m_data && m_document)
+        buildFromDocument();
     return m_data ? *m_data : null;
 }
 
@@ -306,7 +324,19 @@ void HttpResponse::setData(nlohmann::json data, Built built)
     if (m_releaseInBackground)
         releaseInBackground(std::move(m_data));
     m_data = std::make_unique<nlohmann::json>(std::move(data));
+    m_document.reset();
     m_releaseInBackground = built == Built::inBackground;
+}
+
+void HttpResponse::setDocument(std::shared_ptr<const AnswerDocument> document)
+{
+    if (m_releaseInBackground)
+        releaseInBackground(std::move(m_data));
+    else if (m_data)
+        releaseNow(*m_data);
+    m_data.reset();
+    m_releaseInBackground = false;
+    m_document = std::move(document);
 }
 
 } // namespace tarvo

@@ -21,7 +21,7 @@ void FocusedItemPanel::show(const std::optional<AggregatedItem> &item, const QHa
         for (auto it = ratings.begin(); it != ratings.end(); ++it)
             shown.insert(it.key(), it.value());
     }
-    const bool same = item.has_value() == m_item.has_value() && (!item || item->sharedRawData() == m_item->sharedRawData())
+    const bool same = item.has_value() == m_item.has_value() && (!item || item->sameRawData(*m_item))
                    && shown == m_ratings;
     m_item = item;
     m_ratings = shown;

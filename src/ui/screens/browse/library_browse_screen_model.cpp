@@ -354,7 +354,7 @@ void LibraryBrowseScreenModel::rebuildRows()
     const std::size_t kept = m_shown->size();
     const bool appended = sameInputs && kept > 0 && shown->size() > kept && m_cards->count() == int(kept)
         && std::equal(m_shown->begin(), m_shown->end(), shown->begin(), [](const AggregatedItem &a, const AggregatedItem &b) {
-               return a.sharedRawData() == b.sharedRawData();
+               return a.sameRawData(b);
            });
     m_shown = std::move(shown);
     if (!sameInputs || m_cardCache.size() > 2 * qsizetype(m_shown->size()) + 256) {
@@ -379,8 +379,9 @@ void LibraryBrowseScreenModel::rebuildRows()
     for (std::size_t at = appended ? kept : 0; at < m_shown->size(); ++at) {
         const AggregatedItem &item = (*m_shown)[at];
         const int position = int(at) + 1;
-        const auto cached = m_cardCache.constFind(item.sharedRawData().get());
-        if (cached != m_cardCache.constEnd() && cached->raw == item.sharedRawData() && cached->row.id == item.id()) {
+        const std::shared_ptr<const void> raw = item.rawDataOwner();
+        const auto cached = m_cardCache.constFind(raw.get());
+        if (cached != m_cardCache.constEnd() && cached->raw == raw && cached->row.id == item.id()) {
             subtitles = subtitles || !cached->row.subtitle.isEmpty();
             rows.append(withTrackTexts(cached->row, item, position));
             continue;
@@ -399,7 +400,7 @@ void LibraryBrowseScreenModel::rebuildRows()
         row.isPlayed = item.isPlayed();
         row.unplayedCount = int(item.unplayedItemCount().value_or(-1));
         row.progress = libraryCardProgress(item).value_or(-1);
-        m_cardCache.insert(item.sharedRawData().get(), {item.sharedRawData(), row});
+        m_cardCache.insert(raw.get(), {raw, row});
         rows.append(withTrackTexts(std::move(row), item, position));
     }
     if (appended)

@@ -342,7 +342,7 @@ private:
         bool operator==(const CardInputs &) const = default;
     };
     struct CachedCard {
-        std::shared_ptr<const Json> raw; // keeps the key's object alive
+        std::shared_ptr<const void> raw; // keeps the key's object alive
         LibraryCardRow row;
     };
 

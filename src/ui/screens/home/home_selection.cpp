@@ -34,7 +34,7 @@ void HomeSelection::select(const std::optional<AggregatedItem> &item, bool prese
 void HomeSelection::apply(const std::optional<AggregatedItem> &item, bool preserveBackground)
 {
     const bool changed = item.has_value() != m_selected.has_value() || (item && !item->isSameItem(*m_selected))
-                         || (item && item->sharedRawData() != m_selected->sharedRawData());
+                         || (item && !item->sameRawData(*m_selected));
     m_selected = item;
     if (changed)
         emit selectedChanged();

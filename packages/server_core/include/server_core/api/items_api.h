@@ -8,6 +8,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "server_core/http_types.h"
+
 #include <optional>
 
 namespace tarvo {
@@ -168,6 +170,11 @@ public:
     virtual ~ItemsApi() = default;
 
     virtual QCoro::Task<nlohmann::json> getItems(ItemsQuery query) = 0;
+    // The same answer with its parsed document kept (HttpResponse::document())
+    // where the parser reads it as the tree would be, so that a long list's
+    // items become records without a tree each; else (and by default) with
+    // getItems' tree as its data().
+    virtual QCoro::Task<HttpResponse> getItemsAnswer(ItemsQuery query);
 
     virtual QCoro::Task<nlohmann::json> getItem(QString itemId, std::optional<QString> fields = std::nullopt,
                                                 std::optional<QString> mediaSourceId = std::nullopt) = 0;
