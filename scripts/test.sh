@@ -10,12 +10,15 @@ start=$(date +%s)
 "$root/scripts/build.sh"
 echo "Build wall time: $(( $(date +%s) - start )) s"
 start=$(date +%s)
-# One test more at once than build jobs. A third of the suite's time is spent
-# waiting (on servers, timers, a slow disk), so one extra test keeps the
-# processors busy: on two processors the suite took 135 s instead of 190 s.
-# Many more than processors make the end-to-end tests, which wait on their
-# conditions with time limits, miss those limits.
-test_jobs=${TARVO_TEST_JOBS:-$(( ${TARVO_JOBS:-$(nproc)} + 1 ))}
+# Two tests at once per build job, at most four more than jobs. The end-to-end
+# tests spend about two thirds of their time waiting (on their screens' motion,
+# servers, timers), the locale walks more: on two processors under the
+# sanitizers the suite took 1,776 s at four at once against 2,187 s at three,
+# in the same minutes. Many more make those tests, which wait on their
+# conditions with time limits, miss them.
+jobs=${TARVO_JOBS:-$(nproc)}
+extra=$(( jobs < 4 ? jobs : 4 ))
+test_jobs=${TARVO_TEST_JOBS:-$(( jobs + extra ))}
 # Instrumented code runs slower: a sanitizer build's tests get three times the
 # time (their own limits are scaled in the build, cmake/TarvoSanitizers.cmake).
 timeout=300
