@@ -32,6 +32,7 @@
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/focus/item_context_actions.h"
 #include "ui/components/images/artwork_source.h"
+#include "ui/components/media/card_label_line.h"
 #include "ui/components/media/media_card_item.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -57,6 +58,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QSet>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -66,6 +68,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <map>
 
 using namespace tarvo;
@@ -1216,6 +1219,68 @@ private slots:
         awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v2));
         QTRY_VERIFY_WITH_TIMEOUT(m->modernStyle(), 10000);
         QTRY_VERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homeInfoHeader")));
+    }
+
+    // Down a modern home, the rows coming into view make their cards: each
+    // takes its item's width at once, from the stand-in width of a card
+    // without one (100); only a card that expands or narrows animates, at
+    // its rest width or more.
+    void newCardsTakeTheirWidthAtOnce()
+    {
+        HomeScreenModel *m = model();
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v2));
+        QTRY_VERIFY_WITH_TIMEOUT(m->modernStyle(), 10000);
+        QVERIFY2(focusRows(), qPrintable(focusedName()));
+        QVERIFY(toFirstRow());
+        double narrowest = std::numeric_limits<double>::max();
+        for (const HomeRowEntry &row : m->rows()->entries())
+            for (const HomeCard &c : row.cards)
+                narrowest = std::min(narrowest, c.width);
+        // Each card's widths until it first stands at its rest width or more.
+        std::map<const MediaCardItem *, QList<double>> made;
+        QQuickItem *const rowList = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homeRows"));
+        QVERIFY(rowList);
+        // The watcher's calls end with it, also those still queued when a step fails.
+        QObject watcher;
+        const auto look = [&made, &watcher, rowList, narrowest] {
+            std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+                if (auto *card = qobject_cast<MediaCardItem *>(item)) {
+                    auto [at, added] = made.try_emplace(card);
+                    if (added)
+                        connect(card, &QObject::destroyed, &watcher, [&made, card] { made.erase(card); });
+                    QList<double> &widths = at->second;
+                    if (widths.isEmpty() || widths.last() < narrowest - 0.5)
+                        widths.append(card->width());
+                    return;
+                }
+                for (QQuickItem *child : item->childItems())
+                    walk(child);
+            };
+            walk(rowList);
+        };
+        connect(m_window, &QQuickWindow::frameSwapped, &watcher, look, Qt::QueuedConnection);
+        for (int i = 0; i + 1 < m->rows()->count(); ++i) {
+            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            if (!QTest::qWaitFor([m, from] { return m->activeRow() != from; }, 2000))
+                break; // the last row
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+        QVERIFY(!made.empty());
+        for (const auto &[card, widths] : made) {
+            QStringList grown;
+            for (double w : widths) {
+                if (std::abs(w - 100) > 0.5 && w < narrowest - 0.5)
+                    grown << QString::number(w);
+            }
+            QVERIFY2(grown.isEmpty(), qPrintable(QStringLiteral("the card of %1 grew from the stand-in width: %2 (rest width %3 or more)")
+                                                     .arg(card->titleLabel() ? card->titleLabel()->text() : QString(),
+                                                          grown.join(u' '))
+                                                     .arg(narrowest)));
+        }
+        QVERIFY(toFirstRow());
     }
 
     // A click or tap on a card of a modern row opens its item; on the phone

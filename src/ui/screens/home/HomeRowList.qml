@@ -342,11 +342,17 @@ FocusScope {
                     // expanded, at its height, from its left edge.
                     readonly property bool expanded: d !== null && homeModel.expandedCardKeys.indexOf(d.key) >= 0
                     readonly property real settledWidth: d ? (expanded ? d.expandedWidth : d.cardWidth) : 100
-                    property real slotWidth: settledWidth
-                    Behavior on slotWidth {
+                    // Only the widening and narrowing are animated: a slot takes
+                    // the width of the item it reads at once. Animated as a
+                    // width, every card a row made grew from the empty slot's
+                    // width, and the row was laid out, its labels cut again and
+                    // its scene rebuilt in every frame of that.
+                    property real openness: expanded ? 1 : 0
+                    Behavior on openness {
                         enabled: homeModel.cardTransitionMs > 0
                         NumberAnimation { duration: homeModel.cardTransitionMs; easing.type: Easing.InOutCubic }
                     }
+                    readonly property real slotWidth: d ? d.cardWidth + (d.expandedWidth - d.cardWidth) * openness : 100
                     MediaCard {
                         id: card
                         y: 5
