@@ -350,8 +350,11 @@ function(tarvo_add_test name)
   # renderer took about half of their processor time drawing the motion
   # between the screens they check. An entry whose checks read frames is named
   # in TARVO_TESTS_EVERY_FRAME (tests/CMakeLists.txt) and draws as usual.
-  if(ARG_XVFB AND name MATCHES "^test_.+_(e2e|app)(_.+)?$|_while_playing$"
-     AND NOT name IN_LIST TARVO_TESTS_EVERY_FRAME)
+  set(end_to_end OFF)
+  if(ARG_XVFB AND name MATCHES "^test_.+_(e2e|app)(_.+)?$|_while_playing$")
+    set(end_to_end ON)
+  endif()
+  if(end_to_end AND NOT name IN_LIST TARVO_TESTS_EVERY_FRAME)
     list(APPEND env "QSG_RENDER_LOOP=basic" "QT_QPA_UPDATE_IDLE_TIME=50")
   endif()
   # The same entries draw their window at half its size in pixels (a device
@@ -360,8 +363,7 @@ function(tarvo_add_test name)
   # took 45-73 % of their processor time. An entry whose checks read the
   # window's pixels at item places is named in TARVO_TESTS_FULL_SCALE
   # (tests/CMakeLists.txt); with-xvfb.sh draws at full size when shots are asked.
-  if(ARG_XVFB AND name MATCHES "^test_.+_(e2e|app)(_.+)?$|_while_playing$"
-     AND NOT name IN_LIST TARVO_TESTS_FULL_SCALE)
+  if(end_to_end AND NOT name IN_LIST TARVO_TESTS_FULL_SCALE)
     list(APPEND env "TARVO_TEST_HALF_SCALE=1")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")

@@ -34,14 +34,16 @@ using nlohmann::json;
 using tarvo::test::sameJsonKinds;
 
 // The tree of a kept document's value read through its members and
-// elements, each member's value also read by its key (the later of two
-// equal keys, as in the tree); raises at the first that differs.
+// elements (and their count), each member's value also read by its key (the
+// later of two equal keys, as in the tree); raises at the first that differs.
 json viaValues(const tarvo::AnswerValue &value)
 {
     if (value.isArray()) {
         json out = json::array();
         for (const tarvo::AnswerValue &element : value.elements())
             out.push_back(viaValues(element));
+        if (value.elementCount() != out.size())
+            throw std::runtime_error("an array's element count differs from its elements");
         return out;
     }
     if (!value.isObject())

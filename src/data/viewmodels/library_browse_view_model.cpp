@@ -500,7 +500,7 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
     if (!ticket)
         co_return false;
     PageReply page = takeReply(reply);
-    const int answered = int(page.documentItems ? page.documentItems->elements().size() : page.items.size());
+    const int answered = int(page.documentItems ? page.documentItems->elementCount() : page.items.size());
     const AggregatedItemList built = pageRecords(serverId, page);
     AggregatedItemList kept = built;
     if (m_parentalFilter) {

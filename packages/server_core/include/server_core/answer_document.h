@@ -24,6 +24,8 @@ public:
     bool isArray() const;
     // The elements of an array in order (none for anything else).
     std::vector<AnswerValue> elements() const;
+    // Their count, without making the list (0 for anything else).
+    std::size_t elementCount() const;
     // The value of the last member named key, as in the tree, where the
     // later of two equal keys wins; none when absent or not an object.
     std::optional<AnswerValue> member(std::string_view key) const;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <string_view>
 #include <type_traits>
@@ -546,6 +547,16 @@ std::vector<AnswerValue> AnswerValue::elements() const
     for (const simdjson::dom::element item : array)
         out.push_back(AnswerValueAccess::value(item));
     return out;
+}
+
+std::size_t AnswerValue::elementCount() const
+{
+    if (!isArray())
+        return 0;
+    const simdjson::dom::array array(AnswerValueAccess::element(*this));
+    // The tape holds the count up to 0xFFFFFF; a longer array is counted.
+    const std::size_t count = array.size();
+    return count < 0xFFFFFF ? count : std::size_t(std::distance(array.begin(), array.end()));
 }
 
 std::optional<AnswerValue> AnswerValue::member(std::string_view key) const
