@@ -334,6 +334,11 @@ function(tarvo_add_test name)
       "TARVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
       # Media the tests make with ffmpeg, made once per build folder (test_clips.h).
       "TARVO_TEST_MEDIA_CACHE=${CMAKE_BINARY_DIR}/test-media"
+      # One shader cache for all entries: the software renderer compiled the
+      # same shaders with LLVM again in every entry's fresh cache folder, about
+      # 1.5 s of processor time of a short end-to-end entry's 6 s under the
+      # sanitizers. Mesa's cache is made to be shared by processes.
+      "MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/test-home/shared-shader-cache"
       # No session bus: without an address a start forks "dbus-launch" to make
       # one, and under the sanitizers that fork can hang on an allocator lock
       # another thread held. The keyring tests run inside a bus of their own.
