@@ -197,6 +197,7 @@ private slots:
         QVERIFY(rounded);
         QVERIFY(rounded->setProperty(property.constData(), value));
         QTRY_COMPARE(window->grabWindow().pixelColor(at), after);
+        QCOMPARE(window->grabWindow().pixelColor(QPoint(60, 100)), QColor(Qt::red));
     }
 };
 

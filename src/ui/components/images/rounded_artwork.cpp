@@ -113,6 +113,7 @@ private:
         m_texture = texture;
         if (!texture) {
             setTexture(nullptr);
+            m_atlas = QRectF(); // the shape may change before the next texture comes
             if (!wasBlocked)
                 markDirty(QSGNode::DirtySubtreeBlocked);
             return;
