@@ -145,6 +145,60 @@ private slots:
             QSKIP("the software renderer draws no custom geometry");
         QTRY_COMPARE(window->grabWindow().pixelColor(at), shown);
     }
+
+    // The box's shape changed after it was drawn: the next frames draw the
+    // new shape (the geometry is made again only when its shape changes).
+    void laterShapeChangesAreDrawn_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<QColor>("before");
+        QTest::addColumn<QColor>("after");
+        QTest::newRow("zoomed") << QByteArray("zoom") << QVariant(2.0) << QPoint(30, 30) << QColor(Qt::blue)
+                                << QColor(Qt::red);
+        QTest::newRow("corners cut") << QByteArray("cutCorners") << QVariant(true) << QPoint(3, 3)
+                                     << QColor(Qt::blue) << QColor(Qt::green);
+        QTest::newRow("narrowed") << QByteArray("width") << QVariant(100.0) << QPoint(140, 100)
+                                  << QColor(Qt::red) << QColor(Qt::green);
+        QTest::newRow("another part shown") << QByteArray("sourceRect") << QVariant(QRectF(0.25, 0.25, 0.5, 0.5))
+                                            << QPoint(30, 30) << QColor(Qt::blue) << QColor(Qt::red);
+    }
+    void laterShapeChangesAreDrawn()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        QFETCH(QPoint, at);
+        QFETCH(QColor, before);
+        QFETCH(QColor, after);
+        QTemporaryDir dir;
+        const QString framed = framedImageFile(dir);
+        QVERIFY(!framed.isEmpty());
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV\n"
+                          "Window { width: 200; height: 200; visible: true; color: 'lime'\n"
+                          "  Image { id: picture; width: 200; height: 200; cache: false;"
+                          "          asynchronous: false; opacity: 0; source: '" + framed.toUtf8() + "' }\n"
+                          "  RoundedArtwork { objectName: 'rounded'; width: 200; height: 200; radius: 20;"
+                          "                   source: picture }\n"
+                          "}",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            QSKIP("the software renderer draws no custom geometry");
+        QTRY_COMPARE(window->grabWindow().pixelColor(at), before);
+        QQuickItem *rounded = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("rounded"));
+        QVERIFY(rounded);
+        QVERIFY(rounded->setProperty(property.constData(), value));
+        QTRY_COMPARE(window->grabWindow().pixelColor(at), after);
+        QCOMPARE(window->grabWindow().pixelColor(QPoint(60, 100)), QColor(Qt::red));
+    }
 };
 
 TARVO_TEST_MAIN(RoundedArtworkTest)

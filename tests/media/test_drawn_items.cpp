@@ -6,6 +6,7 @@
 #include "ui/components/drawn/drawn_text.h"
 #include "ui/components/drawn/key_press.h"
 #include "ui/components/chrome/expandable_icon_button.h"
+#include "ui/components/media/atlas_image.h"
 #include "ui/components/media/media_card_item.h"
 #include "ui/components/media/track_row_item.h"
 #include "ui/screens/detail/modern/details_tab_entry_item.h"
@@ -26,6 +27,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSGImageNode>
 #include <QStandardItemModel>
 #include <QStyleHints>
 #include <QTest>
@@ -82,6 +84,43 @@ protected:
 
 // A scene from QML text, in a window under the offscreen platform.
 using Scene = test::QmlScene;
+
+// An image node that counts what is set on it.
+class RecordingImageNode : public QSGImageNode {
+public:
+    int textureSets = 0;
+    int rectSets = 0;
+
+    void setRect(const QRectF &rect) override
+    {
+        ++rectSets;
+        m_rect = rect;
+    }
+    QRectF rect() const override { return m_rect; }
+    void setSourceRect(const QRectF &rect) override { m_sourceRect = rect; }
+    QRectF sourceRect() const override { return m_sourceRect; }
+    void setTexture(QSGTexture *texture) override
+    {
+        ++textureSets;
+        m_texture = texture;
+    }
+    QSGTexture *texture() const override { return m_texture; }
+    void setFiltering(QSGTexture::Filtering) override {}
+    QSGTexture::Filtering filtering() const override { return QSGTexture::Linear; }
+    void setMipmapFiltering(QSGTexture::Filtering) override {}
+    QSGTexture::Filtering mipmapFiltering() const override { return QSGTexture::None; }
+    void setAnisotropyLevel(QSGTexture::AnisotropyLevel) override {}
+    QSGTexture::AnisotropyLevel anisotropyLevel() const override { return QSGTexture::AnisotropyNone; }
+    void setTextureCoordinatesTransform(TextureCoordinatesTransformMode) override {}
+    TextureCoordinatesTransformMode textureCoordinatesTransform() const override { return NoTransform; }
+    void setOwnsTexture(bool) override {}
+    bool ownsTexture() const override { return false; }
+
+private:
+    QRectF m_rect;
+    QRectF m_sourceRect;
+    QSGTexture *m_texture = nullptr;
+};
 
 } // namespace
 
@@ -539,6 +578,56 @@ private slots:
             QCOMPARE(card.badgeWidth(), qreal(width));
         else
             QVERIFY2(card.badgeWidth() > 22, qPrintable(QString::number(card.badgeWidth())));
+    }
+
+    // A drawn item's node shown its images again sets on its image nodes
+    // only what changed: a texture or a rect set again, though the same,
+    // marks the node dirty and has the renderer build its batches anew.
+    void unchangedImagesLeaveTheirNodesAlone()
+    {
+        Scene scene;
+        QVERIFY(scene.load("Item {}"));
+        QImage red(24, 12, QImage::Format_ARGB32_Premultiplied);
+        red.fill(Qt::red);
+        QImage blue(24, 12, QImage::Format_ARGB32_Premultiplied);
+        blue.fill(Qt::blue);
+        struct Step {
+            const char *what;
+            QImage image;
+            QRectF rect;
+            int textureSets;
+            int rectSets;
+        };
+        const std::vector<Step> steps{{"first", red, QRectF(0, 0, 24, 12), 1, 1},
+                                      {"the same again", red, QRectF(0, 0, 24, 12), 1, 1},
+                                      {"moved", red, QRectF(4, 0, 24, 12), 1, 2},
+                                      {"another image", blue, QRectF(4, 0, 24, 12), 2, 2}};
+        std::vector<std::pair<int, int>> seen;
+        QQuickWindow *window = scene.window;
+        // On the thread that renders, where textures are made and freed.
+        const auto connection = connect(window, &QQuickWindow::beforeRendering, window, [&] {
+            if (!seen.empty())
+                return;
+            auto nodes = std::make_unique<cards::SharedImageNodes>();
+            auto *recording = new RecordingImageNode;
+            nodes->appendChildNode(recording);
+            for (const Step &step : steps) {
+                const std::vector<Step> images{step};
+                nodes->show(window, images, [](const Step &s) -> const QImage & { return s.image; },
+                            [](const Step &s) { return s.rect; });
+                seen.emplace_back(recording->textureSets, recording->rectSets);
+            }
+        }, Qt::DirectConnection);
+        window->update();
+        QTRY_COMPARE(seen.size(), steps.size());
+        disconnect(connection);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            QVERIFY2(seen[i] == std::make_pair(steps[i].textureSets, steps[i].rectSets),
+                     qPrintable(QStringLiteral("%1: texture set %2 times, rect %3 times")
+                                    .arg(QLatin1String(steps[i].what))
+                                    .arg(seen[i].first)
+                                    .arg(seen[i].second)));
+        }
     }
 
     // Items that draw alike images (two cards of one size, count and

@@ -72,6 +72,11 @@ public:
         // Members, not owned by this node: unlinked before it is destroyed.
         m_cross.setFlag(QSGNode::OwnedByParent, false);
         m_corners.setFlag(QSGNode::OwnedByParent, false);
+        for (QSGTextureMaterial *material : {&m_crossBlended, &m_cornerMaterial})
+            material->setFiltering(QSGTexture::Linear);
+        m_crossOpaque.setFiltering(QSGTexture::Linear);
+        // Inside the corner squares every pixel is opaque.
+        m_crossOpaque.setFlag(QSGMaterial::Blending, false);
         appendChildNode(&m_cross);
         appendChildNode(&m_corners);
     }
@@ -84,13 +89,15 @@ public:
     void update(QSGTextureProvider *provider, const QSizeF &size, const QRectF &sourceRect, double radius,
                 double zoom, bool cutCorners)
     {
+        const bool layoutChanged = size != m_size || sourceRect != m_sourceRect || radius != m_radius
+                                   || zoom != m_zoom || cutCorners != m_cutCorners;
         m_cutCorners = cutCorners;
         m_provider = provider;
         m_size = size;
         m_sourceRect = sourceRect;
         m_radius = radius;
         m_zoom = zoom;
-        refresh(true);
+        refresh(layoutChanged);
     }
 
     void preprocess() override { refresh(false); }
@@ -105,33 +112,48 @@ private:
         const bool wasBlocked = !m_texture;
         m_texture = texture;
         if (!texture) {
-            for (QSGTextureMaterial *material : {&m_crossBlended, &m_cornerMaterial})
-                material->setTexture(nullptr);
-            m_crossOpaque.setTexture(nullptr);
+            setTexture(nullptr);
+            m_atlas = QRectF(); // the shape may change before the next texture comes
             if (!wasBlocked)
                 markDirty(QSGNode::DirtySubtreeBlocked);
             return;
         }
-        layOut(texture);
+        // Only what changed is marked dirty: a dirty node of a blended batch
+        // has the renderer build its batches again, and the artwork updates
+        // on every change of its item, most of which change neither its
+        // texture nor its shape.
+        QSGNode::DirtyState dirty;
+        if (m_crossBlended.texture() != texture) {
+            setTexture(texture);
+            dirty |= QSGNode::DirtyMaterial;
+        }
+        const QRectF atlas = texture->normalizedTextureSubRect();
+        if (layoutChanged || atlas != m_atlas) {
+            m_atlas = atlas;
+            layOut(atlas);
+            dirty |= QSGNode::DirtyGeometry;
+        }
+        if (dirty) {
+            m_cross.markDirty(dirty);
+            m_corners.markDirty(dirty);
+        }
         if (wasBlocked)
             markDirty(QSGNode::DirtySubtreeBlocked);
     }
 
-    void layOut(QSGTexture *texture)
+    void setTexture(QSGTexture *texture)
+    {
+        for (QSGTextureMaterial *material : {&m_crossBlended, &m_cornerMaterial})
+            material->setTexture(texture);
+        m_crossOpaque.setTexture(texture);
+    }
+
+    // The geometry of the box's parts; `atlas`: the texture's part of its atlas.
+    void layOut(const QRectF &atlas)
     {
         const QSizeF size = m_size;
         const QRectF sourceRect = m_sourceRect;
-        for (QSGTextureMaterial *material : {&m_crossBlended, &m_cornerMaterial}) {
-            material->setTexture(texture);
-            material->setFiltering(QSGTexture::Linear);
-        }
-        m_crossOpaque.setTexture(texture);
-        m_crossOpaque.setFiltering(QSGTexture::Linear);
-        // Inside the corner squares every pixel is opaque.
-        m_crossOpaque.setFlag(QSGMaterial::Blending, false);
-
         // Box coordinates to the texture's (which may be a part of an atlas).
-        const QRectF atlas = texture->normalizedTextureSubRect();
         const QRectF shown(atlas.x() + sourceRect.x() * atlas.width(), atlas.y() + sourceRect.y() * atlas.height(),
                            sourceRect.width() * atlas.width(), sourceRect.height() * atlas.height());
         // Zoomed, the box shows the middle 1 / zoom of the shown part.
@@ -182,12 +204,11 @@ private:
             for (const QRectF &box : corners)
                 addRect(out, box, textureOf(box));
         }
-        m_cross.markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
-        m_corners.markDirty(QSGNode::DirtyGeometry | QSGNode::DirtyMaterial);
     }
 
     QPointer<QSGTextureProvider> m_provider; // lives on the render thread, as this node
     QSGTexture *m_texture = nullptr; // the provider's as of the last refresh
+    QRectF m_atlas; // the geometry's part of the texture's atlas
     QSizeF m_size;
     QRectF m_sourceRect;
     double m_radius = 0;

@@ -121,7 +121,11 @@ public:
             std::shared_ptr<QSGTexture> texture = textureOf(window, image, atlas);
             auto *node = static_cast<QSGImageNode *>(next);
             if (node) {
-                node->setTexture(texture.get());
+                // Setting the texture a node already shows marks it dirty all
+                // the same, and a dirty node of a blended batch has the
+                // renderer build its batches again in that frame.
+                if (node->texture() != texture.get())
+                    node->setTexture(texture.get());
                 next = node->nextSibling();
             } else {
                 // A node joins the tree only with its texture: the software
@@ -130,7 +134,8 @@ public:
                 node->setTexture(texture.get());
                 appendChildNode(node);
             }
-            node->setRect(rectOf(entry));
+            if (const QRectF rect = rectOf(entry); node->rect() != rect)
+                node->setRect(rect);
             textures.push_back(std::move(texture));
         }
         while (next) {
