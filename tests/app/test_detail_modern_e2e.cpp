@@ -34,6 +34,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -63,6 +64,30 @@ private:
     QQuickWindow *m_window;
     QSize m_size;
 };
+
+// The picture of an ArtworkImage inside `card` is on show.
+bool artworkShown(QQuickItem *card)
+{
+    QQuickItem *picture = card ? findNamedItem(card, QStringLiteral("artworkImage")) : nullptr;
+    return picture && picture->isVisible() && picture->property("status").toInt() == 1; // Image.Ready
+}
+
+// The image items under `root` that load straight from a network address
+// instead of through the artwork pipeline ("image://art/...").
+QStringList imagesFromTheNetwork(QQuickItem *root)
+{
+    QStringList found;
+    if (!root)
+        return found;
+    if (root->inherits("QQuickImageBase")) {
+        const QUrl source = root->property("source").toUrl();
+        if (source.scheme() == u"http" || source.scheme() == u"https")
+            found << source.toString(QUrl::RemoveQuery);
+    }
+    for (QQuickItem *child : root->childItems())
+        found << imagesFromTheNetwork(child);
+    return found;
+}
 
 } // namespace
 
@@ -277,6 +302,12 @@ private slots:
         QCOMPARE(pageValue("selectedTab").toInt(), 0);
         QTRY_VERIFY_WITH_TIMEOUT(pageValue("upNext.shown").toBool(), 20000);
         QCOMPARE(pageValue("upNext.itemId").toString(), vm->nextUp()->id());
+        // The season cards' and the up-next card's pictures come through the
+        // artwork pipeline, as every other picture of the page does.
+        QTRY_VERIFY_WITH_TIMEOUT(artworkShown(findNamedItem(content(), QStringLiteral("seasonsFirst"))), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(artworkShown(findNamedItem(content(), QStringLiteral("modernUpNext"))), 20000);
+        const QStringList direct = imagesFromTheNetwork(currentPage());
+        QVERIFY2(direct.isEmpty(), qPrintable(direct.join(u' ')));
         shot(QStringLiteral("series"));
 
         // Down from the action row reaches the open tab.

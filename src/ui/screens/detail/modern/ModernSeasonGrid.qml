@@ -90,13 +90,10 @@ FocusScope {
                 clip: true
                 color: root.cardColor
                 scale: season.cardScale
-                Image {
+                ArtworkImage {
                     anchors.fill: parent
-                    visible: status === Image.Ready
                     source: season.model.imageUrl
-                    fillMode: Image.PreserveAspectCrop
-                    asynchronous: true
-                    sourceSize.width: root.cardWidth * 2
+                    authorization: true
                 }
             }
         }

@@ -9,13 +9,10 @@ Rectangle {
     radius: 8
     clip: true
     color: Theme.withOpacity(Theme.colors.surface, 0.6)
-    Image {
+    ArtworkImage {
         anchors.fill: parent
-        visible: status === Image.Ready
         source: root.page ? root.page.upNext.imageUrl : ""
-        fillMode: Image.PreserveAspectCrop
-        asynchronous: true
-        sourceSize.width: 480
+        authorization: true
     }
     Text {
         anchors.centerIn: parent
