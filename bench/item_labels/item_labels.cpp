@@ -1,12 +1,14 @@
 // What it costs to label a home row: wrap each item of a decoded answer as an
-// item record and compute what its card shows (title, subtitle, run time,
-// watch state and badge, progress, year, ratings and the parental check, image
-// tags, resolution and dynamic range, the row's media-type badge), next to the
-// raw decode of the same JSON text. Both sides run in this process over the
+// item record through the home rows' own parser (the parental filter
+// included) and compute what its card shows (title, subtitle, run time, watch
+// state and badge, progress, year, ratings, image tags, resolution and
+// dynamic range, the row's media-type badge), next to the raw decode of the
+// same JSON text. Both sides run in this process over the
 // same 10,000 items; the medians of several runs are compared.
 //
 // Usage: item_labels [repetitions]
 #include "data/models/aggregated_item.h"
+#include "data/repositories/multi_server_repository.h"
 #include "data/catalogue/overview_text.h"
 #include "data/catalogue/parental_filter.h"
 #include "data/text/time_labels.h"
@@ -146,7 +148,6 @@ struct CardLabels {
     std::optional<double> progress;
     std::optional<std::int64_t> year;
     QString rating;
-    bool blocked = false;
     QString communityRating;
     std::optional<QString> primaryTag;
     QString backdropTag;
@@ -158,7 +159,7 @@ struct CardLabels {
         std::uint64_t sum = std::uint64_t(title.size()) + std::uint64_t(runtime.size()) * 3 + std::uint64_t(rating.size()) * 5
                             + std::uint64_t(communityRating.size()) * 7 + std::uint64_t(backdropTag.size());
         sum += subtitle ? std::uint64_t(subtitle->size()) : 1;
-        sum += (watch.canResume ? 11 : 0) + (watch.isWatched ? 13 : 0) + (watchedBadge ? 17 : 0) + (blocked ? 19 : 0);
+        sum += (watch.canResume ? 11 : 0) + (watch.isWatched ? 13 : 0) + (watchedBadge ? 17 : 0);
         sum += progress ? std::uint64_t(*progress) : 0;
         sum += year ? std::uint64_t(*year) : 0;
         sum += primaryTag ? std::uint64_t(primaryTag->size()) : 0;
@@ -168,7 +169,7 @@ struct CardLabels {
     }
 };
 
-CardLabels labelsOf(const AggregatedItem &item, const tarvo::ParentalFilter &filter)
+CardLabels labelsOf(const AggregatedItem &item)
 {
     CardLabels card;
     card.title = item.displayTitle();
@@ -181,7 +182,6 @@ CardLabels labelsOf(const AggregatedItem &item, const tarvo::ParentalFilter &fil
     card.progress = item.playedPercentage();
     card.year = item.productionYear();
     card.rating = item.officialRating().value_or(QString());
-    card.blocked = filter.isBlockedRating(card.rating);
     if (const auto community = item.communityRating())
         card.communityRating = QString::number(*community, 'f', 1);
     card.primaryTag = item.primaryImageTag();
@@ -217,20 +217,20 @@ int main(int argc, char **argv)
 
     std::vector<double> decodeMs, labelMs;
     std::uint64_t expected = 0;
+    std::size_t cards = 0;
     for (int r = 0; r < repetitions; ++r) {
         const auto t0 = Clock::now();
         Json decoded = Json::parse(text);
         const auto t1 = Clock::now();
 
-        // Wrap the decoded items (moved, as the row loaders do) and label them.
+        // Wrap the decoded items as the home rows do, without the blocked
+        // ones, and label them.
         const auto t2 = Clock::now();
-        std::vector<AggregatedItem> row;
-        row.reserve(std::size_t(kItemCount));
-        for (Json &raw : decoded["Items"])
-            row.push_back(AggregatedItem::fromServer(rowServerId, std::move(raw)));
+        const tarvo::AggregatedItemList row = tarvo::MultiServerRepository::parseItems(decoded, rowServerId, *filter);
         std::uint64_t checksum = tarvo::showsMediaTypeBadges(tarvo::MediaTypeBadgeBehavior::mixedRowsOnly, row) ? 1 : 0;
         for (const AggregatedItem &item : row)
-            checksum += labelsOf(item, *filter).checksum();
+            checksum += labelsOf(item).checksum();
+        cards = row.size();
         const auto t3 = Clock::now();
 
         if (r == 0)
@@ -246,8 +246,8 @@ int main(int argc, char **argv)
 
     const double decode = median(decodeMs);
     const double labels = median(labelMs);
-    std::printf("items: %d, JSON: %.1f MB, runs: %d, checksum: %llu\n", kItemCount, double(text.size()) / 1e6, repetitions,
-                static_cast<unsigned long long>(expected));
+    std::printf("items: %d (cards after the parental filter: %zu), JSON: %.1f MB, runs: %d, checksum: %llu\n", kItemCount,
+                cards, double(text.size()) / 1e6, repetitions, static_cast<unsigned long long>(expected));
     std::printf("decode (JSON parse of the answer): %.1f ms median, %.2f us/item\n", decode, decode * 1000.0 / kItemCount);
     std::printf("labels (wrap + card labels):       %.1f ms median, %.2f us/item\n", labels, labels * 1000.0 / kItemCount);
     std::printf("ratio labels/decode: %.3f\n", labels / decode);

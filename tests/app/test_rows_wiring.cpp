@@ -204,7 +204,8 @@ private slots:
         RowItemsRequest request;
         request.includeItemTypes = QStringList{QStringLiteral("Movie")};
         request.fields = RowFields::standard() + QStringLiteral(",Tags,People");
-        const AggregatedItemList films = rows->parseItems(awaitTask(rows->getItemsWithFallback(request)), serverId);
+        Json answer = awaitTask(rows->getItemsWithFallback(request));
+        const AggregatedItemList films = rows->parseItems(answer, serverId);
         QVERIFY(films.size() >= 2);
         const AggregatedItemList similar = awaitTask(rows->getRecommendations(films.front(), true, 20, serverId));
         QVERIFY(!similar.empty());

@@ -138,13 +138,16 @@ private slots:
         sortByLastPlayed(items);
         QCOMPARE(ids(items), (QStringList{"new", "old", "never"}));
 
-        const AggregatedItemList parsed = MultiServerRepository::parseItems(
-            json{{"Items", json::array({json{{"Name", "no id"}}})}}, QStringLiteral("s1"), *ParentalFilter::empty());
+        json answer{{"Items", json::array({json{{"Name", "no id"}}})}, {"TotalRecordCount", 1}};
+        const AggregatedItemList parsed = MultiServerRepository::parseItems(answer, QStringLiteral("s1"), *ParentalFilter::empty());
         QCOMPARE(parsed.size(), std::size_t(1));
         QCOMPARE(parsed.front().id(), QString());
         QCOMPARE(parsed.front().serverId(), QStringLiteral("s1"));
-        QVERIFY_THROWS_EXCEPTION(FormatError, MultiServerRepository::parseItems(json{{"Items", json::array({1})}}, "s1",
-                                                                                   *ParentalFilter::empty()));
+        QCOMPARE(parsed.front().name(), QStringLiteral("no id"));
+        // The item was moved into its record; the answer's other members stay.
+        QCOMPARE(answer.value("TotalRecordCount", 0), 1);
+        json notObjects{{"Items", json::array({1})}};
+        QVERIFY_THROWS_EXCEPTION(FormatError, MultiServerRepository::parseItems(notObjects, "s1", *ParentalFilter::empty()));
     }
 
     // ---- signed-in servers --------------------------------------------------------------------

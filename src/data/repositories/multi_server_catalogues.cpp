@@ -143,7 +143,7 @@ QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchPlaylists(std::shar
                                                                        std::optional<QString> mediaType,
                                                                        std::shared_ptr<const ParentalFilter> filter)
 {
-    const Json answer = co_await client->itemsApi().getItems(std::move(query));
+    Json answer = co_await client->itemsApi().getItems(std::move(query));
     AggregatedItemList playlists;
     for (const AggregatedItem &item : Repo::parseItems(answer, serverId, *filter))
         if (item.rawType() == "Playlist")
@@ -325,7 +325,7 @@ struct StudioScan {
 };
 
 // Takes one page; false when the scan is over.
-bool scanStudioPage(StudioScan &scan, const QString &serverId, const Json &page, const ParentalFilter &filter)
+bool scanStudioPage(StudioScan &scan, const QString &serverId, Json &page, const ParentalFilter &filter)
 {
     const Json *items = jsonread::find(page, "Items");
     const int n = items && items->is_array() ? int(items->size()) : 0;
@@ -362,7 +362,7 @@ QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchStudios(std::shared
     using namespace catalogue_detail;
     ServerRows rows;
     if (picked.isEmpty()) {
-        const Json answer = co_await client->itemsApi().getStudios(
+        Json answer = co_await client->itemsApi().getStudios(
             studiosQuery(client, sortKey, sortOrder, 0, Repo::kStudiosPerServer));
         rows.items = Repo::parseItems(answer, serverId, *filter);
         co_return rows;
@@ -371,7 +371,7 @@ QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchStudios(std::shared
     scan->remaining = picked;
     bool more = true;
     while (more) {
-        const Json page = co_await client->itemsApi().getStudios(
+        Json page = co_await client->itemsApi().getStudios(
             studiosQuery(client, sortKey, sortOrder, scan->start, Repo::kStudioPageSize));
         more = scanStudioPage(*scan, serverId, page, *filter);
     }

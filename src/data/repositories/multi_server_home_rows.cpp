@@ -34,7 +34,7 @@ QCoro::Task<AggregatedItemList> finishNextUp(std::shared_ptr<MediaServerClient> 
                                              QCoro::Task<Json> answer, QCoro::Task<std::optional<SeriesLastPlayed>> history,
                                              std::shared_ptr<const ParentalFilter> filter)
 {
-    const Json page = co_await std::move(answer);
+    Json page = co_await std::move(answer);
     AggregatedItemList items = MultiServerRepository::parseItems(page, serverId, *filter);
     AggregatedItemList enriched = co_await enrichNextUpItemsWithSeriesLastPlayed(std::move(items), *client, std::move(history));
     co_return enriched;
@@ -71,7 +71,7 @@ QCoro::Task<AggregatedItemList> MultiServerOps::fetchResume(std::shared_ptr<Medi
     query.fields = Repo::rowItemFields();
     query.enableImageTypes = Repo::rowImageTypes();
     query.imageTypeLimit = 1;
-    const Json answer = co_await client->itemsApi().getResumeItems(std::move(query));
+    Json answer = co_await client->itemsApi().getResumeItems(std::move(query));
     auto result = Repo::parseItems(answer, serverId, *filter);
     co_return result;
 }
@@ -100,7 +100,7 @@ QCoro::Task<AggregatedItemList> MultiServerOps::fetchLatest(std::shared_ptr<Medi
     query.fields = Repo::rowItemFields();
     query.enableImageTypes = Repo::rowImageTypes();
     query.imageTypeLimit = 1;
-    const Json answer = co_await client->itemsApi().getLatestItems(std::move(query));
+    Json answer = co_await client->itemsApi().getLatestItems(std::move(query));
     auto result = Repo::parseItems(answer, serverId, *filter);
     co_return result;
 }
@@ -123,7 +123,7 @@ QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchItemRows(std::share
                                                                       QString serverId, ItemsQuery query,
                                                                       std::shared_ptr<const ParentalFilter> filter)
 {
-    const Json answer = co_await client->itemsApi().getItems(std::move(query));
+    Json answer = co_await client->itemsApi().getItems(std::move(query));
     ServerRows rows;
     rows.items = Repo::parseItems(answer, serverId, *filter);
     rows.total = totalRecordCount(answer).value_or(qint64(rows.items.size()));

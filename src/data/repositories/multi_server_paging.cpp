@@ -80,7 +80,7 @@ QCoro::Task<MultiServerRepository::ServerRows> playlistPage(std::shared_ptr<Medi
                                                             ItemsQuery query, std::optional<QString> mediaType,
                                                             std::shared_ptr<const ParentalFilter> filter)
 {
-    const Json answer = co_await client->itemsApi().getItems(std::move(query));
+    Json answer = co_await client->itemsApi().getItems(std::move(query));
     AggregatedItemList kept = co_await filterBrowsablePlaylists(*client,
                                                                 MultiServerRepository::parseItems(answer, serverId, *filter),
                                                                 mediaType);
@@ -110,7 +110,7 @@ QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchLatestPage(std::sha
                                                                         std::shared_ptr<const ParentalFilter> filter)
 {
     const int limit = query.limit;
-    const Json answer = co_await client->itemsApi().getLatestItems(std::move(query));
+    Json answer = co_await client->itemsApi().getLatestItems(std::move(query));
     ServerRows rows;
     rows.items = normalizeLatestMediaItems(Repo::parseItems(answer, serverId, *filter), limit);
     rows.total = qint64(rows.items.size()) > have ? totalRecordCount(answer).value_or(Repo::kLatestFullTotal)

@@ -64,19 +64,20 @@ void MultiServerRepository::clearOffsets()
     m_rowTotals.clear();
 }
 
-AggregatedItemList MultiServerRepository::parseItems(const Json &response, const QString &serverId,
+AggregatedItemList MultiServerRepository::parseItems(Json &response, const QString &serverId,
                                                      const ParentalFilter &filter)
 {
     AggregatedItemList items;
-    const Json *list = jsonread::find(response, "Items");
+    const auto found = response.find("Items");
+    Json *list = found != response.end() ? &*found : nullptr;
     if (list && !list->is_null()) {
         if (!list->is_array())
             throw FormatError("Items is not a list");
         items.reserve(list->size());
-        for (const Json &entry : *list) {
+        for (Json &entry : *list) {
             if (!entry.is_object())
                 throw FormatError("An item is not an object");
-            items.emplace_back(jsonread::idText(jsonread::find(entry, "Id")).value_or(QString()), serverId, entry);
+            items.push_back(AggregatedItem::fromServer(serverId, std::move(entry)));
         }
     }
     return withoutBlockedItems(items, filter);

@@ -133,8 +133,10 @@ public:
 
     // The items of one server's item-query answer, stamped with the server id,
     // without the items the parental filter blocks. FormatError when an entry
-    // is not an object.
-    static AggregatedItemList parseItems(const Json &response, const QString &serverId, const ParentalFilter &filter);
+    // is not an object. Each item is moved out of the answer into its record
+    // (its other members stay): copying the items cost as much again as
+    // labelling them.
+    static AggregatedItemList parseItems(Json &response, const QString &serverId, const ParentalFilter &filter);
     // The filter of the blocked-ratings setting now.
     std::shared_ptr<const ParentalFilter> parentalFilter() const;
 

@@ -363,10 +363,11 @@ QCoro::Task<Json> RowDataSource::getRecentlyReleasedItemsWithFallback(std::optio
 
 // ---- Parsing -------------------------------------------------------------------------------
 
-AggregatedItemList RowDataSource::parseItems(const Json &response, const QString &serverId) const
+AggregatedItemList RowDataSource::parseItems(Json &response, const QString &serverId) const
 {
     AggregatedItemList items;
-    const Json *list = jsonread::find(response, "Items");
+    const auto found = response.find("Items");
+    Json *list = found != response.end() ? &*found : nullptr;
     if (!list || list->is_null())
         return items;
     if (!list->is_array()) {
@@ -375,11 +376,11 @@ AggregatedItemList RowDataSource::parseItems(const Json &response, const QString
     }
     const std::shared_ptr<const ParentalFilter> filter = parentalFilter();
     items.reserve(list->size());
-    for (const Json &element : *list) {
+    for (Json &element : *list) {
         if (!element.is_object())
             continue;
         try {
-            AggregatedItem item(jsonread::idText(jsonread::find(element, "Id")).value_or(QString()), serverId, element);
+            AggregatedItem item = AggregatedItem::fromServer(serverId, std::move(element));
             // The fields the rows read: a value of the wrong kind skips the item here
             // instead of failing the row later.
             item.type();
@@ -396,7 +397,7 @@ AggregatedItemList RowDataSource::parseItems(const Json &response, const QString
     return items;
 }
 
-HomeRow RowDataSource::buildRow(QString id, const Json &response, HomeRowType rowType, const QString &serverId,
+HomeRow RowDataSource::buildRow(QString id, Json response, HomeRowType rowType, const QString &serverId,
                                 QString title) const
 {
     HomeRow row;
@@ -446,16 +447,16 @@ std::optional<ParsedStableId> RowDataSource::parseStableId(const QString &rowId)
 QCoro::Task<HomeRow> RowDataSource::loadResume(QString serverId, std::optional<int> startIndex)
 {
     const auto self = shared_from_this();
-    const Json answer = co_await getResumeItemsWithFallback(std::nullopt, QStringLiteral("Video"), std::nullopt, startIndex);
-    co_return buildRow(QStringLiteral("resume"), answer, HomeRowType::resume, serverId,
+    Json answer = co_await getResumeItemsWithFallback(std::nullopt, QStringLiteral("Video"), std::nullopt, startIndex);
+    co_return buildRow(QStringLiteral("resume"), std::move(answer), HomeRowType::resume, serverId,
                        currentAppLocalizations().continueWatching());
 }
 
 QCoro::Task<HomeRow> RowDataSource::loadResumeAudio(QString serverId)
 {
     const auto self = shared_from_this();
-    const Json answer = co_await getResumeItemsWithFallback(std::nullopt, QStringLiteral("Audio"), std::nullopt, std::nullopt);
-    co_return buildRow(QStringLiteral("resumeAudio"), answer, HomeRowType::resumeAudio, serverId,
+    Json answer = co_await getResumeItemsWithFallback(std::nullopt, QStringLiteral("Audio"), std::nullopt, std::nullopt);
+    co_return buildRow(QStringLiteral("resumeAudio"), std::move(answer), HomeRowType::resumeAudio, serverId,
                        currentAppLocalizations().continueListening());
 }
 
@@ -470,8 +471,8 @@ QCoro::Task<HomeRow> RowDataSource::loadNextUp(QString serverId, std::optional<i
     query.imageTypeLimit = 1;
     query.enableResumable = false;
     query.nextUpDateCutoff = nextUpDateCutoff(rows::setting(m_preferences.get(), D::nextUpMaxDays), m_clock->now());
-    const Json answer = co_await m_client->itemsApi().getNextUp(query);
-    co_return buildRow(QStringLiteral("nextUp"), answer, HomeRowType::nextUp, serverId,
+    Json answer = co_await m_client->itemsApi().getNextUp(query);
+    co_return buildRow(QStringLiteral("nextUp"), std::move(answer), HomeRowType::nextUp, serverId,
                        currentAppLocalizations().nextUp());
 }
 
@@ -480,7 +481,7 @@ QCoro::Task<HomeRow> RowDataSource::loadLatestMedia(QString libraryId, QString l
 {
     const auto self = shared_from_this();
     const int limit = isTvCollectionType(collectionType) ? 60 : kPageSize;
-    const Json answer = co_await getLatestItemsWithFallback(limit, libraryId);
+    Json answer = co_await getLatestItemsWithFallback(limit, libraryId);
     HomeRow row;
     row.id = QStringLiteral("latest_") + libraryId;
     row.title = currentAppLocalizations().latestLibraryName(libraryName);
@@ -499,7 +500,7 @@ QCoro::Task<HomeRow> RowDataSource::loadRecentlyReleased(QString libraryId, QStr
     const std::optional<QStringList> itemTypes = recentlyReleasedItemTypesFor(
         collectionType, [preferences] { return rows::setting(preferences, D::recentlyReleasedSeriesType); });
     const int limit = isTvCollectionType(collectionType) ? 60 : kPageSize;
-    const Json answer = co_await getRecentlyReleasedItemsWithFallback(itemTypes, limit, libraryId, itemTypes.has_value());
+    Json answer = co_await getRecentlyReleasedItemsWithFallback(itemTypes, limit, libraryId, itemTypes.has_value());
     HomeRow row;
     row.id = QStringLiteral("recently_released_") + libraryId;
     row.title = currentAppLocalizations().recentlyReleasedLibraryName(libraryName);
@@ -520,7 +521,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::loadLatestByType(QString serverId
     query.fields = RowFields::standard();
     query.enableImageTypes = RowFields::imageTypes();
     query.imageTypeLimit = 1;
-    const Json answer = co_await m_client->itemsApi().getLatestItems(query);
+    Json answer = co_await m_client->itemsApi().getLatestItems(query);
     AggregatedItemList items = parseItems(answer, serverId);
     if (shows)
         co_return normalizeLatestMediaItems(items, 20, QStringLiteral("tvshows"));
@@ -537,7 +538,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::loadRecentlyReleasedByType(QStrin
     query.limit = 20;
     query.recursive = true;
     query.imageTypeLimit = 1;
-    const Json answer = co_await m_client->itemsApi().getRecentlyReleasedItems(query);
+    Json answer = co_await m_client->itemsApi().getRecentlyReleasedItems(query);
     co_return parseItems(answer, serverId);
 }
 

@@ -218,8 +218,10 @@ public:
     QCoro::Task<Json> getRecentlyReleasedItemsWithFallback(std::optional<QStringList> includeItemTypes, int limit,
                                                            QString parentId, bool recursive);
 
-    AggregatedItemList parseItems(const Json &response, const QString &serverId) const;
-    HomeRow buildRow(QString id, const Json &response, HomeRowType rowType, const QString &serverId,
+    // The records of an answer's items; each item is moved out of the answer
+    // (its other members stay), as MultiServerRepository::parseItems does.
+    AggregatedItemList parseItems(Json &response, const QString &serverId) const;
+    HomeRow buildRow(QString id, Json response, HomeRowType rowType, const QString &serverId,
                      QString title) const;
 
     static bool wantsMusicFields(const std::optional<QStringList> &itemTypes, const std::optional<QString> &mediaTypes);

@@ -102,7 +102,7 @@ QCoro::Task<HomeRow> RowDataSource::loadLibraryTiles(QString serverId, HomeRowTy
             response["Items"] = std::move(kept);
     }
     const bool small = rowType == HomeRowType::libraryTilesSmall;
-    co_return buildRow(small ? QStringLiteral("libraryTilesSmall") : QStringLiteral("libraryTiles"), response, rowType,
+    co_return buildRow(small ? QStringLiteral("libraryTilesSmall") : QStringLiteral("libraryTiles"), std::move(response), rowType,
                        serverId, currentAppLocalizations().myMedia());
 }
 
@@ -175,7 +175,7 @@ QCoro::Task<HomeRow> RowDataSource::loadSortedItemsRow(QString rowId, QStringLis
 
     AggregatedItemList merged;
     qint64 total = 0;
-    for (const Json &answer : answers) {
+    for (Json &answer : answers) {
         AggregatedItemList items = parseItems(answer, serverId);
         merged.insert(merged.end(), items.begin(), items.end());
         total += rows::totalRecordCount(answer).value_or(0);
@@ -312,8 +312,8 @@ QCoro::Task<bool> RowDataSource::hasLiveTvChannels()
 QCoro::Task<HomeRow> RowDataSource::loadOnNow(QString serverId)
 {
     const auto self = shared_from_this();
-    const Json answer = co_await m_client->liveTvApi().getRecommendedPrograms(true, kPageSize);
-    co_return buildRow(QStringLiteral("liveTvOnNow"), answer, HomeRowType::liveTvOnNow, serverId,
+    Json answer = co_await m_client->liveTvApi().getRecommendedPrograms(true, kPageSize);
+    co_return buildRow(QStringLiteral("liveTvOnNow"), std::move(answer), HomeRowType::liveTvOnNow, serverId,
                        currentAppLocalizations().onNow());
 }
 
@@ -324,8 +324,8 @@ QCoro::Task<HomeRow> RowDataSource::loadActiveRecordings(QString serverId)
     query.fields = QStringLiteral("ImageTags,Overview");
     query.enableImages = true;
     query.isInProgress = true;
-    const Json answer = co_await m_client->liveTvApi().getRecordings(kPageSize, query);
-    co_return buildRow(QStringLiteral("activeRecordings"), answer, HomeRowType::activeRecordings, serverId,
+    Json answer = co_await m_client->liveTvApi().getRecordings(kPageSize, query);
+    co_return buildRow(QStringLiteral("activeRecordings"), std::move(answer), HomeRowType::activeRecordings, serverId,
                        currentAppLocalizations().activeRecordings());
 }
 
@@ -338,7 +338,7 @@ QCoro::Task<HomeRow> RowDataSource::loadFavoritesChannels(QString serverId)
     // The server picks the favourites; the check below keeps a server that
     // ignores the filter from filling the row with every channel.
     query.isFavorite = true;
-    const Json answer = co_await m_client->liveTvApi().getChannels(query);
+    Json answer = co_await m_client->liveTvApi().getChannels(query);
     AggregatedItemList favourites;
     for (AggregatedItem &item : parseItems(answer, serverId)) {
         if (jsonread::isTrue(jsonread::path(item.rawData(), "UserData", "IsFavorite")))
@@ -394,8 +394,8 @@ QCoro::Task<HomeRow> RowDataSource::loadLibraryCollections(QString libraryId, QS
     request.includeItemTypes = QStringList{QStringLiteral("BoxSet")};
     request.sortBy = QStringLiteral("SortName");
     request.sortOrder = QStringLiteral("Ascending");
-    const Json answer = co_await getItemsWithFallback(request);
-    co_return buildRow(QStringLiteral("collections_") + libraryId, answer, HomeRowType::latestMedia, serverId,
+    Json answer = co_await getItemsWithFallback(request);
+    co_return buildRow(QStringLiteral("collections_") + libraryId, std::move(answer), HomeRowType::latestMedia, serverId,
                        currentAppLocalizations().collections());
 }
 
@@ -410,8 +410,8 @@ QCoro::Task<HomeRow> RowDataSource::loadLibraryFavorites(QString libraryId, QStr
     request.sortOrder = sortOrder;
     request.includeItemTypes = itemTypes;
     const Json first = co_await getItemsWithFallback(request);
-    const Json answer = co_await bookFallback(request, first, itemTypes);
-    co_return buildRow(QStringLiteral("favorites_") + libraryId, answer, HomeRowType::latestMedia, serverId,
+    Json answer = co_await bookFallback(request, first, itemTypes);
+    co_return buildRow(QStringLiteral("favorites_") + libraryId, std::move(answer), HomeRowType::latestMedia, serverId,
                        currentAppLocalizations().favorites());
 }
 
@@ -425,8 +425,8 @@ QCoro::Task<HomeRow> RowDataSource::loadLibraryLastPlayed(QString libraryId, QSt
     request.sortOrder = QStringLiteral("Descending");
     request.includeItemTypes = itemTypes;
     const Json first = co_await getItemsWithFallback(request);
-    const Json answer = co_await bookFallback(request, first, itemTypes);
-    co_return buildRow(QStringLiteral("lastPlayed_") + libraryId, answer, HomeRowType::latestMedia, serverId,
+    Json answer = co_await bookFallback(request, first, itemTypes);
+    co_return buildRow(QStringLiteral("lastPlayed_") + libraryId, std::move(answer), HomeRowType::latestMedia, serverId,
                        currentAppLocalizations().lastPlayed());
 }
 
@@ -455,7 +455,7 @@ QCoro::Task<HomeRow> RowDataSource::loadLibraryItemsByType(QString libraryId, QS
         const Json first = co_await getItemsWithFallback(request);
         answer = co_await bookFallback(request, first, itemTypes);
     }
-    co_return buildRow(rowId, answer, HomeRowType::latestMedia, serverId, title);
+    co_return buildRow(rowId, std::move(answer), HomeRowType::latestMedia, serverId, title);
 }
 
 QCoro::Task<HomeRow> RowDataSource::loadBookAuthors(QString libraryId, QString serverId)
@@ -475,7 +475,7 @@ QCoro::Task<HomeRow> RowDataSource::loadBookAuthors(QString libraryId, QString s
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RowDataSource] authors row left empty:" << error.what();
     }
-    co_return buildRow(QStringLiteral("bookAuthors_") + libraryId, answer, HomeRowType::audioArtists, serverId,
+    co_return buildRow(QStringLiteral("bookAuthors_") + libraryId, std::move(answer), HomeRowType::audioArtists, serverId,
                        currentAppLocalizations().authors());
 }
 
@@ -490,7 +490,7 @@ QCoro::Task<HomeRow> RowDataSource::loadBookResume(QString libraryId, QString se
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RowDataSource] books in progress: resume query failed:" << error.what();
     }
-    HomeRow row = buildRow(rowId, resume, HomeRowType::resume, serverId, title);
+    HomeRow row = buildRow(rowId, std::move(resume), HomeRowType::resume, serverId, title);
     if (!row.items.empty())
         co_return row;
 
@@ -501,8 +501,8 @@ QCoro::Task<HomeRow> RowDataSource::loadBookResume(QString libraryId, QString se
     request.sortBy = QStringLiteral("DatePlayed");
     request.sortOrder = QStringLiteral("Descending");
     try {
-        const Json answer = co_await getItemsWithFallback(request);
-        row = buildRow(rowId, answer, HomeRowType::resume, serverId, title);
+        Json answer = co_await getItemsWithFallback(request);
+        row = buildRow(rowId, std::move(answer), HomeRowType::resume, serverId, title);
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RowDataSource] books in progress: resumable query failed:" << error.what();
     }

@@ -135,8 +135,8 @@ QCoro::Task<HomeRow> RowDataSource::loadGenres(QString serverId, QStringList ite
     query.fields = QStringLiteral("ItemCounts,PrimaryImageAspectRatio");
     query.includeItemTypes = types;
     const Json response = co_await getGenresWithRetry(query, true);
-    const Json enriched = co_await enrichGenreResponse(response, types);
-    HomeRow row = buildRow(QStringLiteral("genres"), enriched, HomeRowType::genres, serverId, title);
+    Json enriched = co_await enrichGenreResponse(response, types);
+    HomeRow row = buildRow(QStringLiteral("genres"), std::move(enriched), HomeRowType::genres, serverId, title);
     row.totalCount = row.items.size() >= std::size_t(kPageSize) ? kPagingCap : qint64(row.items.size());
     co_return row;
 }
@@ -255,7 +255,7 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int s
             co_return unchanged;
         if (id.startsWith(QLatin1String("latest_"))) {
             const int limit = s + kPageSize;
-            const Json answer = co_await getLatestItemsWithFallback(limit, id.mid(7));
+            Json answer = co_await getLatestItemsWithFallback(limit, id.mid(7));
             AggregatedItemList items = normalizeLatestMediaItems(parseItems(answer, serverId), limit);
             const qint64 total = items.size() > row.items.size() ? kPagingCap : qint64(items.size());
             co_return Page{std::move(items), total};
@@ -355,7 +355,7 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int s
             query.includeItemTypes = normalized;
             query.userId = m_client->userId();
             const Json page = co_await getGenresWithRetry(query, false);
-            const Json enriched = co_await enrichGenreResponse(page, normalized);
+            Json enriched = co_await enrichGenreResponse(page, normalized);
             AggregatedItemList items = row.items;
             for (AggregatedItem &item : parseItems(enriched, serverId))
                 items.push_back(std::move(item));

@@ -246,9 +246,9 @@ QCoro::Task<AggregatedItemList> RowDataSource::searchVisibleLibraryItems(QString
 {
     const auto self = shared_from_this();
     const std::optional<QStringList> libraryIds = co_await visibleLibraryIds(itemTypes);
-    const std::vector<Json> answers = co_await searchLibraries(libraryIds, std::move(fetch));
+    std::vector<Json> answers = co_await searchLibraries(libraryIds, std::move(fetch));
     AggregatedItemList items;
-    for (const Json &answer : answers) {
+    for (Json &answer : answers) {
         AggregatedItemList parsed = parseItems(answer, serverId);
         items.insert(items.end(), parsed.begin(), parsed.end());
     }
@@ -598,7 +598,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::sinceYouWatchedRecommendations(Ag
     const auto mode = rows::setting(m_preferences.get(), D::sinceYouWatchedSource);
     if (mode == pref::SinceYouWatchedSource::server) {
         try {
-            const Json answer =
+            Json answer =
                 co_await m_client->itemsApi().getSimilarItems(source.id(), kRecommendationLimit, QStringLiteral("velkora"));
             co_return filterServerRecommendations(parseItems(answer, serverId), source);
         } catch (const std::exception &error) {
@@ -613,7 +613,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::sinceYouWatchedRecommendations(Ag
     }
     if (m_pluginSimilarItems) {
         try {
-            const std::optional<Json> answer = co_await m_pluginSimilarItems(source.id(), kRecommendationLimit);
+            std::optional<Json> answer = co_await m_pluginSimilarItems(source.id(), kRecommendationLimit);
             if (answer) {
                 AggregatedItemList fromPlugin = filterServerRecommendations(parseItems(*answer, serverId), source);
                 if (!fromPlugin.empty())
@@ -656,7 +656,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::collapseSourcesToSeries(Aggregate
         ItemsQuery query;
         query.ids = seriesIds;
         query.fields = RowFields::standard() + QStringLiteral(",Tags,People");
-        const Json answer = co_await m_client->itemsApi().getItems(std::move(query));
+        Json answer = co_await m_client->itemsApi().getItems(std::move(query));
         for (const AggregatedItem &series : parseItems(answer, serverId))
             seriesById.insert(series.id(), series);
     } catch (const std::exception &error) {
@@ -755,7 +755,7 @@ QCoro::Task<HomeRow> RowDataSource::loadRewatchRow(QString serverId)
                 ItemsQuery query;
                 query.ids = seriesIds;
                 query.fields = RowFields::standard() + QStringLiteral(",UserData");
-                const Json answer = co_await m_client->itemsApi().getItems(std::move(query));
+                Json answer = co_await m_client->itemsApi().getItems(std::move(query));
                 const AggregatedItemList series = parseItems(answer, serverId);
                 std::vector<QCoro::Task<bool>> checks;
                 for (const AggregatedItem &one : series)
@@ -892,7 +892,7 @@ QCoro::Task<AggregatedItem> RowDataSource::firstEpisodeOrSelf(AggregatedItem ite
     request.sortBy = QStringLiteral("SortName,ProductionYear");
     request.sortOrder = QStringLiteral("Ascending");
     try {
-        const Json answer = co_await getItemsWithFallback(std::move(request));
+        Json answer = co_await getItemsWithFallback(std::move(request));
         AggregatedItemList episodes = parseItems(answer, serverId);
         if (!episodes.empty())
             co_return copyOf(episodes.front());

@@ -219,8 +219,8 @@ QCoro::Task<HomeRow> RowDataSource::loadGenreRow(QString serverId, QString genre
     request.excludeItemTypes = QStringList{QStringLiteral("Episode")};
     request.sortBy = sortBy;
     request.sortOrder = sortOrder;
-    const Json answer = co_await getItemsWithFallback(request);
-    co_return buildRow(rowId, answer, HomeRowType::genres, serverId, title);
+    Json answer = co_await getItemsWithFallback(request);
+    co_return buildRow(rowId, std::move(answer), HomeRowType::genres, serverId, title);
 }
 
 QCoro::Task<HomeRow> RowDataSource::loadPlaylistRow(QString serverId, QString playlistId, QString rowId,
@@ -241,7 +241,7 @@ QCoro::Task<HomeRow> RowDataSource::loadPlaylistRow(QString serverId, QString pl
         request.sortOrder = sortOrder;
         answer = co_await getItemsWithFallback(request);
     }
-    HomeRow row = buildRow(rowId, answer, HomeRowType::playlists, serverId, title);
+    HomeRow row = buildRow(rowId, std::move(answer), HomeRowType::playlists, serverId, title);
     row.items = showEpisodes ? capSectionItems(std::move(row.items)) : collapseEpisodesToSeries(row.items, serverId);
     row.totalCount = qint64(row.items.size());
     co_return row;
@@ -262,7 +262,7 @@ QCoro::Task<HomeRow> RowDataSource::loadCollectionRow(QString serverId, QString 
         request.limit = 500;
         request.recursive = true;
         request.startIndex = 0;
-        const Json answer = co_await getItemsWithFallback(request);
+        Json answer = co_await getItemsWithFallback(request);
         AggregatedItemList items = parseItems(answer, serverId);
         QHash<QString, qsizetype> position;
         for (qsizetype i = 0; i < order->size(); ++i)
@@ -286,8 +286,8 @@ QCoro::Task<HomeRow> RowDataSource::loadCollectionRow(QString serverId, QString 
     if (!useCustomOrder)
         request.sortBy = sortBy;
     request.sortOrder = sortOrder;
-    const Json answer = co_await getItemsWithFallback(request);
-    HomeRow row = buildRow(rowId, answer, HomeRowType::collections, serverId, title);
+    Json answer = co_await getItemsWithFallback(request);
+    HomeRow row = buildRow(rowId, std::move(answer), HomeRowType::collections, serverId, title);
     if (!showEpisodes)
         co_return row;
     row.items = co_await expandSeriesItems(std::move(row.items), serverId);
