@@ -20,6 +20,7 @@
 #include <QAbstractItemModelTester>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QFontMetricsF>
@@ -275,6 +276,31 @@ private slots:
 
     // ---- a settings page driven by keys ------------------------------------
 
+    // A category page that shows only after its first tries to place the
+    // focus (a slow machine still bringing it in) gives its first row the
+    // focus once it shows.
+    void aCategoryPageShownLateTakesItsFirstFocus()
+    {
+        openPreferences();
+        QVERIFY(showScene({1280, 800}));
+        QTRY_VERIFY(m_view->isActive());
+        QQmlComponent component(m_view->engine());
+        component.setData("import QtQuick\nimport TarvoTV\n"
+                          "SettingsCategoryPage { visible: false; width: 600; height: 400; focus: true\n"
+                          "  SwitchPreferenceTile { objectName: \"lateFirstRow\"; key: \"hardware_decoding\"; title: \"Hardware decoding\" } }",
+                          QUrl(QStringLiteral("late_page.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *page = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY(page);
+        page->setParentItem(m_view->rootObject());
+        QObject *placement = page->findChild<QObject *>(QStringLiteral("firstFocusPlacement"));
+        QVERIFY(placement);
+        // Hidden through ten tries, more than a frame's time each.
+        QTRY_VERIFY(placement->property("attempt").toInt() >= 10);
+        page->setVisible(true);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("lateFirstRow"));
+    }
     void aSettingsPageIsOperatedWithKeysOnly()
     {
         openPreferences();

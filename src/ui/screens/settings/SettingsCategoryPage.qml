@@ -47,7 +47,12 @@ CleanSettingsTypography {
 
     SettingsCategoryModel { id: categoryModel }
 
+    // Tries each frame's time until the page shows with a row to focus, for
+    // up to three seconds: on a slow machine the page can still be on its
+    // way in after ten tries, and the focus then stayed on the bar's back
+    // button.
     Timer {
+        objectName: "firstFocusPlacement"
         property int attempt: 0
         interval: 16
         running: true
@@ -57,7 +62,7 @@ CleanSettingsTypography {
                 target.forceActiveFocus()
                 return
             }
-            if (++attempt < 10)
+            if (++attempt < 190)
                 restart()
         }
     }
