@@ -71,7 +71,9 @@ QStringList ffmpegArguments(const DemoClip &clip, const QString &srt, const QStr
             QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("1:a"),
             QStringLiteral("-map"), QStringLiteral("2:a"), QStringLiteral("-map"), QStringLiteral("3:s"),
             QStringLiteral("-map_metadata"), QStringLiteral("4"), QStringLiteral("-map_chapters"), QStringLiteral("4"),
-            QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("veryfast"),
+            // superfast: 6.0 s of one processor a minute of this picture against
+            // veryfast's 9.9 s, in files twice the size (about 12 MB a minute).
+            QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("superfast"),
             QStringLiteral("-crf"), QStringLiteral("28"), QStringLiteral("-g"), QStringLiteral("50"),
             QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
             QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("96k"),
