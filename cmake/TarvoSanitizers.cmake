@@ -32,6 +32,13 @@ if(TARVO_SANITIZE)
   # stack; x86-64 loads and stores need no alignment.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize=null,alignment,pointer-overflow
                       -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  # Stack use after return is not looked for (detect_stack_use_after_return=0
+  # below and in tarvo_sanitizer_options.cpp), yet by default functions are
+  # compiled to ask at run time whether to take their frame from the fake
+  # stack. Without that code a test batch compiled 3-4 % faster (tests_rows
+  # 40.5 -> 39.2 and 43.3 -> 41.2 s, pairs on one processor each); the
+  # libraries' batches measured came out the same.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:--param=asan-use-after-return=0>)
   add_link_options(-fsanitize=address,undefined)
   # Executables are linked at a fixed address (the code stays position
   # independent, as Qt asks). The checks' static data holds pointers, and a
