@@ -275,9 +275,33 @@ inline QObject *popupHolding(QQuickWindow *window, QQuickItem *item)
     return nullptr;
 }
 
+// Waits until `place` holds still and `ready` is true: the place is the same
+// across two drawn frames (a layout's move shows in the next frame, and
+// frames may come only each 50 ms, so two looks a few milliseconds apart
+// prove nothing), or for 400 ms while no frame comes. False after `ms`.
+inline bool waitUntilHeldStill(QQuickWindow *window, const std::function<QPoint()> &place,
+                               const std::function<bool()> &ready, int ms = 5000)
+{
+    FrameCounter frames(window);
+    QPoint last(-1, -1);
+    int framesAtLast = 0;
+    QElapsedTimer since;
+    since.start();
+    return QTest::qWaitFor([&] {
+        const QPoint at = place();
+        if (at != last) {
+            last = at;
+            framesAtLast = frames.count();
+            since.restart();
+            return false;
+        }
+        return ready() && (frames.count() - framesAtLast >= 2 || since.elapsed() >= 400);
+    }, ms);
+}
+
 // Taps the middle of `item`, a row of a popup, once the popup has opened and
-// laid its rows out: the row holds still inside the popup's frame from one
-// look to the next. False (nothing tapped) when it never does within 5 s.
+// laid its rows out: the row holds still inside the popup's frame
+// (waitUntilHeldStill). False (nothing tapped) when it never does within 5 s.
 inline bool tapPopupRowWhenStill(QQuickWindow *window, QQuickItem *item)
 {
     QObject *popup = popupHolding(window, item);
@@ -288,15 +312,11 @@ inline bool tapPopupRowWhenStill(QQuickWindow *window, QQuickItem *item)
         return false;
     }
     const auto centre = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
-    QPoint last(-1, -1);
-    if (!QTest::qWaitFor([&] {
-            const QPoint at = centre();
-            const bool still = at == last;
-            last = at;
-            return still && popup->property("opened").toBool()
-                   && frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())).contains(at);
-        }, 5000)) {
-        qWarning() << "the popup's row never held still:" << last;
+    if (!waitUntilHeldStill(window, centre, [&] {
+            return popup->property("opened").toBool()
+                   && frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height())).contains(centre());
+        })) {
+        qWarning() << "the popup's row never held still:" << centre();
         return false;
     }
     QTest::mouseClick(window, Qt::LeftButton, {}, centre());

@@ -111,7 +111,7 @@ private slots:
         for (const char *entry : {"achievementsUnlockToastsTile", "achievementsShowcase", "achievementsActivityEntry",
                                   "achievementsFriendsEntry", "achievementsLeaderboardEntry", "achievementsStatsEntry",
                                   "achievementsRecapEntry", "achievementsLoadoutEntry", "achievementsAppearanceEntry"})
-            QVERIFY2(named(QString::fromLatin1(entry)), entry);
+            QTRY_VERIFY2_WITH_TIMEOUT(named(QString::fromLatin1(entry)), entry, 5000);
         // Arrow keys stay on the page.
         for (int i = 0; i < 3; ++i)
             press(tv() ? Qt::Key_Left : Qt::Key_Right);
@@ -128,8 +128,9 @@ private slots:
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsBadgesScreen")), 5000);
         // Categories by name, the one without as "Other"; all closed.
+        // The list lays its later rows out in a later frame.
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsCategory_Night")), 5000);
-        QVERIFY(named(QStringLiteral("achievementsCategory_Other")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsCategory_Other")), 5000);
         QCOMPARE(text(QStringLiteral("achievementsCategory_Night"), "subtitle"), QStringLiteral("1 of 2 badges"));
         QVERIFY(!named(QStringLiteral("achievementsBadge_explorer")));
         QTRY_VERIFY_WITH_TIMEOUT(focused().startsWith(QLatin1String("achievements")), 5000);

@@ -9,6 +9,8 @@
 
 #include "app/tarvo_application.h"
 #include "design/theme_tokens.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "application_start.h"
 #include "frame_counter.h"
 #include "preference/home_section_config.h"
@@ -517,9 +519,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("imdb_imdbTop250Movies"), 5000);
         QTest::qWait(300);
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(test::findVisibleText(m_window->contentItem(),
-                                                       QStringLiteral("Failed to fetch IMDb Top 250 Movies from Quorvane: Server returned no items."), true),
-                                 10000);
+        // What the window shows when the failure's text is not there.
+        const auto chartState = [&] {
+            const SnackBarQueue &snacks = m_app->registry().get<ChromeSystem>()->snackBars();
+            int asks = 0;
+            for (const FakeRequest &request : m_server->http().requests())
+                asks += request.path.endsWith(QLatin1String("/Velkora/CustomRows/Items")) ? 1 : 0;
+            return QStringLiteral("focused %1; snack bar %2 \"%3\", %4 waiting; chart asks %5; popups open: %6")
+                .arg(focusedName(), snacks.showing() ? QStringLiteral("showing") : QStringLiteral("hidden"), snacks.text())
+                .arg(snacks.pending())
+                .arg(asks)
+                .arg(openPopups().join(QStringLiteral(", ")));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(test::findVisibleText(m_window->contentItem(),
+                                                        QStringLiteral("Failed to fetch IMDb Top 250 Movies from Quorvane: Server returned no items."), true),
+                                  qPrintable(chartState()), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!preferences->get(UserPreferences::imdbTop250MoviesEnabled), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("imdb_imdbTop250Movies"), 5000);
         shot(QStringLiteral("imdb_failed"));

@@ -321,13 +321,7 @@ private slots:
         const auto centre = [moveDown] {
             return moveDown->mapToScene(QPointF(moveDown->width() / 2, moveDown->height() / 2)).toPoint();
         };
-        QPoint last(-1, -1);
-        QVERIFY(QTest::qWaitFor([&] {
-            const QPoint at = centre();
-            const bool still = at == last;
-            last = at;
-            return still && menuOpened();
-        }, 5000));
+        QVERIFY(waitUntilHeldStill(m_window, centre, menuOpened));
         QTest::mouseClick(m_window, Qt::LeftButton, {}, centre());
         const auto posted = [this](const QString &path) {
             for (const auto &[at, body] : m_admin->syncPlayLog())
