@@ -10,6 +10,8 @@
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
 
+#include <memory>
+
 #include "quick_items.h"
 #include "test_registry.h"
 
@@ -33,6 +35,28 @@ QString framedImageFile(const QTemporaryDir &dir)
             image.setPixelColor(x, y, Qt::red);
     const QString path = dir.filePath(QStringLiteral("framed.png"));
     return image.save(path) ? QUrl::fromLocalFile(path).toString() : QString();
+}
+
+// A 200 x 200 window on lime holding an uncached, hidden Image ('picture') of
+// `source` and a RoundedArtwork ('rounded') drawing it with `properties`, as
+// ArtworkImage holds them. Null, with the reason in `error`, when it cannot be made.
+std::unique_ptr<QObject> roundedScene(QQmlEngine &engine, const QString &source, const QByteArray &properties,
+                                      QString &error)
+{
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport TarvoTV\n"
+                      "Window { width: 200; height: 200; visible: true; color: 'lime'\n"
+                      "  Image { id: picture; objectName: 'picture'; width: 200; height: 200; cache: false;"
+                      "          asynchronous: false; opacity: 0; source: '" + source.toUtf8() + "' }\n"
+                      "  RoundedArtwork { objectName: 'rounded'; width: 200; height: 200; " + properties
+                          + "; source: picture }\n"
+                      "}",
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    if (!root)
+        error = component.errorString();
+    return root;
 }
 
 } // namespace
@@ -61,20 +85,9 @@ private slots:
         QVERIFY(!red.isEmpty() && !blue.isEmpty());
 
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        // As ArtworkImage holds it: an uncached Image drawn only through the
-        // rounded item.
-        component.setData("import QtQuick\nimport TarvoTV\n"
-                          "Window { width: 200; height: 200; visible: true; color: 'lime'\n"
-                          "  Image { id: picture; objectName: 'picture'; width: 200; height: 200; cache: false;"
-                          "          asynchronous: false; opacity: 0; source: '" + red.toUtf8() + "' }\n"
-                          "  RoundedArtwork { objectName: 'rounded'; width: 200; height: 200; radius: 8;"
-                          "                   source: picture }\n"
-                          "}",
-                          QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        QString error;
+        const std::unique_ptr<QObject> root = roundedScene(engine, red, "radius: 8", error);
+        QVERIFY2(root, qPrintable(error));
         auto *window = qobject_cast<QQuickWindow *>(root.get());
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -126,18 +139,11 @@ private slots:
         const QString framed = framedImageFile(dir);
         QVERIFY(!framed.isEmpty());
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport TarvoTV\n"
-                          "Window { width: 200; height: 200; visible: true; color: 'lime'\n"
-                          "  Image { id: picture; width: 200; height: 200; cache: false;"
-                          "          asynchronous: false; opacity: 0; source: '" + framed.toUtf8() + "' }\n"
-                          "  RoundedArtwork { width: 200; height: 200; radius: 20; zoom: " + QByteArray::number(zoom)
-                              + "; cutCorners: " + (cut ? "true" : "false") + "; source: picture }\n"
-                          "}",
-                          QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        QString error;
+        const QByteArray shape =
+            "radius: 20; zoom: " + QByteArray::number(zoom) + "; cutCorners: " + (cut ? "true" : "false");
+        const std::unique_ptr<QObject> root = roundedScene(engine, framed, shape, error);
+        QVERIFY2(root, qPrintable(error));
         auto *window = qobject_cast<QQuickWindow *>(root.get());
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -175,18 +181,9 @@ private slots:
         const QString framed = framedImageFile(dir);
         QVERIFY(!framed.isEmpty());
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport TarvoTV\n"
-                          "Window { width: 200; height: 200; visible: true; color: 'lime'\n"
-                          "  Image { id: picture; width: 200; height: 200; cache: false;"
-                          "          asynchronous: false; opacity: 0; source: '" + framed.toUtf8() + "' }\n"
-                          "  RoundedArtwork { objectName: 'rounded'; width: 200; height: 200; radius: 20;"
-                          "                   source: picture }\n"
-                          "}",
-                          QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        QString error;
+        const std::unique_ptr<QObject> root = roundedScene(engine, framed, "radius: 20", error);
+        QVERIFY2(root, qPrintable(error));
         auto *window = qobject_cast<QQuickWindow *>(root.get());
         QVERIFY(window);
         QVERIFY(QTest::qWaitForWindowExposed(window));
