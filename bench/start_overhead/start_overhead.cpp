@@ -1,5 +1,7 @@
 // The cost of starting an item through the playback core: playItems to its
-// end (the item ready on an engine that is ready at once, the start reported)
+// end and the start report's delivery (the item ready on an engine that is
+// ready at once; the report goes out through the manager's report outbox,
+// after playItems has ended)
 // through the playback manager with the real Jellyfin stream resolver and
 // session reporter, next to a bare QNetworkAccessManager loop that sends the
 // same playback-information POST and start report, one after the other, and
@@ -15,6 +17,7 @@
 #include "di/adapters/stream_plugins.h"
 #include <async_support/clock.h>
 #include "playback_core/playback_manager.h"
+#include "playback_core/playback_reports.h"
 
 #include <fakes/fake_media_server.h>
 #include <fakes/fake_player_backend.h>
@@ -53,7 +56,8 @@ constexpr int kStartTimeoutMs = 30000;
 
 using Target = tarvo::bench::DemoServer;
 
-// Runs the loop until the flag is set; a start that never ends is fatal.
+// Runs the loop until the flag is set (the loop may be left for other
+// events on the way); a start that never ends is fatal.
 void waitFor(QEventLoop &loop, const bool &done, const char *what)
 {
     if (done)
@@ -62,7 +66,8 @@ void waitFor(QEventLoop &loop, const bool &done, const char *what)
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
     guard.start(kStartTimeoutMs);
-    loop.exec();
+    while (!done && guard.isActive())
+        loop.exec();
     if (!done) {
         std::printf("%s did not end within %d s\n", what, kStartTimeoutMs / 1000);
         std::fflush(stdout);
@@ -99,23 +104,43 @@ public:
         m_manager.setBackend(m_backend);
         auto [resolver, reporter] = tarvo::createServerPlaybackPair(m_client);
         m_manager.setStreamResolver(resolver, reporter);
+        QObject::connect(&m_manager.reportOutbox(), &tarvo::PlaybackReportOutbox::attempted, &m_manager,
+                         [this](tarvo::PlaybackReport::Kind kind, bool delivered) {
+                             if (kind != tarvo::PlaybackReport::Kind::start)
+                                 return;
+                             m_reported = delivered;
+                             m_reportTried = true;
+                             if (m_loop)
+                                 m_loop->quit();
+                         });
         nlohmann::json raw = {{"Id", target.movieId.toStdString()}, {"ServerId", target.serverId.toStdString()},
                               {"Type", "Movie"}, {"MediaType", "Video"}};
         m_item = tarvo::QueueEntry::item(target.movieId, target.serverId,
                                          std::make_shared<const nlohmann::json>(std::move(raw)));
     }
 
-    // Nanoseconds from playItems to its end.
+    // Nanoseconds from playItems to its end and the start report's
+    // delivery, whichever comes later (the bare side's report is answered
+    // before its start ends, too).
     qint64 start()
     {
         QEventLoop loop;
         bool done = false;
+        m_reportTried = false;
+        m_reported = false;
+        m_loop = &loop;
         QElapsedTimer timer;
         timer.start();
         QList<tarvo::QueueEntry> items{m_item};
         auto task = playOnce(&m_manager, std::move(items), &loop, &done);
         waitFor(loop, done, "a start through the playback core");
+        waitFor(loop, m_reportTried, "the start report");
         const qint64 ns = timer.nsecsElapsed();
+        m_loop = nullptr;
+        if (!m_reported) {
+            std::printf("the core's start report was not delivered\n");
+            std::_Exit(1);
+        }
         if (m_manager.bringupState().phase != tarvo::PlaybackBringupPhase::ready) {
             std::printf("the core's start failed: %s\n", qPrintable(m_manager.bringupState().message));
             std::_Exit(1);
@@ -137,6 +162,9 @@ private:
     std::shared_ptr<tarvo::test::FakePlayerBackend> m_backend;
     std::shared_ptr<tarvo::MediaServerClient> m_client;
     tarvo::QueueEntry m_item;
+    QEventLoop *m_loop = nullptr;
+    bool m_reportTried = false;
+    bool m_reported = false;
 };
 
 // ---- bare QNetworkAccessManager ----
