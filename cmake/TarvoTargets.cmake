@@ -298,7 +298,7 @@ function(tarvo_test_program program)
 endfunction()
 
 # tarvo_add_test(<name> [PROGRAM <program> CLASS <TestClass> [FUNCTIONS ...]] SOURCES ... [LIBS ...]
-#                [GUI] [XVFB] [KEYCHAIN] [TIMEOUT s])
+#                [GUI] [XVFB] [KEYCHAIN] [TIMEOUT s] [SCALE share])
 # One ctest entry. With PROGRAM, the sources and libraries join that test
 # program (see tarvo_test_program) and the entry runs its class CLASS (only
 # the test functions FUNCTIONS when given);
@@ -307,7 +307,7 @@ endfunction()
 # runs inside a private session bus with an unlocked keyring. Every entry has
 # its own XDG folders (and documents folder) below test-home/<name>.
 function(tarvo_add_test name)
-  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN" "TIMEOUT;PROGRAM;CLASS" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN" "TIMEOUT;PROGRAM;CLASS;SCALE" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   if(ARG_PROGRAM)
     if(NOT ARG_CLASS)
       message(FATAL_ERROR "tarvo_add_test(${name}): PROGRAM needs the CLASS the entry runs")
@@ -367,9 +367,12 @@ function(tarvo_add_test name)
   # window's own size): the software rasteriser filling 1920 x 1080 frames
   # took 45-73 % of their processor time. An entry whose checks read the
   # window's pixels at item places is named in TARVO_TESTS_FULL_SCALE
-  # (tests/CMakeLists.txt); with-xvfb.sh draws at full size when shots are asked.
-  if(end_to_end AND NOT name IN_LIST TARVO_TESTS_FULL_SCALE)
-    list(APPEND env "TARVO_TEST_HALF_SCALE=1")
+  # (tests/CMakeLists.txt); SCALE gives an entry on a display another share;
+  # with-xvfb.sh draws at full size when shots are asked.
+  if(ARG_SCALE)
+    list(APPEND env "TARVO_TEST_SCALE=${ARG_SCALE}")
+  elseif(end_to_end AND NOT name IN_LIST TARVO_TESTS_FULL_SCALE)
+    list(APPEND env "TARVO_TEST_SCALE=0.5")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   # The documents folder as well, where the offline database is kept.

@@ -28,14 +28,9 @@ if [ -z "$display" ]; then
   echo "with-xvfb: the virtual display named no number" >&2
   exit 1
 fi
-# An entry drawing at half its pixels (TARVO_TEST_HALF_SCALE, tarvo_add_test),
-# or at the share TARVO_TEST_SCALE names, draws at full size while a variable
-# asks it for shots of its screens.
-if ! env | grep -qE '^TARVO_([A-Z0-9_]*_)?SHOTS=.'; then
-  if [ -n "${TARVO_TEST_SCALE:-}" ]; then
-    export QT_SCALE_FACTOR="$TARVO_TEST_SCALE"
-  elif [ "${TARVO_TEST_HALF_SCALE:-}" = 1 ]; then
-    export QT_SCALE_FACTOR=0.5
-  fi
+# An entry drawing at a share of its pixels (TARVO_TEST_SCALE, tarvo_add_test)
+# draws at full size while a variable asks it for shots of its screens.
+if [ -n "${TARVO_TEST_SCALE:-}" ] && ! env | grep -qE '^TARVO_([A-Z0-9_]*_)?SHOTS=.'; then
+  export QT_SCALE_FACTOR="$TARVO_TEST_SCALE"
 fi
 DISPLAY=":$display" "$@"
