@@ -298,7 +298,7 @@ function(tarvo_test_program program)
 endfunction()
 
 # tarvo_add_test(<name> [PROGRAM <program> CLASS <TestClass> [FUNCTIONS ...]] SOURCES ... [LIBS ...]
-#                [GUI] [XVFB] [KEYCHAIN] [TIMEOUT s] [SCALE share])
+#                [GUI] [XVFB] [KEYCHAIN] [TIMEOUT s] [SCALE share] [CPU percent])
 # One ctest entry. With PROGRAM, the sources and libraries join that test
 # program (see tarvo_test_program) and the entry runs its class CLASS (only
 # the test functions FUNCTIONS when given);
@@ -307,7 +307,7 @@ endfunction()
 # runs inside a private session bus with an unlocked keyring. Every entry has
 # its own XDG folders (and documents folder) below test-home/<name>.
 function(tarvo_add_test name)
-  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN" "TIMEOUT;PROGRAM;CLASS;SCALE" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XVFB;KEYCHAIN" "TIMEOUT;PROGRAM;CLASS;SCALE;CPU" "SOURCES;LIBS;FUNCTIONS" ${ARGN})
   if(ARG_PROGRAM)
     if(NOT ARG_CLASS)
       message(FATAL_ERROR "tarvo_add_test(${name}): PROGRAM needs the CLASS the entry runs")
@@ -391,4 +391,26 @@ function(tarvo_add_test name)
   elseif(ARG_XVFB)
     set_tests_properties(${name} PROPERTIES COST 60)
   endif()
+  # How much of one processor the entry keeps busy, in percent: scripts/test.sh
+  # gives ctest a hundred "processor" slots per build job, and an entry starts
+  # when its share is free (ctest leaves this out without a resource file). The
+  # end-to-end entries spend about two thirds of their time waiting on their
+  # screens' motion, timers and servers: at a fixed number at once, the
+  # processors idled a third of the suite's run on two of them (the locale
+  # walks, a quarter of a processor each, started first and ran four at a
+  # time). The shares are the entries' processor time over their run time,
+  # measured under the sanitizers on two processors: locale walks 0.23 (their
+  # CPU argument), end-to-end entries drawing a frame each 50 ms 0.35, those
+  # drawing every frame and other entries on a display 0.6; the rest are
+  # given half a processor, as two at once per processor ran before.
+  if(ARG_CPU)
+    set(cpu ${ARG_CPU})
+  elseif(end_to_end AND NOT name IN_LIST TARVO_TESTS_EVERY_FRAME)
+    set(cpu 35)
+  elseif(ARG_XVFB)
+    set(cpu 60)
+  else()
+    set(cpu 50)
+  endif()
+  set_tests_properties(${name} PROPERTIES RESOURCE_GROUPS "processor:${cpu}")
 endfunction()

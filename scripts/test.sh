@@ -10,15 +10,24 @@ start=$(date +%s)
 "$root/scripts/build.sh"
 echo "Build wall time: $(( $(date +%s) - start )) s"
 start=$(date +%s)
-# Two tests at once per build job, at most four more than jobs. The end-to-end
-# tests spend about two thirds of their time waiting (on their screens' motion,
-# servers, timers), the locale walks more: on two processors under the
-# sanitizers the suite took 1,776 s at four at once against 2,187 s at three,
-# in the same minutes. Many more make those tests, which wait on their
-# conditions with time limits, miss them.
-jobs=${TARVO_JOBS:-$(nproc)}
-extra=$(( jobs < 4 ? jobs : 4 ))
-test_jobs=${TARVO_TEST_JOBS:-$(( jobs + extra ))}
+# Tests start by the processor time they take, not by their number: every
+# entry names its share of a processor (RESOURCE_GROUPS "processor:N" in
+# percent, tarvo_add_test), and ctest starts one when its share of the
+# hundred slots per processor is free. The end-to-end entries spend about two
+# thirds of their time waiting (on their screens' motion, servers, timers):
+# with a fixed number at once the processors idled a third of the run. At most
+# six entries per processor run at once, and one per 1.5 GB of memory (an
+# end-to-end entry under the sanitizers takes up to 1.2 GB with its display).
+processors=${TARVO_JOBS:-$(nproc)}
+mem_gb=$(( $(awk '/^MemTotal:/ { print $2 }' /proc/meminfo) / 1024 / 1024 ))
+test_jobs=$(( processors * 6 ))
+by_memory=$(( mem_gb * 2 / 3 ))
+if [ "$by_memory" -lt "$test_jobs" ]; then test_jobs=$by_memory; fi
+if [ "$test_jobs" -lt 1 ]; then test_jobs=1; fi
+test_jobs=${TARVO_TEST_JOBS:-$test_jobs}
+resources="$build_dir/test-resources.json"
+printf '{"version": {"major": 1, "minor": 0}, "local": [{"processor": [{"id": "all", "slots": %d}]}]}\n' \
+  $(( processors * 100 )) > "$resources"
 # Instrumented code runs slower: a sanitizer build's tests get three times the
 # time (their own limits are scaled in the build, cmake/TarvoSanitizers.cmake).
 timeout=300
@@ -26,7 +35,8 @@ if [ "${TARVO_SANITIZE:-OFF}" = ON ]; then
   timeout=900
 fi
 status=0
-ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --timeout "$timeout" -j "$test_jobs" || status=$?
+ctest --test-dir "$build_dir" --output-on-failure --no-tests=error --timeout "$timeout" -j "$test_jobs" \
+  --resource-spec-file "$resources" || status=$?
 # Printed after failed tests too, so that a measurement still has the time.
 echo "Test wall time: $(( $(date +%s) - start )) s"
 exit "$status"
