@@ -362,17 +362,19 @@ function(tarvo_add_test name)
   if(end_to_end AND NOT name IN_LIST TARVO_TESTS_EVERY_FRAME)
     list(APPEND env "QSG_RENDER_LOOP=basic" "QT_QPA_UPDATE_IDLE_TIME=50")
   endif()
-  # The same entries draw their window at half its size in pixels (a device
-  # pixel ratio of 0.5; the layout and the text's measures stay those of the
-  # window's own size): the software rasteriser filling 1920 x 1080 frames
-  # took 45-73 % of their processor time. An entry whose checks read the
-  # window's pixels at item places is named in TARVO_TESTS_FULL_SCALE
+  # The same entries draw their window at a quarter of its size in pixels (a
+  # device pixel ratio of 0.25; the layout and the text's measures stay those
+  # of the window's own size): the software rasteriser filling 1920 x 1080
+  # frames took 45-73 % of their processor time, and at half the pixels still
+  # about 30 %. From half to a quarter their processor time under the
+  # sanitizers fell 1,234 -> 1,088 s. An entry whose checks read the window's
+  # pixels at item places is named in TARVO_TESTS_FULL_SCALE
   # (tests/CMakeLists.txt); SCALE gives an entry on a display another share;
   # with-xvfb.sh draws at full size when shots are asked.
   if(ARG_SCALE)
     list(APPEND env "TARVO_TEST_SCALE=${ARG_SCALE}")
   elseif(end_to_end AND NOT name IN_LIST TARVO_TESTS_FULL_SCALE)
-    list(APPEND env "TARVO_TEST_SCALE=0.5")
+    list(APPEND env "TARVO_TEST_SCALE=0.25")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
   # The documents folder as well, where the offline database is kept.
@@ -402,7 +404,9 @@ function(tarvo_add_test name)
   # measured under the sanitizers on two processors: locale walks 0.23 (their
   # CPU argument), end-to-end entries drawing a frame each 50 ms 0.35, those
   # drawing every frame and other entries on a display 0.6; the rest are
-  # given half a processor, as two at once per processor ran before.
+  # given half a processor, as two at once per processor ran before. An entry
+  # that keeps a processor busy or starts several programs at once names a
+  # whole one (CPU 100).
   if(ARG_CPU)
     set(cpu ${ARG_CPU})
   elseif(end_to_end AND NOT name IN_LIST TARVO_TESTS_EVERY_FRAME)

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 
+#include "data/artwork/artwork_blur.h"
 #include "data/artwork/artwork_rounding.h"
 #include "data/artwork/artwork_rules.h"
 #include "data/artwork/in_flight_loads.h"
@@ -58,11 +59,6 @@ QString artworkImageUrl(const ArtworkRequest &request);
 // and the image is never enlarged. A null image and `error` on failure.
 QImage decodeArtworkFile(const QString &path, std::optional<int> maxWidth, std::optional<int> maxHeight,
                          QString *error = nullptr);
-// A Gaussian blur (three box passes each way) with clamped edges; the image
-// keeps its size, and an image without an alpha channel stays without one.
-// Nothing changes for a sigma of 0 or less.
-QImage blurArtworkImage(const QImage &image, double sigma);
-
 // Turns an artwork request into a decoded image: the memory cache first, then
 // the local file or the disk cache (which downloads through the scheduler),
 // decoded at the request's bound on a pool of worker threads. Concurrent
