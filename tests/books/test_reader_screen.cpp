@@ -85,6 +85,7 @@ private slots:
         QVERIFY(books::writePdf(m_media.filePath("book-pdf-mixed.pdf"), 6, {4}));
         QVERIFY(books::writeFile(m_media.filePath("book-cbz.cbz"), books::cbzBook(5)));
         QVERIFY(books::writeFile(m_media.filePath("book-long.epub"), books::longEpubBook(2)));
+        QVERIFY(books::writeFile(m_media.filePath("book-six.epub"), books::epubBook(6)));
         FakeMediaServerOptions options;
         options.mediaDir = m_media.path();
         m_fake = std::make_unique<SignedInFakeServer>(options);
@@ -92,7 +93,8 @@ private slots:
                                                        books::bookItem("book-pdf", "Manual", "/books/manual.pdf"),
                                                        books::bookItem("book-pdf-mixed", "Plans", "/books/plans.pdf"),
                                                        books::bookItem("book-cbz", "Comic", "/books/comic.cbz"),
-                                                       books::bookItem("book-long", "Saga", "/books/saga.epub")}));
+                                                       books::bookItem("book-long", "Saga", "/books/saga.epub"),
+                                                       books::bookItem("book-six", "Sextet", "/books/sextet.epub")}));
         std::shared_ptr<MediaServerClient> client = m_fake->client;
         auto clients = std::make_shared<MediaServerClientFactory>(
             client->deviceInfo(), [client](ServerType, const QString &, const DeviceInfo &, const QByteArray &) { return client; });
@@ -412,6 +414,41 @@ private slots:
                                   QColor(0xFFB8B8B8), 10000);
         QVERIFY(doc->toPlainText().startsWith(u"Chapter text 2"));
         r->look()->setPageTheme(0);
+    }
+
+    // A book opens with the chapter it opens at built; one far from it is
+    // built when it is turned to, and the part then tells its text and its
+    // reading time.
+    void aChapterFarFromTheStartIsBuiltWhenTurnedTo()
+    {
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-six"));
+        QVERIFY(r);
+        QCOMPARE(r->epub()->chapterCount(), 6);
+        QCOMPARE(r->epub()->chapterIndex(), 0);
+        QVERIFY(r->epub()->chapterHtml().contains(u"Chapter text 1"));
+        QCOMPARE(r->epub()->minutesLabel(), QStringLiteral("~1 min"));
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nTextEdit { textFormat: TextEdit.RichText; readOnly: true }", QUrl());
+        std::unique_ptr<QObject> edit(component.create());
+        QVERIFY2(edit, qPrintable(component.errorString()));
+        auto *view = edit->property("textDocument").value<QQuickTextDocument *>();
+        r->epub()->attachChapterView(view);
+        QTRY_VERIFY_WITH_TIMEOUT(view->textDocument()->toPlainText().startsWith(u"Chapter text 1"), 10000);
+
+        QSignalSpy told(r->epub(), &EpubReaderState::positionChanged);
+        r->epub()->loadChapter(4);
+        QTRY_VERIFY_WITH_TIMEOUT(view->textDocument()->toPlainText().startsWith(u"Chapter text 5"), 10000);
+        QVERIFY(r->epub()->chapterHtml().contains(u"Chapter text 5"));
+        QCOMPARE(r->epub()->minutesLabel(), QStringLiteral("~1 min"));
+        QVERIFY(told.size() >= 2); // the turn, and the chapter's text once built
+        // Restyled there, the chapter is built again in the new style.
+        r->look()->setFontScale(1.3);
+        QTRY_VERIFY_WITH_TIMEOUT(r->epub()->chapterHtml().contains(u"font-size: 23px"), 10000);
+        QVERIFY(r->epub()->chapterHtml().contains(u"Chapter text 5"));
+        QTRY_COMPARE_WITH_TIMEOUT(view->textDocument()->defaultFont().pixelSize(), 23, 10000);
+        QVERIFY(view->textDocument()->toPlainText().startsWith(u"Chapter text 5"));
+        r->look()->setFontScale(1.0);
     }
 
     // Brightness and warmth only tint the page: the chapters stay as built.
