@@ -1,7 +1,8 @@
 // The reader's screen model without a window, against the loopback fake:
 // where an EPUB page turn leads at a chapter's ends and where a tap lands,
-// which settings rebuild the chapters, a stored PDF page beyond the end, the
-// page saved once the turns settle, the PDF's pages in one scrolling column
+// which settings rebuild the chapters, a downloaded book opened from its file,
+// a stored PDF page beyond the end, the page saved once the turns settle, the
+// PDF's pages in one scrolling column
 // (the current page, keys, the wheel, the zoom keeping the place), when a
 // comic's zoom is stored, the server addresses the book's file is fetched
 // from, in their order, and the chapter's text as the page shows it, styled
@@ -11,6 +12,8 @@
 
 #include "auth/services/media_server_client_factory.h"
 #include "data/books/book_fetcher.h"
+#include "data/database/offline_database.h"
+#include "data/repositories/offline_repository.h"
 #include "ui/screens/books/book_page_sources.h"
 #include "ui/screens/books/book_reader_screen_model.h"
 #include "ui/screens/books/chapter_document.h"
@@ -414,6 +417,32 @@ private slots:
                                   QColor(0xFFB8B8B8), 10000);
         QVERIFY(doc->toPlainText().startsWith(u"Chapter text 2"));
         r->look()->setPageTheme(0);
+    }
+
+    // A book downloaded to this device opens from its file (looked up while
+    // the item is fetched): the server is not asked for the book.
+    void aDownloadedBookOpensFromItsFile()
+    {
+        QTemporaryDir documents;
+        const QString path = documents.filePath(QStringLiteral("tale.epub"));
+        QVERIFY(books::writeFile(path, books::epubBook(1)));
+        auto offline = std::make_shared<OfflineRepository>(std::make_shared<OfflineDatabase>(documents.path()), m_clock);
+        DownloadedItemsCompanion row;
+        row.itemId = QStringLiteral("book-epub");
+        row.serverId = QStringLiteral("server-1");
+        row.type = QStringLiteral("Book");
+        row.name = QStringLiteral("Tale");
+        row.localFilePath = std::optional<QString>(path);
+        row.metadataJson = QByteArray(R"({"Id":"book-epub","Name":"Tale"})");
+        row.downloadStatus = OfflineRepository::kCompleted;
+        awaitTask(offline->upsertItem(std::move(row)));
+        m_services->offline = offline;
+        const auto restore = qScopeGuard([this] { m_services->offline.reset(); });
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-epub"));
+        QVERIFY(r);
+        QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Epub);
+        QCOMPARE(r->epub()->chapterCount(), 1); // the file's, not the server's three
+        QVERIFY(fetchedPaths(QStringLiteral("book-epub")).isEmpty());
     }
 
     // A book opens with the chapter it opens at built; one far from it is
