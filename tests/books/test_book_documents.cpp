@@ -164,16 +164,27 @@ private slots:
         Entries latin1 = book(opf(true, true));
         latin1[4].second = "<body>caf\xE9</body>";
         QTest::newRow("not UTF-8") << zipOf(latin1) << "Invalid UTF-8 in OEBPS/Text/ch1.xhtml";
+        Entries laterLatin1 = book(opf(true, true));
+        laterLatin1[5].second = "caf\xE9";
+        QTest::newRow("a later chapter not UTF-8") << zipOf(laterLatin1) << "Invalid UTF-8 in OEBPS/Text/ch2.xhtml";
         QByteArray escape = opf(true, true);
         escape.replace("ch%32", "ch%2");
         QTest::newRow("bad escape in the manifest") << zipOf(book(escape)) << "Malformed escape in manifest href: Text/ch%2.xhtml";
         QTest::newRow("not a ZIP") << QByteArray("nothing") << "Not a ZIP archive:";
     }
+    // The book is refused when it is opened, before any chapter is built.
     void failures()
     {
         QFETCH(QByteArray, zip);
         QFETCH(QString, failure);
         QVERIFY2(failureOf(zip).startsWith(failure), qPrintable(failureOf(zip)));
+        QString atOpen;
+        try {
+            EpubBook::open(zip);
+        } catch (const EpubError &error) {
+            atOpen = QString::fromUtf8(error.what());
+        }
+        QVERIFY2(atOpen.startsWith(failure), qPrintable(atOpen));
     }
 
     // A ZIP bomb fails the book with a typed error; unsafe names are left out.

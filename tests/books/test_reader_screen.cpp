@@ -1,7 +1,8 @@
 // The reader's screen model without a window, against the loopback fake:
 // where an EPUB page turn leads at a chapter's ends and where a tap lands,
-// which settings rebuild the chapters, a stored PDF page beyond the end, the
-// page saved once the turns settle, the PDF's pages in one scrolling column
+// which settings rebuild the chapters, a downloaded book opened from its file,
+// a stored PDF page beyond the end, the page saved once the turns settle, the
+// PDF's pages in one scrolling column
 // (the current page, keys, the wheel, the zoom keeping the place), when a
 // comic's zoom is stored, the server addresses the book's file is fetched
 // from, in their order, and the chapter's text as the page shows it, styled
@@ -11,6 +12,8 @@
 
 #include "auth/services/media_server_client_factory.h"
 #include "data/books/book_fetcher.h"
+#include "data/database/offline_database.h"
+#include "data/repositories/offline_repository.h"
 #include "ui/screens/books/book_page_sources.h"
 #include "ui/screens/books/book_reader_screen_model.h"
 #include "ui/screens/books/chapter_document.h"
@@ -85,6 +88,7 @@ private slots:
         QVERIFY(books::writePdf(m_media.filePath("book-pdf-mixed.pdf"), 6, {4}));
         QVERIFY(books::writeFile(m_media.filePath("book-cbz.cbz"), books::cbzBook(5)));
         QVERIFY(books::writeFile(m_media.filePath("book-long.epub"), books::longEpubBook(2)));
+        QVERIFY(books::writeFile(m_media.filePath("book-six.epub"), books::epubBook(6)));
         FakeMediaServerOptions options;
         options.mediaDir = m_media.path();
         m_fake = std::make_unique<SignedInFakeServer>(options);
@@ -92,7 +96,8 @@ private slots:
                                                        books::bookItem("book-pdf", "Manual", "/books/manual.pdf"),
                                                        books::bookItem("book-pdf-mixed", "Plans", "/books/plans.pdf"),
                                                        books::bookItem("book-cbz", "Comic", "/books/comic.cbz"),
-                                                       books::bookItem("book-long", "Saga", "/books/saga.epub")}));
+                                                       books::bookItem("book-long", "Saga", "/books/saga.epub"),
+                                                       books::bookItem("book-six", "Sextet", "/books/sextet.epub")}));
         std::shared_ptr<MediaServerClient> client = m_fake->client;
         auto clients = std::make_shared<MediaServerClientFactory>(
             client->deviceInfo(), [client](ServerType, const QString &, const DeviceInfo &, const QByteArray &) { return client; });
@@ -412,6 +417,67 @@ private slots:
                                   QColor(0xFFB8B8B8), 10000);
         QVERIFY(doc->toPlainText().startsWith(u"Chapter text 2"));
         r->look()->setPageTheme(0);
+    }
+
+    // A book downloaded to this device opens from its file (looked up while
+    // the item is fetched): the server is not asked for the book.
+    void aDownloadedBookOpensFromItsFile()
+    {
+        QTemporaryDir documents;
+        const QString path = documents.filePath(QStringLiteral("tale.epub"));
+        QVERIFY(books::writeFile(path, books::epubBook(1)));
+        auto offline = std::make_shared<OfflineRepository>(std::make_shared<OfflineDatabase>(documents.path()), m_clock);
+        DownloadedItemsCompanion row;
+        row.itemId = QStringLiteral("book-epub");
+        row.serverId = QStringLiteral("server-1");
+        row.type = QStringLiteral("Book");
+        row.name = QStringLiteral("Tale");
+        row.localFilePath = std::optional<QString>(path);
+        row.metadataJson = QByteArray(R"({"Id":"book-epub","Name":"Tale"})");
+        row.downloadStatus = OfflineRepository::kCompleted;
+        awaitTask(offline->upsertItem(std::move(row)));
+        m_services->offline = offline;
+        const auto restore = qScopeGuard([this] { m_services->offline.reset(); });
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-epub"));
+        QVERIFY(r);
+        QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Epub);
+        QCOMPARE(r->epub()->chapterCount(), 1); // the file's, not the server's three
+        QVERIFY(fetchedPaths(QStringLiteral("book-epub")).isEmpty());
+    }
+
+    // A book opens with the chapter it opens at built; one far from it is
+    // built when it is turned to, and the part then tells its text and its
+    // reading time.
+    void aChapterFarFromTheStartIsBuiltWhenTurnedTo()
+    {
+        std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-six"));
+        QVERIFY(r);
+        QCOMPARE(r->epub()->chapterCount(), 6);
+        QCOMPARE(r->epub()->chapterIndex(), 0);
+        QVERIFY(r->epub()->chapterHtml().contains(u"Chapter text 1"));
+        QCOMPARE(r->epub()->minutesLabel(), QStringLiteral("~1 min"));
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nTextEdit { textFormat: TextEdit.RichText; readOnly: true }", QUrl());
+        std::unique_ptr<QObject> edit(component.create());
+        QVERIFY2(edit, qPrintable(component.errorString()));
+        auto *view = edit->property("textDocument").value<QQuickTextDocument *>();
+        r->epub()->attachChapterView(view);
+        QTRY_VERIFY_WITH_TIMEOUT(view->textDocument()->toPlainText().startsWith(u"Chapter text 1"), 10000);
+
+        QSignalSpy told(r->epub(), &EpubReaderState::positionChanged);
+        r->epub()->loadChapter(4);
+        QTRY_VERIFY_WITH_TIMEOUT(view->textDocument()->toPlainText().startsWith(u"Chapter text 5"), 10000);
+        QVERIFY(r->epub()->chapterHtml().contains(u"Chapter text 5"));
+        QCOMPARE(r->epub()->minutesLabel(), QStringLiteral("~1 min"));
+        QVERIFY(told.size() >= 2); // the turn, and the chapter's text once built
+        // Restyled there, the chapter is built again in the new style.
+        r->look()->setFontScale(1.3);
+        QTRY_VERIFY_WITH_TIMEOUT(r->epub()->chapterHtml().contains(u"font-size: 23px"), 10000);
+        QVERIFY(r->epub()->chapterHtml().contains(u"Chapter text 5"));
+        QTRY_COMPARE_WITH_TIMEOUT(view->textDocument()->defaultFont().pixelSize(), 23, 10000);
+        QVERIFY(view->textDocument()->toPlainText().startsWith(u"Chapter text 5"));
+        r->look()->setFontScale(1.0);
     }
 
     // Brightness and warmth only tint the page: the chapters stay as built.

@@ -4,8 +4,10 @@
 // table of contents, and one self-contained HTML document per chapter with
 // the book's style sheets, the reader's style and every local image (as a
 // data URI) inlined. The package files are searched with regular
-// expressions, not parsed as XML. Stateless; every call reads the archive
-// again. The Kindle conversion runs on a worker of its own.
+// expressions, not parsed as XML. The functions of BookDocumentService read
+// the archive again at every call; an EpubBook reads it once and builds each
+// chapter when it is asked for. The Kindle conversion runs on a worker of its
+// own.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -39,6 +41,7 @@ struct BookDocumentStyle {
     std::optional<QString> backgroundCss;
     std::optional<QString> foregroundCss;
     std::optional<QString> linkCss;
+    bool operator==(const BookDocumentStyle &) const = default;
 };
 
 enum class BookDocumentTheme { light, dark };
@@ -69,6 +72,26 @@ public:
 private:
     QHash<QString, QByteArray> m_entries;
     QStringList m_order;
+};
+
+// An EPUB read once: its package, its style sheets and the chapters the
+// archive holds (the spine's documents, in spine order). Nothing changes it
+// once it is open, so its chapters can be built on several threads at once.
+class EpubBook {
+public:
+    // Throws EpubError for every book extractEpubChapterHtml refuses: each
+    // chapter's text is checked here, before any is built.
+    static EpubBook open(QByteArrayView epub);
+    int chapterCount() const { return int(m_chapters.size()); }
+    // The chapter's self-contained document, as extractEpubChapterHtml makes it.
+    QString chapterHtml(int index, const BookDocumentStyle &style, BookDocumentTheme theme) const;
+    // Never fails: any error gives an empty list.
+    QList<TocEntry> tocEntries() const;
+
+private:
+    EpubArchiveIndex m_index;
+    QString m_bookStyle;   // the package's style sheets, one after another
+    QStringList m_chapters; // archive names
 };
 
 // Strict percent decoding of UTF-8: none for a bad escape or bad UTF-8.

@@ -14,6 +14,7 @@
 
 #include <cctype>
 #include <memory>
+#include <numeric>
 
 namespace tarvo::kindle {
 
@@ -291,6 +292,36 @@ QString rewriteTags(const QString &html, const RE &tag, F &&rewrite)
     return out;
 }
 
+// The table of contents of an archive read (its NCX, else its navigation
+// document). Throws for a bad escape or bad UTF-8 in the package.
+QList<TocEntry> tocOf(const EpubArchiveIndex &index)
+{
+    const std::optional<QString> opfPath = packagePath(index);
+    const QByteArray *opfBytes = opfPath ? index.find(*opfPath) : nullptr;
+    if (!opfBytes)
+        return {};
+    const QString opf = strictUtf8(*opfBytes, *opfPath);
+    const Package package = parseOpf(opf);
+    const ChapterLookup lookup(package.spine);
+    const QString folder = folderOf(*opfPath);
+    static const RE ncxItem(QStringLiteral(R"re(<item\b[^>]*media-type="application/x-dtbncx\+xml"[^>]*/?>)re"), kCi);
+    static const RE navItem(QStringLiteral(R"re(<item\b[^>]*properties="[^"]*\bnav\b[^"]*"[^>]*/?>)re"), kCi);
+    static const RE href(QStringLiteral(R"re(href="([^"]+)")re"));
+    if (const QRegularExpressionMatch item = ncxItem.match(opf); item.hasMatch()) {
+        if (const std::optional<QString> ref = firstGroup(item.captured(0), href)) {
+            if (const QByteArray *ncx = index.find(joinFolder(folder, *ref)))
+                return parseNcx(QString::fromUtf8(*ncx), lookup);
+        }
+    }
+    if (const QRegularExpressionMatch item = navItem.match(opf); item.hasMatch()) {
+        if (const std::optional<QString> ref = firstGroup(item.captured(0), href)) {
+            if (const QByteArray *nav = index.find(joinFolder(folder, *ref)))
+                return parseNav(QString::fromUtf8(*nav), lookup);
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 std::optional<QString> decodeUriComponent(const QString &text)
@@ -368,6 +399,59 @@ const QByteArray *EpubArchiveIndex::find(const QString &name) const
 {
     const auto it = m_entries.constFind(name);
     return it == m_entries.cend() ? nullptr : &*it;
+}
+
+EpubBook EpubBook::open(QByteArrayView epub)
+{
+    EpubBook book;
+    book.m_index = EpubArchiveIndex::read(epub);
+    const EpubArchiveIndex &index = book.m_index;
+    if (!index.find(QStringLiteral("META-INF/container.xml")))
+        throw EpubError("Invalid EPUB: missing META-INF/container.xml");
+    const std::optional<QString> opfPath = packagePath(index);
+    if (!opfPath)
+        throw EpubError("Invalid EPUB: no rootfile in container.xml");
+    const QByteArray *opfBytes = index.find(*opfPath);
+    if (!opfBytes)
+        throw EpubError(("Invalid EPUB: missing OPF at " + *opfPath).toStdString());
+    const Package package = parseOpf(strictUtf8(*opfBytes, *opfPath));
+    const QString folder = folderOf(*opfPath);
+    for (const QString &sheet : package.styleSheets) {
+        const QString name = joinFolder(folder, sheet);
+        if (const QByteArray *bytes = index.find(name))
+            book.m_bookStyle += strictUtf8(*bytes, name) + u'\n';
+    }
+    for (const QString &href : package.spine) {
+        const QString name = joinFolder(folder, href);
+        if (const QByteArray *bytes = index.find(name)) {
+            strictUtf8(*bytes, name);
+            book.m_chapters << name;
+        }
+    }
+    if (book.m_chapters.isEmpty())
+        throw EpubError("Invalid EPUB: no readable chapters found in spine");
+    return book;
+}
+
+QString EpubBook::chapterHtml(int index, const BookDocumentStyle &style, BookDocumentTheme theme) const
+{
+    static const RE body(QStringLiteral("<body[^>]*>(.*)</body>"), kCiDotAll);
+    const QString &name = m_chapters.at(index);
+    const QString text = strictUtf8(*m_index.find(name), name);
+    const QString content = firstGroup(text, body).value_or(text);
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\"><style>")
+           + m_bookStyle + u'\n' + generatedRules(style, theme) + QStringLiteral("</style></head><body>\n")
+           + BookDocumentService::inlineLocalImages(content, folderOf(name), m_index) + QStringLiteral("\n</body></html>");
+}
+
+QList<TocEntry> EpubBook::tocEntries() const
+{
+    try {
+        return tocOf(m_index);
+    } catch (...) {
+        return {};
+    }
 }
 
 namespace BookDocumentService {
@@ -457,31 +541,7 @@ QString inlineLocalImages(const QString &html, const QString &chapterFolder, con
 QList<TocEntry> extractEpubTocEntries(QByteArrayView epub)
 {
     try {
-        const EpubArchiveIndex index = EpubArchiveIndex::read(epub);
-        const std::optional<QString> opfPath = packagePath(index);
-        const QByteArray *opfBytes = opfPath ? index.find(*opfPath) : nullptr;
-        if (!opfBytes)
-            return {};
-        const QString opf = strictUtf8(*opfBytes, *opfPath);
-        const Package package = parseOpf(opf);
-        const ChapterLookup lookup(package.spine);
-        const QString folder = folderOf(*opfPath);
-        static const RE ncxItem(QStringLiteral(R"re(<item\b[^>]*media-type="application/x-dtbncx\+xml"[^>]*/?>)re"), kCi);
-        static const RE navItem(QStringLiteral(R"re(<item\b[^>]*properties="[^"]*\bnav\b[^"]*"[^>]*/?>)re"), kCi);
-        static const RE href(QStringLiteral(R"re(href="([^"]+)")re"));
-        if (const QRegularExpressionMatch item = ncxItem.match(opf); item.hasMatch()) {
-            if (const std::optional<QString> ref = firstGroup(item.captured(0), href)) {
-                if (const QByteArray *ncx = index.find(joinFolder(folder, *ref)))
-                    return parseNcx(QString::fromUtf8(*ncx), lookup);
-            }
-        }
-        if (const QRegularExpressionMatch item = navItem.match(opf); item.hasMatch()) {
-            if (const std::optional<QString> ref = firstGroup(item.captured(0), href)) {
-                if (const QByteArray *nav = index.find(joinFolder(folder, *ref)))
-                    return parseNav(QString::fromUtf8(*nav), lookup);
-            }
-        }
-        return {};
+        return tocOf(EpubArchiveIndex::read(epub));
     } catch (...) {
         return {};
     }
@@ -489,58 +549,14 @@ QList<TocEntry> extractEpubTocEntries(QByteArrayView epub)
 
 QStringList extractEpubChapterHtml(QByteArrayView epub, const BookDocumentStyle &style, BookDocumentTheme theme)
 {
-    const EpubArchiveIndex index = EpubArchiveIndex::read(epub);
-    if (!index.find(QStringLiteral("META-INF/container.xml")))
-        throw EpubError("Invalid EPUB: missing META-INF/container.xml");
-    const std::optional<QString> opfPath = packagePath(index);
-    if (!opfPath)
-        throw EpubError("Invalid EPUB: no rootfile in container.xml");
-    const QByteArray *opfBytes = index.find(*opfPath);
-    if (!opfBytes)
-        throw EpubError(("Invalid EPUB: missing OPF at " + *opfPath).toStdString());
-    const Package package = parseOpf(strictUtf8(*opfBytes, *opfPath));
-    const QString folder = folderOf(*opfPath);
-    QString bookStyle;
-    for (const QString &sheet : package.styleSheets) {
-        const QString name = joinFolder(folder, sheet);
-        if (const QByteArray *bytes = index.find(name))
-            bookStyle += strictUtf8(*bytes, name) + u'\n';
-    }
-    const QString head = QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
-                                        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1.0\"><style>")
-                         + bookStyle + u'\n' + generatedRules(style, theme) + QStringLiteral("</style></head><body>\n");
-    static const RE body(QStringLiteral("<body[^>]*>(.*)</body>"), kCiDotAll);
+    const EpubBook book = EpubBook::open(epub);
     // The chapters are independent: they are built side by side (the calling
-    // thread takes its share), each failure kept for its place in the spine.
-    struct Chapter {
-        QString name;
-        std::optional<QString> document;
-        std::exception_ptr error;
-    };
-    QList<Chapter> chapters;
-    for (const QString &href : package.spine)
-        chapters.append({joinFolder(folder, href), std::nullopt, nullptr});
-    QtConcurrent::blockingMap(chapters, [&index, &head](Chapter &chapter) {
-        try {
-            const QByteArray *bytes = index.find(chapter.name);
-            if (!bytes)
-                return;
-            const QString text = strictUtf8(*bytes, chapter.name);
-            const QString content = firstGroup(text, body).value_or(text);
-            chapter.document = head + inlineLocalImages(content, folderOf(chapter.name), index) + QStringLiteral("\n</body></html>");
-        } catch (...) {
-            chapter.error = std::current_exception();
-        }
-    });
-    QStringList documents;
-    for (Chapter &chapter : chapters) {
-        if (chapter.error)
-            std::rethrow_exception(chapter.error);
-        if (chapter.document)
-            documents << std::move(*chapter.document);
-    }
-    if (documents.isEmpty())
-        throw EpubError("Invalid EPUB: no readable chapters found in spine");
+    // thread takes its share).
+    QStringList documents(book.chapterCount());
+    QString *out = documents.data();
+    QList<int> indexes(book.chapterCount());
+    std::iota(indexes.begin(), indexes.end(), 0);
+    QtConcurrent::blockingMap(indexes, [&](int i) { out[i] = book.chapterHtml(i, style, theme); });
     return documents;
 }
 

@@ -53,6 +53,7 @@ class Clock;
 class MediaServerClient;
 class MediaServerClientFactory;
 class OfflineRepository;
+struct DownloadedItem;
 class PreferenceStore;
 class SnackBarQueue;
 
@@ -239,7 +240,8 @@ signals:
 private:
     QCoro::Task<> loadAndPrepare();
     QCoro::Task<bool> loadItem(bool refreshing);
-    QCoro::Task<> prepareContent();
+    // The downloaded copy's record, looked up already when one is given.
+    QCoro::Task<> prepareContent(std::optional<QCoro::Task<std::optional<DownloadedItem>>> downloaded = std::nullopt);
     QCoro::Task<> runSetPlayed(bool played);
     std::shared_ptr<MediaServerClient> resolveClient() const;
     void loadDisplayPreferences();

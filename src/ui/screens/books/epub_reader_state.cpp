@@ -8,7 +8,6 @@
 #include "util/device/platform_detection.h"
 
 #include <async_support/detached_task.h>
-#include <kindle_unpack/book_document_service.h>
 #include <typed_preference_store/preference_store.h>
 
 #include <QCoroFuture>
@@ -16,7 +15,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextDocument>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 
@@ -46,14 +44,18 @@ kindle::BookDocumentStyle epubStyle(const ReaderSettings &raw, const ReaderTheme
     return style;
 }
 
-// Chapter documents built and made safe off the UI thread.
-QStringList buildChapters(const QByteArray &epub, const kindle::BookDocumentStyle &style, kindle::BookDocumentTheme theme)
+kindle::BookDocumentTheme themeOf(const ReaderThemeColors &colors)
 {
-    QStringList chapters = kindle::BookDocumentService::extractEpubChapterHtml(epub, style, theme);
-    // The chapters are independent: they are made safe side by side (the
-    // calling worker takes its share).
-    QtConcurrent::blockingMap(chapters, [](QString &chapter) { chapter = sanitizeChapterHtml(chapter); });
-    return chapters;
+    return colors.isDark ? kindle::BookDocumentTheme::dark : kindle::BookDocumentTheme::light;
+}
+
+// A chapter's document built and made safe (off the UI thread). A book's
+// chapters are built as they are first wanted: building and making safe all
+// 40 chapters of a 5 MB book took 60 ms of the 150 ms to its first page.
+QString buildChapter(const kindle::EpubBook &book, int index, const kindle::BookDocumentStyle &style,
+                     kindle::BookDocumentTheme theme)
+{
+    return sanitizeChapterHtml(book.chapterHtml(index, style, theme));
 }
 
 } // namespace
@@ -73,11 +75,10 @@ EpubReaderState::~EpubReaderState()
 
 void EpubReaderState::reset()
 {
-    setChapters({});
-    m_chapterCache.clear();
+    setChapters(0, {}, kindle::BookDocumentTheme::light);
     m_toc.clear();
     m_chapterIndex = 0;
-    m_epubBytes.clear();
+    m_book.reset();
 }
 
 QCoro::Task<> EpubReaderState::prepare(QList<QUrl> candidates, QMap<QString, QString> headers, bool kindle)
@@ -98,7 +99,7 @@ QCoro::Task<> EpubReaderState::prepare(QList<QUrl> candidates, QMap<QString, QSt
     const ReaderLookState *look = m_session.look();
     const ReaderThemeColors colors = look->pageColors();
     const kindle::BookDocumentStyle style = epubStyle(look->readerSettings(), colors);
-    const auto theme = colors.isDark ? kindle::BookDocumentTheme::dark : kindle::BookDocumentTheme::light;
+    const kindle::BookDocumentTheme theme = themeOf(colors);
     int wanted = m_session.initialPositionFor("epub").value_or(0);
     if (!m_session.initialPositionFor("epub") && store) {
         try {
@@ -109,24 +110,22 @@ QCoro::Task<> EpubReaderState::prepare(QList<QUrl> candidates, QMap<QString, QSt
     }
     const ChapterLook firstLook = chapterLook();
     struct Built {
-        QStringList chapters;
+        std::shared_ptr<const kindle::EpubBook> book;
         QList<kindle::TocEntry> toc;
         int start = 0;
-        StyledChapter first; // the start chapter, styled for the view
+        QString html;        // the start chapter's document
+        StyledChapter first; // and the same styled for the view
     };
     // Futures and their work are named: g++ 12 may destroy temporaries of an
-    // awaited expression twice. The contents are read beside the chapters,
-    // and the chapter the book opens at is styled in the same pass.
+    // awaited expression twice. Only the chapter the book opens at is built,
+    // and styled in the same pass.
     auto building = onReaderWorker([bytes, style, theme, wanted, firstLook] {
-        QFuture<QList<kindle::TocEntry>> toc =
-            QtConcurrent::run([bytes] { return kindle::BookDocumentService::extractEpubTocEntries(bytes); });
         Built built;
-        built.chapters = buildChapters(bytes, style, theme);
-        if (!built.chapters.isEmpty()) {
-            built.start = std::clamp(wanted, 0, int(built.chapters.size()) - 1);
-            built.first = styledChapter(built.chapters.at(built.start), firstLook);
-        }
-        built.toc = toc.result();
+        built.book = std::make_shared<const kindle::EpubBook>(kindle::EpubBook::open(bytes));
+        built.toc = built.book->tocEntries();
+        built.start = std::clamp(wanted, 0, built.book->chapterCount() - 1);
+        built.html = buildChapter(*built.book, built.start, style, theme);
+        built.first = styledChapter(built.html, firstLook);
         return built;
     });
     auto builtResult = co_await building;
@@ -137,46 +136,46 @@ QCoro::Task<> EpubReaderState::prepare(QList<QUrl> candidates, QMap<QString, QSt
     for (const kindle::TocEntry &entry : built.toc)
         m_toc.append({entry.chapterIndex, {entry.depth, entry.title}});
     const int start = built.start;
-    m_epubBytes = bytes;
-    setChapters(built.chapters);
-    if (built.first)
-        m_styledChapters.append({start, m_chaptersVersion, firstLook, built.first});
-    m_chapterCache.insert(m_session.look()->readerSettings().forLayout().epubStyleKey(), built.chapters);
+    m_book = built.book;
+    setChapters(m_book->chapterCount(), style, theme);
+    m_chapters[start] = built.html;
+    m_styledChapters.append({start, m_chaptersVersion, firstLook, built.first});
     m_chapterIndex = start;
     m_landAtBottom = false;
     m_session.setMode(BookReaderScreenModel::Mode::Epub);
     m_session.writeInt(m_session.epubProgressKey(), start);
 }
 
+// The chapter shown is built again in the new style before the position is
+// told; the others are built as they are wanted.
 QCoro::Task<> EpubReaderState::refreshTheme()
 {
-    if (m_epubBytes.isEmpty() || m_session.mode() != BookReaderScreenModel::Mode::Epub)
+    if (!m_book || m_session.mode() != BookReaderScreenModel::Mode::Epub)
         co_return;
     const FlowTicket ticket = m_lifetime.join(this);
-    const ReaderLookState *look = m_session.look();
-    const QString key = look->readerSettings().forLayout().epubStyleKey();
-    QStringList chapters = m_chapterCache.value(key);
-    if (chapters.isEmpty()) {
-        const ReaderThemeColors colors = look->pageColors();
-        const kindle::BookDocumentStyle style = epubStyle(look->readerSettings(), colors);
-        const auto theme = colors.isDark ? kindle::BookDocumentTheme::dark : kindle::BookDocumentTheme::light;
-        const QByteArray bytes = m_epubBytes;
-        try {
-            auto building = onReaderWorker([bytes, style, theme] { return buildChapters(bytes, style, theme); });
-            auto built = co_await building;
-            chapters = built.take();
-        } catch (const std::exception &error) {
-            qCWarning(lcBookReader) << "the chapters could not be re-styled:" << error.what();
-            co_return;
-        }
-        if (!ticket)
-            co_return;
-        m_chapterCache.insert(key, chapters);
-        if (m_session.look()->readerSettings().forLayout().epubStyleKey() != key) // a newer style came meanwhile
-            co_return;
+    const auto styleNow = [this] {
+        const ReaderThemeColors colors = m_session.look()->pageColors();
+        return std::pair(epubStyle(m_session.look()->readerSettings(), colors), themeOf(colors));
+    };
+    const std::pair wanted = styleNow();
+    const kindle::BookDocumentStyle style = wanted.first;
+    const kindle::BookDocumentTheme theme = wanted.second;
+    const std::shared_ptr<const kindle::EpubBook> book = m_book;
+    const int index = std::clamp(m_chapterIndex, 0, book->chapterCount() - 1);
+    QString html;
+    try {
+        auto building = onReaderWorker([book, index, style, theme] { return buildChapter(*book, index, style, theme); });
+        auto built = co_await building;
+        html = built.take();
+    } catch (const std::exception &error) {
+        qCWarning(lcBookReader) << "the chapter could not be re-styled:" << error.what();
+        co_return;
     }
-    setChapters(chapters);
-    m_chapterIndex = chapters.isEmpty() ? 0 : std::clamp(m_chapterIndex, 0, int(chapters.size()) - 1);
+    if (!ticket || book != m_book || styleNow() != wanted) // a newer book or style came meanwhile
+        co_return;
+    setChapters(book->chapterCount(), style, theme);
+    m_chapters[index] = html;
+    m_chapterIndex = std::clamp(m_chapterIndex, 0, int(m_chapters.size()) - 1);
     m_landAtBottom = false;
     m_session.announcePosition();
 }
@@ -223,9 +222,11 @@ void EpubReaderState::setChapter(int index, bool landAtBottom)
 
 void EpubReaderState::loadChapter(int index) { setChapter(index, false); }
 
-void EpubReaderState::setChapters(const QStringList &chapters)
+void EpubReaderState::setChapters(int count, const kindle::BookDocumentStyle &style, kindle::BookDocumentTheme theme)
 {
-    m_chapters = chapters;
+    m_chapters = QStringList(count);
+    m_chapterStyle = style;
+    m_chapterTheme = theme;
     ++m_chaptersVersion;
     m_styledChapters.clear();
     m_shownChapter.reset();
@@ -323,6 +324,7 @@ void EpubReaderState::completeChapter()
     m_chapterFill.finish();
 }
 
+// Styles the chapters on a worker, building first those not built yet.
 QCoro::Task<> EpubReaderState::styleChapters(QList<int> indexes, bool current)
 {
     const FlowTicket ticket = current ? m_chapterStyling.start(this) : m_chapterPrefetch.start(this);
@@ -331,12 +333,27 @@ QCoro::Task<> EpubReaderState::styleChapters(QList<int> indexes, bool current)
     QStringList chapters;
     for (const int i : indexes)
         chapters.append(m_chapters.at(i));
-    auto styling = styledChaptersOnWorker(chapters, look);
-    const QList<StyledChapter> styled = co_await styling;
+    struct Styled {
+        QStringList html;
+        QList<StyledChapter> text;
+    };
+    auto styling = onReaderWorker([book = m_book, indexes, chapters, style = m_chapterStyle, theme = m_chapterTheme, look] {
+        Styled out{chapters, {}};
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            if (out.html.at(i).isNull())
+                out.html[i] = buildChapter(*book, indexes.at(i), style, theme);
+            out.text.append(styledChapter(out.html.at(i), look));
+        }
+        return out;
+    });
+    auto styledResult = co_await styling;
     if (!ticket)
         co_return;
     if (current)
         m_stylingFor.reset();
+    const Styled styled = styledResult.take();
+    for (qsizetype i = 0; i < indexes.size(); ++i)
+        keepChapterHtml(indexes.at(i), version, styled.html.at(i));
     if (version != m_chaptersVersion || look != chapterLook())
         co_return;
     // Kept: these, and what is still beside the chapter shown.
@@ -344,9 +361,20 @@ QCoro::Task<> EpubReaderState::styleChapters(QList<int> indexes, bool current)
     m_styledChapters.removeIf([&](const ChapterReady &c) {
         return c.chapters != version || !(c.look == look) || std::abs(c.index - at) > 1 || indexes.contains(c.index);
     });
-    for (qsizetype i = 0; i < indexes.size() && i < styled.size(); ++i)
-        m_styledChapters.append({indexes.at(i), version, look, styled.at(i)});
+    for (qsizetype i = 0; i < indexes.size(); ++i)
+        m_styledChapters.append({indexes.at(i), version, look, styled.text.at(i)});
     refreshChapterView();
+}
+
+// A chapter built for the chapters of `version` is kept while they are the
+// book's; the chapter shown tells its text.
+void EpubReaderState::keepChapterHtml(int index, quint64 version, const QString &html)
+{
+    if (version != m_chaptersVersion || !m_chapters.at(index).isNull())
+        return;
+    m_chapters[index] = html;
+    if (index == m_chapterIndex)
+        emit positionChanged();
 }
 
 void EpubReaderState::pageForward()

@@ -1,16 +1,17 @@
 #pragma once
 
-// The EPUB part of the reader: the book's chapters (a Kindle book converted
-// first), built and made safe off the UI thread, the chapter shown and the
-// table of contents; the text view the chapter is put into, slice by slice;
-// the view's scroll state, and the page turns, taps and keys it leads to.
+// The EPUB part of the reader: the book (a Kindle book converted first), its
+// chapters built and made safe off the UI thread as they are first wanted, the
+// chapter shown and the table of contents; the text view the chapter is put
+// into, slice by slice; the view's scroll state, and the page turns, taps and
+// keys it leads to.
 
 #include "ui/screens/books/chapter_document.h"
 
 #include <async_support/flow_guard.h>
+#include <kindle_unpack/book_document_service.h>
 
 #include <QByteArray>
-#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -21,6 +22,7 @@
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 #include <tuple>
 
@@ -86,16 +88,20 @@ signals:
 private:
     QCoro::Task<> refreshTheme();
     void setChapter(int index, bool landAtBottom);
-    void setChapters(const QStringList &chapters);
+    // The book's chapters in a style: none built yet.
+    void setChapters(int count, const kindle::BookDocumentStyle &style, kindle::BookDocumentTheme theme);
+    void keepChapterHtml(int index, quint64 version, const QString &html);
     void fillChapterAfterFrames();
     QCoro::Task<> styleChapters(QList<int> indexes, bool current);
 
     BookReaderScreenModel &m_session;
     FlowGeneration m_lifetime;
 
-    QByteArray m_epubBytes;
+    std::shared_ptr<const kindle::EpubBook> m_book;
+    // Each chapter's document in the style below; null until it is built.
     QStringList m_chapters;
-    QHash<QString, QStringList> m_chapterCache;
+    kindle::BookDocumentStyle m_chapterStyle;
+    kindle::BookDocumentTheme m_chapterTheme = kindle::BookDocumentTheme::light;
     QList<std::pair<int, std::pair<int, QString>>> m_toc; // chapter, depth, title
     int m_chapterIndex = 0;
     bool m_landAtBottom = false;
