@@ -5,6 +5,7 @@ list(APPEND TARVO_APP_SOURCES
   app/crash_capture.h app/crash_capture.cpp
   app/lifecycle_observers.h app/lifecycle_observers.cpp
   app/log_message_masking.h app/log_message_masking.cpp
+  app/own_module_urls.h app/own_module_urls.cpp
   app/root_window_state.h app/root_window_state.cpp
   app/static_qml_plugins.h
   app/tarvo_application.h app/tarvo_application.cpp

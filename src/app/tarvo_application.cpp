@@ -23,6 +23,7 @@
 #include "data/artwork/image_lru.h"
 #include "ui/components/images/artwork_service.h"
 #include "app/lifecycle_observers.h"
+#include "app/own_module_urls.h"
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
 #include "auth/repositories/server_repository.h"
@@ -611,6 +612,7 @@ void TarvoApplication::runRootWindow()
     DisplayFonts::ensureRegistered();
     IconCatalogue::fontFamily();
     m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_ownModuleUrls = std::make_unique<OwnModuleUrls>(*m_engine);
     focus->provideTo(m_engine.get());
     chrome->provideTo(m_engine.get());
     m_theme->provideTo(m_engine.get());

@@ -34,6 +34,7 @@ class ScreensaverServices;
 class CrashCapture;
 class SessionDeepLinkSessions;
 class LifecycleObservers;
+class OwnModuleUrls;
 class ServiceRegistry;
 class DeepLinkService;
 class L10n;
@@ -227,6 +228,8 @@ private:
     std::unique_ptr<FolderBrowseServices> m_folders;
     std::unique_ptr<GenreGridServices> m_genres;
     std::unique_ptr<FavoritesServices> m_favorites;
+    // Before the engine, which uses it until it goes.
+    std::unique_ptr<OwnModuleUrls> m_ownModuleUrls;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     std::unique_ptr<QQmlApplicationEngine> m_failureEngine;
     void showStartupFailure(const QString &reason);

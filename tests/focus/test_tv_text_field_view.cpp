@@ -1,4 +1,5 @@
 #include <async_support/clock.h>
+#include "custom_tv_text_field/custom_keyboard_model.h"
 #include "custom_tv_text_field/tv_text_field_state.h"
 #include <qml_singletons/qml_singletons.h>
 
@@ -79,6 +80,26 @@ private slots:
         QTRY_VERIFY(!field()->property("isKeyboardVisible").toBool());
         QTRY_COMPARE(focused()->objectName(), QStringLiteral("host"));
         QVERIFY(!m_keyboards->isKeyboardVisible());
+    }
+
+    // The keyboard is made when it first opens, not with the field, and the
+    // same one opens the next time.
+    void keyboardIsMadeWhenFirstOpened()
+    {
+        QVERIFY(!field()->property("keyboard").value<QObject *>());
+        QVERIFY(!m_view->findChild<CustomKeyboardModel *>());
+        key(Qt::Key_Return);
+        QTRY_VERIFY(field()->property("isKeyboardVisible").toBool());
+        QObject *const made = field()->property("keyboard").value<QObject *>();
+        QVERIFY(made);
+        QCOMPARE(m_view->findChildren<CustomKeyboardModel *>().size(), 1);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!field()->property("isKeyboardVisible").toBool());
+        QTRY_COMPARE(focused()->objectName(), QStringLiteral("host"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(field()->property("isKeyboardVisible").toBool());
+        QCOMPARE(field()->property("keyboard").value<QObject *>(), made);
+        QCOMPARE(m_view->findChildren<CustomKeyboardModel *>().size(), 1);
     }
 
     void escapeClosesWithoutSubmitting()

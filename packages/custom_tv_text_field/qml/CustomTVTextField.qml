@@ -44,7 +44,8 @@ Item {
     readonly property bool isKeyboardVisible: logic.isKeyboardVisible
     readonly property string errorText: logic.errorText
     readonly property alias fieldState: logic
-    readonly property alias keyboard: keyboard
+    // The on-screen keyboard, once it first opened; null before.
+    readonly property alias keyboard: keyboardLoader.item
 
     signal submitted(string text)
     signal keyboardVisibilityReported(bool visible)
@@ -56,7 +57,7 @@ Item {
 
     function openKeyboard() {
         const current = field.Window.activeFocusItem
-        if (current !== hiddenInput && current !== keyboard) {
+        if (current !== hiddenInput && current !== keyboardLoader.item) {
             if (!logic.overlayShowing)
                 field._previousFocus = current
             field._hostFocus = current
@@ -89,10 +90,11 @@ Item {
         onSubmitted: value => field.submitted(value)
         onKeyboardVisibilityChanged: visible => field.keyboardVisibilityReported(visible)
         onShowOverlayRequested: {
+            keyboardLoader.active = true
             overlay.open()
-            keyboard.forceActiveFocus()
+            keyboardLoader.item.forceActiveFocus()
         }
-        onFocusKeyboardRequested: if (overlay.visible) keyboard.forceActiveFocus()
+        onFocusKeyboardRequested: if (overlay.visible) keyboardLoader.item.forceActiveFocus()
         onCloseOverlayRequested: overlay.close()
         onCloseHostDialogRequested: if (field.hostDialog) field.hostDialog.close()
         onRestoreFocusRequested: {
@@ -301,14 +303,22 @@ Item {
         focus: true
         closePolicy: T.Popup.NoAutoClose
         background: Rectangle { color: "#03000000" }
-        contentItem: CustomKeyboard {
-            id: keyboard
+        // The keyboard is made when it first opens and kept: every field made
+        // its whole keyboard (some fifty keys) with itself, and the paste
+        // key's glyph alone sent the font fallback through about ninety
+        // system fonts (some 60 ms of processor time at each start).
+        contentItem: Loader {
+            id: keyboardLoader
             focus: true
-            controller: logic.keyboardController
-            keyboardType: field.keyboardType
-            inputPurpose: field.inputPurpose
-            suggestionFetcher: field.suggestionFetcher
-            recentSuggestions: field.recentSuggestions
+            active: false
+            sourceComponent: CustomKeyboard {
+                focus: true
+                controller: logic.keyboardController
+                keyboardType: field.keyboardType
+                inputPurpose: field.inputPurpose
+                suggestionFetcher: field.suggestionFetcher
+                recentSuggestions: field.recentSuggestions
+            }
         }
         onClosed: logic.overlayClosed()
     }

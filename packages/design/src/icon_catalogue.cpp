@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
-#include <QRegularExpression>
+
+#include <algorithm>
+#include <utility>
 
 namespace tarvo::IconCatalogue {
 
@@ -30,8 +32,46 @@ constexpr std::pair<const char *, const char *> kAliases[] = {
     {"thumb_up_outlined", "thumb_up_off_alt"},
 };
 
+// One entry of the list, `"name": e88a,` with blanks around (the name of
+// a-z, 0-9 and "_", four or five lower-case hex digits): its name and code
+// point, or an empty name when the line is none.
+std::pair<QLatin1String, int> codePointEntry(const char *at, const char *end)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; };
+    const auto nameChar = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; };
+    const auto hexValue = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1; };
+    while (at < end && blank(*at))
+        ++at;
+    if (at == end || *at++ != '"')
+        return {};
+    const char *name = at;
+    while (at < end && nameChar(*at))
+        ++at;
+    const qsizetype nameLength = at - name;
+    if (nameLength == 0 || at == end || *at++ != '"' || at == end || *at++ != ':')
+        return {};
+    while (at < end && blank(*at))
+        ++at;
+    int code = 0;
+    int digits = 0;
+    for (; at < end && hexValue(*at) >= 0; ++at, ++digits)
+        code = code * 16 + hexValue(*at);
+    if (digits < 4 || digits > 5)
+        return {};
+    if (at < end && *at == ',')
+        ++at;
+    while (at < end && blank(*at))
+        ++at;
+    if (at != end)
+        return {};
+    return {QLatin1String(name, nameLength), code};
+}
+
 // The font's names and code points, from the list installed beside the font
-// (lines of the form `"name": e88a,`).
+// (lines of the form `"name": e88a,`). The file is read whole and its lines
+// taken apart by hand: a line read and matched against a regular expression
+// one at a time took 37 ms of the application's start under the sanitizers
+// (QIODevice::readLine sizes a buffer for each of the 2,195 lines).
 QHash<QString, int> readCodePoints()
 {
     QHash<QString, int> codes;
@@ -40,12 +80,16 @@ QHash<QString, int> readCodePoints()
         qCWarning(lcDesign) << "Cannot read the icon font's code points from" << file.fileName();
         return codes;
     }
-    static const QRegularExpression entry(QStringLiteral("^\\s*\"([a-z0-9_]+)\":\\s*([0-9a-f]{4,5}),?\\s*$"));
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine());
-        const QRegularExpressionMatch match = entry.match(line);
-        if (match.hasMatch())
-            codes.insert(match.captured(1), match.captured(2).toInt(nullptr, 16));
+    const QByteArray text = file.readAll();
+    codes.reserve(text.count('\n') + 1);
+    const char *at = text.constData();
+    const char *const end = at + text.size();
+    while (at < end) {
+        const char *lineEnd = std::find(at, end, '\n');
+        const auto [name, code] = codePointEntry(at, lineEnd);
+        if (!name.isEmpty())
+            codes.insert(QString(name), code);
+        at = lineEnd == end ? end : lineEnd + 1;
     }
     for (const auto &[alias, name] : kAliases) {
         if (const int code = codes.value(QLatin1String(name)))

@@ -59,10 +59,17 @@ QString randomHex(int bytes)
     return QString::fromLatin1(data.toHex());
 }
 
-// Encoding a placeholder takes about a millisecond; a screen asks for the same
+// Encoding a placeholder takes a few milliseconds; a screen asks for the same
 // artwork again and again (each answer's ETag is made from the body), so
 // every (kind, seed, width) is encoded once per program. Handlers run on the
 // server's thread and on the test's, hence the lock.
+// The fastest compression (Qt's PNG "quality" 80 is zlib's level 1): the
+// pixels are the same, the files about twice as large on loopback, and a
+// 400 x 600 placeholder encoded in 5.4 ms instead of 8.2 ms and decoded in
+// 1.4 ms instead of 2.5 ms (the application's decoding too); the placeholders
+// were 2 % of the home walk's processor time under the sanitizers.
+constexpr int kPlaceholderPngQuality = 80;
+
 QByteArray cachedPng(char kind, const QString &seed, int width, QByteArray (*make)(const QString &, int))
 {
     static QMutex lock;
@@ -98,7 +105,7 @@ QByteArray encodePlaceholderPng(const QString &seed, int width)
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, "PNG", kPlaceholderPngQuality);
     return out;
 }
 
@@ -135,7 +142,7 @@ QByteArray encodePlaceholderLogoPng(const QString &seed, int width)
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    image.save(&buffer, "PNG", kPlaceholderPngQuality);
     return out;
 }
 
