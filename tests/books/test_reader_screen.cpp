@@ -51,6 +51,25 @@
 using namespace tarvo;
 using namespace tarvo::test;
 
+namespace {
+
+// A read-only rich-text TextEdit made in `engine` and kept in `edit`, as the
+// reader's chapter view is; its text document, or null (with the reason
+// printed) when it cannot be made.
+QQuickTextDocument *richTextView(QQmlEngine &engine, std::unique_ptr<QObject> &edit)
+{
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nTextEdit { textFormat: TextEdit.RichText; readOnly: true }", QUrl());
+    edit.reset(component.create());
+    if (!edit) {
+        qWarning() << component.errorString();
+        return nullptr;
+    }
+    return edit->property("textDocument").value<QQuickTextDocument *>();
+}
+
+} // namespace
+
 class ReaderScreenTest : public QObject {
     Q_OBJECT
 
@@ -371,11 +390,8 @@ private slots:
         std::unique_ptr<BookReaderScreenModel> r = open(QStringLiteral("book-epub"));
         QVERIFY(r);
         QQmlEngine engine;
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nTextEdit { textFormat: TextEdit.RichText; readOnly: true }", QUrl());
-        std::unique_ptr<QObject> edit(component.create());
-        QVERIFY2(edit, qPrintable(component.errorString()));
-        auto *view = edit->property("textDocument").value<QQuickTextDocument *>();
+        std::unique_ptr<QObject> edit;
+        QQuickTextDocument *view = richTextView(engine, edit);
         QVERIFY(view);
         QTextDocument *doc = view->textDocument();
         QSignalSpy shown(r->epub(), &EpubReaderState::chapterShown);
@@ -457,11 +473,9 @@ private slots:
         QVERIFY(r->epub()->chapterHtml().contains(u"Chapter text 1"));
         QCOMPARE(r->epub()->minutesLabel(), QStringLiteral("~1 min"));
         QQmlEngine engine;
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nTextEdit { textFormat: TextEdit.RichText; readOnly: true }", QUrl());
-        std::unique_ptr<QObject> edit(component.create());
-        QVERIFY2(edit, qPrintable(component.errorString()));
-        auto *view = edit->property("textDocument").value<QQuickTextDocument *>();
+        std::unique_ptr<QObject> edit;
+        QQuickTextDocument *view = richTextView(engine, edit);
+        QVERIFY(view);
         r->epub()->attachChapterView(view);
         QTRY_VERIFY_WITH_TIMEOUT(view->textDocument()->toPlainText().startsWith(u"Chapter text 1"), 10000);
 
