@@ -359,7 +359,9 @@ function(tarvo_add_test name)
   if(ARG_XVFB AND name MATCHES "^test_.+_(e2e|app)(_.+)?$|_while_playing$")
     set(end_to_end ON)
   endif()
+  set(paced OFF)
   if(end_to_end AND NOT name IN_LIST TARVO_TESTS_EVERY_FRAME)
+    set(paced ON)
     list(APPEND env "QSG_RENDER_LOOP=basic" "QT_QPA_UPDATE_IDLE_TIME=50")
   endif()
   # The same entries draw their window at a quarter of its size in pixels (a
@@ -394,7 +396,7 @@ function(tarvo_add_test name)
     set_tests_properties(${name} PROPERTIES COST 60)
   endif()
   # How much of one processor the entry keeps busy, in percent: scripts/test.sh
-  # gives ctest a hundred "processor" slots per build job, and an entry starts
+  # gives ctest a hundred "processor" slots per processor, and an entry starts
   # when its share is free (ctest leaves this out without a resource file). The
   # end-to-end entries spend about two thirds of their time waiting on their
   # screens' motion, timers and servers: at a fixed number at once, the
@@ -409,7 +411,7 @@ function(tarvo_add_test name)
   # whole one (CPU 100).
   if(ARG_CPU)
     set(cpu ${ARG_CPU})
-  elseif(end_to_end AND NOT name IN_LIST TARVO_TESTS_EVERY_FRAME)
+  elseif(paced)
     set(cpu 35)
   elseif(ARG_XVFB)
     set(cpu 60)
