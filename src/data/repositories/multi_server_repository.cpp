@@ -68,8 +68,7 @@ AggregatedItemList MultiServerRepository::parseItems(Json &response, const QStri
                                                      const ParentalFilter &filter)
 {
     AggregatedItemList items;
-    const auto found = response.find("Items");
-    Json *list = found != response.end() ? &*found : nullptr;
+    Json *list = jsonread::find(response, "Items");
     if (list && !list->is_null()) {
         if (!list->is_array())
             throw FormatError("Items is not a list");

@@ -366,8 +366,7 @@ QCoro::Task<Json> RowDataSource::getRecentlyReleasedItemsWithFallback(std::optio
 AggregatedItemList RowDataSource::parseItems(Json &response, const QString &serverId) const
 {
     AggregatedItemList items;
-    const auto found = response.find("Items");
-    Json *list = found != response.end() ? &*found : nullptr;
+    Json *list = jsonread::find(response, "Items");
     if (!list || list->is_null())
         return items;
     if (!list->is_array()) {

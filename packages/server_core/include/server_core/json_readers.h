@@ -35,6 +35,8 @@ namespace jsonread {
 // The value under key, or nullptr when obj is not an object or lacks the key.
 const Json *find(const Json &obj, std::string_view key);
 const Json *find(const Json *obj, std::string_view key);
+// The same in a value the caller may change (to move a member out of it).
+Json *find(Json &obj, std::string_view key);
 const Json *path(const Json &obj, std::string_view a, std::string_view b);
 
 bool isNullish(const Json *v);

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace tarvo::jsonread {
 
@@ -80,6 +81,11 @@ const Json *find(const Json &obj, std::string_view key)
 const Json *find(const Json *obj, std::string_view key)
 {
     return obj ? find(*obj, key) : nullptr;
+}
+
+Json *find(Json &obj, std::string_view key)
+{
+    return const_cast<Json *>(find(std::as_const(obj), key));
 }
 
 const Json *path(const Json &obj, std::string_view a, std::string_view b)
