@@ -2,9 +2,9 @@
 # Configures and builds TarvoTV into $TARVO_BUILD_DIR (default: build).
 # TARVO_BUILD_TYPE (default Debug) and TARVO_DEBUG_INFO (full, lines or none;
 # default full) choose the configuration; TARVO_SANITIZE=ON builds with
-# AddressSanitizer and UndefinedBehaviorSanitizer and without the benchmark
-# programs (README "Sanitizer build"); TARVO_BUILD_BENCH=OFF leaves the
-# benchmark programs out. TARVO_TARGETS (names separated by spaces) builds
+# AddressSanitizer and UndefinedBehaviorSanitizer, compiling the benchmark
+# programs' sources only to check them (README "Sanitizer build");
+# TARVO_BUILD_BENCH=OFF leaves the benchmark programs out. TARVO_TARGETS (names separated by spaces) builds
 # only those targets and what they need; without it everything is built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,7 +23,7 @@ if [ -n "${TARVO_DEBUG_INFO:-}" ]; then
   args+=(-DTARVO_DEBUG_INFO="$TARVO_DEBUG_INFO")
 fi
 case "${TARVO_SANITIZE:-OFF}" in
-  ON) args+=(-DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCH=OFF) ;;
+  ON) args+=(-DTARVO_SANITIZE=ON -DTARVO_BUILD_BENCH=OFF -DTARVO_CHECK_BENCH=ON) ;;
   OFF) args+=(-DTARVO_SANITIZE=OFF) ;;
   *) echo "build.sh: TARVO_SANITIZE must be ON or OFF, not '$TARVO_SANITIZE'" >&2; exit 2 ;;
 esac
