@@ -148,8 +148,10 @@ private slots:
             (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
         }
         QCOMPARE(focusedName(), QStringLiteral("nouveauSimilarRow"));
-        QQuickItem *first = card(QStringLiteral("nouveauSimilar"), 0);
-        QVERIFY(first);
+        // The rail's posters are made as it comes into view, which on a
+        // loaded machine can be after its row took the focus.
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((first = card(QStringLiteral("nouveauSimilar"), 0)) != nullptr, 10000);
         QTRY_VERIFY(first->property("focused").toBool());
         QVERIFY(first->isVisible() && first->width() > 100);
         QAccessible::setActive(true);
@@ -182,8 +184,8 @@ private slots:
         // Down to the recommendations, its posters badged as the service's.
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauRecommendationsRow"), 5000);
-        QQuickItem *recommended = card(QStringLiteral("nouveauRecommendations"), 0);
-        QVERIFY(recommended);
+        QQuickItem *recommended = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((recommended = card(QStringLiteral("nouveauRecommendations"), 0)) != nullptr, 10000);
         QTRY_VERIFY(recommended->property("focused").toBool());
         QVERIFY(findNamedItem(recommended, QStringLiteral("nouveauSeerrBadge")));
         shot(QStringLiteral("discovery"));
