@@ -270,15 +270,47 @@ function(tarvo_add_library name)
   tarvo_configure_target(${name})
 endfunction()
 
-# tarvo_test_program(<program> [SOURCES ...] [LIBS ...])
-# One executable holding the test classes of a folder or area; each class is
-# added to it, and becomes a ctest entry of its own, by tarvo_add_test(...
-# PROGRAM <program>). The program runs the class named by its first argument
-# (tests/support/test_registry.h).
+# tarvo_compile_only(<target>...): the programs are compiled to check them,
+# without generating code or linking (scripts/compile-only): an interface they
+# use that changes still fails the build.
+function(tarvo_compile_only)
+  foreach(target IN LISTS ARGN)
+    set_target_properties(${target} PROPERTIES
+      CXX_COMPILER_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/compile-only;compile"
+      RULE_LAUNCH_LINK "${PROJECT_SOURCE_DIR}/scripts/compile-only link")
+  endforeach()
+endfunction()
+
+# tarvo_tool_program(<target>): a program for developers beside the tests (a
+# gallery for screenshots, a corpus writer), run by hand. A sanitizer build
+# only compiles it to check it (tarvo_compile_only): linking each one took as
+# long as linking a test program.
+function(tarvo_tool_program target)
+  if(TARVO_SANITIZE)
+    tarvo_compile_only(${target})
+  endif()
+endfunction()
+
+# tarvo_test_program(<program> [SOURCES ...] [LIBS ...] [STANDALONE])
+# The test classes of a folder or area; each class is added to it, and becomes
+# a ctest entry of its own, by tarvo_add_test(... PROGRAM <program>). The
+# folder's files are compiled as a part of their own (an object library with
+# the folder's definitions, options and batches), and every folder's part is
+# linked into one program, tests/tarvo_tests (tests/CMakeLists.txt), which
+# runs the class named by its first argument (tests/support/test_registry.h).
+# A test program linked the whole application, about 320 MB under the
+# sanitizers: the build linked 47 of them, 100 s on two processors. With
+# STANDALONE the files make an executable <program> of their own.
 function(tarvo_test_program program)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${program} ${ARG_SOURCES} ${TARVO_SANITIZER_OPTIONS_SOURCE})
-  target_link_libraries(${program} PRIVATE tarvo_test_main Qt6::Test ${ARG_LIBS})
+  cmake_parse_arguments(ARG "STANDALONE" "" "SOURCES;LIBS" ${ARGN})
+  if(ARG_STANDALONE)
+    add_executable(${program} ${ARG_SOURCES} ${TARVO_SANITIZER_OPTIONS_SOURCE})
+    target_link_libraries(${program} PRIVATE tarvo_test_main Qt6::Test ${ARG_LIBS})
+  else()
+    add_library(${program} OBJECT ${ARG_SOURCES})
+    target_link_libraries(${program} PRIVATE tarvo_test_registry Qt6::Test ${ARG_LIBS})
+    set_property(GLOBAL APPEND PROPERTY TARVO_TEST_PARTS ${program})
+  endif()
   tarvo_configure_target(${program})
   # Test files are compiled in batches, like the libraries: most of a test
   # file's compile time goes to instantiating the same Qt, JSON and coroutine
@@ -314,9 +346,9 @@ function(tarvo_add_test name)
     endif()
     target_sources(${ARG_PROGRAM} PRIVATE ${ARG_SOURCES})
     target_link_libraries(${ARG_PROGRAM} PRIVATE ${ARG_LIBS})
-    set(cmd $<TARGET_FILE:${ARG_PROGRAM}> ${ARG_CLASS} ${ARG_FUNCTIONS})
+    set(cmd $<TARGET_FILE:tarvo_tests> ${ARG_CLASS} ${ARG_FUNCTIONS})
   else()
-    tarvo_test_program(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+    tarvo_test_program(${name} STANDALONE SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
     set(cmd $<TARGET_FILE:${name}> ${ARG_CLASS})
   endif()
   if(ARG_KEYCHAIN)

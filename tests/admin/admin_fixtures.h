@@ -23,7 +23,7 @@ inline AppLocalizations englishTexts()
 }
 
 template <class T>
-class HeldAnswers {
+class HeldFetches {
 public:
     // One fetch: it waits until answered or failed.
     QCoro::Task<T> next()

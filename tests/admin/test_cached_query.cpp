@@ -13,7 +13,7 @@
 #include "test_registry.h"
 
 using namespace tarvo;
-using tarvo::test::HeldAnswers;
+using tarvo::test::HeldFetches;
 using Status = CachedQueryBase::Status;
 
 class TestCachedQuery : public QObject {
@@ -22,7 +22,7 @@ class TestCachedQuery : public QObject {
 private slots:
     void firstReadFetchesAndKeepsTheValue()
     {
-        HeldAnswers<int> answers;
+        HeldFetches<int> answers;
         CachedQuery<int> query([&answers] { return answers.next(); });
         QCOMPARE(query.status(), Status::idle);
         QCOMPARE(answers.asked(), 0); // nothing before it is read
@@ -40,7 +40,7 @@ private slots:
     // the next fetch starts only after it, and its answer is the value.
     void invalidationWhileLoadingDropsTheLateReply()
     {
-        HeldAnswers<int> answers;
+        HeldFetches<int> answers;
         CachedQuery<int> query([&answers] { return answers.next(); });
         query.watch();
         QCOMPARE(answers.asked(), 1);
@@ -67,7 +67,7 @@ private slots:
     void watchedRefetchesUnwatchedWaitsForARead()
     {
         QFETCH(bool, watched);
-        HeldAnswers<int> answers;
+        HeldFetches<int> answers;
         CachedQuery<int> query([&answers] { return answers.next(); });
         if (watched)
             query.watch();
@@ -94,7 +94,7 @@ private slots:
     // and the next fetch may succeed.
     void failureKeepsTheLastValue()
     {
-        HeldAnswers<int> answers;
+        HeldFetches<int> answers;
         CachedQuery<int> query([&answers] { return answers.next(); });
         query.watch();
         answers.answer(0, 3);
@@ -116,7 +116,7 @@ private slots:
     // rethrows a failure.
     void settledSharesTheFetch()
     {
-        HeldAnswers<int> answers;
+        HeldFetches<int> answers;
         CachedQuery<int> query([&answers] { return answers.next(); });
         std::optional<int> first;
         std::optional<int> second;
@@ -150,7 +150,7 @@ private slots:
     // reader (a list, which a move would leave empty).
     void settledLeavesTheValueCached()
     {
-        HeldAnswers<QStringList> answers;
+        HeldFetches<QStringList> answers;
         CachedQuery<QStringList> query([&answers] { return answers.next(); });
         QList<QStringList> got;
         const auto take = [](CachedQuery<QStringList> *q, QList<QStringList> *into) -> QCoro::Task<void> {
@@ -170,7 +170,7 @@ private slots:
     // fetch under way, whose reply is dropped).
     void resetForgetsEverything()
     {
-        HeldAnswers<int> answers;
+        HeldFetches<int> answers;
         CachedQuery<int> query([&answers] { return answers.next(); });
         query.watch();
         answers.answer(0, 1);
@@ -189,7 +189,7 @@ private slots:
     void familiesAnswerById()
     {
         QStringList asked;
-        HeldAnswers<QString> answers;
+        HeldFetches<QString> answers;
         CachedQueryFamily<QString> family([&](QString id) {
             asked.append(id);
             return answers.next();
@@ -213,7 +213,7 @@ private slots:
     // A query destroyed while it fetches ignores the reply that comes later.
     void destroyedWhileFetching()
     {
-        HeldAnswers<int> answers;
+        HeldFetches<int> answers;
         auto query = std::make_unique<CachedQuery<int>>([&answers] { return answers.next(); });
         query->watch();
         query.reset();

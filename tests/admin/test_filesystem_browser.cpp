@@ -15,17 +15,17 @@
 #include "test_registry.h"
 
 using namespace tarvo;
-using tarvo::test::HeldAnswers;
+using tarvo::test::HeldFetches;
 
 namespace {
 
 // Every request held until the test answers it.
 class HeldFilesystem final : public AdminFilesystemSource {
 public:
-    HeldAnswers<QList<FilesystemEntry>> listings;
+    HeldFetches<QList<FilesystemEntry>> listings;
     QList<std::optional<QString>> listed; // none: the drives
-    HeldAnswers<std::optional<QString>> parents;
-    HeldAnswers<bool> validations;
+    HeldFetches<std::optional<QString>> parents;
+    HeldFetches<bool> validations;
     QStringList validated;
 
     QCoro::Task<QList<FilesystemEntry>> drives() override

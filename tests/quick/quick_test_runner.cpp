@@ -3,7 +3,7 @@
 // file's window gets the key filter, the focus environment and the input-mode
 // tracker, so keys move focus as they do in the application.
 //
-//     tests_quick QuickTests -input tests/quick/tst_book_scope_filter.qml
+//     tarvo_tests QuickTests -input tests/quick/tst_book_scope_filter.qml
 
 #include <async_support/clock.h>
 #include "util/focus/focus_system.h"
