@@ -67,6 +67,13 @@ int main(int argc, char **argv)
                                          QStringLiteral("The games plugin answers as one without artwork manifests: "
                                                         "plain thumbnail addresses only."));
     parser.addOption(legacyGamesOption);
+    QCommandLineOption clipOption(QStringLiteral("clip-seconds"),
+                                  QStringLiteral("Length of the film and the episode clip a first start makes "
+                                                 "(default: %1 and %2 seconds; a data folder keeps the clips it has).")
+                                      .arg(DemoMedia::film().seconds)
+                                      .arg(DemoMedia::episode().seconds),
+                                  QStringLiteral("seconds"));
+    parser.addOption(clipOption);
     parser.process(app);
 
     QString portText = parser.value(portOption);
@@ -78,6 +85,19 @@ int main(int argc, char **argv)
     if (!ok || port > 65535) {
         err << "Not a port number: " << portText << Qt::endl;
         return 2;
+    }
+
+    DemoClip film = DemoMedia::film();
+    DemoClip episode = DemoMedia::episode();
+    if (parser.isSet(clipOption)) {
+        const int seconds = parser.value(clipOption).toInt(&ok);
+        // Each of the film's chapters at least a second long.
+        if (!ok || seconds < int(film.chapters.size())) {
+            err << "Not a clip length: " << parser.value(clipOption) << Qt::endl;
+            return 2;
+        }
+        film.seconds = seconds;
+        episode.seconds = seconds;
     }
 
     FakeMediaServerOptions options;
@@ -154,7 +174,7 @@ int main(int argc, char **argv)
     // start makes it, which takes a little while).
     QElapsedTimer started;
     started.start();
-    DemoMedia media(server, dataDir);
+    DemoMedia media(server, dataDir, film, episode);
     DemoLibrary library(server, dataDir);
     int waiting = demoClips ? 2 : 1;
     bool allReady = true;

@@ -464,6 +464,9 @@ private slots:
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TARVO_ENGINE_THREAD_PROBE"), QStringLiteral("1"));
+        // The abort is expected: without this the child's test library starts
+        // a debugger to print its stacks (about 6 s of processor time).
+        environment.insert(QStringLiteral("QTEST_DISABLE_STACK_DUMP"), QStringLiteral("1"));
         child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("TestMpvBackend"), QStringLiteral("uiThreadCallAborts")});

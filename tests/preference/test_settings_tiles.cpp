@@ -621,11 +621,16 @@ private slots:
         screenshot(QStringLiteral("settings_panel_%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
 
         // Two points of the empty lower part of the panel over different
-        // bands of the screen behind.
+        // bands of the screen behind, in the shot's pixels (the entry draws
+        // at a share of the window's size, SCALE of its ctest entry).
+        const qreal scale = qreal(shot.width()) / size.width();
         const int y = size.height() - 12;
         const int band = size.width() / 16;
-        const QColor a = shot.pixelColor(size.width() - band * 3 - band / 2, y);
-        const QColor b = shot.pixelColor(size.width() - band * 2 - band / 2, y);
+        const QPoint left = (QPointF(size.width() - band * 3 - band / 2, y) * scale).toPoint();
+        const QPoint right = (QPointF(size.width() - band * 2 - band / 2, y) * scale).toPoint();
+        QVERIFY(shot.valid(left) && shot.valid(right));
+        const QColor a = shot.pixelColor(left);
+        const QColor b = shot.pixelColor(right);
         if (seeThrough)
             QVERIFY2(a != b, qPrintable(a.name() + QLatin1Char(' ') + b.name()));
         else

@@ -133,7 +133,10 @@ private slots:
         m_server->start(QStringLiteral(TARVO_DEMO_SERVER),
                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--discovery-port"), QStringLiteral("0"),
                          QStringLiteral("--catalogue-port"), QString::number(m_cataloguePort), QStringLiteral("--data"),
-                         m_data.path()});
+                         m_data.path(),
+                         // Clips of ten seconds: a first start made as the run command's, in a third of the
+                         // time (no check here plays them; test_demo_media checks the clips).
+                         QStringLiteral("--clip-seconds"), QStringLiteral("10")});
         QVERIFY(m_server->waitForStarted(10000));
         // The address first, then the media once made (ffmpeg, on a first start).
         QByteArray out;

@@ -144,13 +144,20 @@ QStringList lettersWords(const QString &literal)
     return withLetters;
 }
 
+// By hash: asked several times for every text checked, the walk over the
+// table was an eighth of a locale's check.
 const LocaleEntry *entryOf(const QString &locale)
 {
-    for (const auto &entry : kLocales) {
-        if (locale == QLatin1StringView(entry.name))
-            return &entry;
-    }
-    return nullptr;
+    static const QHash<QString, const LocaleEntry *> byName = [] {
+        QHash<QString, const LocaleEntry *> names;
+        for (const auto &entry : kLocales) {
+            const QString name = QString::fromLatin1(entry.name);
+            if (!names.contains(name))
+                names.insert(name, &entry);
+        }
+        return names;
+    }();
+    return byName.value(locale, nullptr);
 }
 
 QString parentOf(const QString &locale)
@@ -712,7 +719,11 @@ void CatalogueChecker::checkText(const QString &locale, const CheckMessage &mess
 
     // Glossary (reported only): the English holds a term, the text none of its forms.
     if (!english) {
-        for (const GlossaryTerm &term : m_data.glossary.value(languageOf(locale))) {
+        // Read in place: a loop over the copy value() gives copied every term
+        // of the language for each text (a fifth of a locale's check).
+        static const QList<GlossaryTerm> none;
+        const auto terms = m_data.glossary.constFind(languageOf(locale));
+        for (const GlossaryTerm &term : terms == m_data.glossary.constEnd() ? none : *terms) {
             if (!message.english.contains(term.english, Qt::CaseInsensitive))
                 continue;
             bool has = false;

@@ -283,18 +283,55 @@ void releaseIfLarge(simdjson::dom::parser &parser)
 
 struct TooDeep {};
 
+// nlohmann's tree builder, refusing text nested deeper than the limit. Not
+// Json::parse with a callback for the limit: that builder looks through the
+// whole enclosing array or object at the end of each object or array in it
+// (for a value the callback discarded): quadratic in the length of a list.
+// A list answer with a "-0" (g++ -O2, same tree): 1 MB 137 ms against 17 ms
+// with this builder, 2 MB 490 ms against 33 ms.
+template <typename Json>
+struct DepthLimitedBuilder : nlohmann::detail::json_sax_dom_parser<Json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+    using Base::Base;
+    int depth = 0; // the arrays and objects around the next value
+    void enter()
+    {
+        if (depth >= kAnswerJsonMaxDepth)
+            throw TooDeep{};
+        ++depth;
+    }
+    bool start_object(std::size_t size)
+    {
+        enter();
+        return Base::start_object(size);
+    }
+    bool end_object()
+    {
+        --depth;
+        return Base::end_object();
+    }
+    bool start_array(std::size_t size)
+    {
+        enter();
+        return Base::start_array(size);
+    }
+    bool end_array()
+    {
+        --depth;
+        return Base::end_array();
+    }
+};
+
 // nlohmann's own parse with the depth limit. Its parser keeps its own stack,
 // so deep text cannot overflow ours; the tree never gets deeper than the
 // limit.
 template <typename Json>
 void parseWithNlohmann(std::string_view text, Json &out)
 {
-    out = Json::parse(text, [](int depth, typename Json::parse_event_t event, Json &) {
-        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start)
-            && depth >= kAnswerJsonMaxDepth)
-            throw TooDeep{};
-        return true;
-    });
+    Json tree;
+    DepthLimitedBuilder<Json> builder(tree);
+    Json::sax_parse(text, &builder);
+    out = std::move(tree);
 }
 
 std::string tooDeepText()
