@@ -566,9 +566,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("playPauseButton")), 10000);
         checkStop(QStringLiteral("player"));
         // The first press may only hide the controls: each press waits until
-        // the player is left or its controls went.
+        // the player is left or its controls went, and the next one until the
+        // player takes a back press again (it ignores one just after the
+        // controls hid: a press then was lost, and its wait ran out).
         const QPointer<VideoPlayerState> player = state;
         for (int i = 0; i < 6 && router().path() == QLatin1String("/player/video"); ++i) {
+            (void)QTest::qWaitFor([&] { return !player || !player->backSuppressed(); }, 3000);
             const bool controls = player && player->controlsVisible();
             key(Qt::Key_Escape);
             (void)QTest::qWaitFor([&] {

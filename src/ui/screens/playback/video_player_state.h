@@ -197,6 +197,9 @@ public:
     bool isFullscreen() const;
     bool isAlwaysOnTop() const;
     bool exitRequested() const { return m_exitRequested; }
+    // A back press is ignored for a moment after the controls hid or a
+    // prompt or picker closed (kBackAfterHideMs and the like).
+    bool backSuppressed() const;
     bool nativeHdrEngaged() const;
     bool videoShowsThrough() const;
     // The media streams of the current stream, else of the current item.
@@ -411,7 +414,6 @@ private:
     void cancelSpeedHold();
     qint64 accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input);
     void resetSeekAcceleration();
-    bool backSuppressed() const;
     void suppressBack(qint64 ms);
     void runBackSequence();
     void skipBy(qint64 deltaMs);
