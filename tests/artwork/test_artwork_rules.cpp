@@ -143,7 +143,9 @@ private slots:
 
     // Corners cut into an image filled with one colour: `cut` pixels become
     // transparent, `kept` ones keep the colour; pixels outside the crop are
-    // never shown and stay as they were.
+    // never shown and stay as they were. An image opaque throughout before
+    // the cut is marked so; one with a see-through pixel of its own (`hole`,
+    // when not null) is not.
     void roundedCorners_data()
     {
         QTest::addColumn<QSize>("image");
@@ -151,19 +153,24 @@ private slots:
         QTest::addColumn<ArtworkRounding>("rounding");
         QTest::addColumn<QList<QPoint>>("cut");
         QTest::addColumn<QList<QPoint>>("kept");
+        QTest::addColumn<QPoint>("hole");
         const int rgb = QImage::Format_RGB32;
         // Decoded at twice the box: a radius of 10 is 20 image pixels.
         QTest::newRow("poster shown whole") << QSize(200, 300) << rgb << ArtworkRounding{10, 100, 150}
             << QList<QPoint>{{0, 0}, {3, 3}, {199, 0}, {0, 299}, {199, 299}, {5, 5}}
-            << QList<QPoint>{{7, 7}, {20, 0}, {0, 20}, {100, 150}, {199, 150}};
+            << QList<QPoint>{{7, 7}, {20, 0}, {0, 20}, {100, 150}, {199, 150}} << QPoint();
         QTest::newRow("wide image cropped") << QSize(300, 100) << rgb << ArtworkRounding{10, 100, 100}
             << QList<QPoint>{{100, 0}, {99, 0}, {199, 99}, {100, 99}}
-            << QList<QPoint>{{150, 0}, {100, 50}, {0, 0}, {299, 99}, {50, 50}};
+            << QList<QPoint>{{150, 0}, {100, 50}, {0, 0}, {299, 99}, {50, 50}} << QPoint();
         QTest::newRow("circle") << QSize(120, 120) << rgb << ArtworkRounding{30, 60, 60}
             << QList<QPoint>{{0, 0}, {10, 10}, {119, 119}, {0, 119}}
-            << QList<QPoint>{{60, 5}, {5, 60}, {60, 60}, {114, 60}, {25, 25}};
+            << QList<QPoint>{{60, 5}, {5, 60}, {60, 60}, {114, 60}, {25, 25}} << QPoint();
         QTest::newRow("with an alpha channel") << QSize(100, 150) << int(QImage::Format_ARGB32)
-            << ArtworkRounding{10, 100, 150} << QList<QPoint>{{0, 0}, {99, 149}} << QList<QPoint>{{10, 0}, {50, 75}};
+            << ArtworkRounding{10, 100, 150} << QList<QPoint>{{0, 0}, {99, 149}} << QList<QPoint>{{10, 0}, {50, 75}}
+            << QPoint();
+        QTest::newRow("with a see-through pixel") << QSize(100, 150) << int(QImage::Format_ARGB32)
+            << ArtworkRounding{10, 100, 150} << QList<QPoint>{{0, 0}, {99, 149}} << QList<QPoint>{{10, 0}, {50, 75}}
+            << QPoint(60, 90);
     }
     void roundedCorners()
     {
@@ -172,10 +179,15 @@ private slots:
         QFETCH(ArtworkRounding, rounding);
         QFETCH(QList<QPoint>, cut);
         QFETCH(QList<QPoint>, kept);
+        QFETCH(QPoint, hole);
         const QColor colour(200, 100, 50);
         QImage source(image, QImage::Format(format));
         source.fill(colour);
+        if (!hole.isNull())
+            source.setPixelColor(hole, QColor(200, 100, 50, 128));
         const QImage rounded = withRoundedCorners(source, rounding);
+        QCOMPARE(cutFromOpaqueImage(rounded), hole.isNull());
+        QVERIFY(!cutFromOpaqueImage(source));
         QCOMPARE(rounded.size(), image);
         QCOMPARE(rounded.format(), QImage::Format_ARGB32_Premultiplied);
         for (const QPoint &at : cut)

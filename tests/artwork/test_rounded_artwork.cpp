@@ -8,12 +8,18 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QSGTexture>
 #include <QTemporaryDir>
 
 #include <memory>
 
+#include "artwork_rig.h"
 #include "quick_items.h"
 #include "test_registry.h"
+#include "ui/components/images/artwork_service.h"
+#include "ui/components/images/artwork_source.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 namespace {
 
@@ -195,6 +201,75 @@ private slots:
         QVERIFY(rounded->setProperty(property.constData(), value));
         QTRY_COMPARE(window->grabWindow().pixelColor(at), after);
         QCOMPARE(window->grabWindow().pixelColor(QPoint(60, 100)), QColor(Qt::red));
+    }
+
+    // Rounded artwork from the pipeline over a lime window: a picture that
+    // was opaque throughout comes as a texture without an alpha channel (its
+    // middle drawn without blending); one with see-through parts of its own
+    // keeps its alpha channel and shows the window through its middle. The
+    // cut corners show the window in both.
+    void pictureBlendsWhereItIsSeeThrough_data()
+    {
+        QTest::addColumn<bool>("seeThrough");
+        QTest::addColumn<QColor>("middle");
+        QTest::newRow("opaque picture") << false << QColor(Qt::red);
+        QTest::newRow("picture with a see-through middle") << true << QColor(Qt::green);
+    }
+    void pictureBlendsWhereItIsSeeThrough()
+    {
+        QFETCH(bool, seeThrough);
+        QFETCH(QColor, middle);
+        tarvo::test::ArtworkRig rig;
+        rig.readableFolders = {rig.dir.path()};
+        QImage picture(120, 180, seeThrough ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        if (seeThrough) {
+            for (int y = 60; y < 120; ++y)
+                for (int x = 30; x < 90; ++x)
+                    picture.setPixelColor(x, y, Qt::transparent);
+        }
+        const QString path = rig.dir.filePath(QStringLiteral("picture.png"));
+        QVERIFY(picture.save(path));
+
+        QQmlEngine engine;
+        tarvo::ArtworkService service(&rig.stack->pipeline());
+        tarvo::provideQmlSingleton(&engine, &service);
+        service.installInto(&engine);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV\n"
+                          "Window { width: 200; height: 200; visible: true; color: 'lime'\n"
+                          "  ArtworkImage { objectName: 'poster'; width: 120; height: 180; cornerRadius: 16;"
+                          "                 source: '" + path.toUtf8() + "' }\n"
+                          "}",
+                          QUrl());
+        const std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            QSKIP("the software renderer draws the picture as a plain image");
+        QQuickItem *poster = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("poster"));
+        QVERIFY(poster);
+        QTRY_COMPARE_WITH_TIMEOUT(poster->property("status").toInt(), 1 /* Image.Ready */, 20000);
+        QTRY_VERIFY(tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("roundedArtwork")));
+        QTRY_COMPARE(window->grabWindow().pixelColor(60, 90), middle);
+        const QImage frame = window->grabWindow();
+        QCOMPARE(frame.pixelColor(1, 1), QColor(Qt::green));
+        QCOMPARE(frame.pixelColor(118, 178), QColor(Qt::green));
+        QCOMPARE(frame.pixelColor(20, 20), QColor(Qt::red));
+
+        // The texture the provider makes for the card's address.
+        const QString id = poster->findChild<tarvo::ArtworkSource *>()->url().mid(QStringLiteral("image://art/").size());
+        std::unique_ptr<QQuickImageResponse> response(rig.provider->requestImageResponse(id, {}));
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        QTRY_VERIFY_WITH_TIMEOUT(finished.count() > 0, 20000);
+        const std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        QVERIFY2(factory, qPrintable(response->errorString()));
+        const std::unique_ptr<QSGTexture> texture(factory->createTexture(window));
+        QVERIFY(texture);
+        QCOMPARE(texture->hasAlphaChannel(), seeThrough);
     }
 };
 

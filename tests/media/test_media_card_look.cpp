@@ -9,6 +9,7 @@
 #include "ui/components/images/artwork_service.h"
 #include "ui/components/media/card_label_line.h"
 #include "ui/components/media/card_placeholder.h"
+#include "ui/components/media/media_card_item.h"
 #include "util/focus/focus_system.h"
 
 #include <qml_singletons/qml_singletons.h>
@@ -439,6 +440,64 @@ private slots:
                                              QStringLiteral("titleLine"));
         QTRY_VERIFY(longLine->property("running").toBool());
         QVERIFY(!shortLine->property("running").toBool());
+    }
+
+    // A focused card whose width is animated towards a settled width: while
+    // it is on its way its lines are judged at the settled width and no
+    // marquee runs (none is made to be dropped when the widened line fits);
+    // once there, a line that does not fit scrolls.
+    void marqueeWaitsForTheSettledWidth_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("cutSettled"); // the line does not fit the settled width
+        const QString medium = QStringLiteral("A title of a middling length");
+        const QString longer = QStringLiteral("A title far too long for any card, even once it has widened all the way");
+        QTest::newRow("widening to a width it fits") << 100.0 << 400.0 << medium << false;
+        QTest::newRow("widening, too long even then") << 100.0 << 400.0 << longer << true;
+        QTest::newRow("narrowing to a width it does not fit") << 400.0 << 100.0 << medium << true;
+    }
+    void marqueeWaitsForTheSettledWidth()
+    {
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(QString, title);
+        QFETCH(bool, cutSettled);
+        ThemeSystem theme;
+        FocusSystem focus(QCoreApplication::instance());
+        QQmlEngine engine;
+        focus.provideTo(&engine);
+        theme.provideTo(&engine);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV\nWindow { width: 520; height: 200; visible: true\n"
+                          "MediaCard { objectName: 'card'; x: 20; y: 20; aspectRatio: 3; isFocused: true;"
+                          " cardWidth: " + QByteArray::number(from) + "; settledWidth: " + QByteArray::number(to)
+                              + "; title: '" + title.toUtf8() + "' }\n}",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto *card = qobject_cast<MediaCardItem *>(findNamedItem(window->contentItem(), QStringLiteral("card")));
+        QVERIFY(card);
+        QQuickItem *line = findNamedItem(card, QStringLiteral("titleLine"));
+        QVERIFY(line);
+        // On its way, through a few widths.
+        for (const double share : {0.0, 0.3, 0.7}) {
+            card->setProperty("cardWidth", from + (to - from) * share);
+            QTRY_COMPARE(line->property("truncated").toBool(), cutSettled);
+            QVERIFY(!line->property("settled").toBool());
+            QVERIFY(!line->property("running").toBool());
+            QVERIFY(!card->part("MediaCardMarquee.qml"));
+        }
+        // There.
+        card->setProperty("cardWidth", to);
+        QTRY_VERIFY(line->property("settled").toBool());
+        QTRY_COMPARE(line->property("running").toBool(), cutSettled);
+        QCOMPARE(line->property("truncated").toBool(), cutSettled);
+        QCOMPARE(card->part("MediaCardMarquee.qml") != nullptr, cutSettled);
     }
 };
 

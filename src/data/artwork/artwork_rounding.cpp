@@ -34,6 +34,25 @@ Bands cornerBands(double start, double end, double radius, int limit)
     return bands;
 }
 
+// The text key under which a cut image tells that its picture was opaque.
+QString opaqueKey()
+{
+    return QStringLiteral("tarvo-opaque-picture");
+}
+
+// Every pixel of a premultiplied ARGB image at full alpha.
+bool everyPixelOpaque(const QImage &image)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 QRgb scaled(QRgb pixel, double share)
 {
     const auto part = [share](int channel) { return int(channel * share + 0.5); };
@@ -77,10 +96,13 @@ QImage withRoundedCorners(QImage image, const ArtworkRounding &rounding)
     if (crop.isEmpty())
         return image;
     // Opaque pixels (0xffRRGGBB) are already premultiplied.
+    const bool alphaChannel = image.hasAlphaChannel();
     if (image.format() == QImage::Format_RGB32)
         image.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
     else if (image.format() != QImage::Format_ARGB32_Premultiplied)
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    // Found here, on the decoding worker, once per decoded image.
+    const bool opaque = !alphaChannel || everyPixelOpaque(image);
 
     // The signed distance from a pixel's centre to the rounded crop, in image
     // pixels: negative inside.
@@ -113,7 +135,14 @@ QImage withRoundedCorners(QImage image, const ArtworkRounding &rounding)
         cutRow(y);
     for (int y = rows.secondFrom; y < rows.secondTo; ++y)
         cutRow(y);
+    if (opaque)
+        image.setText(opaqueKey(), QStringLiteral("1"));
     return image;
+}
+
+bool cutFromOpaqueImage(const QImage &image)
+{
+    return !image.isNull() && image.text(opaqueKey()) == QLatin1String("1");
 }
 
 } // namespace tarvo

@@ -36,7 +36,13 @@ QRectF centredCropRect(QSize imageSize, double boxAspect);
 // The image with the corners of its centred crop cut round, in premultiplied
 // ARGB: a pixel on the curve keeps the share of it that lies inside (one
 // pixel of smoothing, as an antialiased edge), pixels beyond it become
-// transparent, the rest is unchanged.
+// transparent, the rest is unchanged. An image that was opaque throughout
+// (no alpha channel, or every alpha at its full value) is marked so (read by
+// cutFromOpaqueImage): only its cut corners are see-through.
 QImage withRoundedCorners(QImage image, const ArtworkRounding &rounding);
+
+// Whether withRoundedCorners() cut the image's corners into a picture that
+// was opaque throughout: its middle may be drawn without blending.
+bool cutFromOpaqueImage(const QImage &image);
 
 } // namespace tarvo

@@ -6,6 +6,8 @@
 #include <server_core/http_client_exception.h>
 
 #include <QQuickTextureFactory>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 
 #include <mutex>
 
@@ -37,6 +39,34 @@ void settle(const std::shared_ptr<ResponseState> &state, QImage image, QString e
         emit state->owner->finished();
 }
 
+// A picture that was opaque throughout before the pipeline cut its corners
+// round: its texture is made opaque, so that RoundedArtwork draws the middle
+// without blending (the corners blend through their own material) and a
+// card's picture is drawn in the opaque pass, front to back, with what it
+// hides skipped. A picture with see-through parts of its own (a logo, a
+// transparent PNG) keeps its alpha channel and blends all over. The software
+// renderer, which draws the Image itself, keeps the alpha channel too.
+class OpaquePictureTextureFactory : public QQuickTextureFactory {
+public:
+    explicit OpaquePictureTextureFactory(QImage image)
+        : m_image(std::move(image))
+    {
+    }
+    QSGTexture *createTexture(QQuickWindow *window) const override
+    {
+        QQuickWindow::CreateTextureOptions options = QQuickWindow::TextureCanUseAtlas;
+        if (window->rendererInterface()->graphicsApi() != QSGRendererInterface::Software)
+            options |= QQuickWindow::TextureIsOpaque;
+        return window->createTextureFromImage(m_image, options);
+    }
+    QSize textureSize() const override { return m_image.size(); }
+    int textureByteCount() const override { return int(m_image.sizeInBytes()); }
+    QImage image() const override { return m_image; }
+
+private:
+    QImage m_image;
+};
+
 class ArtworkImageResponse : public QQuickImageResponse {
 public:
     ArtworkImageResponse(std::shared_ptr<ResponseState> state, std::shared_ptr<ArtworkPipeline::Handle> pipeline)
@@ -54,7 +84,11 @@ public:
     QQuickTextureFactory *textureFactory() const override
     {
         std::lock_guard lock(m_state->mutex);
-        return m_state->image.isNull() ? nullptr : QQuickTextureFactory::textureFactoryForImage(m_state->image);
+        if (m_state->image.isNull())
+            return nullptr;
+        if (cutFromOpaqueImage(m_state->image))
+            return new OpaquePictureTextureFactory(m_state->image);
+        return QQuickTextureFactory::textureFactoryForImage(m_state->image);
     }
     QString errorString() const override
     {

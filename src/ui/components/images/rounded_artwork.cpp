@@ -75,8 +75,6 @@ public:
         for (QSGTextureMaterial *material : {&m_crossBlended, &m_cornerMaterial})
             material->setFiltering(QSGTexture::Linear);
         m_crossOpaque.setFiltering(QSGTexture::Linear);
-        // Inside the corner squares every pixel is opaque.
-        m_crossOpaque.setFlag(QSGMaterial::Blending, false);
         appendChildNode(&m_cross);
         appendChildNode(&m_corners);
     }
@@ -141,11 +139,15 @@ private:
             markDirty(QSGNode::DirtySubtreeBlocked);
     }
 
+    // A material blends as its texture has an alpha channel: the middle of
+    // an opaque picture's texture has none (ArtworkImageProvider), the cut
+    // corners always blend.
     void setTexture(QSGTexture *texture)
     {
         for (QSGTextureMaterial *material : {&m_crossBlended, &m_cornerMaterial})
             material->setTexture(texture);
         m_crossOpaque.setTexture(texture);
+        m_cornerMaterial.setFlag(QSGMaterial::Blending, true);
     }
 
     // The geometry of the box's parts; `atlas`: the texture's part of its atlas.

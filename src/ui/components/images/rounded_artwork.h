@@ -12,11 +12,14 @@ namespace tarvo {
 
 // Draws an Image's texture, whose corners the artwork pipeline has already cut
 // round (ArtworkRounding), cropped to this item's box: the part inside the
-// corner squares as one opaque cross, which the renderer draws like a square
-// image (no blending, hidden parts skipped), and only the four corner squares
-// blended. Drawing the whole image blended, as an Image of a texture with an
-// alpha channel is drawn, cost a grid of cards about as much as a rounding
-// shader did, a fifth of its frame time on a software rasterizer.
+// corner squares as one cross and the four corner squares apart. The corners
+// always blend; the cross blends only when the texture has an alpha channel,
+// which the texture of a picture that was opaque throughout has not
+// (ArtworkImageProvider): the renderer then draws it like a square image (no
+// blending, hidden parts skipped). Drawing the whole image blended, as an
+// Image of a texture with an alpha channel is drawn, cost a grid of cards
+// about as much as a rounding shader did, a fifth of its frame time on a
+// software rasterizer.
 class RoundedArtwork : public DrawnItem {
     Q_OBJECT
     QML_ELEMENT

@@ -92,6 +92,7 @@ MediaCardItem {
         visible: root.hasTitle
         y: art.height
         width: root.labelWidth
+        settledWidth: root.settledArtworkWidth
         height: CardStyle.titleLineHeight
         topPadding: 6
         // The artwork lies right above: the shadow stays inside the gap.
@@ -107,6 +108,7 @@ MediaCardItem {
         visible: root.hasSubtitle && !root.bannerLabel
         y: titleLine.y + (root.hasTitle ? titleLine.height : 0)
         width: root.labelWidth
+        settledWidth: root.settledArtworkWidth
         height: visible ? CardStyle.subtitleLineHeight : 0
         text: root.hasSubtitle ? String(root.subtitle) : ""
         color: root.subtitleColor !== undefined && root.subtitleColor !== null ? root.subtitleColor

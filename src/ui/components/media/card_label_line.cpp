@@ -416,26 +416,68 @@ void CardLabelLine::invalidate()
     requestRedraw();
 }
 
+void CardLabelLine::setSettledWidth(qreal width)
+{
+    if (width == m_settledWidth)
+        return;
+    m_settledWidth = width;
+    updateSettled();
+    requestRedraw();
+    emit settledWidthChanged();
+}
+
+void CardLabelLine::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    DrawnItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.width() != oldGeometry.width())
+        updateSettled();
+}
+
+void CardLabelLine::updateSettled()
+{
+    // The animated width reaches the settled one up to rounding.
+    const bool settled = !(m_settledWidth > 0) || std::abs(width() - m_settledWidth) < 0.01;
+    if (settled == m_settled)
+        return;
+    m_settled = settled;
+    emit settledChanged();
+}
+
 // The image follows the texts, the box and the pixel ratio: drawn anew
 // only when one of them moved. A line in view is drawn at once; one outside
 // it is drawn on the label worker and shows once it is drawn.
+//
+// While the owner animates the width, the text is laid out for the settled
+// width, not for every frame's: a line that narrows is drawn at its settled
+// width at once (it lies inside the line all the way), one that widens keeps
+// what it shows while that still lies inside it. The text laid out again in
+// every frame of a card's widening rebuilt the window's batches in each of
+// them. A right-to-left text, which lies at the box's right end, follows the
+// width as before.
 void CardLabelLine::prepareDraw()
 {
     const qreal dpr = devicePixelRatio();
-    if (!m_rasterDirty && m_rasterBox == size() && m_rasterDpr == dpr)
+    const bool animated = !m_settled && !m_text.isRightToLeft();
+    if (animated && m_settledWidth > width() && !m_rasterDirty && m_rasterDpr == dpr
+        && m_rasterBox.height() == height() && m_rasterBox.width() <= width()) {
+        setTruncated(m_raster.lineAdvance > m_settledWidth);
+        return;
+    }
+    const QSizeF box = animated && m_settledWidth < width() ? QSizeF(m_settledWidth, height()) : size();
+    if (!m_rasterDirty && m_rasterBox == box && m_rasterDpr == dpr)
         return;
     // Only the width moved (a card widening or narrowing): the image shown
     // stays while it is the one this width draws, instead of a new one in
     // every frame of the animation.
-    if (!m_rasterDirty && m_rasterDpr == dpr && m_rasterBox.height() == height()
-        && cards::labelRasterHoldsAt(m_raster, m_text, m_font, m_rasterBox.width(), width())) {
-        m_rasterBox = size();
+    if (!m_rasterDirty && m_rasterDpr == dpr && m_rasterBox.height() == box.height()
+        && cards::labelRasterHoldsAt(m_raster, m_text, m_font, m_rasterBox.width(), box.width())) {
+        m_rasterBox = box;
         return;
     }
     m_rasterDirty = false;
-    m_rasterBox = size();
+    m_rasterBox = box;
     m_rasterDpr = dpr;
-    const LabelKey key{m_text, m_font, m_color.rgba(), size(), m_topPadding, m_shadowAbove, dpr};
+    const LabelKey key{m_text, m_font, m_color.rgba(), box, m_topPadding, m_shadowAbove, dpr};
     if (const cards::LabelRaster *found = recentLabels().object(key)) {
         showRaster(*found);
         return;
@@ -477,10 +519,18 @@ void CardLabelLine::labelDrawn(const QString &text, const QFont &font, QRgb colo
 void CardLabelLine::showRaster(const cards::LabelRaster &raster)
 {
     m_raster = raster;
-    if (m_raster.truncated != m_truncated) {
-        m_truncated = m_raster.truncated;
-        emit truncatedChanged();
-    }
+    // Drawn for a narrower box than the settled one: whether the text fits
+    // there follows from its whole width.
+    setTruncated(m_settledWidth > m_rasterBox.width() && !m_settled ? m_raster.lineAdvance > m_settledWidth
+                                                                    : m_raster.truncated);
+}
+
+void CardLabelLine::setTruncated(bool truncated)
+{
+    if (truncated == m_truncated)
+        return;
+    m_truncated = truncated;
+    emit truncatedChanged();
 }
 
 void CardLabelLine::drawImages(QList<DrawnImage> &images)

@@ -59,7 +59,14 @@ class CardLabelLine : public DrawnItem {
     Q_PROPERTY(bool shadowAbove READ shadowAbove WRITE setShadowAbove NOTIFY shadowAboveChanged)
     // Draws nothing (the card's marquee stands in its place); the line keeps its box.
     Q_PROPERTY(bool running READ running WRITE setRunning NOTIFY runningChanged)
-    // The text does not fit and is drawn cut.
+    // The width the line settles at while its owner animates its width (0:
+    // its width). The text is laid out for that width once, not in every
+    // frame: a narrowing line shows its settled text at once, a widening one
+    // keeps the text it shows until it reaches its width.
+    Q_PROPERTY(qreal settledWidth READ settledWidth WRITE setSettledWidth NOTIFY settledWidthChanged)
+    // The line is at the width it settles at.
+    Q_PROPERTY(bool settled READ settled NOTIFY settledChanged)
+    // The text does not fit the width the line settles at and is drawn cut there.
     Q_PROPERTY(bool truncated READ truncated NOTIFY truncatedChanged)
 
 public:
@@ -77,6 +84,9 @@ public:
     void setShadowAbove(bool above);
     bool running() const { return m_running; }
     void setRunning(bool running);
+    qreal settledWidth() const { return m_settledWidth; }
+    void setSettledWidth(qreal width);
+    bool settled() const { return m_settled; }
     bool truncated() const { return m_truncated; }
 
 signals:
@@ -86,9 +96,12 @@ signals:
     void topPaddingChanged();
     void shadowAboveChanged();
     void runningChanged();
+    void settledWidthChanged();
+    void settledChanged();
     void truncatedChanged();
 
 protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void prepareDraw() override;
     void drawImages(QList<DrawnImage> &images) override;
 
@@ -102,6 +115,8 @@ private:
     void invalidate();
     bool inView() const;
     void showRaster(const cards::LabelRaster &raster);
+    void setTruncated(bool truncated);
+    void updateSettled();
 
     QString m_text;
     QFont m_font;
@@ -110,6 +125,8 @@ private:
     bool m_shadowAbove = true;
     bool m_running = false;
     bool m_truncated = false;
+    qreal m_settledWidth = 0;
+    bool m_settled = true;
     bool m_rasterDirty = true;
     QSizeF m_rasterBox;
     qreal m_rasterDpr = 0;

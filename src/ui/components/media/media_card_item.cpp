@@ -511,6 +511,7 @@ void MediaCardItem::setLabel(CardLabelLine *&slot, CardLabelLine *line)
     slot = line;
     if (line) {
         connect(line, &CardLabelLine::truncatedChanged, this, &MediaCardItem::updateLabels);
+        connect(line, &CardLabelLine::settledChanged, this, &MediaCardItem::updateLabels);
         connect(line, &QQuickItem::visibleChanged, this, &MediaCardItem::updateLabels);
         connect(line, &QQuickItem::visibleChanged, this, &MediaCardItem::updateAccessibility);
         connect(line, &CardLabelLine::textChanged, this, &MediaCardItem::updateAccessibility);
@@ -521,14 +522,18 @@ void MediaCardItem::setLabel(CardLabelLine *&slot, CardLabelLine *line)
 }
 
 // While the card is active a line that does not fit scrolls as a marquee in
-// its place (one part for both lines); a line that fits stays as it is.
+// its place (one part for both lines); a line that fits stays as it is. A
+// card that widens or narrows as it takes or leaves the focus starts its
+// marquee once its lines have their settled width: made as the focus came,
+// it was dropped a few frames later when the widened line turned out to fit,
+// and it laid its text out again in every frame between.
 void MediaCardItem::updateLabels()
 {
     if (!m_completed)
         return;
     for (CardLabelLine *line : {m_titleLabel, m_subtitleLabel}) {
         if (line)
-            line->setRunning(m_state.cardActive && line->truncated());
+            line->setRunning(m_state.cardActive && line->truncated() && line->settled());
     }
     refreshParts();
 }
