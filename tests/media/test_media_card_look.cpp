@@ -59,6 +59,36 @@ std::pair<int, int> rowsWith(const QImage &image, const QRect &area, Test test)
     return rows;
 }
 
+// A window of cards made from QML on the application's module, with its
+// theme and focus.
+struct CardWindow {
+    ThemeSystem theme;
+    FocusSystem focus{QCoreApplication::instance()};
+    QQmlEngine engine;
+    std::unique_ptr<QObject> root;
+    QString error;
+    CardWindow()
+    {
+        focus.provideTo(&engine);
+        theme.provideTo(&engine);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+    }
+    // The window `qml` makes, shown; null (with `error` when it could not be
+    // made) otherwise.
+    QQuickWindow *show(const QByteArray &qml)
+    {
+        QQmlComponent component(&engine);
+        component.setData(qml, QUrl());
+        root.reset(component.create());
+        if (!root) {
+            error = component.errorString();
+            return nullptr;
+        }
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+    }
+};
+
 } // namespace
 
 class MediaCardLookTest : public QObject {
@@ -386,26 +416,16 @@ private slots:
     // An active card scrolls a line only when it does not fit.
     void labelShadowOnScreen()
     {
-        ThemeSystem theme;
-        FocusSystem focus(QCoreApplication::instance());
-        QQmlEngine engine;
-        focus.provideTo(&engine);
-        theme.provideTo(&engine);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport TarvoTV\nWindow { width: 520; height: 200; visible: true;"
-                          " color: '#c8c8c8'\n"
-                          "MediaCard { objectName: 'plain'; x: 40; y: 20; cardWidth: 150; aspectRatio: 3;"
-                          " title: 'Wide Shadow'; titleColor: 'white' }\n"
-                          "MediaCard { objectName: 'short'; x: 200; y: 20; cardWidth: 150; aspectRatio: 3;"
-                          " title: 'Short'; isFocused: true }\n"
-                          "MediaCard { objectName: 'long'; x: 360; y: 20; cardWidth: 150; aspectRatio: 3;"
-                          " title: 'A title far too long for a card'; isFocused: true }\n}",
-                          QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        auto *window = qobject_cast<QQuickWindow *>(root.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        CardWindow scene;
+        QQuickWindow *window = scene.show("import QtQuick\nimport TarvoTV\nWindow { width: 520; height: 200; visible: true;"
+                                          " color: '#c8c8c8'\n"
+                                          "MediaCard { objectName: 'plain'; x: 40; y: 20; cardWidth: 150; aspectRatio: 3;"
+                                          " title: 'Wide Shadow'; titleColor: 'white' }\n"
+                                          "MediaCard { objectName: 'short'; x: 200; y: 20; cardWidth: 150; aspectRatio: 3;"
+                                          " title: 'Short'; isFocused: true }\n"
+                                          "MediaCard { objectName: 'long'; x: 360; y: 20; cardWidth: 150; aspectRatio: 3;"
+                                          " title: 'A title far too long for a card'; isFocused: true }\n}");
+        QVERIFY2(window, qPrintable(scene.error));
         QQuickItem *line = findNamedItem(findNamedItem(window->contentItem(), QStringLiteral("plain")),
                                          QStringLiteral("titleLine"));
         QVERIFY(line);
@@ -464,22 +484,12 @@ private slots:
         QFETCH(double, to);
         QFETCH(QString, title);
         QFETCH(bool, cutSettled);
-        ThemeSystem theme;
-        FocusSystem focus(QCoreApplication::instance());
-        QQmlEngine engine;
-        focus.provideTo(&engine);
-        theme.provideTo(&engine);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport TarvoTV\nWindow { width: 520; height: 200; visible: true\n"
-                          "MediaCard { objectName: 'card'; x: 20; y: 20; aspectRatio: 3; isFocused: true;"
-                          " cardWidth: " + QByteArray::number(from) + "; settledWidth: " + QByteArray::number(to)
-                              + "; title: '" + title.toUtf8() + "' }\n}",
-                          QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        auto *window = qobject_cast<QQuickWindow *>(root.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        CardWindow scene;
+        QQuickWindow *window = scene.show("import QtQuick\nimport TarvoTV\nWindow { width: 520; height: 200; visible: true\n"
+                                          "MediaCard { objectName: 'card'; x: 20; y: 20; aspectRatio: 3; isFocused: true;"
+                                          " cardWidth: " + QByteArray::number(from) + "; settledWidth: " + QByteArray::number(to)
+                                              + "; title: '" + title.toUtf8() + "' }\n}");
+        QVERIFY2(window, qPrintable(scene.error));
         auto *card = qobject_cast<MediaCardItem *>(findNamedItem(window->contentItem(), QStringLiteral("card")));
         QVERIFY(card);
         QQuickItem *line = findNamedItem(card, QStringLiteral("titleLine"));
