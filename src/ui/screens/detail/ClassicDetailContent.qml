@@ -76,6 +76,10 @@ FocusScope {
         return null
     }
     function scrollTo(y) {
+        root.keptInView = null
+        root.scrollToOffset(y)
+    }
+    function scrollToOffset(y) {
         const target = pageModel.scrollTarget(y, 0, flick.height, flick.contentHeight)
         if (Math.abs(target - flick.contentY) < 1)
             return
@@ -83,8 +87,20 @@ FocusScope {
         scrollAnimation.to = target
         scrollAnimation.start()
     }
+    // The section or card the keys moved to stays in view while the column
+    // places it: the column lays its sections out at a frame, which on a slow
+    // machine comes after the key, and the scroll aimed at their old places
+    // (the page stayed at its top with the focus on a section below it).
+    property Item keptInView: null
+    property real keptAlignment: 0
     function ensureVisible(item, alignment) {
-        scrollTo(item.mapToItem(column, 0, 0).y - alignment * flick.height)
+        root.keptInView = item
+        root.keptAlignment = alignment
+        root.scrollToOffset(item.mapToItem(column, 0, 0).y - alignment * flick.height)
+    }
+    function keepInView() {
+        if (root.keptInView)
+            root.scrollToOffset(root.keptInView.mapToItem(column, 0, 0).y - root.keptAlignment * flick.height)
     }
     function focusPrimary() {
         scrollTo(0)
@@ -695,6 +711,8 @@ FocusScope {
             objectName: "detailScroll"
             // The page scrolls to a focused section.
             readonly property bool scrolling: scrollAnimation.running
+            // A drag or flick of the user's own leaves the page where it goes.
+            onMovementStarted: root.keptInView = null
             anchors.fill: parent
             contentWidth: width
             contentHeight: column.height
@@ -712,7 +730,10 @@ FocusScope {
             Column {
                 id: column
                 width: flick.width
-                onPositioningComplete: builder.buildInView()
+                onPositioningComplete: {
+                    root.keepInView()
+                    builder.buildInView()
+                }
 
                 Loader {
                     id: headerLoader

@@ -26,6 +26,7 @@ CleanSettingsTypography {
     function openSection(section, title) {
         if (!host)
             return
+        page.initialFocusPending = false
         host.openSection(section, title)
     }
     function focusFirstRow() {
@@ -93,23 +94,22 @@ CleanSettingsTypography {
         }
     }
 
-    // Initial focus on TV and desktop: the first entry once it exists
-    // (ten tries, one frame apart).
-    Timer {
-        id: initialFocus
-        property int attempt: 0
-        interval: 16
-        running: panelModel.firstEntryTakesFocus
-        onTriggered: {
-            if (entriesList.count > 0 && entriesList.itemAtIndex(0)) {
-                entriesList.currentIndex = 0
-                entriesList.itemAtIndex(0).forceActiveFocus()
-                return
-            }
-            if (++attempt < 10)
-                restart()
-        }
+    // Initial focus on TV and desktop: the first entry, once its row is made
+    // (the list makes its rows at a frame, which on a slow machine comes
+    // after the panel's first tries gave up, leaving the focus on the bar's
+    // close button). A section opened before then keeps the focus.
+    property bool initialFocusPending: panelModel.firstEntryTakesFocus
+    function placeInitialFocus() {
+        if (!page.initialFocusPending || !page.visible || !entriesList.visible)
+            return
+        const first = entriesList.itemAtIndex(0)
+        if (!first)
+            return
+        page.initialFocusPending = false
+        entriesList.currentIndex = 0
+        first.forceActiveFocus()
     }
+    Component.onCompleted: placeInitialFocus()
 
     Item {
         anchors.fill: parent
@@ -170,6 +170,8 @@ CleanSettingsTypography {
                     subtitle: model.subtitle
                     width: entriesList.width
                     tapAction: () => panelModel.chooseEntry(index)
+                    // The view knows the row by its index once it is made.
+                    Component.onCompleted: if (index === 0) Qt.callLater(page.placeInitialFocus)
                     Keys.onUpPressed: {
                         if (index === 0) {
                             searchField.forceActiveFocus()
