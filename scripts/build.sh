@@ -2,10 +2,11 @@
 # Configures and builds TarvoTV into $TARVO_BUILD_DIR (default: build).
 # TARVO_BUILD_TYPE (default Debug) and TARVO_DEBUG_INFO (full, lines or none;
 # default full) choose the configuration; TARVO_SANITIZE=ON builds with
-# AddressSanitizer and UndefinedBehaviorSanitizer, compiling the benchmark
-# programs' sources only to check them (README "Sanitizer build");
-# TARVO_BUILD_BENCH=OFF leaves the benchmark programs out. TARVO_TARGETS (names separated by spaces) builds
-# only those targets and what they need; without it everything is built.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the benchmark programs'
+# sources only compiled to check them, by a test entry (README "Sanitizer
+# build"); TARVO_BUILD_BENCH=OFF leaves the benchmark programs out.
+# TARVO_TARGETS (names separated by spaces) builds only those targets and what
+# they need; without it everything is built.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TARVO_BUILD_DIR:-$root/build}
