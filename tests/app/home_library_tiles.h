@@ -58,12 +58,17 @@ inline bool openLibraryTileByKeys(TarvoApplication &app, QQuickWindow *window, c
     const auto settled = [m, &cardsShown] {
         return !m->loading() && (!m->isTV() || m->placement()->initialFocusDone()) && (m->activeRow() < 0 || cardsShown());
     };
+    // Each press waits until it moved the focus: on a loaded machine a press
+    // may be handled after a fixed wait, and the next press then went past
+    // the row of tiles.
     for (int i = 0; i < 12; ++i) {
         (void)QTest::qWaitFor(settled, 5000);
         if (rowHasTile() >= 0)
             break;
+        const int row = m->activeRow();
+        const QString focused = focusedItemName(window);
         press(Qt::Key_Down);
-        QTest::qWait(200);
+        (void)QTest::qWaitFor([&] { return m->activeRow() != row || focusedItemName(window) != focused; }, 5000);
     }
     const int at = rowHasTile();
     if (at < 0) {
@@ -71,8 +76,9 @@ inline bool openLibraryTileByKeys(TarvoApplication &app, QQuickWindow *window, c
         return false;
     }
     for (int i = 0; i < 20 && focusedIndex() != at; ++i) {
-        press(focusedIndex() < at ? Qt::Key_Right : Qt::Key_Left);
-        QTest::qWait(60);
+        const int before = focusedIndex();
+        press(before < at ? Qt::Key_Right : Qt::Key_Left);
+        (void)QTest::qWaitFor([&] { return focusedIndex() != before; }, 3000);
     }
     if (focusedIndex() != at) {
         qWarning() << "the tile's index" << at << "not reached:" << focusedIndex() << focusedItemName(window);
