@@ -428,7 +428,8 @@ function(tarvo_add_test name)
     set_tests_properties(${name} PROPERTIES COST 60)
   endif()
   # How much of one processor the entry keeps busy, in percent: scripts/test.sh
-  # gives ctest a hundred "processor" slots per processor, and an entry starts
+  # gives ctest 130 "processor" slots per processor (beside others an entry
+  # keeps less of a processor busy than alone), and an entry starts
   # when its share is free (ctest leaves this out without a resource file). The
   # end-to-end entries spend about two thirds of their time waiting on their
   # screens' motion, timers and servers: at a fixed number at once, the

@@ -13,11 +13,17 @@ start=$(date +%s)
 # Tests start by the processor time they take, not by their number: every
 # entry names its share of a processor (RESOURCE_GROUPS "processor:N" in
 # percent, tarvo_add_test), and ctest starts one when its share of the
-# hundred slots per processor is free. The end-to-end entries spend about two
+# processors' slots is free. The end-to-end entries spend about two
 # thirds of their time waiting (on their screens' motion, servers, timers):
 # with a fixed number at once the processors idled a third of the run. At most
 # six entries per processor run at once, and one per 1.5 GB of memory (an
 # end-to-end entry under the sanitizers takes up to 1.2 GB with its display).
+# The shares are each entry's processor time over its run time alone; beside
+# others an entry's waits on its screens and timers do not shrink, so it keeps
+# less of a processor busy than its share says: with a hundred slots per
+# processor two processors were 74 % busy, with 130 they were 91 % busy and
+# the suite took 1,149 s instead of 1,306 s (same minutes, sanitizers).
+slots_per_processor=130
 processors=${TARVO_JOBS:-$(nproc)}
 mem_gb=$(( $(awk '/^MemTotal:/ { print $2 }' /proc/meminfo) / 1024 / 1024 ))
 test_jobs=$(( processors * 6 ))
@@ -27,7 +33,7 @@ if [ "$test_jobs" -lt 1 ]; then test_jobs=1; fi
 test_jobs=${TARVO_TEST_JOBS:-$test_jobs}
 resources="$build_dir/test-resources.json"
 printf '{"version": {"major": 1, "minor": 0}, "local": [{"processor": [{"id": "all", "slots": %d}]}]}\n' \
-  $(( processors * 100 )) > "$resources"
+  $(( processors * slots_per_processor )) > "$resources"
 # Instrumented code runs slower: a sanitizer build's tests get three times the
 # time (their own limits are scaled in the build, cmake/TarvoSanitizers.cmake).
 timeout=300
