@@ -177,8 +177,12 @@ private slots:
         QVERIFY(model);
         QCOMPARE(model->deleteQuestion(2), QStringLiteral("Remove \"Twin Lights\" from this device cache?"));
         model->deleteTheme(2);
-        QVERIFY(model->busy());
-        model->deleteTheme(0); // ignored while one runs
+        // Another theme's deletion may be over at once (the file removed on
+        // the worker before the call awaits it); the applied one's waits for
+        // the built-in theme, so a second deletion meets it running.
+        QVERIFY(model->busy() || !backToBuiltIn);
+        if (model->busy())
+            model->deleteTheme(0); // ignored while one runs
         QTRY_VERIFY(!model->busy());
         QCOMPARE(model->statusMessage(), QStringLiteral("Deleted \"Twin Lights\" from this device."));
         QCOMPARE(column(*model, "name"), (QStringList{QStringLiteral("aurora"), QStringLiteral("Zed")}));

@@ -212,12 +212,17 @@ void GamePlayerEndToEndTest::playsAndExitsByKeys()
     QTRY_COMPARE(player->settingsRows().at(0).toMap().value("choice").toString(), QStringLiteral("A"));
     settleFrames(window);
     shot(QStringLiteral("settings"));
+    // Where the focus went from the back press on, told when the layer stays.
+    QStringList trail{focusedItemName(window)};
+    const QMetaObject::Connection moves = QObject::connect(window, &QQuickWindow::activeFocusItemChanged, window,
+                                                           [&] { trail << focusedItemName(window); });
     key(Qt::Key_Escape);
     QTRY_VERIFY2_WITH_TIMEOUT(player->layer() == GameEmulatorScreenModel::Menu,
-                              qPrintable(QStringLiteral("layer %1, focus on %2")
+                              qPrintable(QStringLiteral("layer %1, focus on %2, moves: %3")
                                              .arg(int(player->layer()))
-                                             .arg(focusedItemName(window))),
+                                             .arg(focusedItemName(window), trail.join(QStringLiteral(" > ")))),
                               30000);
+    QObject::disconnect(moves);
 
     // Exit, confirmed: the state, then the settings, then the game's page again.
     key(Qt::Key_Down);
