@@ -13,6 +13,8 @@
 #include "fakes/fake_media_server.h"
 
 #include "test_registry.h"
+#include <QDir>
+#include <QFileInfo>
 #include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTimer>
@@ -516,6 +518,51 @@ private slots:
         const auto resumable = awaitTask(client->fetch(resume)).data()["Items"];
         const bool listed = std::any_of(resumable.begin(), resumable.end(), [](const nlohmann::json &i) { return i["Id"] == "film"; });
         QCOMPARE(listed, kept > 0);
+    }
+
+    // A test entry reads the placeholder pictures an earlier entry encoded
+    // from the build's folder (every entry is a fresh program), and what it
+    // serves is the encoded file byte for byte.
+    void placeholdersComeFromTheBuildsFolder()
+    {
+        const QString cache = qEnvironmentVariable("TARVO_TEST_MEDIA_CACHE");
+        if (cache.isEmpty())
+            QSKIP("TARVO_TEST_MEDIA_CACHE is not set (run through ctest)");
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        auto client = serverClient(server.baseUrl());
+        const QString film = server.itemIds(QStringLiteral("Movie")).value(0);
+        const auto picture = [&](int width) {
+            RequestOptions o = get(QStringLiteral("/Items/%1/Images/Primary").arg(film));
+            o.query.add(QStringLiteral("maxWidth"), QString::number(width));
+            o.responseType = ResponseType::bytes;
+            return awaitTask(client->fetch(o)).rawBody;
+        };
+        // Widths no screen asks for, so no other entry meets the planted file.
+        const QByteArray served = picture(17);
+        QVERIFY(served.startsWith("\x89PNG"));
+        const QFileInfoList stored = QDir(cache).entryInfoList({QStringLiteral("placeholders-*")}, QDir::Dirs);
+        QCOMPARE(stored.size(), 1);
+        const QString folder = stored.first().filePath();
+        QString written;
+        for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("p17-*.png")}, QDir::Files)) {
+            QFile f(file.filePath());
+            if (f.open(QIODevice::ReadOnly) && f.readAll() == served)
+                written = file.fileName();
+        }
+        QVERIFY2(!written.isEmpty(), "the encoded picture was not kept in the build's folder");
+        // A picture already in the folder is read, not encoded again.
+        const QString planted = folder + QStringLiteral("/p18-") + written.mid(4);
+        const QByteArray other = picture(400);
+        QVERIFY(other != served);
+        {
+            QFile f(planted);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(other), other.size());
+        }
+        const QByteArray read = picture(18);
+        QFile::remove(planted);
+        QCOMPARE(read, other);
     }
 
     void quickConnectApproval()

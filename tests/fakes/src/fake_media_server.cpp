@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <numeric>
 #include <set>
@@ -59,10 +61,6 @@ QString randomHex(int bytes)
     return QString::fromLatin1(data.toHex());
 }
 
-// Encoding a placeholder takes a few milliseconds; a screen asks for the same
-// artwork again and again (each answer's ETag is made from the body), so
-// every (kind, seed, width) is encoded once per program. Handlers run on the
-// server's thread and on the test's, hence the lock.
 // The fastest compression (Qt's PNG "quality" 80 is zlib's level 1): the
 // pixels are the same, the files about twice as large on loopback, and a
 // 400 x 600 placeholder encoded in 5.4 ms instead of 8.2 ms and decoded in
@@ -70,6 +68,45 @@ QString randomHex(int bytes)
 // were 2 % of the home walk's processor time under the sanitizers.
 constexpr int kPlaceholderPngQuality = 80;
 
+// The folder of placeholders encoded by this build's test program, in the
+// media folder the test entries share (TARVO_TEST_MEDIA_CACHE), or empty.
+// Every entry is a fresh program that asked for the same pictures again: the
+// encoding was 1-2 % of an end-to-end entry's processor time under the
+// sanitizers (libpng's filter search), reading the file back a few
+// microseconds. A folder belongs to one link of the program (its size and
+// time), so a changed drawing never meets an older build's files; the
+// folders of other links are removed when a new one is made.
+QString placeholderFolder()
+{
+    static const QString folder = []() -> QString {
+        const QString cache = qEnvironmentVariable("TARVO_TEST_MEDIA_CACHE");
+        if (cache.isEmpty() || !QCoreApplication::instance())
+            return {};
+        const QFileInfo program(QCoreApplication::applicationFilePath());
+        if (!program.exists())
+            return {};
+        const QString name = QStringLiteral("placeholders-%1-%2")
+                                 .arg(program.size())
+                                 .arg(program.lastModified().toMSecsSinceEpoch());
+        QDir root(cache);
+        if (!root.exists(name)) {
+            const QStringList older = root.entryList({QStringLiteral("placeholders-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+            for (const QString &other : older)
+                if (other != name)
+                    QDir(root.filePath(other)).removeRecursively();
+            if (!root.mkpath(name))
+                return {};
+        }
+        return root.filePath(name);
+    }();
+    return folder;
+}
+
+// Encoding a placeholder takes a few milliseconds; a screen asks for the same
+// artwork again and again (each answer's ETag is made from the body), so
+// every (kind, seed, width) is kept once per program, and a test entry's is
+// read from the build's folder when an earlier entry encoded it. Handlers run
+// on the server's thread and on the test's, hence the lock.
 QByteArray cachedPng(char kind, const QString &seed, int width, QByteArray (*make)(const QString &, int))
 {
     static QMutex lock;
@@ -80,7 +117,38 @@ QByteArray cachedPng(char kind, const QString &seed, int width, QByteArray (*mak
         if (const auto it = encoded.constFind(key); it != encoded.constEnd())
             return *it;
     }
-    QByteArray body = make(seed, width);
+    const QString folder = placeholderFolder();
+    QString path;
+    if (!folder.isEmpty()) {
+        // A new image takes its resolution from the screen (the PNG's pHYs
+        // chunk), which differs between the entries' displays.
+        const QImage resolution(1, 1, QImage::Format_RGB32);
+        path = folder + QLatin1Char('/') + QLatin1Char(kind) + QString::number(width)
+            + QStringLiteral("-%1x%2-").arg(resolution.dotsPerMeterX()).arg(resolution.dotsPerMeterY())
+            + QString::fromLatin1(QCryptographicHash::hash(seed.toUtf8(), QCryptographicHash::Md5).toHex())
+            + QStringLiteral(".png");
+    }
+    QByteArray body;
+    if (QFile stored(path); !path.isEmpty() && stored.open(QIODevice::ReadOnly))
+        body = stored.readAll();
+    if (body.isEmpty()) {
+        body = make(seed, width);
+        // Entries running at once may encode the same picture: each writes
+        // its own file and renames it into place, so no reader sees half of one.
+        if (!path.isEmpty()) {
+            static std::atomic<int> written{0};
+            const QString partial
+                = path + QStringLiteral(".%1-%2.part").arg(QCoreApplication::applicationPid()).arg(++written);
+            QFile out(partial);
+            if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.flush()) {
+                out.remove();
+            } else {
+                out.close();
+                if (!QFile::rename(partial, path))
+                    QFile::remove(partial);
+            }
+        }
+    }
     const QMutexLocker locker(&lock);
     if (encoded.size() >= 8192)
         encoded.clear();
