@@ -324,9 +324,11 @@ private slots:
         QVERIFY(window);
         auto *chrome = m_root->property("chrome").value<QObject *>();
         QVERIFY(chrome);
+        // The account menu is made when it first opens.
+        QVERIFY(!chrome->property("accountDialog").value<QObject *>());
+        dialogs().showAccountMenu();
         QObject *account = chrome->property("accountDialog").value<QObject *>();
         QVERIFY(account);
-        dialogs().showAccountMenu();
         QTRY_VERIFY(account->property("opened").toBool());
         QMetaObject::invokeMethod(account, "close");
         QTRY_VERIFY(!account->property("visible").toBool());

@@ -13,8 +13,17 @@ Item {
     id: chrome
     property bool online: true
     property bool serverReachable: true
-    readonly property alias accountDialog: accountDialog
-    readonly property alias messagesDialog: messagesDialog
+    // Null until the dialog first opens.
+    readonly property alias accountDialog: accountSlot.item
+    readonly property alias messagesDialog: messagesSlot.item
+
+    // A dialog below is built when it first opens and kept afterwards: the
+    // pages under the chrome show none of them at first, and each is made in
+    // a few milliseconds when asked for.
+    function dialogIn(slot) {
+        slot.active = true
+        return slot.item
+    }
 
     OverlaySheetHost { }
 
@@ -43,18 +52,45 @@ Item {
     FloatingNotificationHost { z: 950 }
     SnackBarHost { z: 960 }
 
-    AccountDialog {
-        id: accountDialog
-        onFinished: result => { if (result === "quickConnect") quickConnectDialog.open() }
+    Loader {
+        id: accountSlot
+        active: false
+        sourceComponent: AccountDialog {
+            onFinished: result => { if (result === "quickConnect") chrome.dialogIn(quickConnectSlot).open() }
+        }
     }
-    QuickConnectDialog { id: quickConnectDialog }
-    ServerMessagesDialog { id: messagesDialog }
-    QrLinkDialog { id: qrDialog }
+    Loader {
+        id: quickConnectSlot
+        active: false
+        sourceComponent: QuickConnectDialog { }
+    }
+    Loader {
+        id: messagesSlot
+        active: false
+        sourceComponent: ServerMessagesDialog { }
+    }
+    Loader {
+        id: qrSlot
+        active: false
+        sourceComponent: QrLinkDialog { }
+    }
     StartupFallbackDialog { }
     ShuffleOverlay { id: shuffleOverlay }
-    AddToListDialog { id: listDialog }
-    ChangeArtworkDialog { id: artworkDialog }
-    IdentifyDialog { id: identifyDialog }
+    Loader {
+        id: listSlot
+        active: false
+        sourceComponent: AddToListDialog { }
+    }
+    Loader {
+        id: artworkSlot
+        active: false
+        sourceComponent: ChangeArtworkDialog { }
+    }
+    Loader {
+        id: identifySlot
+        active: false
+        sourceComponent: IdentifyDialog { }
+    }
     // The request service's request dialog, built when it first opens.
     Loader {
         id: seerrRequestSlot
@@ -80,16 +116,19 @@ Item {
     Connections {
         target: ItemActionDialogs
         function onListDialogRequested(model) {
-            listDialog.model = model
-            listDialog.open()
+            const dialog = chrome.dialogIn(listSlot)
+            dialog.model = model
+            dialog.open()
         }
         function onArtworkDialogRequested(model) {
-            artworkDialog.model = model
-            artworkDialog.open()
+            const dialog = chrome.dialogIn(artworkSlot)
+            dialog.model = model
+            dialog.open()
         }
         function onIdentifyDialogRequested(model) {
-            identifyDialog.model = model
-            identifyDialog.open()
+            const dialog = chrome.dialogIn(identifySlot)
+            dialog.model = model
+            dialog.open()
         }
     }
     SettingsPanel {
@@ -110,24 +149,28 @@ Item {
         id: achievementsFirstPage
         AchievementsHubScreen { host: settingsPanel; section: "achievements" }
     }
-    FocusRestoringDialog {
-        id: alertDialog
-        objectName: "alertDialog"
-        property string title
-        property string message
-        property string okLabel
-        onOpened: okButton.forceActiveFocus()
-        Rectangle {
-            width: 400
-            height: alertColumn.implicitHeight + 48
-            radius: Theme.radius(16)
-            color: Theme.withOpacity(Theme.colors.surface, 0.95)
-            Column {
-                id: alertColumn
-                x: 24; y: 24; width: parent.width - 48; spacing: 12
-                Text { width: parent.width; textFormat: Text.PlainText; text: alertDialog.title; color: Theme.colors.onSurface; font.pixelSize: 20; font.weight: Font.DemiBold; wrapMode: Text.WordWrap }
-                Text { width: parent.width; textFormat: Text.PlainText; text: alertDialog.message; color: Theme.withOpacity(Theme.colors.onSurface, 0.8); font.pixelSize: 14; wrapMode: Text.WordWrap }
-                ChromeButton { id: okButton; anchors.right: parent.right; text: alertDialog.okLabel; minHeight: 40; fontSize: 15; pressAction: () => alertDialog.close() }
+    Loader {
+        id: alertSlot
+        active: false
+        sourceComponent: FocusRestoringDialog {
+            id: alertDialog
+            objectName: "alertDialog"
+            property string title
+            property string message
+            property string okLabel
+            onOpened: okButton.forceActiveFocus()
+            Rectangle {
+                width: 400
+                height: alertColumn.implicitHeight + 48
+                radius: Theme.radius(16)
+                color: Theme.withOpacity(Theme.colors.surface, 0.95)
+                Column {
+                    id: alertColumn
+                    x: 24; y: 24; width: parent.width - 48; spacing: 12
+                    Text { width: parent.width; textFormat: Text.PlainText; text: alertDialog.title; color: Theme.colors.onSurface; font.pixelSize: 20; font.weight: Font.DemiBold; wrapMode: Text.WordWrap }
+                    Text { width: parent.width; textFormat: Text.PlainText; text: alertDialog.message; color: Theme.withOpacity(Theme.colors.onSurface, 0.8); font.pixelSize: 14; wrapMode: Text.WordWrap }
+                    ChromeButton { id: okButton; anchors.right: parent.right; text: alertDialog.okLabel; minHeight: 40; fontSize: 15; pressAction: () => alertDialog.close() }
+                }
             }
         }
     }
@@ -147,13 +190,14 @@ Item {
             const sheet = OverlaySheetController.show(exitSheet, {})
             sheet.finished.connect(result => AppDialogs.exitConfirmationClosed(result === true))
         }
-        function onServerMessagesRequested() { messagesDialog.open() }
+        function onServerMessagesRequested() { chrome.dialogIn(messagesSlot).open() }
         function onQrRequested(title, address) {
-            qrDialog.title = title
-            qrDialog.address = address
-            qrDialog.open()
+            const dialog = chrome.dialogIn(qrSlot)
+            dialog.title = title
+            dialog.address = address
+            dialog.open()
         }
-        function onAccountMenuRequested() { accountDialog.open() }
+        function onAccountMenuRequested() { chrome.dialogIn(accountSlot).open() }
         function onPanelRequested(name) {
             if (name === "shuffle")
                 shuffleOverlay.open()
@@ -187,7 +231,7 @@ Item {
                 state.finished.connect(() => { if (remote) remote.close() })
             }
         }
-        function onQuickConnectRequested() { quickConnectDialog.open() }
+        function onQuickConnectRequested() { chrome.dialogIn(quickConnectSlot).open() }
         function onChatRequested(conversationId) {
             const page = achievementsPages.component("chat-thread")
             if (page)
@@ -210,10 +254,11 @@ Item {
             seerrManageSlot.item.openFor(viewModel)
         }
         function onAlertRequested(title, message, okLabel) {
-            alertDialog.title = title
-            alertDialog.message = message
-            alertDialog.okLabel = okLabel
-            alertDialog.open()
+            const dialog = chrome.dialogIn(alertSlot)
+            dialog.title = title
+            dialog.message = message
+            dialog.okLabel = okLabel
+            dialog.open()
         }
     }
     Connections {
