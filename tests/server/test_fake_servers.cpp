@@ -541,14 +541,18 @@ private slots:
         // Widths no screen asks for, so no other entry meets the planted file.
         const QByteArray served = picture(17);
         QVERIFY(served.startsWith("\x89PNG"));
-        const QFileInfoList stored = QDir(cache).entryInfoList({QStringLiteral("placeholders-*")}, QDir::Dirs);
-        QCOMPARE(stored.size(), 1);
-        const QString folder = stored.first().filePath();
+        // This program's folder (an entry of an older link still running may
+        // have made its own beside it).
+        QString folder;
         QString written;
-        for (const QFileInfo &file : QDir(folder).entryInfoList({QStringLiteral("p17-*.png")}, QDir::Files)) {
-            QFile f(file.filePath());
-            if (f.open(QIODevice::ReadOnly) && f.readAll() == served)
-                written = file.fileName();
+        for (const QFileInfo &stored : QDir(cache).entryInfoList({QStringLiteral("placeholders-*")}, QDir::Dirs)) {
+            for (const QFileInfo &file : QDir(stored.filePath()).entryInfoList({QStringLiteral("p17-*.png")}, QDir::Files)) {
+                QFile f(file.filePath());
+                if (f.open(QIODevice::ReadOnly) && f.readAll() == served) {
+                    folder = stored.filePath();
+                    written = file.fileName();
+                }
+            }
         }
         QVERIFY2(!written.isEmpty(), "the encoded picture was not kept in the build's folder");
         // A picture already in the folder is read, not encoded again.
