@@ -90,7 +90,8 @@ class IdleEndToEndTest : public QObject {
     // The fewest frames drawn in two seconds, over up to three tries, each
     // after the window drew nothing for a second: a late answer (an image,
     // a row) on a loaded machine draws once, where something that keeps
-    // moving draws in every try.
+    // moving draws in every try (drawing at most a frame each 50 ms, as the
+    // end-to-end entries do, some forty in each).
     int framesAtRest()
     {
         int fewest = std::numeric_limits<int>::max();

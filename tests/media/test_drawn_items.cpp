@@ -85,6 +85,21 @@ protected:
 // A scene from QML text, in a window under the offscreen platform.
 using Scene = test::QmlScene;
 
+// Swallows its children's hover events while `swallowing`, as a StackView
+// swallows every pointer event for the whole of a page's transition.
+class HoverSwallower : public QQuickItem {
+public:
+    explicit HoverSwallower(QQuickItem *parent) : QQuickItem(parent) { setFiltersChildMouseEvents(true); }
+    bool swallowing = true;
+
+protected:
+    bool childMouseEventFilter(QQuickItem *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        return swallowing && (type == QEvent::HoverEnter || type == QEvent::HoverMove || type == QEvent::HoverLeave);
+    }
+};
+
 // An image node that counts what is set on it.
 class RecordingImageNode : public QSGImageNode {
 public:
@@ -524,6 +539,34 @@ private slots:
         QVERIFY(!row->active());
         QTest::mouseMove(scene.window, row->mapToScene(QPointF(100, 28)).toPoint());
         QTRY_VERIFY(row->active());
+    }
+
+    // A card the pointer came to while an ancestor swallowed the hover's
+    // enter shows its ring at the next move over it (Qt counts it as hovered
+    // from the swallowed enter on and sends it moves only), and drops it when
+    // the pointer leaves.
+    void cardUnderThePointerLightsUpAfterASwallowedEnter()
+    {
+        Scene scene;
+        QVERIFY(scene.load("MediaCard { objectName: 'card'; cardWidth: 120; title: 'Heat' }"));
+        auto *card = qobject_cast<MediaCardItem *>(scene.item(QStringLiteral("card")));
+        QVERIFY(card);
+        const QPoint away(590, 390);
+        QTest::mouseMove(scene.window, away);
+        QTRY_VERIFY(!card->hovered());
+        HoverSwallower stack(scene.window->contentItem());
+        stack.setSize(scene.window->size());
+        card->setParentItem(&stack);
+        const QPoint on = card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint();
+        QTest::mouseMove(scene.window, on);
+        QVERIFY(!card->hovered());
+        stack.swallowing = false;
+        QTest::mouseMove(scene.window, on + QPoint(1, 1));
+        QTRY_VERIFY(card->ringShown());
+        QVERIFY(card->hovered());
+        QTest::mouseMove(scene.window, away);
+        QTRY_VERIFY(!card->ringShown());
+        QVERIFY(!card->hovered());
     }
 
     // Where a season card's parts lie: the name above, the 2:3 card 6 below

@@ -425,6 +425,18 @@ void DrawnItem::hoverEnterEvent(QHoverEvent *event)
     setHoveredState(true);
 }
 
+// A move over the item hovers it even without an enter before it. Qt 6.4
+// counts an item as hovered once it sends the enter, also when an ancestor
+// filtering its children's pointer events swallowed it: a StackView does so
+// for the whole of a page's transition. From then on the item only gets
+// moves, and a card the pointer came to during a transition never lit up
+// while the pointer stayed on it.
+void DrawnItem::hoverMoveEvent(QHoverEvent *event)
+{
+    QQuickItem::hoverMoveEvent(event);
+    setHoveredState(true);
+}
+
 void DrawnItem::hoverLeaveEvent(QHoverEvent *event)
 {
     QQuickItem::hoverLeaveEvent(event);
