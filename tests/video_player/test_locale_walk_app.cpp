@@ -292,31 +292,64 @@ class TestLocaleWalkApp : public QObject {
     }
     QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
 
-    void learnCatalogue(const QString &locale)
+    // The English side of the catalogue, the same for every language: each
+    // plain message's text, and each message with values formatted with
+    // marker values, with the pattern its English text becomes. Made once a
+    // run: made again for each language, with an expression compiled for each
+    // message to count its letters, it was about 3.5 % of a walk's processor
+    // time under the sanitizers (perf of an eleven-language walk on TV).
+    struct EnglishPlain {
+        int id;
+        QString source;
+    };
+    struct EnglishForm {
+        int id;
+        QVariantList arguments;
+        QString source;
+        Form form; // no key: too few letters of its own
+    };
+    QList<EnglishPlain> m_englishPlain;
+    QList<EnglishForm> m_englishForms;
+
+    void learnEnglish()
     {
-        m_translated.clear();
         const AppLocalizations english = lookupAppLocalizations(LocaleTag::parse(QStringLiteral("en")));
-        const AppLocalizations shown = lookupAppLocalizations(LocaleTag::parse(locale));
         for (int id = 0; id < AppLocalizations::messageCount(); ++id) {
             if (!AppLocalizations::messageArgumentNames(id).isEmpty())
                 continue;
             const QString source = english.formatById(id, {}).trimmed();
-            if (!source.isEmpty() && shown.formatById(id, {}).trimmed() != source)
-                m_translated.insert(source, AppLocalizations::messageKey(id));
+            if (!source.isEmpty())
+                m_englishPlain.append({id, source});
+        }
+        learnEnglishForms(english);
+    }
+
+    void learnCatalogue(const QString &locale)
+    {
+        if (m_englishPlain.isEmpty())
+            learnEnglish();
+        m_translated.clear();
+        const AppLocalizations shown = lookupAppLocalizations(LocaleTag::parse(locale));
+        for (const EnglishPlain &plain : std::as_const(m_englishPlain)) {
+            if (shown.formatById(plain.id, {}).trimmed() != plain.source)
+                m_translated.insert(plain.source, AppLocalizations::messageKey(plain.id));
         }
         // The product's name is its mark (the sign-in logo, the toolbar's home
         // entry) in every language, whatever a message that words it says.
         m_translated.remove(QStringLiteral("TarvoTV"));
-        learnFormsWithValues(english, shown);
+        m_translatedForms.clear();
+        for (const EnglishForm &form : std::as_const(m_englishForms)) {
+            if (!form.form.key.isEmpty() && shown.formatById(form.id, form.arguments).trimmed() != form.source)
+                m_translatedForms.append(form.form);
+        }
     }
 
     // A message with values, formatted with marker values: where the
     // language's text differs from the English, the English with its values
     // left open becomes a pattern. Patterns with fewer than four letters of
     // their own would meet server text and names, and are left out.
-    void learnFormsWithValues(const AppLocalizations &english, const AppLocalizations &shown)
+    void learnEnglishForms(const AppLocalizations &english)
     {
-        m_translatedForms.clear();
         // A text value is a marker between invisible separators; a number is 7
         // (or 1, for the forms of one).
         const QRegularExpression values(QStringLiteral(R"(\x{2063}\d+\x{2063}|(?<!\w)7(?!\w))"));
@@ -333,7 +366,7 @@ class TestLocaleWalkApp : public QObject {
                         arguments << QStringLiteral("\u2063%1\u2063").arg(i);
                 }
                 const QString source = english.formatById(id, arguments).trimmed();
-                if (source.isEmpty() || shown.formatById(id, arguments).trimmed() == source)
+                if (source.isEmpty())
                     continue;
                 QString pattern;
                 QString literal;
@@ -354,10 +387,11 @@ class TestLocaleWalkApp : public QObject {
                 literal += source.mid(at);
                 if (source.size() - at > longest.size())
                     longest = source.mid(at);
-                if (literal.count(QRegularExpression(QStringLiteral(R"(\p{L})"))) < 4)
-                    continue;
-                m_translatedForms.append({QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$')), longest,
-                                          AppLocalizations::messageKey(id)});
+                EnglishForm form{id, arguments, source, {}};
+                if (std::count_if(literal.cbegin(), literal.cend(), [](QChar c) { return c.isLetter(); }) >= 4)
+                    form.form = {QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$')), longest,
+                                 AppLocalizations::messageKey(id)};
+                m_englishForms.append(std::move(form));
             }
         }
     }

@@ -102,9 +102,16 @@ void AccountSecurityScreenModel::classBegin()
 
 QVariantList AccountSecurityScreenModel::languageOptions() const
 {
+    // Only the "system" entry's label depends on the language shown.
+    const AppLocalizations l10n = currentAppLocalizations();
+    const QString systemLabel = l10n.systemLanguageDefault();
+    if (!m_languageOptions.isEmpty() && systemLabel == m_languageOptionsSystemLabel)
+        return m_languageOptions;
     QVariantList out;
-    for (const auto &[value, label] : interfaceLanguageOptions(currentAppLocalizations()))
+    for (const auto &[value, label] : interfaceLanguageOptions(l10n))
         out.append(QVariantMap{{QStringLiteral("value"), value}, {QStringLiteral("label"), label}});
+    m_languageOptions = out;
+    m_languageOptionsSystemLabel = systemLabel;
     return out;
 }
 

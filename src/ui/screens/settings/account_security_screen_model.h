@@ -56,6 +56,11 @@ public:
 
 private:
     QPointer<SettingsServices> m_services;
+    // The options last made, and the "system" label they were made with:
+    // QML asks for the whole list again at each index it reads, so a search
+    // through it made the list once per option it passed.
+    mutable QVariantList m_languageOptions;
+    mutable QString m_languageOptionsSystemLabel;
 };
 
 } // namespace tarvo
