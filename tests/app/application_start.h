@@ -470,6 +470,22 @@ inline void saveSettledShot(QQuickWindow *window, const QString &folder, const Q
     window->grabWindow().save(QDir(folder).filePath(fileName));
 }
 
+// Gives the test function a temporary folder of its own and makes it the
+// process's temporary folder (TMPDIR), where the application keeps caches (the
+// retro artwork's). Each is made in the folder the process started with: made
+// inside the last one, it went with it when that one was replaced, and the
+// application's temporary folder was then no folder (its caches at "/").
+inline bool useOwnTemporaryFolder(std::unique_ptr<QTemporaryDir> &folder)
+{
+    static const QString base = QDir::tempPath();
+    folder.reset();
+    folder = std::make_unique<QTemporaryDir>(base + QStringLiteral("/tarvo-test-XXXXXX"));
+    if (!folder->isValid())
+        return false;
+    qputenv("TMPDIR", folder->path().toLocal8Bit());
+    return true;
+}
+
 struct GuestAtHome {
     QTemporaryDir dir;
     std::unique_ptr<TarvoApplication> app;

@@ -72,7 +72,18 @@ inline bool openLibraryTileByKeys(TarvoApplication &app, QQuickWindow *window, c
     }
     const int at = rowHasTile();
     if (at < 0) {
-        qWarning() << "no row with the tile of" << libraryId << "focused:" << focusedItemName(window);
+        // What home held: each row's id and its cards' ids, the focused row marked.
+        QStringList rows;
+        const auto &entries = m->rows()->entries();
+        for (size_t r = 0; r < entries.size(); ++r) {
+            QStringList ids;
+            for (const HomeCard &card : entries[r].cards)
+                ids << card.itemId;
+            rows << QStringLiteral("%1%2[%3]").arg(int(r) == m->activeRow() ? QStringLiteral("*") : QString(),
+                                                   entries[r].id, ids.join(u','));
+        }
+        qWarning() << "no row with the tile of" << libraryId << "focused:" << focusedItemName(window)
+                   << "rows:" << rows.join(QStringLiteral(" "));
         return false;
     }
     for (int i = 0; i < 20 && focusedIndex() != at; ++i) {

@@ -99,9 +99,7 @@ class GamesEndToEndTest : public QObject {
 private slots:
     void init()
     {
-        m_temporary = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_temporary->isValid());
-        qputenv("TMPDIR", m_temporary->path().toLocal8Bit());
+        QVERIFY(useOwnTemporaryFolder(m_temporary));
     }
 
     void keysReachAGameAndChangeItsPlayer()

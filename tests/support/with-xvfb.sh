@@ -5,12 +5,16 @@
 # probing of lock files does.
 set -u
 dir=$(mktemp -d)
+# A temporary folder of its own too: the application keeps caches in the
+# temporary folder (the retro artwork's index), and entries running at once
+# replaced each other's files there.
+own_tmp=$(mktemp -d "${TMPDIR:-/tmp}/tarvo-tmp.XXXXXX")
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" 2>"$dir/log" &
 server=$!
 cleanup() {
   kill "$server" 2>/dev/null
   wait "$server" 2>/dev/null
-  rm -rf "$dir"
+  rm -rf "$dir" "$own_tmp"
 }
 trap cleanup EXIT
 # The number arrives when the server is ready: wait for it (at most 20 s).
@@ -33,4 +37,4 @@ fi
 if [ -n "${TARVO_TEST_SCALE:-}" ] && ! env | grep -qE '^TARVO_([A-Z0-9_]*_)?SHOTS=.'; then
   export QT_SCALE_FACTOR="$TARVO_TEST_SCALE"
 fi
-DISPLAY=":$display" "$@"
+DISPLAY=":$display" TMPDIR="$own_tmp" "$@"
