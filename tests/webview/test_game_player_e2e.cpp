@@ -214,15 +214,17 @@ void GamePlayerEndToEndTest::playsAndExitsByKeys()
     shot(QStringLiteral("settings"));
     // Where the focus went from the back press on, told when the layer stays.
     QStringList trail{focusedItemName(window)};
-    const QMetaObject::Connection moves = QObject::connect(window, &QQuickWindow::activeFocusItemChanged, window,
-                                                           [&] { trail << focusedItemName(window); });
+    // The connection ends with this scope, also when a check below returns
+    // early, before the trail goes.
+    QObject trailScope;
+    QObject::connect(window, &QQuickWindow::activeFocusItemChanged, &trailScope,
+                     [&] { trail << focusedItemName(window); });
     key(Qt::Key_Escape);
     QTRY_VERIFY2_WITH_TIMEOUT(player->layer() == GameEmulatorScreenModel::Menu,
                               qPrintable(QStringLiteral("layer %1, focus on %2, moves: %3")
                                              .arg(int(player->layer()))
                                              .arg(focusedItemName(window), trail.join(QStringLiteral(" > ")))),
                               30000);
-    QObject::disconnect(moves);
 
     // Exit, confirmed: the state, then the settings, then the game's page again.
     key(Qt::Key_Down);
