@@ -50,6 +50,6 @@ if(TARVO_SANITIZE)
   set(TARVO_SANITIZER_OPTIONS_SOURCE ${CMAKE_CURRENT_LIST_DIR}/tarvo_sanitizer_options.cpp)
   # The same defaults for the programs a test starts (the application, the demo server).
   set(TARVO_SANITIZER_TEST_ENV
-      "ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0:check_initialization_order=1"
+      "ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0:check_initialization_order=1:quarantine_size_mb=64"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 endif()
