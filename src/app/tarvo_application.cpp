@@ -555,18 +555,6 @@ SavedWindowGeometry savedGeometry(const UserPreferences &prefs)
     return saved;
 }
 
-QCoro::Task<> storeGeometry(std::shared_ptr<UserPreferences> prefs, SavedWindowGeometry g)
-{
-    co_await prefs->set(PreferenceDeclarations::windowFullscreen, g.fullscreen);
-    co_await prefs->set(PreferenceDeclarations::windowMaximized, g.maximized);
-    if (g.fullscreen || g.maximized)
-        co_return;
-    co_await prefs->set(PreferenceDeclarations::windowWidth, g.width);
-    co_await prefs->set(PreferenceDeclarations::windowHeight, g.height);
-    co_await prefs->set(PreferenceDeclarations::windowX, g.x);
-    co_await prefs->set(PreferenceDeclarations::windowY, g.y);
-}
-
 } // namespace
 
 void TarvoApplication::runRootWindow()
@@ -725,7 +713,7 @@ void TarvoApplication::runRootWindow()
     const SavedWindowGeometry saved = savedGeometry(*preferences);
     m_restorePlan = planWindowRestore(saved, screenWorkAreas());
     m_geometryKeeper = std::make_unique<WindowGeometryKeeper>(
-        m_window, saved, [preferences](const SavedWindowGeometry &g) { storeGeometry(preferences, g); },
+        m_window, saved, [preferences](const SavedWindowGeometry &g) { storeWindowGeometry(preferences, g); },
         Clock::system());
     m_playerWindow->attach(m_window, m_geometryKeeper.get());
     connect(&m_navigation->shortcuts(), &GlobalShortcutScope::fullScreenToggleRequested, this,

@@ -1,11 +1,37 @@
 #include "app/window_geometry_keeper.h"
 
+#include "preference/user_preferences.h"
+
 #include <async_support/clock.h>
 
 #include <QEvent>
 #include <QQuickWindow>
 
 namespace tarvo {
+
+namespace {
+
+QCoro::Task<void> writeWindowGeometry(std::shared_ptr<UserPreferences> prefs, SavedWindowGeometry g)
+{
+    co_await prefs->set(PreferenceDeclarations::windowFullscreen, g.fullscreen);
+    co_await prefs->set(PreferenceDeclarations::windowMaximized, g.maximized);
+    if (g.fullscreen || g.maximized)
+        co_return;
+    co_await prefs->set(PreferenceDeclarations::windowWidth, g.width);
+    co_await prefs->set(PreferenceDeclarations::windowHeight, g.height);
+    co_await prefs->set(PreferenceDeclarations::windowX, g.x);
+    co_await prefs->set(PreferenceDeclarations::windowY, g.y);
+}
+
+} // namespace
+
+QCoro::Task<void> storeWindowGeometry(std::shared_ptr<UserPreferences> preferences, SavedWindowGeometry geometry)
+{
+    const std::function<QCoro::Task<void>()> writes = [preferences, geometry] {
+        return writeWindowGeometry(preferences, geometry);
+    };
+    co_await preferences->batchNotifications(writes);
+}
 
 WindowGeometryKeeper::WindowGeometryKeeper(QQuickWindow *window, SavedWindowGeometry initial, SaveFunction save,
                                            std::shared_ptr<Clock> clock, QObject *parent)

@@ -2,6 +2,7 @@
 
 #include "util/window/window_geometry.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 
@@ -14,6 +15,13 @@ namespace tarvo {
 
 class Clock;
 class Timer;
+class UserPreferences;
+
+// Writes the geometry into the preferences as one change: full-screen and
+// maximised marks, then (for a normal window) size and position. Their
+// listeners hear of it once, not once per value (every listener of all
+// settings, home's rows among them, rebuilt six times per save).
+QCoro::Task<void> storeWindowGeometry(std::shared_ptr<UserPreferences> preferences, SavedWindowGeometry geometry);
 
 // Keeps the window where the user left it: saves size, position, maximised and
 // full-screen state 500 ms after the window stops changing and always on close;

@@ -2,13 +2,21 @@
 #include "app/window_geometry_keeper.h"
 #include "util/window/system_ui.h"
 
+#include "fakes/await_task.h"
 #include "fakes/fake_clock.h"
+#include "preference/user_preferences.h"
+
+#include <typed_preference_store/preference_store.h>
 
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include "test_registry.h"
 
 using namespace tarvo;
 using tarvo::test::FakeClock;
+
+Q_DECLARE_METATYPE(tarvo::SavedWindowGeometry)
 
 class RootWindowTest : public QObject {
     Q_OBJECT
@@ -122,6 +130,42 @@ private slots:
         QVERIFY(saves.last().maximized);
         QCOMPARE(saves.last().width, 900.0);
         QCOMPARE(saves.last().x, 40.0);
+    }
+
+    // A save is one change to the settings' listeners (every listener of all
+    // settings rebuilt itself once per value before), naming each value written.
+    void geometrySaveIsOneChange_data()
+    {
+        QTest::addColumn<SavedWindowGeometry>("geometry");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList marks{QStringLiteral("window_fullscreen"), QStringLiteral("window_maximized")};
+        const QStringList bounds{QStringLiteral("window_width"), QStringLiteral("window_height"),
+                                 QStringLiteral("window_x"), QStringLiteral("window_y")};
+        QTest::newRow("normal") << SavedWindowGeometry{1000, 700, 60, 30, false, false} << marks + bounds;
+        QTest::newRow("maximised") << SavedWindowGeometry{1000, 700, 60, 30, true, false} << marks;
+        QTest::newRow("full screen") << SavedWindowGeometry{1000, 700, 60, 30, false, true} << marks;
+    }
+    void geometrySaveIsOneChange()
+    {
+        QFETCH(SavedWindowGeometry, geometry);
+        QFETCH(QStringList, keys);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
+        store.initBlocking();
+        const auto preferences = std::make_shared<UserPreferences>(store);
+        QSignalSpy changes(preferences.get(), &UserPreferences::changed);
+        QSignalSpy keyChanges(preferences.get(), &UserPreferences::keysChanged);
+        tarvo::test::awaitTask(storeWindowGeometry(preferences, geometry));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(keyChanges.count(), 1);
+        const QSet<QString> named = keyChanges.first().first().value<QSet<QString>>();
+        QCOMPARE(named, QSet<QString>(keys.cbegin(), keys.cend()));
+        QCOMPARE(preferences->get(PreferenceDeclarations::windowMaximized), geometry.maximized);
+        QCOMPARE(preferences->get(PreferenceDeclarations::windowFullscreen), geometry.fullscreen);
+        const bool normal = !geometry.maximized && !geometry.fullscreen;
+        QCOMPARE(preferences->get(PreferenceDeclarations::windowWidth), normal ? geometry.width : 0.0);
+        QCOMPARE(preferences->get(PreferenceDeclarations::windowY), normal ? geometry.y : 0.0);
     }
 };
 
