@@ -10,6 +10,7 @@
 #include "ui/navigation/navigation_system.h"
 
 #include "application_start.h"
+#include "find_named.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -47,19 +48,6 @@ inline QQuickWindow *openAtHome(TarvoApplication &app, QSize size)
         return nullptr;
     }
     return window;
-}
-
-// The first item below `root` (depth first) of that object name.
-inline QQuickItem *findNamed(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    return nullptr;
 }
 
 } // namespace tarvo::bench

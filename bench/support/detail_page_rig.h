@@ -30,6 +30,8 @@
 #include "fakes/fake_media_server.h"
 #include "fakes/threaded_fake_server.h"
 
+#include "find_named.h"
+
 #include <qml_singletons/qml_singletons.h>
 #include <typed_preference_store/preference_store.h>
 
@@ -73,18 +75,6 @@ inline FakeServerLogin signInTo(test::ThreadedFakeServer &host, const std::funct
     return login;
 }
 
-inline QQuickItem *findNamed(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
 // The page model of the layout named `contentName` on the router's top
 // page; null while that page is not built.
 inline QObject *layoutPageOf(AppRouter &router, const QString &contentName)
