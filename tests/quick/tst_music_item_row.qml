@@ -116,7 +116,20 @@ Item {
             tryVerify(() => hovered.ringShown)
             keyClick(Qt.Key_Right)
             compare(row.strip.focusedIndex, 2)
-            tryVerify(() => card(2).focusLook && !keys.focusLook && hovered.ringShown)
+            tryVerify(() => card(2).focusLook && !keys.focusLook)
+            // The keys' cards widen and narrow as they move, which can take
+            // the hovered card from under a resting pointer: once the row has
+            // stopped, the pointer rests on it where it now lies.
+            let lastX = NaN
+            tryVerify(() => {
+                const x = hovered.mapToItem(root, 0, 0).x
+                const still = x === lastX
+                lastX = x
+                return still
+            })
+            mouseMove(hovered, hovered.width / 2, hovered.height / 3)
+            tryVerify(() => hovered.hovered && hovered.ringShown)
+            verify(card(2).focusLook && !keys.focusLook)
             mouseClick(hovered, hovered.width / 2, hovered.height / 3)
             tryCompare(row.strip, "focusedIndex", 3)
             tryVerify(() => hovered.focusLook)
