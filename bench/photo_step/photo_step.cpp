@@ -24,6 +24,8 @@
 
 #include "fakes/fake_media_server.h"
 
+#include "../support/find_named.h"
+
 #include <async_support/clock.h>
 #include <qml_singletons/qml_singletons.h>
 
@@ -91,18 +93,6 @@ bool waitFor(const std::function<bool()> &done, int limitMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     return true;
-}
-
-QQuickItem *named(QQuickItem *root, const QString &name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem *child : root->childItems())
-        if (QQuickItem *found = named(child, name))
-            return found;
-    return nullptr;
 }
 
 } // namespace
@@ -197,7 +187,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     const auto shown = [&page] {
-        QQuickItem *front = named(page.get(), QStringLiteral("photoImage"));
+        QQuickItem *front = tarvo::bench::findNamed(page.get(), QStringLiteral("photoImage"));
         return front && front->property("status").toInt() == 1;
     };
     // One round through the folder fills the disk cache.
@@ -208,14 +198,14 @@ int main(int argc, char *argv[])
     }
     if (!waitFor(shown, 30000))
         return 1;
-    const int decodedWidth = named(page.get(), QStringLiteral("photoImage"))->property("decodedWidth").toInt();
+    const int decodedWidth = tarvo::bench::findNamed(page.get(), QStringLiteral("photoImage"))->property("decodedWidth").toInt();
     const QSize decoded(decodedWidth, decodedWidth * 3 / 4);
 
     bool swapped = false;
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&swapped] { swapped = true; });
     // The viewer's decoded image: the front slot's, once it holds the next photo and is ready.
     const auto frontImage = [&page] {
-        return named(named(page.get(), QStringLiteral("photoImage")), QStringLiteral("artworkImage"));
+        return tarvo::bench::findNamed(tarvo::bench::findNamed(page.get(), QStringLiteral("photoImage")), QStringLiteral("artworkImage"));
     };
     QElapsedTimer timer;
     std::vector<double> ours, bare, ready;
