@@ -323,6 +323,44 @@ inline bool tapPopupRowWhenStill(QQuickWindow *window, QQuickItem *item)
     return true;
 }
 
+// The topmost item at `scenePoint` that takes a left press (as a MouseArea
+// does), searched from `item` down in drawing order; null when none.
+inline QQuickItem *topmostTakingPresses(QQuickItem *item, QPointF scenePoint)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return nullptr;
+    const QPointF local = item->mapFromScene(scenePoint);
+    if (item->clip() && !item->contains(local))
+        return nullptr;
+    QList<QQuickItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) { return a->z() < b->z(); });
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (QQuickItem *found = topmostTakingPresses(*it, scenePoint))
+            return found;
+    }
+    return item->acceptedMouseButtons().testFlag(Qt::LeftButton) && item->contains(local) ? item : nullptr;
+}
+
+// Taps the middle of `item` once it holds still there (waitUntilHeldStill)
+// and the press would reach it or an item inside it: a page still sliding
+// in, or a list still laying itself out, would take the tap to a neighbour.
+// False (nothing tapped) when it never does within 5 s.
+inline bool tapWhenStill(QQuickWindow *window, QQuickItem *item)
+{
+    const auto centre = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
+    const auto reached = [&] {
+        QQuickItem *at = topmostTakingPresses(window->contentItem(), centre());
+        return at && (at == item || item->isAncestorOf(at));
+    };
+    if (!waitUntilHeldStill(window, centre, reached)) {
+        qWarning() << item << "never held still under the pointer at" << centre() << "; a press there reaches"
+                   << topmostTakingPresses(window->contentItem(), centre());
+        return false;
+    }
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre());
+    return true;
+}
+
 // True when `key` (an arrow) points from the focused item towards the item
 // named `name` in the window, as both are placed on the screen; false when
 // either is missing or they sit level along the key's axis.

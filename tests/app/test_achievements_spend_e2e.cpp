@@ -38,11 +38,6 @@ class AchievementsSpendEndToEndTest : public AchievementsWalk {
         QQuickItem *found = named(item);
         return found ? found->property(property) : QVariant();
     }
-    void click(QQuickItem *item)
-    {
-        QTest::mouseClick(window(), Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
     void shot(const QString &page) { saveShot(window(), "TARVO_ACHIEVEMENTS_SHOTS", page + QLatin1Char('_') + m_form); }
     int purchases() const
     {
@@ -200,7 +195,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("shopOffer_0"), 5000);
             press(Qt::Key_Return);
         } else {
-            click(named(QStringLiteral("shopOffer_0")));
+            QVERIFY(tapWhenStill(window(), named(QStringLiteral("shopOffer_0"))));
         }
 
         QVERIFY2(confirmByKeys(), qPrintable(focused()));
