@@ -306,6 +306,19 @@ private slots:
         m_app.reset();
     }
 
+    // A failed step can leave a picker or the panel open: back out of them,
+    // so the next function starts where the others do instead of failing
+    // with it, each after its waits ran out.
+    void cleanup()
+    {
+        if (!QTest::currentTestFailed())
+            return;
+        for (int i = 0; i < 6 && !sheetClosed(); ++i) {
+            press(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return sheetClosed(); }, 1000);
+        }
+    }
+
     void panelOpensSearchesAndCloses()
     {
         QTest::qWait(500);

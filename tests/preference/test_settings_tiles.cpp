@@ -301,6 +301,39 @@ private slots:
         page->setVisible(true);
         QTRY_COMPARE(focusedTile(), QStringLiteral("lateFirstRow"));
     }
+    // A picker opened from a row before the page's first focus was placed
+    // keeps the keys: the placement's next try leaves them in the dialog.
+    void aPickerOpenedBeforeThePagesFirstFocusKeepsIt()
+    {
+        openPreferences();
+        QVERIFY(showScene({1280, 800}));
+        QTRY_VERIFY(m_view->isActive());
+        QQmlComponent component(m_view->engine());
+        component.setData("import QtQuick\nimport TarvoTV\n"
+                          "SettingsCategoryPage { width: 600; height: 400; focus: true\n"
+                          "  EnumPreferenceTile { objectName: \"lateRow\"; visible: false; key: \"pref_subtitle_mode\"; title: \"Subtitles\" } }",
+                          QUrl(QStringLiteral("late_row_page.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto *page = qobject_cast<QQuickItem *>(object.get());
+        QVERIFY(page);
+        page->setParentItem(m_view->rootObject());
+        QObject *placement = page->findChild<QObject *>(QStringLiteral("firstFocusPlacement"));
+        QVERIFY(placement);
+        // No row to focus through ten tries; then the row shows and opens
+        // its picker by keys before the placement tries again.
+        QTRY_VERIFY(placement->property("attempt").toInt() >= 10);
+        auto *row = page->findChild<QQuickItem *>(QStringLiteral("lateRow"));
+        QVERIFY(row);
+        row->setVisible(true);
+        row->forceActiveFocus();
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("pickerOption_flagged"));
+        QTRY_VERIFY(!placement->property("running").toBool());
+        QCOMPARE(focusedTile(), QStringLiteral("pickerOption_flagged"));
+        key(Qt::Key_Escape);
+        QTRY_COMPARE(focusedTile(), QStringLiteral("lateRow"));
+    }
     void aSettingsPageIsOperatedWithKeysOnly()
     {
         openPreferences();

@@ -47,16 +47,39 @@ CleanSettingsTypography {
 
     SettingsCategoryModel { id: categoryModel }
 
+    // True while the keys are in a dialog opened over the page: in the
+    // window's popup layer, in another popup than the one the page itself
+    // may lie in (the desktop's settings sheet).
+    function focusInDialog() {
+        const overlay = page.Overlay.overlay
+        let popup = null
+        for (let item = page.Window.activeFocusItem; item; item = item.parent) {
+            if (item === overlay) {
+                for (let holder = page; holder; holder = holder.parent) {
+                    if (holder === popup)
+                        return false
+                }
+                return true
+            }
+            popup = item
+        }
+        return false
+    }
+
     // Tries each frame's time until the page shows with a row to focus, for
     // up to three seconds: on a slow machine the page can still be on its
     // way in after ten tries, and the focus then stayed on the bar's back
-    // button.
+    // button. A dialog opened from a row by then keeps the keys (it gives
+    // them back to its row when it closes): taken from it, they left the
+    // dialog open without its choices' focus.
     Timer {
         objectName: "firstFocusPlacement"
         property int attempt: 0
         interval: 16
         running: true
         onTriggered: {
+            if (page.focusInDialog())
+                return
             const target = page.initialItem && page.initialItem.visible ? page.initialItem : page.firstFocusable()
             if (page.visible && target) {
                 target.forceActiveFocus()
