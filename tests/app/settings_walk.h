@@ -45,11 +45,18 @@ inline bool tapUntilPageShown(QQuickWindow *window, const QString &name, const Q
 
 inline bool pressDownUntilFocused(QQuickWindow *window, const QString &name, int limit = 30)
 {
+    QStringList passed;
     for (int i = 0; i < limit && focusedItemName(window) != name; ++i) {
+        const QQuickItem *at = window->activeFocusItem();
         QTest::keyClick(window, Qt::Key_Down);
-        QTest::qWait(60);
+        // Until the press moved the focus (a row at the end keeps it).
+        (void)QTest::qWaitFor([&] { return window->activeFocusItem() != at; }, 500);
+        passed.append(focusedItemName(window));
     }
-    return focusedItemName(window) == name;
+    if (focusedItemName(window) == name)
+        return true;
+    qWarning().noquote() << "Down never focused" << name << "; the focus passed:" << passed.join(QStringLiteral(" > "));
+    return false;
 }
 
 } // namespace tarvo::test

@@ -94,8 +94,9 @@ class LibrarySettingsEndToEndTest : public QObject {
         if (!QTest::qWaitFor([&] { return focusedName() == QLatin1String("settingsCategory_1"); }, 5000))
             return false;
         for (int i = 0; i < 6 && focusedName() != QLatin1String("settingsCategory_4"); ++i) {
+            const QString before = focusedName();
             press(Qt::Key_Down);
-            QTest::qWait(60);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 500);
         }
         if (focusedName() != QLatin1String("settingsCategory_4"))
             return false;
