@@ -125,6 +125,29 @@ class SettingsTilesTest : public QObject {
         m_view->grabWindow().save(QDir(dir).filePath(name));
     }
 
+    // A category page made from `rows` (its tiles) in the scene, with its
+    // first focus placement; false, with the reason, when either is missing.
+    bool showCategoryPage(const QByteArray &pageProperties, const QByteArray &rows, std::unique_ptr<QObject> &page,
+                          QObject *&placement)
+    {
+        openPreferences();
+        if (!showScene({1280, 800}) || !QTest::qWaitFor([this] { return m_view->isActive(); }, 5000))
+            return false;
+        QQmlComponent component(m_view->engine());
+        component.setData("import QtQuick\nimport TarvoTV\nSettingsCategoryPage { width: 600; height: 400; focus: true; "
+                              + pageProperties + "\n" + rows + " }",
+                          QUrl(QStringLiteral("category_page.qml")));
+        page.reset(component.create());
+        auto *item = qobject_cast<QQuickItem *>(page.get());
+        if (!item) {
+            qWarning() << "no page:" << component.errorString();
+            return false;
+        }
+        item->setParentItem(m_view->rootObject());
+        placement = item->findChild<QObject *>(QStringLiteral("firstFocusPlacement"));
+        return placement != nullptr;
+    }
+
 private slots:
     // Directional traversal between tiles comes from the application's key
     // filter, as in the running application.
@@ -281,45 +304,25 @@ private slots:
     // focus once it shows.
     void aCategoryPageShownLateTakesItsFirstFocus()
     {
-        openPreferences();
-        QVERIFY(showScene({1280, 800}));
-        QTRY_VERIFY(m_view->isActive());
-        QQmlComponent component(m_view->engine());
-        component.setData("import QtQuick\nimport TarvoTV\n"
-                          "SettingsCategoryPage { visible: false; width: 600; height: 400; focus: true\n"
-                          "  SwitchPreferenceTile { objectName: \"lateFirstRow\"; key: \"hardware_decoding\"; title: \"Hardware decoding\" } }",
-                          QUrl(QStringLiteral("late_page.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto *page = qobject_cast<QQuickItem *>(object.get());
-        QVERIFY(page);
-        page->setParentItem(m_view->rootObject());
-        QObject *placement = page->findChild<QObject *>(QStringLiteral("firstFocusPlacement"));
-        QVERIFY(placement);
+        std::unique_ptr<QObject> page;
+        QObject *placement = nullptr;
+        QVERIFY(showCategoryPage("visible: false",
+                                 "SwitchPreferenceTile { objectName: \"lateFirstRow\"; key: \"hardware_decoding\"; title: \"Hardware decoding\" }",
+                                 page, placement));
         // Hidden through ten tries, more than a frame's time each.
         QTRY_VERIFY(placement->property("attempt").toInt() >= 10);
-        page->setVisible(true);
+        qobject_cast<QQuickItem *>(page.get())->setVisible(true);
         QTRY_COMPARE(focusedTile(), QStringLiteral("lateFirstRow"));
     }
     // A picker opened from a row before the page's first focus was placed
     // keeps the keys: the placement's next try leaves them in the dialog.
     void aPickerOpenedBeforeThePagesFirstFocusKeepsIt()
     {
-        openPreferences();
-        QVERIFY(showScene({1280, 800}));
-        QTRY_VERIFY(m_view->isActive());
-        QQmlComponent component(m_view->engine());
-        component.setData("import QtQuick\nimport TarvoTV\n"
-                          "SettingsCategoryPage { width: 600; height: 400; focus: true\n"
-                          "  EnumPreferenceTile { objectName: \"lateRow\"; visible: false; key: \"pref_subtitle_mode\"; title: \"Subtitles\" } }",
-                          QUrl(QStringLiteral("late_row_page.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
-        auto *page = qobject_cast<QQuickItem *>(object.get());
-        QVERIFY(page);
-        page->setParentItem(m_view->rootObject());
-        QObject *placement = page->findChild<QObject *>(QStringLiteral("firstFocusPlacement"));
-        QVERIFY(placement);
+        std::unique_ptr<QObject> page;
+        QObject *placement = nullptr;
+        QVERIFY(showCategoryPage("",
+                                 "EnumPreferenceTile { objectName: \"lateRow\"; visible: false; key: \"pref_subtitle_mode\"; title: \"Subtitles\" }",
+                                 page, placement));
         // No row to focus through ten tries; then the row shows and opens
         // its picker by keys before the placement tries again.
         QTRY_VERIFY(placement->property("attempt").toInt() >= 10);
