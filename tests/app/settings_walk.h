@@ -4,6 +4,7 @@
 // a tap on a shown item, a tap repeated until a page shows, and Down until
 // an item holds the focus.
 
+#include "application_start.h"
 #include "quick_items.h"
 
 #include <QDebug>
@@ -13,7 +14,8 @@
 
 namespace tarvo::test {
 
-// Taps the middle of a shown item once it is there and in the window.
+// Taps the middle of a shown item once it is there, in the window, and holds
+// still (a page sliding in moves it).
 inline bool tapShownItem(QQuickWindow *window, const QString &name)
 {
     QQuickItem *item = nullptr;
@@ -25,9 +27,16 @@ inline bool tapShownItem(QQuickWindow *window, const QString &name)
         qWarning() << "not shown:" << name;
         return false;
     }
-    QTest::qWait(400); // a page sliding in
-    item = findVisibleNamedItem(window->contentItem(), name);
-    QTest::mouseClick(window, Qt::LeftButton, {}, item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    // A page sliding in: the tap once the item holds still.
+    const auto centre = [&] {
+        item = findVisibleNamedItem(window->contentItem(), name);
+        return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint(-1, -1);
+    };
+    if (!waitUntilHeldStill(window, centre, [&] { return item != nullptr; })) {
+        qWarning() << "never held still:" << name;
+        return false;
+    }
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre());
     return true;
 }
 
