@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QSize>
@@ -347,14 +348,18 @@ inline QQuickItem *topmostTakingPresses(QQuickItem *item, QPointF scenePoint)
 // False (nothing tapped) when it never does within 5 s.
 inline bool tapWhenStill(QQuickWindow *window, QQuickItem *item)
 {
-    const auto centre = [item] { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); };
+    // The item may go while the wait runs (its page rebuilt).
+    const QPointer<QQuickItem> target(item);
+    const auto centre = [&target] {
+        return target ? target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint() : QPoint(-1, -1);
+    };
     const auto reached = [&] {
-        QQuickItem *at = topmostTakingPresses(window->contentItem(), centre());
-        return at && (at == item || item->isAncestorOf(at));
+        QQuickItem *at = target ? topmostTakingPresses(window->contentItem(), centre()) : nullptr;
+        return at && (at == target || target->isAncestorOf(at));
     };
     if (!waitUntilHeldStill(window, centre, reached)) {
-        qWarning() << item << "never held still under the pointer at" << centre() << "; a press there reaches"
-                   << topmostTakingPresses(window->contentItem(), centre());
+        qWarning() << target.data() << "never held still under the pointer at" << centre() << "; a press there reaches"
+                   << (target ? topmostTakingPresses(window->contentItem(), centre()) : nullptr);
         return false;
     }
     QTest::mouseClick(window, Qt::LeftButton, {}, centre());
