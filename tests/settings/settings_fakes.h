@@ -7,8 +7,10 @@
 
 #include "fakes/held_answers.h"
 
+#include <QCoroTimer>
 #include <QList>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace tarvo::test {
@@ -118,10 +120,14 @@ struct FakeThemeChoice : SettingsThemeChoice {
         applied << id;
         co_return;
     }
+    // True: applying a custom theme takes a turn of the event loop, as the
+    // application's does (it writes the preferences and loads the theme).
+    bool customApplyTakesATurn = false;
     QCoro::Task<void> applyCustomTheme(QString id) override
     {
         customApplied << id;
-        co_return;
+        if (customApplyTakesATurn)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     }
     void refreshFromPreferences() override { ++refreshes; }
     int refreshes = 0;

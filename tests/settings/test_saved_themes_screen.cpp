@@ -171,6 +171,7 @@ private slots:
         QFETCH(int, backToBuiltIn);
         QFETCH(int, refreshes);
         m_themes->appliedId = applied;
+        m_themes->customApplyTakesATurn = true;
         m_registry->replaceCustomThemes({plugin_themes::themeOf(nlohmann::ordered_json::parse(savedThemeText("twin", "Twin").toStdString()))});
         QVERIFY(m_registry->isAvailable(QStringLiteral("twin")));
         const auto model = loadedModel();
@@ -179,7 +180,8 @@ private slots:
         model->deleteTheme(2);
         // Another theme's deletion may be over at once (the file removed on
         // the worker before the call awaits it); the applied one's waits for
-        // the built-in theme, so a second deletion meets it running.
+        // the built-in theme to be applied, so a second deletion meets it
+        // running.
         QVERIFY(model->busy() || !backToBuiltIn);
         if (model->busy())
             model->deleteTheme(0); // ignored while one runs
