@@ -54,18 +54,7 @@ inline bool tapUntilPageShown(QQuickWindow *window, const QString &name, const Q
 
 inline bool pressDownUntilFocused(QQuickWindow *window, const QString &name, int limit = 30)
 {
-    QStringList passed;
-    for (int i = 0; i < limit && focusedItemName(window) != name; ++i) {
-        const QQuickItem *at = window->activeFocusItem();
-        QTest::keyClick(window, Qt::Key_Down);
-        // Until the press moved the focus (a row at the end keeps it).
-        (void)QTest::qWaitFor([&] { return window->activeFocusItem() != at; }, 500);
-        passed.append(focusedItemName(window));
-    }
-    if (focusedItemName(window) == name)
-        return true;
-    qWarning().noquote() << "Down never focused" << name << "; the focus passed:" << passed.join(QStringLiteral(" > "));
-    return false;
+    return pressUntilFocused(window, Qt::Key_Down, name, limit);
 }
 
 } // namespace tarvo::test

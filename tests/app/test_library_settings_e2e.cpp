@@ -93,12 +93,7 @@ class LibrarySettingsEndToEndTest : public QObject {
         m_guest.app->navigation().router().push(QStringLiteral("/settings"));
         if (!QTest::qWaitFor([&] { return focusedName() == QLatin1String("settingsCategory_1"); }, 5000))
             return false;
-        for (int i = 0; i < 6 && focusedName() != QLatin1String("settingsCategory_4"); ++i) {
-            const QString before = focusedName();
-            press(Qt::Key_Down);
-            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 500);
-        }
-        if (focusedName() != QLatin1String("settingsCategory_4"))
+        if (!pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("settingsCategory_4"), 6))
             return false;
         press(Qt::Key_Return);
         // Shown, and holding the focus (its first row).
