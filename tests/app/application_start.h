@@ -342,6 +342,18 @@ inline QQuickItem *topmostTakingPresses(QQuickItem *item, QPointF scenePoint)
     return item->acceptedMouseButtons().testFlag(Qt::LeftButton) && item->contains(local) ? item : nullptr;
 }
 
+// Whether a page stack holding `item` is moving between pages: a stack view
+// keeps every press from its pages until its transition ends, and a page
+// sliding in by an animator holds still on the way.
+inline bool inMovingPageStack(const QQuickItem *item)
+{
+    for (const QQuickItem *p = item ? item->parentItem() : nullptr; p; p = p->parentItem()) {
+        if (p->inherits("QQuickStackView") && p->property("busy").toBool())
+            return true;
+    }
+    return false;
+}
+
 // Taps the middle of `item` once it holds still there (waitUntilHeldStill)
 // and the press would reach it or an item inside it: a page still sliding
 // in, or a list still laying itself out, would take the tap to a neighbour.
@@ -355,7 +367,7 @@ inline bool tapWhenStill(QQuickWindow *window, QQuickItem *item)
     };
     const auto reached = [&] {
         QQuickItem *at = target ? topmostTakingPresses(window->contentItem(), centre()) : nullptr;
-        return at && (at == target || target->isAncestorOf(at));
+        return at && (at == target || target->isAncestorOf(at)) && !inMovingPageStack(target);
     };
     if (!waitUntilHeldStill(window, centre, reached)) {
         qWarning() << target.data() << "never held still under the pointer at" << centre() << "; a press there reaches"

@@ -15,7 +15,7 @@
 namespace tarvo::test {
 
 // Taps the middle of a shown item once it is there, in the window, and holds
-// still (a page sliding in moves it).
+// still (a page sliding in moves it), its page stack done moving pages.
 inline bool tapShownItem(QQuickWindow *window, const QString &name)
 {
     QQuickItem *item = nullptr;
@@ -32,7 +32,7 @@ inline bool tapShownItem(QQuickWindow *window, const QString &name)
         item = findVisibleNamedItem(window->contentItem(), name);
         return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint(-1, -1);
     };
-    if (!waitUntilHeldStill(window, centre, [&] { return item != nullptr; })) {
+    if (!waitUntilHeldStill(window, centre, [&] { return item != nullptr && !inMovingPageStack(item); })) {
         qWarning() << "never held still:" << name;
         return false;
     }
