@@ -61,7 +61,11 @@ function(tarvo_configure_target target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
   if(TARVO_UNITY_BUILD)
     # The batches are made once the whole tree is read (_tarvo_finish_target).
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP TARVO_UNITY_BATCH_SIZE 20)
+    # Forty files a batch: under the sanitizers the libraries' 62 batches of
+    # twenty took 953 and 980 s of processor time, as 46 batches 883 and 910 s
+    # (two rounds, four processors each, at once), the largest batch peaking
+    # no higher (3.3 GB, the interface layer's moc and type registrations).
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP TARVO_UNITY_BATCH_SIZE 40)
     # gcc warns of a file-local type (a lambda's, an anonymous namespace's)
     # held by a coroutine frame or a class when the file is not the main file
     # of its translation unit, which in a batch it is not.
@@ -317,8 +321,7 @@ function(tarvo_test_program program)
   # templates and the folder's shared fixtures, which a batch does once. A
   # folder of up to forty files is one batch: under the sanitizers the eight
   # folders of 17 to 34 files took 305-321 s as one batch each against
-  # 384-421 s in batches of sixteen (the largest peaks near 3 GB). A library's
-  # files share less: two batches of the data layer took no less joined.
+  # 384-421 s in batches of sixteen (the largest peaks near 3 GB).
   # File-local helpers therefore need names of their own within the folder;
   # helpers several files share live in a header of the folder.
   set_target_properties(${program} PROPERTIES TARVO_UNITY_BATCH_SIZE 40 TARVO_TEST_PROGRAM ON)

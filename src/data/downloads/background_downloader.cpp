@@ -7,6 +7,7 @@
 #include <async_support/detached_task.h>
 #include <async_support/flow_guard.h>
 #include <server_core/certificate_pin.h>
+#include <server_core/server_transport.h>
 
 #include <nlohmann/json.hpp>
 
@@ -104,12 +105,6 @@ bool isLive(BackgroundTaskStatus status)
 {
     return status == BackgroundTaskStatus::enqueued || status == BackgroundTaskStatus::running
            || status == BackgroundTaskStatus::waitingToRetry;
-}
-
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(a.scheme() == u"https" ? 443 : 80)
-                                                                   == b.port(b.scheme() == u"https" ? 443 : 80);
 }
 
 // Moves the finished staging file to its place: a rename, or a copy that is
@@ -523,7 +518,7 @@ private:
             const QUrl next = m_reply->url().resolved(QUrl(QString::fromUtf8(m_reply->rawHeader("Location"))));
             const QUrl from = m_reply->url();
             drop();
-            if (!next.isValid() || !sameOrigin(from, next)) {
+            if (!next.isValid() || !isSameOrigin(from, next)) {
                 fail(0, QStringLiteral("Download was redirected to another server"), false);
                 return;
             }

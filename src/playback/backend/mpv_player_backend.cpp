@@ -7,6 +7,7 @@
 #include "preference/user_preferences.h"
 #include "async_support/detached_task.h"
 #include <async_support/clock.h>
+#include <server_core/server_transport.h>
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -60,13 +61,6 @@ bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
-}
-
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-           && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-           && a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
 }
 
 // Where a seek after a track switch goes, in ms: the engine's position, or
@@ -341,7 +335,7 @@ void MpvPlayerBackend::open(const MediaOpenRequest &request)
     for (const ExternalSubtitle &subtitle : request.externalSubtitles) {
         const std::optional<QString> file = openableTarget(subtitle.url);
         const bool foreign = file && !localStream && isWebAddress(QUrl(subtitle.url))
-                             && !sameOrigin(QUrl(subtitle.url), QUrl(request.url)) && !m_request.headers.isEmpty();
+                             && !isSameOrigin(QUrl(subtitle.url), QUrl(request.url)) && !m_request.headers.isEmpty();
         if (!file || foreign) {
             qCWarning(lcMpvBackend).noquote() << "subtitle file left out:"
                                               << (file ? "on another origin than the stream" : "not http, https nor a download");

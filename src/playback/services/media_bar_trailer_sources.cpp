@@ -12,6 +12,7 @@
 #include <server_core/errors.h>
 #include <server_core/json_readers.h>
 #include <server_core/media_server_client.h>
+#include <server_core/server_transport.h>
 
 #include <QLoggingCategory>
 #include <QUrl>
@@ -33,12 +34,6 @@ using PartsPtr = std::shared_ptr<const MediaBarTrailerSources::Parts>;
 // them) may be gone when a wait ends, the application shut down meanwhile:
 // the flows hold them only between two waits and stop once they are gone.
 using PartsRef = std::weak_ptr<const MediaBarTrailerSources::Parts>;
-
-bool sameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
-        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
-}
 
 QCoro::Task<std::optional<TrailerCandidate>> localTrailer(PartsRef owner, std::shared_ptr<MediaServerClient> client,
                                                           QString itemId, QString serverId)
@@ -68,7 +63,7 @@ QCoro::Task<std::optional<TrailerCandidate>> localTrailer(PartsRef owner, std::s
     TrailerCandidate candidate;
     candidate.url = result.streamUrl;
     // The server's credentials go to the server's own origin only.
-    if (sameOrigin(QUrl(result.streamUrl), QUrl(client->baseUrl())))
+    if (isSameOrigin(QUrl(result.streamUrl), QUrl(client->baseUrl())))
         candidate.headers = result.headers;
     co_return candidate;
 }

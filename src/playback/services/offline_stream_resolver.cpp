@@ -58,7 +58,7 @@ LocalFiles lookAt(const QString &path)
     return out;
 }
 
-std::optional<QString> textOf(const nlohmann::json &map, const char *key)
+std::optional<QString> stringAt(const nlohmann::json &map, const char *key)
 {
     const auto it = map.find(key);
     if (it == map.end() || !it->is_string())
@@ -105,7 +105,7 @@ QCoro::Task<std::optional<OfflineStreamResult>> OfflineStreamResolver::resolve(Q
         }
     }
     for (const nlohmann::json &stream : result.mediaStreams) {
-        if (textOf(stream, "Type") != QStringLiteral("Subtitle"))
+        if (stringAt(stream, "Type") != QStringLiteral("Subtitle"))
             continue;
         const auto indexValue = stream.find("Index");
         const int index = indexValue != stream.end() && indexValue->is_number_integer() ? indexValue->get<int>() : 0;
@@ -114,10 +114,10 @@ QCoro::Task<std::optional<OfflineStreamResult>> OfflineStreamResolver::resolve(Q
             continue;
         OfflineSubtitle subtitle;
         subtitle.path = *sidecar;
-        subtitle.title = textOf(stream, "DisplayTitle");
+        subtitle.title = stringAt(stream, "DisplayTitle");
         if (!subtitle.title)
-            subtitle.title = textOf(stream, "Title");
-        subtitle.language = textOf(stream, "Language");
+            subtitle.title = stringAt(stream, "Title");
+        subtitle.language = stringAt(stream, "Language");
         subtitle.index = index;
         subtitle.codec = canonicalSubtitleCodec(QFileInfo(*sidecar).suffix());
         result.subtitles.append(subtitle);
