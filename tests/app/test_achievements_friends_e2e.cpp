@@ -90,9 +90,7 @@ private slots:
         // Again when home's first focus took the key from the entry (a loaded machine).
         for (int attempt = 0; attempt < 3 && !named(QStringLiteral("friendsScreen")); ++attempt) {
             if (m_form == QLatin1String("phone")) {
-                QQuickItem *entry = named(QStringLiteral("toolbar_friends"));
-                QTest::mouseClick(window(), Qt::LeftButton, {},
-                                  entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2)).toPoint());
+                QVERIFY(tapWhenStill(window(), named(QStringLiteral("toolbar_friends"))));
             } else {
                 QVERIFY2(focusToolbarEntry(window(), QStringLiteral("toolbar_friends")), qPrintable(focused()));
                 press(Qt::Key_Return);

@@ -40,9 +40,10 @@ class AchievementsHubEndToEndTest : public AchievementsWalk {
         return found ? found->property(property).toString() : QString();
     }
     void shot(const QString &page) { saveShot(window(), "TARVO_ACHIEVEMENTS_SHOTS", page + '_' + m_form); }
-    // Keys on TV; a click elsewhere, where list rows take taps, not keys,
-    // once the row has stopped moving (the list may still scroll to the
-    // focused row), again while `opened` has not come.
+    // Keys on TV; a tap elsewhere, where list rows take taps, not keys,
+    // once the row holds still and the press would reach it (the list may
+    // still scroll to the focused row, its page still slide in), again
+    // while `opened` has not come.
     bool activate(const QString &name, const std::function<bool()> &opened)
     {
         if (tv()) {
@@ -53,20 +54,11 @@ class AchievementsHubEndToEndTest : public AchievementsWalk {
         }
         for (int attempt = 0; attempt < 3; ++attempt) {
             QQuickItem *row = nullptr;
-            if (!QTest::qWaitFor([&] { return (row = named(name)); }, 5000))
+            if (!QTest::qWaitFor([&] { return (row = named(name)); }, 5000) || !tapWhenStill(window(), row))
                 return false;
-            QPointF at;
-            if (!QTest::qWaitFor([&] {
-                    const QPointF now = row->mapToScene(QPointF(row->width() / 2, row->height() / 2));
-                    const bool still = now == at;
-                    at = now;
-                    QTest::qWait(100);
-                    return still;
-                }, 5000))
-                return false;
-            QTest::mouseClick(window(), Qt::LeftButton, {}, at.toPoint());
             if (QTest::qWaitFor(opened, 4000))
                 return true;
+            qWarning() << "the tap on" << name << "opened nothing; again";
         }
         return false;
     }

@@ -157,15 +157,10 @@ private slots:
             shot(QStringLiteral("dialog"));
             press(Qt::Key_Return);
         } else {
-            // A tap while the page still slides in lands beside the button:
-            // tapped again where the button is now, until the confirmation opens.
-            for (int i = 0; i < 4 && !named(QStringLiteral("savedThemeDeleteConfirm")); ++i) {
-                QQuickItem *remove = named(QStringLiteral("savedThemeDelete_0"));
-                QVERIFY(remove);
-                QTest::mouseClick(m_window, Qt::LeftButton, {},
-                                  remove->mapToScene(QPointF(remove->width() / 2, remove->height() / 2)).toPoint());
-                (void)QTest::qWaitFor([this] { return named(QStringLiteral("savedThemeDeleteConfirm")) != nullptr; }, 3000);
-            }
+            // Tapped once the page has slid in and the button holds still.
+            QQuickItem *remove = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((remove = named(QStringLiteral("savedThemeDelete_0"))), 5000);
+            QVERIFY(tapWhenStill(m_window, remove));
         }
         // The confirmation: Cancel first; the delete button answers yes.
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedThemeDeleteConfirm")), 5000);
