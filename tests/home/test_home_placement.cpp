@@ -377,6 +377,9 @@ private slots:
         QTest::newRow("viewer moved on first") << true << "moved" << false << QStringList{};
         QTest::newRow("key before the rows held the focus") << true << "key outside" << false
                                                            << QStringList{"scroll 300 jump", "row 1 4"};
+        // Up from home before its rows took the place went into the bar:
+        // the focus stays there.
+        QTest::newRow("key took the focus into the bar") << true << "into the bar" << false << QStringList{};
     }
     void returnFromPage()
     {
@@ -398,11 +401,13 @@ private slots:
             rig.screen.back = FocusTarget::toRow(1, 4);
         else if (back == QLatin1String("nothing"))
             rig.screen.back = std::nullopt;
-        if (back == QLatin1String("moved") || back == QLatin1String("key outside")) {
+        if (back == QLatin1String("moved") || back == QLatin1String("key outside") || back == QLatin1String("into the bar")) {
             rig.screen.back = FocusTarget::none();
             rig.clock->advance(50ms);
             rig.placement.setContentFocused(back == QLatin1String("moved"));
             rig.placement.viewerPressedKey();
+            if (back == QLatin1String("into the bar"))
+                rig.placement.setFocusInChrome(true);
             rig.screen.back = FocusTarget::toRow(1, 4);
             rig.view.take();
         }

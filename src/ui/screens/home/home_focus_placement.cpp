@@ -231,9 +231,15 @@ void HomeFocusPlacement::viewerPressedKey()
         setInitialDone();
     // Back on home before its rows could take the remembered place, a key
     // pressed in them is the viewer moving on: the place is not taken back
-    // from where the keys went (Select would open another card).
-    if (m_returnTimer->isActive() && m_contentFocused)
-        m_returnTimer->stop();
+    // from where the keys went (Select would open another card). A key
+    // pressed elsewhere ends the return once it has moved the focus into the
+    // bar (returnTick).
+    if (m_returnTimer->isActive()) {
+        if (m_contentFocused)
+            m_returnTimer->stop();
+        else
+            m_keyDuringReturn = true;
+    }
 }
 
 void HomeFocusPlacement::setInitialDone()
@@ -338,6 +344,7 @@ void HomeFocusPlacement::routeActiveChanged(bool active)
     }
     if (m_source.tv()) {
         m_returnAttempt = 0;
+        m_keyDuringReturn = false;
         m_returnTimer->start(std::chrono::milliseconds(50), true, [this] { returnTick(); });
     } else if (const std::optional<int> row = m_source.activeRow()) {
         requestScroll(restingOffset(*row), ScrollMode::Jump);
@@ -349,6 +356,12 @@ void HomeFocusPlacement::returnTick()
     if (m_focusInDialog) {
         if (++m_returnAttempt >= kReturnTries)
             m_returnTimer->stop();
+        return;
+    }
+    // Up from home before its rows took the remembered place went on into
+    // the bar: the focus stays where the keys took it.
+    if (m_keyDuringReturn && m_focusInChrome) {
+        m_returnTimer->stop();
         return;
     }
     const std::optional<FocusTarget> target = m_source.returnTarget();

@@ -181,6 +181,8 @@ private:
     int m_navbarAttempt = 0;
     int m_sidebarAttempt = 0;
     int m_returnAttempt = 0;
+    // A key came while the return waited, the focus outside the rows.
+    bool m_keyDuringReturn = false;
     // The row to return to from the sidebar, and the first row that took focus after it.
     int m_sidebarRow = -1;
     int m_sidebarLanded = -1;
