@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,11 +84,9 @@ class DownloadsEndToEndTest : public QObject {
         return AggregatedItem(id, m_server->serverId(), item);
     }
     bool homeOpen() const { return named(QStringLiteral("downloadsHome")) != nullptr; }
-    void tap(QQuickItem *item)
-    {
-        QTest::mouseClick(m_window, Qt::LeftButton, {},
-                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-    }
+    // Once the item holds still where the press reaches it (the strip
+    // changes its height and place as downloads start and end).
+    [[nodiscard]] bool tap(QQuickItem *item) { return item && tapWhenStill(m_window, item); }
 
 private slots:
     void initTestCase()
@@ -208,6 +207,8 @@ private slots:
         if (m_form == QLatin1String("tv"))
             QSKIP("a TV offers no downloads unless the setting allows them");
         const std::shared_ptr<FakeHold> held = m_server->http().hold("GET", QStringLiteral("^/Items/dl-held/Download$"));
+        // Held past a failed step, the download would keep the queue's one place from the next test.
+        const auto release = qScopeGuard([&held] { held->releaseAll(); });
         const AggregatedItem film = put(json{{"Id", "dl-held"}, {"Name", "Slow <i>Boat</i>"}, {"Type", "Movie"}}, 32 * 1024);
         m_app->registry().get<ActiveDownloadService>()->downloadItem(film, DownloadQuality::original);
         QQuickItem *strip = nullptr;
@@ -217,7 +218,7 @@ private slots:
         QCOMPARE(findVisibleText(strip, QStringLiteral("Downloading Slow "), true)->property("textFormat").toInt(),
                  int(Qt::PlainText));
         shot(QStringLiteral("strip"));
-        tap(strip);
+        QVERIFY(tap(strip));
         QTRY_VERIFY_WITH_TIMEOUT(homeOpen(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(held->arrived() >= 1, 10000);
         held->releaseAll();
@@ -260,8 +261,8 @@ private slots:
         banner->setProperty("online", false);
         QQuickItem *action = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((action = findVisibleText(banner, currentAppLocalizations().offlineBannerAction())), 5000);
-        QTest::qWait(400); // the banner slides in
-        tap(action);
+        // The capsule that holds the label and takes the press, once the banner has slid in.
+        QVERIFY(tap(action->parentItem()));
         QTRY_VERIFY_WITH_TIMEOUT(homeOpen(), 5000);
         shot(QStringLiteral("from_banner"));
         press(Qt::Key_Escape);
@@ -307,10 +308,10 @@ private slots:
         shot(QStringLiteral("active"));
 
         model->chooseTab(0);
-        tap(named(QStringLiteral("savedMediaMore")));
+        QVERIFY(tap(named(QStringLiteral("savedMediaMore"))));
         const QString selectEntry = QStringLiteral("savedMediaMenuAction_%1").arg(int(SavedMediaScreenBase::SelectItems));
         QTRY_VERIFY_WITH_TIMEOUT(named(selectEntry), 5000);
-        tap(named(selectEntry));
+        QVERIFY(tap(named(selectEntry)));
         QTRY_VERIFY_WITH_TIMEOUT(model->selectionMode(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("savedMediaMenu")), 5000);
         model->setRowSelected(0, true);

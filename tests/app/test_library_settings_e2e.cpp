@@ -31,6 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QPointer>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QQuickWindow>
@@ -380,6 +381,34 @@ private slots:
         QVERIFY(m_guest.registry().get<UserPreferences>()->get(PreferenceDeclarations::seerrEnabled));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("seerrConfigScreen")), 5000);
+        goHome();
+    }
+
+    // Back from the request service's page, and while it slides out the
+    // keys go elsewhere (as to a settings page opened anew over home): once
+    // it has gone they stay there, not taken back by the integrations row
+    // that opened it.
+    void aScreenLeavingLateLeavesTheKeysWhereTheyWent()
+    {
+        if (phone())
+            QSKIP("the phone's pages take taps");
+        QVERIFY2(openIntegrationsEntry(QStringLiteral("seerrEntry")), qPrintable(focusedName()));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrEnableTile"), 10000);
+        const QPointer<QQuickItem> leaving = named(QStringLiteral("seerrConfigScreen"));
+        QVERIFY(leaving);
+        QQuickItem elsewhere;
+        elsewhere.setObjectName(QStringLiteral("elsewhere"));
+        elsewhere.setSize(QSizeF(10, 10));
+        elsewhere.setParentItem(window()->contentItem());
+        press(Qt::Key_Escape);
+        QVERIFY(leaving);
+        elsewhere.forceActiveFocus();
+        QCOMPARE(focusedName(), QStringLiteral("elsewhere"));
+        QTRY_VERIFY_WITH_TIMEOUT(!leaving, 5000);
+        QCoreApplication::processEvents();
+        QCOMPARE(focusedName(), QStringLiteral("elsewhere"));
+        elsewhere.setParentItem(nullptr);
         goHome();
     }
 

@@ -60,12 +60,27 @@ Popup {
         const page = navigator.push(component, properties || {})
         if (page) {
             page.StackView.removed.connect(() => {
-                if (remembered && remembered.visible)
+                if (remembered && remembered.visible && panel.keysInPanel())
                     remembered.forceActiveFocus()
             })
             focusInto(page)
         }
         return page
+    }
+
+    // Whether the keys are still in the panel (or nowhere): a page whose
+    // removal ends after they went elsewhere (the panel closed, or opened
+    // anew) leaves them there.
+    function keysInPanel() {
+        const window = parent ? parent.Window.window : null
+        const focused = window ? window.activeFocusItem : null
+        if (!focused || focused === window.contentItem)
+            return true
+        for (let item = focused; item; item = item.parent) {
+            if (item === navigator)
+                return true
+        }
+        return false
     }
 
     // Opens a settings screen by its section id.

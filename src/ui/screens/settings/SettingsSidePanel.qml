@@ -18,12 +18,26 @@ FocusScope {
         const page = navigator.push(component, properties || {})
         if (page) {
             page.StackView.removed.connect(() => {
-                if (remembered && remembered.visible)
+                if (remembered && remembered.visible && root.keysInStack())
                     remembered.forceActiveFocus()
             })
             Qt.callLater(() => { if (page.visible) page.forceActiveFocus() })
         }
         return page
+    }
+    // Whether the keys are still in this page (or nowhere): a screen whose
+    // removal ends after the page went under another one (its slide out
+    // still running) gives them back only then, not to this hidden page.
+    function keysInStack() {
+        const window = root.Window.window
+        const focused = window ? window.activeFocusItem : null
+        if (!focused || focused === window.contentItem)
+            return true
+        for (let item = focused; item; item = item.parent) {
+            if (item === root)
+                return true
+        }
+        return false
     }
     function openSection(section, title) { return screens.open(section, title) }
     function popScreen() {
