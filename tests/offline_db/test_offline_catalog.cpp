@@ -70,6 +70,24 @@ struct CatalogRig {
         clock->advance(OfflineCatalog::kRebuildDelayMs);
         QTRY_COMPARE(changed.size(), 1);
     }
+
+    // Round trips through the database's worker until two in a row see no
+    // timer started: the catalogue's watch has then answered every write
+    // issued before them (each answer starts its quiet period again). A
+    // write's notice reaches the watch after the write's own answer, and
+    // the watch's read queues behind a read issued at that answer.
+    bool settleWatch()
+    {
+        for (int trips = 0, quiet = 0; trips < 50; ++trips) {
+            const quint64 before = clock->starts();
+            awaitTask(repository->getItems());
+            QCoreApplication::processEvents();
+            quiet = clock->starts() == before ? quiet + 1 : 0;
+            if (quiet == 2)
+                return true;
+        }
+        return false;
+    }
 };
 
 } // namespace
@@ -221,8 +239,7 @@ private slots:
         awaitTask(rig.repository->upsertItem(catalogRow(QStringLiteral("b"))));
         awaitTask(rig.repository->updatePlaybackPosition(QStringLiteral("b"), 5000));
         QTRY_VERIFY(debouncePending(*rig.clock));
-        awaitTask(rig.repository->getItems()); // both writes' notifications are in
-        QCoreApplication::processEvents();
+        QVERIFY(rig.settleWatch()); // both writes' notifications are in
         rig.clock->advance(OfflineCatalog::kRebuildDelayMs - 1);
         QCoreApplication::processEvents();
         QVERIFY(!rig.catalog.byId(QStringLiteral("b")));

@@ -41,6 +41,9 @@ public:
     FakeTimer *lastTimer() const { return m_state->timers.isEmpty() ? nullptr : m_state->timers.constLast(); }
     // The timers started and not yet fired or stopped.
     int pending() const;
+    // How often a timer was started (or a repeating one ran) so far: a test
+    // waits until nothing starts one any more.
+    quint64 starts() const { return m_state->sequence; }
 
 private:
     friend class FakeTimer;
