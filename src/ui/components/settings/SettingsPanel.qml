@@ -74,13 +74,7 @@ Popup {
     function keysInPanel() {
         const window = parent ? parent.Window.window : null
         const focused = window ? window.activeFocusItem : null
-        if (!focused || focused === window.contentItem)
-            return true
-        for (let item = focused; item; item = item.parent) {
-            if (item === navigator)
-                return true
-        }
-        return false
+        return !focused || focused === window.contentItem || navigator.activeFocus
     }
 
     // Opens a settings screen by its section id.

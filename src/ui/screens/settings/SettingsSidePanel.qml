@@ -31,13 +31,7 @@ FocusScope {
     function keysInStack() {
         const window = root.Window.window
         const focused = window ? window.activeFocusItem : null
-        if (!focused || focused === window.contentItem)
-            return true
-        for (let item = focused; item; item = item.parent) {
-            if (item === root)
-                return true
-        }
-        return false
+        return !focused || focused === window.contentItem || root.activeFocus
     }
     function openSection(section, title) { return screens.open(section, title) }
     function popScreen() {
