@@ -155,7 +155,11 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminTaskRow_") + id), 10000);
-        QQuickItem *running = named(QStringLiteral("adminTaskRow_bea9b218c97bbf98c5dc1303bdb9a0ca"));
+        // The list need not make all its rows in one frame: the first row
+        // shown does not mean the second is.
+        const QString runningName = QStringLiteral("adminTaskRow_bea9b218c97bbf98c5dc1303bdb9a0ca");
+        QTRY_VERIFY_WITH_TIMEOUT(named(runningName), 10000);
+        QQuickItem *running = named(runningName);
         QVERIFY(running);
         QAccessibleInterface *row = QAccessible::queryAccessibleInterface(running);
         QVERIFY(row);
