@@ -334,6 +334,19 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookHeroCta"), 10000);
         // The page shows the hero from its top.
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("bookHero"))->mapToScene(QPointF(0, 0)).y(), 0.0, 5000);
+        // A part of the header that grows after that (counts or a scope
+        // filter arriving late) leaves the hero's top where it is, and so
+        // does one that shrinks.
+        QQuickItem *band = named(QStringLiteral("bookStatsBand"));
+        QQuickItem *shelves = named(QStringLiteral("bookShelves"));
+        QVERIFY(band && shelves);
+        const qreal padding = band->property("bottomPadding").toReal();
+        const qreal origin = shelves->property("originY").toReal();
+        for (const qreal grown : {100.0, 0.0}) {
+            band->setProperty("bottomPadding", padding + grown);
+            QTRY_COMPARE_WITH_TIMEOUT(shelves->property("originY").toReal(), origin - grown, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("bookHero"))->mapToScene(QPointF(0, 0)).y(), 0.0, 2000);
+        }
         shot(QStringLiteral("books"));
         // The count tiles stand on the solid pane, and on the glass tier of
         // the glass theme while it is chosen.

@@ -150,6 +150,13 @@ FocusScope {
         keyNavigationEnabled: false
         cacheBuffer: 2000
         boundsBehavior: Flickable.StopAtBounds
+        // The header's parts come as their answers do (the counts, the scope
+        // filter): a header that grows moves the list's origin, not where it
+        // stands, which would leave the hero's top above the page. While the
+        // list shows its top, the top stays.
+        property bool showsTop: true
+        onContentYChanged: showsTop = contentY - originY < 1
+        onOriginYChanged: if (showsTop) contentY = originY
         header: Column {
             id: head
             width: list.width
