@@ -12,6 +12,11 @@
 // application's screens (animations and timers of its window), and a last
 // line "ratio app/bare: X" of the frames drawn over all five rests, each side
 // plus one. `--rest SECONDS` changes the length of a rest. Run it under Xvfb.
+//
+// The pointer rests in the screen's bottom right corner, off every card: a
+// card under the pointer is active, and an active card's line that does not
+// fit scrolls for as long as the pointer stays (a virtual display starts with
+// the pointer in its middle, over a card of the library's grid).
 #include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
 #include "playback_core/playback_manager.h"
@@ -32,6 +37,7 @@
 #include "../support/process_cpu.h"
 #include "../support/window_settle.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -40,6 +46,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -228,6 +235,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     window->resize(kWidth, kHeight);
+    QCursor::setPos(window->screen(), window->screen()->geometry().bottomRight());
     AppRouter &router = app.navigation().router();
     PlaybackManager &manager = *app.registry().get<PlaybackManager>();
     std::vector<Rest> ours;
