@@ -259,8 +259,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryOrderRetry"), 5000);
         shot(QStringLiteral("order_failed"));
         m_server->http().clearFaults();
-        press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryOrderRow_") + kShows), 20000);
+        // Readers of the view lists share one request while it is under way:
+        // a Retry pressed while another reader's request that met the fault
+        // (home's rows, reloaded after the last test's save) is still under
+        // way shares its failure, and the failure gives Retry the focus again.
+        // A later press asks anew.
+        const QString firstRow = QStringLiteral("libraryOrderRow_") + kShows;
+        for (int i = 0; i < 3 && !named(firstRow); ++i) {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryOrderRetry"), 5000);
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(named(firstRow) || named(QStringLiteral("libraryOrderFailed")), 20000);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(named(firstRow), 20000);
         QVERIFY(!named(QStringLiteral("libraryOrderFailed")));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("libraryOrderScreen")), 5000);
