@@ -21,6 +21,7 @@
 #include <typed_preference_store/preference_store.h>
 
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -86,6 +87,15 @@ struct SeerrDialogRig {
         model = std::make_unique<SeerrMediaDetailViewModel>(
             SeerrMediaDetailViewModel::Collaborators{repository, preferences, clock, [this] { return background; }});
     }
+    // Until the details and the related titles are in: the related titles
+    // come on their own after the details, and their change of the state
+    // clears an action's texts (as any change does), so under load they
+    // could land between an action and the test's look at its text.
+    void load(const QString &id, const QString &type)
+    {
+        awaitTask(model->load(id, type));
+        QTRY_VERIFY(!model->relatedPending());
+    }
     void save(const char *name, const QString &value)
     {
         awaitTask(store->setString(QStringLiteral("seerr_%1_u1").arg(QLatin1String(name)), value));
@@ -103,7 +113,7 @@ struct SeerrDialogRig {
         service.answers[path] = details;
         service.answers[path + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(json::array());
         service.answers[path + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(json::array());
-        awaitTask(model->load(QString::number(id), QStringLiteral("tv")));
+        load(QString::number(id), QStringLiteral("tv"));
     }
     void movie(qint64 id)
     {
@@ -111,7 +121,7 @@ struct SeerrDialogRig {
         service.answers[path] = FakeSeerrService::movieDetails(id, "Film", "");
         service.answers[path + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(json::array());
         service.answers[path + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(json::array());
-        awaitTask(model->load(QString::number(id), QStringLiteral("movie")));
+        load(QString::number(id), QStringLiteral("movie"));
     }
     QList<int> chipStates(SeerrRequestDialogModel &dialog) const
     {

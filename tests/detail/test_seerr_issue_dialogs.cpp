@@ -41,7 +41,7 @@ void loadSeries(SeerrDialogRig &rig, SeasonList seasons, int numberOfSeasons, qi
     rig.service.answers[QStringLiteral("GET tv/501")] = details;
     rig.service.answers[QStringLiteral("GET tv/501/similar")] = FakeSeerrService::discoverPage(json::array());
     rig.service.answers[QStringLiteral("GET tv/501/recommendations")] = FakeSeerrService::discoverPage(json::array());
-    awaitTask(rig.model->load(QStringLiteral("501"), QStringLiteral("tv")));
+    rig.load(QStringLiteral("501"), QStringLiteral("tv"));
 }
 
 // A film with these requests on its media entry (status 2 unless given).
@@ -53,7 +53,7 @@ void loadFilm(SeerrDialogRig &rig, json requests, const char *title = "Film", in
     rig.service.answers[QStringLiteral("GET movie/601/similar")] = FakeSeerrService::discoverPage(json::array());
     rig.service.answers[QStringLiteral("GET movie/601/recommendations")] =
         FakeSeerrService::discoverPage(json::array());
-    awaitTask(rig.model->load(QStringLiteral("601"), QStringLiteral("movie")));
+    rig.load(QStringLiteral("601"), QStringLiteral("movie"));
 }
 
 // Every success and error text the view model told, as a screen showing
