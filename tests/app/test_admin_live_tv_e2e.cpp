@@ -109,8 +109,10 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminDrawer_")), 10000);
         // Down the drawer (the dashboard behind it may take the keys once it
-        // has loaded: Left gives them back to the drawer).
-        for (int i = 0; i < 40 && focusedName() != QLatin1String("adminDrawer_live-tv"); ++i) {
+        // has loaded: Left gives them back to the drawer, on its selected
+        // entry at the top, so the walk may start again from there: room for
+        // two starts over the drawer's 21 entries).
+        for (int i = 0; i < 80 && focusedName() != QLatin1String("adminDrawer_live-tv"); ++i) {
             const QString at = focusedName();
             key(at.startsWith(QLatin1String("adminDrawer_")) ? Qt::Key_Down : Qt::Key_Left);
             (void)QTest::qWaitFor([&] { return focusedName() != at; }, 500);
