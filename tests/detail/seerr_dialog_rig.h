@@ -24,6 +24,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace tarvo::test {
 
@@ -91,9 +92,9 @@ struct SeerrDialogRig {
     // come on their own after the details, and their change of the state
     // clears an action's texts (as any change does), so under load they
     // could land between an action and the test's look at its text.
-    void load(const QString &id, const QString &type)
+    void load(const QString &id, const QString &type, std::optional<QString> title = std::nullopt)
     {
-        awaitTask(model->load(id, type));
+        awaitTask(model->load(id, type, title));
         QTRY_VERIFY(!model->relatedPending());
     }
     void save(const char *name, const QString &value)

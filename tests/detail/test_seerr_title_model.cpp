@@ -52,15 +52,6 @@ struct SeerrTitleRig : SeerrDialogRig {
         service.answers[path + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(json::array());
         service.answers[path + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(json::array());
     }
-    // Until the details and the related titles are in: the related titles
-    // come on their own after the details, and their change of the state
-    // clears an action's texts (as any change does), so under load they
-    // could land between an action and the test's look at its text.
-    void load(const QString &id, const QString &type, std::optional<QString> title = std::nullopt)
-    {
-        awaitTask(model->load(id, type, title));
-        QTRY_VERIFY(!model->relatedPending());
-    }
     const SeerrMediaDetailState &state() const { return model->state(); }
     int asked(const QString &pattern, const QByteArray &method = {}) const { return service.count(pattern, method); }
 };
