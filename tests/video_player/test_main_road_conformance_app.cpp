@@ -197,7 +197,11 @@ private slots:
             QQuickItem *item = m_window->activeFocusItem();
             return item ? item->property("focusedIndex").toInt() : -1;
         };
-        QVERIFY(pressUntil(Qt::Key_Right, [&] { return cardIndex() >= 1; }, 4));
+        QVERIFY2(pressUntil(Qt::Key_Right, [&] { return cardIndex() >= 1; }, 4),
+                 qPrintable(QStringLiteral("focused: %1, row %2, card %3")
+                                .arg(focusedName())
+                                .arg(home()->activeRow())
+                                .arg(cardIndex())));
 
         // A library, from the toolbar's libraries menu.
         QVERIFY2(focusToolbarEntry(m_window, QStringLiteral("toolbar_libraries")), qPrintable(focusedName()));
