@@ -914,10 +914,11 @@ private slots:
         QVERIFY(rail->selectorShown() && !rail->selectorFocusable());
         // The rail drawn, not only its data: a Down before the page built
         // its sections stays on the hero.
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("nouveauEpisodesRail"))
-                                     && named(QStringLiteral("nouveauEpisodesRail"))->isVisible()
-                                     && named(QStringLiteral("nouveauEpisodesRail"))->property("count").toInt() == 3,
-                                 20000);
+        const auto railDrawn = [this] {
+            QQuickItem *row = named(QStringLiteral("nouveauEpisodesRail"));
+            return row && row->isVisible() && row->property("count").toInt() == 3;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(railDrawn(), 20000);
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
         key(Qt::Key_Right);
