@@ -7,7 +7,8 @@
 // Bare: a vertical ListView of horizontal ListViews with the same row heights
 // and card widths, whose delegates are a Rectangle and two Texts, moved by the
 // same keys with the same 220 ms animations. Each runs in its own window of
-// the same size, in turns; the window redraws every frame and the intervals
+// the same size, in turns (ours made as the application makes its window, the
+// bare one as Qt makes one); the window redraws every frame and the intervals
 // between frames are collected, their median and 95th percentile printed.
 // Run under Xvfb (QT_QPA_PLATFORM=xcb); without a display it falls back to
 // the offscreen platform.
@@ -29,6 +30,7 @@
 #include "ui/screens/home/home_screen_model.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/focus_system.h"
+#include "util/window/window_surface.h"
 #include "../support/frame_bench_platform.h"
 #include "../../tests/home/home_session_fake.h"
 
@@ -166,13 +168,16 @@ void sendKey(QQuickWindow &window, int key)
     QGuiApplication::sendEvent(&window, &release);
 }
 
-// Shows `item` in a window, waits until `prepare` says it has the focus it
-// starts from (at most 20 s), then presses the keys one every 150 ms while
-// redrawing every frame; the frame intervals in ms, none when the focus never
-// came or the keys moved it nowhere.
-std::vector<double> keyRun(QQuickItem *item, const std::function<bool()> &prepare)
+// Shows `item` in a window (made as the application makes its own when
+// `asTheApplication`), waits until `prepare` says it has the focus it starts
+// from (at most 20 s), then presses the keys one every 150 ms while redrawing
+// every frame; the frame intervals in ms, none when the focus never came or
+// the keys moved it nowhere.
+std::vector<double> keyRun(QQuickItem *item, bool asTheApplication, const std::function<bool()> &prepare)
 {
     QQuickWindow window;
+    if (asTheApplication)
+        WindowSurface::prepare(window);
     window.resize(1920, 1080);
     window.setColor(Qt::black);
     item->setParentItem(window.contentItem());
@@ -338,7 +343,7 @@ int main(int argc, char *argv[])
         rows = model->rows()->entries().size();
         // The list places its first focus itself, on the first row's first
         // card, once its rows are built: the keys start from there.
-        const auto ourRun = keyRun(list.get(), [&list, model] {
+        const auto ourRun = keyRun(list.get(), true, [&list, model] {
             QQuickWindow *window = list->window();
             QQuickItem *focused = window ? window->activeFocusItem() : nullptr;
             return model->placement()->initialFocusDone() && focused && list->isAncestorOf(focused)
@@ -353,7 +358,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s\n", qPrintable(bareComponent.errorString()));
             return 1;
         }
-        const auto bareRun = keyRun(reference.get(), [&reference] {
+        const auto bareRun = keyRun(reference.get(), false, [&reference] {
             reference->forceActiveFocus();
             return reference->hasActiveFocus();
         });
@@ -368,6 +373,10 @@ int main(int argc, char *argv[])
     std::printf("platform: %s, allocator: %s, %zu rows, %d downs and %d rights a run, %d turns\n",
                 qPrintable(QGuiApplication::platformName()), qPrintable(bench::allocatorName()), rows, kDowns, kRights,
                 turns);
+    const QString renderer = WindowSurface::openGLRenderer();
+    std::printf("renderer: %s; home's window %s\n", renderer.isEmpty() ? "unknown" : qPrintable(renderer),
+                WindowSurface::isSoftwareRasterizer(renderer) ? "without depth and stencil buffers, as the application's"
+                                                             : "as Qt makes one, as the application's");
     std::printf("home: p50 %.2f ms, p95 %.2f ms (%zu frames)\n", oursP50, oursP95, ours.size());
     std::printf("bare: p50 %.2f ms, p95 %.2f ms (%zu frames)\n", bareP50, bareP95, bare.size());
     std::printf("ratio home/bare: %.2f\n", bareP95 > 0 ? oursP95 / bareP95 : 0.0);

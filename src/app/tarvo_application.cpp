@@ -130,6 +130,7 @@
 #include "util/focus/focus_environment.h"
 #include "util/focus/focus_system.h"
 #include "util/focus/input_mode_tracker.h"
+#include "util/window/window_surface.h"
 
 #include <custom_tv_text_field/tv_text_field_state.h>
 #include <server_core/authorization.h>
@@ -709,6 +710,9 @@ void TarvoApplication::runRootWindow()
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!m_window)
         throw std::runtime_error("The root window could not be created");
+    if (WindowSurface::prepare(*m_window))
+        qCInfo(lcStartup) << "drawn by a software rasterizer (" << WindowSurface::openGLRenderer()
+                          << "): the window has no depth or stencil buffer";
 
     const SavedWindowGeometry saved = savedGeometry(*preferences);
     m_restorePlan = planWindowRestore(saved, screenWorkAreas());

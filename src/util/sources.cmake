@@ -3,6 +3,7 @@ list(APPEND TARVO_APP_SOURCES
   util/device/device_performance.h util/device/device_performance.cpp
   util/device/runtime_library.h
   util/window/window_geometry.h util/window/window_geometry.cpp
+  util/window/window_surface.h util/window/window_surface.cpp
 )
 list(APPEND TARVO_APP_LIBS tarvotv_preference async_support)
 list(APPEND TARVO_APP_SOURCES

@@ -1,12 +1,18 @@
 // The whole application window on a virtual display: start-up to the first
-// frame, then back and forward through the router with keys and mouse buttons.
+// frame, then back and forward through the router with keys and mouse buttons;
+// the surface the window is drawn on.
 #include "app/tarvo_application.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_system.h"
+#include "util/window/window_surface.h"
 
 #include "fakes/fake_clock.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickGraphicsConfiguration>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,6 +21,22 @@
 
 using namespace tarvo;
 using tarvo::test::FakeClock;
+
+namespace {
+// Two opaque rectangles, the second over the first, and a clip turned half
+// round over a child that reaches past it.
+const char *const kOrderScene = R"(
+import QtQuick
+Item {
+    width: 200; height: 100
+    Rectangle { width: 100; height: 100; color: "#ff0000" }
+    Rectangle { x: 50; width: 100; height: 100; color: "#0000ff" }
+    Item {
+        x: 150; width: 50; height: 100; clip: true; rotation: 180
+        Rectangle { y: 50; width: 200; height: 50; color: "#00ff00" }
+    }
+})";
+} // namespace
 
 class AppWindowTest : public QObject {
     Q_OBJECT
@@ -32,6 +54,11 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(firstFrame.count(), 1, 15000);
         QQuickWindow *window = application.rootWindow();
         QVERIFY(window);
+        // The display's rasterizer decides the window's buffers.
+        const bool software = WindowSurface::isSoftwareRasterizer(WindowSurface::openGLRenderer());
+        QCOMPARE(window->requestedFormat().depthBufferSize() == 0, software);
+        QCOMPARE(window->requestedFormat().stencilBufferSize() == 0, software);
+        QCOMPARE(window->graphicsConfiguration().isDepthBufferEnabledFor2D(), !software);
         window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(window));
 
@@ -59,6 +86,35 @@ private slots:
         QTRY_COMPARE(router.path(), QStringLiteral("/search"));
         router.setRedirect({});
         application.shutdown();
+    }
+
+    // A window made for a software rasterizer still draws opaque items over
+    // one another in their order, and cuts a clip turned a quarter.
+    void surfaceWithoutDepthDrawsInOrder()
+    {
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(kOrderScene, QUrl());
+        std::unique_ptr<QQuickItem> scene(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(scene, qPrintable(component.errorString()));
+        QQuickWindow window;
+        QVERIFY(WindowSurface::prepare(window, u"llvmpipe (LLVM 15.0.6, 256 bits)"));
+        window.setColor(Qt::black);
+        window.resize(200, 100);
+        scene->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QImage shot = window.grabWindow();
+        QVERIFY(!shot.isNull());
+        const auto at = [&shot](int x, int y) { return shot.pixelColor(shot.width() * x / 200, shot.height() * y / 100); };
+        QCOMPARE(at(25, 50), QColor(255, 0, 0));
+        // The later item lies over the earlier one.
+        QCOMPARE(at(75, 50), QColor(0, 0, 255));
+        // The turned clip keeps its child inside it: the lower half turned
+        // up, nothing of it left of the clip.
+        QCOMPARE(at(175, 25), QColor(0, 255, 0));
+        QCOMPARE(at(175, 75), QColor(0, 0, 0));
+        QCOMPARE(at(140, 25), QColor(0, 0, 255));
     }
 };
 

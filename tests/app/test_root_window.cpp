@@ -1,6 +1,7 @@
 #include "app/root_window_state.h"
 #include "app/window_geometry_keeper.h"
 #include "util/window/system_ui.h"
+#include "util/window/window_surface.h"
 
 #include "fakes/await_task.h"
 #include "fakes/fake_clock.h"
@@ -8,6 +9,7 @@
 
 #include <typed_preference_store/preference_store.h>
 
+#include <QQuickGraphicsConfiguration>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -77,6 +79,36 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(bool, rightToLeft);
         QCOMPARE(RootWindowState::directionOf(locale) == Qt::RightToLeft, rightToLeft);
+    }
+
+    // Only a software rasterizer's window goes without depth and stencil
+    // buffers; a graphics processor's renderer string may name LLVM too.
+    void softwareRasterizerNames_data()
+    {
+        QTest::addColumn<QString>("renderer");
+        QTest::addColumn<bool>("software");
+        QTest::newRow("llvmpipe") << QStringLiteral("llvmpipe (LLVM 15.0.6, 256 bits)") << true;
+        QTest::newRow("softpipe") << QStringLiteral("softpipe") << true;
+        QTest::newRow("classic swrast") << QStringLiteral("Software Rasterizer") << true;
+        QTest::newRow("SwiftShader") << QStringLiteral("Google SwiftShader") << true;
+        QTest::newRow("Windows without a driver") << QStringLiteral("Microsoft Basic Render Driver") << true;
+        QTest::newRow("Windows GDI") << QStringLiteral("GDI Generic") << true;
+        QTest::newRow("radeonsi") << QStringLiteral("AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-13-amd64)")
+                                  << false;
+        QTest::newRow("intel") << QStringLiteral("Mesa Intel(R) UHD Graphics 620 (KBL GT2)") << false;
+        QTest::newRow("nvidia") << QStringLiteral("NVIDIA GeForce RTX 3060/PCIe/SSE2") << false;
+        QTest::newRow("unknown") << QString() << false;
+    }
+    void softwareRasterizerNames()
+    {
+        QFETCH(QString, renderer);
+        QFETCH(bool, software);
+        QCOMPARE(WindowSurface::isSoftwareRasterizer(renderer), software);
+        QQuickWindow window;
+        QCOMPARE(WindowSurface::prepare(window, renderer), software);
+        QCOMPARE(window.requestedFormat().depthBufferSize() == 0, software);
+        QCOMPARE(window.requestedFormat().stencilBufferSize() == 0, software);
+        QCOMPARE(window.graphicsConfiguration().isDepthBufferEnabledFor2D(), !software);
     }
 
     void pixelThemesShrinkText()
