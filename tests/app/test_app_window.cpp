@@ -89,7 +89,7 @@ private slots:
     }
 
     // A window made for a software rasterizer still draws opaque items over
-    // one another in their order, and cuts a clip turned a quarter.
+    // one another in their order, and cuts a clip turned half round.
     void surfaceWithoutDepthDrawsInOrder()
     {
         QQmlEngine engine;
