@@ -403,12 +403,21 @@ private slots:
     // While a transfer stalls in the middle of its body, its record's
     // checkpoint catches up with what arrived, and never counts more than
     // the staging file holds: a resume after a crash keeps what it counts.
+    // Less than the writer gathers before it writes still reaches the disk.
+    void checkpointsFollowTheStagingFile_data()
+    {
+        QTest::addColumn<qint64>("silentFrom");
+        QTest::newRow("after a MiB") << qint64(1024 * 1024);
+        QTest::newRow("after less than one write") << qint64(300 * 1024);
+    }
+
     void checkpointsFollowTheStagingFile()
     {
+        QFETCH(qint64, silentFrom);
         DownloadRig rig;
         const QByteArray content = mediaBytes(QStringLiteral("mkv"), 2 * 1024 * 1024);
         rig.put(backgroundFilm("film-b6", "Slack Water"), QStringLiteral("mkv"), content);
-        rig.server.playerMedia().silentFromByte.insert(QStringLiteral("film-b6"), 1024 * 1024);
+        rig.server.playerMedia().silentFromByte.insert(QStringLiteral("film-b6"), silentFrom);
         BackgroundDownloader::Options options;
         options.checkpointBytes = 64 * 1024;
         DirectDownload download(rig, QStringLiteral("film-b6"), options);
@@ -423,7 +432,7 @@ private slots:
             });
             return bytes;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(committed() >= 1024 * 1024 - 64 * 1024, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(committed() >= silentFrom - 64 * 1024, 30000);
         QVERIFY(committed() <= QFileInfo(partial).size());
         QVERIFY(!QFileInfo::exists(download.task.filePath()));
     }

@@ -30,6 +30,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstring>
 #include <cmath>
 #include <cstdio>
@@ -38,7 +40,9 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <vector>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace tarvo {
@@ -179,7 +183,16 @@ namespace background_detail {
 // data arrives made a download durable 250-400 ms sooner than one sync at
 // the end. Three parts, on a duplicate of the file's descriptor:
 // - a writer thread writes the chunks handed to it, in order, and starts
-//   the write-back of every 2 MiB without waiting for it;
+//   the write-back of every 2 MiB without waiting for it. It wakes once
+//   1 MiB is queued (or 50 ms after a smaller rest came) and writes all of
+//   it with writev, 1 MiB per call. Woken for every chunk as it arrived
+//   (about 28 KiB each from a loopback server), the writer thread switched
+//   in 21,000 times for four 128 MiB downloads of bench/bg_download, and
+//   the four took as long as plain curl; batched, 12,000. Calls of 1 MiB:
+//   one call for a whole batch of up to 32 MiB made the page cache take
+//   large blocks of fresh memory, slow to clear on the virtual machine
+//   measured (a first round of 800 ms against 250), and calls of 64 KiB
+//   measured no better than unbatched writes;
 // - a sync thread runs fdatasync every 16 MiB of written data (or every
 //   checkpoint, when that is smaller), so the disk never has far to catch
 //   up, and reports a checkpoint (on that thread)
@@ -219,6 +232,8 @@ public:
         state.written = plan.from;
         state.syncAsked = plan.from;
         state.syncStep = plan.checkpointBytes > 0 ? std::min(kSyncStep, plan.checkpointBytes) : kSyncStep;
+        // A queue smaller than a batch is written as soon as it is full.
+        state.batchBytes = std::clamp<qint64>(plan.queueBytes, 1, kBatchBytes);
         state.fd = ::dup(fd);
         if (state.fd < 0)
             return;
@@ -236,17 +251,22 @@ public:
     bool append(QByteArray chunk)
     {
         bool room = true;
+        bool due = false;
         {
             const std::lock_guard lock(m_state->mutex);
             if (m_state->stopping)
                 return true;
+            // The first chunk wakes the writer to start its wait for more.
+            due = m_state->chunks.empty();
             m_state->queued += chunk.size();
             m_state->chunks.push_back(std::move(chunk));
             room = m_state->queued < m_state->plan.queueBytes;
             if (!room)
                 m_state->wantsDrain = true;
+            due = due || m_state->queued >= m_state->batchBytes;
         }
-        m_state->wake.notify_all();
+        if (due)
+            m_state->wake.notify_all();
         return room;
     }
 
@@ -255,6 +275,8 @@ public:
     int finish()
     {
         std::unique_lock lock(m_state->mutex);
+        m_state->flushing = true;
+        m_state->wake.notify_all();
         m_state->idle.wait(lock, [this] { return m_state->error != 0 || (m_state->chunks.empty() && !m_state->writing); });
         const int error = m_state->error;
         lock.unlock();
@@ -277,6 +299,10 @@ public:
 
 private:
     static constexpr qint64 kWritebackStep = 2 * 1024 * 1024;
+    static constexpr qint64 kBatchBytes = 1024 * 1024;
+    static constexpr std::chrono::milliseconds kBatchWait{50};
+    static constexpr std::size_t kBatchChunks = 256;
+    static constexpr qsizetype kWriteCall = 1024 * 1024;
     static constexpr qint64 kSyncStep = 16 * 1024 * 1024;
 
     struct State {
@@ -289,6 +315,7 @@ private:
         Plan plan;
         Calls calls;
         qint64 syncStep = kSyncStep;
+        qint64 batchBytes = kBatchBytes;
         std::mutex mutex;
         // The writer waits on `wake`, the sync thread on `syncWake`: a
         // chunk wakes only the writer, and the writer wakes the sync thread
@@ -300,6 +327,8 @@ private:
         qint64 queued = 0;
         bool writing = false;
         bool wantsDrain = false;
+        // finish() waits: write what is queued without waiting for more.
+        bool flushing = false;
         // Bytes in the file, written by the writer.
         qint64 written = 0;
         // The written size the sync thread last synced to.
@@ -308,18 +337,34 @@ private:
         bool stopping = false;
     };
 
-    static bool writeAll(int fd, const QByteArray &chunk)
+    // Writes the chunks in order, kWriteCall bytes or less per call.
+    static bool writeAll(int fd, const std::vector<QByteArray> &chunks)
     {
-        const char *data = chunk.constData();
-        qsizetype left = chunk.size();
-        while (left > 0) {
-            const ssize_t n = ::write(fd, data, size_t(left));
+        std::vector<iovec> parts;
+        for (const QByteArray &chunk : chunks) {
+            for (qsizetype at = 0; at < chunk.size(); at += kWriteCall)
+                parts.push_back({const_cast<char *>(chunk.constData()) + at,
+                                 std::size_t(std::min<qsizetype>(kWriteCall, chunk.size() - at))});
+        }
+        std::size_t first = 0;
+        while (first < parts.size()) {
+            std::size_t count = 1;
+            std::size_t bytes = parts[first].iov_len;
+            while (first + count < parts.size() && count < std::size_t(IOV_MAX)
+                   && bytes + parts[first + count].iov_len <= std::size_t(kWriteCall))
+                bytes += parts[first + count++].iov_len;
+            const ssize_t n = ::writev(fd, parts.data() + first, int(count));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 return false;
-            data += n;
-            left -= n;
+            std::size_t done = std::size_t(n);
+            while (first < parts.size() && done >= parts[first].iov_len)
+                done -= parts[first++].iov_len;
+            if (done > 0) {
+                parts[first].iov_base = static_cast<char *>(parts[first].iov_base) + done;
+                parts[first].iov_len -= done;
+            }
         }
         return true;
     }
@@ -327,18 +372,34 @@ private:
     static void writeLoop(State &state)
     {
         qint64 hinted = state.plan.from;
+        std::vector<QByteArray> batch;
         for (;;) {
-            QByteArray chunk;
+            qint64 bytes = 0;
+            batch.clear();
             {
                 std::unique_lock lock(state.mutex);
                 state.writing = false;
                 state.idle.notify_all();
-                state.wake.wait(lock, [&] { return state.stopping || !state.chunks.empty(); });
+                const auto due = [&] {
+                    return state.stopping || state.queued >= state.batchBytes
+                           || (state.flushing && !state.chunks.empty());
+                };
+                while (!due()) {
+                    if (state.chunks.empty())
+                        state.wake.wait(lock);
+                    else if (state.wake.wait_for(lock, kBatchWait) == std::cv_status::timeout)
+                        break;
+                }
                 if (state.stopping)
                     return;
-                chunk = std::move(state.chunks.front());
-                state.chunks.pop_front();
-                state.queued -= chunk.size();
+                if (state.chunks.empty())
+                    continue;
+                while (!state.chunks.empty() && batch.size() < kBatchChunks) {
+                    bytes += state.chunks.front().size();
+                    batch.push_back(std::move(state.chunks.front()));
+                    state.chunks.pop_front();
+                }
+                state.queued -= bytes;
                 state.writing = true;
                 if (state.wantsDrain && state.queued <= state.plan.queueBytes / 2) {
                     state.wantsDrain = false;
@@ -346,7 +407,7 @@ private:
                 }
             }
             errno = 0;
-            if (!writeAll(state.fd, chunk)) {
+            if (!writeAll(state.fd, batch)) {
                 const int error = errno != 0 ? errno : EIO;
                 const std::lock_guard lock(state.mutex);
                 state.writing = false;
@@ -356,11 +417,12 @@ private:
                     state.calls.failed(error);
                 return;
             }
+            batch.clear();
             qint64 written = 0;
             bool syncDue = false;
             {
                 const std::lock_guard lock(state.mutex);
-                state.written += chunk.size();
+                state.written += bytes;
                 written = state.written;
                 syncDue = written - state.syncAsked >= state.syncStep;
             }
@@ -479,7 +541,12 @@ private:
         }
         m_headSeen = false;
         m_reply = m_network->get(request);
-        m_reply->setReadBufferSize(kReadBuffer);
+        // Unbounded while the writer keeps up, bounded while it is full
+        // (pause()): with a bound the network thread reads the socket in
+        // smaller pieces and tells the reply of every piece this thread
+        // takes, 59,000 reads and 55,000 wake-ups for four 128 MiB
+        // downloads of bench/bg_download against 19,500 and 18,000 without.
+        m_reply->setReadBufferSize(0);
         connect(m_reply, &QNetworkReply::metaDataChanged, this, &BackgroundTransfer::onHead);
         connect(m_reply, &QNetworkReply::readyRead, this, &BackgroundTransfer::onReadable);
         connect(m_reply, &QNetworkReply::finished, this, &BackgroundTransfer::onFinished);
@@ -602,6 +669,8 @@ private:
                 this,
                 [this] {
                     m_paused = false;
+                    if (m_reply)
+                        m_reply->setReadBufferSize(0);
                     onReadable();
                 },
                 Qt::QueuedConnection);
@@ -647,14 +716,23 @@ private:
     void take(bool all)
     {
         while (m_reply && m_writer && (all || !m_paused) && m_reply->bytesAvailable() > 0) {
-            QByteArray chunk = m_reply->read(std::min(m_reply->bytesAvailable(), kReadBuffer));
+            QByteArray chunk = m_reply->read(m_reply->bytesAvailable());
             if (chunk.isEmpty())
                 break;
             m_bytes += chunk.size();
             report();
             if (!m_writer->append(std::move(chunk)))
-                m_paused = true;
+                pause();
         }
+    }
+
+    // The writer is full: the reply holds at most kReadBuffer more, and the
+    // network thread stops reading once it does, until drained() comes.
+    void pause()
+    {
+        m_paused = true;
+        if (m_reply)
+            m_reply->setReadBufferSize(kReadBuffer);
     }
 
     // The error number is read before anything else can change it.
