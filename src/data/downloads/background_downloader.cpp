@@ -375,7 +375,6 @@ private:
         std::vector<QByteArray> batch;
         for (;;) {
             qint64 bytes = 0;
-            batch.clear();
             {
                 std::unique_lock lock(state.mutex);
                 state.writing = false;
@@ -392,8 +391,7 @@ private:
                 }
                 if (state.stopping)
                     return;
-                if (state.chunks.empty())
-                    continue;
+                // Not stopping, so due or timed out with chunks queued.
                 while (!state.chunks.empty() && batch.size() < kBatchChunks) {
                     bytes += state.chunks.front().size();
                     batch.push_back(std::move(state.chunks.front()));
