@@ -31,6 +31,7 @@ class PluginSyncSetupSettings final : public SetupPluginSettings {
 public:
     explicit PluginSyncSetupSettings(std::shared_ptr<PluginSyncService> plugin) : m_plugin(std::move(plugin)) {}
     bool pluginAvailable() const override { return m_plugin->pluginAvailable(); }
+    bool pluginAbsent() const override { return m_plugin->pluginAbsent(); }
     bool syncInitialized(const QString &baseUrl, const QString &serverId) const override
     {
         return m_plugin->isSyncInitializedForServer(baseUrl, serverId);

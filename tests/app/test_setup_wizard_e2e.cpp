@@ -13,6 +13,7 @@
 #include "application_start.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/global_shortcut_scope.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
@@ -27,6 +28,7 @@
 
 #include <qml_singletons/qml_singletons.h>
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -277,12 +279,56 @@ private slots:
             QCOMPARE(vm->steps().size(), 5);
             QCOMPARE(vm->mediaBarMode(), QStringLiteral("tovrin")); // the stored answer shows
             QVERIFY(stepShown(vm, SetupStep::navbar));
+            // The stored answer's card takes the focus once the step shows.
+            QTRY_VERIFY_WITH_TIMEOUT(focused().startsWith(QLatin1String("setupOption_")), 10000);
             press(Qt::Key_Escape);
             QTRY_COMPARE(focused(), QStringLiteral("setupSkipButton"));
             press(Qt::Key_Escape);
             QTRY_COMPARE_WITH_TIMEOUT(again.path(), QStringLiteral("/home"), 10000);
         }
         second->shutdown();
+    }
+
+    // A new user of an Emby server without the companion plugin: the server
+    // refuses the plugin's ping, so the first question shows within a second
+    // of the wizard's frame instead of after the whole settings wait. Back
+    // on a card moves to Skip (no exit prompt), Back on Skip skips, home.
+    void backSkipsTheFirstRunWithoutPlugin()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        FakeMediaServer server(FakeMediaServerOptions{.flavour = FakeFlavour::emby});
+        QVERIFY(server.start());
+        const ApplicationOptions options = applicationOptions(dir, server.origin());
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        TarvoApplication app(options);
+        m_window = startApplicationWindow(app, 20000, true);
+        QVERIFY(m_window);
+        QVERIFY(resizeToForm(m_window, m_form));
+        QVERIFY(signInGuestByKeys(m_window));
+        AppRouter &router = app.navigation().router();
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("setupWizardScreen")), 20000);
+        SetupWizardViewModel *vm = setupModelIn(m_window);
+        QVERIFY(vm);
+        QElapsedTimer shown;
+        shown.start();
+        QTRY_VERIFY_WITH_TIMEOUT(vm->ready(), 5000);
+        QVERIFY2(shown.elapsed() < 1000, qPrintable(QString::number(shown.elapsed())));
+        QVERIFY(stepShown(vm, SetupStep::navbar));
+        QVERIFY(focused().startsWith(QLatin1String("setupOption_")));
+
+        GlobalShortcutScope &shortcuts = app.navigation().shortcuts();
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(focused(), QStringLiteral("setupSkipButton"));
+        QCOMPARE(router.path(), QStringLiteral("/setup"));
+        QVERIFY(!shortcuts.exitPromptShowing());
+        press(Qt::Key_Backspace);
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/home"), 10000);
+        QVERIFY(!shortcuts.exitPromptShowing());
+        // Skipped: setup is done for this user, no answer written.
+        const std::shared_ptr<UserPreferences> preferences = app.registry().get<UserPreferences>();
+        QVERIFY(!preferences->containsPreference(UserPreferences::navbarPosition));
+        app.shutdown();
     }
 };
 

@@ -106,6 +106,7 @@ private slots:
         QTest::newRow("game player") << "/game-player/L/G" << true << true;
         QTest::newRow("game detail") << "/game/L/G" << false << false;
         QTest::newRow("home") << "/home" << false << false;
+        QTest::newRow("setup wizard") << "/setup" << false << false;
     }
 
     void pathTests()
@@ -115,6 +116,7 @@ private slots:
         QFETCH(bool, readsBack);
         QCOMPARE(Destinations::isPlayerRoute(path), player);
         QCOMPARE(Destinations::routeReadsBackKey(path), readsBack);
+        QCOMPARE(Destinations::rootReadsBackKey(path), path == u"/setup");
     }
 };
 

@@ -54,27 +54,28 @@ private slots:
         QTest::addColumn<Availability>("expected");
         QTest::addColumn<bool>("seerr");
         QTest::addColumn<bool>("recommendations");
+        QTest::addColumn<bool>("absent"); // the server said there is no plugin to sync with
         const json offered = {{"installed", true}, {"settingsSyncEnabled", true}, {"seerrEnabled", true},
                               {"recommendationsSupported", true}};
-        QTest::newRow("as written") << offered << json() << Availability::available << true << true;
+        QTest::newRow("as written") << offered << json() << Availability::available << true << true << false;
         QTest::newRow("first letter upper case")
             << json{{"Installed", true}, {"SettingsSyncEnabled", true}, {"SeerrEnabled", true}, {"RecommendationsSupported", true}}
-            << json() << Availability::available << true << true;
-        QTest::newRow("no keys at all") << json::object() << json() << Availability::available << false << false;
+            << json() << Availability::available << true << true << false;
+        QTest::newRow("no keys at all") << json::object() << json() << Availability::available << false << false << false;
         QTest::newRow("installed as text is no answer")
-            << json{{"installed", "false"}, {"seerrEnabled", true}} << json() << Availability::available << true << false;
+            << json{{"installed", "false"}, {"seerrEnabled", true}} << json() << Availability::available << true << false << false;
         QTest::newRow("not installed") << json{{"installed", false}, {"seerrEnabled", true}} << json()
-                                       << Availability::unavailable << false << false;
+                                       << Availability::unavailable << false << false << true;
         QTest::newRow("sync off") << json{{"settingsSyncEnabled", false}, {"seerrEnabled", true}} << json()
-                                  << Availability::unavailable << false << false;
-        QTest::newRow("a list") << json::array() << json() << Availability::unknown << false << false;
-        QTest::newRow("no plugin") << json() << json() << Availability::unknown << false << false;
+                                  << Availability::unavailable << false << false << true;
+        QTest::newRow("a list") << json::array() << json() << Availability::unknown << false << false << false;
+        QTest::newRow("no plugin") << json() << json() << Availability::unknown << false << false << true;
         QTest::newRow("settings switch the user off") << offered << json{{"userEnabled", false}} << Availability::available
-                                                      << false << true;
+                                                      << false << true << false;
         QTest::newRow("settings switch the proxy off") << offered << json{{"Enabled", false}} << Availability::available
-                                                       << false << true;
+                                                       << false << true << false;
         QTest::newRow("settings switch both on") << json::object() << json{{"enabled", true}, {"userEnabled", true}}
-                                                 << Availability::available << true << false;
+                                                 << Availability::available << true << false << false;
     }
     void availability()
     {
@@ -83,6 +84,7 @@ private slots:
         QFETCH(Availability, expected);
         QFETCH(bool, seerr);
         QFETCH(bool, recommendations);
+        QFETCH(bool, absent);
         PluginHarness p;
         p.fake().ping = ping;
         p.fake().seerrConfig = config;
@@ -91,6 +93,7 @@ private slots:
         QCOMPARE(p.plugin->pluginAvailable(), expected == Availability::available);
         QCOMPARE(p.plugin->seerrAvailable(), seerr);
         QCOMPARE(p.plugin->recommendationsSupported(), recommendations);
+        QCOMPARE(p.plugin->pluginAbsent(), absent);
         QVERIFY(changed.count() >= 1);
         // The user's switches follow the plugin, except when it gave no answer.
         if (expected == Availability::unknown)

@@ -24,7 +24,9 @@ namespace tarvo::test {
 struct FakeSetupPlugin final : SetupPluginSettings {
     bool available = false;
     bool synced = false;
+    bool absent = false;
     bool pluginAvailable() const override { return available; }
+    bool pluginAbsent() const override { return absent; }
     bool syncInitialized(const QString &, const QString &) const override { return synced; }
 };
 

@@ -185,26 +185,35 @@ private slots:
     {
         QTest::addColumn<bool>("withPlugin");
         QTest::addColumn<bool>("available");
-        QTest::addColumn<qint64>("syncAtMs"); // -1: never
+        QTest::addColumn<qint64>("syncAtMs");   // -1: never
+        QTest::addColumn<qint64>("absentAtMs"); // the server refused the ping; -1: never
         QTest::addColumn<bool>("expected");
         QTest::addColumn<qint64>("answeredAtMs");
-        QTest::newRow("no plugin service: at once") << false << false << qint64(-1) << true << qint64(0);
-        QTest::newRow("plugin unavailable: true after 3 s") << true << false << qint64(-1) << true << qint64(3000);
-        QTest::newRow("available, never synced: false after 3 s") << true << true << qint64(-1) << false << qint64(3000);
-        QTest::newRow("synced at 1.0 s: the next poll") << true << true << qint64(1000) << true << qint64(1080);
-        QTest::newRow("synced before the wait: at once") << true << true << qint64(0) << true << qint64(0);
+        QTest::newRow("no plugin service: at once") << false << false << qint64(-1) << qint64(-1) << true << qint64(0);
+        QTest::newRow("plugin not known yet: true after 3 s")
+            << true << false << qint64(-1) << qint64(-1) << true << qint64(3000);
+        QTest::newRow("available, never synced: false after 3 s")
+            << true << true << qint64(-1) << qint64(-1) << false << qint64(3000);
+        QTest::newRow("synced at 1.0 s: the next poll") << true << true << qint64(1000) << qint64(-1) << true << qint64(1080);
+        QTest::newRow("synced before the wait: at once") << true << true << qint64(0) << qint64(-1) << true << qint64(0);
+        QTest::newRow("ping refused at 0.5 s: the next poll")
+            << true << false << qint64(-1) << qint64(500) << true << qint64(600);
+        QTest::newRow("ping refused before the wait: at once")
+            << true << false << qint64(-1) << qint64(0) << true << qint64(0);
     }
     void waitForSettings()
     {
         QFETCH(bool, withPlugin);
         QFETCH(bool, available);
         QFETCH(qint64, syncAtMs);
+        QFETCH(qint64, absentAtMs);
         QFETCH(bool, expected);
         QFETCH(qint64, answeredAtMs);
         SetupRig rig;
         rig.withPlugin = withPlugin;
         rig.plugin->available = available;
         rig.plugin->synced = syncAtMs == 0;
+        rig.plugin->absent = absentAtMs == 0;
         SetupWizardGate &gate = rig.makeGate();
         WaitOutcome out;
         const qint64 start = rig.clock->elapsedMs();
@@ -215,6 +224,8 @@ private slots:
             QCoreApplication::processEvents();
             if (syncAtMs > 0 && rig.clock->elapsedMs() - start >= syncAtMs)
                 rig.plugin->synced = true;
+            if (absentAtMs > 0 && rig.clock->elapsedMs() - start >= absentAtMs)
+                rig.plugin->absent = true;
         }
         QVERIFY(out.answer.has_value());
         QCOMPARE(*out.answer, expected);

@@ -89,6 +89,23 @@ QCoro::Task<std::optional<OJson>> pluginObject(std::shared_ptr<PluginHttp> http,
     co_return std::nullopt;
 }
 
+// The plugin's ping: its answer object, or none; `missing` tells that the
+// server answered the route is not there (no plugin installed).
+QCoro::Task<std::optional<OJson>> pluginPing(std::shared_ptr<PluginHttp> http, QString baseUrl, QString token,
+                                             bool &missing)
+{
+    missing = false;
+    try {
+        const Json answer = co_await http->get(std::move(baseUrl), QStringLiteral("/Velkora/Ping"), {}, std::move(token));
+        if (answer.is_object())
+            co_return OJson::parse(answer.dump());
+    } catch (const std::exception &error) {
+        missing = isMissingPluginRoute(std::current_exception());
+        qCDebug(lcPluginSync) << "[PluginSyncService] ping failed:" << redactedErrorText(error);
+    }
+    co_return std::nullopt;
+}
+
 std::optional<QString> tokenOf(const std::shared_ptr<MediaServerClient> &client)
 {
     std::optional<QString> token = client ? client->accessToken() : std::nullopt;
@@ -241,6 +258,7 @@ std::shared_ptr<PluginHttp> PluginSyncService::http(const MediaServerClient &cli
 void PluginSyncService::clearAnswers()
 {
     m_pluginAvailable = false;
+    m_pluginAbsent = false;
     m_pluginVersion.reset();
     m_pluginSeerrEnabled = false;
     m_mdblistAvailable = false;
@@ -288,15 +306,18 @@ QCoro::Task<PluginSyncService::Availability> PluginSyncService::refreshAvailabil
     }
     const QString baseUrl = client->baseUrl();
     const std::shared_ptr<PluginHttp> plugin = http(*client);
-    const std::optional<OJson> ping = co_await pluginObject(plugin, baseUrl, QStringLiteral("/Velkora/Ping"), {}, *token);
+    bool missing = false;
+    const std::optional<OJson> ping = co_await pluginPing(plugin, baseUrl, *token, missing);
     if (!refresh)
         co_return Availability::unknown;
     if (!ping) {
+        m_pluginAbsent = missing;
         stopSettingsStream();
         emit changed();
         co_return Availability::unknown;
     }
     if (readBool(*ping, "installed") == false || readBool(*ping, "settingsSyncEnabled") == false) {
+        m_pluginAbsent = true;
         stopSettingsStream();
         setLocalSeerrEnabled(false);
         emit changed();

@@ -97,6 +97,9 @@ public:
     ~PluginSyncService() override;
 
     bool pluginAvailable() const { return m_pluginAvailable; }
+    // The server answered that there is no plugin to sync with: its ping
+    // route is missing, or the plugin is not installed or has sync off.
+    bool pluginAbsent() const { return m_pluginAbsent; }
     std::optional<QString> pluginVersion() const { return m_pluginVersion; }
     bool pluginSeerrEnabled() const { return m_pluginSeerrEnabled; }
     bool mdblistAvailable() const { return m_mdblistAvailable; }
@@ -248,6 +251,7 @@ private:
     QByteArray m_httpPin;
     DeviceInfo m_httpDevice; // who m_http says the client is
     bool m_pluginAvailable = false;
+    bool m_pluginAbsent = false;
     std::optional<QString> m_pluginVersion;
     bool m_pluginSeerrEnabled = false;
     bool m_mdblistAvailable = false;

@@ -310,6 +310,12 @@ bool Destinations::routeReadsBackKey(const QString &path)
     return path == QLatin1String("/player/video") || path.startsWith(QLatin1String("/game-player/"));
 }
 
+bool Destinations::rootReadsBackKey(const QString &path)
+{
+    // The first-run setup moves focus to its Skip button first, then skips.
+    return path == QLatin1String("/setup");
+}
+
 // --- QML face ---------------------------------------------------------------
 
 namespace {

@@ -94,6 +94,9 @@ public:
     static bool isPlayerRoute(const QString &path);
     // Pages that read the back key themselves.
     static bool routeReadsBackKey(const QString &path);
+    // Pages that read the back key themselves when nothing lies below them
+    // (above another page, their pop guard answers it).
+    static bool rootReadsBackKey(const QString &path);
 };
 
 // QML face of Destinations (same names, same results).

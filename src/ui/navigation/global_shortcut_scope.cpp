@@ -198,6 +198,8 @@ bool GlobalShortcutScope::handleBackKey(const KeyInput &key)
         scheduleRoutePop(m_router, [self] { return !self.isNull(); });
         return true;
     }
+    if (Destinations::rootReadsBackKey(currentPath()))
+        return false;
     if (!m_exitPromptShowing && !request.fromRemote)
         showExitPrompt();
     return true;

@@ -115,7 +115,7 @@ QCoro::Task<bool> SetupWizardGate::waitForSettings(std::shared_ptr<MediaServerCl
     const QString baseUrl = client->baseUrl();
     const qint64 deadline = clock->elapsedMs() + kSettingsWait.count();
     while (clock->elapsedMs() < deadline) {
-        if (plugin->syncInitialized(baseUrl, serverId))
+        if (plugin->syncInitialized(baseUrl, serverId) || plugin->pluginAbsent())
             co_return true;
         co_await clock->after(kSettingsPoll);
         if (!alive)

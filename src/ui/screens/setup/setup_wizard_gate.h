@@ -32,6 +32,8 @@ class SetupPluginSettings {
 public:
     virtual ~SetupPluginSettings() = default;
     virtual bool pluginAvailable() const = 0;
+    // The server answered that it has no plugin: nothing will arrive.
+    virtual bool pluginAbsent() const = 0;
     // The plugin's first settings sync for the server has landed.
     virtual bool syncInitialized(const QString &baseUrl, const QString &serverId) const = 0;
 };
@@ -71,7 +73,7 @@ public:
     void beginRerun();
     void deferThisLaunch();
     // True once the plugin's settings are there, or when there is nothing to
-    // wait for; false when the plugin is available but its first sync did not
+    // wait for (no plugin service, or the server has no plugin); false when the plugin is available but its first sync did not
     // land within the wait.
     QCoro::Task<bool> waitForSettings(std::shared_ptr<MediaServerClient> client);
 
