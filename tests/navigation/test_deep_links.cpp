@@ -182,6 +182,36 @@ private slots:
         QCOMPARE(opened.count(), 1);
     }
 
+    // A link that the first-run setup turned away (signed in, the setup
+    // due) waits for the setup to leave for home, then opens.
+    void heldWhileTheSetupRuns()
+    {
+        DeepLinkFixture f;
+        bool setupDue = true;
+        NavigationEnvironment env;
+        env.currentUserId = [&f] { return f.sessions.user; };
+        env.shouldRunSetupWizard = [&setupDue] { return setupDue; };
+        f.router.setEnvironment(env);
+        f.sessions.user = QStringLiteral("u1");
+        f.router.go("/home");
+        QCOMPARE(f.router.path(), QStringLiteral("/setup"));
+        QSignalSpy held(&f.navigator, &DeepLinkNavigator::heldForSetup);
+        QSignalSpy opened(&f.navigator, &DeepLinkNavigator::navigated);
+        QSignalSpy dropped(&f.navigator, &DeepLinkNavigator::dropped);
+        f.navigator.navigateWhenReady("/item/X?autoPlay=true");
+        QTRY_COMPARE(held.count(), 1);
+        QCOMPARE(f.router.path(), QStringLiteral("/setup"));
+        QCOMPARE(f.navigator.pendingCount(), 1);
+        QCOMPARE(opened.count(), 0);
+        // The setup's own steps stay on its page; it ends by going home.
+        setupDue = false;
+        f.router.go("/home");
+        QTRY_COMPARE(f.router.location(), QStringLiteral("/item/X?autoPlay=true"));
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(dropped.count(), 0);
+        QCOMPARE(f.navigator.pendingCount(), 0);
+    }
+
     void dropsAfterItsLifetime()
     {
         DeepLinkFixture f;

@@ -16,6 +16,10 @@
 
 namespace tarvo {
 
+namespace {
+constexpr QLatin1StringView kSetupPath("/setup");
+} // namespace
+
 namespace deep_link_detail {
 
 // Logging stays out of coroutine bodies (the category macros do not belong in
@@ -121,10 +125,15 @@ private:
 
 // One link that arrived before a session existed: it waits for the home page
 // of a signed-in user, for its own user switch, or for its time to run out.
+// A link the first-run setup turned away waits for the setup to end instead,
+// however long the user takes.
 class PendingDeepLink : public QObject {
     Q_OBJECT
 public:
-    PendingDeepLink(DeepLinkNavigator &navigator, QString location, std::optional<QString> pinnedUserId)
+    enum class Until { session, setupEnds };
+
+    PendingDeepLink(DeepLinkNavigator &navigator, QString location, std::optional<QString> pinnedUserId,
+                    Until until = Until::session)
         : QObject(&navigator)
         , m_navigator(navigator)
         , m_location(std::move(location))
@@ -134,8 +143,9 @@ public:
             if (m_navigator.signedIn() && m_navigator.currentPath() == QLatin1String("/home"))
                 finish(true);
         });
-        navigator.m_clock->singleShot(std::chrono::milliseconds(navigator.m_timings.pendingLifetimeMs), this,
-                                      [this] { finish(false); });
+        if (until == Until::session)
+            navigator.m_clock->singleShot(std::chrono::milliseconds(navigator.m_timings.pendingLifetimeMs), this,
+                                          [this] { finish(false); });
     }
 
     // Only the first call acts.
@@ -354,6 +364,14 @@ QCoro::Task<> DeepLinkNavigator::switchUserAndNavigate(QString location, QString
 void DeepLinkNavigator::goTo(const QString &location)
 {
     m_router.go(location);
+    // The first-run setup took the navigation's place: the link is carried
+    // out once the setup leaves for home (Done or Skip).
+    if (currentPath() == kSetupPath && locations::splitLocation(location).path != kSetupPath) {
+        qCInfo(lcNavigation) << "deep link kept until the setup ends";
+        new PendingDeepLink(*this, location, std::nullopt, PendingDeepLink::Until::setupEnds);
+        emit heldForSetup(location);
+        return;
+    }
     emit navigated(location);
 }
 

@@ -76,6 +76,8 @@ public:
 signals:
     // The location was opened (for the user named, or for the current one).
     void navigated(const QString &location);
+    // The first-run setup showed instead; the location opens when it ends.
+    void heldForSetup(const QString &location);
     void dropped(const QString &location);
 
 private:
