@@ -5,6 +5,7 @@
 #include "di/pending_services.h"
 
 #include "auth/repositories/session_repository.h"
+#include "auth/store/authentication_preferences.h"
 #include "data/home_sections/home_sections_source.h"
 #include "data/home_sections/media_bar_sources.h"
 #include "data/home_sections/row_toggles.h"
@@ -31,6 +32,7 @@
 #include <async_support/clock.h>
 #include <server_core/device_info.h>
 #include <server_core/media_server_client.h>
+#include <typed_preference_store/preference_store.h>
 #include "data/games/core_download_service.h"
 #include "data/games/game_cores.h"
 #include "data/games/game_storage.h"
@@ -74,8 +76,9 @@ QCoro::Task<std::optional<bool>> pingPlugin(std::shared_ptr<PluginSyncService> p
 // The signed-in user through the session repository and the app's state.
 class SessionSettingsAccount : public SettingsAccount {
 public:
-    SessionSettingsAccount(std::shared_ptr<SessionRepository> sessions, QPointer<AppStateProviders> state)
-        : m_sessions(std::move(sessions)), m_state(std::move(state))
+    SessionSettingsAccount(std::shared_ptr<SessionRepository> sessions, QPointer<AppStateProviders> state,
+                           std::shared_ptr<AuthenticationPreferences> authentication)
+        : m_sessions(std::move(sessions)), m_state(std::move(state)), m_authentication(std::move(authentication))
     {
     }
     QString currentUserId() const override { return m_sessions->currentUserId().value_or(QString()); }
@@ -86,10 +89,25 @@ public:
     {
         return m_sessions->applyAutoLoginForBehavior(behavior);
     }
+    QString serverSortBy() const override
+    {
+        using Traits = EnumTraits<pref::UserSortBy>;
+        return QString::fromLatin1(Traits::names[size_t(m_authentication->store().get(AuthenticationPreferences::sortBy))]);
+    }
+    QCoro::Task<void> setServerSortBy(QString value) override
+    {
+        using Traits = EnumTraits<pref::UserSortBy>;
+        const std::shared_ptr<AuthenticationPreferences> authentication = m_authentication;
+        for (size_t i = 0; i < Traits::names.size(); ++i) {
+            if (value == QLatin1String(Traits::names[i]))
+                co_await authentication->store().set(AuthenticationPreferences::sortBy, pref::UserSortBy(i));
+        }
+    }
 
 private:
     std::shared_ptr<SessionRepository> m_sessions;
     QPointer<AppStateProviders> m_state;
+    std::shared_ptr<AuthenticationPreferences> m_authentication;
 };
 
 class AppSettingsFeatures : public SettingsFeatures {
@@ -485,7 +503,8 @@ std::unique_ptr<SettingsServices> settingsServices(ServiceRegistry &registry, Ap
     services->plugin = registry.required<PluginSyncService>(who);
     services->pinPrompts = registry.required<PinPrompts>(who).get();
     const std::shared_ptr<SessionRepository> sessions = registry.required<SessionRepository>(who);
-    services->account = std::make_shared<SessionSettingsAccount>(sessions, QPointer<AppStateProviders>(&state));
+    services->account = std::make_shared<SessionSettingsAccount>(sessions, QPointer<AppStateProviders>(&state),
+                                                                 registry.required<AuthenticationPreferences>(who));
     services->features = std::make_shared<AppSettingsFeatures>(QPointer<ThemeTokens>(&theme),
                                                                registry.required<games::GameBackendDecision>(who),
                                                                // Optional: without it no social entry shows.

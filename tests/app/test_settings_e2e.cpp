@@ -8,6 +8,7 @@
 // folder, the window is saved at each step.
 
 #include "app/tarvo_application.h"
+#include "auth/store/authentication_preferences.h"
 #include "design/theme_tokens.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
@@ -399,6 +400,57 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!sheetOpen(), 5000);
         if (!phone())
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), entryName(), 5000);
+    }
+
+    // "sort servers" finds Sort Servers By; its row on Account & Security
+    // shows the stored order and its picker stores another one.
+    void searchFindsTheServerOrder()
+    {
+        PreferenceStore &store = *m_app->registry().get<PreferenceStore>();
+        QCOMPARE(store.get(AuthenticationPreferences::sortBy), pref::UserSortBy::lastUsed);
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        if (phone()) {
+            named(QStringLiteral("settingsSearchInput"))->forceActiveFocus();
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
+            press(Qt::Key_Up);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(searchFieldFocused(), qPrintable(focusedName()), 5000);
+        typeQuery(QStringLiteral("sort servers"));
+        const QString result = QStringLiteral("settingsResult_account.pref_user_sort_by");
+        QTRY_VERIFY_WITH_TIMEOUT(named(result), 5000);
+        QVERIFY(findVisibleText(named(result), QStringLiteral("Sort Servers By")));
+        if (phone()) {
+            named(result)->forceActiveFocus();
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), result, 5000);
+        } else {
+            QTRY_VERIFY2_WITH_TIMEOUT(searchFieldFocused(), qPrintable(focusedName()), 5000);
+            press(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), result, 5000);
+        }
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("accountSecurityScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pinCodeTile"), 5000);
+        QVERIFY2(pressDownUntil(QStringLiteral("serverSortTile"), 6), qPrintable(focusedName()));
+        QQuickItem *tile = named(QStringLiteral("serverSortTile"));
+        QVERIFY(findVisibleText(tile, QStringLiteral("Last Used")));
+        shot(QStringLiteral("account_security"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_lastUsed"), 5000);
+        QVERIFY(named(QStringLiteral("pickerOption_alphabetical")));
+        QTest::qWait(300); // the picker's opening is over
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_alphabetical"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(store.get(AuthenticationPreferences::sortBy), pref::UserSortBy::alphabetical, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(named(QStringLiteral("serverSortTile")), QStringLiteral("Alphabetical")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("serverSortTile"), 5000);
+        // Back through the results and out of the panel.
+        for (int i = 0; i < 6 && !sheetClosed(); ++i) {
+            press(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return sheetClosed(); }, 1500);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
     }
 
     // The panel as the page of "/settings": its screens open in the page's

@@ -31,6 +31,13 @@ struct FakeSettingsAccount : SettingsAccount {
         applied.append(behavior);
         co_return;
     }
+    QString serverSort = QStringLiteral("lastUsed");
+    QString serverSortBy() const override { return serverSort; }
+    QCoro::Task<void> setServerSortBy(QString value) override
+    {
+        serverSort = value;
+        co_return;
+    }
 };
 
 struct FakeSettingsSession : SettingsSession {

@@ -5,7 +5,7 @@ import TarvoTV.Design
 import TarvoTV.L10n
 
 // The "Account & Security" category: sign-in at start, the account PIN, the
-// interface language, kids mode and blocked ratings, the exit confirmation
+// interface language, the order of the server list, kids mode and blocked ratings, the exit confirmation
 // and self-signed certificates. The PIN code row takes the first focus.
 CleanSettingsTypography {
     id: screen
@@ -98,6 +98,23 @@ CleanSettingsTypography {
                     icon: "language"
                     options: account.languageOptions
                     optionKeyFor: stored => account.languageOptionKey(stored)
+                }
+                SettingsListTile {
+                    id: serverSortTile
+                    objectName: "serverSortTile"
+                    title: L10n.tr.settingsSortServersBy
+                    icon: "swap_vert"
+                    tapAction: () => serverSortPicker.show(title, account.serverSortOptions(), account.serverSort,
+                                                           value => account.serverSortOptionLabel(value), null,
+                                                           value => account.chooseServerSort(value))
+                    trailing: Component {
+                        SettingsSelectionBubble {
+                            maxWidth: serverSortTile.width * 0.4
+                            label: account.serverSortLabel
+                            focused: serverSortTile.focusVisible
+                        }
+                    }
+                    SettingsPickerOpener { id: serverSortPicker; tile: serverSortTile }
                 }
 
                 SettingsSectionHeader { title: L10n.tr.settingsPrivacyAndSafetySection }

@@ -5,6 +5,7 @@
 #include "ui/screens/settings/settings_panel_model.h"
 
 #include <async_support/detached_task.h>
+#include <QCoroTask>
 #include <qml_singletons/qml_singletons.h>
 
 #include <QHash>
@@ -126,6 +127,32 @@ QString AccountSecurityScreenModel::autoLoginLabel(const QString &behavior) cons
 QString AccountSecurityScreenModel::autoLoginPickerLabel(const QString &behavior) const
 {
     return autoLoginTileLabel(currentAppLocalizations(), behavior, true, std::nullopt);
+}
+
+QString AccountSecurityScreenModel::serverSort() const
+{
+    const SettingsAccount *account = m_services ? m_services->account.get() : nullptr;
+    return account ? account->serverSortBy() : QStringLiteral("lastUsed");
+}
+
+QStringList AccountSecurityScreenModel::serverSortOptions() const
+{
+    return {QStringLiteral("lastUsed"), QStringLiteral("alphabetical")};
+}
+
+QString AccountSecurityScreenModel::serverSortOptionLabel(const QString &value) const
+{
+    const AppLocalizations l10n = currentAppLocalizations();
+    return value == QLatin1String("alphabetical") ? l10n.settingsAlphabetical() : l10n.settingsLastUsed();
+}
+
+void AccountSecurityScreenModel::chooseServerSort(const QString &value)
+{
+    if (!m_services || !m_services->account || !serverSortOptions().contains(value) || value == serverSort())
+        return;
+    const std::shared_ptr<SettingsAccount> account = m_services->account;
+    // The store has the new value in memory at once; the file follows.
+    QCoro::connect(account->setServerSortBy(value), this, [this] { emit serverSortChanged(); });
 }
 
 void AccountSecurityScreenModel::applyAutoLogin()

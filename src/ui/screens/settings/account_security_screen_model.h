@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -39,6 +40,9 @@ class AccountSecurityScreenModel : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
+    // "Sort Servers By": the stored order's name and its label.
+    Q_PROPERTY(QString serverSort READ serverSort NOTIFY serverSortChanged)
+    Q_PROPERTY(QString serverSortLabel READ serverSortLabel NOTIFY serverSortChanged)
 
 public:
     explicit AccountSecurityScreenModel(QObject *parent = nullptr);
@@ -53,6 +57,16 @@ public:
     Q_INVOKABLE QString autoLoginPickerLabel(const QString &behavior) const;
     // After a new behaviour was stored: the sign-in target follows it.
     Q_INVOKABLE void applyAutoLogin();
+
+    QString serverSort() const;
+    QString serverSortLabel() const { return serverSortOptionLabel(serverSort()); }
+    // The orders in picker order: "lastUsed", "alphabetical".
+    Q_INVOKABLE QStringList serverSortOptions() const;
+    Q_INVOKABLE QString serverSortOptionLabel(const QString &value) const;
+    Q_INVOKABLE void chooseServerSort(const QString &value);
+
+signals:
+    void serverSortChanged();
 
 private:
     QPointer<SettingsServices> m_services;

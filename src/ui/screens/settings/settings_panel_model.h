@@ -68,6 +68,10 @@ public:
     virtual bool activeUserIsAutoLoginTarget() const = 0;
     virtual std::optional<QString> autoLoginTargetName() const = 0;
     virtual QCoro::Task<void> applyAutoLogin(pref::UserSelectBehavior behavior) = 0;
+    // "Sort Servers By": the stored name of the server order ("lastUsed",
+    // "alphabetical"), and storing another one.
+    virtual QString serverSortBy() const = 0;
+    virtual QCoro::Task<void> setServerSortBy(QString value) = 0;
 };
 
 // The platform's and the theme's answers that decide which settings exist.
