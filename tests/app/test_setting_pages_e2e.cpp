@@ -2,7 +2,7 @@
 // runs them against the loopback fake server, reached by keys through the
 // settings panel: a subtitle colour chosen in its picker reaches the stored
 // style, and blocking a rating takes an item of that rating out of home's
-// rows. TARVO_E2E_LAYOUT picks the layout (desktop by default); TARVO_SHOTS
+// rows and the media bar. TARVO_E2E_LAYOUT picks the layout (desktop by default); TARVO_SHOTS
 // names a folder for screenshots of the pages and their pickers, and
 // TARVO_E2E_LOCALE a language stored before start (right to left, the
 // slider keys follow the mirrored rows).
@@ -10,6 +10,7 @@
 #include "application_start.h"
 #include "auth/services/log_service.h"
 #include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/media_bar_view_model.h"
 #include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
 
@@ -17,6 +18,7 @@
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 
+#include <QColor>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQuickWindow>
@@ -73,6 +75,15 @@ class SettingPagesEndToEndTest : public QObject {
             }
         }
         return false;
+    }
+
+    // The media bar's slide ids now; empty while it has none.
+    QStringList barSlides() const
+    {
+        QStringList ids;
+        for (const MediaBarSlideItem &slide : m_app->registry().get<MediaBarViewModel>()->slides())
+            ids << slide.id;
+        return ids;
     }
 
     // The settings panel's category `category` (its Category value), by keys.
@@ -175,6 +186,25 @@ private slots:
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("subtitleCustomizationScreen")), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("subtitleColorTile_subtitles_text_color"), 10000);
+        // The preview shows the sample sentence; the focused row's white
+        // swatch keeps a ring in the row's focused ink.
+        QCOMPARE(named(QStringLiteral("subtitlePreviewLine"))->property("text").toString(),
+                 QStringLiteral("The quick brown fox jumps over the lazy dog"));
+        {
+            QQuickItem *fill = named(QStringLiteral("subtitleColorTile_subtitles_text_color"));
+            QQuickItem *swatch = findVisibleNamedItem(fill, QStringLiteral("subtitleColorSwatch"));
+            QVERIFY(swatch);
+            QQuickItem *rowLook = nullptr;
+            for (QQuickItem *item : fill->findChildren<QQuickItem *>()) {
+                if (item->property("inverted").isValid() && item->property("textColor").isValid())
+                    rowLook = item;
+            }
+            QVERIFY(rowLook);
+            QTRY_VERIFY_WITH_TIMEOUT(rowLook->property("inverted").toBool(), 5000);
+            QCOMPARE(swatch->property("color").value<QColor>(), QColor(Qt::white));
+            QCOMPARE(swatch->property("border").value<QObject *>()->property("color").value<QColor>(),
+                     rowLook->property("textColor").value<QColor>());
+        }
         shot(QStringLiteral("subtitle_style"));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsPickerList")), 5000);
@@ -223,10 +253,16 @@ private slots:
     }
 
     // Account & Security, Blocked Ratings: R offered among the server's
-    // ratings; choosing it stores "R" and the rated film leaves home's rows.
+    // ratings; choosing it stores "R", the rated film leaves home's rows and
+    // a slide of the media bar rated R on the server leaves the bar.
     void keysBlockARatingAndHomeDropsIt()
     {
         QTRY_VERIFY_WITH_TIMEOUT(homeShows(m_ratedId), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!barSlides().isEmpty(), 30000);
+        const QString barRated = barSlides().first();
+        nlohmann::json rated = m_server->storedItem(barRated);
+        rated["OfficialRating"] = "R";
+        m_server->putItems(nlohmann::json::array({rated}));
         QVERIFY2(openCategory(1), qPrintable(focusedName()));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("blockedRatingsTile")), 10000);
         QTest::qWait(300);
@@ -242,6 +278,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("parentalRating_R"))->property("blocked").toBool(), 5000);
         leaveSettings();
         QTRY_VERIFY_WITH_TIMEOUT(!homeShows(m_ratedId), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!barSlides().isEmpty() && !barSlides().contains(barRated), 30000);
+        for (const MediaBarSlideItem &slide : m_app->registry().get<MediaBarViewModel>()->slides())
+            QVERIFY2(slide.officialRating != QStringLiteral("R"), qPrintable(slide.name));
     }
 
     // The download, PIN and diagnostics pages by keys, each picker opened

@@ -19,7 +19,9 @@
 #include "quick_items.h"
 #include "settings_keys.h"
 
+#include <QColor>
 #include <QDir>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -156,11 +158,33 @@ private slots:
             QTest::qWait(400);
             shot(QStringLiteral("dialog"));
             press(Qt::Key_Return);
-        } else {
+        } else if (m_form == QLatin1String("phone")) {
             // Tapped once the page has slid in and the button holds still.
             QQuickItem *remove = nullptr;
             QTRY_VERIFY_WITH_TIMEOUT((remove = named(QStringLiteral("savedThemeDelete_0"))), 5000);
             QVERIFY(tapWhenStill(m_window, remove));
+        } else {
+            // The focused row draws its delete button in the row's focused
+            // ink (not the page's, which its light fill would hide); Right
+            // reaches the button, Left comes back, Tab reaches it too.
+            QQuickItem *remove = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((remove = named(QStringLiteral("savedThemeDelete_0"))), 5000);
+            QQuickItem *rowLook = nullptr;
+            for (QQuickItem *item : first->findChildren<QQuickItem *>()) {
+                if (item->property("inverted").isValid() && item->property("textColor").isValid())
+                    rowLook = item;
+            }
+            QVERIFY(rowLook);
+            QTRY_VERIFY_WITH_TIMEOUT(rowLook->property("inverted").toBool(), 5000);
+            QCOMPARE(remove->property("ink").value<QColor>(), rowLook->property("textColor").value<QColor>());
+            press(Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedThemeDelete_0"), 5000);
+            shot(QStringLiteral("delete_focused"));
+            press(Qt::Key_Left);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("saved_themes_first_item"), 5000);
+            press(Qt::Key_Tab);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("savedThemeDelete_0"), 5000);
+            press(Qt::Key_Return);
         }
         // The confirmation: Cancel first; the delete button answers yes.
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("savedThemeDeleteConfirm")), 5000);

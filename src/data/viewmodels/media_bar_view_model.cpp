@@ -62,7 +62,8 @@ MediaBarViewModel::MediaBarViewModel(Collaborators collaborators, QObject *paren
     using P = PreferenceDeclarations;
     m_watch = m_c.preferences->watch(this, [this] { onPreferencesChanged(); }, P::mediaBarMode(), P::mediaBarContentType,
                            P::mediaBarItemCount, P::mediaBarLibraryIds, P::mediaBarCollectionIds,
-                           P::mediaBarExcludedGenres, P::mediaBarSourceType, P::pluginSyncEnabled);
+                           P::mediaBarExcludedGenres, P::mediaBarSourceType, P::pluginSyncEnabled,
+                           P::blockedParentalRatings);
 }
 
 MediaBarViewModel::~MediaBarViewModel() = default;
@@ -79,7 +80,7 @@ MediaBarViewModel::Remembered MediaBarViewModel::remembered() const
     const UserPreferences &p = *m_c.preferences;
     const QJsonArray sources{p.get(P::mediaBarLibraryIds), p.get(P::mediaBarCollectionIds),
                              p.get(P::mediaBarExcludedGenres), p.get(P::mediaBarSourceType),
-                             p.get(P::pluginSyncEnabled)};
+                             p.get(P::pluginSyncEnabled), p.get(P::blockedParentalRatings)};
     return {UserPreferences::normalizeMediaBarMode(p.get(P::mediaBarMode())), p.get(P::mediaBarContentType),
             p.get(P::mediaBarItemCount), QString::fromUtf8(QJsonDocument(sources).toJson(QJsonDocument::Compact))};
 }

@@ -201,6 +201,17 @@ CleanSettingsTypography {
                 }
                 trailing: row.busy ? busyRing : (FocusEnvironment.isTV ? deleteMark : deleteRoom)
                 Keys.onDeletePressed: if (!row.busy) screen.confirmDelete(row.index)
+                // Off TV the delete button is the row's trailing control: Right
+                // (Left when mirrored) and Tab reach it, Left and Shift+Tab come back.
+                Keys.onPressed: event => {
+                    if (FocusEnvironment.isTV || row.busy || !deleteButton.visible)
+                        return
+                    const toward = row.LayoutMirroring.enabled ? Qt.Key_Left : Qt.Key_Right
+                    if (event.key === toward || event.key === Qt.Key_Tab) {
+                        deleteButton.forceActiveFocus()
+                        event.accepted = true
+                    }
+                }
 
                 Component {
                     id: deleteRoom
@@ -208,6 +219,7 @@ CleanSettingsTypography {
                 }
                 // Above the row's own pointer area, over the room kept for it.
                 SettingsIconButton {
+                    id: deleteButton
                     objectName: "savedThemeDelete_" + row.index
                     visible: !FocusEnvironment.isTV && !row.busy
                     anchors.right: parent.right
@@ -215,7 +227,32 @@ CleanSettingsTypography {
                     anchors.verticalCenter: parent.verticalCenter
                     glyph: "delete"
                     accessibleName: L10n.tr.savedThemesDeleteTooltip
+                    // On the focused row's light fill, in the row's focused ink.
+                    ink: row.focusVisible && !FocusTheme.appleStyleActive ? FocusTheme.surface : FocusTheme.onSurface
                     onClicked: screen.confirmDelete(row.index)
+                    // The row is a focus scope: the button gives up its place in
+                    // it first, or the row would hand the focus straight back.
+                    function leaveTo(target) {
+                        focus = false
+                        target.forceActiveFocus()
+                    }
+                    Keys.onPressed: event => {
+                        const back = row.LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left
+                        if (event.key === back || event.key === Qt.Key_Backtab) {
+                            leaveTo(row)
+                        } else if (DpadKeys.isSelectKey(event.key) || event.key === Qt.Key_Delete) {
+                            if (!event.isAutoRepeat)
+                                screen.confirmDelete(row.index)
+                        } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down || event.key === Qt.Key_Tab) {
+                            const next = list.itemAtIndex(row.index + (event.key === Qt.Key_Up ? -1 : 1))
+                            if (next)
+                                leaveTo(next)
+                        } else {
+                            return
+                        }
+                        event.accepted = true
+                    }
+                    Keys.onReleased: event => { if (DpadKeys.isSelectKey(event.key)) event.accepted = true }
                 }
 
                 Rectangle {

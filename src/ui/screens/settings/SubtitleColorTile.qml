@@ -17,14 +17,18 @@ SettingsListTile {
     tapAction: () => opener.show(tile.title, tile.style.colorValues(tile.key), tile.current,
                                  v => tile.style.colorLabel(v), null, v => tile.style.chooseColor(tile.key, v),
                                  v => tile.style.swatch(v))
+    // On a focused row's light fill the swatch's ring takes the row's
+    // focused ink, so a white swatch still shows.
     trailing: Component {
         Rectangle {
+            objectName: "subtitleColorSwatch"
             width: 24
             height: 24
             radius: 12
             color: tile.style ? tile.style.swatch(tile.current) : "transparent"
-            border.width: 1
-            border.color: Theme.withOpacity(FocusTheme.onSurface, 0.5)
+            border.width: tile.focusVisible && !FocusTheme.appleStyleActive ? 2 : 1
+            border.color: tile.focusVisible && !FocusTheme.appleStyleActive ? FocusTheme.surface
+                                                                           : Theme.withOpacity(FocusTheme.onSurface, 0.5)
         }
     }
 

@@ -64,6 +64,7 @@ QVariantMap lookMap(const SubtitleLook &look)
             {QStringLiteral("outlineColor"), SubtitleStyleScreenModel::swatch(look.outlineColor)},
             {QStringLiteral("backgroundColor"), SubtitleStyleScreenModel::swatch(look.backgroundColor)},
             {QStringLiteral("size"), look.size},
+            {QStringLiteral("weight"), look.weight},
             {QStringLiteral("offset"), look.offset}};
 }
 
