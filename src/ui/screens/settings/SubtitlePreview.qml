@@ -12,7 +12,7 @@ Item {
 
     property var look: ({})
     property string label
-    readonly property real padding: 12
+    readonly property real padding: 8
     readonly property real fontSize: Math.max(8, Number(preview.look.size || 20) * 1.3)
     readonly property real lineHeight: 1.4
     readonly property real cornerRadius: Math.min(12, height / 2)
@@ -56,8 +56,8 @@ Item {
         objectName: "subtitlePreviewBackground"
         x: line.x + (line.width - width) / 2
         y: line.y + (line.height - height) / 2
-        width: Math.min(preview.width - 2 * preview.padding, line.contentWidth + 16)
-        height: Math.min(preview.height - 2 * preview.padding, line.contentHeight + 8)
+        width: Math.min(preview.width - preview.padding, line.contentWidth + 16)
+        height: Math.min(preview.height - preview.padding, line.contentHeight + 8)
         color: preview.look.backgroundColor || "transparent"
     }
 
@@ -66,15 +66,14 @@ Item {
         objectName: "subtitlePreviewLine"
         anchors.centerIn: parent
         width: preview.width - 2 * preview.padding - 16
-        height: Math.min(implicitHeight, preview.height - 2 * preview.padding - 8)
         text: L10n.tr.subtitlePreviewText
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap
         // As many lines as the box holds, the last one elided when more would follow.
-        maximumLineCount: Math.max(1, Math.floor((preview.height - 2 * preview.padding - 8)
-                                                 / (metrics.lineSpacing * preview.lineHeight)))
+        maximumLineCount: Math.max(1, Math.floor((preview.height - 2 * preview.padding)
+                                                 / (metrics.height * preview.lineHeight)))
         elide: Text.ElideRight
         lineHeightMode: Text.ProportionalHeight
         lineHeight: preview.lineHeight
