@@ -258,7 +258,6 @@ std::shared_ptr<PluginHttp> PluginSyncService::http(const MediaServerClient &cli
 void PluginSyncService::clearAnswers()
 {
     m_pluginAvailable = false;
-    m_pluginAbsent = false;
     m_pluginVersion.reset();
     m_pluginSeerrEnabled = false;
     m_mdblistAvailable = false;
@@ -272,6 +271,8 @@ void PluginSyncService::resetState(bool notify, bool stopStream)
 {
     m_refreshes.cancel(); // a refresh still waiting belongs to the state just forgotten
     clearAnswers();
+    // Kept while a refresh asks again (it does not flicker), forgotten with the session.
+    m_pluginAbsent = false;
     // Kept through a refresh of the answers: later theme refreshes of the
     // session write to the folder its sign-in read.
     m_currentServerId.reset();
@@ -300,6 +301,7 @@ QCoro::Task<PluginSyncService::Availability> PluginSyncService::refreshAvailabil
     const FlowTicket refresh = m_refreshes.join(this);
     const std::optional<QString> token = tokenOf(client);
     if (!token) {
+        m_pluginAbsent = false;
         stopSettingsStream();
         emit changed();
         co_return Availability::unknown;
@@ -324,6 +326,7 @@ QCoro::Task<PluginSyncService::Availability> PluginSyncService::refreshAvailabil
         co_return Availability::unavailable;
     }
     m_pluginAvailable = true;
+    m_pluginAbsent = false;
     m_pluginVersion = readString(*ping, "version");
     m_pluginSeerrEnabled = readBool(*ping, "seerrEnabled").value_or(false);
     m_mdblistAvailable = readBool(*ping, "mdblistAvailable").value_or(false);
