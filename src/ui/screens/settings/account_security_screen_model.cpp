@@ -5,7 +5,6 @@
 #include "ui/screens/settings/settings_panel_model.h"
 
 #include <async_support/detached_task.h>
-#include <QCoroTask>
 #include <qml_singletons/qml_singletons.h>
 
 #include <QHash>
@@ -150,9 +149,9 @@ void AccountSecurityScreenModel::chooseServerSort(const QString &value)
 {
     if (!m_services || !m_services->account || !serverSortOptions().contains(value) || value == serverSort())
         return;
-    const std::shared_ptr<SettingsAccount> account = m_services->account;
-    // The store has the new value in memory at once; the file follows.
-    QCoro::connect(account->setServerSortBy(value), this, [this] { emit serverSortChanged(); });
+    // The store holds the new value at once; the file follows.
+    runDetached(m_services->account->setServerSortBy(value), lcAccountSettings, "store the server order");
+    emit serverSortChanged();
 }
 
 void AccountSecurityScreenModel::applyAutoLogin()
