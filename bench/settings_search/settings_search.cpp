@@ -59,6 +59,8 @@ struct BenchAdministrator : SettingsAccount {
     bool activeUserIsAutoLoginTarget() const override { return false; }
     std::optional<QString> autoLoginTargetName() const override { return std::nullopt; }
     QCoro::Task<void> applyAutoLogin(pref::UserSelectBehavior) override { co_return; }
+    QString serverSortBy() const override { return QStringLiteral("lastUsed"); }
+    QCoro::Task<void> setServerSortBy(QString) override { co_return; }
 };
 
 struct EveryFeature : SettingsFeatures {

@@ -11,6 +11,7 @@
 #include "auth/services/log_service.h"
 #include "data/viewmodels/home_view_model.h"
 #include "data/viewmodels/media_bar_view_model.h"
+#include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
 
@@ -189,7 +190,7 @@ private slots:
         // The preview shows the sample sentence; the focused row's white
         // swatch keeps a ring in the row's focused ink.
         QCOMPARE(named(QStringLiteral("subtitlePreviewLine"))->property("text").toString(),
-                 QStringLiteral("The quick brown fox jumps over the lazy dog"));
+                 currentAppLocalizations().subtitlePreviewText());
         {
             QQuickItem *fill = named(QStringLiteral("subtitleColorTile_subtitles_text_color"));
             QQuickItem *swatch = findVisibleNamedItem(fill, QStringLiteral("subtitleColorSwatch"));

@@ -315,7 +315,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(vm->ready(), 5000);
         QVERIFY2(shown.elapsed() < 1000, qPrintable(QString::number(shown.elapsed())));
         QVERIFY(stepShown(vm, SetupStep::navbar));
-        QVERIFY(focused().startsWith(QLatin1String("setupOption_")));
+        QTRY_VERIFY_WITH_TIMEOUT(focused().startsWith(QLatin1String("setupOption_")), 5000);
 
         GlobalShortcutScope &shortcuts = app.navigation().shortcuts();
         press(Qt::Key_Escape);
