@@ -6,7 +6,8 @@
 // offers no Disable and no Delete, and each card tells a screen reader its
 // name; on the devices page a blank rename clears a custom name and a
 // device is removed after Cancel first; the user editor opens on "guest",
-// saves a permission and sets a password by keys. With TARVO_E2E_SHOTS naming a folder the page is saved as
+// saves a permission and sets a password by keys (on a server that has
+// only the described password route). With TARVO_E2E_SHOTS naming a folder the page is saved as
 // screenshots, in the form TARVO_E2E_LAYOUT names.
 
 #include "app/tarvo_application.h"
@@ -291,7 +292,9 @@ private slots:
             shot(QStringLiteral("editor-tab%1").arg(tab));
         }
 
-        // Password: typed twice, set.
+        // Password: typed twice, set, on a server that has only the described
+        // route (the older one answers 404).
+        m_server->http().addFault("POST", QStringLiteral("^/Users/[^/]+/Password$"), FakeResponse::text("Not found", 404));
         key(Qt::Key_Down);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminNewPassword"))->hasActiveFocus(), 5000);
         for (const char c : {'a', 'b', 'c'})
@@ -307,6 +310,15 @@ private slots:
         QVERIFY((*guest)["Password"] == json("abc"));
         QVERIFY((*guest)["HasPassword"] == json(true));
         QCOMPARE(named(QStringLiteral("adminNewPassword"))->property("text").toString(), QString());
+        int passwordPosts = 0;
+        for (const FakeRequest &r : m_server->http().requests())
+            if (r.method == "POST" && r.path.endsWith(QLatin1String("Password"))) {
+                ++passwordPosts;
+                QCOMPARE(r.path, QStringLiteral("/Users/Password"));
+                QCOMPARE(r.queryValue(QStringLiteral("userId")), std::optional<QString>(guestId));
+            }
+        QCOMPARE(passwordPosts, 1);
+        m_server->http().clearFaults();
 
         // Back to the list.
         QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminUserTab4"), 10), qPrintable(focusedName()));
