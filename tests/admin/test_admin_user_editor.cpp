@@ -70,7 +70,7 @@ struct EditorRig : UsersRig {
     {
         return QTest::qWaitFor([&] { return policyPosts() == posts && !editor->saving(); }, 10000);
     }
-    int passwordPosts() const { return fake.count(QStringLiteral("^/Users/[^/]+/Password$"), "POST"); }
+    int passwordPosts() const { return fake.count(QStringLiteral("^/Users/([^/]+/)?Password$"), "POST"); }
 };
 
 } // namespace
@@ -533,8 +533,9 @@ private slots:
         QVERIFY((*rig.admin.user(rig.userId))["HasPassword"] == json(false));
     }
 
-    // The name: blanks around it count as no change, blanks alone are
-    // refused; a rename keeps the user's configuration.
+    // The name: blanks around it count as no change, blanks alone and a
+    // taken name are refused; a rename keeps the user's configuration and
+    // moves the header.
     void profile()
     {
         EditorRig rig;
@@ -552,10 +553,22 @@ private slots:
         (*rig.admin.user(rig.userId))["Configuration"] = {{"CastReceiverId", "F007D354"}, {"OrderedViews", json::array({"x"})}};
         QVERIFY(rig.open("guest"));
         rig.snackBars.clear();
+        // A name another user has is refused by the server, in its words; the
+        // header keeps the saved name.
+        rig.editor->setUserName(QStringLiteral("Demo"));
+        rig.editor->saveProfile();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.snackBars.text(), QStringLiteral("Failed to save: A user with the name 'Demo' already exists."), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.editor->saving(), 10000);
+        QCOMPARE(rig.editor->title(), QStringLiteral("guest"));
+        QVERIFY((*rig.admin.user(rig.userId))["Name"] == json("guest"));
+        rig.snackBars.clear();
+        QSignalSpy titleMoved(rig.editor.get(), &AdminUserEditScreenModel::titleChanged);
         rig.editor->setUserName(QStringLiteral(" visitor "));
         rig.editor->saveProfile();
         QVERIFY(rig.editor->saving());
         QTRY_COMPARE_WITH_TIMEOUT(rig.snackBars.text(), QStringLiteral("Profile saved"), 10000);
+        QCOMPARE(rig.editor->title(), QStringLiteral("visitor")); // the header follows the saved profile
+        QCOMPARE(titleMoved.count(), 1);
         const json body = rig.fake.requests(QStringLiteral("^/Users$"), "POST").last().json();
         QVERIFY(body["Name"] == json("visitor"));
         QVERIFY(body["Configuration"]["CastReceiverId"] == json("F007D354"));

@@ -171,13 +171,18 @@ private slots:
         QFETCH(QString, text);
         LiveTvRig rig;
         if (status != 0)
-            rig.fake.server.http().addFault("POST", QStringLiteral("^/LiveTv/TunerHosts/tuner-1/Reset$"),
+            rig.fake.server.http().addFault("POST", QStringLiteral("^/LiveTv/Tuners/tuner-1/Reset$"),
                                             FakeResponse::text("Refused", status), 1);
         AdminLiveTvScreenModel model(rig.repository, &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(model), 10000);
         model.resetTuner(0);
         QTRY_VERIFY_WITH_TIMEOUT(rig.snackBars.text().startsWith(text), 10000);
         QVERIFY(!model.loading()); // a reset does not reload
+        // The server's own route is asked first, so a reset costs one request.
+        int resets = 0;
+        for (const FakeRequest &r : rig.fake.server.http().requests())
+            resets += r.path.endsWith(QLatin1String("/Reset")) ? 1 : 0;
+        QCOMPARE(resets, 1);
     }
 
     void providersAndValidation()

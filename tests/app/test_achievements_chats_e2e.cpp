@@ -3,7 +3,8 @@
 // chats (one a group), a new chat with a picked friend opens in the picker's
 // place, a new group is made of two ticked friends, the group's details
 // rename it, make a member an admin and add a person, and the user backs out.
-// On a TV everything goes by keys; elsewhere the rows are tapped.
+// On a TV and the desktop everything goes by keys; on the phone the rows are
+// tapped.
 #include "achievements_walk.h"
 #include "application_start.h"
 
@@ -49,15 +50,15 @@ class AchievementsChatsEndToEndTest : public AchievementsWalk {
         return n;
     }
 
-    // A row by keys on a TV (moving down, or up, until it holds the focus,
-    // then the select key); elsewhere a tap on it.
+    // A row by keys on a TV and on the desktop (moving down, or up, until it
+    // holds the focus, then the select key); on the phone a tap on it.
     bool activate(const QString &name, Qt::Key towards = Qt::Key_Down)
     {
         if (!QTest::qWaitFor([&] { return named(name) != nullptr; }, 5000)) {
             qWarning() << "no visible" << name << "; focused:" << focused();
             return false;
         }
-        if (tv()) {
+        if (m_form != QLatin1String("phone")) {
             if (!pressUntilFocused(window(), towards, name, 16)) {
                 qWarning() << "the keys never reached" << name << "; focused:" << focused();
                 return false;

@@ -33,10 +33,10 @@ class AchievementsFriendsEndToEndTest : public AchievementsWalk {
     }
     void shot(const QString &page) { saveShot(window(), "TARVO_FRIENDS_SHOTS", page + QLatin1Char('_') + (m_form.isEmpty() ? QStringLiteral("desktop") : m_form)); }
 
-    // A person row: by keys on a TV (where rows take the focus), else a tap.
+    // A person row: by keys on a TV and the desktop, a tap on the phone.
     bool choosePersonRow(const QString &name)
     {
-        if (tv()) {
+        if (m_form != QLatin1String("phone")) {
             if (!pressUntilFocused(window(), Qt::Key_Down, name, 16))
                 return false;
             press(Qt::Key_Return);
@@ -169,7 +169,8 @@ private slots:
 
     void changeAPrivacySetting()
     {
-        QVERIFY2(pressUntilFocused(window(), tv() ? Qt::Key_Up : Qt::Key_Down, QStringLiteral("friendsPrivacyTile"), 16),
+        QVERIFY2(pressUntilFocused(window(), m_form != QLatin1String("phone") ? Qt::Key_Up : Qt::Key_Down,
+                                   QStringLiteral("friendsPrivacyTile"), 16),
                  qPrintable(focused()));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("socialPrivacyScreen")), 5000);

@@ -191,7 +191,8 @@ private slots:
         QCOMPARE(propertyOf(QStringLiteral("shopOffer_0"), "title").toString(), QStringLiteral("XP Boost"));
         QCOMPARE(propertyOf(QStringLiteral("shopOffer_2"), "affordable").toBool(), false);
         shot(QStringLiteral("achievements_shop"));
-        if (tv()) {
+        if (m_form != QLatin1String("phone")) {
+            // The first offer holds the keys, on the desktop as on a TV.
             QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("shopOffer_0"), 5000);
             press(Qt::Key_Return);
         } else {

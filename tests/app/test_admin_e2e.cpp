@@ -251,16 +251,22 @@ class AdminEndToEndTest : public QObject {
         const auto onDrawer = [this] { return focusedName().startsWith(QLatin1String("adminDrawer_")); };
         // The page took the focus (on TV, or a page that places its own):
         // it is on one of the page's controls. Left (Right when mirrored)
-        // leads back to the drawer; from a control that keeps Left (a text
-        // field, a slider) Up leads out of the page to the frame's exit
-        // button, and Down from there to the drawer's selected entry.
+        // walks the page's controls of that row and then leads back to the
+        // drawer; from a control that keeps Left (a text field, a slider) Up
+        // leads out of the page to the frame's exit button, and Down from
+        // there to the drawer's selected entry.
         if (!onDrawer()) {
             if (!QTest::qWaitFor([this] { return focusOnPageControl(); }, 2000)) {
                 qWarning("The opened page left the focus on %s", qPrintable(focusedName()));
                 return false;
             }
-            key(QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left);
-            if (QTest::qWaitFor(onDrawer, 500))
+            for (int i = 0; i < 8 && !onDrawer(); ++i) {
+                const QString at = focusedName();
+                key(QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left);
+                if (!QTest::qWaitFor([&] { return focusedName() != at; }, 500))
+                    break; // a control that keeps Left
+            }
+            if (onDrawer())
                 return true;
             if (!keyTo(Qt::Key_Up, QStringLiteral("adminExit"), 60)) {
                 qWarning("Up from the page led to %s", qPrintable(focusedName()));
@@ -587,8 +593,30 @@ private slots:
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminSessionSheetPanel")), 5000);
 
-        // Restart: Cancel has the focus; Confirm restarts.
+        // Down past the clients: the recent activity, then the server paths,
+        // the last section, with the list at its end. Nothing past it, and
+        // Right stays on the page.
         QTRY_VERIFY_WITH_TIMEOUT(focusedName() == QStringLiteral("adminSessionRow0"), 5000);
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminRecentActivity"), 4), qPrintable(focusedName()));
+        QCOMPARE(QAccessible::queryAccessibleInterface(named(QStringLiteral("adminRecentActivity")))->text(QAccessible::Name),
+                 QStringLiteral("Recent Activity"));
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminServerPaths"), 4), qPrintable(focusedName()));
+        QQuickItem *list = named(QStringLiteral("adminDashboardList"));
+        QVERIFY(list);
+        QTRY_VERIFY2_WITH_TIMEOUT(list->property("contentY").toReal() + list->height()
+                                      >= list->property("contentHeight").toReal() - 1,
+                                  qPrintable(QString::number(list->property("contentY").toReal())), 5000);
+        for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right})
+            key(k);
+        QTest::qWait(200);
+        QCOMPARE(focusedName(), QStringLiteral("adminServerPaths"));
+        shot(QStringLiteral("dashboard-end"));
+        // Left from Shutdown is Restart, beside it.
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminShutdownButton"), 30), qPrintable(focusedName()));
+        key(QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminRestartButton"), 5000);
+
+        // Restart: Cancel has the focus; Confirm restarts.
         QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminRestartButton"), 20), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminConfirmCancel"), 5000);

@@ -183,6 +183,14 @@ private slots:
                                       10000);
         }
         shot(QStringLiteral("wizard-folders"));
+        // Down and Right from the browser stay on the page: the frame's
+        // Close is never reached so, nor is the wizard left.
+        for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right}) {
+            key(k);
+            QTest::qWait(50);
+            QVERIFY2(named(QStringLiteral("adminContent"))->isAncestorOf(m_window->activeFocusItem()), qPrintable(focusedName()));
+        }
+        QCOMPARE(router().path(), QStringLiteral("/admin/libraries/add"));
         QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminLibraryFoldersNext"), 20), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminLibraryCreate"), 5000);

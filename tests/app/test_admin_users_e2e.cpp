@@ -5,8 +5,10 @@
 // every key it had, then deletes it after a confirmation and adds "vis2"; the own card
 // offers no Disable and no Delete, and each card tells a screen reader its
 // name; on the devices page a blank rename clears a custom name and a
-// device is removed after Cancel first; the user editor opens on "guest",
-// saves a permission and sets a password by keys. With TARVO_E2E_SHOTS naming a folder the page is saved as
+// device is removed after Cancel first; the user editor opens on "guest"
+// (Right, Down and Enter from its name field never leave it),
+// saves a permission and sets a password by keys (on a server that has
+// only the described password route). With TARVO_E2E_SHOTS naming a folder the page is saved as
 // screenshots, in the form TARVO_E2E_LAYOUT names.
 
 #include "app/tarvo_application.h"
@@ -260,6 +262,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUserTab0"), 10000);
         shot(QStringLiteral("editor-profile"));
 
+        // Right, Down and Enter from the name field stay in the editor: no
+        // key runs off the field or the form onto the frame's Close.
+        const QString editorPath = router().path();
+        key(Qt::Key_Down);
+        QQuickItem *nameField = named(QStringLiteral("adminUserName"));
+        QTRY_VERIFY_WITH_TIMEOUT(nameField->isAncestorOf(m_window->activeFocusItem()), 5000);
+        for (const Qt::Key k : {Qt::Key_End, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return, Qt::Key_Right,
+                                Qt::Key_Down, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Right}) {
+            key(k);
+            QTest::qWait(50);
+            QVERIFY2(focusInside(QStringLiteral("adminUserEditScreen")), qPrintable(focusedName()));
+        }
+        QCOMPARE(router().path(), editorPath);
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminUserTab0"), 8), qPrintable(focusedName()));
+
         // Permissions: one switch turned and saved.
         const json before = (*guest)["Policy"];
         QVERIFY(!before.value("EnableContentDeletion", true));
@@ -291,7 +308,9 @@ private slots:
             shot(QStringLiteral("editor-tab%1").arg(tab));
         }
 
-        // Password: typed twice, set.
+        // Password: typed twice, set, on a server that has only the described
+        // route (the older one answers 404).
+        m_server->http().addFault("POST", QStringLiteral("^/Users/[^/]+/Password$"), FakeResponse::text("Not found", 404));
         key(Qt::Key_Down);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminNewPassword"))->hasActiveFocus(), 5000);
         for (const char c : {'a', 'b', 'c'})
@@ -307,6 +326,15 @@ private slots:
         QVERIFY((*guest)["Password"] == json("abc"));
         QVERIFY((*guest)["HasPassword"] == json(true));
         QCOMPARE(named(QStringLiteral("adminNewPassword"))->property("text").toString(), QString());
+        int passwordPosts = 0;
+        for (const FakeRequest &r : m_server->http().requests())
+            if (r.method == "POST" && r.path.endsWith(QLatin1String("Password"))) {
+                ++passwordPosts;
+                QCOMPARE(r.path, QStringLiteral("/Users/Password"));
+                QCOMPARE(r.queryValue(QStringLiteral("userId")), std::optional<QString>(guestId));
+            }
+        QCOMPARE(passwordPosts, 1);
+        m_server->http().clearFaults();
 
         // Back to the list.
         QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminUserTab4"), 10), qPrintable(focusedName()));

@@ -2,7 +2,7 @@
 // to a NES game's page and into the player on Debian's nestopia core with the
 // test program; its picture follows the frames and the pad, the menu changes
 // a core option, and "Save & exit" leaves the state and the options document
-// on the server. The player's screens in each form (shots saved under
+// on the server, the game's page showing the new save at once. The player's screens in each form (shots saved under
 // TARVO_NATIVE_GAME_SHOTS when it is set).
 
 #include "app/tarvo_application.h"
@@ -105,6 +105,19 @@ private slots:
         press(Qt::Key_Down);
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(screenOf(), QStringLiteral("GameDetailScreen"), 15000);
+
+        // The page, not left, reads its save again: Continue, the save found,
+        // the focus on the button.
+        GameDetailScreenModel *detail = nativeModelOfTop<GameDetailScreenModel>(app);
+        QVERIFY(detail);
+        QTRY_COMPARE_WITH_TIMEOUT(detail->saveReadiness(), GameDetailScreenModel::Available, 15000);
+        QCOMPARE(detail->primaryLabel(), QStringLiteral("Continue"));
+        QVERIFY(detail->details().contains(QVariantMap{{QStringLiteral("label"), QStringLiteral("Save state")},
+                                                       {QStringLiteral("value"), QStringLiteral("Found")},
+                                                       {QStringLiteral("core"), false}}));
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("gamePrimaryAction"), 10000);
+        if (const QString folder = qEnvironmentVariable("TARVO_NATIVE_GAME_SHOTS"); !folder.isEmpty())
+            saveSettledShot(window, folder, QStringLiteral("game-page-after-save-and-exit.png"));
 
         // The server holds the state and the options with the changed value.
         QVERIFY(games.saves().contains(QStringLiteral("lr-nes-nes-1|state")));

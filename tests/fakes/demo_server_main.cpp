@@ -187,6 +187,9 @@ int main(int argc, char **argv)
         if (--waiting == 0) {
             out << "Demo library " << (allReady ? "ready" : "partly ready") << " after " << started.elapsed() << " ms"
                 << Qt::endl;
+            // Administration lists the libraries the server holds.
+            if (admin)
+                admin->listServerLibraries();
             if (services)
                 services->announceItemsAdded(DemoLibrary::idsOf(QStringLiteral("Audio")));
         }

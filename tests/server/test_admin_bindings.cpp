@@ -116,7 +116,7 @@ private slots:
             {"POST /ScheduledTasks/Running/%1", [&] { awaitTask(jf.adminTasksApi().startTask(id)); }},
             {"GET /System/Configuration/%1", [&] { awaitTask(jf.adminSystemApi().getNamedConfiguration(id)); }},
             {"DELETE /Auth/Keys/%1", [&] { awaitTask(jf.adminApiKeysApi().revokeApiKey(id)); }},
-            {"POST /LiveTv/TunerHosts/%1/Reset", [&] { awaitTask(jf.adminLiveTvApi().resetTuner(id)); }},
+            {"POST /LiveTv/Tuners/%1/Reset", [&] { awaitTask(jf.adminLiveTvApi().resetTuner(id)); }},
             {"GET /SyncPlay/%1", [&] { awaitTask(jf.syncPlayApi()->getGroup(id)); }},
             {"POST /UserFavoriteItems/%1", [&] { awaitTask(jf.userLibraryApi().markFavorite(id)); }},
             {"POST /Users/u1/FavoriteItems/%1", [&] { awaitTask(emby.userLibraryApi().markFavorite(id)); }},
@@ -199,10 +199,10 @@ private slots:
         }
         QCOMPARE(live.sent(), QStringList{"GET /System/Configuration/livetv"});
 
-        // The reset route of this server is the second candidate.
+        // The described reset route is the first candidate: no failed request first.
         live.clear();
         awaitTask(live.client.adminLiveTvApi().resetTuner("tuner-1"));
-        QCOMPARE(live.sent(), (QStringList{"POST /LiveTv/TunerHosts/tuner-1/Reset", "POST /LiveTv/Tuners/tuner-1/Reset"}));
+        QCOMPARE(live.sent(), (QStringList{"POST /LiveTv/Tuners/tuner-1/Reset"}));
     }
 
     void pluginVersionForms()
@@ -393,10 +393,16 @@ private slots:
         QCOMPARE(created.name, std::optional<QString>("kid"));
         QVERIFY(!created.hasPassword);
         awaitTask(users.updateUserPassword(created.id, QStringLiteral("s3cret")));
+        QCOMPARE(live.sent().last(), "POST /Users/Password?userId=" + created.id);
         QCOMPARE(live.last().body, QByteArray("{\"NewPw\":\"s3cret\",\"ResetPassword\":false}"));
         QVERIFY(awaitTask(users.getUserById(created.id)).hasPassword);
+        // A server without the described route gets the older one, with the same body.
+        live.server.http().addFault("POST", QStringLiteral("^/Users/Password$"), FakeResponse::text("Not found", 404), 1);
         awaitTask(users.updateUserPassword(created.id, std::nullopt, true));
+        QCOMPARE(live.sent().mid(live.sent().size() - 2),
+                 (QStringList{"POST /Users/Password?userId=" + created.id, "POST /Users/" + created.id + "/Password"}));
         QCOMPARE(live.last().body, QByteArray("{\"ResetPassword\":true}"));
+        QVERIFY(!awaitTask(users.getUserById(created.id)).hasPassword);
         awaitTask(users.updateUser(created.id, json{{"Name", "kiddo"}}));
         QCOMPARE(live.sent().last(), "POST /Users?userId=" + created.id);
         QCOMPARE(live.last().body, QByteArray("{\"Name\":\"kiddo\",\"Configuration\":{}}"));

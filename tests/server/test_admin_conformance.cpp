@@ -58,8 +58,7 @@ const QList<Held> &held()
         // Routes of servers before 10.9 that the bindings still use.
         {K::jellyfin, "POST", "^/Users/[^/]+/Password$", {}},
         {K::jellyfin, "POST", "^/Users/(?!New$)[^/]+$", {}},
-        // The first of the tuner-reset candidates; 10.11 answers it 404 and the
-        // binding moves on to the described route.
+        // An older server's tuner-reset route, tried after the described one.
         {K::jellyfin, "POST", "^/LiveTv/TunerHosts/[^/]+/Reset$", {}},
         // Servers accept a recursive refresh, unpublished.
         {K::jellyfin, "POST", "^/Items/[^/]+/Refresh$", {"Recursive"}},

@@ -127,7 +127,7 @@ private slots:
         const Op reset = [](MediaServerClient &c) { return c.adminLiveTvApi().resetTuner("t1"); };
         QTest::newRow("tuner reset: third route")
             << reset << statuses({404, 404, 200})
-            << QStringList{"POST /LiveTv/TunerHosts/t1/Reset", "POST /LiveTv/Tuners/t1/Reset", "POST /LiveTv/Tuners/t1/ResetTuner"} << 0;
+            << QStringList{"POST /LiveTv/Tuners/t1/Reset", "POST /LiveTv/TunerHosts/t1/Reset", "POST /LiveTv/Tuners/t1/ResetTuner"} << 0;
         const Op removeTuner = [](MediaServerClient &c) { return c.adminLiveTvApi().removeTunerHost("t1"); };
         QTest::newRow("one candidate passes its 404 on") << removeTuner << statuses({404})
                                                          << QStringList{"DELETE /LiveTv/TunerHosts?id=t1"} << 404;

@@ -205,6 +205,11 @@ private slots:
                                                          << "/Velkora/Seerr/Api/person/9001/combined_credits"
                                                          << S::envelope << 6 << QByteArray("cast");
         QTest::newRow("series studio") << QByteArray("GET") << "/Studios?IncludeItemTypes=Series" << S::items << 1 << QByteArray();
+        QTest::newRow("film extras") << QByteArray("GET") << "/Items/{film}/SpecialFeatures?userId={user}" << S::list << 2
+                                     << QByteArray("ExtraType");
+        // Administration lists every media library (not live TV, not the playlists).
+        QTest::newRow("libraries to administer") << QByteArray("GET") << "/Library/VirtualFolders" << S::list << 7
+                                                 << QByteArray("LibraryOptions");
         QTest::newRow("local trailer") << QByteArray("GET") << "/Users/{user}/Items/{film}/LocalTrailers" << S::list << 1 << QByteArray();
         QTest::newRow("trailer video") << QByteArray("GET") << "/Videos/{trailer}/stream?static=true" << S::bytes << 50000 << QByteArray();
         QTest::newRow("channels") << QByteArray("GET") << "/LiveTv/Channels?userId={user}" << S::items << 12 << QByteArray();
@@ -327,6 +332,67 @@ private slots:
         const json person = call("GET", QStringLiteral("/Users/%1/Items/%2").arg(m_userId, QString::fromStdString(personId))).data();
         QCOMPARE(QString::fromStdString(person.value("Type", "")), QStringLiteral("Person"));
         QVERIFY(person["ImageTags"].contains("Primary"));
+    }
+
+    // The dashboard's counts are of the library's own items.
+    void libraryCountsAreTheItems_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("films") << "MovieCount" << "Movie";
+        QTest::newRow("series") << "SeriesCount" << "Series";
+        QTest::newRow("episodes") << "EpisodeCount" << "Episode";
+        QTest::newRow("albums") << "AlbumCount" << "MusicAlbum";
+        QTest::newRow("songs") << "SongCount" << "Audio";
+        QTest::newRow("books") << "BookCount" << "Book";
+    }
+    void libraryCountsAreTheItems()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, type);
+        const json counts = call("GET", QStringLiteral("/Items/Counts")).data();
+        const json items = call("GET", QStringLiteral("/Items?Recursive=true&IncludeItemTypes=") + type).data();
+        QVERIFY(counts.is_object() && items.is_object());
+        const int listed = items.value("TotalRecordCount", -1);
+        QVERIFY2(listed > 0, qPrintable(type));
+        QCOMPARE(counts.value(key.toStdString(), -1), listed);
+    }
+
+    // A metadata edit is applied: the item reads back with it, its media kept.
+    void aMetadataEditReadsBack()
+    {
+        const QString film = firstFilm();
+        const json before = call("GET", QStringLiteral("/Items/%1?userId=%2").arg(film, m_userId)).data();
+        QVERIFY(before.is_object() && before.contains("MediaSources"));
+        json edit = before;
+        edit["Name"] = "Edited Title";
+        edit["Overview"] = "Edited overview.";
+        edit["Genres"] = json::array({"Drama", "Mystery"});
+        edit.erase("MediaSources"); // the editor never sends media
+        const Answer saved = call("POST", QStringLiteral("/Items/") + film, QByteArray::fromStdString(edit.dump()));
+        QCOMPARE(saved.status, 204);
+        const json after = call("GET", QStringLiteral("/Items/%1?userId=%2").arg(film, m_userId)).data();
+        QVERIFY(after["Name"] == json("Edited Title"));
+        QVERIFY(after["Overview"] == json("Edited overview."));
+        QVERIFY(after["Genres"] == json::array({"Drama", "Mystery"}));
+        QVERIFY(after["MediaSources"] == before["MediaSources"]);
+        // Back as it was, for the other checks.
+        QCOMPARE(call("POST", QStringLiteral("/Items/") + film, QByteArray::fromStdString(before.dump())).status, 204);
+    }
+
+    // A rename to a name another user has is refused, as a server does.
+    void aTakenUserNameIsRefused()
+    {
+        QString guestId;
+        for (const json &u : call("GET", QStringLiteral("/Users")).data())
+            if (u.value("Name", "") == "guest")
+                guestId = QString::fromStdString(u.value("Id", ""));
+        QVERIFY(!guestId.isEmpty());
+        const Answer refused = call("POST", QStringLiteral("/Users?userId=") + guestId, R"({"Name":"Demo","Configuration":{}})");
+        QCOMPARE(refused.status, 400);
+        QVERIFY2(refused.body.contains("already exists"), refused.body.constData());
+        const json guest = call("GET", QStringLiteral("/Users/") + guestId).data();
+        QVERIFY(guest["Name"] == json("guest"));
     }
 
     void theGuestSignsInWithoutPasswordAndIsNoAdministrator()

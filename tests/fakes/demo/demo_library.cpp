@@ -530,6 +530,27 @@ void DemoLibrary::installItems()
         }
     }
     m_server.putItems(withTrailer);
+
+    // The first film's extras: a featurette and a behind-the-scenes clip,
+    // both over the trailer's clip.
+    if (!films.isEmpty()) {
+        json extras = json::array();
+        const std::pair<const char *, const char *> made[] = {{"Making the Demo", "Featurette"},
+                                                              {"Behind the Tones", "BehindTheScenes"}};
+        int n = 0;
+        for (const auto &[name, kind] : made) {
+            json extra = trailerItem;
+            extra["Id"] = sid(QStringLiteral("extra-%1").arg(++n));
+            extra["Name"] = name;
+            extra["Type"] = "Video";
+            extra["ExtraType"] = kind;
+            extra["ParentId"] = films.first().toStdString();
+            extra["ImageTags"] = imageTags(extra["Id"].get<std::string>(), {"Primary"});
+            extras.push_back(extra);
+        }
+        m_server.putItems(extras);
+        detail.specialFeatures[films.first()] = extras;
+    }
 }
 
 void DemoLibrary::installArtworkRoutes()

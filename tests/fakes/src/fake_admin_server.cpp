@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <map>
+#include <set>
+
 namespace tarvo::test {
 
 namespace {
@@ -165,53 +168,55 @@ json liveTvConfiguration()
     };
 }
 
+// Options as a 10.10 server keeps them, with keys no editor shows.
+json libraryOptions(const std::string &path, const char *type, const char *imageFetcher)
+{
+    return json{{"Enabled", true},
+                {"EnablePhotos", true},
+                {"EnableRealtimeMonitor", true},
+                {"EnableLUFSScan", true},
+                {"EnableChapterImageExtraction", false},
+                {"ExtractChapterImagesDuringLibraryScan", false},
+                {"EnableTrickplayImageExtraction", false},
+                {"ExtractTrickplayImagesDuringLibraryScan", false},
+                {"PathInfos", json::array({{{"Path", path}}})},
+                {"SaveLocalMetadata", false},
+                {"EnableAutomaticSeriesGrouping", true},
+                {"EnableEmbeddedTitles", false},
+                {"EnableEmbeddedExtrasTitles", false},
+                {"EnableEmbeddedEpisodeInfos", false},
+                {"AutomaticRefreshIntervalDays", 0},
+                {"PreferredMetadataLanguage", "en"},
+                {"MetadataCountryCode", "US"},
+                {"SeasonZeroDisplayName", "Specials"},
+                {"MetadataSavers", json::array()},
+                {"DisabledLocalMetadataReaders", json::array()},
+                {"LocalMetadataReaderOrder", json::array({"Nfo"})},
+                {"DisabledSubtitleFetchers", json::array()},
+                {"SubtitleFetcherOrder", json::array()},
+                {"SkipSubtitlesIfEmbeddedSubtitlesPresent", false},
+                {"SkipSubtitlesIfAudioTrackMatches", false},
+                {"SubtitleDownloadLanguages", json::array({"eng"})},
+                {"RequirePerfectSubtitleMatch", true},
+                {"SaveSubtitlesWithMedia", true},
+                {"AutomaticallyAddToCollection", false},
+                {"AllowEmbeddedSubtitles", "AllowAll"},
+                {"TypeOptions", json::array({{{"Type", type},
+                                               {"MetadataFetchers", json::array({"TheMovieDb"})},
+                                               {"MetadataFetcherOrder", json::array({"TheMovieDb", "The Open Movie Database"})},
+                                               {"ImageFetchers", json::array({"TheMovieDb", imageFetcher})},
+                                               {"ImageFetcherOrder", json::array({imageFetcher, "TheMovieDb"})},
+                                               {"ImageOptions", json::array({{{"Type", "Backdrop"}, {"Limit", 3}, {"MinWidth", 1280}}})}}})}};
+}
+
 json virtualFolders()
 {
-    // Options as a 10.10 server keeps them, with keys no editor shows.
-    auto options = [](const char *path, const char *type, const char *imageFetcher) {
-        return json{{"Enabled", true},
-                    {"EnablePhotos", true},
-                    {"EnableRealtimeMonitor", true},
-                    {"EnableLUFSScan", true},
-                    {"EnableChapterImageExtraction", false},
-                    {"ExtractChapterImagesDuringLibraryScan", false},
-                    {"EnableTrickplayImageExtraction", false},
-                    {"ExtractTrickplayImagesDuringLibraryScan", false},
-                    {"PathInfos", json::array({{{"Path", path}}})},
-                    {"SaveLocalMetadata", false},
-                    {"EnableAutomaticSeriesGrouping", true},
-                    {"EnableEmbeddedTitles", false},
-                    {"EnableEmbeddedExtrasTitles", false},
-                    {"EnableEmbeddedEpisodeInfos", false},
-                    {"AutomaticRefreshIntervalDays", 0},
-                    {"PreferredMetadataLanguage", "en"},
-                    {"MetadataCountryCode", "US"},
-                    {"SeasonZeroDisplayName", "Specials"},
-                    {"MetadataSavers", json::array()},
-                    {"DisabledLocalMetadataReaders", json::array()},
-                    {"LocalMetadataReaderOrder", json::array({"Nfo"})},
-                    {"DisabledSubtitleFetchers", json::array()},
-                    {"SubtitleFetcherOrder", json::array()},
-                    {"SkipSubtitlesIfEmbeddedSubtitlesPresent", false},
-                    {"SkipSubtitlesIfAudioTrackMatches", false},
-                    {"SubtitleDownloadLanguages", json::array({"eng"})},
-                    {"RequirePerfectSubtitleMatch", true},
-                    {"SaveSubtitlesWithMedia", true},
-                    {"AutomaticallyAddToCollection", false},
-                    {"AllowEmbeddedSubtitles", "AllowAll"},
-                    {"TypeOptions", json::array({{{"Type", type},
-                                                   {"MetadataFetchers", json::array({"TheMovieDb"})},
-                                                   {"MetadataFetcherOrder", json::array({"TheMovieDb", "The Open Movie Database"})},
-                                                   {"ImageFetchers", json::array({"TheMovieDb", imageFetcher})},
-                                                   {"ImageFetcherOrder", json::array({imageFetcher, "TheMovieDb"})},
-                                                   {"ImageOptions", json::array({{{"Type", "Backdrop"}, {"Limit", 3}, {"MinWidth", 1280}}})}}})}};
-    };
     return json::array({
         {{"Name", "Movies"}, {"Locations", json::array({"/media/movies"})}, {"CollectionType", "movies"},
-         {"LibraryOptions", options("/media/movies", "Movie", "Screen Grabber")}, {"ItemId", "7058485de9c4974d49dd77d6c86786a5"},
+         {"LibraryOptions", libraryOptions("/media/movies", "Movie", "Screen Grabber")}, {"ItemId", "7058485de9c4974d49dd77d6c86786a5"},
          {"RefreshStatus", "Idle"}},
         {{"Name", "Shows"}, {"Locations", json::array({"/media/shows"})}, {"CollectionType", "tvshows"},
-         {"LibraryOptions", options("/media/shows", "Series", "TheTVDB")}, {"ItemId", "d847b4563f75bf8885b31fcf619f5f04"},
+         {"LibraryOptions", libraryOptions("/media/shows", "Series", "TheTVDB")}, {"ItemId", "d847b4563f75bf8885b31fcf619f5f04"},
          {"RefreshStatus", "Idle"}},
     });
 }
@@ -363,6 +368,32 @@ json &FakeAdminServer::namedConfiguration(const QString &key) { return m_named[s
 
 json *FakeAdminServer::user(const QString &id) { return findBy(m_users, "Id", id); }
 
+void FakeAdminServer::listServerLibraries()
+{
+    static const std::map<std::string, const char *> itemTypes = {
+        {"movies", "Movie"}, {"tvshows", "Series"},    {"music", "MusicAlbum"}, {"books", "Book"},
+        {"photos", "Photo"}, {"boxsets", "BoxSet"},    {"homevideos", "Video"}, {"musicvideos", "MusicVideo"}};
+    json libraries = json::array();
+    for (const auto &item : m_server.library()["Items"]) {
+        if (q(item, "Type") != QLatin1String("CollectionFolder"))
+            continue;
+        const std::string kind = item.value("CollectionType", std::string());
+        // Live TV and the playlists are no folders of media on a server.
+        if (kind == "livetv" || kind == "playlists")
+            continue;
+        const std::string name = item.value("Name", std::string());
+        const std::string path = "/media/" + QString::fromStdString(name).toLower().replace(u' ', u'-').toStdString();
+        const auto type = itemTypes.find(kind);
+        json library = {{"Name", name}, {"Locations", json::array({path})},
+                        {"LibraryOptions", libraryOptions(path, type == itemTypes.end() ? "Video" : type->second, "Screen Grabber")},
+                        {"ItemId", item.value("Id", std::string())}, {"RefreshStatus", "Idle"}};
+        if (!kind.empty() && kind != "mixed")
+            library["CollectionType"] = kind;
+        libraries.push_back(library);
+    }
+    m_libraries = libraries;
+}
+
 json FakeAdminServer::userDto(const json &u) const
 {
     return json{{"Name", u["Name"]},
@@ -501,15 +532,23 @@ void FakeAdminServer::install()
         return FakeResponse::json(json::array({{{"Name", "Default"}, {"Id", "Jellyfin.Server.Implementations.Users.DefaultPasswordResetProvider"}}}));
     });
     route("GET", QStringLiteral("/Items/Counts"), [this](const FakeRequest &) {
-        int movies = 0, series = 0, episodes = 0;
-        for (const auto &item : m_server.library()["Items"]) {
-            const QString type = q(item, "Type");
-            movies += type == QLatin1String("Movie");
-            series += type == QLatin1String("Series");
-            episodes += type == QLatin1String("Episode");
+        // Each count is of the items of its kind, as the server keeps them.
+        static const std::pair<const char *, const char *> kinds[] = {
+            {"MovieCount", "Movie"},        {"SeriesCount", "Series"},     {"EpisodeCount", "Episode"},
+            {"ArtistCount", "MusicArtist"}, {"ProgramCount", "Program"},   {"TrailerCount", "Trailer"},
+            {"SongCount", "Audio"},         {"AlbumCount", "MusicAlbum"},  {"MusicVideoCount", "MusicVideo"},
+            {"BoxSetCount", "BoxSet"},      {"BookCount", "Book"}};
+        json counts = json::object();
+        int total = 0;
+        for (const auto &[key, type] : kinds) {
+            int n = 0;
+            for (const auto &item : m_server.library()["Items"])
+                n += q(item, "Type") == QLatin1String(type);
+            counts[key] = n;
+            total += n;
         }
-        return FakeResponse::json(json{{"MovieCount", movies}, {"SeriesCount", series}, {"EpisodeCount", episodes},
-                                       {"SongCount", 0}, {"AlbumCount", 0}, {"BookCount", 0}, {"ItemCount", movies + series + episodes}});
+        counts["ItemCount"] = total;
+        return FakeResponse::json(counts);
     });
     route("POST", QStringLiteral("/System/Restart"), [this](const FakeRequest &) { m_restart = true; return noContent(); });
     route("POST", QStringLiteral("/System/Shutdown"), [](const FakeRequest &) { return noContent(); });
@@ -619,6 +658,10 @@ void FakeAdminServer::install()
             return notFound("User not found");
         if (!body.is_object() || q(body, "Name").isEmpty())
             return badRequest("Name required");
+        const QString name = q(body, "Name");
+        for (const auto &other : m_users)
+            if (&other != u && q(other, "Name").compare(name, Qt::CaseInsensitive) == 0)
+                return FakeResponse::text(QStringLiteral("A user with the name '%1' already exists.").arg(name).toUtf8(), 400);
         (*u)["Name"] = body["Name"];
         if (body.contains("Configuration") && body["Configuration"].is_object())
             (*u)["Configuration"] = body["Configuration"];
@@ -647,11 +690,10 @@ void FakeAdminServer::install()
         (*u)["Policy"] = policy;
         return noContent();
     });
-    route("POST", QStringLiteral("/Users/{userId}/Password"), [this](const FakeRequest &r) {
-        json *u = user(r.params.value(QStringLiteral("userId")));
+    auto setPassword = [this](const QString &id, const json &body) {
+        json *u = user(id);
         if (!u)
             return notFound("User not found");
-        const json body = r.json();
         if (body.value("ResetPassword", false)) {
             (*u)["Password"] = "";
             (*u)["HasPassword"] = false;
@@ -660,6 +702,13 @@ void FakeAdminServer::install()
             (*u)["HasPassword"] = !body.value("NewPw", std::string()).empty();
         }
         return noContent();
+    };
+    route("POST", QStringLiteral("/Users/Password"), [setPassword](const FakeRequest &r) {
+        return setPassword(r.queryValue(QStringLiteral("userId")).value_or(QString()), r.json());
+    });
+    // The route before 10.9.
+    route("POST", QStringLiteral("/Users/{userId}/Password"), [setPassword](const FakeRequest &r) {
+        return setPassword(r.params.value(QStringLiteral("userId")), r.json());
     });
     route("DELETE", QStringLiteral("/Users/{userId}"), [this](const FakeRequest &r) {
         return eraseBy(m_users, "Id", r.params.value(QStringLiteral("userId"))) ? noContent() : notFound("User not found");
@@ -789,7 +838,20 @@ void FakeAdminServer::install()
         const QString id = r.params.value(QStringLiteral("itemId"));
         if (!knownItem(id))
             return notFound("Item not found");
-        m_editedItems[s(id)] = r.json();
+        const json edit = r.json();
+        if (!edit.is_object())
+            return badRequest("Item expected");
+        m_editedItems[s(id)] = edit;
+        // Applied as a server applies them: what the editor sends replaces the
+        // stored fields; identity, media and user data stay the server's.
+        static const std::set<std::string> kept = {"Id", "ServerId", "Type", "IsFolder", "ParentId", "Path", "MediaSources",
+                                                   "MediaStreams", "ImageTags", "BackdropImageTags", "UserData",
+                                                   "RunTimeTicks", "LocationType", "MediaType", "ChildCount"};
+        json stored = m_server.storedItem(id);
+        for (auto it = edit.begin(); it != edit.end(); ++it)
+            if (!kept.contains(it.key()))
+                stored[it.key()] = it.value();
+        m_server.putItems(json::array({stored}));
         return noContent();
     });
     for (const char *type : {"Book", "BoxSet", "Movie", "MusicAlbum", "MusicArtist", "MusicVideo", "Person", "Series", "Trailer"}) {

@@ -310,8 +310,9 @@ QCoro::Task<void> JellyfinAdminLiveTvApi::removeTunerHost(QString tunerHostId)
 
 QCoro::Task<void> JellyfinAdminLiveTvApi::resetTuner(QString tunerId)
 {
-    const QStringList paths = {QStringLiteral("/LiveTv/TunerHosts/") + api::segment(tunerId) + QStringLiteral("/Reset"),
-                               QStringLiteral("/LiveTv/Tuners/") + api::segment(tunerId) + QStringLiteral("/Reset"),
+    // The published route first; the others are older servers' forms.
+    const QStringList paths = {QStringLiteral("/LiveTv/Tuners/") + api::segment(tunerId) + QStringLiteral("/Reset"),
+                               QStringLiteral("/LiveTv/TunerHosts/") + api::segment(tunerId) + QStringLiteral("/Reset"),
                                QStringLiteral("/LiveTv/Tuners/") + api::segment(tunerId) + QStringLiteral("/ResetTuner")};
     return admin::fallbackVoid(m_http, admin::candidates(api::request("POST", QString()), paths), liveTvMessage());
 }

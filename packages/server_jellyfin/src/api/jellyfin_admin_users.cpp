@@ -46,7 +46,10 @@ QCoro::Task<void> JellyfinAdminUsersApi::updateUserPassword(QString userId, std:
     if (newPassword)
         body["NewPw"] = newPassword->toStdString();
     body["ResetPassword"] = resetPassword;
-    return api::fetchVoid(m_http, admin::jsonRequest("POST", QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Password"), body));
+    RequestOptions current = admin::jsonRequest("POST", QStringLiteral("/Users/Password"), body,
+                                                QueryParams().add(QStringLiteral("userId"), userId));
+    RequestOptions legacy = admin::jsonRequest("POST", QStringLiteral("/Users/") + api::segment(userId) + QStringLiteral("/Password"), body);
+    return postUser(m_http, std::move(current), std::move(legacy));
 }
 
 QCoro::Task<ServerUser> JellyfinAdminUsersApi::createUser(QString name, std::optional<QString> password)

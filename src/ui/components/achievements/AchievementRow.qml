@@ -3,11 +3,11 @@ import TarvoTV
 
 // The row every achievements tile is: a list tile with a leading part, a
 // title, a subtitle part and a trailing part (components that read the
-// row's `inverted`), and an optional action. On a TV the row takes the
-// focus, is drawn inverted while its focus is shown and settings tiles
-// invert on focus, and runs the action on the select key's key-down (every
-// select key event is swallowed when there is an action); it has no tap
-// handler there. Elsewhere a tap runs the action.
+// row's `inverted`), and an optional action. In every form the row takes
+// the focus, shows it while the keys are in use, and runs the action on the
+// select key's key-down (every select key event is swallowed when there is
+// an action); on a TV it is drawn inverted while its focus is shown and has
+// no tap handler. Elsewhere a tap runs the action too.
 FocusScope {
     id: row
 
@@ -25,30 +25,30 @@ FocusScope {
     property bool threeLine: false
     readonly property bool hasAction: typeof action === "function"
     readonly property bool tv: FocusEnvironment.isTV
-    readonly property bool focusShown: tv && activeFocus && InputModeTracker.keyboardMode
-    readonly property bool inverted: focusShown && !FocusTheme.appleStyleActive
+    readonly property bool focusShown: activeFocus && InputModeTracker.keyboardMode
+    readonly property bool inverted: tv && focusShown && !FocusTheme.appleStyleActive
 
     width: parent ? parent.width : implicitWidth
     implicitWidth: 360
     implicitHeight: Math.max(dense ? 48 : (threeLine ? 88 : 64), content.implicitHeight + (dense ? 8 : 16))
-    activeFocusOnTab: tv
+    activeFocusOnTab: true
     focus: false
 
     Accessible.role: hasAction ? Accessible.Button : Accessible.ListItem
     Accessible.name: row.title
-    Accessible.focusable: tv
+    Accessible.focusable: true
     Accessible.onPressAction: if (row.hasAction) row.action()
 
     onActiveFocusChanged: if (activeFocus) Qt.callLater(() => FocusScroll.ensureVisible(row, 0.9, 120))
 
     Keys.onPressed: event => {
-        if (!row.tv || !row.hasAction || !DpadKeys.isSelectKey(event.key))
+        if (!row.hasAction || !DpadKeys.isSelectKey(event.key))
             return
         if (!event.isAutoRepeat)
             row.action()
         event.accepted = true
     }
-    Keys.onReleased: event => { if (row.tv && row.hasAction && DpadKeys.isSelectKey(event.key)) event.accepted = true }
+    Keys.onReleased: event => { if (row.hasAction && DpadKeys.isSelectKey(event.key)) event.accepted = true }
 
     Rectangle {
         anchors.fill: parent

@@ -3,11 +3,20 @@ import TarvoTV
 import TarvoTV.Design
 
 // One grouped glass panel: its children in a column, a hairline between
-// every two neighbours (indented 16 px), rounded corners of 18.
+// every two neighbours (indented 16 px), rounded corners of 18. A panel
+// with `focusStop` (one whose rows take no keys) is a focus stop of its
+// own, named by `focusName`, so that the keys reach it and scroll to it.
 Item {
     id: group
 
     default property alias content: column.data
+    property bool focusStop: false
+    property string focusName
+
+    activeFocusOnTab: focusStop
+    Accessible.role: Accessible.Grouping
+    Accessible.name: focusName
+    Accessible.focusable: focusStop
 
     implicitWidth: 360
     implicitHeight: column.implicitHeight + 8
@@ -27,6 +36,12 @@ Item {
             for (let i = 0; i < children.length; ++i)
                 children[i].width = Qt.binding(() => column.width)
         }
+    }
+    FocusRing {
+        anchors.fill: parent
+        visible: group.focusStop
+        focused: group.activeFocus
+        radius: 18
     }
     Repeater {
         objectName: "adminGlassDividers"

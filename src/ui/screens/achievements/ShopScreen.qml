@@ -9,8 +9,8 @@ AchievementsPage {
     objectName: "achievementsShopScreen"
     title: L10n.tr.achievementsShop
     model: shop
-    // Off a TV the rows take taps, not keys: the keys stay on the bar.
-    initialItem: tv && offers.count > 0 ? offers.itemAt(0) : null
+    // The first offer takes the keys, in every form.
+    initialItem: offers.count > 0 ? offers.itemAt(0) : null
 
     function askBuy(row) {
         if (!shop.mayBuy(row))

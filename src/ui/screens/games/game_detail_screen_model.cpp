@@ -16,6 +16,8 @@
 
 #include <QQmlEngine>
 
+#include <utility>
+
 namespace tarvo {
 
 using namespace games;
@@ -45,6 +47,20 @@ void GameDetailScreenModel::begin(const QVariantMap &args)
     m_artworkGate.watch(m_services->gate, [this] { emit artworkActiveChanged(); });
     connect(m_artwork, &GameArtwork::activeChanged, this, &GameDetailScreenModel::artworkActiveChanged);
     m_artwork->followRoute(route());
+    if (RoutePage *page = route()) {
+        // Back on top after another page covered it (the player, most often):
+        // the save may have moved there, so it is read again.
+        m_routeShown = page->isActive();
+        connect(page, &RoutePage::activeChanged, this, [this, page] {
+            if (!page->isActive()) {
+                m_routeCovered = m_routeShown && !page->isClosed();
+                return;
+            }
+            m_routeShown = true;
+            if (std::exchange(m_routeCovered, false) && m_detail)
+                runDetached(loadSave(), lcGames, "checking a game's save on return");
+        });
+    }
     emit routeChanged();
     runDetached(load(), lcGames, "loading a game's page");
 }

@@ -122,6 +122,9 @@ private:
     std::optional<GameDetail> m_detail;
     SaveReadiness m_readiness = Checking;
     bool m_hardwareRendering = true;
+    // Whether the page was on top once, and is covered by another since.
+    bool m_routeShown = false;
+    bool m_routeCovered = false;
     QList<GameSummary> m_related;
     FlowGeneration m_lifetime;
     FlowGeneration m_saveChecks;

@@ -37,6 +37,10 @@ public:
     nlohmann::json &users() { return m_users; }
     nlohmann::json *user(const QString &id);
     nlohmann::json &libraries() { return m_libraries; }
+    // Lists every media library of the server (its collection folders but
+    // live TV and the playlists) as the libraries, in place of the two
+    // it starts with.
+    void listServerLibraries();
     nlohmann::json &apiKeys() { return m_apiKeys; }
     nlohmann::json &plugins() { return m_plugins; }
     nlohmann::json &repositories() { return m_repositories; }

@@ -121,8 +121,10 @@ FocusScope {
         // A pull past the top reloads.
         onVerticalOvershootChanged: if (verticalOvershoot < -80 && !dashboard.loading) dashboard.reload()
 
+        // The item in full with a margin of 16 around it: the last section
+        // scrolls the list to its very end.
         function reveal(item) {
-            const p = item.mapToItem(column, 0, 0)
+            const p = item.mapToItem(flick.contentItem, 0, 0)
             if (p.y < contentY)
                 contentY = Math.max(0, p.y - 16)
             else if (p.y + item.height > contentY + height)
@@ -474,6 +476,9 @@ FocusScope {
                 AdminGlassGroup {
                     objectName: "adminRecentActivity"
                     width: parent.width
+                    focusStop: true
+                    focusName: L10n.tr.adminRecentActivity
+                    onActiveFocusChanged: if (activeFocus) flick.reveal(this)
                     Text {
                         visible: dashboard.activity.length === 0
                         height: visible ? 64 : 0
@@ -530,6 +535,9 @@ FocusScope {
                 AdminGlassGroup {
                     objectName: "adminServerPaths"
                     width: parent.width
+                    focusStop: true
+                    focusName: L10n.tr.adminServerPaths
+                    onActiveFocusChanged: if (activeFocus) flick.reveal(this)
                     Repeater {
                         model: dashboard.paths
                         Item {

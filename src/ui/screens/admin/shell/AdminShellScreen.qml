@@ -200,15 +200,23 @@ FocusScope {
             anchors.fill: parent
             anchors.margins: model.wide ? 1 : 0
             focus: true
+            // Arrow keys move among the page's own controls; past its edge
+            // only Left (the drawer) and Up (the app bar) leave it.
+            FocusTraversal.scope: true
             Keys.onPressed: event => {
-                const toDrawer = frame.LayoutMirroring.enabled ? Qt.Key_Right : Qt.Key_Left
-                if (event.key === toDrawer) {
+                switch (model.contentKey(frame.Window.activeFocusItem, event.key, frame.LayoutMirroring.enabled)) {
+                case AdminShellModel.NotDirectional:
+                    return
+                case AdminShellModel.ToDrawer:
                     frame.focusDrawer()
-                    event.accepted = true
-                } else if (DpadKeys.isUpKey(event.key)) {
+                    break
+                case AdminShellModel.ToAppBar:
                     (model.showBack ? backButton : model.showMenu ? menuButton : exitButton).forceActiveFocus()
-                    event.accepted = true
+                    break
+                default:
+                    break
                 }
+                event.accepted = true
             }
         }
 

@@ -2,11 +2,14 @@
 
 #include "data/admin/admin_data_hub.h"
 #include "ui/screens/admin/shell/admin_drawer_model.h"
+#include "util/focus/dpad_keys.h"
+#include "util/focus/focus_traversal.h"
 
 #include <qml_singletons/qml_singletons.h>
 #include <server_core/media_server_client.h>
 
 #include <QQmlEngine>
+#include <QQuickItem>
 
 namespace tarvo {
 
@@ -73,5 +76,24 @@ void AdminShellModel::setCurrentPath(const QString &path)
 }
 
 QString AdminShellModel::unsupportedText() const { return QString::fromLatin1(kAdminNotSupported); }
+
+AdminShellModel::ContentKey AdminShellModel::contentKey(QQuickItem *from, int key, bool mirrored) const
+{
+    if (!DpadKeys::isDirectional(key))
+        return NotDirectional;
+    FocusTraversal::Direction direction = FocusTraversal::Up;
+    if (DpadKeys::isDownKey(key))
+        direction = FocusTraversal::Down;
+    else if (DpadKeys::isLeftKey(key))
+        direction = FocusTraversal::Left;
+    else if (DpadKeys::isRightKey(key))
+        direction = FocusTraversal::Right;
+    if (from && FocusTraversal::moveFocusFrom(from, direction))
+        return Moved;
+    const FocusTraversal::Direction towardDrawer = mirrored ? FocusTraversal::Right : FocusTraversal::Left;
+    if (direction == towardDrawer)
+        return ToDrawer;
+    return direction == FocusTraversal::Up ? ToAppBar : Held;
+}
 
 } // namespace tarvo

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class QQuickItem;
+
 #include <memory>
 
 namespace tarvo {
@@ -37,6 +39,10 @@ class AdminShellModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(tarvo::AdminDrawerModel *drawer READ drawer NOTIFY drawerChanged)
 
 public:
+    // What a directional key that no control of the page took leads to.
+    enum ContentKey { NotDirectional, Moved, ToDrawer, ToAppBar, Held };
+    Q_ENUM(ContentKey)
+
     static constexpr qreal kWideFrom = 900;
     static constexpr qreal kCompactBelow = 430;
 
@@ -62,6 +68,14 @@ public:
     bool supported() const { return m_supported; }
     QString unsupportedText() const;
     AdminDrawerModel *drawer() const { return m_drawer; }
+
+    // A key from `from`, inside the page's panel (a traversal scope): the
+    // focus moves to the page's nearest control that way when there is one
+    // (Moved). Past the page's edge the key toward the drawer (Left, Right
+    // when mirrored) leads to it and Up to the app bar; Right and Down stay
+    // (Held), so that no key runs off a field or a panel onto the frame's
+    // Close.
+    Q_INVOKABLE tarvo::AdminShellModel::ContentKey contentKey(QQuickItem *from, int key, bool mirrored) const;
 
 signals:
     void windowWidthChanged();

@@ -616,6 +616,7 @@ QCoro::Task<void> AdminUserEditScreenModel::runRename(QString name)
         notify(t.adminSaveFailed(describeError(failure, t)), true);
     } else {
         m_savedName = name;
+        m_data.user.name = name; // the header shows the saved profile
         notify(t.adminProfileSaved(), false);
     }
     setSaving(false);
