@@ -497,7 +497,7 @@ private slots:
             request.tracks << detailItem({{"Type", "Audio"}, {"MediaType", "Audio"}, {"Name", "t" + std::to_string(i)}},
                                          QStringLiteral("t%1").arg(i));
         request.startIndex = 2;
-        request.mode = DetailPlayMode::restart;
+        request.mode = DetailPlayMode::Restart;
         DetailStartInputs inputs;
         inputs.client = rig.client;
         inputs.preferences = rig.preferences;
@@ -529,7 +529,7 @@ private slots:
         }
         rig.server.putItems(items);
         DetailPlayRequest request;
-        request.mode = DetailPlayMode::resume;
+        request.mode = DetailPlayMode::Resume;
         request.children = firstPage;
         DetailStartInputs inputs;
         inputs.client = rig.client;

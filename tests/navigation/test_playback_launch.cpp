@@ -144,7 +144,8 @@ private slots:
         QVERIFY(!currentLaunch());
         f.gate.open(true); // the start's next guarded step gives up
         QTRY_VERIFY(out.done);
-        QCOMPARE(out.error, QStringLiteral("PlaybackStartupRecoveryAbortedException: startup fallback canceled by user"));
+        QVERIFY(!out.result);
+        QVERIFY(out.error.isEmpty()); // a cancelled start ends quietly
         QCOMPARE(f.router.currentPage(), f.detail);
         QCOMPARE(f.manager.stops, 0);
     }

@@ -44,7 +44,7 @@ private slots:
         DetailPlaybackStarter &starter = *shuffleRig.starter;
 
         DetailPlayRequest request;
-        request.mode = DetailPlayMode::shuffle;
+        request.mode = DetailPlayMode::Shuffle;
         QCoro::Task<void> start =
             starter.play(page, AggregatedItem(QStringLiteral("fold"), rig.server.serverId(),
                                               json{{"Type", "Folder"}, {"Id", "fold"}}),

@@ -105,7 +105,7 @@ private slots:
             QCOMPARE(router.path(), QStringLiteral("/player/video"));
             router.pop(); // the viewer leaves the player
         } else {
-            QCOMPARE(manager->bringupState().message, QStringLiteral("startupRecoveryAborted"));
+            QVERIFY(manager->bringupState().cancelled);
         }
         awaitTask(std::move(start));
         QCOMPARE(router.currentPage(), page);

@@ -312,7 +312,7 @@ private slots:
         bool threw = false;
         try {
             awaitTask(rig.manager->playItems({rig.item(kMovie)}, o));
-        } catch (const StartupRecoveryAborted &) {
+        } catch (const PlayStartCancelled &) {
             threw = true;
         }
         QCOMPARE(threw, aborted);
@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(rig.backend->opens.size(), opens);
         QCOMPARE(bringupPhaseName(rig.manager->bringupState().phase), finalPhase);
         if (aborted)
-            QCOMPARE(rig.manager->bringupState().message, QStringLiteral("startupRecoveryAborted"));
+            QVERIFY(rig.manager->bringupState().cancelled);
         if (opens == 2) {
             // The same item at the same position, direct play and direct stream off.
             const json retry = rig.infoRequests().last().json();

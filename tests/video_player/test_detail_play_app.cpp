@@ -429,7 +429,7 @@ private slots:
         QVERIFY(!prompt->isOpen());
         QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 30000);
         QVERIFY(!manager().state().isPlaying());
-        QCOMPARE(manager().bringupState().message, QStringLiteral("startupRecoveryAborted"));
+        QVERIFY(manager().bringupState().cancelled);
         QVERIFY(!bars->showing());
         m_server->detail().intros.erase(m_dolbyVision);
     }

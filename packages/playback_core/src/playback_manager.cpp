@@ -739,8 +739,12 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
                     m_resolution.reset();
                     m_playing.reset();
                     emit resolutionChanged();
-                    fail(QStringLiteral("startupRecoveryAborted"));
-                    throw StartupRecoveryAborted();
+                    m_state->setBuffering(false);
+                    PlaybackBringupState given = base;
+                    given.phase = PlaybackBringupPhase::failed;
+                    given.cancelled = true;
+                    publish(std::move(given));
+                    throw PlayStartCancelled();
                 }
                 diag(QStringLiteral("start failed (%1); retrying as a transcode").arg(message));
                 directPlay = false;

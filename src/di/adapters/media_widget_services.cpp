@@ -129,7 +129,7 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
                 if (!alive)
                     co_return;
                 DetailPlayRequest request;
-                request.mode = item.inProgress ? DetailPlayMode::resume : DetailPlayMode::play;
+                request.mode = item.inProgress ? DetailPlayMode::Resume : DetailPlayMode::Play;
                 RoutePage *page = m_router.currentPage();
                 const std::function<void(const QString &)> tell = [snackBars = QPointer<SnackBarQueue>(m_snackBars)](
                                                                       const QString &text) {

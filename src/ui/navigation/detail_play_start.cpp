@@ -90,6 +90,8 @@ QCoro::Task<void> runDetachedStart(QCoro::Task<void> start, QPointer<RoutePage> 
 {
     try {
         co_await std::move(start);
+    } catch (const PlayStartCancelled &) {
+        qCDebug(lcDetailPlayback) << "the start was cancelled";
     } catch (...) {
         const QString sentence = describeError(std::current_exception(), currentAppLocalizations());
         qCWarning(lcDetailPlayback) << "playback start failed:" << sentence;
@@ -142,7 +144,7 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
         co_return;
     }
     QString route = detail_start::playerRouteFor(item, request);
-    if (request.mode == DetailPlayMode::shuffle && !request.startIndex && !detail_start::shufflesInThePlayer(item)) {
+    if (request.mode == DetailPlayMode::Shuffle && !request.startIndex && !detail_start::shufflesInThePlayer(item)) {
         // The queue is made while the page stays; its kind picks the player.
         DetailStartInputs inputs;
         inputs.client = m_c.clientFor ? m_c.clientFor(item.serverId()) : nullptr;
@@ -154,7 +156,7 @@ QCoro::Task<void> DetailPlaybackStarter::play(RoutePage *page, AggregatedItem it
         QList<AggregatedItem> queue;
         try {
             queue = co_await detail_start::shuffleQueue(item, request, inputs);
-        } catch (const PlaybackStartupRecoveryAbortedException &) {
+        } catch (const PlayStartCancelled &) {
             co_return;
         }
         if (!context || !NavigationX::isMounted(context.data()))
@@ -258,8 +260,7 @@ QCoro::Task<bool> DetailPlaybackStarter::prepare(QPointer<RoutePage> page, Aggre
     const auto release = [guard] { guard->release(); };
     QObject::connect(manager.get(), &PlaybackManager::bringupStateChanged, guard->watcher.data(),
                      [manager = manager.get(), guard](const PlaybackBringupState &state) {
-                         if (state.phase == PlaybackBringupPhase::failed
-                             && state.message == QLatin1String("startupRecoveryAborted") && guard->handedOver) {
+                         if (state.phase == PlaybackBringupPhase::failed && state.cancelled && guard->handedOver) {
                              guard->closePlayerLater();
                              guard->release();
                              return;
@@ -289,11 +290,12 @@ QCoro::Task<bool> DetailPlaybackStarter::prepare(QPointer<RoutePage> page, Aggre
     try {
         PlayRequest plan = co_await PlayStartService::detailQueue(item, request, inputs);
         co_await playStart->play(std::move(plan), stillWanted);
-    } catch (const PlaybackStartupRecoveryAbortedException &) {
+    } catch (const PlayStartCancelled &) {
         release();
-        co_return false;
-    } catch (const StartupRecoveryAborted &) {
-        release();
+        // One no longer wanted ends its launch; one still wanted (nothing to
+        // play, the retry declined) did not start.
+        if (session && !session->isWanted())
+            throw;
         co_return false;
     } catch (...) {
         release();

@@ -36,7 +36,7 @@ bool PlaybackLaunchSession::isCurrent() const
 void ensureLaunchStillWanted(const PlaybackLaunchSessionPtr &session)
 {
     if (session && !session->isWanted())
-        throw PlaybackStartupRecoveryAbortedException();
+        throw PlayStartCancelled();
 }
 
 // The state of one video-player launch; the coroutine below hands every step
@@ -214,17 +214,16 @@ QCoro::Task<bool> launchVideo(std::shared_ptr<PlaybackLaunchRun> run, PlaybackSt
         }
         const bool ran = co_await awaitPlayerClosed(run);
         co_return ran;
-    } catch (const PlaybackLaunchCanceledException &) {
+    } catch (const PlayStartCancelled &) {
+        // The start is over. Played when the viewer closed the player once it
+        // was going; a launch still wanted (nothing to play, the retry
+        // declined) closes its player; one no longer wanted only ends.
         const bool played = run->closedWhilePlaying();
-        run->canceled();
-        co_return played;
-    } catch (const PlaybackStartupRecoveryAbortedException &) {
-        if (!run->closedWhilePlaying()) {
+        if (!played && run->stillWanted())
             run->crashed();
-            throw;
-        }
-        run->finish();
-        co_return true;
+        else
+            run->canceled();
+        co_return played;
     } catch (...) {
         run->crashed();
         throw;

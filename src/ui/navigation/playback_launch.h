@@ -1,6 +1,6 @@
 #pragma once
 
-#include "playback/services/play_start_errors.h"
+#include "playback_core/play_start_cancelled.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -45,12 +45,12 @@ public:
     bool isCurrent() const;
     bool isWanted() const { return isCurrent() && m_active && !m_finished; }
 
-    // Runs f when this session is still wanted; otherwise throws PlaybackLaunchCanceledException.
+    // Runs f when this session is still wanted; otherwise throws PlayStartCancelled.
     template <class F>
     decltype(auto) runIfActive(F &&f)
     {
         if (!isWanted())
-            throw PlaybackLaunchCanceledException();
+            throw PlayStartCancelled();
         return std::forward<F>(f)();
     }
 
@@ -87,7 +87,7 @@ decltype(auto) runPlaybackStart(F &&start, const PlaybackLaunchSessionPtr &sessi
     return session->runIfActive(std::forward<F>(start));
 }
 
-// Throws PlaybackStartupRecoveryAbortedException when the session is no longer wanted.
+// Throws PlayStartCancelled when the session is no longer wanted.
 void ensureLaunchStillWanted(const PlaybackLaunchSessionPtr &session);
 
 // The start: receives the session (none for routes other than the video

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "playback_core/play_choices.h"
+#include "playback_core/play_start_cancelled.h"
 #include "playback_core/playback_collaborators.h"
 #include "playback_core/playback_arbiter.h"
 #include "playback_core/playback_reports.h"
@@ -54,6 +55,9 @@ struct PlaybackBringupState {
     QString playMethod;
     // The failure text or code.
     QString message;
+    // A failed start the viewer gave up on (the transcode retry declined):
+    // nothing to tell.
+    bool cancelled = false;
     bool operator==(const PlaybackBringupState &) const = default;
 };
 
@@ -82,11 +86,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Raised out of playItems when the startup-failure hook chose to abort.
-class StartupRecoveryAborted : public std::exception {
-public:
-    const char *what() const noexcept override { return "startupRecoveryAborted"; }
-};
 
 // Raised out of seekTo when the engine gave the seek up (refused it, the
 // item ended or stopped) or did not reach the target in time.
@@ -201,8 +200,8 @@ public:
     std::optional<LiveRecoveryStatus> liveRecoveryStatus() const { return m_liveStatus; }
 
     // Starts the entry at the start index; completes when that start ended
-    // ready or failed (or was refused). Raises StartupRecoveryAborted when the
-    // startup-failure hook aborted.
+    // ready or failed (or was refused). Raises PlayStartCancelled when the
+    // startup-failure hook gave the start up.
     QCoro::Task<void> playItems(QList<QueueEntry> items, PlayOptions options = {});
     QCoro::Task<void> playFromQueue(int index);
     // Starts the queue's current entry after an external start was deferred.

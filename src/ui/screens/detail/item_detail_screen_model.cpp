@@ -264,7 +264,7 @@ void ItemDetailScreenModel::startAutoPlay()
     }
     DetailPlayRequest request;
     const bool resume = item.type().value_or(QString()) != u"Photo" && watchStateOf(item).canResume;
-    request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::play;
+    request.mode = resume ? DetailPlayMode::Resume : DetailPlayMode::Play;
     startPlayback(item, std::move(request));
 }
 
@@ -390,22 +390,17 @@ void ItemDetailScreenModel::playFromChapter(qint64 startMs)
     startPlayback(request);
 }
 
-void ItemDetailScreenModel::play(const QString &mode)
+void ItemDetailScreenModel::play(DetailPlayMode mode)
 {
-    const std::optional<DetailPlayMode> parsed = detailPlayModeFromName(mode);
-    if (!parsed) {
-        qCWarning(lcDetailPlayback) << "unknown play mode" << mode;
-        return;
-    }
     DetailPlayRequest request;
-    request.mode = *parsed;
+    request.mode = mode;
     startPlayback(request);
 }
 
 void ItemDetailScreenModel::playEntry(AggregatedItem item, bool resume)
 {
     DetailPlayRequest request;
-    request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::restart;
+    request.mode = resume ? DetailPlayMode::Resume : DetailPlayMode::Restart;
     startPlayback(std::move(item), std::move(request));
 }
 
@@ -417,7 +412,7 @@ void ItemDetailScreenModel::playTrack(int index)
     if (index < 0 || index >= tracks.size())
         return;
     DetailPlayRequest request;
-    request.mode = DetailPlayMode::restart;
+    request.mode = DetailPlayMode::Restart;
     request.startIndex = index;
     // An audiobook's part goes on where the listener left it.
     request.resumeStartTrack = m_viewModel->item()->isAudiobook() || isAudiobookCollection(*m_viewModel->item());
@@ -432,7 +427,7 @@ void ItemDetailScreenModel::playCollectionEntry(int index)
     if (index < 0 || index >= entries.size())
         return;
     DetailPlayRequest request;
-    request.mode = DetailPlayMode::restart;
+    request.mode = DetailPlayMode::Restart;
     request.startIndex = index;
     request.tracks = entries;
     startPlayback(*m_viewModel->item(), std::move(request));
@@ -443,7 +438,7 @@ void ItemDetailScreenModel::playTrackList(bool shuffled)
     if (!m_viewModel || !m_viewModel->item() || m_viewModel->tracks().isEmpty())
         return;
     DetailPlayRequest request;
-    request.mode = DetailPlayMode::restart;
+    request.mode = DetailPlayMode::Restart;
     request.startIndex = 0;
     request.tracks = m_viewModel->tracks();
     if (shuffled)
@@ -580,7 +575,7 @@ QCoro::Task<void> ItemDetailScreenModel::runCollectionRemoval(AggregatedItem chi
 void ItemDetailScreenModel::playTranscoded(bool resume, int maxBitrateMbps)
 {
     DetailPlayRequest request;
-    request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::restart;
+    request.mode = resume ? DetailPlayMode::Resume : DetailPlayMode::Restart;
     request.forceTranscode = true;
     request.maxBitrateMbps = maxBitrateMbps;
     startPlayback(request);
@@ -592,7 +587,7 @@ void ItemDetailScreenModel::playAlone(AggregatedItem item)
     if (m_playInFlight || !m_services || !m_services->playback)
         return;
     DetailPlayRequest request;
-    request.mode = DetailPlayMode::restart;
+    request.mode = DetailPlayMode::Restart;
     request.alone = true;
     m_playInFlight = true;
     runPlayback(std::move(item), std::move(request));
@@ -646,12 +641,12 @@ void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
         return;
     const ItemDetailViewModel &vm = *m_viewModel;
     AggregatedItem item = *vm.item();
-    if (request.mode == DetailPlayMode::play && !request.startMs) {
+    if (request.mode == DetailPlayMode::Play && !request.startMs) {
         // The primary press: a season plays one of its episodes, an item in
         // progress resumes.
         const detail_start::PrimaryPress press = detail_start::primaryPress(item, vm.episodes(), vm.collectionItems());
         item = press.item;
-        request.mode = press.resume ? DetailPlayMode::resume : DetailPlayMode::play;
+        request.mode = press.resume ? DetailPlayMode::Resume : DetailPlayMode::Play;
     }
     startPlayback(std::move(item), std::move(request));
 }

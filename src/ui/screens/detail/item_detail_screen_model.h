@@ -279,9 +279,9 @@ public:
     bool allowsPop() const;
     // Plays the page's item from a chapter.
     Q_INVOKABLE void playFromChapter(qint64 startMs);
-    // A press of a play button: "play" (the primary press), "resume",
-    // "restart" or "shuffle". Ignored while a start of this page runs.
-    Q_INVOKABLE void play(const QString &mode);
+    // A press of a play button (the primary press, resume, restart or
+    // shuffle). Ignored while a start of this page runs.
+    Q_INVOKABLE void play(tarvo::DetailPlayModes::Mode mode);
     // Plays another item the page offers (its up-next card), resuming at its
     // saved position or from the beginning, queued as a press on that item.
     void playEntry(AggregatedItem item, bool resume);
