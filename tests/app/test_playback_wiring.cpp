@@ -24,6 +24,7 @@
 #include "util/focus/global_key_filter.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/profile/playback_profile_diagnostics.h"
+#include "playback/services/play_start_service.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "server_core/http_client_exception.h"
@@ -31,7 +32,6 @@
 #include "server_jellyfin/jellyfin_media_server_client.h"
 #include "typed_preference_store/preference_store.h"
 #include "ui/components/chrome/chrome_services.h"
-#include "ui/navigation/playback_launch.h"
 #include "util/services/service_registry.h"
 
 #include <async_support/clock.h>
@@ -137,7 +137,7 @@ private slots:
         wire(registry, dir);
         QVERIFY(registry.isCreated<PlaybackManager>());
         QVERIFY(registry.isRegistered<DirectPlayFailureResolver>());
-        QVERIFY(registry.isRegistered<PlaybackLaunchTarget>());
+        QVERIFY(registry.isRegistered<PlayStartService>());
 
         FakeMediaServer server;
         QVERIFY(server.start());

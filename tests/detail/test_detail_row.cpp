@@ -296,6 +296,7 @@ private slots:
         ItemDetailServices services(nullptr);
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
         services.playback = playback;
+        services.launcher = playback;
         services.messages = messages;
         RoutePage::Data data;
         data.args = {{QStringLiteral("itemId"), filmId}};
@@ -485,6 +486,7 @@ private slots:
         ItemDetailServices services(nullptr);
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
         services.playback = playback;
+        services.launcher = playback;
         RoutePage::Data data;
         data.args = {{QStringLiteral("itemId"), filmId}};
         RoutePage route(data);
@@ -523,6 +525,7 @@ private slots:
         ItemDetailServices services(nullptr);
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
         services.playback = playback;
+        services.launcher = playback;
         RoutePage::Data data;
         data.args = {{QStringLiteral("itemId"), filmId}};
         RoutePage route(data);

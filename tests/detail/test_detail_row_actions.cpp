@@ -102,6 +102,7 @@ struct RowRig {
         services.makeViewModel = [this](const ItemDetailRoute &r) { return rig.page(r.itemId); };
         services.messages = messages;
         services.playback = playback;
+        services.launcher = playback;
         services.downloads = downloads;
         services.remotePlayback = remote;
         services.castPicker = &picker;

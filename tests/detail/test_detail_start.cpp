@@ -8,9 +8,8 @@
 
 #include "l10n/app_localizations.h"
 #include "playback/profile/hdr_support.h"
-#include "ui/navigation/playback_launch.h"
 #include "ui/screens/detail/detail_action_row.h"
-#include "ui/navigation/detail_play_start.h"
+#include "playback/services/detail_play_launcher.h"
 
 #include "case_label.h"
 #include "compare_eq.h"

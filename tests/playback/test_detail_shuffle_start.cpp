@@ -41,7 +41,7 @@ private slots:
         QStringList locations;
         QObject::connect(&router, &AppRouter::changed, &router,
                          [&router, &locations] { locations << router.location().section(u'?', 0, 0); });
-        DetailPlaybackStarter &starter = *shuffleRig.starter;
+        DetailPlayLauncher &starter = *shuffleRig.starter;
 
         DetailPlayRequest request;
         request.mode = DetailPlayMode::Shuffle;

@@ -391,8 +391,6 @@ private slots:
         QCOMPARE(manager().currentItem()->id(), m_dolbyVision);
         QCOMPARE(manager().bringupState().playMethod, QStringLiteral("transcode"));
         QCOMPARE(router().path(), QStringLiteral("/player/video"));
-        // The hook left with the start: none is installed now.
-        QVERIFY(!manager().hooks().startupFailure);
         leavePlayer(m_dolbyVision);
     }
 

@@ -346,6 +346,7 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
     m_chapters.clear();
     m_externalDeferred = false;
     m_startupHookArmed = true;
+    m_startupFailure = options.startupFailure;
     setLiveStatus(std::nullopt);
     m_liveAttempts = 0;
     if (m_state->speed() != 1.0) {
@@ -721,13 +722,14 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
                 recoveryAllowed = false;
                 PlaybackStartupRecoveryDecision decision = PlaybackStartupRecoveryDecision::retryWithTranscode;
                 // The hook is asked until the list's start item is up.
-                if (m_startupHookArmed && m_hooks.startupFailure) {
+                if (m_startupHookArmed && m_startupFailure) {
                     try {
                         PlaybackStartupFailureContext context;
                         context.item = entry;
                         context.result = result;
                         context.message = message;
-                        QCoro::Task<PlaybackStartupRecoveryDecision> asked = m_hooks.startupFailure(std::move(context));
+                        const auto decide = m_startupFailure;
+                        QCoro::Task<PlaybackStartupRecoveryDecision> asked = decide(std::move(context));
                         decision = co_await std::move(asked);
                     } catch (const std::exception &error) {
                         qCWarning(lcPlayback) << "startup failure hook failed:" << error.what();
@@ -743,6 +745,7 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
                     PlaybackBringupState given = base;
                     given.phase = PlaybackBringupPhase::failed;
                     given.cancelled = true;
+                    m_startupFailure = {};
                     publish(std::move(given));
                     throw PlayStartCancelled();
                 }
@@ -771,8 +774,10 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         publish(base);
     }
     m_itemUp = true;
-    if (!preroll)
+    if (!preroll) {
         m_startupHookArmed = false;
+        m_startupFailure = {};
+    }
     m_externalDeferred = false;
     m_state->setBuffering(false);
     if (!entry.isLive() && m_backend->durationMs() > 0)

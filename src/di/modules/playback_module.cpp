@@ -15,7 +15,6 @@
 #include "playback/profile/playback_profile_diagnostics.h"
 #include "playback/services/auto_bitrate_service.h"
 #include "di/adapters/direct_play_failures.h"
-#include "di/adapters/manager_launch_target.h"
 #include "di/adapters/last_playback_session_store.h"
 #include "di/adapters/playback_hooks.h"
 #include "di/adapters/playback_lifecycle_handler.h"
@@ -221,7 +220,6 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerSingleton<DirectPlayFailureResolver>(
         std::make_shared<DirectPlayFailureResolver>(&resolveDirectPlayFailureDetails));
     r.registerSingleton<DeviceProfileSource>(std::make_shared<ManagerDeviceProfileSource>(manager));
-    r.registerSingleton<PlaybackLaunchTarget>(std::make_shared<ManagerLaunchTarget>(manager));
     r.registerSingleton(std::make_shared<PlayStartService>(manager));
 
     r.registerLazySingleton<OfflineStreamResolver>(

@@ -878,12 +878,15 @@ PlayStartHandover PlayStartService::handoverOf(const PlayRequest &request)
     return out;
 }
 
-QCoro::Task<void> PlayStartService::play(PlayRequest request, std::function<bool()> stillWanted)
+QCoro::Task<void> PlayStartService::play(
+    PlayRequest request, std::function<bool()> stillWanted,
+    std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> startupFailure)
 {
     if (stillWanted && !stillWanted())
         throw PlayStartCancelled();
     const std::shared_ptr<PlaybackManager> manager = m_manager;
     PlayStartHandover handover = handoverOf(request);
+    handover.options.startupFailure = std::move(startupFailure);
     co_await manager->playItems(std::move(handover.entries), std::move(handover.options));
 }
 

@@ -118,7 +118,11 @@ public:
     // Hands the request to the manager and completes when that start ended
     // (ready, failed or refused). Throws PlayStartCancelled when stillWanted
     // says no before the hand-over, and when the manager gives the start up.
-    QCoro::Task<void> play(PlayRequest request, std::function<bool()> stillWanted = {});
+    // `startupFailure` answers for this start when its stream does not
+    // become ready (PlayOptions::startupFailure).
+    QCoro::Task<void> play(PlayRequest request, std::function<bool()> stillWanted = {},
+                           std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)>
+                               startupFailure = {});
 
     // The queue of a press on a detail page (detail_start::buildPlan).
     static QCoro::Task<PlayRequest> detailQueue(AggregatedItem item, DetailPlayRequest request,

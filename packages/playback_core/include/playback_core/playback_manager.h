@@ -121,6 +121,10 @@ struct EntryChoices {
 // (startQueuedPlayback); nothing plays here.
 struct PlayOptions : PlayChoices {
     bool autoPlay = true;
+    // This start's answer when its stream did not become ready and a
+    // transcode may still be tried, asked until the queue's start item is up
+    // (after any pre-rolls); none: it is retried as a transcode.
+    std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> startupFailure;
     // The choices of a later entry of the queue (none: the start entry's
     // choices are the ones above).
     std::optional<EntryChoices> laterEntryChoices;
@@ -153,7 +157,6 @@ public:
         std::function<QCoro::Task<bool>(QList<QueueEntry>)> queueInterceptor;
         // Bits per second measured towards the active server.
         std::function<std::optional<qint64>()> measuredBandwidth;
-        std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> startupFailure;
         // A stream was resolved and its tracks chosen; it opens next.
         std::function<void(const PlaybackDecisionContext &)> decisionDiagnostics;
         // SyncPlay: true takes the action over.
@@ -400,6 +403,8 @@ private:
     bool m_itemUp = false;
     bool m_sessionActive = false;
     bool m_startupHookArmed = false;
+    // The answer of the list's start to a failed start (PlayOptions).
+    std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> m_startupFailure;
     bool m_viewerPaused = false;
     class ReadyWaiter *m_waiter = nullptr;
 

@@ -16,7 +16,6 @@
 #include "ui/navigation/navigation_x.h"
 #include "ui/navigation/route_args.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/navigation/detail_play_start.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "playback/services/theme_music_service.h"
@@ -52,7 +51,7 @@ ItemDetailServices *ItemDetailServices::create(QQmlEngine *engine, QJSEngine *)
 
 ItemDetailServices::Play ItemDetailServices::startEntry() const
 {
-    const std::shared_ptr<DetailPlayback> started = playback;
+    const std::shared_ptr<DetailPlayLaunch> started = launcher;
     if (!started)
         return {};
     return [started](RoutePage *page, AggregatedItem item, DetailPlayRequest request) {
@@ -584,7 +583,7 @@ void ItemDetailScreenModel::playTranscoded(bool resume, int maxBitrateMbps)
 void ItemDetailScreenModel::playAlone(AggregatedItem item)
 {
     // Nothing of the page (its version, its tracks, its lists) shapes this start.
-    if (m_playInFlight || !m_services || !m_services->playback)
+    if (m_playInFlight || !m_services || !m_services->launcher)
         return;
     DetailPlayRequest request;
     request.mode = DetailPlayMode::Restart;
@@ -653,7 +652,7 @@ void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
 
 void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest request)
 {
-    if (m_playInFlight || !m_viewModel || !m_services || !m_services->playback)
+    if (m_playInFlight || !m_viewModel || !m_services || !m_services->launcher)
         return;
     const ItemDetailViewModel &vm = *m_viewModel;
     if (!m_mediaSourceId.isEmpty())
@@ -679,8 +678,10 @@ QCoro::Task<void> ItemDetailScreenModel::runPlayback(AggregatedItem item, Detail
     std::function<void(const QString &)> tell;
     if (const std::shared_ptr<DetailMessages> messages = m_services->messages)
         tell = [messages](const QString &text) { messages->showMessage(text); };
-    co_await runDetachedStart(m_services->playback->play(m_route, std::move(item), std::move(request)), m_route.data(),
-                              std::move(tell));
+    const QPointer<RoutePage> page = m_route;
+    std::function<bool()> pageShown = [page] { return !page || NavigationX::isMounted(page.data()); };
+    co_await runDetachedStart(m_services->launcher->play(m_route, std::move(item), std::move(request)),
+                              std::move(pageShown), std::move(tell));
     if (!alive)
         co_return;
     m_playInFlight = false;
