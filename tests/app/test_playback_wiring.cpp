@@ -130,6 +130,58 @@ private slots:
         QCOMPARE(marks(active), QStringList());
     }
 
+    // An item of another signed-in server than the active one is resolved
+    // and reported through that server's own pair, made once for it; the
+    // active server's pair stays the registered one and plays its items.
+    void itemsPlayThroughTheirServersPair()
+    {
+        QTemporaryDir dir;
+        ServiceRegistry registry;
+        wire(registry, dir);
+        FakeMediaServer active;
+        FakeMediaServer other;
+        QVERIFY(active.start());
+        QVERIFY(other.start());
+        const std::shared_ptr<FakePlayerBackend> backend = attach(registry, active);
+        const QString otherId = QStringLiteral("other-server");
+        auto client =
+            registry.get<MediaServerClientFactory>()->getClient(other.baseUrl(), otherId, ServerType::jellyfin);
+        client->setAccessToken(other.issueToken(other.demoUserId()));
+        client->setUserId(other.demoUserId());
+        const std::shared_ptr<PlaybackManager> manager = registry.get<PlaybackManager>();
+        const std::shared_ptr<MediaStreamResolver> activeResolver = registry.get<MediaStreamResolver>();
+        const auto resolved = [](FakeMediaServer &server) {
+            int count = 0;
+            for (const FakeRequest &r : server.http().requests())
+                count += r.path.endsWith(QLatin1String("/PlaybackInfo")) ? 1 : 0;
+            return count;
+        };
+        const auto entryOf = [](FakeMediaServer &server, const QString &serverId) {
+            const QString film = server.itemIds(QStringLiteral("Movie")).value(0);
+            return QueueEntry::item(film, serverId, std::make_shared<const nlohmann::json>(server.storedItem(film)));
+        };
+
+        awaitTask(manager->playItems({entryOf(other, otherId)}));
+        QCOMPARE(manager->bringupState().phase, PlaybackBringupPhase::ready);
+        QCOMPARE(resolved(other), 1);
+        QCOMPARE(resolved(active), 0);
+        MediaStreamResolver *otherResolver = manager->streamResolver();
+        QVERIFY(otherResolver != activeResolver.get());
+        QCOMPARE(registry.get<MediaStreamResolver>(), activeResolver);
+        awaitTask(manager->stop());
+
+        awaitTask(manager->playItems({entryOf(active, active.serverId())}));
+        QCOMPARE(resolved(active), 1);
+        QCOMPARE(manager->streamResolver(), activeResolver.get());
+        awaitTask(manager->stop());
+        // The other server's pair is the one made for it the first time.
+        awaitTask(manager->playItems({entryOf(other, otherId)}));
+        QCOMPARE(resolved(other), 2);
+        QCOMPARE(manager->streamResolver(), otherResolver);
+        awaitTask(manager->stop());
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+
     void remoteAndChromeReachTheManager()
     {
         QTemporaryDir dir;

@@ -74,9 +74,11 @@ public:
 };
 
 
-PlaybackManager::PlaybackManager(std::shared_ptr<Clock> clock, QObject *parent)
+PlaybackManager::PlaybackManager(std::shared_ptr<Clock> clock, std::shared_ptr<StreamPairDirectory> streams,
+                                 QObject *parent)
     : QObject(parent)
     , m_clock(clock ? std::move(clock) : Clock::system())
+    , m_streams(std::move(streams))
     , m_queue(std::make_unique<QueueService>())
     , m_state(std::make_unique<PlayerState>())
 {
@@ -457,12 +459,16 @@ QCoro::Task<void> PlaybackManager::startQueuedPlayback(qint64 startPositionMs)
 
 QCoro::Task<void> PlaybackManager::configureResolverForItem(QueueEntry item)
 {
-    if (!m_hooks.resolverConfigurator)
+    // A downloaded copy by its id, or an item naming no server, plays through
+    // the pair set last.
+    if (!m_streams || item.kind() == QueueEntry::Kind::offlineId || item.serverId().isEmpty())
         co_return;
     try {
-        co_await m_hooks.resolverConfigurator(std::move(item));
+        const std::optional<ServerStreamPair> pair = m_streams->pairFor(item.serverId());
+        if (pair && pair->resolver && pair->reporter && pair->resolver != m_resolver)
+            setStreamResolver(pair->resolver, pair->reporter);
     } catch (const std::exception &error) {
-        qCWarning(lcPlayback) << "resolver configurator failed:" << error.what();
+        qCWarning(lcPlayback) << "the stream pair of the item's server failed:" << error.what();
     }
 }
 

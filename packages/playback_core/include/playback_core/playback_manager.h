@@ -163,15 +163,16 @@ public:
         std::function<QCoro::Task<bool>(TransportAction, std::optional<qint64>, TransportOrigin)> transportInterceptor;
         // Entries to append when an episode queue runs out.
         std::function<QCoro::Task<QList<QueueEntry>>(QueueEntry, QList<QueueEntry>)> nextSeasonItems;
-        // Makes the resolver follow the item's server.
-        std::function<QCoro::Task<void>(QueueEntry)> resolverConfigurator;
         // The sentence shown for a failed start.
         std::function<QString(std::exception_ptr)> describeError;
         // The stored metadata of a downloaded item.
         std::function<std::optional<nlohmann::json>(const QString &itemId)> offlineMetadata;
     };
 
-    explicit PlaybackManager(std::shared_ptr<Clock> clock, QObject *parent = nullptr);
+    // `streams`: each server's resolver and reporter, taken for an item of
+    // that server when it starts (none: the pair set last plays everything).
+    explicit PlaybackManager(std::shared_ptr<Clock> clock, std::shared_ptr<StreamPairDirectory> streams = {},
+                             QObject *parent = nullptr);
     ~PlaybackManager() override;
 
     Hooks &hooks() { return m_hooks; }
@@ -379,6 +380,7 @@ private:
     std::unique_ptr<QueueService> m_queue;
     std::unique_ptr<PlayerState> m_state;
     std::shared_ptr<PlayerBackend> m_backend;
+    std::shared_ptr<StreamPairDirectory> m_streams;
     std::shared_ptr<MediaStreamResolver> m_resolver;
     std::shared_ptr<PlayerService> m_reporter;
     std::shared_ptr<PlaybackArbiter> m_arbiter;
