@@ -40,6 +40,7 @@
 #include "playback/services/theme_music_service.h"
 #include "playback/services/detail_play_launcher.h"
 #include "playback/services/play_start_service.h"
+#include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
@@ -128,10 +129,12 @@ public:
             return std::nullopt;
         const std::optional<QueueEntry> current = m_manager->currentItem();
         const std::optional<StreamResolutionResult> &resolution = m_manager->currentResolution();
-        if (!current || current->id() != itemId || !resolution || !resolution->mediaStreams.is_array()
-            || resolution->mediaStreams.empty())
+        if (!current || current->id() != itemId || !resolution)
             return std::nullopt;
-        return itemrecords::mediaStreams(&resolution->mediaStreams);
+        MediaStreamList streams = playing::resolvedStreams(*resolution);
+        if (streams.empty())
+            return std::nullopt;
+        return streams;
     }
     void markStreamsOutdated(const QString &itemId) override { m_manager->markStreamsOutdated(itemId); }
     void playNext(const AggregatedItem &item) override { m_manager->queue().insertNext(queueEntryOf(item)); }
