@@ -38,16 +38,17 @@
 #include "data/tracks/track_highlight.h"
 #include "data/models/direct_play.h"
 #include "playback/services/theme_music_service.h"
+#include "playback/services/detail_play_launcher.h"
 #include "playback/services/play_start_service.h"
+#include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "ui/navigation/app_router.h"
-#include "ui/navigation/playback_launch.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/dialogs/add_to_list_dialog.h"
-#include "ui/navigation/detail_play_start.h"
+#include "ui/navigation/router_player_pages.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "util/services/service_registry.h"
@@ -61,15 +62,6 @@ Q_LOGGING_CATEGORY(lcDetailWiring, "tarvotv.detail.wiring")
 namespace tarvo {
 
 namespace {
-
-// Without a dialog to ask in, the start is retried as a transcode.
-QCoro::Task<bool> askTranscodeRetry(QPointer<StartupFallbackPrompt> prompt)
-{
-    if (!prompt || !prompt->hasDialog())
-        co_return true;
-    const bool retry = co_await prompt->ask();
-    co_return retry;
-}
 
 // The window's snack bars.
 class SnackBarDetailMessages : public DetailMessages {
@@ -126,29 +118,23 @@ private:
     SessionService<HomeViewModel> m_home;
 };
 
-// The playback manager and the pages' starter.
+// The playback manager's streams and queue.
 class ManagerDetailPlayback : public DetailPlayback {
 public:
-    ManagerDetailPlayback(std::shared_ptr<PlaybackManager> manager, std::shared_ptr<DetailPlaybackStarter> starter)
-        : m_manager(std::move(manager)), m_starter(std::move(starter))
-    {
-    }
+    explicit ManagerDetailPlayback(std::shared_ptr<PlaybackManager> manager) : m_manager(std::move(manager)) {}
 
-    QCoro::Task<void> play(RoutePage *page, AggregatedItem item, DetailPlayRequest request) override
-    {
-        const std::shared_ptr<DetailPlaybackStarter> running = m_starter;
-        co_await running->play(page, std::move(item), std::move(request));
-    }
     std::optional<MediaStreamList> playingStreams(const QString &itemId) override
     {
         if (itemId.isEmpty() || m_manager->streamsOutdatedFor(itemId))
             return std::nullopt;
         const std::optional<QueueEntry> current = m_manager->currentItem();
         const std::optional<StreamResolutionResult> &resolution = m_manager->currentResolution();
-        if (!current || current->id() != itemId || !resolution || !resolution->mediaStreams.is_array()
-            || resolution->mediaStreams.empty())
+        if (!current || current->id() != itemId || !resolution)
             return std::nullopt;
-        return itemrecords::mediaStreams(&resolution->mediaStreams);
+        MediaStreamList streams = playing::resolvedStreams(*resolution);
+        if (streams.empty())
+            return std::nullopt;
+        return streams;
     }
     void markStreamsOutdated(const QString &itemId) override { m_manager->markStreamsOutdated(itemId); }
     void playNext(const AggregatedItem &item) override { m_manager->queue().insertNext(queueEntryOf(item)); }
@@ -156,7 +142,6 @@ public:
 
 private:
     std::shared_ptr<PlaybackManager> m_manager;
-    std::shared_ptr<DetailPlaybackStarter> m_starter;
 };
 
 // The tracks the manager would pick, and the direct-play verdict of the
@@ -245,15 +230,11 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     RegistryDetailSession::Parts session;
     session.music = registry.perSession<ThemeMusicService>(screen);
     QPointer<AppRouter> appRouter(&router);
-    std::function<void(const QString &)> showMessage;
     if (snackBars) {
-        const auto messages = std::make_shared<SnackBarDetailMessages>(snackBars);
-        services->messages = messages;
-        showMessage = [messages](const QString &text) { messages->showMessage(text); };
+        services->messages = std::make_shared<SnackBarDetailMessages>(snackBars);
         services->snackBars = snackBars;
     }
     services->startupPrompt = new StartupFallbackPrompt(services.get());
-    const QPointer<StartupFallbackPrompt> fallbackPrompt = services->startupPrompt;
     const std::shared_ptr<PlaybackManager> manager = registry.required<PlaybackManager>(screen);
     const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
     const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
@@ -267,19 +248,18 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         return activeClient.current();
     };
     session.clientFor = clientFor;
-    // One starter for every page: it keeps track of the start-up hook it installed.
-    DetailPlaybackStarter::Collaborators start;
+    // One launcher for every page: it keeps the current launch and the
+    // start-up hook it installed.
+    DetailPlayLauncher::Collaborators start;
     start.manager = manager;
     start.playStart = registry.required<PlayStartService>(screen);
-    start.launchTarget = registry.required<PlaybackLaunchTarget>(screen);
-    start.router = appRouter;
+    start.pages = std::make_shared<RouterPlayerPages>(router, snackBars);
     start.preferences = preferences;
     start.clientFor = clientFor;
-    start.showMessage = showMessage;
-    start.askDolbyVisionRetry = [fallbackPrompt]() { return askTranscodeRetry(fallbackPrompt); };
+    start.retryQuestion = std::make_shared<PromptTranscodeRetry>(services->startupPrompt);
     start.clock = Clock::system();
-    services->playback =
-        std::make_shared<ManagerDetailPlayback>(manager, std::make_shared<DetailPlaybackStarter>(std::move(start)));
+    services->launcher = std::make_shared<DetailPlayLauncher>(std::move(start));
+    services->playback = std::make_shared<ManagerDetailPlayback>(manager);
     ManagerDetailPlayForecast::Parts forecast;
     forecast.manager = manager;
     forecast.preferences = preferences;

@@ -56,7 +56,6 @@ list(APPEND TARVO_APP_SOURCES
   di/adapters/chrome_playback_adapter.h di/adapters/chrome_playback_adapter.cpp
   di/adapters/chrome_saved_media_adapter.h di/adapters/chrome_saved_media_adapter.cpp
   di/adapters/chrome_messages_adapter.h di/adapters/chrome_messages_adapter.cpp
-  di/adapters/manager_launch_target.h
   di/adapters/server_credentials.h di/adapters/server_credentials.cpp
 )
 # The media widgets' services; built apart from the layer's unity batches.

@@ -24,7 +24,10 @@ list(APPEND TARVO_APP_SOURCES
   playback/services/offline_playback_tracker.h playback/services/offline_playback_tracker.cpp
   playback/services/offline_stream_resolver.h playback/services/offline_stream_resolver.cpp
   playback/services/media_browse_service.h
-  playback/services/detail_play_request.h playback/services/play_start_errors.h
+  playback/services/detail_play_request.h
+  playback/services/player_pages.h
+  playback/services/server_stream_pairs.h playback/services/server_stream_pairs.cpp
+  playback/services/detail_play_launcher.h playback/services/detail_play_launcher.cpp
   playback/services/play_start_service.h playback/services/play_start_service.cpp
   playback/services/secondary_player.h playback/services/secondary_player.cpp
   playback/services/sponsor_block_skip_session.h playback/services/sponsor_block_skip_session.cpp

@@ -16,6 +16,7 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/detail/detail_action.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
@@ -101,7 +102,8 @@ class ItemDialogsEndToEndTest : public QObject {
         if (m_layout == u"phone") {
             // A phone is touched: its row is pressed, not walked.
             QTRY_VERIFY_WITH_TIMEOUT(walk().rowModel(), 10000);
-            QMetaObject::invokeMethod(walk().rowModel(), "press", Q_ARG(QString, QStringLiteral("personalRating")));
+            QMetaObject::invokeMethod(walk().rowModel(), "press",
+                                      Q_ARG(tarvo::DetailActions::Action, DetailAction::PersonalRating));
         } else {
             QVERIFY(focusEntry(QStringLiteral("personalRating")));
             key(Qt::Key_Return);

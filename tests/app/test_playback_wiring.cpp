@@ -24,6 +24,7 @@
 #include "util/focus/global_key_filter.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/profile/playback_profile_diagnostics.h"
+#include "playback/services/play_start_service.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "server_core/http_client_exception.h"
@@ -31,7 +32,6 @@
 #include "server_jellyfin/jellyfin_media_server_client.h"
 #include "typed_preference_store/preference_store.h"
 #include "ui/components/chrome/chrome_services.h"
-#include "ui/navigation/playback_launch.h"
 #include "util/services/service_registry.h"
 
 #include <async_support/clock.h>
@@ -130,6 +130,58 @@ private slots:
         QCOMPARE(marks(active), QStringList());
     }
 
+    // An item of another signed-in server than the active one is resolved
+    // and reported through that server's own pair, made once for it; the
+    // active server's pair stays the registered one and plays its items.
+    void itemsPlayThroughTheirServersPair()
+    {
+        QTemporaryDir dir;
+        ServiceRegistry registry;
+        wire(registry, dir);
+        FakeMediaServer active;
+        FakeMediaServer other;
+        QVERIFY(active.start());
+        QVERIFY(other.start());
+        const std::shared_ptr<FakePlayerBackend> backend = attach(registry, active);
+        const QString otherId = QStringLiteral("other-server");
+        auto client =
+            registry.get<MediaServerClientFactory>()->getClient(other.baseUrl(), otherId, ServerType::jellyfin);
+        client->setAccessToken(other.issueToken(other.demoUserId()));
+        client->setUserId(other.demoUserId());
+        const std::shared_ptr<PlaybackManager> manager = registry.get<PlaybackManager>();
+        const std::shared_ptr<MediaStreamResolver> activeResolver = registry.get<MediaStreamResolver>();
+        const auto resolved = [](FakeMediaServer &server) {
+            int count = 0;
+            for (const FakeRequest &r : server.http().requests())
+                count += r.path.endsWith(QLatin1String("/PlaybackInfo")) ? 1 : 0;
+            return count;
+        };
+        const auto entryOf = [](FakeMediaServer &server, const QString &serverId) {
+            const QString film = server.itemIds(QStringLiteral("Movie")).value(0);
+            return QueueEntry::item(film, serverId, std::make_shared<const nlohmann::json>(server.storedItem(film)));
+        };
+
+        awaitTask(manager->playItems({entryOf(other, otherId)}));
+        QCOMPARE(manager->bringupState().phase, PlaybackBringupPhase::ready);
+        QCOMPARE(resolved(other), 1);
+        QCOMPARE(resolved(active), 0);
+        MediaStreamResolver *otherResolver = manager->streamResolver();
+        QVERIFY(otherResolver != activeResolver.get());
+        QCOMPARE(registry.get<MediaStreamResolver>(), activeResolver);
+        awaitTask(manager->stop());
+
+        awaitTask(manager->playItems({entryOf(active, active.serverId())}));
+        QCOMPARE(resolved(active), 1);
+        QCOMPARE(manager->streamResolver(), activeResolver.get());
+        awaitTask(manager->stop());
+        // The other server's pair is the one made for it the first time.
+        awaitTask(manager->playItems({entryOf(other, otherId)}));
+        QCOMPARE(resolved(other), 2);
+        QCOMPARE(manager->streamResolver(), otherResolver);
+        awaitTask(manager->stop());
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+
     void remoteAndChromeReachTheManager()
     {
         QTemporaryDir dir;
@@ -137,7 +189,7 @@ private slots:
         wire(registry, dir);
         QVERIFY(registry.isCreated<PlaybackManager>());
         QVERIFY(registry.isRegistered<DirectPlayFailureResolver>());
-        QVERIFY(registry.isRegistered<PlaybackLaunchTarget>());
+        QVERIFY(registry.isRegistered<PlayStartService>());
 
         FakeMediaServer server;
         QVERIFY(server.start());

@@ -52,7 +52,7 @@ struct FakeDetailNavigation : DetailNavigation {
     void refreshHome() override { ++homeRefreshes; }
 };
 
-struct FakeDetailPlayback : DetailPlayback {
+struct FakeDetailPlayback : DetailPlayback, DetailPlayLaunch {
     QList<std::pair<AggregatedItem, DetailPlayRequest>> played;
     // The running playback's streams, by item id.
     QHash<QString, MediaStreamList> streams;
@@ -60,7 +60,7 @@ struct FakeDetailPlayback : DetailPlayback {
     QStringList queuedNext;
     QStringList queued;
 
-    QCoro::Task<void> play(RoutePage *, AggregatedItem item, DetailPlayRequest request) override
+    QCoro::Task<void> play(QObject *, AggregatedItem item, DetailPlayRequest request) override
     {
         played.append({item, request});
         co_return;

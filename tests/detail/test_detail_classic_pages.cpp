@@ -13,7 +13,7 @@
 #include "ui/screens/detail/album_action_row.h"
 #include "ui/screens/detail/book_author_screen_model.h"
 #include "ui/screens/detail/classic_page_content.h"
-#include "ui/navigation/detail_play_start.h"
+#include "playback/services/detail_play_launcher.h"
 #include "ui/screens/detail/detail_sections.h"
 #include "ui/screens/detail/person_display_settings.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
@@ -470,23 +470,23 @@ private slots:
     void trackStartPicksThePlayer_data()
     {
         QTest::addColumn<QStringList>("types");
-        QTest::addColumn<QString>("route");
-        QTest::newRow("audio tracks") << QStringList{"Audio", "AudioBook"} << "/player/audio";
-        QTest::newRow("a video among them") << QStringList{"Audio", "Episode"} << "/player/video";
+        QTest::addColumn<bool>("audio");
+        QTest::newRow("audio tracks") << QStringList{"Audio", "AudioBook"} << true;
+        QTest::newRow("a video among them") << QStringList{"Audio", "Episode"} << false;
     }
     void trackStartPicksThePlayer()
     {
         QFETCH(QStringList, types);
-        QFETCH(QString, route);
+        QFETCH(bool, audio);
         DetailPlayRequest request;
         for (int i = 0; i < types.size(); ++i)
             request.tracks << detailItem({{"Type", types.at(i).toStdString()}}, QString::number(i));
         request.startIndex = 1;
         const AggregatedItem playlist = detailItem({{"Type", "Playlist"}}, QStringLiteral("p"));
-        QCOMPARE(detail_start::playerRouteFor(playlist, request), route);
+        QVERIFY(detail_start::playerPageFor(playlist, request) == (audio ? StartPage::audio : StartPage::video));
         // Without a track index the item's own rule holds.
         request.startIndex.reset();
-        QCOMPARE(detail_start::playerRouteFor(playlist, request), QStringLiteral("/player/video"));
+        QVERIFY(detail_start::playerPageFor(playlist, request) == StartPage::video);
     }
 
     void trackStartQueuesTheListAtItsIndex()
@@ -497,7 +497,7 @@ private slots:
             request.tracks << detailItem({{"Type", "Audio"}, {"MediaType", "Audio"}, {"Name", "t" + std::to_string(i)}},
                                          QStringLiteral("t%1").arg(i));
         request.startIndex = 2;
-        request.mode = DetailPlayMode::restart;
+        request.mode = DetailPlayMode::Restart;
         DetailStartInputs inputs;
         inputs.client = rig.client;
         inputs.preferences = rig.preferences;
@@ -529,7 +529,7 @@ private slots:
         }
         rig.server.putItems(items);
         DetailPlayRequest request;
-        request.mode = DetailPlayMode::resume;
+        request.mode = DetailPlayMode::Resume;
         request.children = firstPage;
         DetailStartInputs inputs;
         inputs.client = rig.client;

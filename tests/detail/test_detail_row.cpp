@@ -296,6 +296,7 @@ private slots:
         ItemDetailServices services(nullptr);
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
         services.playback = playback;
+        services.launcher = playback;
         services.messages = messages;
         RoutePage::Data data;
         data.args = {{QStringLiteral("itemId"), filmId}};
@@ -309,7 +310,7 @@ private slots:
         QSignalSpy pickers(&row, &DetailActionRowModel::pickerRequested);
 
         // Audio: the second stream chosen is the page's audio choice.
-        row.press(QStringLiteral("audio"));
+        row.press(DetailAction::Audio);
         QCOMPARE(pickers.count(), 1);
         QCOMPARE(pickers.last().at(2).toList().size(), 2);
         row.choose(QStringLiteral("audio"), 1);
@@ -319,12 +320,12 @@ private slots:
         QCOMPARE(vm->selectedAudioIndex(), std::optional<qint64>(2));
 
         // Subtitles: Off is the first row.
-        row.press(QStringLiteral("subtitles"));
+        row.press(DetailAction::Subtitles);
         row.choose(QStringLiteral("subtitles"), 0);
         QCOMPARE(vm->selectedSubtitleIndex(), std::optional<qint64>(-1));
 
         // Another version: the page's choice, the track choices cleared.
-        row.press(QStringLiteral("version"));
+        row.press(DetailAction::Version);
         QCOMPARE(pickers.last().at(2).toList().value(1).toMap().value("label").toString(),
                  QStringLiteral("Director's Cut"));
         row.choose(QStringLiteral("version"), 1);
@@ -338,20 +339,20 @@ private slots:
 
         // The playback options behind the long press: a capped transcode of
         // the chosen version from the beginning.
-        row.longPress(QStringLiteral("play"));
+        row.longPress(DetailAction::Play);
         QCOMPARE(pickers.last().at(1).toString(), QStringLiteral("Advanced Playback"));
         QCOMPARE(pickers.last().at(2).toList().size(), 3);
         row.choose(QStringLiteral("advanced"), 2);
         QTRY_COMPARE(played.size(), 1);
         QVERIFY(played.last().second.forceTranscode);
         QCOMPARE(played.last().second.maxBitrateMbps, std::optional<int>(1));
-        QCOMPARE(played.last().second.mode, DetailPlayMode::restart);
+        QCOMPARE(played.last().second.mode, DetailPlayMode::Restart);
         QCOMPARE(played.last().second.mediaSourceId, std::optional<QString>(QStringLiteral("src-b")));
 
         // Thumbs: the rating dialog over the page's rating; Like sends the
         // like, and the dialog closes once the server took it.
         QSignalSpy ratingDialogs(&row, &DetailActionRowModel::ratingDialogRequested);
-        row.press(QStringLiteral("personalRating"));
+        row.press(DetailAction::PersonalRating);
         QCOMPARE(ratingDialogs.count(), 1);
         auto *rating = ratingDialogs.last().at(0).value<PersonalRatingDialogModel *>();
         QVERIFY(rating);
@@ -360,14 +361,14 @@ private slots:
         rating->like();
         // While the like is being saved a press opens no second dialog.
         QVERIFY(vm->actions().isSavingRating());
-        row.press(QStringLiteral("personalRating"));
+        row.press(DetailAction::PersonalRating);
         QCOMPARE(ratingDialogs.count(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(ratingClosed.count(), 1, 10000);
         QCOMPARE(vm->item()->personalRatingLikes(), std::optional<bool>(true));
         QTRY_VERIFY(!vm->actions().isSavingRating());
 
         // No trailer anywhere: the page says so.
-        row.press(QStringLiteral("trailer"));
+        row.press(DetailAction::Trailer);
         QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{QStringLiteral("No playable trailer found.")}, 10000);
     }
 
@@ -451,7 +452,7 @@ private slots:
             DetailActionRowModel actions;
             actions.setScreenModel(&screen);
             QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item() && actions.firstRow()->count() > 3, 10000);
-            actions.press(picker);
+            actions.press(picker == u"audio" ? DetailAction::Audio : DetailAction::Subtitles);
             actions.choose(picker, row);
             QCOMPARE(screen.viewModel()->selectedAudioIndex(), choice(audio));
             QCOMPARE(screen.viewModel()->selectedSubtitleIndex(), choice(subtitle));
@@ -485,6 +486,7 @@ private slots:
         ItemDetailServices services(nullptr);
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
         services.playback = playback;
+        services.launcher = playback;
         RoutePage::Data data;
         data.args = {{QStringLiteral("itemId"), filmId}};
         RoutePage route(data);
@@ -498,7 +500,7 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item() && hasAudio(), 10000);
         QSignalSpy pickers(&row, &DetailActionRowModel::pickerRequested);
-        row.press(QStringLiteral("audio"));
+        row.press(DetailAction::Audio);
         QCOMPARE(pickers.last().at(2).toList().size(), 2);
         playback->streams.clear(); // no longer fresh
         row.rebuild();
@@ -523,6 +525,7 @@ private slots:
         ItemDetailServices services(nullptr);
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
         services.playback = playback;
+        services.launcher = playback;
         RoutePage::Data data;
         data.args = {{QStringLiteral("itemId"), filmId}};
         RoutePage route(data);
@@ -533,14 +536,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item() && row.firstRow()->count() > 3, 10000);
         QSignalSpy navigated(&row, &DetailActionRowModel::navigate);
 
-        row.press(QStringLiteral("trailer"));
+        row.press(DetailAction::Trailer);
         QTRY_COMPARE_WITH_TIMEOUT(played.size(), 1, 10000);
         QCOMPARE(played.last().first.id(), QStringLiteral("t-de"));
         QVERIFY(played.last().second.alone);
         QCOMPARE(navigated.count(), 0);
 
         rig.server.detail().localTrailers.clear();
-        row.press(QStringLiteral("trailer"));
+        row.press(DetailAction::Trailer);
         QTRY_COMPARE_WITH_TIMEOUT(navigated.count(), 1, 10000);
         QVERIFY(navigated.last().at(0).toString().startsWith(QStringLiteral("/player/trailer?url=")));
         QCOMPARE(played.size(), 1);

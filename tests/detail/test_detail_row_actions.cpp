@@ -102,6 +102,7 @@ struct RowRig {
         services.makeViewModel = [this](const ItemDetailRoute &r) { return rig.page(r.itemId); };
         services.messages = messages;
         services.playback = playback;
+        services.launcher = playback;
         services.downloads = downloads;
         services.remotePlayback = remote;
         services.castPicker = &picker;
@@ -331,19 +332,19 @@ private slots:
         r.rig.server.putItems(json::array({film(id)}));
         r.open(id);
         QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("restart")), 10000);
-        r.row.longPress(QStringLiteral("restart"));
+        r.row.longPress(DetailAction::Restart);
         const QStringList labels = labelsOf(r.lastRows());
         QCOMPARE(labels.size(), options);
         QCOMPARE(labels.first() == QStringLiteral("Change Artwork"), options == 4);
         TARVO_COMPARE_EQ(labels.last(), QStringLiteral("Transcode Stream: Low Quality (480p)"));
         r.row.choose(QStringLiteral("advanced"), options - 2);
         QTRY_COMPARE(r.played.size(), 1);
-        QCOMPARE(r.played.last().second.mode, DetailPlayMode::restart);
+        QCOMPARE(r.played.last().second.mode, DetailPlayMode::Restart);
         QCOMPARE(r.played.last().second.maxBitrateMbps, std::optional<int>(2));
-        r.row.longPress(QStringLiteral("play"));
+        r.row.longPress(DetailAction::Play);
         r.row.choose(QStringLiteral("advanced"), options - 3);
         QTRY_COMPARE(r.played.size(), 2);
-        QCOMPARE(r.played.last().second.mode, DetailPlayMode::resume);
+        QCOMPARE(r.played.last().second.mode, DetailPlayMode::Resume);
         QCOMPARE(r.played.last().second.maxBitrateMbps, std::optional<int>(4));
     }
 
@@ -388,7 +389,7 @@ private slots:
         r.rig.server.playerMedia().remoteSubtitles.insert(id, answers);
         r.open(id);
         QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("subtitles")), 10000);
-        r.row.press(QStringLiteral("subtitles"));
+        r.row.press(DetailAction::Subtitles);
         const QStringList rows = labelsOf(r.lastRows());
         QCOMPARE(rows.first(), QStringLiteral("None"));
         QCOMPARE(rows.last(), QStringLiteral("Download subtitles..."));
@@ -444,7 +445,7 @@ private slots:
         r.rig.server.playerMedia().remoteSubtitles.insert(id, answers);
         r.open(id);
         QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("subtitles")), 10000);
-        r.row.press(QStringLiteral("subtitles"));
+        r.row.press(DetailAction::Subtitles);
         r.row.choose(QStringLiteral("subtitles"), int(labelsOf(r.lastRows()).size()) - 1);
         QCOMPARE(progress, QStringList{"Searching for subtitles…"});
         QVERIFY(hidden.isEmpty()); // while the server searches
@@ -481,7 +482,7 @@ private slots:
         r.open(id);
         QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("trailer")), 10000);
         QSignalSpy navigated(&r.row, &DetailActionRowModel::navigate);
-        r.row.press(QStringLiteral("trailer"));
+        r.row.press(DetailAction::Trailer);
         QTRY_COMPARE_WITH_TIMEOUT(r.told, QStringList{QStringLiteral("No playable trailer found.")}, 10000);
         QCOMPARE(navigated.count(), 0);
     }
@@ -500,7 +501,7 @@ private slots:
         QVERIFY(!r.keys().contains(QStringLiteral("deleteFiles")));
         TARVO_COMPARE_EQ(r.label(QStringLiteral("download")), QStringLiteral("Download"));
 
-        r.row.press(QStringLiteral("download"));
+        r.row.press(DetailAction::Download);
         QCOMPARE(r.lastPicker(), QStringLiteral("downloadQuality"));
         TARVO_COMPARE_EQ(labelsOf(r.lastRows()),
                          (QStringList{"Original", "Medium (720p)", "Low (480p)", "Mobile (360p)"}));
@@ -515,15 +516,15 @@ private slots:
         TARVO_COMPARE_EQ(r.label(QStringLiteral("download")), QStringLiteral("42%"));
         r.downloads->setFailed(id, QStringLiteral("disk full"));
         TARVO_COMPARE_EQ(r.label(QStringLiteral("download")), QStringLiteral("Retry"));
-        r.row.press(QStringLiteral("download"));
+        r.row.press(DetailAction::Download);
         TARVO_COMPARE_EQ(r.told.last(), QStringLiteral("disk full"));
         QCOMPARE(r.lastPicker(), QStringLiteral("downloadQuality"));
         r.row.choose(QStringLiteral("downloadQuality"), 0);
         TARVO_COMPARE_EQ(r.label(QStringLiteral("download")), QStringLiteral("Queued"));
         // A press while it runs cancels it.
-        r.row.press(QStringLiteral("download"));
+        r.row.press(DetailAction::Download);
         TARVO_COMPARE_EQ(r.label(QStringLiteral("download")), QStringLiteral("Download"));
-        r.row.press(QStringLiteral("download"));
+        r.row.press(DetailAction::Download);
         r.row.choose(QStringLiteral("downloadQuality"), 0);
         r.downloads->setCompleted(id);
         TARVO_COMPARE_EQ(r.label(QStringLiteral("download")), QStringLiteral("Downloaded"));
@@ -531,7 +532,7 @@ private slots:
 
         // A refused deletion keeps the button; the confirmed one removes it.
         r.downloads->setDeletionSucceeds(false);
-        r.row.press(QStringLiteral("deleteFiles"));
+        r.row.press(DetailAction::DeleteFiles);
         QCOMPARE(r.lastPicker(), QStringLiteral("deleteFiles"));
         TARVO_COMPARE_EQ(r.pickers->last().at(4).toString(),
                          QStringLiteral("Delete local files for \"Harbour\"?\n\nThis will free up storage space. You "
@@ -540,10 +541,10 @@ private slots:
         QTRY_COMPARE(r.told.last(), QStringLiteral("Failed to delete files"));
         QVERIFY(r.keys().contains(QStringLiteral("deleteFiles")));
         r.downloads->setDeletionSucceeds(true);
-        r.row.press(QStringLiteral("deleteFiles"));
+        r.row.press(DetailAction::DeleteFiles);
         r.row.choose(QStringLiteral("deleteFiles"), -1);
         QVERIFY(r.keys().contains(QStringLiteral("deleteFiles")));
-        r.row.press(QStringLiteral("deleteFiles"));
+        r.row.press(DetailAction::DeleteFiles);
         r.row.choose(QStringLiteral("deleteFiles"), 0);
         QTRY_COMPARE(r.told.last(), QStringLiteral("Downloaded files deleted"));
         QVERIFY(!r.keys().contains(QStringLiteral("deleteFiles")));
@@ -592,7 +593,7 @@ private slots:
         QVERIFY(!series.isEmpty());
         r.open(series);
         QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("download")), 10000);
-        r.row.press(QStringLiteral("download"));
+        r.row.press(DetailAction::Download);
         QCOMPARE(r.lastPicker(), QStringLiteral("downloadScope"));
         TARVO_COMPARE_EQ(r.lastRows().value(0).toMap().value("secondLine").toString(), QStringLiteral("Loading items..."));
         QTRY_VERIFY_WITH_TIMEOUT(r.lastRows().value(0).toMap().value("secondLine").toString().endsWith(u"episodes"), 10000);
@@ -604,7 +605,7 @@ private slots:
         QCOMPARE(r.downloads->requests().size(), 1);
         QVERIFY2(r.downloads->requests().first().startsWith("items:" + series + ":"), qPrintable(r.downloads->requests().first()));
         QVERIFY2(r.label(QStringLiteral("download")).startsWith(u"1/"), qPrintable(r.label(QStringLiteral("download"))));
-        r.row.press(QStringLiteral("download"));
+        r.row.press(DetailAction::Download);
         TARVO_COMPARE_EQ(r.downloads->requests().last(), "cancelBatch:" + series);
         TARVO_COMPARE_EQ(r.label(QStringLiteral("download")), QStringLiteral("Download"));
 
@@ -613,7 +614,7 @@ private slots:
         s.rig.server.putItems(json::array({{{"Id", season.toStdString()}, {"Type", "Season"}, {"Name", "Season 1"}}}));
         s.open(season);
         QTRY_VERIFY_WITH_TIMEOUT(s.keys().contains(QStringLiteral("download")), 10000);
-        s.row.press(QStringLiteral("download"));
+        s.row.press(DetailAction::Download);
         QTRY_COMPARE(s.pickers->last().at(4).toString(), QStringLiteral("Could not load items to download"));
         QVERIFY(s.lastRows().isEmpty());
         QVERIFY(s.downloads->requests().isEmpty());
@@ -630,7 +631,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("cast")), 10000);
         r.screen->setMediaSourceId(QStringLiteral("v2"));
         r.screen->viewModel()->setSelectedSubtitleIndex(2);
-        r.row.press(QStringLiteral("cast"));
+        r.row.press(DetailAction::Cast);
         QCOMPARE(r.picker.shown.size(), 1);
         const CastPlayArguments &shown = r.picker.shown.first();
         QCOMPARE(shown.item.id(), id);
@@ -644,7 +645,7 @@ private slots:
         s.rig.server.putItems(json::array({{{"Id", boxSet.toStdString()}, {"Type", "BoxSet"}, {"Name", "Set"}}}));
         s.open(boxSet);
         QTRY_VERIFY_WITH_TIMEOUT(s.keys().contains(QStringLiteral("cast")), 10000);
-        s.row.press(QStringLiteral("cast"));
+        s.row.press(DetailAction::Cast);
         TARVO_COMPARE_EQ(s.told.last(), QStringLiteral("Failed to load"));
         QVERIFY(s.picker.shown.isEmpty());
     }
@@ -662,12 +663,12 @@ private slots:
         r.remote->setSyncPlayAvailable(true);
         r.remote->setGroup(QStringLiteral("Movie Night"));
         QVERIFY(r.keys().contains(QStringLiteral("watchWithGroup")));
-        r.row.press(QStringLiteral("watchWithGroup"));
+        r.row.press(DetailAction::WatchWithGroup);
         TARVO_COMPARE_EQ(r.told.last(), QStringLiteral("Syncing playback to Movie Night"));
         QTRY_COMPARE(r.played.size(), 1);
         QCOMPARE(r.played.first().first.id(), id);
         r.remote->setGroup(QString());
-        r.row.press(QStringLiteral("watchWithGroup"));
+        r.row.press(DetailAction::WatchWithGroup);
         TARVO_COMPARE_EQ(r.told.last(), QStringLiteral("Syncing playback to SyncPlay Group"));
     }
 
@@ -681,7 +682,7 @@ private slots:
         r.rig.server.putItems(json::array({film(id)}));
         r.open(id);
         QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("admin")), 10000);
-        r.row.press(QStringLiteral("admin"));
+        r.row.press(DetailAction::Admin);
         TARVO_COMPARE_EQ(labelsOf(r.lastRows()), (QStringList{"Identify", "Edit Metadata", "Change Artwork", "Delete"}));
         QCOMPARE(r.pickers->last().at(1).toString(), QStringLiteral("Admin Controls"));
         r.row.choose(QStringLiteral("admin"), 3);
@@ -700,7 +701,7 @@ private slots:
         QCOMPARE(r.homeRefreshes, 0);
 
         r.rig.server.putItems(json::array({film(id)}));
-        r.row.press(QStringLiteral("admin"));
+        r.row.press(DetailAction::Admin);
         r.row.choose(QStringLiteral("admin"), 3);
         QTRY_COMPARE(r.lastPicker(), QStringLiteral("deleteItem"));
         r.row.choose(QStringLiteral("deleteItem"), 0);

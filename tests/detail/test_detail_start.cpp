@@ -8,9 +8,8 @@
 
 #include "l10n/app_localizations.h"
 #include "playback/profile/hdr_support.h"
-#include "ui/navigation/playback_launch.h"
 #include "ui/screens/detail/detail_action_row.h"
-#include "ui/navigation/detail_play_start.h"
+#include "playback/services/detail_play_launcher.h"
 
 #include "case_label.h"
 #include "compare_eq.h"
@@ -237,7 +236,7 @@ private slots:
 
     void seriesQueues_data()
     {
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<DetailPlayMode>("mode");
         QTest::addColumn<QStringList>("played");   // episodes played
         QTest::addColumn<QString>("positioned");   // an episode with a saved position
         QTest::addColumn<QString>("nextUp");
@@ -246,18 +245,18 @@ private slots:
         QTest::addColumn<qint64>("startMs");
 
         QTest::newRow("fully watched from S1E1")
-            << "play" << QStringList{"e1", "e2", "e3", "f1", "f2", "g1"} << "" << "" << QStringList{"e1", "e2", "e3"} << 0 << 0LL;
+            << DetailPlayMode::Play << QStringList{"e1", "e2", "e3", "f1", "f2", "g1"} << "" << "" << QStringList{"e1", "e2", "e3"} << 0 << 0LL;
         QTest::newRow("resume at the first unplayed with a position")
-            << "resume" << QStringList{"e1", "e2", "e3"} << "f2" << "f1" << QStringList{"f1", "f2"} << 1 << 120'000LL;
+            << DetailPlayMode::Resume << QStringList{"e1", "e2", "e3"} << "f2" << "f1" << QStringList{"f1", "f2"} << 1 << 120'000LL;
         QTest::newRow("partly watched at next up")
-            << "play" << QStringList{"e1"} << "" << "e2" << QStringList{"e1", "e2", "e3"} << 1 << 0LL;
+            << DetailPlayMode::Play << QStringList{"e1"} << "" << "e2" << QStringList{"e1", "e2", "e3"} << 1 << 0LL;
         // f3 after f2 is virtual: the queue ends at f2.
         QTest::newRow("a virtual episode ends the queue")
-            << "play" << QStringList{"e1", "e2", "e3", "f1"} << "" << "f2" << QStringList{"f1", "f2"} << 1 << 0LL;
+            << DetailPlayMode::Play << QStringList{"e1", "e2", "e3", "f1"} << "" << "f2" << QStringList{"f1", "f2"} << 1 << 0LL;
     }
     void seriesQueues()
     {
-        QFETCH(QString, mode);
+        QFETCH(DetailPlayMode, mode);
         QFETCH(QStringList, played);
         QFETCH(QString, positioned);
         QFETCH(QString, nextUp);
@@ -276,7 +275,7 @@ private slots:
                                                   {"UserData", {{"UnplayedItemCount", all ? 0 : 6 - played.size()}}}},
                                                  QStringLiteral("ser"));
         DetailPlayRequest request;
-        request.mode = *detailPlayModeFromName(mode);
+        request.mode = mode;
         if (!nextUp.isEmpty())
             request.nextUp = AggregatedItem::fromServer(QStringLiteral("s"), rig.server.storedItem(nextUp));
         const PlayRequest plan = build(rig, series, request);
@@ -298,9 +297,9 @@ private slots:
         }));
         rig.server.detail().playlists[QStringLiteral("pl")] = {{"v1", "x1"}, {"v2", "x2"}, {"v3", "x3"}, {"v4", "x4"}};
         const AggregatedItem playlist = detailItem({{"Id", "pl"}, {"Type", "Playlist"}}, QStringLiteral("pl"));
-        for (const QString &mode : {QStringLiteral("play"), QStringLiteral("resume")}) {
+        for (const DetailPlayMode mode : {DetailPlayMode::Play, DetailPlayMode::Resume}) {
             DetailPlayRequest request;
-            request.mode = *detailPlayModeFromName(mode);
+            request.mode = mode;
             const PlayRequest plan = build(rig, playlist, request);
             QCOMPARE(idsOfQueue(plan), (QStringList{"v1", "v2", "v3", "v4"}));
             QCOMPARE(plan.startIndex, 2);
@@ -308,14 +307,14 @@ private slots:
         }
         // Restart starts at the first entry from its beginning.
         DetailPlayRequest restart;
-        restart.mode = DetailPlayMode::restart;
+        restart.mode = DetailPlayMode::Restart;
         const PlayRequest fromStart = build(rig, playlist, restart);
         QCOMPARE(fromStart.startIndex, 0);
         QCOMPARE(fromStart.startPositionMs, 0);
         // A picked track plays the list from it: from its beginning, or at
         // its saved position when asked (an audiobook's part).
         DetailPlayRequest picked;
-        picked.mode = DetailPlayMode::restart;
+        picked.mode = DetailPlayMode::Restart;
         picked.startIndex = 2;
         picked.tracks = {detailItem({{"Type", "Audio"}, {"UserData", userData(false)}}, "a1"),
                          detailItem({{"Type", "Audio"}, {"UserData", userData(false)}}, "a2"),
@@ -340,21 +339,21 @@ private slots:
     void collectionQueuesArePaged_data()
     {
         QTest::addColumn<int>("children");
-        QTest::addColumn<QString>("mode");
+        QTest::addColumn<DetailPlayMode>("mode");
         QTest::addColumn<int>("startIndex");
         QTest::addColumn<int>("pages");
-        QTest::newRow("a few, play") << 3 << "play" << 0 << 1;
-        QTest::newRow("a few, resume") << 3 << "resume" << 1 << 1;
-        QTest::newRow("exactly a page") << int(detail_start::kFolderPageSize) << "play" << 0 << 1;
-        QTest::newRow("two pages and a bit, resume") << int(detail_start::kFolderPageSize) * 2 + 7 << "resume" << 1 << 3;
-        QTest::newRow("over the limit") << int(detail_start::kFolderQueueLimit) + 50 << "play" << 0
+        QTest::newRow("a few, play") << 3 << DetailPlayMode::Play << 0 << 1;
+        QTest::newRow("a few, resume") << 3 << DetailPlayMode::Resume << 1 << 1;
+        QTest::newRow("exactly a page") << int(detail_start::kFolderPageSize) << DetailPlayMode::Play << 0 << 1;
+        QTest::newRow("two pages and a bit, resume") << int(detail_start::kFolderPageSize) * 2 + 7 << DetailPlayMode::Resume << 1 << 3;
+        QTest::newRow("over the limit") << int(detail_start::kFolderQueueLimit) + 50 << DetailPlayMode::Play << 0
                                         << int(detail_start::kFolderQueueLimit / detail_start::kFolderPageSize);
-        QTest::newRow("shuffled") << int(detail_start::kFolderPageSize) + 1 << "shuffle" << 0 << 2;
+        QTest::newRow("shuffled") << int(detail_start::kFolderPageSize) + 1 << DetailPlayMode::Shuffle << 0 << 2;
     }
     void collectionQueuesArePaged()
     {
         QFETCH(int, children);
-        QFETCH(QString, mode);
+        QFETCH(DetailPlayMode, mode);
         QFETCH(int, startIndex);
         QFETCH(int, pages);
         DetailRig rig;
@@ -369,11 +368,11 @@ private slots:
         rig.server.putItems(items);
         rig.server.http().clearRequests();
         DetailPlayRequest request;
-        request.mode = *detailPlayModeFromName(mode);
+        request.mode = mode;
         const PlayRequest plan = build(rig, detailItem({{"Type", "BoxSet"}}, "box"), request);
         QCOMPARE(plan.queue.size(), std::min<qsizetype>(children, detail_start::kFolderQueueLimit));
         QCOMPARE(plan.startIndex, startIndex);
-        if (mode != u"shuffle") {
+        if (mode != DetailPlayMode::Shuffle) {
             QCOMPARE(plan.queue.first().id(), QStringLiteral("m00000"));
             QCOMPARE(plan.startPositionMs, startIndex == 1 ? 240'000 : 0);
         }
@@ -434,7 +433,7 @@ private slots:
             items.push_back({{"Id", t}, {"Name", t}, {"Type", "Audio"}, {"MediaType", "Audio"}, {"ParentId", "alb"}});
         rig.server.putItems(items);
         DetailPlayRequest request;
-        request.mode = DetailPlayMode::shuffle;
+        request.mode = DetailPlayMode::Shuffle;
         if (loaded) {
             // Shortened records, as a page's lists are.
             for (const char *id : {"e1", "e2", "e3"})
@@ -467,7 +466,7 @@ private slots:
         rig.server.putItems(items);
         rig.server.http().clearRequests();
         DetailPlayRequest request;
-        request.mode = DetailPlayMode::shuffle;
+        request.mode = DetailPlayMode::Shuffle;
         const PlayRequest plan = build(rig, detailItem({{"Type", "CollectionFolder"}}, "lib"), request);
         QCOMPARE(plan.queue.size(), children);
         QStringList fields;
@@ -514,7 +513,7 @@ private slots:
         QVERIFY(fresh.subtitleSelectionExplicit);
         // A start at a saved position, or with cinema mode off, plays no intros.
         DetailPlayRequest resume;
-        resume.mode = DetailPlayMode::resume;
+        resume.mode = DetailPlayMode::Resume;
         const PlayRequest resumed = build(rig, item, resume);
         QVERIFY(resumed.prerolls.isEmpty());
         QCOMPARE(resumed.startPositionMs, 600'000);
@@ -531,9 +530,9 @@ private slots:
         rig.server.detail().playlists[QStringLiteral("empty")] = {};
         QStringList told;
         // A playlist that answers empty, a box set with nothing under it.
-        QVERIFY_THROWS_EXCEPTION(PlaybackStartupRecoveryAbortedException,
+        QVERIFY_THROWS_EXCEPTION(PlayStartCancelled,
                                  build(rig, detailItem({{"Type", "Playlist"}}, "empty"), {}, &told));
-        QVERIFY_THROWS_EXCEPTION(PlaybackStartupRecoveryAbortedException,
+        QVERIFY_THROWS_EXCEPTION(PlayStartCancelled,
                                  build(rig, detailItem({{"Type", "BoxSet"}}, "box"), {}, &told));
         QCOMPARE(told, (QStringList{"No items found", "No episodes loaded"}));
         // A season whose list holds no eligible episode, or none at all (it
@@ -541,9 +540,9 @@ private slots:
         told.clear();
         DetailPlayRequest season;
         season.episodes = {detailItem(episodeRaw("v", 1, 1, "s1", userData(false), true), "v")};
-        QVERIFY_THROWS_EXCEPTION(PlaybackStartupRecoveryAbortedException,
+        QVERIFY_THROWS_EXCEPTION(PlayStartCancelled,
                                  build(rig, detailItem({{"Type", "Season"}}, "s1"), season, &told));
-        QVERIFY_THROWS_EXCEPTION(PlaybackStartupRecoveryAbortedException,
+        QVERIFY_THROWS_EXCEPTION(PlayStartCancelled,
                                  build(rig, detailItem({{"Type", "Season"}}, "s1"), DetailPlayRequest{}, &told));
         QCOMPARE(told, (QStringList{"No episodes loaded", "No episodes loaded"}));
         // An episode whose refetched list lacks it plays alone.
@@ -556,7 +555,7 @@ private slots:
         DetailStartInputs stale;
         stale.client = rig.client;
         stale.stillWanted = [] { return false; };
-        QVERIFY_THROWS_EXCEPTION(PlaybackStartupRecoveryAbortedException,
+        QVERIFY_THROWS_EXCEPTION(PlayStartCancelled,
                                  awaitTask(detail_start::buildPlan(detailItem({{"Type", "Movie"}}, "film"), {}, stale)));
     }
 

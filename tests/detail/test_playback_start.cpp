@@ -7,7 +7,7 @@
 #include "detail_fixture.h"
 
 #include "data/async/bounded_concurrency.h"
-#include "ui/navigation/detail_play_start.h"
+#include "playback/services/detail_play_launcher.h"
 #include "data/models/series_track_preference.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
 

@@ -1,5 +1,6 @@
+#include "playback/services/detail_play_launcher.h"
 #include "ui/navigation/app_router.h"
-#include "ui/navigation/playback_launch.h"
+#include "ui/navigation/router_player_pages.h"
 
 #include <QSignalSpy>
 #include "test_registry.h"
@@ -39,6 +40,13 @@ signals:
     void opened(bool answer);
 };
 
+// A start's step that gives up once its launch is no longer wanted.
+void throwUnlessWanted(const FlowTicket &wanted)
+{
+    if (!wanted)
+        throw PlayStartCancelled();
+}
+
 struct Outcome {
     bool done = false;
     bool result = false;
@@ -54,6 +62,8 @@ void watch(QCoro::Task<bool> task, Outcome &out)
 struct LaunchFixture {
     AppRouter router;
     FakeManager manager;
+    PlayerLaunch launcher{std::make_shared<RouterPlayerPages>(router, nullptr),
+                          std::shared_ptr<PlaybackLaunchTarget>(&manager, [](PlaybackLaunchTarget *) {})};
     RoutePage *detail = nullptr;
     Gate gate;
     int starts = 0;
@@ -66,12 +76,12 @@ struct LaunchFixture {
     }
 
     // A start that waits for the gate, then plays (the manager leaves preparing).
-    PlaybackStart gatedStart(bool leavePreparing = true)
+    PlayerLaunch::Start gatedStart(bool leavePreparing = true)
     {
-        return [this, leavePreparing](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
+        return [this, leavePreparing](FlowTicket wanted) -> QCoro::Task<bool> {
             ++starts;
             const bool answer = co_await qCoro(&gate, &Gate::opened);
-            ensureLaunchStillWanted(session);
+            throwUnlessWanted(wanted);
             if (answer && leavePreparing)
                 manager.preparing = false;
             co_return answer;
@@ -88,15 +98,15 @@ class TestPlaybackLaunch : public QObject {
 
     std::unique_ptr<LaunchFixture> m_fixture;
 
-    const PlaybackLaunchSessionPtr &currentLaunch() const { return m_fixture->router.playbackLaunches()->current(); }
+    const PlayerLaunch &launcher() const { return m_fixture->launcher; }
 
 private slots:
     void init() { m_fixture = std::make_unique<LaunchFixture>(); }
 
-    // Every launch, whatever its outcome, leaves the router's slot empty.
+    // Every launch, whatever its outcome, leaves no current launch behind.
     void cleanup()
     {
-        QTRY_VERIFY(!currentLaunch());
+        QTRY_VERIFY(!launcher().hasLaunch());
         m_fixture.reset();
     }
 
@@ -104,12 +114,12 @@ private slots:
     {
         LaunchFixture &f = *m_fixture;
         Outcome out;
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
+        watch(f.launcher.launch(f.detail, StartPage::video, f.gatedStart()), out);
         QCOMPARE(f.router.path(), QStringLiteral("/player/video")); // the page opens at once
         QVERIFY(f.manager.preparing);
         QTRY_COMPARE(f.starts, 1);
         f.gate.open(true);
-        QTRY_VERIFY(currentLaunch()->isStarted());
+        QTRY_VERIFY(launcher().launchStarted());
         QVERIFY(!out.done); // waits for the player to close
         f.router.pop();
         QTRY_VERIFY(out.done);
@@ -121,8 +131,8 @@ private slots:
     {
         LaunchFixture &f = *m_fixture;
         Outcome first, second;
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), first);
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), second);
+        watch(f.launcher.launch(f.detail, StartPage::video, f.gatedStart()), first);
+        watch(f.launcher.launch(f.detail, StartPage::video, f.gatedStart()), second);
         QVERIFY(second.done);
         QVERIFY(!second.result);
         QCOMPARE(f.router.depth(), 2);
@@ -137,14 +147,15 @@ private slots:
     {
         LaunchFixture &f = *m_fixture;
         Outcome out;
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
+        watch(f.launcher.launch(f.detail, StartPage::video, f.gatedStart()), out);
         QTRY_COMPARE(f.starts, 1);
         f.router.pop(); // the user leaves before the stream resolved
         QCOMPARE(f.manager.cancels, 1);
-        QVERIFY(!currentLaunch());
+        QVERIFY(!launcher().hasLaunch());
         f.gate.open(true); // the start's next guarded step gives up
         QTRY_VERIFY(out.done);
-        QCOMPARE(out.error, QStringLiteral("PlaybackStartupRecoveryAbortedException: startup fallback canceled by user"));
+        QVERIFY(!out.result);
+        QVERIFY(out.error.isEmpty()); // a cancelled start ends quietly
         QCOMPARE(f.router.currentPage(), f.detail);
         QCOMPARE(f.manager.stops, 0);
     }
@@ -153,13 +164,13 @@ private slots:
     {
         LaunchFixture &f = *m_fixture;
         Outcome out;
-        PlaybackStart start = [&](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
+        PlayerLaunch::Start start = [&](FlowTicket wanted) -> QCoro::Task<bool> {
             ++f.starts;
             co_await qCoro(&f.gate, &Gate::opened);
-            const bool played = co_await runPlaybackStart([]() -> QCoro::Task<bool> { co_return true; }, session);
-            co_return played;
+            throwUnlessWanted(wanted);
+            co_return true;
         };
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, start), out);
+        watch(f.launcher.launch(f.detail, StartPage::video, start), out);
         QTRY_COMPARE(f.starts, 1);
         f.router.pop();
         f.gate.open(true);
@@ -173,7 +184,7 @@ private slots:
     {
         LaunchFixture &f = *m_fixture;
         Outcome out;
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
+        watch(f.launcher.launch(f.detail, StartPage::video, f.gatedStart()), out);
         QTRY_COMPARE(f.starts, 1);
         // The player reads back presses itself; the launch still closes it.
         f.router.currentPage()->setPopGuard([] { return false; });
@@ -191,7 +202,7 @@ private slots:
         Outcome out;
         QTest::ignoreMessage(QtWarningMsg,
                              "Bringup: start reported success without starting playback, closing the player");
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart(false)), out);
+        watch(f.launcher.launch(f.detail, StartPage::video, f.gatedStart(false)), out);
         QTRY_COMPARE(f.starts, 1);
         f.gate.open(true);
         QTRY_VERIFY(out.done);
@@ -205,13 +216,13 @@ private slots:
     {
         LaunchFixture &f = *m_fixture;
         Outcome out;
-        PlaybackStart start = [&](PlaybackLaunchSessionPtr) -> QCoro::Task<bool> {
+        PlayerLaunch::Start start = [&](FlowTicket) -> QCoro::Task<bool> {
             ++f.starts;
             co_await qCoro(&f.gate, &Gate::opened);
             f.manager.preparing = false;
             co_return true;
         };
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, start), out);
+        watch(f.launcher.launch(f.detail, StartPage::video, start), out);
         QTRY_COMPARE(f.starts, 1);
         f.router.pop();
         f.gate.open(true);
@@ -238,17 +249,17 @@ private slots:
         QFETCH(bool, checksWanted);
         LaunchFixture &f = *m_fixture;
         Outcome out;
-        PlaybackStart start = [&](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
+        PlayerLaunch::Start start = [&](FlowTicket wanted) -> QCoro::Task<bool> {
             ++f.starts;
             if (playing)
                 f.manager.preparing = false; // the first frames are out
             co_await qCoro(&f.gate, &Gate::opened);
             if (checksWanted)
-                ensureLaunchStillWanted(session);
+                throwUnlessWanted(wanted);
             f.manager.preparing = false;
             co_return true;
         };
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, start), out);
+        watch(f.launcher.launch(f.detail, StartPage::video, start), out);
         QTRY_COMPARE(f.starts, 1);
         f.router.pop(); // the user leaves the player
         f.gate.open(true);
@@ -264,7 +275,7 @@ private slots:
         LaunchFixture &f = *m_fixture;
         Outcome out;
         f.manager.externalPending = true;
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
+        watch(f.launcher.launch(f.detail, StartPage::video, f.gatedStart()), out);
         QTRY_COMPARE(f.starts, 1);
         f.gate.open(true);
         QTRY_COMPARE(f.router.path(), QStringLiteral("/player/external"));
@@ -279,13 +290,13 @@ private slots:
     {
         LaunchFixture &f = *m_fixture;
         Outcome out;
-        PlaybackStart start = [&](PlaybackLaunchSessionPtr session) -> QCoro::Task<bool> {
-            [&] { QVERIFY(!session); }();
+        PlayerLaunch::Start start = [&](FlowTicket wanted) -> QCoro::Task<bool> {
+            [&] { QVERIFY(wanted.valid()); }(); // no page waits for it
             ++f.starts;
             const bool answer = co_await qCoro(&f.gate, &Gate::opened);
             co_return answer;
         };
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/audio", f.manager, start), out);
+        watch(f.launcher.launch(f.detail, StartPage::audio, start), out);
         QTRY_COMPARE(f.starts, 1);
         QCOMPARE(f.router.depth(), 1); // nothing opens before the start succeeded
         f.gate.open(true);
@@ -296,7 +307,7 @@ private slots:
         QVERIFY(out.result);
 
         Outcome failed;
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/audio", f.manager, start), failed);
+        watch(f.launcher.launch(f.detail, StartPage::audio, start), failed);
         QTRY_COMPARE(f.starts, 2);
         f.gate.open(false);
         QTRY_VERIFY(failed.done);
@@ -304,26 +315,25 @@ private slots:
         QCOMPARE(f.router.depth(), 1);
     }
 
-    // Each router keeps its own current launch: one in another window neither
+    // Each window's launcher keeps its own current launch: one in another window neither
     // refuses nor supersedes this one.
     void routersKeepTheirOwnLaunch()
     {
         LaunchFixture &f = *m_fixture;
         LaunchFixture other;
         Outcome mine, theirs;
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), mine);
-        watch(launchPlayerWhilePreparing(other.router, other.detail, "/player/video", other.manager,
-                                         other.gatedStart()),
+        watch(f.launcher.launch(f.detail, StartPage::video, f.gatedStart()), mine);
+        watch(other.launcher.launch(other.detail, StartPage::video, other.gatedStart()),
               theirs);
         QTRY_COMPARE(f.starts, 1);
         QTRY_COMPARE(other.starts, 1);
-        QVERIFY(currentLaunch()->isWanted());
-        QVERIFY(other.router.playbackLaunches()->current()->isWanted());
+        QVERIFY(launcher().launchWanted());
+        QVERIFY(other.launcher.launchWanted());
         other.gate.open(false);
         QTRY_VERIFY(theirs.done);
-        QVERIFY(currentLaunch()->isWanted());
+        QVERIFY(launcher().launchWanted());
         f.gate.open(true);
-        QTRY_VERIFY(currentLaunch()->isStarted());
+        QTRY_VERIFY(launcher().launchStarted());
         f.router.pop();
         QTRY_VERIFY(mine.done);
         QVERIFY(mine.result);
@@ -334,7 +344,7 @@ private slots:
         LaunchFixture &f = *m_fixture;
         Outcome out;
         f.router.go("/home"); // the detail page is gone
-        watch(launchPlayerWhilePreparing(f.router, f.detail, "/player/video", f.manager, f.gatedStart()), out);
+        watch(f.launcher.launch(f.detail, StartPage::video, f.gatedStart()), out);
         QVERIFY(out.done);
         QVERIFY(!out.result);
         QCOMPARE(f.starts, 0);

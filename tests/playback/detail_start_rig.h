@@ -4,11 +4,11 @@
 // route and the page of one item on top, and the starter the item pages use,
 // with what it told the viewer.
 
-#include "di/adapters/manager_launch_target.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_page.h"
-#include "ui/navigation/detail_play_start.h"
+#include "ui/navigation/router_player_pages.h"
+#include "playback/services/detail_play_launcher.h"
 
 #include "playback_rig.h"
 
@@ -18,12 +18,22 @@
 
 namespace tarvo::test {
 
+// The router's pages, with the messages a start tells kept.
+class TellingPlayerPages : public RouterPlayerPages {
+public:
+    TellingPlayerPages(AppRouter &router, QStringList &told) : RouterPlayerPages(router, nullptr), m_told(told) {}
+    void tell(const QString &text) override { m_told << text; }
+
+private:
+    QStringList &m_told;
+};
+
 struct DetailStartRig {
     Rig rig;
     AppRouter router;
     RoutePage *page = nullptr;
     QStringList told;
-    std::unique_ptr<DetailPlaybackStarter> starter;
+    std::shared_ptr<DetailPlayLauncher> starter;
 
     explicit DetailStartRig(const QString &itemId, FakeFlavour flavour = FakeFlavour::jellyfin)
         : rig(flavour)
@@ -34,14 +44,12 @@ struct DetailStartRig {
         router.setEnvironment(environment);
         router.go(QStringLiteral("/home"));
         page = router.push(Destinations::item(itemId));
-        DetailPlaybackStarter::Collaborators c;
+        DetailPlayLauncher::Collaborators c;
         c.manager = manager;
         c.playStart = std::make_shared<PlayStartService>(manager);
-        c.launchTarget = std::make_shared<ManagerLaunchTarget>(manager);
-        c.router = &router;
+        c.pages = std::make_shared<TellingPlayerPages>(router, told);
         c.clientFor = [this](const QString &) { return rig.client; };
-        c.showMessage = [this](const QString &text) { told << text; };
-        starter = std::make_unique<DetailPlaybackStarter>(std::move(c));
+        starter = std::make_shared<DetailPlayLauncher>(std::move(c));
     }
 };
 

@@ -21,7 +21,7 @@ private slots:
         AppRouter &router = start.router;
         RoutePage *page = start.page;
         QStringList &told = start.told;
-        DetailPlaybackStarter &starter = *start.starter;
+        DetailPlayLauncher &starter = *start.starter;
 
         const auto book = [](const char *path) {
             return AggregatedItem(QStringLiteral("b"), QStringLiteral("s1"),

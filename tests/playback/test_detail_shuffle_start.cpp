@@ -41,10 +41,10 @@ private slots:
         QStringList locations;
         QObject::connect(&router, &AppRouter::changed, &router,
                          [&router, &locations] { locations << router.location().section(u'?', 0, 0); });
-        DetailPlaybackStarter &starter = *shuffleRig.starter;
+        DetailPlayLauncher &starter = *shuffleRig.starter;
 
         DetailPlayRequest request;
-        request.mode = DetailPlayMode::shuffle;
+        request.mode = DetailPlayMode::Shuffle;
         QCoro::Task<void> start =
             starter.play(page, AggregatedItem(QStringLiteral("fold"), rig.server.serverId(),
                                               json{{"Type", "Folder"}, {"Id", "fold"}}),

@@ -3,12 +3,12 @@
 // viewer is asked only for a direct Dolby Vision start while profile 7
 // direct play is allowed; "retry" plays a transcode in the open player,
 // "cancel" closes the player; every other case is retried as a transcode
-// without a question, and no hook is left once the start is over.
-#include "di/adapters/manager_launch_target.h"
+// without a question.
+#include "ui/navigation/router_player_pages.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_page.h"
-#include "ui/navigation/detail_play_start.h"
+#include "playback/services/detail_play_launcher.h"
 
 #include "preference/user_preferences.h"
 
@@ -23,6 +23,25 @@
 
 using namespace tarvo;
 using namespace tarvo::test;
+
+namespace {
+
+// Answers the transcode question as the viewer would, counting the asks.
+class CountedRetryQuestion : public TranscodeRetryQuestion {
+public:
+    explicit CountedRetryQuestion(bool retry) : m_retry(retry) {}
+    QCoro::Task<bool> askTranscodeRetry() override
+    {
+        ++questions;
+        co_return m_retry;
+    }
+    int questions = 0;
+
+private:
+    bool m_retry;
+};
+
+} // namespace
 
 class TestDetailStartupFallback : public QObject {
     Q_OBJECT
@@ -74,19 +93,16 @@ private slots:
         const QueueEntry film = rig.item(QString::fromLatin1(kMovie));
         RoutePage *page = router.push(Destinations::item(film.id()));
 
-        int questions = 0;
-        DetailPlaybackStarter::Collaborators c;
+        const auto question = std::make_shared<CountedRetryQuestion>(answer == u"retry");
+        const int &questions = question->questions;
+        DetailPlayLauncher::Collaborators c;
         c.manager = manager;
         c.playStart = std::make_shared<PlayStartService>(manager);
-        c.launchTarget = std::make_shared<ManagerLaunchTarget>(manager);
-        c.router = &router;
+        c.pages = std::make_shared<RouterPlayerPages>(router, nullptr);
         c.preferences = preferences;
         c.clientFor = [&rig](const QString &) { return rig.client; };
-        c.askDolbyVisionRetry = [&questions, answer]() -> QCoro::Task<bool> {
-            ++questions;
-            co_return answer == u"retry";
-        };
-        DetailPlaybackStarter starter(std::move(c));
+        c.retryQuestion = question;
+        DetailPlayLauncher starter(std::move(c));
         // A cap an earlier start left is cleared by this one.
         manager->setBitrateCap(4.0);
         QCoro::Task<void> start =
@@ -105,11 +121,10 @@ private slots:
             QCOMPARE(router.path(), QStringLiteral("/player/video"));
             router.pop(); // the viewer leaves the player
         } else {
-            QCOMPARE(manager->bringupState().message, QStringLiteral("startupRecoveryAborted"));
+            QVERIFY(manager->bringupState().cancelled);
         }
         awaitTask(std::move(start));
         QCOMPARE(router.currentPage(), page);
-        QVERIFY(!manager->hooks().startupFailure);
     }
 };
 

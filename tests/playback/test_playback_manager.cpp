@@ -292,8 +292,9 @@ private slots:
         for (int i = 0; i < failures; ++i)
             rig.backend->script(FakePlayerBackend::Outcome::fail, QStringLiteral("decoder error"));
         int calls = 0;
+        PlayOptions o;
         if (hook != QLatin1String("none")) {
-            rig.manager->hooks().startupFailure = [&](PlaybackStartupFailureContext context)
+            o.startupFailure = [&](PlaybackStartupFailureContext context)
                 -> QCoro::Task<PlaybackStartupRecoveryDecision> {
                 ++calls;
                 if (context.result.playMethod == StreamPlayMethod::transcode || context.message != QLatin1String("decoder error"))
@@ -304,7 +305,6 @@ private slots:
                                                          : PlaybackStartupRecoveryDecision::retryWithTranscode;
             };
         }
-        PlayOptions o;
         o.methods.transcoding = transcodingAllowed;
         o.methods.directPlay = !startAsTranscode;
         o.methods.directStream = !startAsTranscode;
@@ -312,7 +312,7 @@ private slots:
         bool threw = false;
         try {
             awaitTask(rig.manager->playItems({rig.item(kMovie)}, o));
-        } catch (const StartupRecoveryAborted &) {
+        } catch (const PlayStartCancelled &) {
             threw = true;
         }
         QCOMPARE(threw, aborted);
@@ -320,7 +320,7 @@ private slots:
         QCOMPARE(rig.backend->opens.size(), opens);
         QCOMPARE(bringupPhaseName(rig.manager->bringupState().phase), finalPhase);
         if (aborted)
-            QCOMPARE(rig.manager->bringupState().message, QStringLiteral("startupRecoveryAborted"));
+            QVERIFY(rig.manager->bringupState().cancelled);
         if (opens == 2) {
             // The same item at the same position, direct play and direct stream off.
             const json retry = rig.infoRequests().last().json();
@@ -390,16 +390,40 @@ private slots:
         rig.backend->script(FakePlayerBackend::Outcome::fail); // the pre-roll
         rig.backend->script(FakePlayerBackend::Outcome::fail); // the start item's first try
         int calls = 0;
-        rig.manager->hooks().startupFailure = [&](PlaybackStartupFailureContext) -> QCoro::Task<PlaybackStartupRecoveryDecision> {
+        PlayOptions options;
+        options.startupFailure = [&](PlaybackStartupFailureContext) -> QCoro::Task<PlaybackStartupRecoveryDecision> {
             ++calls;
             co_return PlaybackStartupRecoveryDecision::retryWithTranscode;
         };
         const QueueEntry preroll = rig.item(QStringLiteral("trailer-1"), {{"__velkoraIsPreroll", true}});
-        awaitTask(rig.manager->playItems({preroll, rig.item(kMovie)}));
+        awaitTask(rig.manager->playItems({preroll, rig.item(kMovie)}, options));
         QCOMPARE(calls, 1);
         QCOMPARE(rig.manager->queue().currentIndex(), 1);
         QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
         QCOMPARE(rig.manager->lastStartedItem()->id(), QString::fromLatin1(kMovie));
+    }
+
+    // A start's answer to a failed start is its own: a list started while an
+    // earlier one's pre-roll plays is retried as a transcode without asking
+    // the earlier start.
+    void startupAnswerBelongsToItsStart()
+    {
+        Rig rig(FakeFlavour::jellyfin);
+        rig.answerInfoWith(transcodingSource());
+        int calls = 0;
+        PlayOptions first;
+        first.startupFailure = [&](PlaybackStartupFailureContext) -> QCoro::Task<PlaybackStartupRecoveryDecision> {
+            ++calls;
+            co_return PlaybackStartupRecoveryDecision::abortPlayback;
+        };
+        const QueueEntry preroll = rig.item(QStringLiteral("trailer-1"), {{"__velkoraIsPreroll", true}});
+        awaitTask(rig.manager->playItems({preroll, rig.item(kMovie)}, first));
+        QCOMPARE(rig.manager->queue().currentIndex(), 0); // the pre-roll plays; the film waits
+        rig.backend->script(FakePlayerBackend::Outcome::fail); // the second list's first try
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        QCOMPARE(calls, 0);
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+        QCOMPARE(rig.manager->currentResolution()->playMethod, StreamPlayMethod::transcode);
     }
 
     void nextUpHold_data()

@@ -391,8 +391,6 @@ private slots:
         QCOMPARE(manager().currentItem()->id(), m_dolbyVision);
         QCOMPARE(manager().bringupState().playMethod, QStringLiteral("transcode"));
         QCOMPARE(router().path(), QStringLiteral("/player/video"));
-        // The hook left with the start: none is installed now.
-        QVERIFY(!manager().hooks().startupFailure);
         leavePlayer(m_dolbyVision);
     }
 
@@ -429,7 +427,7 @@ private slots:
         QVERIFY(!prompt->isOpen());
         QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 30000);
         QVERIFY(!manager().state().isPlaying());
-        QCOMPARE(manager().bringupState().message, QStringLiteral("startupRecoveryAborted"));
+        QVERIFY(manager().bringupState().cancelled);
         QVERIFY(!bars->showing());
         m_server->detail().intros.erase(m_dolbyVision);
     }

@@ -74,9 +74,11 @@ public:
 };
 
 
-PlaybackManager::PlaybackManager(std::shared_ptr<Clock> clock, QObject *parent)
+PlaybackManager::PlaybackManager(std::shared_ptr<Clock> clock, std::shared_ptr<StreamPairDirectory> streams,
+                                 QObject *parent)
     : QObject(parent)
     , m_clock(clock ? std::move(clock) : Clock::system())
+    , m_streams(std::move(streams))
     , m_queue(std::make_unique<QueueService>())
     , m_state(std::make_unique<PlayerState>())
 {
@@ -346,6 +348,7 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
     m_chapters.clear();
     m_externalDeferred = false;
     m_startupHookArmed = true;
+    m_startupFailure = options.startupFailure;
     setLiveStatus(std::nullopt);
     m_liveAttempts = 0;
     if (m_state->speed() != 1.0) {
@@ -456,12 +459,16 @@ QCoro::Task<void> PlaybackManager::startQueuedPlayback(qint64 startPositionMs)
 
 QCoro::Task<void> PlaybackManager::configureResolverForItem(QueueEntry item)
 {
-    if (!m_hooks.resolverConfigurator)
+    // A downloaded copy by its id, or an item naming no server, plays through
+    // the pair set last.
+    if (!m_streams || item.kind() == QueueEntry::Kind::offlineId || item.serverId().isEmpty())
         co_return;
     try {
-        co_await m_hooks.resolverConfigurator(std::move(item));
+        const std::optional<ServerStreamPair> pair = m_streams->pairFor(item.serverId());
+        if (pair && pair->resolver && pair->reporter && pair->resolver != m_resolver)
+            setStreamResolver(pair->resolver, pair->reporter);
     } catch (const std::exception &error) {
-        qCWarning(lcPlayback) << "resolver configurator failed:" << error.what();
+        qCWarning(lcPlayback) << "the stream pair of the item's server failed:" << error.what();
     }
 }
 
@@ -721,13 +728,14 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
                 recoveryAllowed = false;
                 PlaybackStartupRecoveryDecision decision = PlaybackStartupRecoveryDecision::retryWithTranscode;
                 // The hook is asked until the list's start item is up.
-                if (m_startupHookArmed && m_hooks.startupFailure) {
+                if (m_startupHookArmed && m_startupFailure) {
                     try {
                         PlaybackStartupFailureContext context;
                         context.item = entry;
                         context.result = result;
                         context.message = message;
-                        QCoro::Task<PlaybackStartupRecoveryDecision> asked = m_hooks.startupFailure(std::move(context));
+                        const auto decide = m_startupFailure;
+                        QCoro::Task<PlaybackStartupRecoveryDecision> asked = decide(std::move(context));
                         decision = co_await std::move(asked);
                     } catch (const std::exception &error) {
                         qCWarning(lcPlayback) << "startup failure hook failed:" << error.what();
@@ -739,8 +747,13 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
                     m_resolution.reset();
                     m_playing.reset();
                     emit resolutionChanged();
-                    fail(QStringLiteral("startupRecoveryAborted"));
-                    throw StartupRecoveryAborted();
+                    m_state->setBuffering(false);
+                    PlaybackBringupState given = base;
+                    given.phase = PlaybackBringupPhase::failed;
+                    given.cancelled = true;
+                    m_startupFailure = {};
+                    publish(std::move(given));
+                    throw PlayStartCancelled();
                 }
                 diag(QStringLiteral("start failed (%1); retrying as a transcode").arg(message));
                 directPlay = false;
@@ -767,8 +780,10 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
         publish(base);
     }
     m_itemUp = true;
-    if (!preroll)
+    if (!preroll) {
         m_startupHookArmed = false;
+        m_startupFailure = {};
+    }
     m_externalDeferred = false;
     m_state->setBuffering(false);
     if (!entry.isLive() && m_backend->durationMs() > 0)

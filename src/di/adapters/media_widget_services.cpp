@@ -23,7 +23,8 @@
 #include "ui/components/media/media_services.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
-#include "ui/navigation/detail_play_start.h"
+#include "playback/services/detail_play_launcher.h"
+#include "ui/navigation/navigation_x.h"
 #include "util/services/service_registry.h"
 
 #include <nlohmann/json.hpp>
@@ -129,14 +130,16 @@ QCoro::Task<> ItemContextActionRunner::perform(ContextActionKind kind, ContextMe
                 if (!alive)
                     co_return;
                 DetailPlayRequest request;
-                request.mode = item.inProgress ? DetailPlayMode::resume : DetailPlayMode::play;
+                request.mode = item.inProgress ? DetailPlayMode::Resume : DetailPlayMode::Play;
                 RoutePage *page = m_router.currentPage();
                 const std::function<void(const QString &)> tell = [snackBars = QPointer<SnackBarQueue>(m_snackBars)](
                                                                       const QString &text) {
                     if (snackBars)
                         snackBars->show(text);
                 };
-                runDetachedStart(m_play(page, full, std::move(request)), page, tell);
+                const QPointer<RoutePage> shown = page;
+                std::function<bool()> pageShown = [shown] { return !shown || NavigationX::isMounted(shown.data()); };
+                runDetachedStart(m_play(page, full, std::move(request)), std::move(pageShown), tell);
                 ok = true;
             }
             break;

@@ -15,7 +15,6 @@
 #include "playback/profile/playback_profile_diagnostics.h"
 #include "playback/services/auto_bitrate_service.h"
 #include "di/adapters/direct_play_failures.h"
-#include "di/adapters/manager_launch_target.h"
 #include "di/adapters/last_playback_session_store.h"
 #include "di/adapters/playback_hooks.h"
 #include "di/adapters/playback_lifecycle_handler.h"
@@ -29,6 +28,7 @@
 #include "preference/preference_enums.h"
 #include "playback/services/offline_stream_resolver.h"
 #include "playback/services/play_start_service.h"
+#include "playback/services/server_stream_pairs.h"
 #include "data/downloads/download_roots.h"
 #include "data/offline/connectivity_aware_client.h"
 #include "data/providers/offline_providers.h"
@@ -53,10 +53,29 @@ namespace {
 // them runs on after it and settles the state later).
 constexpr std::chrono::milliseconds kServerRecheckLimit{3000};
 
-// The client the current resolver pair was built for.
-struct ActiveStreamClient {
-    std::weak_ptr<MediaServerClient> client;
-};
+// A server's resolver and reporter: the server kind's plugin, downloaded
+// copies first, a report the server cannot be reached for kept for its
+// return, and a local file's position kept in its download's row.
+ServerStreamPair makeServerStreamPair(ServiceRegistry &r, std::shared_ptr<MediaServerClient> client,
+                                      const QString &serverId)
+{
+    auto [serverResolver, serverReporter] = createServerPlaybackPair(client);
+    const std::shared_ptr<PlayerService> kept =
+        r.get<OfflinePlaybackTracker>()->track(std::move(serverReporter), client, serverId);
+    const SessionService<ConnectivityService> connectivity = r.whenRegistered<ConnectivityService>();
+    // A server that counted as away is checked again before a stream is
+    // given up on: one just back (the viewer's retry of a lost stream) plays
+    // at once rather than after the service's next periodic check.
+    ServerStreamPair pair;
+    pair.resolver = std::make_shared<LocalFirstMediaStreamResolver>(
+        std::move(serverResolver), r.get<OfflineStreamResolver>(),
+        [connectivity] { return shouldUseOfflineCatalogNow(connectivity.current(), kServerRecheckLimit); });
+    pair.reporter = std::make_shared<LocalAwarePlayerService>(kept, r.get<OfflineRepository>(), [connectivity] {
+        const std::shared_ptr<ConnectivityService> service = connectivity.current();
+        return !service || (service->isOnline() && service->isServerReachable());
+    });
+    return pair;
+}
 
 // "Bringup: phase (details)" for every change of phase.
 void logBringup(PlaybackManager &manager)
@@ -154,7 +173,17 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerSingleton(backend);
     r.registerSingleton<PlayerBackend>(backend);
 
-    auto manager = std::make_shared<PlaybackManager>(clock ? std::move(clock) : Clock::system());
+    const char *const who = "The playback manager";
+    const std::shared_ptr<MediaServerClientFactory> clients = r.required<MediaServerClientFactory>(who);
+    // Each server's resolver and reporter, made once per server: an item of
+    // another server than the active one is resolved and reported by its own.
+    ServiceRegistry *registry = &r;
+    const auto pairs = std::make_shared<ServerStreamPairs>(
+        clients, [registry](std::shared_ptr<MediaServerClient> client, const QString &serverId) {
+            return makeServerStreamPair(*registry, std::move(client), serverId);
+        });
+    r.registerSingleton(pairs);
+    auto manager = std::make_shared<PlaybackManager>(clock ? std::move(clock) : Clock::system(), pairs);
     manager->setBackend(backend);
     PlaybackManager::Hooks &hooks = manager->hooks();
     logBringup(*manager);
@@ -167,16 +196,6 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     hooks.diagnostics = [](const QString &text) { qCDebug(lcPlaybackWiring).noquote() << text; };
     hooks.describeError = [](std::exception_ptr error) {
         return describePlaybackFailure(error, currentAppLocalizations());
-    };
-    const char *const who = "The playback manager";
-    const std::shared_ptr<MediaServerClientFactory> clients = r.required<MediaServerClientFactory>(who);
-    // Items of another server than the active one are resolved and reported by their own server.
-    ServiceRegistry *registry = &r;
-    hooks.resolverConfigurator = [registry, clients](QueueEntry item) -> QCoro::Task<void> {
-        if (item.kind() == QueueEntry::Kind::offlineId || item.serverId().isEmpty())
-            co_return;
-        if (auto client = clients->getClientIfExists(item.serverId()))
-            setActiveStreamResolver(*registry, client); // re-registers the resolver pair
     };
 
     // The gate is the signed-in user's (registered with the user-scoped
@@ -217,11 +236,9 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerSingleton(arbiter);
     manager->setAudioArbiter(arbiter);
     r.registerSingleton(manager);
-    r.registerSingleton(std::make_shared<ActiveStreamClient>());
     r.registerSingleton<DirectPlayFailureResolver>(
         std::make_shared<DirectPlayFailureResolver>(&resolveDirectPlayFailureDetails));
     r.registerSingleton<DeviceProfileSource>(std::make_shared<ManagerDeviceProfileSource>(manager));
-    r.registerSingleton<PlaybackLaunchTarget>(std::make_shared<ManagerLaunchTarget>(manager));
     r.registerSingleton(std::make_shared<PlayStartService>(manager));
 
     r.registerLazySingleton<OfflineStreamResolver>(
@@ -266,44 +283,28 @@ void setActiveStreamResolver(ServiceRegistry &r, std::shared_ptr<MediaServerClie
 {
     if (!client)
         return;
-    auto active = r.maybeGet<ActiveStreamClient>();
+    auto pairs = r.maybeGet<ServerStreamPairs>();
     auto manager = r.maybeGet<PlaybackManager>();
-    if (!active || !manager)
+    if (!pairs || !manager)
         return;
-    if (active->client.lock() == client && r.isRegistered<MediaStreamResolver>() && r.isRegistered<PlayerService>())
-        return;
-    if (r.isRegistered<MediaStreamResolver>())
-        r.unregister<MediaStreamResolver>();
-    if (r.isRegistered<PlayerService>())
-        r.unregister<PlayerService>();
-    // Downloaded copies play first; a report the server cannot be reached
-    // for is kept for its return, and a local file's position is kept in its
-    // download's row.
-    auto [serverResolver, serverReporter] = createServerPlaybackPair(client);
-    const QString serverId = r.get<MediaServerClientFactory>()->serverIdOf(*client);
-    const std::shared_ptr<PlayerService> kept =
-        r.get<OfflinePlaybackTracker>()->track(std::move(serverReporter), client, serverId);
-    const SessionService<ConnectivityService> connectivity = r.whenRegistered<ConnectivityService>();
-    // A server that counted as away is checked again before a stream is
-    // given up on: one just back (the viewer's retry of a lost stream) plays
-    // at once rather than after the service's next periodic check.
-    const auto resolver = std::make_shared<LocalFirstMediaStreamResolver>(
-        std::move(serverResolver), r.get<OfflineStreamResolver>(),
-        [connectivity] { return shouldUseOfflineCatalogNow(connectivity.current(), kServerRecheckLimit); });
-    const auto reporter = std::make_shared<LocalAwarePlayerService>(kept, r.get<OfflineRepository>(), [connectivity] {
-        const std::shared_ptr<ConnectivityService> service = connectivity.current();
-        return !service || (service->isOnline() && service->isServerReachable());
-    });
-    r.registerSingleton<MediaStreamResolver>(resolver);
-    r.registerSingleton<PlayerService>(reporter);
-    manager->setStreamResolver(resolver, reporter);
-    active->client = client;
+    const ServerStreamPair pair = pairs->pairOf(client);
+    const bool registered = r.isRegistered<MediaStreamResolver>() && r.isRegistered<PlayerService>()
+                            && r.get<MediaStreamResolver>() == pair.resolver;
+    if (!registered) {
+        if (r.isRegistered<MediaStreamResolver>())
+            r.unregister<MediaStreamResolver>();
+        if (r.isRegistered<PlayerService>())
+            r.unregister<PlayerService>();
+        r.registerSingleton<MediaStreamResolver>(pair.resolver);
+        r.registerSingleton<PlayerService>(pair.reporter);
+    }
+    manager->setStreamResolver(pair.resolver, pair.reporter);
 }
 
 void forgetStreamResolverClient(ServiceRegistry &r)
 {
-    if (auto active = r.maybeGet<ActiveStreamClient>())
-        active->client.reset();
+    if (auto pairs = r.maybeGet<ServerStreamPairs>())
+        pairs->forget();
 }
 
 std::shared_ptr<RemotePlaybackControl> remotePlaybackControl(ServiceRegistry &r)

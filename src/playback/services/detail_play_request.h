@@ -7,6 +7,7 @@
 #include "data/models/aggregated_item.h"
 
 #include <QList>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
@@ -17,15 +18,20 @@ namespace tarvo {
 
 class ItemDetailViewModel;
 
-enum class DetailPlayMode {
-    play,    // the primary press: resume or not as the item's watch state says
-    resume,  // at the saved position (for containers: at the child in progress)
-    restart, // from the beginning
-    shuffle  // the items behind the page's item in random order
+namespace DetailPlayModes {
+Q_NAMESPACE
+enum class Mode {
+    Play,    // the primary press: resume or not as the item's watch state says
+    Resume,  // at the saved position (for containers: at the child in progress)
+    Restart, // from the beginning
+    Shuffle  // the items behind the page's item in random order
 };
+Q_ENUM_NS(Mode)
+} // namespace DetailPlayModes
+using DetailPlayMode = DetailPlayModes::Mode;
 
 struct DetailPlayRequest {
-    DetailPlayMode mode = DetailPlayMode::play;
+    DetailPlayMode mode = DetailPlayMode::Play;
     // A fixed start position (a chapter): the item alone, from there.
     std::optional<qint64> startMs;
     // The item by itself from its beginning, without pre-rolls (a trailer).
@@ -58,20 +64,5 @@ struct DetailPlayRequest {
     // The page's view model, brought up to date once the player closed.
     QPointer<ItemDetailViewModel> viewModel;
 };
-
-// The mode of a press as QML names it ("play", "resume", "restart",
-// "shuffle"); none for any other text.
-inline std::optional<DetailPlayMode> detailPlayModeFromName(const QString &name)
-{
-    if (name == QLatin1String("play"))
-        return DetailPlayMode::play;
-    if (name == QLatin1String("resume"))
-        return DetailPlayMode::resume;
-    if (name == QLatin1String("restart"))
-        return DetailPlayMode::restart;
-    if (name == QLatin1String("shuffle"))
-        return DetailPlayMode::shuffle;
-    return std::nullopt;
-}
 
 } // namespace tarvo

@@ -360,7 +360,7 @@ QCoro::Task<QList<AggregatedItem>> shuffleCandidates(std::shared_ptr<MediaServer
 {
     if (inputs.nothingToPlay && !message.isEmpty())
         inputs.nothingToPlay(message);
-    throw PlaybackStartupRecoveryAbortedException();
+    throw PlayStartCancelled();
 }
 
 // The subtitles a start asks for: the series' remembered choice comes
@@ -401,7 +401,7 @@ std::optional<qint64> resumePosition(const AggregatedItem &item) { return detail
 void ensureStillWanted(const DetailStartInputs &inputs)
 {
     if (inputs.stillWanted && !inputs.stillWanted())
-        throw PlaybackStartupRecoveryAbortedException();
+        throw PlayStartCancelled();
 }
 
 } // namespace play_start_rules
@@ -544,8 +544,8 @@ QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest reques
 {
     const std::shared_ptr<MediaServerClient> client = inputs.client;
     const AppLocalizations l10n = currentAppLocalizations();
-    const bool resume = request.mode == DetailPlayMode::resume;
-    const bool restart = request.mode == DetailPlayMode::restart;
+    const bool resume = request.mode == DetailPlayMode::Resume;
+    const bool restart = request.mode == DetailPlayMode::Restart;
     const QString type = typeOf(item);
     const QString serverId = item.serverId();
     PlayRequest plan;
@@ -610,7 +610,7 @@ QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest reques
         co_return plan;
     }
 
-    if (request.mode == DetailPlayMode::shuffle) {
+    if (request.mode == DetailPlayMode::Shuffle) {
         QList<AggregatedItem> items = request.prepared;
         if (items.isEmpty())
             items = co_await detail_start::shuffleQueue(item, request, inputs);
@@ -878,12 +878,15 @@ PlayStartHandover PlayStartService::handoverOf(const PlayRequest &request)
     return out;
 }
 
-QCoro::Task<void> PlayStartService::play(PlayRequest request, std::function<bool()> stillWanted)
+QCoro::Task<void> PlayStartService::play(
+    PlayRequest request, std::function<bool()> stillWanted,
+    std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> startupFailure)
 {
     if (stillWanted && !stillWanted())
-        throw PlaybackLaunchCanceledException();
+        throw PlayStartCancelled();
     const std::shared_ptr<PlaybackManager> manager = m_manager;
     PlayStartHandover handover = handoverOf(request);
+    handover.options.startupFailure = std::move(startupFailure);
     co_await manager->playItems(std::move(handover.entries), std::move(handover.options));
 }
 

@@ -10,7 +10,7 @@
 #include "data/models/aggregated_item.h"
 #include "data/models/play_request.h"
 #include "playback/services/detail_play_request.h"
-#include "playback/services/play_start_errors.h"
+#include "playback_core/play_start_cancelled.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/queue_entry.h"
 
@@ -100,9 +100,9 @@ QList<AggregatedItem> queueWithPrerolls(const QList<AggregatedItem> &queue, cons
 bool shouldPromptDolbyVisionStartupFailure(const PlaybackStartupFailureContext &context,
                                            DolbyVisionProfile7DirectPlayBehavior behavior);
 
-// Builds the queue of a press. Throws PlaybackStartupRecoveryAbortedException
-// when there is nothing to play (after telling it) or the start is no longer
-// wanted; server failures pass through.
+// Builds the queue of a press. Throws PlayStartCancelled when there is
+// nothing to play (after telling it) or the start is no longer wanted; server
+// failures pass through.
 QCoro::Task<PlayRequest> buildPlan(AggregatedItem item, DetailPlayRequest request, DetailStartInputs inputs);
 
 } // namespace detail_start
@@ -116,10 +116,13 @@ public:
     static PlayStartHandover handoverOf(const PlayRequest &request);
 
     // Hands the request to the manager and completes when that start ended
-    // (ready, failed or refused). Throws PlaybackLaunchCanceledException when
-    // stillWanted says no before the hand-over, and StartupRecoveryAborted
-    // as the manager does.
-    QCoro::Task<void> play(PlayRequest request, std::function<bool()> stillWanted = {});
+    // (ready, failed or refused). Throws PlayStartCancelled when stillWanted
+    // says no before the hand-over, and when the manager gives the start up.
+    // `startupFailure` answers for this start when its stream does not
+    // become ready (PlayOptions::startupFailure).
+    QCoro::Task<void> play(PlayRequest request, std::function<bool()> stillWanted = {},
+                           std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)>
+                               startupFailure = {});
 
     // The queue of a press on a detail page (detail_start::buildPlan).
     static QCoro::Task<PlayRequest> detailQueue(AggregatedItem item, DetailPlayRequest request,

@@ -3,7 +3,6 @@
 #include "ui/navigation/global_redirect.h"
 #include "ui/navigation/location_encoding.h"
 #include "ui/navigation/navigation_log.h"
-#include "ui/navigation/playback_launch.h"
 #include "ui/navigation/route_observers.h"
 
 #include <async_support/clock.h>
@@ -36,7 +35,6 @@ AppRouter::AppRouter(const RouteTable &table, std::shared_ptr<Clock> clock, QObj
     , m_clock(clock ? std::move(clock) : Clock::system())
     , m_environment(std::make_shared<NavigationEnvironment>())
     , m_webEntry(std::make_shared<TarvoWebEntry>())
-    , m_launches(std::make_shared<PlaybackLaunchSlot>())
 {
 }
 

@@ -20,7 +20,6 @@
 namespace tarvo {
 
 class Clock;
-class PlaybackLaunchSlot;
 class TarvoWebEntry;
 
 // Told of every change of the router's page stack. `previous` is the page
@@ -67,8 +66,6 @@ public:
     void setEnvironment(NavigationEnvironment environment);
     const NavigationEnvironment &environment() const { return *m_environment; }
     std::shared_ptr<TarvoWebEntry> webEntry() const { return m_webEntry; }
-    // The one current video-player launch of this router (playback_launch.h).
-    const std::shared_ptr<PlaybackLaunchSlot> &playbackLaunches() const { return m_launches; }
     // Work that waits for the next frame of the window the router shows in.
     FrameScheduler &frames() { return m_frames; }
     const FrameScheduler &frames() const { return m_frames; }
@@ -146,7 +143,6 @@ private:
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<NavigationEnvironment> m_environment;
     std::shared_ptr<TarvoWebEntry> m_webEntry;
-    std::shared_ptr<PlaybackLaunchSlot> m_launches;
     FrameScheduler m_frames;
     RedirectFunction m_redirect;
     int m_redirectLimit = kDefaultRedirectLimit;

@@ -20,8 +20,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/navigation/back_handling.h ui/navigation/back_handling.cpp
   ui/navigation/global_shortcut_scope.h ui/navigation/global_shortcut_scope.cpp
   ui/navigation/connectivity_listener.h ui/navigation/connectivity_listener.cpp
-  ui/navigation/playback_launch.h ui/navigation/playback_launch.cpp
-  ui/navigation/detail_play_start.h ui/navigation/detail_play_start.cpp
+  ui/navigation/router_player_pages.h ui/navigation/router_player_pages.cpp
   ui/navigation/navigation_system.h ui/navigation/navigation_system.cpp
   ui/navigation/navigation_qml.h ui/navigation/navigation_qml.cpp
 )

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "playback_core/play_choices.h"
+#include "playback_core/play_start_cancelled.h"
 #include "playback_core/playback_collaborators.h"
 #include "playback_core/playback_arbiter.h"
 #include "playback_core/playback_reports.h"
@@ -54,6 +55,9 @@ struct PlaybackBringupState {
     QString playMethod;
     // The failure text or code.
     QString message;
+    // A failed start the viewer gave up on (the transcode retry declined):
+    // nothing to tell.
+    bool cancelled = false;
     bool operator==(const PlaybackBringupState &) const = default;
 };
 
@@ -82,11 +86,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Raised out of playItems when the startup-failure hook chose to abort.
-class StartupRecoveryAborted : public std::exception {
-public:
-    const char *what() const noexcept override { return "startupRecoveryAborted"; }
-};
 
 // Raised out of seekTo when the engine gave the seek up (refused it, the
 // item ended or stopped) or did not reach the target in time.
@@ -122,6 +121,10 @@ struct EntryChoices {
 // (startQueuedPlayback); nothing plays here.
 struct PlayOptions : PlayChoices {
     bool autoPlay = true;
+    // This start's answer when its stream did not become ready and a
+    // transcode may still be tried, asked until the queue's start item is up
+    // (after any pre-rolls); none: it is retried as a transcode.
+    std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> startupFailure;
     // The choices of a later entry of the queue (none: the start entry's
     // choices are the ones above).
     std::optional<EntryChoices> laterEntryChoices;
@@ -154,22 +157,22 @@ public:
         std::function<QCoro::Task<bool>(QList<QueueEntry>)> queueInterceptor;
         // Bits per second measured towards the active server.
         std::function<std::optional<qint64>()> measuredBandwidth;
-        std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> startupFailure;
         // A stream was resolved and its tracks chosen; it opens next.
         std::function<void(const PlaybackDecisionContext &)> decisionDiagnostics;
         // SyncPlay: true takes the action over.
         std::function<QCoro::Task<bool>(TransportAction, std::optional<qint64>, TransportOrigin)> transportInterceptor;
         // Entries to append when an episode queue runs out.
         std::function<QCoro::Task<QList<QueueEntry>>(QueueEntry, QList<QueueEntry>)> nextSeasonItems;
-        // Makes the resolver follow the item's server.
-        std::function<QCoro::Task<void>(QueueEntry)> resolverConfigurator;
         // The sentence shown for a failed start.
         std::function<QString(std::exception_ptr)> describeError;
         // The stored metadata of a downloaded item.
         std::function<std::optional<nlohmann::json>(const QString &itemId)> offlineMetadata;
     };
 
-    explicit PlaybackManager(std::shared_ptr<Clock> clock, QObject *parent = nullptr);
+    // `streams`: each server's resolver and reporter, taken for an item of
+    // that server when it starts (none: the pair set last plays everything).
+    explicit PlaybackManager(std::shared_ptr<Clock> clock, std::shared_ptr<StreamPairDirectory> streams = {},
+                             QObject *parent = nullptr);
     ~PlaybackManager() override;
 
     Hooks &hooks() { return m_hooks; }
@@ -201,8 +204,8 @@ public:
     std::optional<LiveRecoveryStatus> liveRecoveryStatus() const { return m_liveStatus; }
 
     // Starts the entry at the start index; completes when that start ended
-    // ready or failed (or was refused). Raises StartupRecoveryAborted when the
-    // startup-failure hook aborted.
+    // ready or failed (or was refused). Raises PlayStartCancelled when the
+    // startup-failure hook gave the start up.
     QCoro::Task<void> playItems(QList<QueueEntry> items, PlayOptions options = {});
     QCoro::Task<void> playFromQueue(int index);
     // Starts the queue's current entry after an external start was deferred.
@@ -377,6 +380,7 @@ private:
     std::unique_ptr<QueueService> m_queue;
     std::unique_ptr<PlayerState> m_state;
     std::shared_ptr<PlayerBackend> m_backend;
+    std::shared_ptr<StreamPairDirectory> m_streams;
     std::shared_ptr<MediaStreamResolver> m_resolver;
     std::shared_ptr<PlayerService> m_reporter;
     std::shared_ptr<PlaybackArbiter> m_arbiter;
@@ -401,6 +405,8 @@ private:
     bool m_itemUp = false;
     bool m_sessionActive = false;
     bool m_startupHookArmed = false;
+    // The answer of the list's start to a failed start (PlayOptions).
+    std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> m_startupFailure;
     bool m_viewerPaused = false;
     class ReadyWaiter *m_waiter = nullptr;
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <optional>
 
@@ -147,6 +148,21 @@ public:
         Q_UNUSED(result);
         Q_UNUSED(positionMs);
     }
+};
+
+// The stream resolver and reporter of one server.
+struct ServerStreamPair {
+    std::shared_ptr<MediaStreamResolver> resolver;
+    std::shared_ptr<PlayerService> reporter;
+};
+
+// The pair of each server, made once per server by the composition root: a
+// start of an item resolves and reports it through its own server's pair.
+class StreamPairDirectory {
+public:
+    virtual ~StreamPairDirectory() = default;
+    // The pair of the server with this id; none without a client for it.
+    virtual std::optional<ServerStreamPair> pairFor(const QString &serverId) = 0;
 };
 
 inline constexpr std::int64_t kTicksPerMs = 10000;

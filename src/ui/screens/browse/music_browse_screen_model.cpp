@@ -6,7 +6,8 @@
 #include "preference/user_preferences.h"
 #include "ui/navigation/destinations.h"
 #include "ui/components/images/browsing_backdrop.h"
-#include "ui/navigation/detail_play_start.h"
+#include "playback/services/detail_play_launcher.h"
+#include "ui/navigation/navigation_x.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
@@ -298,7 +299,10 @@ void MusicBrowseScreenModel::startTrack(const AggregatedItem &track)
         if (failure)
             std::rethrow_exception(failure);
     };
-    runDetached(runDetachedStart(run(m_services->play(route(), track, request), this, start), route(), m_services->showMessage),
+    const QPointer<RoutePage> page = route();
+    std::function<bool()> pageShown = [page] { return !page || NavigationX::isMounted(page.data()); };
+    runDetached(runDetachedStart(run(m_services->play(route(), track, request), this, start), std::move(pageShown),
+                                 m_services->showMessage),
                 lcMusicScreen, "starting a track");
 }
 

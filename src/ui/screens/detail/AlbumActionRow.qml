@@ -112,7 +112,7 @@ FocusScope {
                     }
                     return false
                 }
-                onActivated: rowModel.press(entryKey)
+                onActivated: rowModel.press(model.action)
                 onActiveFocusChanged: if (activeFocus) {
                     root.lastFocusedKey = entryKey
                     if (typeof root.focusedAction === "function")

@@ -137,8 +137,8 @@ FocusScope {
         look: root.look
         row: index
         place: index
-        onActivated: rowModel.press(entryKey)
-        onLongPressed: rowModel.longPress(entryKey)
+        onActivated: rowModel.press(action)
+        onLongPressed: rowModel.longPress(action)
     }
 
     Column {

@@ -38,16 +38,19 @@ bool canDeleteDownloaded(const AlbumActionInputs &in)
 QList<AlbumActionEntry> entries(const AlbumActionInputs &in, const AppLocalizations &l10n)
 {
     QList<AlbumActionEntry> out;
-    out.append({QStringLiteral("play"), l10n.play(), QStringLiteral("play_arrow")});
-    out.append({QStringLiteral("shuffle"), l10n.shuffle(), QStringLiteral("shuffle")});
+    const auto add = [&out](DetailAction action, const QString &label, const char *icon) {
+        out.append({action, DetailActions::keyOf(action), label, QString::fromLatin1(icon)});
+    };
+    add(DetailAction::Play, l10n.play(), "play_arrow");
+    add(DetailAction::Shuffle, l10n.shuffle(), "shuffle");
     if (canDownload(in))
-        out.append({QStringLiteral("download"), l10n.download(), QStringLiteral("download_for_offline")});
+        add(DetailAction::Download, l10n.download(), "download_for_offline");
     if (canDeleteDownloaded(in) && in.hasDownloaded)
-        out.append({QStringLiteral("deleteDownloaded"), l10n.deleteDownloaded(), QStringLiteral("delete_sweep")});
+        add(DetailAction::DeleteDownloaded, l10n.deleteDownloaded(), "delete_sweep");
     if (in.canDelete)
-        out.append({QStringLiteral("delete"), l10n.delete_(), QStringLiteral("delete_outline")});
+        add(DetailAction::Delete, l10n.delete_(), "delete_outline");
     if (in.type != u"Playlist")
-        out.append({QStringLiteral("playlist"), l10n.playlist(), QStringLiteral("playlist_add")});
+        add(DetailAction::Playlist, l10n.playlist(), "playlist_add");
     return out;
 }
 
@@ -82,7 +85,8 @@ namespace {
 QList<RecordListModel<AlbumActionEntry>::Role> entryRoles()
 {
     using M = RecordListModel<AlbumActionEntry>;
-    return {M::field("entryKey", &AlbumActionEntry::key), M::field("label", &AlbumActionEntry::label),
+    return {M::field("entryKey", &AlbumActionEntry::key),
+            M::Role{"action", [](const AlbumActionEntry &e) { return QVariant::fromValue(int(e.action)); }}, M::field("label", &AlbumActionEntry::label),
             M::field("icon", &AlbumActionEntry::icon)};
 }
 
@@ -217,7 +221,7 @@ void AlbumActionRowModel::follow()
             connect(services->downloads.get(), &DownloadService::changed, this, &AlbumActionRowModel::rebuild);
 }
 
-void AlbumActionRowModel::press(const QString &key)
+void AlbumActionRowModel::press(DetailAction action)
 {
     ItemDetailViewModel *vm = m_screen ? m_screen->viewModel() : nullptr;
     if (!vm || !vm->item())
@@ -226,10 +230,13 @@ void AlbumActionRowModel::press(const QString &key)
     const AggregatedItem item = *vm->item();
     const QList<AggregatedItem> tracks = vm->tracks();
     const ItemDetailServices *services = m_screen->services();
-    if (key == u"play" || key == u"shuffle") {
+    switch (action) {
+    case DetailAction::Play:
+    case DetailAction::Shuffle:
         if (!tracks.isEmpty())
-            m_screen->playTrackList(key == u"shuffle");
-    } else if (key == u"download") {
+            m_screen->playTrackList(action == DetailAction::Shuffle);
+        return;
+    case DetailAction::Download: {
         if (!album_actions::canDownload(inputs()))
             return;
         if (tracks.isEmpty()) {
@@ -247,7 +254,9 @@ void AlbumActionRowModel::press(const QString &key)
                                          if (screen)
                                              screen->tell(text);
                                      });
-    } else if (key == u"deleteDownloaded") {
+        return;
+    }
+    case DetailAction::DeleteDownloaded: {
         const bool anyAudio = std::any_of(tracks.cbegin(), tracks.cend(),
                                           [](const AggregatedItem &t) { return album_actions::isAudioItem(t); });
         if (!anyAudio) {
@@ -255,13 +264,18 @@ void AlbumActionRowModel::press(const QString &key)
             return;
         }
         emit confirmDeleteDownloadedRequested();
-    } else if (key == u"delete") {
+        return;
+    }
+    case DetailAction::Delete:
         if (item.canDelete())
             emit confirmDeleteRequested();
-    } else if (key == u"playlist") {
+        return;
+    case DetailAction::Playlist:
         m_screen->addToPlaylist({item.id()}, item.serverId());
-    } else {
-        qCWarning(lcAlbumActions) << "unknown album action" << key;
+        return;
+    default:
+        qCWarning(lcAlbumActions) << "an album has no action" << DetailActions::keyOf(action);
+        return;
     }
 }
 

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include "ui/screens/detail/detail_action.h"
+
 #include <QCoroTask>
 
 namespace tarvo {
@@ -24,8 +26,10 @@ namespace tarvo {
 class AppLocalizations;
 class ItemDetailScreenModel;
 
+// Play, Shuffle, Download, DeleteDownloaded, Delete or Playlist, and its key.
 struct AlbumActionEntry {
-    QString key; // "play", "shuffle", "download", "deleteDownloaded", "delete", "playlist"
+    DetailAction action = DetailAction::Play;
+    QString key;
     QString label;
     QString icon;
     bool operator==(const AlbumActionEntry &) const = default;
@@ -93,7 +97,7 @@ public:
     bool hasDownloaded() const { return m_hasDownloaded; }
 
     // Runs a press; Delete Downloaded and Delete ask first (the signals below).
-    Q_INVOKABLE void press(const QString &key);
+    Q_INVOKABLE void press(tarvo::DetailActions::Action action);
     // The confirmations' answers.
     Q_INVOKABLE void deleteDownloadedConfirmed();
     Q_INVOKABLE void deleteConfirmed();

@@ -283,11 +283,12 @@ void DetailActionButtonItem::applyEntry(const DetailRowEntry &entry)
 {
     const QColor litColor = QColor::fromRgba(entry.litColor);
     const bool hasLongPress = !entry.longPress.isEmpty();
-    if (entry.key == m_key && entry.label == m_label && entry.icon == m_icon && entry.lit == m_lit
+    if (entry.action == m_action && entry.key == m_key && entry.label == m_label && entry.icon == m_icon && entry.lit == m_lit
         && litColor == m_litColor && entry.primary == m_primary && hasLongPress == m_hasLongPress
         && entry.ratingStyle == m_ratingStyle && entry.rating == m_rating && entry.like == m_like)
         return;
     const bool relaid = entry.label != m_label;
+    m_action = entry.action;
     m_key = entry.key;
     m_label = entry.label;
     m_icon = entry.icon;

@@ -17,6 +17,7 @@
 #include <QPointF>
 #include <QPointer>
 #include "ui/components/drawn/drawn_item.h"
+#include "ui/screens/detail/detail_action.h"
 
 #include <QRectF>
 #include <QString>
@@ -99,6 +100,8 @@ class DetailActionButtonItem : public DrawnItem {
     Q_PROPERTY(QObject *entries READ entries WRITE setEntries NOTIFY entriesChanged FINAL)
     Q_PROPERTY(int row READ row WRITE setRow NOTIFY entriesChanged FINAL)
     Q_PROPERTY(QString entryKey READ entryKey WRITE setEntryKey NOTIFY entryChanged FINAL)
+    // What a press of the entry does (the row's press takes it).
+    Q_PROPERTY(tarvo::DetailActions::Action action READ action NOTIFY entryChanged FINAL)
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY entryChanged FINAL)
     Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY entryChanged FINAL)
     Q_PROPERTY(bool lit READ lit NOTIFY entryChanged FINAL)
@@ -138,6 +141,7 @@ public:
     int row() const { return m_row; }
     void setRow(int row);
     QString entryKey() const { return m_key; }
+    DetailAction action() const { return m_action; }
     void setEntryKey(const QString &key);
     QString label() const { return m_label; }
     void setLabel(const QString &label);
@@ -203,6 +207,7 @@ private:
     QMetaObject::Connection m_entriesChanged[3];
     int m_row = -1;
     QString m_key;
+    DetailAction m_action = DetailAction::Play;
     QString m_label;
     QString m_icon;
     bool m_lit = false;

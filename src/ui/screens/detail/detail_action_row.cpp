@@ -59,7 +59,8 @@ using Rows = RecordListModel<DetailRowEntry>;
 
 Rows *makeRows(QObject *parent)
 {
-    return new Rows({Rows::field("key", &DetailRowEntry::key), Rows::field("label", &DetailRowEntry::label),
+    return new Rows({Rows::field("key", &DetailRowEntry::key),
+                     Rows::Role{"action", [](const DetailRowEntry &e) { return QVariant::fromValue(int(e.action)); }}, Rows::field("label", &DetailRowEntry::label),
                      Rows::field("icon", &DetailRowEntry::icon), Rows::field("lit", &DetailRowEntry::lit),
                      Rows::Role{"litColor", [](const DetailRowEntry &e) {
                                     return QVariant::fromValue(QStringLiteral("#%1").arg(e.litColor, 8, 16, QLatin1Char('0')));
@@ -368,76 +369,111 @@ RemotePlaybackStandIn *DetailActionRowModel::remotePlayback() const
     return services ? services->remotePlayback.get() : nullptr;
 }
 
-void DetailActionRowModel::press(const QString &key)
+void DetailActionRowModel::press(DetailAction action)
 {
     ItemDetailViewModel *vm = m_viewModel.data();
     if (!m_screen || !vm || !vm->item())
         return;
-    if (key == u"play" || key == u"restart" || key == u"shuffle") {
-        m_screen->play(key);
-    } else if (key == u"audio" || key == u"subtitles") {
-        openStreamPicker(key == u"audio");
-    } else if (key == u"version") {
+    switch (action) {
+    case DetailAction::Play:
+        m_screen->play(DetailPlayMode::Play);
+        return;
+    case DetailAction::Restart:
+        m_screen->play(DetailPlayMode::Restart);
+        return;
+    case DetailAction::Shuffle:
+        m_screen->play(DetailPlayMode::Shuffle);
+        return;
+    case DetailAction::Audio:
+    case DetailAction::Subtitles:
+        openStreamPicker(action == DetailAction::Audio);
+        return;
+    case DetailAction::Version:
         openVersionPicker();
-    } else if (key == u"personalRating") {
+        return;
+    case DetailAction::PersonalRating:
         openRatingPicker();
-    } else if (key == u"trailer") {
+        return;
+    case DetailAction::Trailer:
         if (vm->isSeerrOnly())
             playSeerrTrailer();
         else
             playTrailer();
-    } else if (key == u"cast") {
+        return;
+    case DetailAction::Cast:
         castToDevice();
-    } else if (key == u"watchWithGroup") {
+        return;
+    case DetailAction::WatchWithGroup:
         watchWithGroup();
-    } else if (key == u"download") {
+        return;
+    case DetailAction::Download:
         pressDownload();
-    } else if (key == u"deleteFiles") {
+        return;
+    case DetailAction::DeleteFiles:
         confirmDeleteFiles();
-    } else if (key == u"admin") {
+        return;
+    case DetailAction::Admin:
         openAdminMenu();
-    } else if (key == u"playlist") {
+        return;
+    case DetailAction::Playlist:
         m_screen->addToPlaylist({vm->item()->id()}, vm->item()->serverId());
-    } else if (key == u"watched") {
+        return;
+    case DetailAction::Watched:
         runUserDataChange(vm->actions().togglePlayed());
-    } else if (key == u"favorite") {
+        return;
+    case DetailAction::Favorite:
         runUserDataChange(vm->actions().toggleFavorite());
-    } else if (key == u"display") {
+        return;
+    case DetailAction::Display:
         emit displayOptionsRequested();
-    } else if (key == u"seerrRequest" || key == u"seerrRequest4k") {
-        openSeerrRequest(key == u"seerrRequest4k");
-    } else if (key == u"seerrCancel" || key == u"seerrCancel4k") {
+        return;
+    case DetailAction::SeerrRequest:
+    case DetailAction::SeerrRequest4k:
+        openSeerrRequest(action == DetailAction::SeerrRequest4k);
+        return;
+    case DetailAction::SeerrCancel:
+    case DetailAction::SeerrCancel4k:
         if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel())
-            emit seerrCancelRequestDialogRequested(model, key == u"seerrCancel4k");
-    } else if (key == u"seerrReportIssue") {
+            emit seerrCancelRequestDialogRequested(model, action == DetailAction::SeerrCancel4k);
+        return;
+    case DetailAction::SeerrReportIssue:
         if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel()) {
             const auto [season, episode] = detail_row::seerrIssuePlaceOf(*vm->item());
             emit seerrReportIssueDialogRequested(model, season, episode);
         }
-    } else if (key == u"seerrManage") {
+        return;
+    case DetailAction::SeerrManage:
         if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel())
             emit seerrManageRequestsSheetRequested(model);
-    } else if (key == u"seerrWatchlist") {
+        return;
+    case DetailAction::SeerrWatchlist:
         if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel())
             runDetached(model->toggleWatchlist(), lcDetailPlayback, "changing the request service's watchlist");
-    } else if (key == u"seerrPerson") {
+        return;
+    case DetailAction::SeerrPerson:
         if (const std::optional<QString> tmdb = vm->item()->tmdbId(); tmdb && !tmdb->isEmpty())
             emit navigate(Destinations::seerrPerson(*tmdb));
-    } else if (key == u"goToSeries") {
+        return;
+    case DetailAction::GoToSeries: {
         Destinations::ItemOptions options;
         options.serverId = vm->item()->serverId();
         emit navigate(Destinations::item(vm->item()->seriesId().value_or(QString()), options));
+        return;
+    }
+    case DetailAction::DeleteDownloaded: // an album's row
+    case DetailAction::Delete:
+        return;
     }
 }
 
-void DetailActionRowModel::longPress(const QString &key)
+void DetailActionRowModel::longPress(DetailAction action)
 {
     const ItemDetailViewModel *vm = m_viewModel.data();
     if (!vm || !vm->item())
         return;
     for (const RecordListModel<DetailRowEntry> *rows : {m_firstRow, m_overflow}) {
         for (const DetailRowEntry &e : rows->rows()) {
-            if (e.key == key && !e.longPress.isEmpty())
+            if (e.action == action && !e.longPress.isEmpty())
                 openAdvancedPlayback(e.longPress == u"advancedStartOver");
         }
     }
@@ -903,7 +939,7 @@ void DetailActionRowModel::watchWithGroup()
     if (!m_screen || !remote)
         return;
     // The group follows the playback; a start already under way is left as it is.
-    m_screen->play(QStringLiteral("play"));
+    m_screen->play(DetailPlayMode::Play);
     const AppLocalizations l10n = currentAppLocalizations();
     const QString name = remote->groupName().isEmpty() ? l10n.syncPlayGroupFallbackName() : remote->groupName();
     m_screen->tell(l10n.syncPlaySyncingPlaybackToGroup(name));

@@ -123,11 +123,11 @@ public:
     QString moreIcon() const;
     bool scrollsSideways() const { return m_metrics.maxVisiblePreference == -1 && !m_split.hasMore(); }
 
-    // Runs the press of an entry by its key; a picker (tracks, versions, the
-    // rating) is asked for through pickerRequested.
-    Q_INVOKABLE void press(const QString &key);
+    // Runs the press of an entry by its action; a picker (tracks, versions,
+    // the rating) is asked for through pickerRequested.
+    Q_INVOKABLE void press(tarvo::DetailActions::Action action);
     // Runs the long press of an entry: the playback options of a video item.
-    Q_INVOKABLE void longPress(const QString &key);
+    Q_INVOKABLE void longPress(tarvo::DetailActions::Action action);
     // The row of the picker last requested was chosen (none: cancelled).
     Q_INVOKABLE void choose(const QString &picker, int row);
     Q_INVOKABLE void toggleExpanded();

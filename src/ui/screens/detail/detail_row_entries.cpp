@@ -138,10 +138,45 @@ bool rateableType(const QString &type)
     return types.contains(type);
 }
 
-DetailRowEntry primaryEntry(const AggregatedItem &item, const DetailRowInputs &inputs, const AppLocalizations &l10n)
+DetailRowEntry entryOf(DetailAction action)
 {
     DetailRowEntry e;
-    e.key = QStringLiteral("play");
+    e.action = action;
+    e.key = DetailActions::keyOf(action);
+    return e;
+}
+
+DetailAction actionOf(DetailButton button)
+{
+    switch (button) {
+    case DetailButton::seerrRequest: return DetailAction::SeerrRequest;
+    case DetailButton::seerrRequest4k: return DetailAction::SeerrRequest4k;
+    case DetailButton::shuffle: return DetailAction::Shuffle;
+    case DetailButton::restart: return DetailAction::Restart;
+    case DetailButton::audio: return DetailAction::Audio;
+    case DetailButton::subtitles: return DetailAction::Subtitles;
+    case DetailButton::version: return DetailAction::Version;
+    case DetailButton::cast: return DetailAction::Cast;
+    case DetailButton::trailer: return DetailAction::Trailer;
+    case DetailButton::watchWithGroup: return DetailAction::WatchWithGroup;
+    case DetailButton::watched: return DetailAction::Watched;
+    case DetailButton::favorite: return DetailAction::Favorite;
+    case DetailButton::personalRating: return DetailAction::PersonalRating;
+    case DetailButton::playlist: return DetailAction::Playlist;
+    case DetailButton::download: return DetailAction::Download;
+    case DetailButton::deleteFiles: return DetailAction::DeleteFiles;
+    case DetailButton::goToSeries: return DetailAction::GoToSeries;
+    case DetailButton::seerrWatchlist: return DetailAction::SeerrWatchlist;
+    case DetailButton::seerrReportIssue: return DetailAction::SeerrReportIssue;
+    case DetailButton::seerrManage: return DetailAction::SeerrManage;
+    case DetailButton::admin: return DetailAction::Admin;
+    }
+    return DetailAction::Play;
+}
+
+DetailRowEntry primaryEntry(const AggregatedItem &item, const DetailRowInputs &inputs, const AppLocalizations &l10n)
+{
+    DetailRowEntry e = entryOf(DetailAction::Play);
     e.primary = true;
     e.icon = QStringLiteral("play_arrow");
     const QString type = actionItemType(item);
@@ -211,8 +246,7 @@ std::optional<DetailRowEntry> optionalEntry(DetailButton button, const Aggregate
                                             const DetailRowInputs &inputs, const AppLocalizations &l10n)
 {
     const QString type = actionItemType(item);
-    DetailRowEntry e;
-    e.key = detail_buttons::name(button);
+    DetailRowEntry e = entryOf(actionOf(button));
     switch (button) {
     case DetailButton::shuffle:
         if (!detail_row::supportsShuffle(item, inputs))
@@ -529,8 +563,7 @@ static std::optional<DetailRowEntry> seerrCancelEntry(DetailButton button, const
     const QString &label = uhd ? inputs.seerr.cancel4k : inputs.seerr.cancel;
     if (label.isEmpty())
         return std::nullopt;
-    DetailRowEntry e;
-    e.key = uhd ? QStringLiteral("seerrCancel4k") : QStringLiteral("seerrCancel");
+    DetailRowEntry e = entryOf(uhd ? DetailAction::SeerrCancel4k : DetailAction::SeerrCancel);
     e.label = label;
     e.icon = QStringLiteral("close");
     return e;
@@ -545,14 +578,12 @@ QList<DetailRowEntry> entries(const AggregatedItem &item, const DetailRowInputs 
             favorite->primary = true;
             out.append(*favorite);
         }
-        DetailRowEntry display;
-        display.key = QStringLiteral("display");
+        DetailRowEntry display = entryOf(DetailAction::Display);
         display.label = l10n.display();
         display.icon = QStringLiteral("tune");
         out.append(display);
         if (inputs.personSeerrPage) {
-            DetailRowEntry seerr;
-            seerr.key = QStringLiteral("seerrPerson");
+            DetailRowEntry seerr = entryOf(DetailAction::SeerrPerson);
             seerr.label = inputs.seerrLabel;
             seerr.icon = QStringLiteral("seerr");
             out.append(seerr);

@@ -10,6 +10,7 @@
 #include "data/models/aggregated_item.h"
 #include "ui/components/dialogs/track_option.h"
 #include "ui/components/buttons/detail_buttons.h"
+#include "ui/screens/detail/detail_action.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 
 #include <QList>
@@ -24,12 +25,10 @@ namespace tarvo {
 class AppLocalizations;
 class UserPreferences;
 
-// One control of the row. `key` names what a press does: "play" (the
-// primary press), "restart", "shuffle", "audio", "subtitles", "version",
-// "cast", "trailer", "watchWithGroup", "watched", "favorite",
-// "personalRating", "playlist", "download", "deleteFiles", "goToSeries",
-// "admin".
+// One control of the row: what a press does, and the key that names the
+// control (`DetailActions::keyOf(action)`).
 struct DetailRowEntry {
+    DetailAction action = DetailAction::Play;
     QString key;
     QString label;
     QString icon;

@@ -16,7 +16,6 @@
 #include "ui/navigation/navigation_x.h"
 #include "ui/navigation/route_args.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/navigation/detail_play_start.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "playback/services/theme_music_service.h"
@@ -52,7 +51,7 @@ ItemDetailServices *ItemDetailServices::create(QQmlEngine *engine, QJSEngine *)
 
 ItemDetailServices::Play ItemDetailServices::startEntry() const
 {
-    const std::shared_ptr<DetailPlayback> started = playback;
+    const std::shared_ptr<DetailPlayLaunch> started = launcher;
     if (!started)
         return {};
     return [started](RoutePage *page, AggregatedItem item, DetailPlayRequest request) {
@@ -264,7 +263,7 @@ void ItemDetailScreenModel::startAutoPlay()
     }
     DetailPlayRequest request;
     const bool resume = item.type().value_or(QString()) != u"Photo" && watchStateOf(item).canResume;
-    request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::play;
+    request.mode = resume ? DetailPlayMode::Resume : DetailPlayMode::Play;
     startPlayback(item, std::move(request));
 }
 
@@ -390,22 +389,17 @@ void ItemDetailScreenModel::playFromChapter(qint64 startMs)
     startPlayback(request);
 }
 
-void ItemDetailScreenModel::play(const QString &mode)
+void ItemDetailScreenModel::play(DetailPlayMode mode)
 {
-    const std::optional<DetailPlayMode> parsed = detailPlayModeFromName(mode);
-    if (!parsed) {
-        qCWarning(lcDetailPlayback) << "unknown play mode" << mode;
-        return;
-    }
     DetailPlayRequest request;
-    request.mode = *parsed;
+    request.mode = mode;
     startPlayback(request);
 }
 
 void ItemDetailScreenModel::playEntry(AggregatedItem item, bool resume)
 {
     DetailPlayRequest request;
-    request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::restart;
+    request.mode = resume ? DetailPlayMode::Resume : DetailPlayMode::Restart;
     startPlayback(std::move(item), std::move(request));
 }
 
@@ -417,7 +411,7 @@ void ItemDetailScreenModel::playTrack(int index)
     if (index < 0 || index >= tracks.size())
         return;
     DetailPlayRequest request;
-    request.mode = DetailPlayMode::restart;
+    request.mode = DetailPlayMode::Restart;
     request.startIndex = index;
     // An audiobook's part goes on where the listener left it.
     request.resumeStartTrack = m_viewModel->item()->isAudiobook() || isAudiobookCollection(*m_viewModel->item());
@@ -432,7 +426,7 @@ void ItemDetailScreenModel::playCollectionEntry(int index)
     if (index < 0 || index >= entries.size())
         return;
     DetailPlayRequest request;
-    request.mode = DetailPlayMode::restart;
+    request.mode = DetailPlayMode::Restart;
     request.startIndex = index;
     request.tracks = entries;
     startPlayback(*m_viewModel->item(), std::move(request));
@@ -443,7 +437,7 @@ void ItemDetailScreenModel::playTrackList(bool shuffled)
     if (!m_viewModel || !m_viewModel->item() || m_viewModel->tracks().isEmpty())
         return;
     DetailPlayRequest request;
-    request.mode = DetailPlayMode::restart;
+    request.mode = DetailPlayMode::Restart;
     request.startIndex = 0;
     request.tracks = m_viewModel->tracks();
     if (shuffled)
@@ -580,7 +574,7 @@ QCoro::Task<void> ItemDetailScreenModel::runCollectionRemoval(AggregatedItem chi
 void ItemDetailScreenModel::playTranscoded(bool resume, int maxBitrateMbps)
 {
     DetailPlayRequest request;
-    request.mode = resume ? DetailPlayMode::resume : DetailPlayMode::restart;
+    request.mode = resume ? DetailPlayMode::Resume : DetailPlayMode::Restart;
     request.forceTranscode = true;
     request.maxBitrateMbps = maxBitrateMbps;
     startPlayback(request);
@@ -589,10 +583,10 @@ void ItemDetailScreenModel::playTranscoded(bool resume, int maxBitrateMbps)
 void ItemDetailScreenModel::playAlone(AggregatedItem item)
 {
     // Nothing of the page (its version, its tracks, its lists) shapes this start.
-    if (m_playInFlight || !m_services || !m_services->playback)
+    if (m_playInFlight || !m_services || !m_services->launcher)
         return;
     DetailPlayRequest request;
-    request.mode = DetailPlayMode::restart;
+    request.mode = DetailPlayMode::Restart;
     request.alone = true;
     m_playInFlight = true;
     runPlayback(std::move(item), std::move(request));
@@ -646,19 +640,19 @@ void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
         return;
     const ItemDetailViewModel &vm = *m_viewModel;
     AggregatedItem item = *vm.item();
-    if (request.mode == DetailPlayMode::play && !request.startMs) {
+    if (request.mode == DetailPlayMode::Play && !request.startMs) {
         // The primary press: a season plays one of its episodes, an item in
         // progress resumes.
         const detail_start::PrimaryPress press = detail_start::primaryPress(item, vm.episodes(), vm.collectionItems());
         item = press.item;
-        request.mode = press.resume ? DetailPlayMode::resume : DetailPlayMode::play;
+        request.mode = press.resume ? DetailPlayMode::Resume : DetailPlayMode::Play;
     }
     startPlayback(std::move(item), std::move(request));
 }
 
 void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest request)
 {
-    if (m_playInFlight || !m_viewModel || !m_services || !m_services->playback)
+    if (m_playInFlight || !m_viewModel || !m_services || !m_services->launcher)
         return;
     const ItemDetailViewModel &vm = *m_viewModel;
     if (!m_mediaSourceId.isEmpty())
@@ -684,8 +678,10 @@ QCoro::Task<void> ItemDetailScreenModel::runPlayback(AggregatedItem item, Detail
     std::function<void(const QString &)> tell;
     if (const std::shared_ptr<DetailMessages> messages = m_services->messages)
         tell = [messages](const QString &text) { messages->showMessage(text); };
-    co_await runDetachedStart(m_services->playback->play(m_route, std::move(item), std::move(request)), m_route.data(),
-                              std::move(tell));
+    const QPointer<RoutePage> page = m_route;
+    std::function<bool()> pageShown = [page] { return !page || NavigationX::isMounted(page.data()); };
+    co_await runDetachedStart(m_services->launcher->play(m_route, std::move(item), std::move(request)),
+                              std::move(pageShown), std::move(tell));
     if (!alive)
         co_return;
     m_playInFlight = false;

@@ -12,6 +12,7 @@
 #include "data/models/aggregated_item.h"
 #include "data/viewmodels/direct_play_check.h"
 #include "ui/navigation/route_page.h"
+#include "playback/services/detail_play_launcher.h"
 #include "playback/services/detail_play_request.h"
 #include "ui/components/media/expandable_text.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
@@ -86,15 +87,11 @@ public:
     virtual void refreshHome() = 0;
 };
 
-// The player as a page sees it.
+// The player as a page sees it (a press starts through the launcher,
+// ItemDetailServices::launcher).
 class DetailPlayback {
 public:
     virtual ~DetailPlayback() = default;
-    // Starts playback for a press on a page (the page that asks, the pressed
-    // item, what the press asks); completes when the start path has ended
-    // (for the video player: when the player closed again). Fails with the
-    // error that ended the start.
-    virtual QCoro::Task<void> play(RoutePage *page, AggregatedItem item, DetailPlayRequest request) = 0;
     // The streams the running playback resolved for an item, while it plays
     // that item and they are fresh; none otherwise.
     virtual std::optional<MediaStreamList> playingStreams(const QString &itemId) = 0;
@@ -147,7 +144,7 @@ class ItemDetailServices : public QObject {
     QML_SINGLETON
 public:
     using Factory = std::function<std::unique_ptr<ItemDetailViewModel>(const ItemDetailRoute &route)>;
-    // A start as one callback (see DetailPlayback::play).
+    // A start as one callback (see DetailPlayLaunch::play).
     using Play = std::function<QCoro::Task<void>(RoutePage *page, AggregatedItem item, DetailPlayRequest request)>;
 
     // No default constructor: QML takes the engine's object through create().
@@ -165,7 +162,9 @@ public:
     std::shared_ptr<DetailMessages> messages;
     // None: no location changes, nothing pushed or refreshed.
     std::shared_ptr<DetailNavigation> navigation;
-    // None: presses start nothing, no streams are known, nothing is queued.
+    // None: presses start nothing.
+    std::shared_ptr<DetailPlayLaunch> launcher;
+    // None: no streams are known, nothing is queued.
     std::shared_ptr<DetailPlayback> playback;
     // None: no track is marked and the details tab shows no verdict.
     std::shared_ptr<DetailPlayForecast> forecast;
@@ -279,9 +278,9 @@ public:
     bool allowsPop() const;
     // Plays the page's item from a chapter.
     Q_INVOKABLE void playFromChapter(qint64 startMs);
-    // A press of a play button: "play" (the primary press), "resume",
-    // "restart" or "shuffle". Ignored while a start of this page runs.
-    Q_INVOKABLE void play(const QString &mode);
+    // A press of a play button (the primary press, resume, restart or
+    // shuffle). Ignored while a start of this page runs.
+    Q_INVOKABLE void play(tarvo::DetailPlayModes::Mode mode);
     // Plays another item the page offers (its up-next card), resuming at its
     // saved position or from the beginning, queued as a press on that item.
     void playEntry(AggregatedItem item, bool resume);

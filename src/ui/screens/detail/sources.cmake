@@ -20,6 +20,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_seerr_pieces.h ui/screens/detail/detail_seerr_pieces.cpp
   ui/screens/detail/seerr_trailer.h ui/screens/detail/seerr_trailer.cpp
   ui/screens/detail/startup_fallback_prompt.h ui/screens/detail/startup_fallback_prompt.cpp
+  ui/screens/detail/detail_action.h ui/screens/detail/detail_action.cpp
   ui/screens/detail/detail_row_entries.h ui/screens/detail/detail_row_entries.cpp
   ui/screens/detail/detail_action_row.h ui/screens/detail/detail_action_row.cpp
   ui/screens/detail/detail_row_actions.h ui/screens/detail/detail_row_actions.cpp

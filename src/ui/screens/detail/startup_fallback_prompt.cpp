@@ -64,4 +64,13 @@ void StartupFallbackPrompt::settle(bool retry)
     pending->answered.fire();
 }
 
+QCoro::Task<bool> PromptTranscodeRetry::askTranscodeRetry()
+{
+    const QPointer<StartupFallbackPrompt> prompt = m_prompt;
+    if (!prompt || !prompt->hasDialog())
+        co_return true;
+    const bool retry = co_await prompt->ask();
+    co_return retry;
+}
+
 } // namespace tarvo

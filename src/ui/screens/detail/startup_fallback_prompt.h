@@ -6,8 +6,11 @@
 // application-wide dialog (StartupFallbackDialog.qml) shows the question
 // while it is open and answers it.
 
+#include "playback/services/player_pages.h"
+
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <algorithm>
@@ -55,6 +58,17 @@ private:
 
     std::shared_ptr<Pending> m_pending;
     int m_dialogs = 0;
+};
+
+// The prompt as the launcher asks it: without a dialog to ask in, the start
+// is retried as a transcode.
+class PromptTranscodeRetry final : public TranscodeRetryQuestion {
+public:
+    explicit PromptTranscodeRetry(StartupFallbackPrompt *prompt) : m_prompt(prompt) {}
+    QCoro::Task<bool> askTranscodeRetry() override;
+
+private:
+    QPointer<StartupFallbackPrompt> m_prompt;
 };
 
 } // namespace tarvo

@@ -22,8 +22,8 @@ QString AudioFailureState::startFailure() const
     // A start the viewer gave up on ends without a message; the codes of a
     // lost stream are told by the loss itself.
     const QString message = bringup.message.trimmed();
-    if (message.isEmpty() || message == QLatin1String("startupRecoveryAborted")
-        || message == QLatin1String("live-stream-lost") || message == QLatin1String("stream-starved"))
+    if (message.isEmpty() || bringup.cancelled || message == QLatin1String("live-stream-lost")
+        || message == QLatin1String("stream-starved"))
         return {};
     const std::optional<QueueEntry> current = m_manager.queue().current();
     if (!current || current->id() != bringup.itemId)

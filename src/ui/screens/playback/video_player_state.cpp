@@ -438,7 +438,7 @@ void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state
         return;
     const QString message = state.message.trimmed();
     // A start the viewer gave up on ends without a message.
-    if (message.isEmpty() || message == QLatin1String("startupRecoveryAborted"))
+    if (message.isEmpty() || state.cancelled)
         return;
     if (message == QLatin1String("live-stream-lost") || message == QLatin1String("stream-starved")) {
         showThrottledPlaybackError(currentAppLocalizations().playbackStreamLost());

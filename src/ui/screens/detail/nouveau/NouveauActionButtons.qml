@@ -215,8 +215,8 @@ FocusScope {
                     width: pill ? (root.phone ? root.width : Math.min(270 * root.b, pillContent + 2 * pillPadding)) : root.circle
                     focus: index === 0
                     keyHandler: (event) => root.handleKey(event, DetailActionRowModel.Entry, index)
-                    onActivated: root.rowModel.press(model.key)
-                    onLongPressed: root.rowModel.longPress(model.key)
+                    onActivated: root.rowModel.press(model.action)
+                    onLongPressed: root.rowModel.longPress(model.action)
                     onActiveFocusChanged: if (activeFocus) root.remember(this)
                 }
             }
@@ -257,7 +257,7 @@ FocusScope {
             entries: root.rowModel.overflow
             phone: root.phone
             actionScale: root.a
-            onChosen: (key) => root.rowModel.press(key)
+            onChosen: (action) => root.rowModel.press(action)
         }
     }
 }

@@ -4,20 +4,21 @@ import TarvoTV.Design
 
 // The actions behind the nouveau hero's More button: one tile per action,
 // the first focused; choosing one closes the dialog (the focus goes back to
-// More) and then reports its key.
+// More) and then reports its action.
 FocusRestoringDialog {
     id: dialog
     property var entries: null
     property bool phone: false
     property real actionScale: 1
     readonly property real a: actionScale
-    signal chosen(string key)
+    signal chosen(int action)
 
-    property string chosenKey: ""
+    // The chosen entry's action; -1 while none is chosen.
+    property int chosenAction: -1
     barrierColor: Qt.rgba(0, 0, 0, 0.56)
-    onAboutToShow: chosenKey = ""
+    onAboutToShow: chosenAction = -1
     onOpened: if (tiles.count > 0 && tiles.itemAt(0)) tiles.itemAt(0).forceActiveFocus()
-    onClosed: if (chosenKey.length > 0) dialog.chosen(chosenKey)
+    onClosed: if (chosenAction >= 0) dialog.chosen(chosenAction)
 
     Rectangle {
         objectName: "nouveauOverflowDialog"
@@ -56,7 +57,7 @@ FocusRestoringDialog {
                     Accessible.focusable: true
                     Accessible.onPressAction: tile.choose()
                     function choose() {
-                        dialog.chosenKey = tile.model.key
+                        dialog.chosenAction = tile.model.action
                         dialog.close()
                     }
                     Keys.onPressed: (event) => {
