@@ -34,7 +34,7 @@ QString nameOf(const BackupRecord &backup, const AppLocalizations &t)
 } // namespace
 
 AdminBackupsScreenModel::AdminBackupsScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_rows(new RecordListModel<AdminBackupRow>(backupRoles(), this))
 {
     m_notifier.start();
@@ -43,8 +43,7 @@ AdminBackupsScreenModel::AdminBackupsScreenModel(QObject *parent)
 AdminBackupsScreenModel::AdminBackupsScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminBackupsScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
+    attachServices(std::move(services), snackBars);
 }
 
 AdminBackupsScreenModel::~AdminBackupsScreenModel()
@@ -53,20 +52,8 @@ AdminBackupsScreenModel::~AdminBackupsScreenModel()
     m_actions.close();
 }
 
-void AdminBackupsScreenModel::classBegin()
+void AdminBackupsScreenModel::attached()
 {
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-}
-
-void AdminBackupsScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
     reload();
 }
 
@@ -263,12 +250,6 @@ QCoro::Task<void> AdminBackupsScreenModel::runRestore(QString path)
     m_progress.clear();
     m_notifier.publish();
     notify(failure ? t.adminRestoreFailed(backupFailureText(failure, t)) : t.adminRestoreRequested(), bool(failure));
-}
-
-void AdminBackupsScreenModel::notify(const QString &text, bool failure)
-{
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
 }
 
 } // namespace tarvo

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/admin/admin_maintenance_records.h"
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -29,10 +29,9 @@ struct AdminBackupRow {
 // "/admin/backups": the server's backups, newest first; create one with
 // chosen contents under a progress dialog, show one's manifest, restore one
 // after four questions (Cancel focused in each).
-class AdminBackupsScreenModel : public QObject, public QQmlParserStatus {
+class AdminBackupsScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
@@ -49,9 +48,6 @@ public:
     explicit AdminBackupsScreenModel(QObject *parent = nullptr);
     AdminBackupsScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminBackupsScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool loading() const { return m_loading; }
     bool failed() const { return !m_error.isEmpty(); }
@@ -87,15 +83,12 @@ signals:
     void restoreChanged();
 
 private:
-    void attach(AdminCollaborators services);
+    void attached() override;
     QCoro::Task<void> load();
     QCoro::Task<void> runCreate(bool metadata, bool subtitles, bool trickplay);
     QCoro::Task<void> runManifest(QString path, QString name);
     QCoro::Task<void> runRestore(QString path);
-    void notify(const QString &text, bool failure);
 
-    AdminCollaborators m_services;
-    QPointer<SnackBarQueue> m_snackBars;
     RecordListModel<AdminBackupRow> *m_rows = nullptr;
     QList<BackupRecord> m_shown; // sorted, as the rows
     bool m_loading = true;
@@ -106,10 +99,8 @@ private:
     QString m_manifestText;
     int m_restoreStep = 0;
     BackupRecord m_restoring;
-    bool m_attached = false;
     FlowGeneration m_loads;
     FlowGeneration m_actions;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

@@ -34,7 +34,7 @@ QString appNameOf(const ApiKeyRecord &key, const AppLocalizations &t)
 } // namespace
 
 AdminApiKeysScreenModel::AdminApiKeysScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_rows(new RecordListModel<AdminApiKeyRow>(keyRoles(), this))
 {
     m_notifier.start();
@@ -43,8 +43,7 @@ AdminApiKeysScreenModel::AdminApiKeysScreenModel(QObject *parent)
 AdminApiKeysScreenModel::AdminApiKeysScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminApiKeysScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
+    attachServices(std::move(services), snackBars);
 }
 
 AdminApiKeysScreenModel::~AdminApiKeysScreenModel()
@@ -53,20 +52,8 @@ AdminApiKeysScreenModel::~AdminApiKeysScreenModel()
     m_actions.close();
 }
 
-void AdminApiKeysScreenModel::classBegin()
+void AdminApiKeysScreenModel::attached()
 {
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-}
-
-void AdminApiKeysScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
     reload();
 }
 
@@ -232,12 +219,6 @@ QCoro::Task<void> AdminApiKeysScreenModel::runRevoke(QString token)
     setKeys(keys);
     m_notifier.publish();
     notify(t.adminApiKeyRevoked(), false);
-}
-
-void AdminApiKeysScreenModel::notify(const QString &text, bool failure)
-{
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
 }
 
 } // namespace tarvo

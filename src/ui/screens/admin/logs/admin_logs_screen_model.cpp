@@ -19,7 +19,6 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
-
 namespace tarvo {
 
 namespace {
@@ -60,7 +59,7 @@ AdminLogLinesModel::Tone toneOf(LogLineTone tone)
 // ---- the list ----
 
 AdminLogsScreenModel::AdminLogsScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_rows(new RecordListModel<AdminLogFileRow>(fileRoles(), this))
 {
     m_notifier.start();
@@ -68,23 +67,13 @@ AdminLogsScreenModel::AdminLogsScreenModel(QObject *parent)
 
 AdminLogsScreenModel::AdminLogsScreenModel(AdminCollaborators services, QObject *parent) : AdminLogsScreenModel(parent)
 {
-    attach(std::move(services));
+    attachServices(std::move(services));
 }
 
 AdminLogsScreenModel::~AdminLogsScreenModel() { m_loads.close(); }
 
-void AdminLogsScreenModel::classBegin()
+void AdminLogsScreenModel::attached()
 {
-    if (m_attached)
-        return;
-    AdminServices *services = qmlSingleton<AdminServices>(qmlEngine(this));
-    attach(services ? services->parts : AdminCollaborators{});
-}
-
-void AdminLogsScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
     if (!m_services.clock)
         m_services.clock = Clock::system();
     reload();
@@ -183,7 +172,7 @@ QString AdminLogLinesModel::lineAt(int row) const
 // ---- the viewer ----
 
 AdminLogViewerScreenModel::AdminLogViewerScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_lines(new AdminLogLinesModel(this))
 {
     m_notifier.start();
@@ -193,8 +182,7 @@ AdminLogViewerScreenModel::AdminLogViewerScreenModel(AdminCollaborators services
                                                      QObject *parent)
     : AdminLogViewerScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
+    attachServices(std::move(services), snackBars);
 }
 
 AdminLogViewerScreenModel::~AdminLogViewerScreenModel()
@@ -205,20 +193,8 @@ AdminLogViewerScreenModel::~AdminLogViewerScreenModel()
     m_actions.close();
 }
 
-void AdminLogViewerScreenModel::classBegin()
+void AdminLogViewerScreenModel::attached()
 {
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-}
-
-void AdminLogViewerScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
     if (!m_services.clock)
         m_services.clock = Clock::system();
     m_pause = m_services.clock->createTimer();
@@ -232,7 +208,7 @@ void AdminLogViewerScreenModel::setFileName(const QString &name)
         return;
     m_fileName = name;
     m_notifier.publish();
-    if (m_attached)
+    if (isAttached())
         reload();
 }
 
@@ -370,12 +346,6 @@ QCoro::Task<void> AdminLogViewerScreenModel::runSave(QString path)
         co_return;
     }
     notify(t.adminSaveFailed(describeError(failure, t)), true);
-}
-
-void AdminLogViewerScreenModel::notify(const QString &text, bool failure)
-{
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
 }
 
 } // namespace tarvo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -31,10 +31,9 @@ struct AdminLogFileRow {
 };
 
 // "/admin/logs": the server's log files by modification time.
-class AdminLogsScreenModel : public QObject, public QQmlParserStatus {
+class AdminLogsScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
@@ -45,9 +44,6 @@ public:
     explicit AdminLogsScreenModel(QObject *parent = nullptr);
     AdminLogsScreenModel(AdminCollaborators services, QObject *parent = nullptr);
     ~AdminLogsScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool loading() const { return m_loading; }
     bool failed() const { return !m_error.isEmpty(); }
@@ -66,19 +62,16 @@ signals:
     void newestFirstChanged();
 
 private:
-    void attach(AdminCollaborators services);
+    void attached() override;
     void rebuild();
     QCoro::Task<void> load();
 
-    AdminCollaborators m_services;
     RecordListModel<AdminLogFileRow> *m_rows = nullptr;
     QList<LogFileInfo> m_files;
     bool m_loading = true;
     bool m_newestFirst = true;
     QString m_error;
-    bool m_attached = false;
     FlowGeneration m_loads;
-    PropertyNotifier m_notifier{this};
 };
 
 // The lines a log viewer shows: views into one text, numbered as kept.
@@ -110,10 +103,9 @@ private:
 // "/admin/logs/:fileName": one log file, its lines filtered by a level and a
 // search (on a worker, the search after a pause in typing), copied whole or
 // saved as text.
-class AdminLogViewerScreenModel : public QObject, public QQmlParserStatus {
+class AdminLogViewerScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY fileNameChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
@@ -132,9 +124,6 @@ public:
     explicit AdminLogViewerScreenModel(QObject *parent = nullptr);
     AdminLogViewerScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminLogViewerScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &name);
@@ -169,15 +158,12 @@ signals:
     void matchesTextChanged();
 
 private:
-    void attach(AdminCollaborators services);
+    void attached() override;
     void scheduleFilter(bool now);
     QCoro::Task<void> load();
     QCoro::Task<void> refilter();
     QCoro::Task<void> runSave(QString path);
-    void notify(const QString &text, bool failure);
 
-    AdminCollaborators m_services;
-    QPointer<SnackBarQueue> m_snackBars;
     AdminLogLinesModel *m_lines = nullptr;
     std::shared_ptr<const LogText> m_text;
     std::unique_ptr<Timer> m_pause;
@@ -189,11 +175,9 @@ private:
     QString m_appliedQuery;
     QString m_appliedLevel;
     bool m_filtering = false;
-    bool m_attached = false;
     FlowGeneration m_loads;
     FlowGeneration m_filters;
     FlowGeneration m_actions;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo
