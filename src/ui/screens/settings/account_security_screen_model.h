@@ -5,6 +5,8 @@
 // auto-login labels, and what choosing an auto-login behaviour does to the
 // stored sign-in target.
 
+#include "ui/screens/settings/settings_screen_model.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -34,18 +36,14 @@ QString interfaceLanguageOptionKey(const QString &stored);
 QString autoLoginTileLabel(const AppLocalizations &l10n, const QString &behavior, bool activeUserIsTarget,
                            const std::optional<QString> &targetName);
 
-class AccountSecurityScreenModel : public QObject, public QQmlParserStatus {
+class AccountSecurityScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
 
 public:
     explicit AccountSecurityScreenModel(QObject *parent = nullptr);
     AccountSecurityScreenModel(SettingsServices &services, QObject *parent = nullptr);
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QVariantList languageOptions() const;
     Q_INVOKABLE QString languageOptionKey(const QString &stored) const { return interfaceLanguageOptionKey(stored); }
@@ -55,7 +53,6 @@ public:
     Q_INVOKABLE void applyAutoLogin();
 
 private:
-    QPointer<SettingsServices> m_services;
     // The options last made, and the "system" label they were made with:
     // QML asks for the whole list again at each index it reads, so a search
     // through it made the list once per option it passed.
