@@ -5,7 +5,9 @@
 #include "l10n/app_localizations.h"
 #include "ui/components/chrome/app_notices.h"
 
+#include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
+#include <server_core/errors.h>
 
 #include <QQmlEngine>
 
@@ -82,6 +84,50 @@ bool AdminListScreenModel::failed() const
 QString AdminListScreenModel::errorText() const
 {
     return failed() ? describeError(m_watched->error(), currentAppLocalizations()) : QString();
+}
+
+AdminLoadingScreenModel::AdminLoadingScreenModel(const QLoggingCategory &(*category)(), const char *what,
+                                                 QObject *parent)
+    : AdminScreenModel(parent)
+    , m_category(category)
+    , m_what(what)
+{
+}
+
+AdminLoadingScreenModel::~AdminLoadingScreenModel() { m_loads.close(); }
+
+void AdminLoadingScreenModel::reload() { runDetached(load(), m_category, m_what); }
+
+QString AdminLoadingScreenModel::failureText(const std::exception_ptr &failure) const
+{
+    return describeError(failure, currentAppLocalizations());
+}
+
+std::shared_ptr<AdminMaintenanceRepository> AdminLoadingScreenModel::maintenance() const
+{
+    if (!m_services.maintenance)
+        throw StateError("The administration page has no repository");
+    return m_services.maintenance;
+}
+
+QCoro::Task<void> AdminLoadingScreenModel::load()
+{
+    const FlowTicket ticket = m_loads.start(this);
+    m_loading = true;
+    m_error.clear();
+    m_notifier.publish();
+    std::exception_ptr failure;
+    try {
+        co_await fetch(ticket);
+    } catch (...) {
+        failure = std::current_exception(); // shown in the page's error view
+    }
+    if (!ticket)
+        co_return;
+    if (failure)
+        m_error = failureText(failure);
+    m_loading = false;
+    m_notifier.publish();
 }
 
 } // namespace tarvo

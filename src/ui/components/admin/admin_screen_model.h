@@ -11,10 +11,17 @@
 // libraries, repositories) is an `AdminListScreenModel`: it watches that list
 // while it lives, builds its rows again whenever the list changes, and reads
 // as a spinner until the list's first value and as the failure's text when it
-// has none.
+// has none. A page that loads its own list (backups, API keys, log files, a
+// log) is an `AdminLoadingScreenModel`: `reload()` fetches it again under a
+// ticket a newer reload supersedes, and the page reads as loading until it
+// arrives and as the failure's words when it does not.
 
 #include "ui/components/admin/admin_services.h"
 #include "util/models/property_notifier.h"
+
+#include <async_support/flow_guard.h>
+
+#include <QCoroTask>
 
 #include <QObject>
 #include <QPointer>
@@ -28,6 +35,7 @@ class QQmlEngine;
 namespace tarvo {
 
 class AdminDataHub;
+class AdminMaintenanceRepository;
 class CachedQueryBase;
 class SnackBarQueue;
 
@@ -102,6 +110,49 @@ private:
     ListOf m_list;
     bool m_loadingWithoutHub;
     CachedQueryBase *m_watched = nullptr;
+};
+
+class AdminLoadingScreenModel : public AdminScreenModel {
+    Q_OBJECT
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
+
+public:
+    ~AdminLoadingScreenModel() override;
+
+    bool loading() const { return m_loading; }
+    bool failed() const { return !m_error.isEmpty(); }
+    QString errorText() const { return m_error; }
+
+    Q_INVOKABLE void reload();
+
+signals:
+    void loadingChanged();
+    void failedChanged();
+    void errorTextChanged();
+
+protected:
+    // `category` and `what` name a load that fails in the log.
+    AdminLoadingScreenModel(const QLoggingCategory &(*category)(), const char *what, QObject *parent);
+
+    // The page's fetch: it awaits its list and, while `ticket` holds, shows
+    // it; what it throws is shown as the failure.
+    virtual QCoro::Task<void> fetch(FlowTicket ticket) = 0;
+    // The failure's words; describeError's by default.
+    virtual QString failureText(const std::exception_ptr &failure) const;
+    // reload()'s flow, for a step that waits for the list.
+    QCoro::Task<void> load();
+    // The task, key, backup and log pages' requests; a StateError without.
+    std::shared_ptr<AdminMaintenanceRepository> maintenance() const;
+
+    FlowGeneration m_loads;
+
+private:
+    const QLoggingCategory &(*m_category)();
+    const char *m_what;
+    bool m_loading = true;
+    QString m_error;
 };
 
 } // namespace tarvo

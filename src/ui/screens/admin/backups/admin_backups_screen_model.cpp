@@ -34,7 +34,7 @@ QString nameOf(const BackupRecord &backup, const AppLocalizations &t)
 } // namespace
 
 AdminBackupsScreenModel::AdminBackupsScreenModel(QObject *parent)
-    : AdminScreenModel(parent)
+    : AdminLoadingScreenModel(lcAdminBackups, "loading the backups", parent)
     , m_rows(new RecordListModel<AdminBackupRow>(backupRoles(), this))
 {
     m_notifier.start();
@@ -57,39 +57,23 @@ void AdminBackupsScreenModel::attached()
     reload();
 }
 
-void AdminBackupsScreenModel::reload() { runDetached(load(), lcAdminBackups, "loading the backups"); }
-
-QCoro::Task<void> AdminBackupsScreenModel::load()
+QCoro::Task<void> AdminBackupsScreenModel::fetch(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    m_loading = true;
-    m_error.clear();
-    m_notifier.publish();
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    std::exception_ptr failure;
-    QList<BackupRecord> backups;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        backups = co_await repository->backups();
-    } catch (...) {
-        failure = std::current_exception(); // shown in the page's error view
-    }
+    const QList<BackupRecord> backups = co_await maintenance()->backups();
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
-    if (failure) {
-        m_error = backupFailureText(failure, t);
-    } else {
-        m_shown = sortedBackups(backups);
-        QList<AdminBackupRow> rows;
-        for (const BackupRecord &b : m_shown)
-            rows.append({nameOf(b, t), (b.date ? adminShortDateTime(*b.date) : t.adminUnknownDate()) + QStringLiteral(" | ") +
-                                           dashboard::formatBytes(b.size) + u'\n' + b.path});
-        m_rows->setRows(rows);
-    }
-    m_loading = false;
-    m_notifier.publish();
+    m_shown = sortedBackups(backups);
+    QList<AdminBackupRow> rows;
+    for (const BackupRecord &b : m_shown)
+        rows.append({nameOf(b, t), (b.date ? adminShortDateTime(*b.date) : t.adminUnknownDate()) + QStringLiteral(" | ") +
+                                       dashboard::formatBytes(b.size) + u'\n' + b.path});
+    m_rows->setRows(rows);
+}
+
+QString AdminBackupsScreenModel::failureText(const std::exception_ptr &failure) const
+{
+    return backupFailureText(failure, currentAppLocalizations());
 }
 
 void AdminBackupsScreenModel::create(bool metadata, bool subtitles, bool trickplay)

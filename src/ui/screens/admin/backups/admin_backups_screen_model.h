@@ -29,12 +29,9 @@ struct AdminBackupRow {
 // "/admin/backups": the server's backups, newest first; create one with
 // chosen contents under a progress dialog, show one's manifest, restore one
 // after four questions (Cancel focused in each).
-class AdminBackupsScreenModel : public AdminScreenModel {
+class AdminBackupsScreenModel : public AdminLoadingScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool creating READ creating NOTIFY creatingChanged)
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
     Q_PROPERTY(tarvo::RecordListModelBase *backups READ backups CONSTANT)
@@ -49,9 +46,6 @@ public:
     AdminBackupsScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminBackupsScreenModel() override;
 
-    bool loading() const { return m_loading; }
-    bool failed() const { return !m_error.isEmpty(); }
-    QString errorText() const { return m_error; }
     bool creating() const { return m_creating; }
     // "Creating backup...", "Restoring backup..." while one runs; else empty.
     QString progressText() const { return m_progress; }
@@ -64,7 +58,6 @@ public:
     QString restoreMessage() const;
     QString restoreConfirmLabel() const;
 
-    Q_INVOKABLE void reload();
     Q_INVOKABLE void create(bool metadata, bool subtitles, bool trickplay);
     Q_INVOKABLE void viewManifest(int row);
     Q_INVOKABLE void closeManifest();
@@ -74,9 +67,6 @@ public:
     Q_INVOKABLE void cancelRestore();
 
 signals:
-    void loadingChanged();
-    void failedChanged();
-    void errorTextChanged();
     void creatingChanged();
     void progressTextChanged();
     void manifestChanged();
@@ -84,22 +74,20 @@ signals:
 
 private:
     void attached() override;
-    QCoro::Task<void> load();
+    QCoro::Task<void> fetch(FlowTicket ticket) override;
+    QString failureText(const std::exception_ptr &failure) const override;
     QCoro::Task<void> runCreate(bool metadata, bool subtitles, bool trickplay);
     QCoro::Task<void> runManifest(QString path, QString name);
     QCoro::Task<void> runRestore(QString path);
 
     RecordListModel<AdminBackupRow> *m_rows = nullptr;
     QList<BackupRecord> m_shown; // sorted, as the rows
-    bool m_loading = true;
     bool m_creating = false;
-    QString m_error;
     QString m_progress;
     QString m_manifestTitle;
     QString m_manifestText;
     int m_restoreStep = 0;
     BackupRecord m_restoring;
-    FlowGeneration m_loads;
     FlowGeneration m_actions;
 };
 

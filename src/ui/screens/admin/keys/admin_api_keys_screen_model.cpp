@@ -34,7 +34,7 @@ QString appNameOf(const ApiKeyRecord &key, const AppLocalizations &t)
 } // namespace
 
 AdminApiKeysScreenModel::AdminApiKeysScreenModel(QObject *parent)
-    : AdminScreenModel(parent)
+    : AdminLoadingScreenModel(lcAdminKeys, "loading the API keys", parent)
     , m_rows(new RecordListModel<AdminApiKeyRow>(keyRoles(), this))
 {
     m_notifier.start();
@@ -69,32 +69,11 @@ void AdminApiKeysScreenModel::setKeys(const QList<ApiKeyRecord> &keys)
     m_rows->setRows(rows);
 }
 
-void AdminApiKeysScreenModel::reload() { runDetached(load(), lcAdminKeys, "loading the API keys"); }
-
-QCoro::Task<void> AdminApiKeysScreenModel::load()
+QCoro::Task<void> AdminApiKeysScreenModel::fetch(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    m_loading = true;
-    m_error.clear();
-    m_notifier.publish();
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    std::exception_ptr failure;
-    QList<ApiKeyRecord> keys;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        keys = co_await repository->apiKeys();
-    } catch (...) {
-        failure = std::current_exception(); // shown in the page's error view
-    }
-    if (!ticket)
-        co_return;
-    if (failure)
-        m_error = describeError(failure, currentAppLocalizations());
-    else
+    const QList<ApiKeyRecord> keys = co_await maintenance()->apiKeys();
+    if (ticket)
         setKeys(keys);
-    m_loading = false;
-    m_notifier.publish();
 }
 
 QString AdminApiKeysScreenModel::revokeMessage() const

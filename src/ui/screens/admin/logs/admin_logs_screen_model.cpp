@@ -59,7 +59,7 @@ AdminLogLinesModel::Tone toneOf(LogLineTone tone)
 // ---- the list ----
 
 AdminLogsScreenModel::AdminLogsScreenModel(QObject *parent)
-    : AdminScreenModel(parent)
+    : AdminLoadingScreenModel(lcAdminLogs, "loading the log files", parent)
     , m_rows(new RecordListModel<AdminLogFileRow>(fileRoles(), this))
 {
     m_notifier.start();
@@ -79,31 +79,12 @@ void AdminLogsScreenModel::attached()
     reload();
 }
 
-void AdminLogsScreenModel::reload() { runDetached(load(), lcAdminLogs, "loading the log files"); }
-
-QCoro::Task<void> AdminLogsScreenModel::load()
+QCoro::Task<void> AdminLogsScreenModel::fetch(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    m_loading = true;
-    m_error.clear();
-    m_notifier.publish();
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    std::exception_ptr failure;
-    QList<LogFileInfo> files;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        files = co_await repository->logFiles();
-    } catch (...) {
-        failure = std::current_exception(); // shown in the page's error view
-    }
+    const QList<LogFileInfo> files = co_await maintenance()->logFiles();
     if (!ticket)
         co_return;
-    if (failure)
-        m_error = describeError(failure, currentAppLocalizations());
-    else
-        m_files = files;
-    m_loading = false;
+    m_files = files;
     rebuild();
 }
 
@@ -172,7 +153,7 @@ QString AdminLogLinesModel::lineAt(int row) const
 // ---- the viewer ----
 
 AdminLogViewerScreenModel::AdminLogViewerScreenModel(QObject *parent)
-    : AdminScreenModel(parent)
+    : AdminLoadingScreenModel(lcAdminLogs, "loading a log", parent)
     , m_lines(new AdminLogLinesModel(this))
 {
     m_notifier.start();
@@ -260,41 +241,16 @@ void AdminLogViewerScreenModel::scheduleFilter(bool now)
                    [this] { runDetached(refilter(), lcAdminLogs, "filtering a log"); });
 }
 
-void AdminLogViewerScreenModel::reload() { runDetached(load(), lcAdminLogs, "loading a log"); }
-
-QCoro::Task<void> AdminLogViewerScreenModel::load()
+QCoro::Task<void> AdminLogViewerScreenModel::fetch(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    m_loading = true;
-    m_error.clear();
-    m_notifier.publish();
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    const QString name = m_fileName;
-    std::exception_ptr failure;
-    std::shared_ptr<const LogText> text;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        QString content = co_await repository->logContent(name);
-        QFuture<std::shared_ptr<const LogText>> indexing = QtConcurrent::run(indexLog, std::move(content));
-        text = co_await indexing;
-    } catch (...) {
-        failure = std::current_exception(); // shown in the page's error view
-    }
+    const std::shared_ptr<AdminMaintenanceRepository> repository = maintenance();
+    QString content = co_await repository->logContent(m_fileName);
+    QFuture<std::shared_ptr<const LogText>> indexing = QtConcurrent::run(indexLog, std::move(content));
+    std::shared_ptr<const LogText> text = co_await indexing;
     if (!ticket)
         co_return;
-    if (failure) {
-        m_error = describeError(failure, currentAppLocalizations());
-        m_loading = false;
-        m_notifier.publish();
-        co_return;
-    }
-    m_text = text;
+    m_text = std::move(text);
     co_await refilter();
-    if (!ticket)
-        co_return;
-    m_loading = false;
-    m_notifier.publish();
 }
 
 QCoro::Task<void> AdminLogViewerScreenModel::refilter()

@@ -31,12 +31,9 @@ struct AdminLogFileRow {
 };
 
 // "/admin/logs": the server's log files by modification time.
-class AdminLogsScreenModel : public AdminScreenModel {
+class AdminLogsScreenModel : public AdminLoadingScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool newestFirst READ newestFirst NOTIFY newestFirstChanged)
     Q_PROPERTY(tarvo::RecordListModelBase *files READ files CONSTANT)
 
@@ -45,33 +42,23 @@ public:
     AdminLogsScreenModel(AdminCollaborators services, QObject *parent = nullptr);
     ~AdminLogsScreenModel() override;
 
-    bool loading() const { return m_loading; }
-    bool failed() const { return !m_error.isEmpty(); }
-    QString errorText() const { return m_error; }
     bool newestFirst() const { return m_newestFirst; }
     RecordListModelBase *files() const { return m_rows; }
     const RecordListModel<AdminLogFileRow> &rows() const { return *m_rows; }
 
-    Q_INVOKABLE void reload();
     Q_INVOKABLE void toggleOrder();
 
 signals:
-    void loadingChanged();
-    void failedChanged();
-    void errorTextChanged();
     void newestFirstChanged();
 
 private:
     void attached() override;
     void rebuild();
-    QCoro::Task<void> load();
+    QCoro::Task<void> fetch(FlowTicket ticket) override;
 
     RecordListModel<AdminLogFileRow> *m_rows = nullptr;
     QList<LogFileInfo> m_files;
-    bool m_loading = true;
     bool m_newestFirst = true;
-    QString m_error;
-    FlowGeneration m_loads;
 };
 
 // The lines a log viewer shows: views into one text, numbered as kept.
@@ -103,14 +90,11 @@ private:
 // "/admin/logs/:fileName": one log file, its lines filtered by a level and a
 // search (on a worker, the search after a pause in typing), copied whole or
 // saved as text.
-class AdminLogViewerScreenModel : public AdminScreenModel {
+class AdminLogViewerScreenModel : public AdminLoadingScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY fileNameChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
     Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY fileNameChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString level READ level WRITE setLevel NOTIFY levelChanged)
     Q_PROPERTY(QString matchesText READ matchesText NOTIFY matchesTextChanged)
@@ -127,32 +111,25 @@ public:
 
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &name);
-    bool loading() const { return m_loading; }
-    bool failed() const { return !m_error.isEmpty(); }
     QString failureTitle() const;
-    QString errorText() const { return m_error; }
     QString query() const { return m_query; }
     void setQuery(const QString &text);
     QString level() const { return m_level; }
     // "" (All), "ERR", "WRN", "INF" or "DBG".
     void setLevel(const QString &level);
     QString matchesText() const;
-    bool empty() const { return !m_loading && m_error.isEmpty() && m_lines->rowCount() == 0; }
+    bool empty() const { return !loading() && !failed() && m_lines->rowCount() == 0; }
     QString suggestedFileName() const;
     AdminLogLinesModel *lines() const { return m_lines; }
     // Whether the filter in force is the one last asked for (tests wait on it).
     bool filterSettled() const { return m_appliedQuery == m_query && m_appliedLevel == m_level && !m_filtering; }
 
-    Q_INVOKABLE void reload();
     Q_INVOKABLE void copyAll();
     // A local file path or file: URL; an empty one (cancelled) does nothing.
     Q_INVOKABLE void saveTo(const QString &target);
 
 signals:
     void fileNameChanged();
-    void loadingChanged();
-    void failedChanged();
-    void errorTextChanged();
     void queryChanged();
     void levelChanged();
     void matchesTextChanged();
@@ -160,7 +137,7 @@ signals:
 private:
     void attached() override;
     void scheduleFilter(bool now);
-    QCoro::Task<void> load();
+    QCoro::Task<void> fetch(FlowTicket ticket) override;
     QCoro::Task<void> refilter();
     QCoro::Task<void> runSave(QString path);
 
@@ -168,14 +145,11 @@ private:
     std::shared_ptr<const LogText> m_text;
     std::unique_ptr<Timer> m_pause;
     QString m_fileName;
-    bool m_loading = true;
-    QString m_error;
     QString m_query;
     QString m_level;
     QString m_appliedQuery;
     QString m_appliedLevel;
     bool m_filtering = false;
-    FlowGeneration m_loads;
     FlowGeneration m_filters;
     FlowGeneration m_actions;
 };
