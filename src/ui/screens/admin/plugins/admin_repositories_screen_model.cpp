@@ -43,7 +43,7 @@ RepoSortOption sortOf(AdminRepositoriesScreenModel::Sort sort)
 } // namespace
 
 AdminRepositoriesScreenModel::AdminRepositoriesScreenModel(QObject *parent)
-    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.repositories(); }, false, parent)
+    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.repositories(); }, true, parent)
     , m_rows(new RecordListModel<AdminRepositoryRow>(repositoryRoles(), this))
 {
     m_notifier.start();
