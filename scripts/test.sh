@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs what is missing, builds everything and runs every test.
 # TARVO_SANITIZE=ON does it with AddressSanitizer and UndefinedBehaviorSanitizer
-# (README "Sanitizer build"): any finding fails its test.
+# (tests/README.md "Sanitizer build"): any finding fails its test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build_dir=${TARVO_BUILD_DIR:-$root/build}

@@ -135,6 +135,7 @@
 #include <custom_tv_text_field/tv_text_field_state.h>
 #include <server_core/authorization.h>
 #include <server_core/certificate_pin.h>
+#include <server_core/errors.h>
 #include <server_core/media_server_client.h>
 
 #include <qml_singletons/qml_singletons.h>
@@ -301,6 +302,7 @@ void TarvoApplication::applyInterfaceLayoutOverride()
     try {
         PlatformDetection::setInterfaceLayout(startupInterfaceLayout(m_options.dependencies));
     } catch (...) {
+        qCWarning(lcStartup) << "the interface layout setting could not be read, automatic:" << failureReason();
         PlatformDetection::setInterfaceLayout(InterfaceLayout::automatic);
     }
 }
@@ -310,6 +312,7 @@ void TarvoApplication::readPerformanceModeOverride()
     try {
         m_performanceMode = startupPerformanceMode(m_options.dependencies);
     } catch (...) {
+        qCWarning(lcStartup) << "the performance mode setting could not be read, automatic:" << failureReason();
         m_performanceMode = DevicePerformanceMode::auto_;
     }
 }

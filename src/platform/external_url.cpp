@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QThread>
 #include <async_support/clock.h>
+#include <server_core/errors.h>
 #include <qcorosignal.h>
 
 #include <atomic>
@@ -73,6 +74,7 @@ QCoro::Task<bool> open(QString address, std::shared_ptr<Clock> clock, Opener ope
         try {
             answer->store(opener(url));
         } catch (...) {
+            qCWarning(lcExternalUrl) << "the desktop's handler failed:" << failureReason();
             answer->store(false);
         }
     });

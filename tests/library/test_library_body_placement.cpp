@@ -67,6 +67,55 @@ private slots:
         QCOMPARE(LibraryBodyPlacement::showsIndex(layout), showsIndex);
     }
 
+    // The move the body carries out for each request: first focus, quick
+    // return and a shown index, on every kind of view.
+    void moves_data()
+    {
+        using R = LibraryBodyPlacement::Request;
+        QTest::addColumn<R>("request");
+        QTest::addColumn<Layout>("layout");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("currentIndex");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("tv");
+        QTest::addColumn<LibraryBodyMove>("expected");
+        QTest::newRow("first focus on a fresh grid") << R::FirstFocus << Layout::Vertical << 20 << -1 << -1 << false
+                                                     << LibraryBodyMove{.act = true, .index = 0, .focus = true};
+        QTest::newRow("first focus keeps the grid's card") << R::FirstFocus << Layout::Vertical << 20 << 7 << -1 << false
+                                                           << LibraryBodyMove{.act = true, .index = -1, .focus = true};
+        QTest::newRow("first focus on the retry button") << R::FirstFocus << Layout::Error << 0 << -1 << -1 << true
+                                                         << LibraryBodyMove{.act = true, .index = -1, .focus = true};
+        QTest::newRow("quick return on rows") << R::ReturnToStart << Layout::Grouped << 4 << 2 << -1 << false
+                                              << LibraryBodyMove{.act = true, .index = 0, .focus = true};
+        QTest::newRow("no quick return on an empty grid") << R::ReturnToStart << Layout::Vertical << 0 << -1 << -1 << true
+                                                          << LibraryBodyMove{};
+        QTest::newRow("no quick return on the retry button") << R::ReturnToStart << Layout::Error << 0 << -1 << -1 << true
+                                                             << LibraryBodyMove{};
+        QTest::newRow("index shown on TV") << R::ShowIndex << Layout::Horizontal << 20 << 1 << 12 << true
+                                           << LibraryBodyMove{.act = true, .index = 12, .scroll = true, .focus = true};
+        QTest::newRow("index shown on the desktop, focus stays") << R::ShowIndex << Layout::Songs << 20 << 1 << 5 << false
+                                                                 << LibraryBodyMove{.act = true, .index = 5, .scroll = true};
+        QTest::newRow("no index on sections") << R::ShowIndex << Layout::Sections << 20 << 1 << 5 << true << LibraryBodyMove{};
+    }
+    void moves()
+    {
+        QFETCH(LibraryBodyPlacement::Request, request);
+        QFETCH(Layout, layout);
+        QFETCH(int, count);
+        QFETCH(int, currentIndex);
+        QFETCH(int, index);
+        QFETCH(bool, tv);
+        QFETCH(LibraryBodyMove, expected);
+        const LibraryBodyMove got = LibraryBodyPlacement::move(request, layout, count, currentIndex, index, tv);
+        QCOMPARE(got.act, expected.act);
+        QCOMPARE(got.index, expected.index);
+        QCOMPARE(got.scroll, expected.scroll);
+        QCOMPARE(got.focus, expected.focus);
+        LibraryBodyPlacement placement;
+        placement.setProperty("tv", tv);
+        QVERIFY(placement.moveFor(request, layout, count, currentIndex, index) == got);
+    }
+
     void sectionCards_data()
     {
         QTest::addColumn<int>("section");
@@ -89,8 +138,9 @@ private slots:
         QFETCH(int, count);
         QFETCH(int, expected);
         QCOMPARE(LibraryBodyPlacement::sectionCard(section, sections, position, count), expected);
-        LibraryBodyPlacement placement;
-        QCOMPARE(placement.sectionCardFor(section, sections, position, count), expected);
+        const LibraryBodyMove move = LibraryBodyPlacement().sectionMoveFor(section, sections, position, count);
+        QVERIFY(move.act && move.focus && !move.scroll);
+        QCOMPARE(move.index, expected);
     }
 };
 

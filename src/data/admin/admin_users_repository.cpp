@@ -26,6 +26,7 @@ QCoro::Task<QList<T>> tolerantList(QCoro::Task<QList<T>> request)
     try {
         co_return co_await std::move(request);
     } catch (...) {
+        qCDebug(lcAdminData) << "a user editor list could not be read:" << failureReason();
         co_return QList<T>(); // the tab then offers nothing of it
     }
 }

@@ -48,6 +48,8 @@ public:
     // Whether the value is older than the last invalidation.
     bool isStale() const { return m_stale; }
     int watchers() const { return m_watchers; }
+    // Whether a value is held (also while fetching again).
+    bool hasValue() const { return holdsValue(); }
     // Fetches started so far (a test reads that two never overlap).
     int fetchesStarted() const { return m_started; }
 

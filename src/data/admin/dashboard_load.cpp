@@ -1,5 +1,6 @@
 #include "data/admin/dashboard_load.h"
 
+#include "data/admin/cached_query.h"
 #include "data/admin/dashboard_figures.h"
 
 #include <server_core/api/admin_library_api.h>
@@ -20,6 +21,7 @@ QCoro::Task<std::optional<StorageInfo>> tolerantStorage(std::shared_ptr<MediaSer
     try {
         co_return co_await client->adminSystemApi().getStorageInfo();
     } catch (...) {
+        qCDebug(lcAdminData) << "the dashboard's storage could not be read:" << failureReason();
         co_return std::nullopt;
     }
 }
@@ -29,6 +31,7 @@ QCoro::Task<ActivityLogResult> tolerantActivity(std::shared_ptr<MediaServerClien
     try {
         co_return co_await client->adminSystemApi().getActivityLog(kDashboardActivityLimit);
     } catch (...) {
+        qCDebug(lcAdminData) << "the dashboard's activity could not be read:" << failureReason();
         co_return ActivityLogResult{};
     }
 }
@@ -38,6 +41,7 @@ QCoro::Task<QList<RemoteSession>> tolerantSessions(std::shared_ptr<MediaServerCl
     try {
         co_return co_await fetchRemoteSessions(client, std::nullopt);
     } catch (...) {
+        qCDebug(lcAdminData) << "the dashboard's sessions could not be read:" << failureReason();
         co_return QList<RemoteSession>{};
     }
 }

@@ -201,6 +201,7 @@ QCoro::Task<qint64> safeCount(std::shared_ptr<MediaServerClient> client, QString
             co_return qint64(items->size());
         co_return 0;
     } catch (...) {
+        qCDebug(lcAnalytics) << "an item count could not be read:" << failureReason();
         co_return 0;
     }
 }
@@ -285,6 +286,7 @@ QCoro::Task<LibraryMediaAnalytics> analyseLibrary(std::shared_ptr<MediaServerCli
         try {
             library.insights = co_await scanInsights(client, folder.itemId, type, *query, ticket);
         } catch (...) {
+            qCDebug(lcAnalytics) << "a library's insights could not be read:" << failureReason();
             library.insights = LibraryInsights{};
         }
     }

@@ -1,6 +1,7 @@
 #include "data/artwork/image_cache_index.h"
 
 #include <async_support/flow_guard.h>
+#include <server_core/errors.h>
 #include "data/artwork/artwork_async.h"
 #include "data/artwork/artwork_timings.h"
 
@@ -104,6 +105,7 @@ ImageCacheIndexContent parseImageCacheIndex(const QByteArray &text)
         if (content.nextId <= largest || largest == std::numeric_limits<std::int64_t>::max())
             return {};
     } catch (...) {
+        qCWarning(lcImageIndex) << "the image cache's index is unreadable, started again:" << failureReason();
         return {};
     }
     return content;

@@ -7,6 +7,9 @@
 // DiscoveryCoverResolver, whose map outlives changes of the choice.
 
 #include "data/discovery/catalogue_records.h"
+#include "data/discovery/discovery_log.h"
+
+#include <server_core/errors.h>
 
 #include <async_support/flow_guard.h>
 
@@ -110,6 +113,7 @@ public:
         try {
             books = co_await m_loader(entry);
         } catch (...) {
+            qCWarning(lcDiscovery) << "a discovery row could not be loaded:" << failureReason();
             books.reset();
         }
         if (!alive)

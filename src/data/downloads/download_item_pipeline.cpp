@@ -623,6 +623,7 @@ QCoro::Task<> ServerDownloadService::pollTranscode(QString itemId, QString playS
         if (!answer.is_null() && !answer.is_array())
             throw std::runtime_error("not a list");
     } catch (...) {
+        qCInfo(lcDownloads) << "the server's transcodes could not be read, their poll stops:" << failureReason();
         if (alive)
             m_transcodePolls.remove(itemId);
         co_return;
@@ -761,6 +762,7 @@ QCoro::Task<bool> ServerDownloadService::fetchToFile(QString url, QString path)
         const bool written = co_await writing;
         co_return written;
     } catch (...) {
+        qCInfo(lcDownloads) << "a download's extra file was not fetched:" << failureReason();
         co_return false;
     }
 }

@@ -33,33 +33,34 @@ public:
     using FormatError::FormatError;
 };
 
+// A record's reader and writer, declared in its struct; the record's source
+// lists its fields once (TARVO_SEERR_FIELDS) and defines both from that list
+// (TARVO_SEERR_RECORD_IO, seerr_record_io.h).
+#define TARVO_SEERR_RECORD(Record)                                                                                 \
+    static Record fromJson(const nlohmann::json &json);                                                            \
+    nlohmann::ordered_json toJson() const
+
 struct SeerrRequest;
 
 struct SeerrExternalIds {
     std::optional<qint64> tvdbId;
     std::optional<qint64> tmdbId;
     std::optional<QString> imdbId;
-
-    static SeerrExternalIds fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrExternalIds);
 };
 
 // One running download of a title.
 struct SeerrDownloadingItem {
     std::optional<qint64> size;
     std::optional<qint64> sizeLeft;
-
-    static SeerrDownloadingItem fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrDownloadingItem);
 };
 
 struct SeerrSeasonAvailability {
     qint64 seasonNumber = 0;
     std::optional<qint64> status;
     std::optional<qint64> status4k;
-
-    static SeerrSeasonAvailability fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrSeasonAvailability);
 };
 
 // The request service's entry for a title, under discovery entries and details.
@@ -75,9 +76,7 @@ struct SeerrMediaInfo {
     std::optional<std::vector<SeerrSeasonAvailability>> seasons;
     std::optional<QString> jellyfinMediaId;
     std::optional<QString> jellyfinMediaId4k;
-
-    static SeerrMediaInfo fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrMediaInfo);
 };
 
 // The entry for a title inside a request or an issue, and in the recently added list.
@@ -112,9 +111,7 @@ struct SeerrMedia {
     std::optional<double> voteAverage;
     std::optional<SeerrExternalIds> externalIds;
     std::optional<std::vector<SeerrRequest>> requests;
-
-    static SeerrMedia fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrMedia);
 };
 
 // Bits of SeerrUser::permissions.
@@ -156,9 +153,7 @@ struct SeerrUser {
     bool canManageIssues() const;
     bool canViewAllIssues() const;
     bool canCreateIssues() const;
-
-    static SeerrUser fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrUser);
 };
 
 struct SeerrSeasonRequest {
@@ -167,9 +162,7 @@ struct SeerrSeasonRequest {
     qint64 status = 0;
     std::optional<QString> createdAt;
     std::optional<QString> updatedAt;
-
-    static SeerrSeasonRequest fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrSeasonRequest);
 };
 
 struct SeerrRequest {
@@ -185,9 +178,7 @@ struct SeerrRequest {
     std::optional<QString> externalId;
     bool is4k = false;
     std::optional<std::vector<SeerrSeasonRequest>> seasons;
-
-    static SeerrRequest fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrRequest);
 };
 
 struct SeerrPageInfo {
@@ -195,17 +186,13 @@ struct SeerrPageInfo {
     qint64 pageSize = 0;
     qint64 results = 0;
     qint64 page = 0;
-
-    static SeerrPageInfo fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrPageInfo);
 };
 
 struct SeerrRequestListResponse {
     std::optional<SeerrPageInfo> pageInfo;
     std::vector<SeerrRequest> results;
-
-    static SeerrRequestListResponse fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrRequestListResponse);
 };
 
 struct SeerrRequestCounts {
@@ -218,9 +205,7 @@ struct SeerrRequestCounts {
     qint64 processing = 0;
     qint64 available = 0;
     qint64 completed = 0;
-
-    static SeerrRequestCounts fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrRequestCounts);
 };
 
 struct SeerrIssueCounts {
@@ -231,9 +216,7 @@ struct SeerrIssueCounts {
     qint64 others = 0;
     qint64 open = 0;
     qint64 closed = 0;
-
-    static SeerrIssueCounts fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrIssueCounts);
 };
 
 struct SeerrIssueComment {
@@ -242,9 +225,7 @@ struct SeerrIssueComment {
     std::optional<QString> message;
     std::optional<QString> createdAt;
     std::optional<QString> updatedAt;
-
-    static SeerrIssueComment fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrIssueComment);
 };
 
 struct SeerrIssue {
@@ -259,17 +240,13 @@ struct SeerrIssue {
     std::vector<SeerrIssueComment> comments;
     std::optional<QString> createdAt;
     std::optional<QString> updatedAt;
-
-    static SeerrIssue fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrIssue);
 };
 
 struct SeerrIssueListResponse {
     std::optional<SeerrPageInfo> pageInfo;
     std::vector<SeerrIssue> results;
-
-    static SeerrIssueListResponse fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrIssueListResponse);
 };
 
 struct SeerrQuotaDetail {
@@ -278,17 +255,13 @@ struct SeerrQuotaDetail {
     qint64 used = 0;
     std::optional<qint64> remaining;
     bool restricted = false;
-
-    static SeerrQuotaDetail fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrQuotaDetail);
 };
 
 struct SeerrQuota {
     std::optional<SeerrQuotaDetail> movie;
     std::optional<SeerrQuotaDetail> tv;
-
-    static SeerrQuota fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrQuota);
 };
 
 } // namespace tarvo

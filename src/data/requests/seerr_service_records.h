@@ -21,25 +21,19 @@ struct SeerrServiceServer {
     std::optional<qint64> activeAnimeLanguageProfileId;
     std::vector<qint64> activeTags;
     std::optional<std::vector<qint64>> activeAnimeTags;
-
-    static SeerrServiceServer fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrServiceServer);
 };
 
 struct SeerrQualityProfile {
     qint64 id = 0;
     QString name;
-
-    static SeerrQualityProfile fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrQualityProfile);
 };
 
 struct SeerrLanguageProfile {
     qint64 id = 0;
     QString name;
-
-    static SeerrLanguageProfile fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrLanguageProfile);
 };
 
 struct SeerrRootFolder {
@@ -47,17 +41,13 @@ struct SeerrRootFolder {
     QString path;
     std::optional<qint64> freeSpace;
     std::optional<qint64> totalSpace;
-
-    static SeerrRootFolder fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrRootFolder);
 };
 
 struct SeerrTag {
     qint64 id = 0;
     QString label;
-
-    static SeerrTag fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrTag);
 };
 
 struct SeerrServiceServerDetails {
@@ -66,9 +56,7 @@ struct SeerrServiceServerDetails {
     std::vector<SeerrRootFolder> rootFolders;
     std::optional<std::vector<SeerrLanguageProfile>> languageProfiles;
     std::vector<SeerrTag> tags;
-
-    static SeerrServiceServerDetails fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrServiceServerDetails);
 };
 
 struct SeerrRadarrSettings {
@@ -95,9 +83,7 @@ struct SeerrRadarrSettings {
     std::vector<qint64> tags;
     std::vector<SeerrQualityProfile> profiles;
     std::vector<SeerrRootFolder> rootFolders;
-
-    static SeerrRadarrSettings fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrRadarrSettings);
 };
 
 struct SeerrSonarrSettings {
@@ -125,9 +111,7 @@ struct SeerrSonarrSettings {
     std::vector<qint64> tags;
     std::vector<SeerrQualityProfile> profiles;
     std::vector<SeerrRootFolder> rootFolders;
-
-    static SeerrSonarrSettings fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrSonarrSettings);
 };
 
 } // namespace tarvo

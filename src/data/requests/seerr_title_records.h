@@ -35,9 +35,7 @@ struct SeerrDiscoverItem {
 
     // The HD status of its media entry is 4 or 5.
     bool isAvailable() const;
-
-    static SeerrDiscoverItem fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrDiscoverItem);
 };
 
 struct SeerrDiscoverPage {
@@ -45,18 +43,14 @@ struct SeerrDiscoverPage {
     qint64 totalPages = 0;
     qint64 totalResults = 0;
     qint64 page = 1;
-
-    static SeerrDiscoverPage fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrDiscoverPage);
 };
 
 struct SeerrGenre {
     qint64 id = 0;
     QString name;
     std::vector<QString> backdrops;
-
-    static SeerrGenre fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrGenre);
 };
 
 struct SeerrCastMember {
@@ -65,9 +59,7 @@ struct SeerrCastMember {
     std::optional<QString> character;
     std::optional<QString> profilePath;
     std::optional<qint64> order;
-
-    static SeerrCastMember fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrCastMember);
 };
 
 struct SeerrCrewMember {
@@ -76,17 +68,13 @@ struct SeerrCrewMember {
     std::optional<QString> department;
     std::optional<QString> job;
     std::optional<QString> profilePath;
-
-    static SeerrCrewMember fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrCrewMember);
 };
 
 struct SeerrCredits {
     std::vector<SeerrCastMember> cast;
     std::vector<SeerrCrewMember> crew;
-
-    static SeerrCredits fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrCredits);
 };
 
 struct SeerrSeason {
@@ -95,9 +83,7 @@ struct SeerrSeason {
     std::optional<qint64> episodeCount;
     std::optional<QString> name;
     std::optional<QString> airDate;
-
-    static SeerrSeason fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrSeason);
 };
 
 struct SeerrVideo {
@@ -107,17 +93,13 @@ struct SeerrVideo {
     std::optional<qint64> size;
     std::optional<QString> type;
     std::optional<QString> site;
-
-    static SeerrVideo fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrVideo);
 };
 
 struct SeerrKeyword {
     qint64 id = 0;
     QString name;
-
-    static SeerrKeyword fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrKeyword);
 };
 
 struct SeerrNetwork {
@@ -125,9 +107,7 @@ struct SeerrNetwork {
     QString name;
     std::optional<QString> logoPath;
     std::optional<QString> originCountry;
-
-    static SeerrNetwork fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrNetwork);
 };
 
 // A film studio of the built-in list; never read from an answer.
@@ -144,9 +124,7 @@ struct SeerrCollectionRef {
     std::optional<QString> name;
     std::optional<QString> posterPath;
     std::optional<QString> backdropPath;
-
-    static SeerrCollectionRef fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrCollectionRef);
 };
 
 struct SeerrMovieDetails {
@@ -171,9 +149,7 @@ struct SeerrMovieDetails {
     std::vector<SeerrKeyword> keywords;
     std::vector<SeerrVideo> relatedVideos;
     std::optional<SeerrCollectionRef> collection;
-
-    static SeerrMovieDetails fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrMovieDetails);
 };
 
 struct SeerrTvDetails {
@@ -200,9 +176,7 @@ struct SeerrTvDetails {
     std::vector<SeerrKeyword> keywords;
     std::vector<SeerrVideo> relatedVideos;
     std::vector<SeerrSeason> seasons;
-
-    static SeerrTvDetails fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrTvDetails);
 };
 
 struct SeerrCollection {
@@ -212,9 +186,7 @@ struct SeerrCollection {
     std::optional<QString> posterPath;
     std::optional<QString> backdropPath;
     std::vector<SeerrDiscoverItem> parts;
-
-    static SeerrCollection fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrCollection);
 };
 
 struct SeerrPersonDetails {
@@ -227,17 +199,13 @@ struct SeerrPersonDetails {
     std::optional<QString> profilePath;
     std::optional<QString> knownForDepartment;
     std::optional<double> popularity;
-
-    static SeerrPersonDetails fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrPersonDetails);
 };
 
 struct SeerrPersonCombinedCredits {
     std::vector<SeerrDiscoverItem> cast; // "character" set
     std::vector<SeerrDiscoverItem> crew; // "job" and "department" set
-
-    static SeerrPersonCombinedCredits fromJson(const nlohmann::json &json);
-    nlohmann::ordered_json toJson() const;
+    TARVO_SEERR_RECORD(SeerrPersonCombinedCredits);
 };
 
 // A language of the movie database's list. Reading never fails: every value

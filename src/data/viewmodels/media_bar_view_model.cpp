@@ -128,7 +128,6 @@ QCoro::Task<void> MediaBarViewModel::loadNow(bool force, bool preserveCurrent)
 
     m_loading = true;
     const FlowTicket ticket = m_loads.start(this);
-    const quint64 number = ++m_loadNumber;
     m_kept.reset();
     if (preserveCurrent) {
         if (const auto *ready = std::get_if<MediaBarReady>(&m_state))
@@ -139,7 +138,7 @@ QCoro::Task<void> MediaBarViewModel::loadNow(bool force, bool preserveCurrent)
         setState(MediaBarLoading{});
 
     const std::shared_ptr<MediaBarSource> source = m_c.source;
-    m_deadline->start(source->timeBudget(), false, [this, number] { timedOut(number); });
+    m_deadline->start(source->timeBudget(), false, [this, ticket] { timedOut(ticket); });
     auto early = [this, ticket](const MediaBarReady &ready) {
         if (!ticket || m_disposed || m_kept)
             return;
@@ -177,9 +176,9 @@ void MediaBarViewModel::endLoad(const FlowTicket &ticket)
     m_deadline->stop();
 }
 
-void MediaBarViewModel::timedOut(quint64 load)
+void MediaBarViewModel::timedOut(const FlowTicket &load)
 {
-    if (m_disposed || !m_loading || load != m_loadNumber)
+    if (m_disposed || !m_loading || !load)
         return;
     qCWarning(lcMediaBar) << "the featured items did not arrive in time";
     m_loads.cancel(); // the late result is dropped

@@ -92,7 +92,7 @@ private:
     void setState(MediaBarState state);
     void clearCaches();
     void endLoad(const FlowTicket &ticket);
-    void timedOut(quint64 load);
+    void timedOut(const FlowTicket &load);
     QCoro::Task<void> loadRatings(std::vector<MediaBarSlideItem> slides);
     QCoro::Task<void> loadOneRating(MediaBarSlideItem slide, bool notify);
     QCoro::Task<void> fetchDetail(QString itemId, bool bookshelf);
@@ -103,7 +103,6 @@ private:
     bool m_loading = false;
     bool m_disposed = false;
     FlowGeneration m_loads;
-    quint64 m_loadNumber = 0;
     // The slides a running load keeps on screen, and its time limit.
     std::optional<MediaBarReady> m_kept;
     std::unique_ptr<Timer> m_deadline;

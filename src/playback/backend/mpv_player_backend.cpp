@@ -310,7 +310,7 @@ void MpvPlayerBackend::open(const MediaOpenRequest &request)
     m_subtitleEngineId.reset();
     m_tracksChosen = false;
     m_followsPlaylist = false;
-    ++m_openGeneration;
+    m_opens.cancel();
     if (wasSeeking)
         emit seekFinished(QStringLiteral("another item was opened"));
     const std::optional<QString> target = openableTarget(request.url);
@@ -468,7 +468,7 @@ void MpvPlayerBackend::load(bool withVideo)
                                    ? normalizationFilter(*request.normalizationGainDb)
                                    : QString();
     const QString target = m_target;
-    const quint64 generation = m_openGeneration;
+    const FlowTicket open = m_opens.join(this);
     m_core->call([properties, target, gainFilter](MpvCore::Engine &engine) -> QVariant {
         for (const auto &[name, value] : properties) {
             const QString refused = engine.setProperty(name, value);
@@ -483,8 +483,8 @@ void MpvPlayerBackend::load(bool withVideo)
         if (!error.isEmpty())
             return QVariantMap{{QStringLiteral("error"), error}};
         return answer;
-    }, this, [this, generation](const QVariant &result) {
-        if (generation != m_openGeneration || !m_loading)
+    }, this, [this, open](const QVariant &result) {
+        if (!open || !m_loading)
             return; // stopped, or another item opened meanwhile
         const QVariantMap answer = result.toMap();
         if (answer.contains(QStringLiteral("error"))) {

@@ -9,6 +9,8 @@
 #include "preference/preference_enum_types.h"
 #include "playback_core/player_backend.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QCoroTask>
 #include <QList>
 #include <QPointer>
@@ -237,7 +239,7 @@ private:
     std::unique_ptr<MpvVideoOutput> m_video;
     bool m_waitingForVideo = false;
     std::shared_ptr<void> m_videoWait; // the end of the wait for the first frame
-    quint64 m_openGeneration = 0; // an open's answers from the engine count while it is the latest
+    FlowGeneration m_opens; // an open's answers from the engine count while it is the latest
 
     std::shared_ptr<Clock> m_clock;
 

@@ -198,6 +198,7 @@ QCoro::Task<std::optional<StreamResolutionResult>> LocalFirstMediaStreamResolver
         result.isLocalFile = true;
         co_return result;
     } catch (...) {
+        qCWarning(lcOfflineStreams) << "the downloaded copy cannot be played:" << failureReason();
         co_return std::nullopt;
     }
 }

@@ -202,6 +202,7 @@ std::optional<QString> DeepLinkNavigator::currentUserId() const
     try {
         return m_sessions->currentUserId();
     } catch (...) {
+        qCDebug(lcNavigation) << "deep link: no current user:" << failureReason();
         return std::nullopt;
     }
 }
@@ -241,6 +242,7 @@ DeepLinkNavigator::SwitchPermission DeepLinkNavigator::switchPermission(const QS
             return SwitchPermission::Blocked;
         return SwitchPermission::Allowed;
     } catch (...) {
+        qCDebug(lcNavigation) << "deep link: the user's sign-in rules are unknown, no switch:" << failureReason();
         return SwitchPermission::Blocked;
     }
 }
@@ -250,6 +252,7 @@ bool DeepLinkNavigator::kidsModeOn() const
     try {
         return m_sessions->kidsMode();
     } catch (...) {
+        qCDebug(lcNavigation) << "deep link: kids mode unknown, counted as on:" << failureReason();
         return true; // unknown counts as on: no silent switch
     }
 }

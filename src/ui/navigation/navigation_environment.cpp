@@ -2,6 +2,8 @@
 
 #include "ui/navigation/navigation_log.h"
 
+#include <server_core/errors.h>
+
 #include <exception>
 
 namespace tarvo {
@@ -35,6 +37,7 @@ bool NavigationEnvironment::setupWizardDue() const
         qCDebug(lcNavigation) << "setup wizard check failed:" << e.what();
         return false;
     } catch (...) {
+        qCDebug(lcNavigation) << "setup wizard check failed:" << failureReason();
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include "kindle_unpack/kindle_book.h"
 
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QPromise>
@@ -19,6 +20,8 @@
 namespace tarvo::kindle {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcEpubBook, "tarvotv.books.epub")
 
 using RE = QRegularExpression;
 constexpr auto kCi = RE::CaseInsensitiveOption;
@@ -449,7 +452,11 @@ QList<TocEntry> EpubBook::tocEntries() const
 {
     try {
         return tocOf(m_index);
+    } catch (const std::exception &error) {
+        qCWarning(lcEpubBook) << "the book's contents are unreadable:" << error.what();
+        return {};
     } catch (...) {
+        qCWarning(lcEpubBook) << "the book's contents are unreadable";
         return {};
     }
 }
@@ -542,7 +549,11 @@ QList<TocEntry> extractEpubTocEntries(QByteArrayView epub)
 {
     try {
         return tocOf(EpubArchiveIndex::read(epub));
+    } catch (const std::exception &error) {
+        qCWarning(lcEpubBook) << "the book's contents are unreadable:" << error.what();
+        return {};
     } catch (...) {
+        qCWarning(lcEpubBook) << "the book's contents are unreadable";
         return {};
     }
 }

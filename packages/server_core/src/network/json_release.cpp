@@ -1,5 +1,6 @@
 #include "server_core/json_release.h"
 
+#include "server_core/errors.h"
 #include "tree_builders.h"
 
 #include <nlohmann/json.hpp>
@@ -413,6 +414,7 @@ void runBesideOnTreeBuilder(const std::function<void()> &beside, const std::func
     try {
         join.post(*builders().workers().front(), beside);
     } catch (...) { // not posted: both run here
+        qCWarning(lcJsonRelease) << "no worker took a tree builder's part; both run on this thread:" << failureReason();
         beside();
         here();
         return;

@@ -82,6 +82,7 @@ QCoro::Task<void> pollRemote(QPointer<CastService> service, CastTargetKind kind,
     try {
         snapshot = co_await pollable->fetchRemoteSnapshot();
     } catch (...) {
+        qCDebug(lcCast) << "the cast target's state could not be read:" << failureReason();
         co_return;
     }
     if (!service || !snapshot || service->activeKind() != kind)
@@ -97,6 +98,7 @@ QCoro::Task<void> refreshVolume(QPointer<CastService> service, CastTargetKind ki
     try {
         volume = co_await service->getVolume(kind);
     } catch (...) {
+        qCDebug(lcCast) << "the cast target's volume could not be read:" << failureReason();
         volume.reset();
     }
     if (service)

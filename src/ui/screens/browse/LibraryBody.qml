@@ -36,33 +36,32 @@ FocusScope {
         }
         return null
     }
-    LibraryBodyPlacement { id: placement }
-    function focusFirst() {
+    LibraryBodyPlacement {
+        id: placement
+        tv: body.isTV
+    }
+    // Carries out the placement's move on `view`.
+    function carryOut(view, move) {
+        if (!view || !move.act)
+            return
+        if (move.scroll)
+            view.positionViewAtIndex(move.index, GridView.Beginning)
+        if (move.index >= 0)
+            view.currentIndex = move.index
+        if (move.focus)
+            view.forceActiveFocus()
+    }
+    function moveCurrent(request, index) {
         const view = currentView()
         if (!view)
             return
-        const index = view === retryButton ? -1 : placement.firstFocusIndexFor(layoutName, view.count, view.currentIndex)
-        if (index >= 0)
-            view.currentIndex = index
-        view.forceActiveFocus()
+        const cards = view === retryButton ? 0 : view.count
+        carryOut(view, placement.moveFor(request, layoutName, cards, view === retryButton ? -1 : view.currentIndex, index))
     }
+    function focusFirst() { moveCurrent(LibraryBodyPlacement.FirstFocus, -1) }
     // Back to the start (the quick return): the first card takes the focus.
-    function returnToStart() {
-        const view = currentView()
-        if (!view || !placement.returnsToStartFor(layoutName, view === retryButton ? 0 : view.count))
-            return
-        view.currentIndex = 0
-        view.forceActiveFocus()
-    }
-    function showIndex(index) {
-        const view = currentView()
-        if (!view || !placement.showsIndexFor(layoutName))
-            return
-        view.positionViewAtIndex(index, GridView.Beginning)
-        view.currentIndex = index
-        if (body.isTV)
-            view.forceActiveFocus()
-    }
+    function returnToStart() { moveCurrent(LibraryBodyPlacement.ReturnToStart, -1) }
+    function showIndex(index) { moveCurrent(LibraryBodyPlacement.ShowIndex, index) }
     Connections {
         target: body.screenModel
         function onUpRequested() { body.upRequested() }
@@ -509,8 +508,7 @@ FocusScope {
             height: heading.height + sectionGrid.height
             focus: ListView.isCurrentItem
             function focusPosition(position) {
-                sectionGrid.currentIndex = placement.sectionCardFor(section.index, sectionsView.count, position, count)
-                sectionGrid.forceActiveFocus()
+                body.carryOut(sectionGrid, placement.sectionMoveFor(section.index, sectionsView.count, position, count))
             }
             Text {
                 id: heading

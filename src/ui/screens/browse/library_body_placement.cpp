@@ -40,6 +40,28 @@ bool LibraryBodyPlacement::showsIndex(Layout layout)
     return layout == Layout::Vertical || layout == Layout::Horizontal || layout == Layout::Songs;
 }
 
+LibraryBodyMove LibraryBodyPlacement::move(Request request, Layout layout, int count, int currentIndex, int index,
+                                           bool tv)
+{
+    switch (request) {
+    case Request::FirstFocus: return {.act = true, .index = firstFocusIndex(layout, count, currentIndex), .focus = true};
+    case Request::ReturnToStart:
+        if (!returnsToStart(layout, count))
+            return {};
+        return {.act = true, .index = 0, .focus = true};
+    case Request::ShowIndex:
+        if (!showsIndex(layout))
+            return {};
+        return {.act = true, .index = index, .scroll = true, .focus = tv};
+    }
+    return {};
+}
+
+LibraryBodyMove LibraryBodyPlacement::sectionMove(int section, int sections, int position, int count)
+{
+    return {.act = true, .index = sectionCard(section, sections, position, count), .focus = true};
+}
+
 int LibraryBodyPlacement::sectionCard(int section, int sections, int position, int count)
 {
     if (section < 0 || section >= sections)

@@ -6,6 +6,7 @@
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
 #include <async_support/flow_guard.h>
+#include <server_core/errors.h>
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -151,25 +152,25 @@ std::shared_ptr<LiveTvWorkSlot> ChannelCarouselPrewarm::runExclusive(std::functi
         return m_exclusive;
     auto slot = std::make_shared<LiveTvWorkSlot>();
     m_exclusive = slot;
-    const QPointer<ChannelCarouselPrewarm> self(this);
-    runDetached(runWork(self, std::move(work), std::move(done), slot), lcPrewarm, "prewarm work");
+    runDetached(runWork(this, FlowGeneration::ownerOnly(this), std::move(work), std::move(done), slot), lcPrewarm,
+                "prewarm work");
     return slot;
 }
 
-QCoro::Task<void> ChannelCarouselPrewarm::runWork(QPointer<ChannelCarouselPrewarm> self,
+QCoro::Task<void> ChannelCarouselPrewarm::runWork(ChannelCarouselPrewarm *owner, FlowTicket alive,
                                                   std::function<QCoro::Task<void>()> work, std::function<void()> done,
                                                   std::shared_ptr<LiveTvWorkSlot> slot)
 {
     try {
         co_await work();
     } catch (...) {
-        qCDebug(lcPrewarm) << "a prewarm load failed";
+        qCDebug(lcPrewarm) << "a prewarm load failed:" << failureReason();
     }
-    if (done && self && !self->m_disposed)
+    if (done && alive && !owner->m_disposed)
         done();
-    if (self && self->m_exclusive == slot) {
-        self->m_exclusive.reset();
-        self->drainPending();
+    if (alive && owner->m_exclusive == slot) {
+        owner->m_exclusive.reset();
+        owner->drainPending();
     }
     slot->finish();
 }

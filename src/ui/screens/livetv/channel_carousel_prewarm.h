@@ -10,6 +10,8 @@
 
 #include "data/livetv/guide_records.h"
 
+#include <async_support/flow_guard.h>
+
 #include <QCoroTask>
 #include <QDateTime>
 #include <QObject>
@@ -65,7 +67,7 @@ private:
                                                  std::function<void()> done = {});
     QCoro::Task<void> waitForExclusiveWork();
     void drainPending();
-    static QCoro::Task<void> runWork(QPointer<ChannelCarouselPrewarm> self, std::function<QCoro::Task<void>()> work,
+    static QCoro::Task<void> runWork(ChannelCarouselPrewarm *owner, FlowTicket alive, std::function<QCoro::Task<void>()> work,
                                      std::function<void()> done, std::shared_ptr<LiveTvWorkSlot> slot);
 
     std::unique_ptr<LiveTvGuideViewModel> m_vm;

@@ -1,13 +1,17 @@
 #include "ui/screens/livetv/channel_tune_observer.h"
 
-#include <async_support/time_limit.h>
-
-#include <QObject>
 #include <async_support/co_return_copy.h>
+#include <async_support/time_limit.h>
+#include <server_core/errors.h>
+
+#include <QLoggingCategory>
+#include <QObject>
 
 namespace tarvo {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcChannelTune, "tarvotv.livetv.tune")
 
 struct TuneTracker {
     std::optional<int> attempt;
@@ -44,6 +48,7 @@ QCoro::Task<std::optional<PlaybackBringupState>> observeChannelTune(QString chan
         QCoro::Task<void> started = start();
         co_await withinTimeLimit(clock, limit, std::move(started), "channel tune");
     } catch (...) {
+        qCDebug(lcChannelTune) << "the tune of" << channelId << "was not seen through:" << failureReason();
         co_return std::nullopt;
     }
     co_return copyOf(tracker->result);

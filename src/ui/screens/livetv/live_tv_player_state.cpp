@@ -306,6 +306,7 @@ QCoro::Task<void> LiveTvPlayerState::failTune(GuideChannel channel, FlowTicket t
         try {
             message = co_await m_c.failureLookup(client, channel.id);
         } catch (...) {
+            qCDebug(lcLivePlayer) << "no words for the channel's failure:" << failureReason();
             message.reset();
         }
     }

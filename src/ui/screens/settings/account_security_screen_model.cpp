@@ -87,17 +87,12 @@ QString autoLoginTileLabel(const AppLocalizations &l10n, const QString &behavior
     return l10n.lastUser();
 }
 
-AccountSecurityScreenModel::AccountSecurityScreenModel(QObject *parent) : QObject(parent) {}
+AccountSecurityScreenModel::AccountSecurityScreenModel(QObject *parent) : SettingsScreenModel(parent) {}
 
 AccountSecurityScreenModel::AccountSecurityScreenModel(SettingsServices &services, QObject *parent)
-    : QObject(parent), m_services(&services)
+    : SettingsScreenModel(parent)
 {
-}
-
-void AccountSecurityScreenModel::classBegin()
-{
-    if (!m_services)
-        m_services = qmlSingleton<SettingsServices>(qmlEngine(this));
+    attachServices(services);
 }
 
 QVariantList AccountSecurityScreenModel::languageOptions() const

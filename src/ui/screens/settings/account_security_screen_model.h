@@ -5,6 +5,8 @@
 // auto-login labels, and what choosing an auto-login behaviour does to the
 // stored sign-in target.
 
+#include "ui/screens/settings/settings_screen_model.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -35,9 +37,8 @@ QString interfaceLanguageOptionKey(const QString &stored);
 QString autoLoginTileLabel(const AppLocalizations &l10n, const QString &behavior, bool activeUserIsTarget,
                            const std::optional<QString> &targetName);
 
-class AccountSecurityScreenModel : public QObject, public QQmlParserStatus {
+class AccountSecurityScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariantList languageOptions READ languageOptions CONSTANT)
     // "Sort Servers By": the stored order's name and its label.
@@ -47,9 +48,6 @@ class AccountSecurityScreenModel : public QObject, public QQmlParserStatus {
 public:
     explicit AccountSecurityScreenModel(QObject *parent = nullptr);
     AccountSecurityScreenModel(SettingsServices &services, QObject *parent = nullptr);
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QVariantList languageOptions() const;
     Q_INVOKABLE QString languageOptionKey(const QString &stored) const { return interfaceLanguageOptionKey(stored); }
@@ -69,7 +67,6 @@ signals:
     void serverSortChanged();
 
 private:
-    QPointer<SettingsServices> m_services;
     // The options last made, and the "system" label they were made with:
     // QML asks for the whole list again at each index it reads, so a search
     // through it made the list once per option it passed.

@@ -100,7 +100,7 @@ QList<ThemeCardRow> themeCards(const std::vector<std::pair<QString, ThemeSpecPtr
 } // namespace appearance_themes
 
 AppearanceThemeScreenModel::AppearanceThemeScreenModel(QObject *parent)
-    : QObject(parent)
+    : SettingsScreenModel(parent)
 {
     using M = RecordListModel<ThemeCardRow>;
     m_cards = new M({M::field("themeId", &ThemeCardRow::id), M::field("title", &ThemeCardRow::title),
@@ -116,20 +116,13 @@ AppearanceThemeScreenModel::AppearanceThemeScreenModel(QObject *parent)
 AppearanceThemeScreenModel::AppearanceThemeScreenModel(SettingsServices &services, QObject *parent)
     : AppearanceThemeScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 AppearanceThemeScreenModel::~AppearanceThemeScreenModel() = default;
 
-void AppearanceThemeScreenModel::classBegin()
+void AppearanceThemeScreenModel::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void AppearanceThemeScreenModel::attach(SettingsServices &services)
-{
-    m_services = &services;
     if (services.preferences)
         services.preferences->watch(this, [this] { rebuild(); }, UserPreferences::visualTheme,
                                     UserPreferences::customThemeId);

@@ -6,6 +6,7 @@
 // preferences and the registry's themes as they change.
 
 #include "preference/preference_enum_types.h"
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <design/theme_spec.h>
@@ -52,9 +53,8 @@ QList<ThemeCardRow> themeCards(const std::vector<std::pair<QString, ThemeSpecPtr
 
 } // namespace appearance_themes
 
-class AppearanceThemeScreenModel : public QObject, public QQmlParserStatus {
+class AppearanceThemeScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *cards READ cards CONSTANT)
     Q_PROPERTY(int selectedIndex READ selectedIndex NOTIFY selectedIndexChanged)
@@ -63,9 +63,6 @@ public:
     explicit AppearanceThemeScreenModel(QObject *parent = nullptr);
     AppearanceThemeScreenModel(SettingsServices &services, QObject *parent = nullptr);
     ~AppearanceThemeScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QAbstractItemModel *cards() const { return m_cards; }
     int selectedIndex() const { return m_selectedIndex; }
@@ -77,10 +74,9 @@ signals:
     void selectedIndexChanged();
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void rebuild();
 
-    QPointer<SettingsServices> m_services;
     RecordListModel<ThemeCardRow> *m_cards;
     int m_selectedIndex = -1;
 };

@@ -39,7 +39,7 @@ QString tabName(pref::BottomNavTab tab) { return serializePinnedBottomNavTabs({t
 } // namespace
 
 BottomNavTabsScreenModel::BottomNavTabsScreenModel(QObject *parent)
-    : QObject(parent)
+    : SettingsScreenModel(parent)
     , m_pinned(new RecordListModel<BottomNavTabRow>(bottomTabRoles(), this))
     , m_available(new RecordListModel<BottomNavTabRow>(bottomTabRoles(), this))
 {
@@ -49,19 +49,12 @@ BottomNavTabsScreenModel::BottomNavTabsScreenModel(QObject *parent)
 BottomNavTabsScreenModel::BottomNavTabsScreenModel(SettingsServices &services, QObject *parent)
     : BottomNavTabsScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
     rebuild();
 }
 
-void BottomNavTabsScreenModel::classBegin()
+void BottomNavTabsScreenModel::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void BottomNavTabsScreenModel::attach(SettingsServices &services)
-{
-    m_services = &services;
     if (services.preferences)
         connect(services.preferences.get(), &UserPreferences::keysChanged, this, &BottomNavTabsScreenModel::rebuild);
     if (services.plugin)

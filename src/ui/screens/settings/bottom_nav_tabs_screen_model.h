@@ -6,6 +6,7 @@
 // "pref_bottom_navbar_tabs". Every write makes the automatic choice an
 // explicit list and pushes the profile to the companion plugin.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -26,9 +27,8 @@ struct BottomNavTabRow {
     bool operator==(const BottomNavTabRow &) const = default;
 };
 
-class BottomNavTabsScreenModel : public QObject, public QQmlParserStatus {
+class BottomNavTabsScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *pinned READ pinned CONSTANT)
     Q_PROPERTY(QAbstractItemModel *available READ available CONSTANT)
@@ -40,7 +40,6 @@ public:
     explicit BottomNavTabsScreenModel(QObject *parent = nullptr);
     BottomNavTabsScreenModel(SettingsServices &services, QObject *parent = nullptr);
 
-    void classBegin() override;
     void componentComplete() override { rebuild(); }
 
     QAbstractItemModel *pinned() const { return m_pinned; }
@@ -62,11 +61,10 @@ signals:
     void splitStyleChanged();
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void rebuild();
     void write(const QString &text);
 
-    QPointer<SettingsServices> m_services;
     RecordListModel<BottomNavTabRow> *m_pinned;
     RecordListModel<BottomNavTabRow> *m_available;
     PropertyNotifier m_notifier{this};

@@ -29,24 +29,17 @@ QVariantMap option(const QString &value, const QString &label)
 
 // ---- the list ---------------------------------------------------------------------------
 
-CustomRowsModel::CustomRowsModel(QObject *parent) : QObject(parent) {}
+CustomRowsModel::CustomRowsModel(QObject *parent) : SettingsScreenModel(parent) {}
 
 CustomRowsModel::CustomRowsModel(SettingsServices &services, QObject *parent) : CustomRowsModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 CustomRowsModel::~CustomRowsModel() { m_lifetime.close(); }
 
-void CustomRowsModel::classBegin()
+void CustomRowsModel::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void CustomRowsModel::attach(SettingsServices &services)
-{
-    m_services = &services;
     if (services.preferences)
         connect(services.preferences.get(), &UserPreferences::keysChanged, this, &CustomRowsModel::rowsChanged);
 }
@@ -104,22 +97,14 @@ QCoro::Task<void> CustomRowsModel::runRemove(QString id)
 
 // ---- the dialog's form --------------------------------------------------------------------
 
-CustomRowEditor::CustomRowEditor(QObject *parent) : QObject(parent) {}
+CustomRowEditor::CustomRowEditor(QObject *parent) : SettingsScreenModel(parent) {}
 
 CustomRowEditor::CustomRowEditor(SettingsServices &services, QObject *parent) : CustomRowEditor(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 CustomRowEditor::~CustomRowEditor() { m_lifetime.close(); }
-
-void CustomRowEditor::classBegin()
-{
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void CustomRowEditor::attach(SettingsServices &services) { m_services = &services; }
 
 void CustomRowEditor::begin(const QString &id)
 {

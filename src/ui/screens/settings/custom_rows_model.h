@@ -7,6 +7,7 @@
 // dialog's form, which stores a row only after the plugin answered it with
 // items.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "data/services/custom_row_form.h"
 #include "preference/home_section_config.h"
 
@@ -25,9 +26,8 @@ namespace tarvo {
 
 class SettingsServices;
 
-class CustomRowsModel : public QObject, public QQmlParserStatus {
+class CustomRowsModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // [{id (the stable id), name, subtitle, enabled}]
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
@@ -36,8 +36,6 @@ public:
     explicit CustomRowsModel(QObject *parent = nullptr);
     CustomRowsModel(SettingsServices &services, QObject *parent = nullptr);
     ~CustomRowsModel() override;
-    void classBegin() override;
-    void componentComplete() override {}
 
     QVariantList rows() const;
     Q_INVOKABLE void toggle(const QString &id, bool enabled);
@@ -49,14 +47,12 @@ signals:
     void rowsChanged();
 
 private:
-    void attach(SettingsServices &services);
-    QPointer<SettingsServices> m_services;
+    void attached(SettingsServices &services) override;
     FlowGeneration m_lifetime;
 };
 
-class CustomRowEditor : public QObject, public QQmlParserStatus {
+class CustomRowEditor : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool editing READ editing NOTIFY formChanged)
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY formChanged)
@@ -81,8 +77,6 @@ public:
     explicit CustomRowEditor(QObject *parent = nullptr);
     CustomRowEditor(SettingsServices &services, QObject *parent = nullptr);
     ~CustomRowEditor() override;
-    void classBegin() override;
-    void componentComplete() override {}
 
     // Starts a new row (empty id) or the stored row of that stable id.
     Q_INVOKABLE void begin(const QString &id);
@@ -125,11 +119,9 @@ signals:
     void validationFailed(const QString &address, const QString &details);
 
 private:
-    void attach(SettingsServices &services);
     void change(QString custom_rows::Form::*field, const QString &value);
     void setSaving(bool saving);
 
-    QPointer<SettingsServices> m_services;
     custom_rows::Form m_form;
     std::optional<HomeSectionConfig> m_editing;
     bool m_saving = false;

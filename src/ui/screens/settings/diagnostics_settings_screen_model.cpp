@@ -75,27 +75,20 @@ QString diagnosticsEntryTitle(const LogEntry &entry)
 }
 
 DiagnosticsSettingsScreenModel::DiagnosticsSettingsScreenModel(QObject *parent)
-    : QObject(parent), m_rows(new RecordListModel<DiagnosticsLogRow>(logRowRoles(), this))
+    : SettingsScreenModel(parent), m_rows(new RecordListModel<DiagnosticsLogRow>(logRowRoles(), this))
 {
 }
 
 DiagnosticsSettingsScreenModel::DiagnosticsSettingsScreenModel(SettingsServices &services, QObject *parent)
     : DiagnosticsSettingsScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 DiagnosticsSettingsScreenModel::~DiagnosticsSettingsScreenModel() { m_lifetime.close(); }
 
-void DiagnosticsSettingsScreenModel::classBegin()
+void DiagnosticsSettingsScreenModel::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void DiagnosticsSettingsScreenModel::attach(SettingsServices &services)
-{
-    m_services = &services;
     if (services.log)
         connect(services.log.get(), &LogService::changed, this, &DiagnosticsSettingsScreenModel::rebuild);
     rebuild();

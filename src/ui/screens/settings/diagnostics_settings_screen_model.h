@@ -4,6 +4,7 @@
 // category filter, which actions are enabled, the report sent to the active
 // server (one upload at a time), and copies to the clipboard.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -53,9 +54,8 @@ QString diagnosticsCategoryLabel(std::optional<int> category);
 // "HH:mm:ss  LEVEL  category"
 QString diagnosticsEntryTitle(const LogEntry &entry);
 
-class DiagnosticsSettingsScreenModel : public QObject, public QQmlParserStatus {
+class DiagnosticsSettingsScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *entries READ entries CONSTANT)
     Q_PROPERTY(bool loggingEnabled READ loggingEnabled NOTIFY stateChanged)
@@ -82,9 +82,6 @@ public:
     explicit DiagnosticsSettingsScreenModel(QObject *parent = nullptr);
     DiagnosticsSettingsScreenModel(SettingsServices &services, QObject *parent = nullptr);
     ~DiagnosticsSettingsScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QAbstractItemModel *entries() const { return m_rows; }
     bool loggingEnabled() const;
@@ -118,11 +115,10 @@ signals:
     void message(const QString &text);
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void rebuild();
     DiagnosticsEnablement enablement() const;
 
-    QPointer<SettingsServices> m_services;
     RecordListModel<DiagnosticsLogRow> *m_rows;
     QList<int> m_sources;
     int m_total = 0;

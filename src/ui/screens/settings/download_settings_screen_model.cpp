@@ -38,25 +38,18 @@ QVariantMap option(const QVariant &value, const QString &label, const QString &s
 }
 } // namespace
 
-DownloadSettingsScreenModel::DownloadSettingsScreenModel(QObject *parent) : QObject(parent) {}
+DownloadSettingsScreenModel::DownloadSettingsScreenModel(QObject *parent) : SettingsScreenModel(parent) {}
 
 DownloadSettingsScreenModel::DownloadSettingsScreenModel(SettingsServices &services, QObject *parent)
-    : QObject(parent)
+    : SettingsScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 DownloadSettingsScreenModel::~DownloadSettingsScreenModel() { m_lifetime.close(); }
 
-void DownloadSettingsScreenModel::classBegin()
+void DownloadSettingsScreenModel::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void DownloadSettingsScreenModel::attach(SettingsServices &services)
-{
-    m_services = &services;
     m_preferences = services.preferences;
     if (m_preferences) {
         m_preferences->watch(this, [this] {

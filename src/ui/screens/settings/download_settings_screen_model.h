@@ -6,6 +6,7 @@
 // previous staging folder retired), clearing the image cache and every
 // download. One file action runs at a time.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>
@@ -25,9 +26,8 @@ namespace tarvo {
 class SettingsServices;
 class UserPreferences;
 
-class DownloadSettingsScreenModel : public QObject, public QQmlParserStatus {
+class DownloadSettingsScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(bool showsTvOfflineSwitch READ showsTvOfflineSwitch CONSTANT)
@@ -46,9 +46,6 @@ public:
     explicit DownloadSettingsScreenModel(QObject *parent = nullptr);
     DownloadSettingsScreenModel(SettingsServices &services, QObject *parent = nullptr);
     ~DownloadSettingsScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     int revision() const { return m_revision; }
     bool showsTvOfflineSwitch() const;
@@ -106,10 +103,9 @@ signals:
     void message(const QString &text);
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void setBusy(bool busy);
 
-    QPointer<SettingsServices> m_services;
     std::shared_ptr<UserPreferences> m_preferences;
     int m_revision = 0;
     double m_storageUsed = -1;

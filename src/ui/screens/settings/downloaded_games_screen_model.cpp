@@ -36,7 +36,7 @@ bool removeGames(std::shared_ptr<games::GameStorage> storage, std::optional<game
 } // namespace
 
 DownloadedGamesScreenModel::DownloadedGamesScreenModel(QObject *parent)
-    : QObject(parent)
+    : SettingsScreenModel(parent)
 {
     using M = RecordListModel<DownloadedGameRow>;
     m_rows = new M({M::field("name", &DownloadedGameRow::title), M::field("detail", &DownloadedGameRow::detail)}, this);
@@ -45,16 +45,10 @@ DownloadedGamesScreenModel::DownloadedGamesScreenModel(QObject *parent)
 DownloadedGamesScreenModel::DownloadedGamesScreenModel(SettingsServices &services, QObject *parent)
     : DownloadedGamesScreenModel(parent)
 {
-    m_services = &services;
+    attachServices(services);
 }
 
 DownloadedGamesScreenModel::~DownloadedGamesScreenModel() { m_lifetime.close(); }
-
-void DownloadedGamesScreenModel::classBegin()
-{
-    if (!m_services)
-        m_services = qmlSingleton<SettingsServices>(qmlEngine(this));
-}
 
 void DownloadedGamesScreenModel::componentComplete() { load(); }
 

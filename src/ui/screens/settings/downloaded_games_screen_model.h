@@ -6,6 +6,7 @@
 // a removal that fails is told; the list stays as it was.
 
 #include "data/games/game_storage.h"
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -29,9 +30,8 @@ struct DownloadedGameRow {
     bool operator==(const DownloadedGameRow &) const = default;
 };
 
-class DownloadedGamesScreenModel : public QObject, public QQmlParserStatus {
+class DownloadedGamesScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // No list yet: the page shows its progress ring (or the failure).
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
@@ -45,7 +45,6 @@ public:
     DownloadedGamesScreenModel(SettingsServices &services, QObject *parent = nullptr);
     ~DownloadedGamesScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     bool loading() const { return !m_loaded && m_loadError.isEmpty(); }
@@ -72,7 +71,6 @@ private:
     QCoro::Task<void> runLoad();
     QCoro::Task<void> runRemove(std::optional<games::CachedGame> game);
 
-    QPointer<SettingsServices> m_services;
     QList<games::CachedGame> m_games;
     RecordListModel<DownloadedGameRow> *m_rows;
     bool m_loaded = false;

@@ -43,7 +43,7 @@ games::CoreOptions coreSettingsToStore(const games::CoreOptions &extras, const g
 }
 
 EmulatorCoreSettingsScreenModel::EmulatorCoreSettingsScreenModel(QObject *parent)
-    : QObject(parent)
+    : SettingsScreenModel(parent)
 {
     using M = RecordListModel<CoreOptionRow>;
     m_rows = new M({M::field("optionId", &CoreOptionRow::id), M::field("label", &CoreOptionRow::label),
@@ -56,19 +56,13 @@ EmulatorCoreSettingsScreenModel::EmulatorCoreSettingsScreenModel(SettingsService
                                                                  QString coreName, QObject *parent)
     : EmulatorCoreSettingsScreenModel(parent)
 {
-    m_services = &services;
+    attachServices(services);
     m_coreId = std::move(coreId);
     m_coreName = std::move(coreName);
     m_notify.publish();
 }
 
 EmulatorCoreSettingsScreenModel::~EmulatorCoreSettingsScreenModel() { m_lifetime.close(); }
-
-void EmulatorCoreSettingsScreenModel::classBegin()
-{
-    if (!m_services)
-        m_services = qmlSingleton<SettingsServices>(qmlEngine(this));
-}
 
 void EmulatorCoreSettingsScreenModel::componentComplete() { load(); }
 

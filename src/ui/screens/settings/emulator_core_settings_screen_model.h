@@ -9,6 +9,7 @@
 
 #include "data/games/game_cores.h"
 #include "playback/games/game_host_records.h"
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -48,9 +49,8 @@ struct CoreOptionRow {
     bool operator==(const CoreOptionRow &) const = default;
 };
 
-class EmulatorCoreSettingsScreenModel : public QObject, public QQmlParserStatus {
+class EmulatorCoreSettingsScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString coreId READ coreId WRITE setCoreId NOTIFY coreIdChanged)
     Q_PROPERTY(QString coreName READ coreName WRITE setCoreName NOTIFY coreNameChanged)
@@ -65,7 +65,6 @@ public:
                                     QObject *parent = nullptr);
     ~EmulatorCoreSettingsScreenModel() override;
 
-    void classBegin() override;
     // Loads once the page's core is known.
     void componentComplete() override;
 
@@ -105,7 +104,6 @@ private:
     // changed) without a games API.
     std::shared_ptr<SettingsCoreOptions> startSaving();
 
-    QPointer<SettingsServices> m_services;
     QString m_coreId;
     QString m_coreName;
     QList<games::GameCoreOption> m_options;

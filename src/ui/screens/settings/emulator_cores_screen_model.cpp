@@ -19,7 +19,7 @@ Q_LOGGING_CATEGORY(lcEmulatorCores, "tarvotv.settings.emulatorcores")
 } // namespace
 
 EmulatorCoresScreenModel::EmulatorCoresScreenModel(QObject *parent)
-    : QObject(parent)
+    : SettingsScreenModel(parent)
 {
     using M = RecordListModel<EmulatorCoreRow>;
     m_rows = new M({M::field("coreId", &EmulatorCoreRow::id), M::field("name", &EmulatorCoreRow::name),
@@ -33,7 +33,7 @@ EmulatorCoresScreenModel::EmulatorCoresScreenModel(QObject *parent)
 EmulatorCoresScreenModel::EmulatorCoresScreenModel(SettingsServices &services, QObject *parent)
     : EmulatorCoresScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 EmulatorCoresScreenModel::~EmulatorCoresScreenModel()
@@ -43,15 +43,8 @@ EmulatorCoresScreenModel::~EmulatorCoresScreenModel()
     m_lifetime.close();
 }
 
-void EmulatorCoresScreenModel::classBegin()
+void EmulatorCoresScreenModel::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void EmulatorCoresScreenModel::attach(SettingsServices &services)
-{
-    m_services = &services;
     if (services.emulatorCores) {
         const QStringList installed = services.emulatorCores->installed();
         m_installed = QSet<QString>(installed.begin(), installed.end());

@@ -6,6 +6,7 @@
 // cores may download at once, each with its own cancel flag; leaving the
 // page cancels them all. Removing a core asks nothing.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -37,9 +38,8 @@ struct EmulatorCoreRow {
     bool operator==(const EmulatorCoreRow &) const = default;
 };
 
-class EmulatorCoresScreenModel : public QObject, public QQmlParserStatus {
+class EmulatorCoresScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *cores READ cores CONSTANT)
 
@@ -48,9 +48,6 @@ public:
     EmulatorCoresScreenModel(SettingsServices &services, QObject *parent = nullptr);
     // Cancels every download still running.
     ~EmulatorCoresScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QAbstractItemModel *cores() const { return m_rows; }
 
@@ -63,13 +60,12 @@ signals:
     void message(const QString &text);
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void publishRows();
     void setProgress(const QString &id, double fraction);
     QCoro::Task<void> runInstall(QString id);
     QCoro::Task<void> runRemove(QString id);
 
-    QPointer<SettingsServices> m_services;
     RecordListModel<EmulatorCoreRow> *m_rows;
     QSet<QString> m_installed;
     QSet<QString> m_removing;

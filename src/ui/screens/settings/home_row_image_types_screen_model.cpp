@@ -66,25 +66,18 @@ QList<HomeSectionConfig> row_image_types::listedSections(const QList<HomeSection
 }
 
 HomeRowImageTypesScreenModel::HomeRowImageTypesScreenModel(QObject *parent)
-    : QObject(parent), m_rows(new RecordListModel<RowImageTypeRow>(imageTypeRowRoles(), this))
+    : SettingsScreenModel(parent), m_rows(new RecordListModel<RowImageTypeRow>(imageTypeRowRoles(), this))
 {
 }
 
 HomeRowImageTypesScreenModel::HomeRowImageTypesScreenModel(SettingsServices &services, QObject *parent)
     : HomeRowImageTypesScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
-void HomeRowImageTypesScreenModel::classBegin()
+void HomeRowImageTypesScreenModel::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void HomeRowImageTypesScreenModel::attach(SettingsServices &services)
-{
-    m_services = &services;
     m_prefs = services.preferences;
     if (m_prefs)
         connect(m_prefs.get(), &UserPreferences::changed, this, &HomeRowImageTypesScreenModel::rebuild);

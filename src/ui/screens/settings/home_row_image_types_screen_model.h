@@ -5,6 +5,7 @@
 // the write of one row's choice followed by the push to the companion plugin.
 
 #include "preference/home_section_config.h"
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
@@ -33,17 +34,14 @@ namespace row_image_types {
 QList<HomeSectionConfig> listedSections(const QList<HomeSectionConfig> &sections);
 } // namespace row_image_types
 
-class HomeRowImageTypesScreenModel : public QObject, public QQmlParserStatus {
+class HomeRowImageTypesScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *rows READ rows CONSTANT)
 
 public:
     explicit HomeRowImageTypesScreenModel(QObject *parent = nullptr);
     HomeRowImageTypesScreenModel(SettingsServices &services, QObject *parent = nullptr);
-    void classBegin() override;
-    void componentComplete() override {}
 
     QAbstractItemModel *rows() const { return m_rows; }
     // The picker's options, in order, and their labels.
@@ -54,10 +52,9 @@ public:
     Q_INVOKABLE void setImageType(const QString &type, const QString &imageType);
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void rebuild();
 
-    QPointer<SettingsServices> m_services;
     std::shared_ptr<UserPreferences> m_prefs;
     RecordListModel<RowImageTypeRow> *m_rows;
 };

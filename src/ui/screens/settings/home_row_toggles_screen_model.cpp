@@ -47,25 +47,17 @@ QList<RecordListModel<StudioRow>::Role> studioRoles()
 } // namespace
 
 HomeRowTogglesScreenModel::HomeRowTogglesScreenModel(QObject *parent)
-    : QObject(parent), m_rows(new RecordListModel<StudioRow>(studioRoles(), this))
+    : SettingsScreenModel(parent), m_rows(new RecordListModel<StudioRow>(studioRoles(), this))
 {
 }
 
 HomeRowTogglesScreenModel::HomeRowTogglesScreenModel(SettingsServices &services, QObject *parent)
     : HomeRowTogglesScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 HomeRowTogglesScreenModel::~HomeRowTogglesScreenModel() { m_dialog.close(); }
-
-void HomeRowTogglesScreenModel::classBegin()
-{
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void HomeRowTogglesScreenModel::attach(SettingsServices &services) { m_services = &services; }
 
 void HomeRowTogglesScreenModel::push()
 {

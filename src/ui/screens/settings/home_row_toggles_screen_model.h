@@ -4,6 +4,7 @@
 // the tile wrote them (push, home's rows again, home's stored sections kept in
 // step), and the studio selection dialog over the server's studios.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "data/home_sections/row_toggles.h"
 #include "util/models/record_list_model.h"
 
@@ -25,9 +26,8 @@ struct StudioRow {
     bool operator==(const StudioRow &) const = default;
 };
 
-class HomeRowTogglesScreenModel : public QObject, public QQmlParserStatus {
+class HomeRowTogglesScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The studio dialog: loading, its failure text, the shown rows.
     Q_PROPERTY(bool studiosLoading READ studiosLoading NOTIFY studiosChanged)
@@ -48,8 +48,6 @@ public:
     explicit HomeRowTogglesScreenModel(QObject *parent = nullptr);
     HomeRowTogglesScreenModel(SettingsServices &services, QObject *parent = nullptr);
     ~HomeRowTogglesScreenModel() override;
-    void classBegin() override;
-    void componentComplete() override {}
 
     // After a family's switch: the push only.
     Q_INVOKABLE void familyToggled();
@@ -96,13 +94,11 @@ signals:
     void studioDialogRequested();
 
 private:
-    void attach(SettingsServices &services);
     void push();
     void reload();
     void syncSinceYouWatched();
     void refreshRows();
 
-    QPointer<SettingsServices> m_services;
     RecordListModel<StudioRow> *m_rows;
     StudioSelection m_selection;
     QString m_initial;

@@ -177,14 +177,14 @@ QString home_sections::subtitleOf(const HomeSectionConfig &entry)
 }
 
 HomeSectionsScreenModel::HomeSectionsScreenModel(QObject *parent)
-    : QObject(parent), m_tiles(new RecordListModel<HomeSectionTileRow>(homeSectionTileRoles(), this))
+    : SettingsScreenModel(parent), m_tiles(new RecordListModel<HomeSectionTileRow>(homeSectionTileRoles(), this))
 {
 }
 
 HomeSectionsScreenModel::HomeSectionsScreenModel(SettingsServices &services, QObject *parent)
     : HomeSectionsScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 HomeSectionsScreenModel::~HomeSectionsScreenModel()
@@ -193,20 +193,13 @@ HomeSectionsScreenModel::~HomeSectionsScreenModel()
         m_editor->close();
 }
 
-void HomeSectionsScreenModel::classBegin()
-{
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
 void HomeSectionsScreenModel::componentComplete()
 {
     start();
 }
 
-void HomeSectionsScreenModel::attach(SettingsServices &services)
+void HomeSectionsScreenModel::attached(SettingsServices &services)
 {
-    m_services = &services;
     if (!services.preferences)
         return;
     HomeSectionsEditor::Collaborators c;

@@ -4,6 +4,7 @@
 // tile for continue watching with next up and for the two calendars while
 // they are merged), and the page's actions, which all go through the editor.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -43,9 +44,8 @@ QString labelOf(const HomeSectionConfig &entry);
 QString subtitleOf(const HomeSectionConfig &entry);
 } // namespace home_sections
 
-class HomeSectionsScreenModel : public QObject, public QQmlParserStatus {
+class HomeSectionsScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *tiles READ tiles CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
@@ -56,7 +56,6 @@ public:
     explicit HomeSectionsScreenModel(QObject *parent = nullptr);
     HomeSectionsScreenModel(SettingsServices &services, QObject *parent = nullptr);
     ~HomeSectionsScreenModel() override;
-    void classBegin() override;
     void componentComplete() override;
 
     QAbstractItemModel *tiles() const { return m_tiles; }
@@ -91,10 +90,9 @@ signals:
     void focusRequested(const QString &id);
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void rebuild();
 
-    QPointer<SettingsServices> m_services;
     std::unique_ptr<HomeSectionsEditor> m_editor;
     RecordListModel<HomeSectionTileRow> *m_tiles;
     bool m_started = false;

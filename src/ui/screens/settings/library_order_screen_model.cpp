@@ -60,7 +60,7 @@ QString libraryRowIcon(const AggregatedLibrary &library, const std::optional<QSe
 }
 
 LibraryOrderScreenModel::LibraryOrderScreenModel(QObject *parent)
-    : QObject(parent), m_rows(new RecordListModel<LibraryOrderRow>(libraryOrderRoles(), this))
+    : SettingsScreenModel(parent), m_rows(new RecordListModel<LibraryOrderRow>(libraryOrderRoles(), this))
 {
     m_notifier.start();
 }
@@ -68,7 +68,8 @@ LibraryOrderScreenModel::LibraryOrderScreenModel(QObject *parent)
 LibraryOrderScreenModel::LibraryOrderScreenModel(SettingsServices &services, HomeRefreshBus *homeRefresh, QObject *parent)
     : LibraryOrderScreenModel(parent)
 {
-    attach(services, homeRefresh);
+    m_homeRefresh = homeRefresh;
+    attachServices(services);
 }
 
 LibraryOrderScreenModel::~LibraryOrderScreenModel()
@@ -77,20 +78,12 @@ LibraryOrderScreenModel::~LibraryOrderScreenModel()
     flush();
 }
 
-void LibraryOrderScreenModel::classBegin()
-{
-    if (m_services)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    attach(*qmlSingleton<SettingsServices>(engine), HomeRefreshBusQml::create(engine, nullptr));
-}
+void LibraryOrderScreenModel::beginWithEngine(QQmlEngine *engine) { m_homeRefresh = HomeRefreshBusQml::create(engine, nullptr); }
 
 void LibraryOrderScreenModel::componentComplete() { load(); }
 
-void LibraryOrderScreenModel::attach(SettingsServices &services, HomeRefreshBus *homeRefresh)
+void LibraryOrderScreenModel::attached(SettingsServices &services)
 {
-    m_services = &services;
-    m_homeRefresh = homeRefresh;
     m_clock = services.clock ? services.clock : Clock::system();
     m_views = services.session ? services.session->userViews() : nullptr;
     m_saves = std::make_unique<DisplayConfigurationSaves>(m_views);

@@ -7,6 +7,7 @@
 // at once. Only the newest save's failure puts back the order the server
 // last accepted and reports it. Every accepted save asks home to reload.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "data/models/shared_models.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
@@ -52,9 +53,8 @@ struct LibraryOrderRow {
 // collection type.
 QString libraryRowIcon(const AggregatedLibrary &library, const std::optional<QSet<QString>> &gameLibraryIds);
 
-class LibraryOrderScreenModel : public QObject, public QQmlParserStatus {
+class LibraryOrderScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *libraries READ libraries CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
@@ -70,7 +70,6 @@ public:
     explicit LibraryOrderScreenModel(QObject *parent = nullptr);
     LibraryOrderScreenModel(SettingsServices &services, HomeRefreshBus *homeRefresh, QObject *parent = nullptr);
     ~LibraryOrderScreenModel() override;
-    void classBegin() override;
     void componentComplete() override;
 
     QAbstractItemModel *libraries() const { return m_rows; }
@@ -98,14 +97,14 @@ signals:
     void saveFailed(const QString &message);
 
 private:
-    void attach(SettingsServices &services, HomeRefreshBus *homeRefresh);
+    void beginWithEngine(QQmlEngine *engine) override;
+    void attached(SettingsServices &services) override;
     static QCoro::Task<void> runLoad(LibraryOrderScreenModel *self, FlowTicket ticket,
                                      std::shared_ptr<UserViewsRepository> views,
                                      std::shared_ptr<games::GameLibraryRegistry> gameLibraries);
     void save();
     void showOrder();
 
-    QPointer<SettingsServices> m_services;
     QPointer<HomeRefreshBus> m_homeRefresh;
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<UserViewsRepository> m_views;

@@ -36,7 +36,7 @@ bool offersLatest(const AggregatedLibrary &library)
 } // namespace
 
 LibraryVisibilityScreenModel::LibraryVisibilityScreenModel(QObject *parent)
-    : QObject(parent), m_rows(new RecordListModel<LibraryVisibilityRow>(libraryVisibilityRoles(), this))
+    : SettingsScreenModel(parent), m_rows(new RecordListModel<LibraryVisibilityRow>(libraryVisibilityRoles(), this))
 {
     m_notifier.start();
 }
@@ -45,25 +45,18 @@ LibraryVisibilityScreenModel::LibraryVisibilityScreenModel(SettingsServices &ser
                                                            QObject *parent)
     : LibraryVisibilityScreenModel(parent)
 {
-    attach(services, homeRefresh);
+    m_homeRefresh = homeRefresh;
+    attachServices(services);
 }
 
 LibraryVisibilityScreenModel::~LibraryVisibilityScreenModel() { m_loads.close(); }
 
-void LibraryVisibilityScreenModel::classBegin()
-{
-    if (m_services)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    attach(*qmlSingleton<SettingsServices>(engine), HomeRefreshBusQml::create(engine, nullptr));
-}
+void LibraryVisibilityScreenModel::beginWithEngine(QQmlEngine *engine) { m_homeRefresh = HomeRefreshBusQml::create(engine, nullptr); }
 
 void LibraryVisibilityScreenModel::componentComplete() { load(); }
 
-void LibraryVisibilityScreenModel::attach(SettingsServices &services, HomeRefreshBus *homeRefresh)
+void LibraryVisibilityScreenModel::attached(SettingsServices &services)
 {
-    m_services = &services;
-    m_homeRefresh = homeRefresh;
     m_views = services.session ? services.session->userViews() : nullptr;
     m_saves = std::make_unique<DisplayConfigurationSaves>(m_views);
 }

@@ -9,6 +9,7 @@
 // change's failure puts the switch back. Every accepted save marks a home
 // reload for the next navigation.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "data/models/shared_models.h"
 #include "server_core/models/server_user.h"
 #include "util/models/property_notifier.h"
@@ -42,9 +43,8 @@ struct LibraryVisibilityRow {
     bool operator==(const LibraryVisibilityRow &) const = default;
 };
 
-class LibraryVisibilityScreenModel : public QObject, public QQmlParserStatus {
+class LibraryVisibilityScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *libraries READ libraries CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
@@ -55,7 +55,6 @@ public:
     explicit LibraryVisibilityScreenModel(QObject *parent = nullptr);
     LibraryVisibilityScreenModel(SettingsServices &services, HomeRefreshBus *homeRefresh, QObject *parent = nullptr);
     ~LibraryVisibilityScreenModel() override;
-    void classBegin() override;
     void componentComplete() override;
 
     QAbstractItemModel *libraries() const { return m_rows; }
@@ -76,13 +75,13 @@ signals:
     void stateChanged();
 
 private:
-    void attach(SettingsServices &services, HomeRefreshBus *homeRefresh);
+    void beginWithEngine(QQmlEngine *engine) override;
+    void attached(SettingsServices &services) override;
     static QCoro::Task<void> runLoad(LibraryVisibilityScreenModel *self, FlowTicket ticket,
                                      std::shared_ptr<UserViewsRepository> views);
     void toggleExclude(const QString &libraryId, bool exclude, bool latest);
     void showRows();
 
-    QPointer<SettingsServices> m_services;
     QPointer<HomeRefreshBus> m_homeRefresh;
     std::shared_ptr<UserViewsRepository> m_views;
     std::unique_ptr<DisplayConfigurationSaves> m_saves;

@@ -9,17 +9,12 @@
 
 namespace tarvo {
 
-LicencesScreenModel::LicencesScreenModel(QObject *parent) : QObject(parent) {}
+LicencesScreenModel::LicencesScreenModel(QObject *parent) : SettingsScreenModel(parent) {}
 
 LicencesScreenModel::LicencesScreenModel(SettingsServices &services, QObject *parent)
-    : QObject(parent), m_services(&services)
+    : SettingsScreenModel(parent)
 {
-}
-
-void LicencesScreenModel::classBegin()
-{
-    if (!m_services)
-        m_services = qmlSingleton<SettingsServices>(qmlEngine(this));
+    attachServices(services);
 }
 
 void LicencesScreenModel::load()

@@ -4,6 +4,8 @@
 // (the installed emulator cores' among them) as {package, text}, read when
 // the page opens.
 
+#include "ui/screens/settings/settings_screen_model.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -14,9 +16,8 @@ namespace tarvo {
 
 class SettingsServices;
 
-class LicencesScreenModel : public QObject, public QQmlParserStatus {
+class LicencesScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QVariantList notices READ notices NOTIFY noticesChanged)
 
@@ -24,7 +25,6 @@ public:
     explicit LicencesScreenModel(QObject *parent = nullptr);
     LicencesScreenModel(SettingsServices &services, QObject *parent = nullptr);
 
-    void classBegin() override;
     void componentComplete() override { load(); }
 
     QVariantList notices() const { return m_notices; }
@@ -34,7 +34,6 @@ signals:
     void noticesChanged();
 
 private:
-    QPointer<SettingsServices> m_services;
     QVariantList m_notices;
 };
 

@@ -52,29 +52,22 @@ QList<RecordListModel<SourceOptionRow>::Role> sourceOptionRoles()
 } // namespace
 
 MediaBarSettingsScreenModel::MediaBarSettingsScreenModel(QObject *parent)
-    : QObject(parent), m_options(new RecordListModel<SourceOptionRow>(sourceOptionRoles(), this))
+    : SettingsScreenModel(parent), m_options(new RecordListModel<SourceOptionRow>(sourceOptionRoles(), this))
 {
 }
 
 MediaBarSettingsScreenModel::MediaBarSettingsScreenModel(SettingsServices &services, QObject *parent)
     : MediaBarSettingsScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 MediaBarSettingsScreenModel::~MediaBarSettingsScreenModel() { m_lifetime.close(); }
 
-void MediaBarSettingsScreenModel::classBegin()
-{
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
 void MediaBarSettingsScreenModel::componentComplete() { normalize(); }
 
-void MediaBarSettingsScreenModel::attach(SettingsServices &services)
+void MediaBarSettingsScreenModel::attached(SettingsServices &services)
 {
-    m_services = &services;
     if (services.preferences)
         services.preferences->watch(this, [this] { emit sourcesChanged(); }, D::mediaBarLibraryIds,
                                     D::mediaBarCollectionIds, D::mediaBarExcludedGenres);

@@ -7,6 +7,7 @@
 // short), and the multi-select dialog edits the choice in selection order.
 
 #include "data/home_sections/media_bar_sources.h"
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -27,9 +28,8 @@ struct SourceOptionRow {
     bool operator==(const SourceOptionRow &) const = default;
 };
 
-class MediaBarSettingsScreenModel : public QObject, public QQmlParserStatus {
+class MediaBarSettingsScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString librariesSubtitle READ librariesSubtitle NOTIFY sourcesChanged)
     Q_PROPERTY(QString collectionsSubtitle READ collectionsSubtitle NOTIFY sourcesChanged)
@@ -46,7 +46,6 @@ public:
     explicit MediaBarSettingsScreenModel(QObject *parent = nullptr);
     MediaBarSettingsScreenModel(SettingsServices &services, QObject *parent = nullptr);
     ~MediaBarSettingsScreenModel() override;
-    void classBegin() override;
     void componentComplete() override;
 
     QString librariesSubtitle() const;
@@ -78,13 +77,12 @@ signals:
     void dialogRequested();
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void setBusy(bool busy);
     void saveList(Source source, const QStringList &keys);
     void refreshRows();
     QString subtitleOf(Source source, const QString &empty) const;
 
-    QPointer<SettingsServices> m_services;
     RecordListModel<SourceOptionRow> *m_options;
     bool m_busy = false;
     bool m_dialogOpen = false;

@@ -25,7 +25,7 @@ QList<RecordListModel<ParentalRatingRow>::Role> ratingRoles()
 } // namespace
 
 ParentalSettingsScreenModel::ParentalSettingsScreenModel(QObject *parent)
-    : QObject(parent)
+    : SettingsScreenModel(parent)
     , m_ranked(new RecordListModel<ParentalRatingRow>(ratingRoles(), this))
     , m_unranked(new RecordListModel<ParentalRatingRow>(ratingRoles(), this))
 {
@@ -34,20 +34,13 @@ ParentalSettingsScreenModel::ParentalSettingsScreenModel(QObject *parent)
 ParentalSettingsScreenModel::ParentalSettingsScreenModel(SettingsServices &services, QObject *parent)
     : ParentalSettingsScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 ParentalSettingsScreenModel::~ParentalSettingsScreenModel() { m_lifetime.close(); }
 
-void ParentalSettingsScreenModel::classBegin()
+void ParentalSettingsScreenModel::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void ParentalSettingsScreenModel::attach(SettingsServices &services)
-{
-    m_services = &services;
     m_preferences = services.preferences;
     if (m_preferences)
         m_preferences->watch(this, [this] { rebuild(); }, UserPreferences::blockedParentalRatings);

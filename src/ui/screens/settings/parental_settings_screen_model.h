@@ -4,6 +4,7 @@
 // ordered mild to strong, split into ranked ratings and those that only
 // block themselves; a toggle rewrites "blocked_ratings" in canonical form.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -29,9 +30,8 @@ struct ParentalRatingRow {
     bool operator==(const ParentalRatingRow &) const = default;
 };
 
-class ParentalSettingsScreenModel : public QObject, public QQmlParserStatus {
+class ParentalSettingsScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *ranked READ ranked CONSTANT)
     Q_PROPERTY(QAbstractItemModel *unranked READ unranked CONSTANT)
@@ -43,9 +43,6 @@ public:
     explicit ParentalSettingsScreenModel(QObject *parent = nullptr);
     ParentalSettingsScreenModel(SettingsServices &services, QObject *parent = nullptr);
     ~ParentalSettingsScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QAbstractItemModel *ranked() const { return m_ranked; }
     QAbstractItemModel *unranked() const { return m_unranked; }
@@ -61,10 +58,9 @@ signals:
     void loadFailedChanged();
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void rebuild();
 
-    QPointer<SettingsServices> m_services;
     std::shared_ptr<UserPreferences> m_preferences;
     RecordListModel<ParentalRatingRow> *m_ranked;
     RecordListModel<ParentalRatingRow> *m_unranked;

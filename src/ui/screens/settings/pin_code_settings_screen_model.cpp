@@ -33,7 +33,7 @@ struct BusyScope {
 } // namespace
 
 PinCodeSettingsScreenModel::PinCodeSettingsScreenModel(QObject *parent)
-    : QObject(parent), m_clock(Clock::system()), m_notifier(this)
+    : SettingsScreenModel(parent), m_clock(Clock::system()), m_notifier(this)
 {
     m_notifier.start();
 }
@@ -41,20 +41,13 @@ PinCodeSettingsScreenModel::PinCodeSettingsScreenModel(QObject *parent)
 PinCodeSettingsScreenModel::PinCodeSettingsScreenModel(SettingsServices &services, QObject *parent)
     : PinCodeSettingsScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 PinCodeSettingsScreenModel::~PinCodeSettingsScreenModel() { m_lifetime.close(); }
 
-void PinCodeSettingsScreenModel::classBegin()
+void PinCodeSettingsScreenModel::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void PinCodeSettingsScreenModel::attach(SettingsServices &services)
-{
-    m_services = &services;
     if (services.clock)
         m_clock = services.clock;
     refresh();

@@ -4,6 +4,7 @@
 // one), changed, turned off (the digest stays) and removed, one operation at
 // a time; for half a second after a removal, turning it on is ignored.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/clock.h>
@@ -26,9 +27,8 @@ class PreferenceStore;
 class SettingsServices;
 class UserPreferences;
 
-class PinCodeSettingsScreenModel : public QObject, public QQmlParserStatus {
+class PinCodeSettingsScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool pinEnabled READ pinEnabled NOTIFY pinEnabledChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -39,9 +39,6 @@ public:
     explicit PinCodeSettingsScreenModel(QObject *parent = nullptr);
     PinCodeSettingsScreenModel(SettingsServices &services, QObject *parent = nullptr);
     ~PinCodeSettingsScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool pinEnabled() const { return m_enabled; }
     bool busy() const { return m_busy; }
@@ -59,7 +56,7 @@ signals:
     void busyChanged();
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     PinCodeUtil lock() const;
     void refresh();
     void setBusy(bool busy);
@@ -68,7 +65,6 @@ private:
     QCoro::Task<bool> askSet(std::shared_ptr<UserPreferences> preferences, QPointer<PinPrompts> prompts,
                              QString userId);
 
-    QPointer<SettingsServices> m_services;
     std::shared_ptr<Clock> m_clock;
     bool m_enabled = false;
     bool m_busy = false;

@@ -43,7 +43,7 @@ QCoro::Task<void> askPluginAgain(std::shared_ptr<SettingsSession> session)
 } // namespace
 
 PluginSettingsSectionModel::PluginSettingsSectionModel(QObject *parent)
-    : QObject(parent), m_profiles(new RecordListModel<ProfileChipRow>(profileChipRoles(), this))
+    : SettingsScreenModel(parent), m_profiles(new RecordListModel<ProfileChipRow>(profileChipRoles(), this))
 {
     m_notifier.start();
 }
@@ -51,20 +51,13 @@ PluginSettingsSectionModel::PluginSettingsSectionModel(QObject *parent)
 PluginSettingsSectionModel::PluginSettingsSectionModel(SettingsServices &services, QObject *parent)
     : PluginSettingsSectionModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 PluginSettingsSectionModel::~PluginSettingsSectionModel() { m_lifetime.close(); }
 
-void PluginSettingsSectionModel::classBegin()
+void PluginSettingsSectionModel::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void PluginSettingsSectionModel::attach(SettingsServices &services)
-{
-    m_services = &services;
     if (services.plugin)
         connect(services.plugin.get(), &PluginSyncService::changed, this, &PluginSettingsSectionModel::rebuild);
     if (services.preferences)

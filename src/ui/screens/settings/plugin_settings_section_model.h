@@ -7,6 +7,7 @@
 // one at a time behind one busy flag; each reports its outcome in a short
 // message.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -31,9 +32,8 @@ struct ProfileChipRow {
     bool operator==(const ProfileChipRow &) const = default;
 };
 
-class PluginSettingsSectionModel : public QObject, public QQmlParserStatus {
+class PluginSettingsSectionModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool pluginAvailable READ pluginAvailable NOTIFY changed)
     Q_PROPERTY(QString statusDescription READ statusDescription NOTIFY changed)
@@ -49,7 +49,6 @@ public:
     explicit PluginSettingsSectionModel(QObject *parent = nullptr);
     PluginSettingsSectionModel(SettingsServices &services, QObject *parent = nullptr);
     ~PluginSettingsSectionModel() override;
-    void classBegin() override;
     void componentComplete() override { refresh(); }
 
     bool pluginAvailable() const;
@@ -84,12 +83,11 @@ signals:
     void messageRequested(const QString &text);
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void rebuild();
     // The selected profile when an action may start now, else empty.
     QString startAction();
 
-    QPointer<SettingsServices> m_services;
     RecordListModel<ProfileChipRow> *m_profiles;
     bool m_busy = false;
     FlowGeneration m_lifetime;

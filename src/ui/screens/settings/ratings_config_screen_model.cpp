@@ -118,27 +118,20 @@ QString label(const QString &key)
 } // namespace rating_sources
 
 RatingsConfigScreenModel::RatingsConfigScreenModel(QObject *parent)
-    : QObject(parent), m_rows(new RecordListModel<RatingSourceRow>(ratingSourceRoles(), this))
+    : SettingsScreenModel(parent), m_rows(new RecordListModel<RatingSourceRow>(ratingSourceRoles(), this))
 {
 }
 
 RatingsConfigScreenModel::RatingsConfigScreenModel(SettingsServices &services, QObject *parent)
     : RatingsConfigScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 RatingsConfigScreenModel::~RatingsConfigScreenModel() { m_lifetime.close(); }
 
-void RatingsConfigScreenModel::classBegin()
+void RatingsConfigScreenModel::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void RatingsConfigScreenModel::attach(SettingsServices &services)
-{
-    m_services = &services;
     loadFromPreferences();
     if (!services.preferences)
         return;

@@ -8,6 +8,7 @@
 // stored text from outside (a plugin pull) loads the list again. The reset
 // puts every ratings setting back and waits for a forced push.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -53,9 +54,8 @@ struct RatingSourceRow {
     bool operator==(const RatingSourceRow &) const = default;
 };
 
-class RatingsConfigScreenModel : public QObject, public QQmlParserStatus {
+class RatingsConfigScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel *sources READ sources CONSTANT)
     Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
@@ -65,8 +65,6 @@ public:
     explicit RatingsConfigScreenModel(QObject *parent = nullptr);
     RatingsConfigScreenModel(SettingsServices &services, QObject *parent = nullptr);
     ~RatingsConfigScreenModel() override;
-    void classBegin() override;
-    void componentComplete() override {}
 
     QAbstractItemModel *sources() const { return m_rows; }
     const QList<RatingSourceItem> &items() const { return m_items; }
@@ -86,12 +84,11 @@ signals:
     void messageRequested(const QString &text);
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void loadFromPreferences();
     void showItems();
     void save();
 
-    QPointer<SettingsServices> m_services;
     RecordListModel<RatingSourceRow> *m_rows;
     QList<RatingSourceItem> m_items;
     QString m_lastKnown;

@@ -27,7 +27,7 @@ bool removeSavedThemeFile(const QString &path) { return !QFile::exists(path) || 
 } // namespace
 
 SavedThemesScreenModel::SavedThemesScreenModel(QObject *parent)
-    : QObject(parent), m_actions(makeMenuEntriesModel(this))
+    : SettingsScreenModel(parent), m_actions(makeMenuEntriesModel(this))
 {
     using M = RecordListModel<SavedThemeRow>;
     m_rows = new M({M::field("themeId", &SavedThemeRow::id), M::field("name", &SavedThemeRow::title),
@@ -38,16 +38,10 @@ SavedThemesScreenModel::SavedThemesScreenModel(QObject *parent)
 SavedThemesScreenModel::SavedThemesScreenModel(SettingsServices &services, QObject *parent)
     : SavedThemesScreenModel(parent)
 {
-    m_services = &services;
+    attachServices(services);
 }
 
 SavedThemesScreenModel::~SavedThemesScreenModel() { m_lifetime.close(); }
-
-void SavedThemesScreenModel::classBegin()
-{
-    if (!m_services)
-        m_services = qmlSingleton<SettingsServices>(qmlEngine(this));
-}
 
 void SavedThemesScreenModel::componentComplete()
 {

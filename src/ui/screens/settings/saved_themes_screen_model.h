@@ -6,6 +6,7 @@
 // the deleted one was applied). One load, and one deletion, at a time.
 
 #include "data/services/plugin_themes.h"
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -30,9 +31,8 @@ struct SavedThemeRow {
     bool operator==(const SavedThemeRow &) const = default;
 };
 
-class SavedThemesScreenModel : public QObject, public QQmlParserStatus {
+class SavedThemesScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -49,7 +49,6 @@ public:
     SavedThemesScreenModel(SettingsServices &services, QObject *parent = nullptr);
     ~SavedThemesScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     bool loading() const { return m_loading; }
@@ -84,7 +83,6 @@ private:
     void publishRows();
     void setStatus(const QString &text);
 
-    QPointer<SettingsServices> m_services;
     QList<plugin_themes::ThemeFile> m_files;
     RecordListModel<SavedThemeRow> *m_rows;
     RecordListModelBase *m_actions;

@@ -52,7 +52,7 @@ QCoro::Task<void> pushNotifications(std::shared_ptr<PluginSyncService> plugin, s
 bool seerrCanManageRequests(qint64 permissions) { return (permissions & (2 | 16)) != 0; }
 
 SeerrConfigScreenModel::SeerrConfigScreenModel(QObject *parent)
-    : QObject(parent), m_rowModel(new RecordListModel<SeerrRowTileRow>(seerrRowRoles(), this))
+    : SettingsScreenModel(parent), m_rowModel(new RecordListModel<SeerrRowTileRow>(seerrRowRoles(), this))
 {
     m_notifier.start();
 }
@@ -60,7 +60,7 @@ SeerrConfigScreenModel::SeerrConfigScreenModel(QObject *parent)
 SeerrConfigScreenModel::SeerrConfigScreenModel(SettingsServices &services, QObject *parent)
     : SeerrConfigScreenModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 SeerrConfigScreenModel::~SeerrConfigScreenModel()
@@ -69,17 +69,10 @@ SeerrConfigScreenModel::~SeerrConfigScreenModel()
     m_lifetime.close();
 }
 
-void SeerrConfigScreenModel::classBegin()
-{
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
 void SeerrConfigScreenModel::componentComplete() { open(); }
 
-void SeerrConfigScreenModel::attach(SettingsServices &services)
+void SeerrConfigScreenModel::attached(SettingsServices &services)
 {
-    m_services = &services;
     if (services.plugin) {
         connect(services.plugin.get(), &PluginSyncService::changed, this, [this] {
             readRows();

@@ -9,9 +9,10 @@
 // after another, each storing the list as it stands when it starts, so the
 // newest list is stored last.
 
+#include "preference/seerr_row_config.h"
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
-#include "preference/seerr_row_config.h"
 
 #include <async_support/flow_guard.h>
 
@@ -38,9 +39,8 @@ struct SeerrRowTileRow {
 // administrator (2) or the manage-requests (16) permission.
 bool seerrCanManageRequests(qint64 permissions);
 
-class SeerrConfigScreenModel : public QObject, public QQmlParserStatus {
+class SeerrConfigScreenModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(bool pluginReady READ pluginReady NOTIFY changed)
@@ -70,7 +70,6 @@ public:
     explicit SeerrConfigScreenModel(QObject *parent = nullptr);
     SeerrConfigScreenModel(SettingsServices &services, QObject *parent = nullptr);
     ~SeerrConfigScreenModel() override;
-    void classBegin() override;
     void componentComplete() override;
 
     QString title() const;
@@ -111,13 +110,12 @@ signals:
     void focusRequested(int index);
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void readRows();
     void showRows();
     void saveRows();
     QCoro::Task<void> drainRowSaves();
 
-    QPointer<SettingsServices> m_services;
     RecordListModel<SeerrRowTileRow> *m_rowModel;
     QList<SeerrRowConfig> m_rows;
     bool m_statusLoading = false;

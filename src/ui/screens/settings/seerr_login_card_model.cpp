@@ -34,22 +34,16 @@ bool isEnterOrSelect(int key)
 }
 } // namespace
 
-SeerrLoginCardModel::SeerrLoginCardModel(QObject *parent) : QObject(parent) { m_notifier.start(); }
+SeerrLoginCardModel::SeerrLoginCardModel(QObject *parent) : SettingsScreenModel(parent) { m_notifier.start(); }
 
 SeerrLoginCardModel::SeerrLoginCardModel(SettingsServices &services, SeerrConfigScreenModel *page, QObject *parent)
     : SeerrLoginCardModel(parent)
 {
-    m_services = &services;
+    attachServices(services);
     setPage(page);
 }
 
 SeerrLoginCardModel::~SeerrLoginCardModel() { m_lifetime.close(); }
-
-void SeerrLoginCardModel::classBegin()
-{
-    if (!m_services)
-        m_services = qmlSingleton<SettingsServices>(qmlEngine(this));
-}
 
 void SeerrLoginCardModel::setPage(SeerrConfigScreenModel *page)
 {

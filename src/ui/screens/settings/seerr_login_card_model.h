@@ -10,6 +10,7 @@
 // between the fields and buttons); when the account changes while the focus
 // is in the card, it lands on the sign-out button or the chosen kind.
 
+#include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>
@@ -25,9 +26,8 @@ namespace tarvo {
 class SeerrConfigScreenModel;
 class SettingsServices;
 
-class SeerrLoginCardModel : public QObject, public QQmlParserStatus {
+class SeerrLoginCardModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(tarvo::SeerrConfigScreenModel *page READ page WRITE setPage NOTIFY pageChanged)
     Q_PROPERTY(Form form READ form NOTIFY changed)
@@ -51,8 +51,6 @@ public:
     explicit SeerrLoginCardModel(QObject *parent = nullptr);
     SeerrLoginCardModel(SettingsServices &services, SeerrConfigScreenModel *page, QObject *parent = nullptr);
     ~SeerrLoginCardModel() override;
-    void classBegin() override;
-    void componentComplete() override {}
 
     SeerrConfigScreenModel *page() const { return m_page; }
     void setPage(SeerrConfigScreenModel *page);
@@ -102,7 +100,6 @@ private:
     // Where the focus enters the card: the Jellyfin kind or Sign Out.
     Part accountPart() const;
 
-    QPointer<SettingsServices> m_services;
     QPointer<SeerrConfigScreenModel> m_page;
     QMetaObject::Connection m_pageConnection;
     QString m_authType = QStringLiteral("jellyfin");

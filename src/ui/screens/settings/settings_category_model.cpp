@@ -36,25 +36,18 @@ DeviceLayout currentLayout()
 
 } // namespace
 
-SettingsCategoryModel::SettingsCategoryModel(QObject *parent) : QObject(parent) {}
+SettingsCategoryModel::SettingsCategoryModel(QObject *parent) : SettingsScreenModel(parent) {}
 
 SettingsCategoryModel::SettingsCategoryModel(SettingsServices &services, QObject *parent)
     : SettingsCategoryModel(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 SettingsCategoryModel::~SettingsCategoryModel() { m_lifetime.close(); }
 
-void SettingsCategoryModel::classBegin()
+void SettingsCategoryModel::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void SettingsCategoryModel::attach(SettingsServices &services)
-{
-    m_services = &services;
     connect(&services, &SettingsServices::changed, this, &SettingsCategoryModel::bump);
     if (services.preferences)
         connect(services.preferences.get(), &UserPreferences::keysChanged, this, &SettingsCategoryModel::bump);

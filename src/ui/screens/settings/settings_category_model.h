@@ -10,6 +10,7 @@
 // reads it follows at once.
 
 #include "ui/screens/settings/settings_category_rules.h"
+#include "ui/screens/settings/settings_screen_model.h"
 
 #include <async_support/flow_guard.h>
 
@@ -25,9 +26,8 @@ namespace tarvo {
 
 class SettingsServices;
 
-class SettingsCategoryModel : public QObject, public QQmlParserStatus {
+class SettingsCategoryModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(bool tvLayout READ tvLayout CONSTANT)
@@ -39,9 +39,6 @@ public:
     explicit SettingsCategoryModel(QObject *parent = nullptr);
     SettingsCategoryModel(SettingsServices &services, QObject *parent = nullptr);
     ~SettingsCategoryModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     int revision() const { return m_revision; }
     bool tvLayout() const;
@@ -121,10 +118,9 @@ signals:
     void groupingNoticeRequested();
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void bump();
 
-    QPointer<SettingsServices> m_services;
     int m_revision = 0;
     bool m_repairPending = false;
     FlowGeneration m_lifetime;

@@ -66,7 +66,7 @@ SettingsServices *SettingsServices::create(QQmlEngine *engine, QJSEngine *)
 }
 
 SettingsPanelModel::SettingsPanelModel(QObject *parent)
-    : QObject(parent)
+    : SettingsScreenModel(parent)
     , m_entries(new RecordListModel<SettingsPanelEntryRow>(panelEntryRoles(), this))
     , m_results(new RecordListModel<SettingsResultRow>(resultRoles(), this))
 {
@@ -75,7 +75,7 @@ SettingsPanelModel::SettingsPanelModel(QObject *parent)
 
 SettingsPanelModel::SettingsPanelModel(SettingsServices &services, QObject *parent) : SettingsPanelModel(parent)
 {
-    attach(services);
+    attachServices(services);
     rebuild();
 }
 
@@ -84,17 +84,10 @@ SettingsPanelModel::~SettingsPanelModel()
     m_lifetime.close();
 }
 
-void SettingsPanelModel::classBegin()
-{
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
 void SettingsPanelModel::componentComplete() { rebuild(); }
 
-void SettingsPanelModel::attach(SettingsServices &services)
+void SettingsPanelModel::attached(SettingsServices &services)
 {
-    m_services = &services;
     connect(&services, &SettingsServices::changed, this, &SettingsPanelModel::rebuild);
     if (services.preferences) {
         services.preferences->watch(this, [this] { rebuild(); }, UserPreferences::kidsModeEnabled);

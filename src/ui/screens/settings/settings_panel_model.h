@@ -9,6 +9,7 @@
 #include "data/downloads/auto_download_service.h"
 #include "data/services/app_update_service.h"
 #include "preference/preference_enum_types.h"
+#include "ui/screens/settings/settings_screen_model.h"
 #include "ui/screens/settings/settings_search_index.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
@@ -316,9 +317,8 @@ struct SettingsResultRow {
     bool operator==(const SettingsResultRow &) const = default;
 };
 
-class SettingsPanelModel : public QObject, public QQmlParserStatus {
+class SettingsPanelModel : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString query READ query NOTIFY queryChanged)
     Q_PROPERTY(bool kidsMode READ kidsMode NOTIFY kidsModeChanged)
@@ -357,7 +357,6 @@ public:
     SettingsPanelModel(SettingsServices &services, QObject *parent = nullptr);
     ~SettingsPanelModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     QString query() const { return m_query; }
@@ -406,13 +405,12 @@ signals:
     void kidsModeEntered();
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
     void rebuild();
     void setKidsBusy(bool busy);
     // The current user's kids PIN (services with preferences only).
     PinCodeUtil kidsLock() const;
 
-    QPointer<SettingsServices> m_services;
     RecordListModel<SettingsPanelEntryRow> *m_entries;
     RecordListModel<SettingsResultRow> *m_results;
     QString m_query;

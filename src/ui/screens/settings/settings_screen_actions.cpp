@@ -80,25 +80,18 @@ QString linkAddress(const QString &name)
 
 } // namespace settings_actions
 
-SettingsScreenActions::SettingsScreenActions(QObject *parent) : QObject(parent) {}
+SettingsScreenActions::SettingsScreenActions(QObject *parent) : SettingsScreenModel(parent) {}
 
 SettingsScreenActions::SettingsScreenActions(SettingsServices &services, QObject *parent)
     : SettingsScreenActions(parent)
 {
-    attach(services);
+    attachServices(services);
 }
 
 SettingsScreenActions::~SettingsScreenActions() { m_lifetime.close(); }
 
-void SettingsScreenActions::classBegin()
+void SettingsScreenActions::attached(SettingsServices &services)
 {
-    if (!m_services)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
-}
-
-void SettingsScreenActions::attach(SettingsServices &services)
-{
-    m_services = &services;
     if (services.plugin)
         connect(services.plugin.get(), &PluginSyncService::changed, this, &SettingsScreenActions::pluginChanged);
 }

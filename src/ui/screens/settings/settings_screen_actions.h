@@ -9,6 +9,7 @@
 
 #include "data/services/app_update_service.h"
 #include "preference/seerr_row_config.h"
+#include "ui/screens/settings/settings_screen_model.h"
 
 #include <async_support/flow_guard.h>
 
@@ -37,9 +38,8 @@ std::optional<std::int64_t> imageCacheBudget(int megabytes);
 QString linkAddress(const QString &name);
 } // namespace settings_actions
 
-class SettingsScreenActions : public QObject, public QQmlParserStatus {
+class SettingsScreenActions : public SettingsScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString versionLabel READ versionLabel CONSTANT)
     Q_PROPERTY(bool checkingForUpdates READ checkingForUpdates NOTIFY checkingForUpdatesChanged)
@@ -57,9 +57,6 @@ public:
     explicit SettingsScreenActions(QObject *parent = nullptr);
     SettingsScreenActions(SettingsServices &services, QObject *parent = nullptr);
     ~SettingsScreenActions() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     // The client's version, with " beta N" on a pre-release build.
     QString versionLabel() const;
@@ -115,9 +112,8 @@ signals:
     void snackBarRequested(const QString &text, int milliseconds);
 
 private:
-    void attach(SettingsServices &services);
+    void attached(SettingsServices &services) override;
 
-    QPointer<SettingsServices> m_services;
     bool m_checking = false;
     bool m_busy = false;
     bool m_radarrKnown = false;

@@ -34,7 +34,7 @@ QString nameOf(const BackupRecord &backup, const AppLocalizations &t)
 } // namespace
 
 AdminBackupsScreenModel::AdminBackupsScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminLoadingScreenModel(lcAdminBackups, "loading the backups", parent)
     , m_rows(new RecordListModel<AdminBackupRow>(backupRoles(), this))
 {
     m_notifier.start();
@@ -43,8 +43,7 @@ AdminBackupsScreenModel::AdminBackupsScreenModel(QObject *parent)
 AdminBackupsScreenModel::AdminBackupsScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminBackupsScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
+    attachServices(std::move(services), snackBars);
 }
 
 AdminBackupsScreenModel::~AdminBackupsScreenModel()
@@ -53,56 +52,28 @@ AdminBackupsScreenModel::~AdminBackupsScreenModel()
     m_actions.close();
 }
 
-void AdminBackupsScreenModel::classBegin()
+void AdminBackupsScreenModel::attached()
 {
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-}
-
-void AdminBackupsScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
     reload();
 }
 
-void AdminBackupsScreenModel::reload() { runDetached(load(), lcAdminBackups, "loading the backups"); }
-
-QCoro::Task<void> AdminBackupsScreenModel::load()
+QCoro::Task<void> AdminBackupsScreenModel::fetch(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    m_loading = true;
-    m_error.clear();
-    m_notifier.publish();
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    std::exception_ptr failure;
-    QList<BackupRecord> backups;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        backups = co_await repository->backups();
-    } catch (...) {
-        failure = std::current_exception(); // shown in the page's error view
-    }
+    const QList<BackupRecord> backups = co_await maintenance()->backups();
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
-    if (failure) {
-        m_error = backupFailureText(failure, t);
-    } else {
-        m_shown = sortedBackups(backups);
-        QList<AdminBackupRow> rows;
-        for (const BackupRecord &b : m_shown)
-            rows.append({nameOf(b, t), (b.date ? adminShortDateTime(*b.date) : t.adminUnknownDate()) + QStringLiteral(" | ") +
-                                           dashboard::formatBytes(b.size) + u'\n' + b.path});
-        m_rows->setRows(rows);
-    }
-    m_loading = false;
-    m_notifier.publish();
+    m_shown = sortedBackups(backups);
+    QList<AdminBackupRow> rows;
+    for (const BackupRecord &b : m_shown)
+        rows.append({nameOf(b, t), (b.date ? adminShortDateTime(*b.date) : t.adminUnknownDate()) + QStringLiteral(" | ") +
+                                       dashboard::formatBytes(b.size) + u'\n' + b.path});
+    m_rows->setRows(rows);
+}
+
+QString AdminBackupsScreenModel::failureText(const std::exception_ptr &failure) const
+{
+    return backupFailureText(failure, currentAppLocalizations());
 }
 
 void AdminBackupsScreenModel::create(bool metadata, bool subtitles, bool trickplay)
@@ -263,12 +234,6 @@ QCoro::Task<void> AdminBackupsScreenModel::runRestore(QString path)
     m_progress.clear();
     m_notifier.publish();
     notify(failure ? t.adminRestoreFailed(backupFailureText(failure, t)) : t.adminRestoreRequested(), bool(failure));
-}
-
-void AdminBackupsScreenModel::notify(const QString &text, bool failure)
-{
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
 }
 
 } // namespace tarvo

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/admin/admin_maintenance_records.h"
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -29,13 +29,9 @@ struct AdminBackupRow {
 // "/admin/backups": the server's backups, newest first; create one with
 // chosen contents under a progress dialog, show one's manifest, restore one
 // after four questions (Cancel focused in each).
-class AdminBackupsScreenModel : public QObject, public QQmlParserStatus {
+class AdminBackupsScreenModel : public AdminLoadingScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool creating READ creating NOTIFY creatingChanged)
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
     Q_PROPERTY(tarvo::RecordListModelBase *backups READ backups CONSTANT)
@@ -50,12 +46,6 @@ public:
     AdminBackupsScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminBackupsScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
-
-    bool loading() const { return m_loading; }
-    bool failed() const { return !m_error.isEmpty(); }
-    QString errorText() const { return m_error; }
     bool creating() const { return m_creating; }
     // "Creating backup...", "Restoring backup..." while one runs; else empty.
     QString progressText() const { return m_progress; }
@@ -68,7 +58,6 @@ public:
     QString restoreMessage() const;
     QString restoreConfirmLabel() const;
 
-    Q_INVOKABLE void reload();
     Q_INVOKABLE void create(bool metadata, bool subtitles, bool trickplay);
     Q_INVOKABLE void viewManifest(int row);
     Q_INVOKABLE void closeManifest();
@@ -78,38 +67,28 @@ public:
     Q_INVOKABLE void cancelRestore();
 
 signals:
-    void loadingChanged();
-    void failedChanged();
-    void errorTextChanged();
     void creatingChanged();
     void progressTextChanged();
     void manifestChanged();
     void restoreChanged();
 
 private:
-    void attach(AdminCollaborators services);
-    QCoro::Task<void> load();
+    void attached() override;
+    QCoro::Task<void> fetch(FlowTicket ticket) override;
+    QString failureText(const std::exception_ptr &failure) const override;
     QCoro::Task<void> runCreate(bool metadata, bool subtitles, bool trickplay);
     QCoro::Task<void> runManifest(QString path, QString name);
     QCoro::Task<void> runRestore(QString path);
-    void notify(const QString &text, bool failure);
 
-    AdminCollaborators m_services;
-    QPointer<SnackBarQueue> m_snackBars;
     RecordListModel<AdminBackupRow> *m_rows = nullptr;
     QList<BackupRecord> m_shown; // sorted, as the rows
-    bool m_loading = true;
     bool m_creating = false;
-    QString m_error;
     QString m_progress;
     QString m_manifestTitle;
     QString m_manifestText;
     int m_restoreStep = 0;
     BackupRecord m_restoring;
-    bool m_attached = false;
-    FlowGeneration m_loads;
     FlowGeneration m_actions;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

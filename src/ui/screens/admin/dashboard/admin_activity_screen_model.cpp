@@ -31,24 +31,24 @@ bool isBlank(const std::optional<QString> &text) { return !text || text->trimmed
 
 } // namespace
 
-AdminActivityScreenModel::AdminActivityScreenModel(QObject *parent) : AdminActivityScreenModel(nullptr, parent) {}
-
-AdminActivityScreenModel::AdminActivityScreenModel(std::shared_ptr<AdminDashboardSource> source, QObject *parent)
-    : QObject(parent), m_source(std::move(source)), m_rows(new RecordListModel<AdminActivityRow>(activityRoles(), this)),
+AdminActivityScreenModel::AdminActivityScreenModel(QObject *parent)
+    : AdminScreenModel(parent), m_rows(new RecordListModel<AdminActivityRow>(activityRoles(), this)),
       m_picker(new ActivityDateRangePicker(this))
 {
     m_notifier.start();
 }
 
+AdminActivityScreenModel::AdminActivityScreenModel(std::shared_ptr<AdminDashboardSource> source, QObject *parent)
+    : AdminActivityScreenModel(parent)
+{
+    AdminCollaborators services;
+    services.dashboard = std::move(source);
+    attachServices(std::move(services));
+}
+
 AdminActivityScreenModel::~AdminActivityScreenModel() { disconnect(m_events); }
 
-void AdminActivityScreenModel::classBegin()
-{
-    if (m_source)
-        return;
-    if (AdminServices *services = qmlSingleton<AdminServices>(qmlEngine(this)))
-        m_source = services->parts.dashboard;
-}
+void AdminActivityScreenModel::attached() { m_source = m_services.dashboard; }
 
 void AdminActivityScreenModel::componentComplete() { attach(); }
 

@@ -6,6 +6,7 @@
 // new log entry from the server, and one entry's details.
 
 #include "ui/screens/admin/dashboard/activity_date_range_picker.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include <server_core/models/admin.h>
 #include "util/models/record_list_model.h"
@@ -39,10 +40,9 @@ struct AdminActivityRow {
     bool operator==(const AdminActivityRow &) const = default;
 };
 
-class AdminActivityScreenModel : public QObject, public QQmlParserStatus {
+class AdminActivityScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int filter READ filter NOTIFY filterChanged)
     Q_PROPERTY(QStringList tabs READ tabs CONSTANT)
     Q_PROPERTY(tarvo::RecordListModelBase *rows READ rows CONSTANT)
@@ -77,7 +77,6 @@ public:
     AdminActivityScreenModel(std::shared_ptr<AdminDashboardSource> source, QObject *parent = nullptr);
     ~AdminActivityScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     int filter() const;
@@ -142,6 +141,7 @@ signals:
     void severityIndexChanged();
 
 private:
+    void attached() override;
     void attach();
     void rebuild();
     QDateTime now() const;
@@ -156,7 +156,6 @@ private:
     std::optional<QDate> m_from;
     std::optional<QDate> m_to;
     QMetaObject::Connection m_events;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

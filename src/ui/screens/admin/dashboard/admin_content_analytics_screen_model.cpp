@@ -69,35 +69,32 @@ void appendCard(QList<AnalyticsBlock> &out, const QString &title, const QList<an
 } // namespace
 
 AdminContentAnalyticsScreenModel::AdminContentAnalyticsScreenModel(QObject *parent)
-    : AdminContentAnalyticsScreenModel(nullptr, parent)
-{
-}
-
-AdminContentAnalyticsScreenModel::AdminContentAnalyticsScreenModel(std::shared_ptr<AdminDashboardSource> source,
-                                                                   QObject *parent)
-    : QObject(parent), m_source(std::move(source)), m_tabs(new RecordListModel<AnalyticsTabRow>(tabRoles(), this)),
+    : AdminScreenModel(parent), m_tabs(new RecordListModel<AnalyticsTabRow>(tabRoles(), this)),
       m_blocks(new RecordListModel<AnalyticsBlock>(blockRoles(), this)), m_scope(analytics::kAllScope)
 {
     m_notifier.start();
 }
 
+AdminContentAnalyticsScreenModel::AdminContentAnalyticsScreenModel(std::shared_ptr<AdminDashboardSource> source,
+                                                                   QObject *parent)
+    : AdminContentAnalyticsScreenModel(parent)
+{
+    AdminCollaborators services;
+    services.dashboard = std::move(source);
+    attachServices(std::move(services));
+}
+
 AdminContentAnalyticsScreenModel::~AdminContentAnalyticsScreenModel() = default;
 
-void AdminContentAnalyticsScreenModel::classBegin()
-{
-    if (m_source)
-        return;
-    if (AdminServices *services = qmlSingleton<AdminServices>(qmlEngine(this)))
-        m_source = services->parts.dashboard;
-}
+void AdminContentAnalyticsScreenModel::attached() { m_source = m_services.dashboard; }
 
 void AdminContentAnalyticsScreenModel::componentComplete() { attach(); }
 
 void AdminContentAnalyticsScreenModel::attach()
 {
-    if (m_attached)
+    if (m_scanWatched)
         return;
-    m_attached = true;
+    m_scanWatched = true;
     m_scanner = m_source && m_source->analytics ? m_source->analytics() : nullptr;
     if (!m_scanner) {
         m_notifier.publish();
@@ -113,7 +110,7 @@ void AdminContentAnalyticsScreenModel::attach()
 AdminContentAnalyticsScreenModel::State AdminContentAnalyticsScreenModel::state() const
 {
     if (!m_scanner)
-        return m_attached ? State::Failed : State::Waiting;
+        return m_scanWatched ? State::Failed : State::Waiting;
     if (m_scanner->detail())
         return State::Ready;
     if (m_scanner->error())

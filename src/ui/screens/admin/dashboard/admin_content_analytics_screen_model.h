@@ -6,6 +6,7 @@
 // page shown until the scanner has something new.
 
 #include "util/models/property_notifier.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
@@ -45,10 +46,9 @@ struct AnalyticsBlock {
     bool operator==(const AnalyticsBlock &) const = default;
 };
 
-class AdminContentAnalyticsScreenModel : public QObject, public QQmlParserStatus {
+class AdminContentAnalyticsScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(State state READ state NOTIFY stateChanged)
     Q_PROPERTY(double progress READ progress NOTIFY progressChanged)
     Q_PROPERTY(QString progressText READ progressText NOTIFY progressTextChanged)
@@ -74,7 +74,6 @@ public:
     AdminContentAnalyticsScreenModel(std::shared_ptr<AdminDashboardSource> source, QObject *parent = nullptr);
     ~AdminContentAnalyticsScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     State state() const;
@@ -115,6 +114,7 @@ signals:
     void librariesTextChanged();
 
 private:
+    void attached() override;
     void attach();
     void rebuild();
 
@@ -123,13 +123,12 @@ private:
     RecordListModel<AnalyticsTabRow> *m_tabs = nullptr;
     RecordListModel<AnalyticsBlock> *m_blocks = nullptr;
     QString m_scope;
-    bool m_attached = false;
+    bool m_scanWatched = false;
     QString m_title;
     QString m_subtitle;
     QString m_icon;
     QString m_totalText;
     QString m_librariesText;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

@@ -14,6 +14,7 @@
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
+#include <server_core/errors.h>
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -48,12 +49,17 @@ QVariantMap pathRow(const QString &label, const QString &path, const std::option
 
 } // namespace
 
-AdminDashboardModel::AdminDashboardModel(QObject *parent) : AdminDashboardModel(nullptr, nullptr, parent) {}
+AdminDashboardModel::AdminDashboardModel(QObject *parent) : AdminScreenModel(parent) {}
 
 AdminDashboardModel::AdminDashboardModel(std::shared_ptr<AdminDashboardSource> source,
                                          std::shared_ptr<AdminDataHub> hub, QObject *parent)
-    : QObject(parent), m_source(std::move(source)), m_hub(std::move(hub))
+    : AdminScreenModel(parent)
 {
+    AdminCollaborators services;
+    services.dashboard = std::move(source);
+    if (hub)
+        services.hub = [hub] { return hub; };
+    attachServices(std::move(services));
 }
 
 AdminDashboardModel::~AdminDashboardModel()
@@ -65,15 +71,11 @@ AdminDashboardModel::~AdminDashboardModel()
         m_hub->summary().unwatch();
 }
 
-void AdminDashboardModel::classBegin()
+void AdminDashboardModel::attached()
 {
-    if (m_source)
-        return;
-    if (AdminServices *services = qmlSingleton<AdminServices>(qmlEngine(this))) {
-        m_source = services->parts.dashboard;
-        if (services->parts.hub)
-            m_hub = services->parts.hub();
-    }
+    m_source = m_services.dashboard;
+    if (m_services.hub)
+        m_hub = m_services.hub();
 }
 
 void AdminDashboardModel::componentComplete() { start(); }
@@ -144,6 +146,7 @@ QCoro::Task<void> AdminDashboardModel::loadMedia()
         m_media = std::make_unique<MediaCountSummary>(std::move(summary));
         m_mediaState = MediaState::ready;
     } catch (...) {
+        qCWarning(lcDashboard) << "the media counts could not be read:" << failureReason();
         if (!ticket)
             co_return;
         m_mediaState = MediaState::failed;

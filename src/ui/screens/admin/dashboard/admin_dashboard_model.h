@@ -7,6 +7,7 @@
 // the attention card and the media overview. Rows reach QML as plain lists.
 
 #include "data/admin/dashboard_load.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "ui/screens/admin/dashboard/admin_session_sheet_model.h"
 
 #include <async_support/flow_guard.h>
@@ -27,9 +28,8 @@ class RunningTasksPoller;
 class SessionsPoller;
 struct MediaCountSummary;
 
-class AdminDashboardModel : public QObject, public QQmlParserStatus {
+class AdminDashboardModel : public AdminScreenModel {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
@@ -63,7 +63,6 @@ public:
                         QObject *parent = nullptr);
     ~AdminDashboardModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     bool loading() const { return m_loading; }
@@ -112,6 +111,7 @@ signals:
     void restartStarted();
 
 private:
+    void attached() override;
     void start();
     QCoro::Task<void> load();
     QCoro::Task<void> loadMedia();

@@ -34,7 +34,7 @@ QString appNameOf(const ApiKeyRecord &key, const AppLocalizations &t)
 } // namespace
 
 AdminApiKeysScreenModel::AdminApiKeysScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminLoadingScreenModel(lcAdminKeys, "loading the API keys", parent)
     , m_rows(new RecordListModel<AdminApiKeyRow>(keyRoles(), this))
 {
     m_notifier.start();
@@ -43,8 +43,7 @@ AdminApiKeysScreenModel::AdminApiKeysScreenModel(QObject *parent)
 AdminApiKeysScreenModel::AdminApiKeysScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminApiKeysScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
+    attachServices(std::move(services), snackBars);
 }
 
 AdminApiKeysScreenModel::~AdminApiKeysScreenModel()
@@ -53,20 +52,8 @@ AdminApiKeysScreenModel::~AdminApiKeysScreenModel()
     m_actions.close();
 }
 
-void AdminApiKeysScreenModel::classBegin()
+void AdminApiKeysScreenModel::attached()
 {
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-}
-
-void AdminApiKeysScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
     reload();
 }
 
@@ -82,32 +69,11 @@ void AdminApiKeysScreenModel::setKeys(const QList<ApiKeyRecord> &keys)
     m_rows->setRows(rows);
 }
 
-void AdminApiKeysScreenModel::reload() { runDetached(load(), lcAdminKeys, "loading the API keys"); }
-
-QCoro::Task<void> AdminApiKeysScreenModel::load()
+QCoro::Task<void> AdminApiKeysScreenModel::fetch(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    m_loading = true;
-    m_error.clear();
-    m_notifier.publish();
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    std::exception_ptr failure;
-    QList<ApiKeyRecord> keys;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        keys = co_await repository->apiKeys();
-    } catch (...) {
-        failure = std::current_exception(); // shown in the page's error view
-    }
-    if (!ticket)
-        co_return;
-    if (failure)
-        m_error = describeError(failure, currentAppLocalizations());
-    else
+    const QList<ApiKeyRecord> keys = co_await maintenance()->apiKeys();
+    if (ticket)
         setKeys(keys);
-    m_loading = false;
-    m_notifier.publish();
 }
 
 QString AdminApiKeysScreenModel::revokeMessage() const
@@ -232,12 +198,6 @@ QCoro::Task<void> AdminApiKeysScreenModel::runRevoke(QString token)
     setKeys(keys);
     m_notifier.publish();
     notify(t.adminApiKeyRevoked(), false);
-}
-
-void AdminApiKeysScreenModel::notify(const QString &text, bool failure)
-{
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
 }
 
 } // namespace tarvo

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/admin/admin_maintenance_records.h"
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -29,13 +29,9 @@ struct AdminApiKeyRow {
 // "/admin/keys": the server's API keys, masked; revoke one after a question
 // (Cancel focused); create one for a named application and show its key
 // once, with Copy.
-class AdminApiKeysScreenModel : public QObject, public QQmlParserStatus {
+class AdminApiKeysScreenModel : public AdminLoadingScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool creating READ creating NOTIFY creatingChanged)
     Q_PROPERTY(tarvo::RecordListModelBase *keys READ keys CONSTANT)
     Q_PROPERTY(QString revokeMessage READ revokeMessage NOTIFY revokeMessageChanged)
@@ -48,12 +44,6 @@ public:
     AdminApiKeysScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminApiKeysScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
-
-    bool loading() const { return m_loading; }
-    bool failed() const { return !m_error.isEmpty(); }
-    QString errorText() const { return m_error; }
     bool creating() const { return m_creating; }
     RecordListModelBase *keys() const { return m_rows; }
     const RecordListModel<AdminApiKeyRow> &rows() const { return *m_rows; }
@@ -63,7 +53,6 @@ public:
     QString createdToken() const { return m_created.value_or(QString()); }
     QString createdText() const;
 
-    Q_INVOKABLE void reload();
     // The name trimmed; an empty one creates nothing.
     Q_INVOKABLE void create(const QString &applicationName);
     Q_INVOKABLE void copyCreated();
@@ -74,9 +63,6 @@ public:
     Q_INVOKABLE void cancelRevoke();
 
 signals:
-    void loadingChanged();
-    void failedChanged();
-    void errorTextChanged();
     void creatingChanged();
     void revokeMessageChanged();
     void createdChanged();
@@ -84,26 +70,18 @@ signals:
     void revokeRequested();
 
 private:
-    void attach(AdminCollaborators services);
+    void attached() override;
     void setKeys(const QList<ApiKeyRecord> &keys);
-    QCoro::Task<void> load();
+    QCoro::Task<void> fetch(FlowTicket ticket) override;
     QCoro::Task<void> runCreate(QString name);
     QCoro::Task<void> runRevoke(QString token);
-    void notify(const QString &text, bool failure);
 
-    AdminCollaborators m_services;
-    QPointer<SnackBarQueue> m_snackBars;
     RecordListModel<AdminApiKeyRow> *m_rows = nullptr;
     QList<ApiKeyRecord> m_keys;
-    bool m_loading = true;
     bool m_creating = false;
-    QString m_error;
     std::optional<int> m_revoke;
     std::optional<QString> m_created; // engaged while the dialog shows; empty: no token found
-    bool m_attached = false;
-    FlowGeneration m_loads;
     FlowGeneration m_actions;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

@@ -6,7 +6,6 @@
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/screens/admin/users/admin_page_state.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
@@ -40,7 +39,7 @@ std::shared_ptr<AdminLibrariesRepository> repositoryOf(const AdminCollaborators 
 } // namespace
 
 AdminLibrariesScreenModel::AdminLibrariesScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.libraries(); }, true, parent)
     , m_cards(new RecordListModel<AdminLibraryCard>(cardRoles(), this))
 {
     m_notifier.start();
@@ -49,27 +48,12 @@ AdminLibrariesScreenModel::AdminLibrariesScreenModel(QObject *parent)
 AdminLibrariesScreenModel::AdminLibrariesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminLibrariesScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
-    m_notifier.publish();
+    attachServices(std::move(services), snackBars);
 }
 
 AdminLibrariesScreenModel::~AdminLibrariesScreenModel()
 {
     m_lifetime.close();
-    if (m_hub)
-        m_hub->libraries().unwatch();
-}
-
-void AdminLibrariesScreenModel::classBegin()
-{
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-    m_notifier.publish();
 }
 
 QString AdminLibrariesScreenModel::iconForType(const std::optional<QString> &type) { return libraryKindIcon(type); }
@@ -77,18 +61,6 @@ QString AdminLibrariesScreenModel::iconForType(const std::optional<QString> &typ
 QString AdminLibrariesScreenModel::labelForType(const std::optional<QString> &type, const AppLocalizations &localizations)
 {
     return libraryKindLabel(type, localizations);
-}
-
-void AdminLibrariesScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
-    m_hub = m_services.hub ? m_services.hub() : nullptr;
-    if (!m_hub)
-        return;
-    connect(&m_hub->libraries(), &CachedQueryBase::changed, this, [this] { rebuild(); });
-    m_hub->libraries().watch();
-    rebuild();
 }
 
 void AdminLibrariesScreenModel::rebuild()
@@ -101,21 +73,6 @@ void AdminLibrariesScreenModel::rebuild()
                       labelForType(library.collectionType, t), library.locations.join(QStringLiteral(", "))});
     m_cards->setRows(cards);
     m_notifier.publish();
-}
-
-bool AdminLibrariesScreenModel::loading() const
-{
-    return !m_hub || adminListLoading(&m_hub->libraries(), m_hub->libraries().value().has_value());
-}
-
-bool AdminLibrariesScreenModel::failed() const
-{
-    return m_hub && adminListFailed(&m_hub->libraries(), m_hub->libraries().value().has_value());
-}
-
-QString AdminLibrariesScreenModel::errorText() const
-{
-    return m_hub ? adminListError(&m_hub->libraries(), m_hub->libraries().value().has_value()) : QString();
 }
 
 bool AdminLibrariesScreenModel::empty() const
@@ -196,9 +153,9 @@ QCoro::Task<void> AdminLibrariesScreenModel::runRefresh(std::optional<QString> i
         co_return;
     const AppLocalizations t = currentAppLocalizations();
     if (failure)
-        notify(t.adminScanFailed(describeError(failure, t)), true);
+        tellDone(t.adminScanFailed(describeError(failure, t)), true);
     else
-        notify(t.adminLibraryScanStarted(), false);
+        tellDone(t.adminLibraryScanStarted(), false);
 }
 
 QCoro::Task<void> AdminLibrariesScreenModel::runRename(QString name, QString newName)
@@ -214,9 +171,9 @@ QCoro::Task<void> AdminLibrariesScreenModel::runRename(QString name, QString new
         co_return;
     const AppLocalizations t = currentAppLocalizations();
     if (failure)
-        notify(t.adminRenameFailed(describeError(failure, t)), true);
+        tellDone(t.adminRenameFailed(describeError(failure, t)), true);
     else
-        notify(t.adminLibraryRenamed(newName), false);
+        tellDone(t.adminLibraryRenamed(newName), false);
 }
 
 QCoro::Task<void> AdminLibrariesScreenModel::runDelete(QString name)
@@ -232,17 +189,16 @@ QCoro::Task<void> AdminLibrariesScreenModel::runDelete(QString name)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
     if (failure)
-        notify(t.adminLibraryDeleteFailed(describeError(failure, t)), true);
+        tellDone(t.adminLibraryDeleteFailed(describeError(failure, t)), true);
     else
-        notify(t.adminLibraryDeleted(name), false);
+        tellDone(t.adminLibraryDeleted(name), false);
 }
 
-void AdminLibrariesScreenModel::notify(const QString &text, bool failure)
+void AdminLibrariesScreenModel::tellDone(const QString &text, bool failure)
 {
     if (!failure)
         qCInfo(lcAdminLibraries) << "library change done";
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
+    notify(text, failure);
 }
 
 } // namespace tarvo

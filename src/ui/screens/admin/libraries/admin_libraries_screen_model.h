@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -35,13 +35,9 @@ struct AdminLibraryCard {
 // one library, and rename and delete, each in its own dialog (delete asks
 // first). Outcomes go to the snack bars; the list is never edited here (a
 // change reloads the shared list).
-class AdminLibrariesScreenModel : public QObject, public QQmlParserStatus {
+class AdminLibrariesScreenModel : public AdminListScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged)
     Q_PROPERTY(tarvo::RecordListModelBase *libraries READ libraries CONSTANT)
     Q_PROPERTY(Dialog dialog READ dialog NOTIFY dialogChanged)
@@ -55,16 +51,10 @@ public:
     AdminLibrariesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminLibrariesScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
-
     // A collection type's icon and label, matched lower-cased.
     static QString iconForType(const std::optional<QString> &type);
     static QString labelForType(const std::optional<QString> &type, const AppLocalizations &localizations);
 
-    bool loading() const;
-    bool failed() const;
-    QString errorText() const;
     bool empty() const;
     RecordListModelBase *libraries() const { return m_cards; }
     const RecordListModel<AdminLibraryCard> &cards() const { return *m_cards; }
@@ -83,31 +73,23 @@ public:
     Q_INVOKABLE void closeDialog();
 
 signals:
-    void loadingChanged();
-    void failedChanged();
-    void errorTextChanged();
     void emptyChanged();
     void dialogChanged();
     void dialogNameChanged();
 
 private:
-    void attach(AdminCollaborators services);
-    void rebuild();
+    // The snack bar, logged when the change was done.
+    void tellDone(const QString &text, bool failure);
+    void rebuild() override;
     void open(Dialog kind, int row);
     QCoro::Task<void> runRefresh(std::optional<QString> itemId);
     QCoro::Task<void> runRename(QString name, QString newName);
     QCoro::Task<void> runDelete(QString name);
-    void notify(const QString &text, bool failure);
 
-    AdminCollaborators m_services;
-    std::shared_ptr<AdminDataHub> m_hub;
-    QPointer<SnackBarQueue> m_snackBars;
     RecordListModel<AdminLibraryCard> *m_cards = nullptr;
     Dialog m_dialog = Dialog::None;
     AdminLibraryCard m_target;
-    bool m_attached = false;
     FlowGeneration m_lifetime;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

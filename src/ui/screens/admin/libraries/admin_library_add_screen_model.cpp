@@ -32,7 +32,7 @@ constexpr OfferedKind kKinds[] = {{"movies", "movie"},           {"tvshows", "tv
 } // namespace
 
 AdminLibraryAddScreenModel::AdminLibraryAddScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_kinds(new RecordListModel<LibraryKindTile>(
           {RecordListModel<LibraryKindTile>::field("key", &LibraryKindTile::key),
            RecordListModel<LibraryKindTile>::field("icon", &LibraryKindTile::icon),
@@ -48,23 +48,10 @@ AdminLibraryAddScreenModel::AdminLibraryAddScreenModel(QObject *parent)
 AdminLibraryAddScreenModel::AdminLibraryAddScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminLibraryAddScreenModel(parent)
 {
-    m_attached = true;
-    m_services = std::move(services);
-    m_snackBars = snackBars;
+    attachServices(std::move(services), snackBars);
 }
 
 AdminLibraryAddScreenModel::~AdminLibraryAddScreenModel() { m_flow.close(); }
-
-void AdminLibraryAddScreenModel::classBegin()
-{
-    if (m_attached)
-        return;
-    m_attached = true;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    if (AdminServices *services = qmlSingleton<AdminServices>(engine))
-        m_services = services->parts;
-}
 
 QString AdminLibraryAddScreenModel::kindLabelFor(const std::optional<QString> &key, const AppLocalizations &t)
 {
@@ -181,8 +168,7 @@ void AdminLibraryAddScreenModel::create()
         return;
     const QString name = m_name.trimmed();
     if (name.isEmpty()) {
-        if (m_snackBars)
-            m_snackBars->show(currentAppLocalizations().adminLibraryNameRequired(), 4000, SnackBarQueue::Tone::Error);
+        notify(currentAppLocalizations().adminLibraryNameRequired(), true);
         return;
     }
     m_creating = true;
@@ -208,8 +194,7 @@ QCoro::Task<void> AdminLibraryAddScreenModel::runCreate(QString name, std::optio
     m_notifier.publish();
     if (failure) {
         const AppLocalizations t = currentAppLocalizations();
-        if (m_snackBars)
-            m_snackBars->show(t.adminLibraryCreateFailed(describeError(failure, t)), 4000, SnackBarQueue::Tone::Error);
+        notify(t.adminLibraryCreateFailed(describeError(failure, t)), true);
         co_return;
     }
     qCInfo(lcAdminLibraryAdd) << "library created";

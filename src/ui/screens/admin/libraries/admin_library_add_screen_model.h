@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -36,10 +36,9 @@ struct LibraryPathRow {
 // The add-library wizard: kind, name, folders (picked in the server's
 // folder browser, each once), confirmation; Create sends one creation at a
 // time and reports finished once the server made the library.
-class AdminLibraryAddScreenModel : public QObject, public QQmlParserStatus {
+class AdminLibraryAddScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(int step READ step NOTIFY stepChanged)
     Q_PROPERTY(QStringList stepLabels READ stepLabels CONSTANT)
     Q_PROPERTY(tarvo::RecordListModelBase *kinds READ kinds CONSTANT)
@@ -54,9 +53,6 @@ public:
     explicit AdminLibraryAddScreenModel(QObject *parent = nullptr);
     AdminLibraryAddScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminLibraryAddScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     // The wizard's own label: the key compared exactly, "mixed" (or none)
     // is "Mixed Content", any other text shown as it is.
@@ -99,17 +95,13 @@ private:
     void setStep(int step);
     QCoro::Task<void> runCreate(QString name, std::optional<QString> kind, QStringList paths);
 
-    AdminCollaborators m_services;
-    QPointer<SnackBarQueue> m_snackBars;
     RecordListModel<LibraryKindTile> *m_kinds = nullptr;
     RecordListModel<LibraryPathRow> *m_paths = nullptr;
     int m_step = 0;
     std::optional<QString> m_kind;
     QString m_name;
     bool m_creating = false;
-    bool m_attached = false;
     FlowGeneration m_flow;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

@@ -30,7 +30,7 @@ std::shared_ptr<AdminLibrariesRepository> editorRepository(const AdminCollaborat
 } // namespace
 
 AdminLibraryEditScreenModel::AdminLibraryEditScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_form(new LibraryOptionsForm(&m_state, this))
     , m_downloaders(new LibraryDownloadersForm(&m_state, this))
     , m_paths(new RecordListModel<LibraryPathRow>({RecordListModel<LibraryPathRow>::field("path", &LibraryPathRow::path)}, this))
@@ -41,27 +41,14 @@ AdminLibraryEditScreenModel::AdminLibraryEditScreenModel(QObject *parent)
 AdminLibraryEditScreenModel::AdminLibraryEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminLibraryEditScreenModel(parent)
 {
-    m_attached = true;
     m_completed = true;
-    m_services = std::move(services);
-    m_snackBars = snackBars;
+    attachServices(std::move(services), snackBars);
 }
 
 AdminLibraryEditScreenModel::~AdminLibraryEditScreenModel()
 {
     m_loads.close();
     m_lifetime.close();
-}
-
-void AdminLibraryEditScreenModel::classBegin()
-{
-    if (m_attached)
-        return;
-    m_attached = true;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    if (AdminServices *services = qmlSingleton<AdminServices>(engine))
-        m_services = services->parts;
 }
 
 void AdminLibraryEditScreenModel::componentComplete()
@@ -182,9 +169,9 @@ QCoro::Task<void> AdminLibraryEditScreenModel::runSave()
     m_notifier.publish();
     const AppLocalizations t = currentAppLocalizations();
     if (failure)
-        notify(t.adminLibraryOptionsSaveFailed(describeError(failure, t)), true);
+        tellDone(t.adminLibraryOptionsSaveFailed(describeError(failure, t)), true);
     else
-        notify(t.adminLibraryOptionsSaved(), false);
+        tellDone(t.adminLibraryOptionsSaved(), false);
 }
 
 void AdminLibraryEditScreenModel::openBrowser()
@@ -230,7 +217,7 @@ QCoro::Task<void> AdminLibraryEditScreenModel::runAddPath(QString path)
     m_notifier.publish();
     if (failure) {
         const AppLocalizations t = currentAppLocalizations();
-        notify(t.adminAddPathFailed(describeError(failure, t)), true);
+        tellDone(t.adminAddPathFailed(describeError(failure, t)), true);
     }
 }
 
@@ -282,7 +269,7 @@ QCoro::Task<void> AdminLibraryEditScreenModel::runRemovePath(QString path)
     m_notifier.publish();
     if (failure) {
         const AppLocalizations t = currentAppLocalizations();
-        notify(t.adminRemovePathFailed(describeError(failure, t)), true);
+        tellDone(t.adminRemovePathFailed(describeError(failure, t)), true);
     }
 }
 
@@ -298,12 +285,11 @@ QCoro::Task<void> AdminLibraryEditScreenModel::takeServerFolders(FlowTicket aliv
         m_state.options.takePathInfos(*server);
 }
 
-void AdminLibraryEditScreenModel::notify(const QString &text, bool failure)
+void AdminLibraryEditScreenModel::tellDone(const QString &text, bool failure)
 {
     if (!failure)
         qCInfo(lcAdminLibraryEdit) << "library change done";
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
+    notify(text, failure);
 }
 
 } // namespace tarvo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "ui/screens/admin/libraries/admin_library_add_screen_model.h"
 #include "ui/screens/admin/libraries/library_options_form.h"
 #include "util/models/property_notifier.h"
@@ -25,10 +25,9 @@ class SnackBarQueue;
 // server at once; the folder list changes only after the server agreed, and
 // the document then takes the server's folder list, so that a later save
 // does not undo the change.
-class AdminLibraryEditScreenModel : public QObject, public QQmlParserStatus {
+class AdminLibraryEditScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString libraryId READ libraryId WRITE setLibraryId NOTIFY libraryIdChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
@@ -51,7 +50,6 @@ public:
     AdminLibraryEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminLibraryEditScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     QString libraryId() const { return m_state.libraryId; }
@@ -104,6 +102,8 @@ signals:
     void removalPathChanged();
 
 private:
+    // The snack bar, logged when the change was done.
+    void tellDone(const QString &text, bool failure);
     QCoro::Task<void> runLoad();
     QCoro::Task<void> runSave();
     QCoro::Task<void> runAddPath(QString path);
@@ -111,10 +111,7 @@ private:
     // After a folder change: the document takes the server's folder list.
     QCoro::Task<void> takeServerFolders(FlowTicket alive);
     void setPaths(const QStringList &paths);
-    void notify(const QString &text, bool failure);
 
-    AdminCollaborators m_services;
-    QPointer<SnackBarQueue> m_snackBars;
     LibraryEditorState m_state;
     LibraryOptionsForm *m_form = nullptr;
     LibraryDownloadersForm *m_downloaders = nullptr;
@@ -126,11 +123,9 @@ private:
     bool m_busy = false;
     bool m_browserOpen = false;
     QString m_removal;
-    bool m_attached = false;
     bool m_completed = false;
     FlowGeneration m_loads;
     FlowGeneration m_lifetime;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

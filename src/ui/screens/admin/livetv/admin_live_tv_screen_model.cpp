@@ -258,7 +258,7 @@ void LiveTvMappingDialog::setError(const QString &error)
 // ---- the page ----
 
 AdminLiveTvScreenModel::AdminLiveTvScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_tunerRows(new RecordListModel<LiveTvRow>(rowRoles(), this))
     , m_providerRows(new RecordListModel<LiveTvRow>(rowRoles(), this))
     , m_discoveredRows(new RecordListModel<LiveTvRow>(rowRoles(), this))
@@ -274,8 +274,9 @@ AdminLiveTvScreenModel::AdminLiveTvScreenModel(std::shared_ptr<LiveTvAdminReposi
                                                QObject *parent)
     : AdminLiveTvScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(repository));
+    AdminCollaborators services;
+    services.liveTv = std::move(repository);
+    attachServices(std::move(services), snackBars);
 }
 
 AdminLiveTvScreenModel::~AdminLiveTvScreenModel()
@@ -285,27 +286,10 @@ AdminLiveTvScreenModel::~AdminLiveTvScreenModel()
     m_fetches.close();
 }
 
-void AdminLiveTvScreenModel::classBegin()
+void AdminLiveTvScreenModel::attached()
 {
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts.liveTv : nullptr);
-}
-
-void AdminLiveTvScreenModel::attach(std::shared_ptr<LiveTvAdminRepository> repository)
-{
-    m_attached = true;
-    m_repository = std::move(repository);
+    m_repository = m_services.liveTv;
     reload();
-}
-
-void AdminLiveTvScreenModel::notify(const QString &text, bool failure)
-{
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
 }
 
 QStringList AdminLiveTvScreenModel::summary() const

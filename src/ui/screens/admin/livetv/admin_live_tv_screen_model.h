@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/admin/livetv/live_tv_admin.h"
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "ui/screens/admin/livetv/live_tv_dialog_fields.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
@@ -193,10 +193,9 @@ private:
 // and the guide refresh; the recording settings; tuner discovery and the
 // channel mappings. Dialogs stay open, as typed, until the server takes
 // what they send; removals are asked first.
-class AdminLiveTvScreenModel : public QObject, public QQmlParserStatus {
+class AdminLiveTvScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(tarvo::RecordListModelBase *tuners READ tuners CONSTANT)
@@ -216,9 +215,6 @@ public:
     AdminLiveTvScreenModel(std::shared_ptr<LiveTvAdminRepository> repository, SnackBarQueue *snackBars,
                            QObject *parent = nullptr);
     ~AdminLiveTvScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool loading() const { return m_loading; }
     QString errorText() const { return m_error; }
@@ -276,9 +272,8 @@ signals:
 
 private:
     enum class Removal { none, tuner, provider };
-    void attach(std::shared_ptr<LiveTvAdminRepository> repository);
+    void attached() override;
     void setLists();
-    void notify(const QString &text, bool failure);
     QCoro::Task<void> runLoad();
     QCoro::Task<void> runSaveRecording(LiveTvJson body);
     QCoro::Task<void> runOpenTuner(LiveTvJson seed);
@@ -293,8 +288,6 @@ private:
     QCoro::Task<void> runApplyMapping(LiveTvJson body);
 
     std::shared_ptr<LiveTvAdminRepository> m_repository;
-    QPointer<SnackBarQueue> m_snackBars;
-    bool m_attached = false;
     bool m_loading = true;
     QString m_error;
     LiveTvConfiguration m_config;
@@ -313,7 +306,6 @@ private:
     FlowGeneration m_loads;
     FlowGeneration m_lifetime;
     FlowGeneration m_fetches;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

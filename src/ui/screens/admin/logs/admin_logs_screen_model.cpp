@@ -19,7 +19,6 @@
 #include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
-
 namespace tarvo {
 
 namespace {
@@ -60,7 +59,7 @@ AdminLogLinesModel::Tone toneOf(LogLineTone tone)
 // ---- the list ----
 
 AdminLogsScreenModel::AdminLogsScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminLoadingScreenModel(lcAdminLogs, "loading the log files", parent)
     , m_rows(new RecordListModel<AdminLogFileRow>(fileRoles(), this))
 {
     m_notifier.start();
@@ -68,53 +67,24 @@ AdminLogsScreenModel::AdminLogsScreenModel(QObject *parent)
 
 AdminLogsScreenModel::AdminLogsScreenModel(AdminCollaborators services, QObject *parent) : AdminLogsScreenModel(parent)
 {
-    attach(std::move(services));
+    attachServices(std::move(services));
 }
 
 AdminLogsScreenModel::~AdminLogsScreenModel() { m_loads.close(); }
 
-void AdminLogsScreenModel::classBegin()
+void AdminLogsScreenModel::attached()
 {
-    if (m_attached)
-        return;
-    AdminServices *services = qmlSingleton<AdminServices>(qmlEngine(this));
-    attach(services ? services->parts : AdminCollaborators{});
-}
-
-void AdminLogsScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
     if (!m_services.clock)
         m_services.clock = Clock::system();
     reload();
 }
 
-void AdminLogsScreenModel::reload() { runDetached(load(), lcAdminLogs, "loading the log files"); }
-
-QCoro::Task<void> AdminLogsScreenModel::load()
+QCoro::Task<void> AdminLogsScreenModel::fetch(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    m_loading = true;
-    m_error.clear();
-    m_notifier.publish();
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    std::exception_ptr failure;
-    QList<LogFileInfo> files;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        files = co_await repository->logFiles();
-    } catch (...) {
-        failure = std::current_exception(); // shown in the page's error view
-    }
+    const QList<LogFileInfo> files = co_await maintenance()->logFiles();
     if (!ticket)
         co_return;
-    if (failure)
-        m_error = describeError(failure, currentAppLocalizations());
-    else
-        m_files = files;
-    m_loading = false;
+    m_files = files;
     rebuild();
 }
 
@@ -183,7 +153,7 @@ QString AdminLogLinesModel::lineAt(int row) const
 // ---- the viewer ----
 
 AdminLogViewerScreenModel::AdminLogViewerScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminLoadingScreenModel(lcAdminLogs, "loading a log", parent)
     , m_lines(new AdminLogLinesModel(this))
 {
     m_notifier.start();
@@ -193,8 +163,7 @@ AdminLogViewerScreenModel::AdminLogViewerScreenModel(AdminCollaborators services
                                                      QObject *parent)
     : AdminLogViewerScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
+    attachServices(std::move(services), snackBars);
 }
 
 AdminLogViewerScreenModel::~AdminLogViewerScreenModel()
@@ -205,20 +174,8 @@ AdminLogViewerScreenModel::~AdminLogViewerScreenModel()
     m_actions.close();
 }
 
-void AdminLogViewerScreenModel::classBegin()
+void AdminLogViewerScreenModel::attached()
 {
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-}
-
-void AdminLogViewerScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
     if (!m_services.clock)
         m_services.clock = Clock::system();
     m_pause = m_services.clock->createTimer();
@@ -232,7 +189,7 @@ void AdminLogViewerScreenModel::setFileName(const QString &name)
         return;
     m_fileName = name;
     m_notifier.publish();
-    if (m_attached)
+    if (isAttached())
         reload();
 }
 
@@ -284,41 +241,16 @@ void AdminLogViewerScreenModel::scheduleFilter(bool now)
                    [this] { runDetached(refilter(), lcAdminLogs, "filtering a log"); });
 }
 
-void AdminLogViewerScreenModel::reload() { runDetached(load(), lcAdminLogs, "loading a log"); }
-
-QCoro::Task<void> AdminLogViewerScreenModel::load()
+QCoro::Task<void> AdminLogViewerScreenModel::fetch(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    m_loading = true;
-    m_error.clear();
-    m_notifier.publish();
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    const QString name = m_fileName;
-    std::exception_ptr failure;
-    std::shared_ptr<const LogText> text;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        QString content = co_await repository->logContent(name);
-        QFuture<std::shared_ptr<const LogText>> indexing = QtConcurrent::run(indexLog, std::move(content));
-        text = co_await indexing;
-    } catch (...) {
-        failure = std::current_exception(); // shown in the page's error view
-    }
+    const std::shared_ptr<AdminMaintenanceRepository> repository = maintenance();
+    QString content = co_await repository->logContent(m_fileName);
+    QFuture<std::shared_ptr<const LogText>> indexing = QtConcurrent::run(indexLog, std::move(content));
+    std::shared_ptr<const LogText> text = co_await indexing;
     if (!ticket)
         co_return;
-    if (failure) {
-        m_error = describeError(failure, currentAppLocalizations());
-        m_loading = false;
-        m_notifier.publish();
-        co_return;
-    }
-    m_text = text;
+    m_text = std::move(text);
     co_await refilter();
-    if (!ticket)
-        co_return;
-    m_loading = false;
-    m_notifier.publish();
 }
 
 QCoro::Task<void> AdminLogViewerScreenModel::refilter()
@@ -370,12 +302,6 @@ QCoro::Task<void> AdminLogViewerScreenModel::runSave(QString path)
         co_return;
     }
     notify(t.adminSaveFailed(describeError(failure, t)), true);
-}
-
-void AdminLogViewerScreenModel::notify(const QString &text, bool failure)
-{
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
 }
 
 } // namespace tarvo

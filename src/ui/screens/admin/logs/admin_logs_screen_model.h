@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -31,13 +31,9 @@ struct AdminLogFileRow {
 };
 
 // "/admin/logs": the server's log files by modification time.
-class AdminLogsScreenModel : public QObject, public QQmlParserStatus {
+class AdminLogsScreenModel : public AdminLoadingScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(bool newestFirst READ newestFirst NOTIFY newestFirstChanged)
     Q_PROPERTY(tarvo::RecordListModelBase *files READ files CONSTANT)
 
@@ -46,39 +42,23 @@ public:
     AdminLogsScreenModel(AdminCollaborators services, QObject *parent = nullptr);
     ~AdminLogsScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
-
-    bool loading() const { return m_loading; }
-    bool failed() const { return !m_error.isEmpty(); }
-    QString errorText() const { return m_error; }
     bool newestFirst() const { return m_newestFirst; }
     RecordListModelBase *files() const { return m_rows; }
     const RecordListModel<AdminLogFileRow> &rows() const { return *m_rows; }
 
-    Q_INVOKABLE void reload();
     Q_INVOKABLE void toggleOrder();
 
 signals:
-    void loadingChanged();
-    void failedChanged();
-    void errorTextChanged();
     void newestFirstChanged();
 
 private:
-    void attach(AdminCollaborators services);
+    void attached() override;
     void rebuild();
-    QCoro::Task<void> load();
+    QCoro::Task<void> fetch(FlowTicket ticket) override;
 
-    AdminCollaborators m_services;
     RecordListModel<AdminLogFileRow> *m_rows = nullptr;
     QList<LogFileInfo> m_files;
-    bool m_loading = true;
     bool m_newestFirst = true;
-    QString m_error;
-    bool m_attached = false;
-    FlowGeneration m_loads;
-    PropertyNotifier m_notifier{this};
 };
 
 // The lines a log viewer shows: views into one text, numbered as kept.
@@ -110,15 +90,11 @@ private:
 // "/admin/logs/:fileName": one log file, its lines filtered by a level and a
 // search (on a worker, the search after a pause in typing), copied whole or
 // saved as text.
-class AdminLogViewerScreenModel : public QObject, public QQmlParserStatus {
+class AdminLogViewerScreenModel : public AdminLoadingScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY fileNameChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
     Q_PROPERTY(QString failureTitle READ failureTitle NOTIFY fileNameChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString level READ level WRITE setLevel NOTIFY levelChanged)
     Q_PROPERTY(QString matchesText READ matchesText NOTIFY matchesTextChanged)
@@ -133,67 +109,49 @@ public:
     AdminLogViewerScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminLogViewerScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
-
     QString fileName() const { return m_fileName; }
     void setFileName(const QString &name);
-    bool loading() const { return m_loading; }
-    bool failed() const { return !m_error.isEmpty(); }
     QString failureTitle() const;
-    QString errorText() const { return m_error; }
     QString query() const { return m_query; }
     void setQuery(const QString &text);
     QString level() const { return m_level; }
     // "" (All), "ERR", "WRN", "INF" or "DBG".
     void setLevel(const QString &level);
     QString matchesText() const;
-    bool empty() const { return !m_loading && m_error.isEmpty() && m_lines->rowCount() == 0; }
+    bool empty() const { return !loading() && !failed() && m_lines->rowCount() == 0; }
     QString suggestedFileName() const;
     AdminLogLinesModel *lines() const { return m_lines; }
     // Whether the filter in force is the one last asked for (tests wait on it).
     bool filterSettled() const { return m_appliedQuery == m_query && m_appliedLevel == m_level && !m_filtering; }
 
-    Q_INVOKABLE void reload();
     Q_INVOKABLE void copyAll();
     // A local file path or file: URL; an empty one (cancelled) does nothing.
     Q_INVOKABLE void saveTo(const QString &target);
 
 signals:
     void fileNameChanged();
-    void loadingChanged();
-    void failedChanged();
-    void errorTextChanged();
     void queryChanged();
     void levelChanged();
     void matchesTextChanged();
 
 private:
-    void attach(AdminCollaborators services);
+    void attached() override;
     void scheduleFilter(bool now);
-    QCoro::Task<void> load();
+    QCoro::Task<void> fetch(FlowTicket ticket) override;
     QCoro::Task<void> refilter();
     QCoro::Task<void> runSave(QString path);
-    void notify(const QString &text, bool failure);
 
-    AdminCollaborators m_services;
-    QPointer<SnackBarQueue> m_snackBars;
     AdminLogLinesModel *m_lines = nullptr;
     std::shared_ptr<const LogText> m_text;
     std::unique_ptr<Timer> m_pause;
     QString m_fileName;
-    bool m_loading = true;
-    QString m_error;
     QString m_query;
     QString m_level;
     QString m_appliedQuery;
     QString m_appliedLevel;
     bool m_filtering = false;
-    bool m_attached = false;
-    FlowGeneration m_loads;
     FlowGeneration m_filters;
     FlowGeneration m_actions;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

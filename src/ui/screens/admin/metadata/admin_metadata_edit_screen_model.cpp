@@ -424,7 +424,7 @@ void AdminMetadataExternalIdsModel::collect(MetadataForm &f) const { f.externalI
 // ---- the editor ----
 
 AdminMetadataEditScreenModel::AdminMetadataEditScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_general(new AdminMetadataGeneralModel(this))
     , m_details(new AdminMetadataDetailsModel(this))
     , m_externalIds(new AdminMetadataExternalIdsModel(this))
@@ -437,8 +437,7 @@ AdminMetadataEditScreenModel::AdminMetadataEditScreenModel(AdminCollaborators se
                                                            QObject *parent)
     : AdminMetadataEditScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
+    attachServices(std::move(services), snackBars);
     m_complete = true;
 }
 
@@ -448,27 +447,15 @@ AdminMetadataEditScreenModel::~AdminMetadataEditScreenModel()
     m_actions.close();
 }
 
-void AdminMetadataEditScreenModel::classBegin()
+void AdminMetadataEditScreenModel::beginWithEngine(QQmlEngine *engine)
 {
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
     m_dialogs = qmlSingleton<ItemActionDialogs>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
 }
 
 void AdminMetadataEditScreenModel::componentComplete()
 {
     m_complete = true;
     load();
-}
-
-void AdminMetadataEditScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
 }
 
 void AdminMetadataEditScreenModel::setItemId(const QString &id)
@@ -693,12 +680,6 @@ void AdminMetadataEditScreenModel::identify()
         if (alive && applied.value_or(false))
             load();
     });
-}
-
-void AdminMetadataEditScreenModel::notify(const QString &text, bool failure)
-{
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
 }
 
 } // namespace tarvo

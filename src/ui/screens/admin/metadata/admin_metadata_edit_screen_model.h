@@ -2,7 +2,7 @@
 
 #include "data/admin/metadata_editor.h"
 #include "ui/screens/admin/metadata/admin_metadata_images_model.h"
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -216,10 +216,9 @@ private:
 // The metadata editor of one item: the item and its editor lists loaded
 // together, four tabs over one form, the whole-item save, the content type
 // and the refresh.
-class AdminMetadataEditScreenModel : public QObject, public QQmlParserStatus {
+class AdminMetadataEditScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString itemId READ itemId WRITE setItemId NOTIFY itemIdChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
@@ -240,8 +239,12 @@ public:
     AdminMetadataEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminMetadataEditScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
+
+protected:
+    void beginWithEngine(QQmlEngine *engine) override;
+
+public:
 
     QString itemId() const { return m_itemId; }
     void setItemId(const QString &id);
@@ -284,17 +287,13 @@ signals:
     void contentTypeChanged();
 
 private:
-    void attach(AdminCollaborators services);
     void load();
     QCoro::Task<void> runLoad();
     QCoro::Task<void> runSave(MetadataForm form);
     QCoro::Task<void> runContentType(QString code);
     QCoro::Task<void> runRefresh(MetadataRefreshRequest request);
-    void notify(const QString &text, bool failure);
     QList<MetadataContentTypeOption> contentTypeOptions() const;
 
-    AdminCollaborators m_services;
-    QPointer<SnackBarQueue> m_snackBars;
     QPointer<ItemActionDialogs> m_dialogs;
     AdminMetadataGeneralModel *m_general;
     AdminMetadataDetailsModel *m_details;
@@ -307,11 +306,9 @@ private:
     QString m_error;
     int m_tab = 0;
     bool m_saving = false;
-    bool m_attached = false;
     bool m_complete = false;
     FlowGeneration m_load;
     FlowGeneration m_actions;
-    PropertyNotifier m_notifier{this};
 
     friend class AdminMetadataGeneralModel;
     friend class AdminMetadataDetailsModel;

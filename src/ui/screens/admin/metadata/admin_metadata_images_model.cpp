@@ -169,7 +169,7 @@ QCoro::Task<void> AdminMetadataImagesModel::run(Action action, int kind, QString
 // ---- the remote image picker ----
 
 AdminRemoteImagePickerModel::AdminRemoteImagePickerModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_images(new RecordListModel<AdminRemoteImageRow>(
           {RecordListModel<AdminRemoteImageRow>::field("url", &AdminRemoteImageRow::url),
            RecordListModel<AdminRemoteImageRow>::field("previewUrl", &AdminRemoteImageRow::previewUrl),
@@ -183,20 +183,10 @@ AdminRemoteImagePickerModel::AdminRemoteImagePickerModel(QObject *parent)
 AdminRemoteImagePickerModel::AdminRemoteImagePickerModel(AdminCollaborators services, QObject *parent)
     : AdminRemoteImagePickerModel(parent)
 {
-    m_services = std::move(services);
-    m_attached = true;
+    attachServices(std::move(services));
 }
 
 AdminRemoteImagePickerModel::~AdminRemoteImagePickerModel() { m_load.close(); }
-
-void AdminRemoteImagePickerModel::classBegin()
-{
-    if (m_attached)
-        return;
-    AdminServices *services = qmlSingleton<AdminServices>(qmlEngine(this));
-    m_services = services ? services->parts : AdminCollaborators{};
-    m_attached = true;
-}
 
 void AdminRemoteImagePickerModel::setItemId(const QString &id)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/admin/metadata_editor.h"
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -93,10 +93,9 @@ struct AdminRemoteImageRow {
 
 // The remote image picker: a provider's offers for one kind, 24 a page,
 // narrowed to one provider; an answer for an older page or filter is dropped.
-class AdminRemoteImagePickerModel : public QObject, public QQmlParserStatus {
+class AdminRemoteImagePickerModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString itemId READ itemId WRITE setItemId NOTIFY changed)
     Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -116,9 +115,6 @@ public:
     explicit AdminRemoteImagePickerModel(QObject *parent = nullptr);
     AdminRemoteImagePickerModel(AdminCollaborators services, QObject *parent = nullptr);
     ~AdminRemoteImagePickerModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QString itemId() const { return m_itemId; }
     void setItemId(const QString &id);
@@ -155,11 +151,9 @@ private:
     void load();
     QCoro::Task<void> runLoad();
 
-    AdminCollaborators m_services;
     RecordListModel<AdminRemoteImageRow> *m_images;
     QString m_itemId;
     ImageType m_kind = ImageType::primary;
-    bool m_attached = false;
     bool m_loading = false;
     QString m_error;
     QString m_provider;
@@ -167,7 +161,6 @@ private:
     qint64 m_total = 0;
     QStringList m_providers;
     FlowGeneration m_load;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

@@ -72,7 +72,7 @@ QString toggleFailureText(const std::exception_ptr &failure, const AppLocalizati
 } // namespace
 
 AdminPluginDetailScreenModel::AdminPluginDetailScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_details(new RecordListModel<AdminPluginDetailRow>(detailRoles(), this))
     , m_releases(new RecordListModel<AdminPluginReleaseRow>(releaseRoles(), this))
 {
@@ -83,10 +83,8 @@ AdminPluginDetailScreenModel::AdminPluginDetailScreenModel(AdminCollaborators se
                                                            bool isTV, QObject *parent)
     : AdminPluginDetailScreenModel(parent)
 {
-    m_snackBars = snackBars;
     m_isTV = isTV;
-    attach(std::move(services));
-    m_notifier.publish();
+    attachServices(std::move(services), snackBars);
 }
 
 AdminPluginDetailScreenModel::~AdminPluginDetailScreenModel()
@@ -97,22 +95,13 @@ AdminPluginDetailScreenModel::~AdminPluginDetailScreenModel()
         m_hub->installedPlugins().unwatch();
 }
 
-void AdminPluginDetailScreenModel::classBegin()
+void AdminPluginDetailScreenModel::beginWithEngine(QQmlEngine *)
 {
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
     m_isTV = PlatformDetection::isTV();
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-    m_notifier.publish();
 }
 
-void AdminPluginDetailScreenModel::attach(AdminCollaborators services)
+void AdminPluginDetailScreenModel::attached()
 {
-    m_attached = true;
-    m_services = std::move(services);
     m_hub = m_services.hub ? m_services.hub() : nullptr;
     if (!m_hub)
         return;
@@ -372,7 +361,7 @@ QCoro::Task<void> AdminPluginDetailScreenModel::runToggle(PluginInfo plugin)
     m_busy = false;
     m_notifier.publish();
     if (failure)
-        tell(toggleFailureText(failure, currentAppLocalizations()), true);
+        notify(toggleFailureText(failure, currentAppLocalizations()), true);
 }
 
 QCoro::Task<void> AdminPluginDetailScreenModel::runUpdate(PluginInfo plugin, PackageInfo package, VersionInfo release)
@@ -390,7 +379,7 @@ QCoro::Task<void> AdminPluginDetailScreenModel::runUpdate(PluginInfo plugin, Pac
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
-    tell(failure ? t.adminPluginUpdateFailed(describeError(failure, t)) : t.adminPluginUpdating(plugin.name, release.version),
+    notify(failure ? t.adminPluginUpdateFailed(describeError(failure, t)) : t.adminPluginUpdating(plugin.name, release.version),
          bool(failure));
 }
 
@@ -409,7 +398,7 @@ QCoro::Task<void> AdminPluginDetailScreenModel::runUninstall(PluginInfo plugin)
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
-    tell(failure ? t.adminPluginUninstallFailed(describeError(failure, t)) : t.adminPluginRemoveAfterRestart(plugin.name),
+    notify(failure ? t.adminPluginUninstallFailed(describeError(failure, t)) : t.adminPluginRemoveAfterRestart(plugin.name),
          bool(failure));
 }
 
@@ -419,7 +408,7 @@ QCoro::Task<void> AdminPluginDetailScreenModel::runOpenSettings(PluginInfo plugi
     const std::shared_ptr<AdminPluginsRepository> repository = m_services.plugins;
     const AppLocalizations t = currentAppLocalizations();
     if (!repository || !repository->hasAccessToken()) {
-        tell(t.adminMissingAuthToken(), true);
+        notify(t.adminMissingAuthToken(), true);
         co_return;
     }
     const QString pageName = co_await repository->configurationPageName(plugin);
@@ -429,13 +418,7 @@ QCoro::Task<void> AdminPluginDetailScreenModel::runOpenSettings(PluginInfo plugi
     const bool opened = co_await repository->openInBrowser(address);
     if (!ticket || opened)
         co_return;
-    tell(currentAppLocalizations().adminCouldNotOpenUrl(address), true);
-}
-
-void AdminPluginDetailScreenModel::tell(const QString &text, bool failure)
-{
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
+    notify(currentAppLocalizations().adminCouldNotOpenUrl(address), true);
 }
 
 } // namespace tarvo

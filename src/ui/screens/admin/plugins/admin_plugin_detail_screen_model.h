@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -39,10 +39,9 @@ struct AdminPluginReleaseRow {
 // catalogue package read once when the page opens (a failure only leaves it
 // out), the enable switch (guarded while its request runs), the update, the
 // configuration page in the browser and uninstall after a question.
-class AdminPluginDetailScreenModel : public QObject, public QQmlParserStatus {
+class AdminPluginDetailScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString pluginId READ pluginId WRITE setPluginId NOTIFY pluginIdChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
@@ -73,9 +72,6 @@ public:
     AdminPluginDetailScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, bool isTV,
                                  QObject *parent = nullptr);
     ~AdminPluginDetailScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QString pluginId() const { return m_pluginId; }
     void setPluginId(const QString &id);
@@ -115,7 +111,8 @@ signals:
     void uninstallAsked();
 
 private:
-    void attach(AdminCollaborators services);
+    void beginWithEngine(QQmlEngine *engine) override;
+    void attached() override;
     void rebuild();
     std::optional<VersionInfo> newestRelease() const;
     QCoro::Task<void> loadPackage(QString pluginId);
@@ -123,11 +120,8 @@ private:
     QCoro::Task<void> runUpdate(PluginInfo plugin, PackageInfo package, VersionInfo release);
     QCoro::Task<void> runUninstall(PluginInfo plugin);
     QCoro::Task<void> runOpenSettings(PluginInfo plugin);
-    void tell(const QString &text, bool failure);
 
-    AdminCollaborators m_services;
     std::shared_ptr<AdminDataHub> m_hub;
-    QPointer<SnackBarQueue> m_snackBars;
     RecordListModel<AdminPluginDetailRow> *m_details = nullptr;
     RecordListModel<AdminPluginReleaseRow> *m_releases = nullptr;
     QString m_pluginId;
@@ -136,10 +130,8 @@ private:
     bool m_isTV = false;
     bool m_busy = false;
     bool m_uninstalling = false;
-    bool m_attached = false;
     FlowGeneration m_actions;
     FlowGeneration m_packageLoad;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

@@ -105,7 +105,7 @@ const QList<T> &valueOrNone(const std::optional<QList<T>> &value)
 } // namespace
 
 AdminPluginsScreenModel::AdminPluginsScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_installed(new RecordListModel<AdminInstalledPluginRow>(installedRoles(), this))
     , m_catalog(new RecordListModel<AdminCatalogPackageRow>(catalogRoles(), this))
 {
@@ -115,9 +115,7 @@ AdminPluginsScreenModel::AdminPluginsScreenModel(QObject *parent)
 AdminPluginsScreenModel::AdminPluginsScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminPluginsScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
-    m_notifier.publish();
+    attachServices(std::move(services), snackBars);
 }
 
 AdminPluginsScreenModel::~AdminPluginsScreenModel()
@@ -129,21 +127,8 @@ AdminPluginsScreenModel::~AdminPluginsScreenModel()
     }
 }
 
-void AdminPluginsScreenModel::classBegin()
+void AdminPluginsScreenModel::attached()
 {
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-    m_notifier.publish();
-}
-
-void AdminPluginsScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
     m_hub = m_services.hub ? m_services.hub() : nullptr;
     if (!m_hub)
         return;
@@ -366,7 +351,7 @@ QCoro::Task<void> AdminPluginsScreenModel::runToggle(PluginInfo plugin)
     if (!ticket || !failure)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
-    tell(t.adminPluginToggleFailed(describeError(failure, t)), true);
+    notify(t.adminPluginToggleFailed(describeError(failure, t)), true);
 }
 
 QCoro::Task<void> AdminPluginsScreenModel::runUninstall(PluginInfo plugin)
@@ -384,7 +369,7 @@ QCoro::Task<void> AdminPluginsScreenModel::runUninstall(PluginInfo plugin)
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
-    tell(failure ? t.adminPluginUninstallFailed(describeError(failure, t)) : t.adminPluginRemoveAfterRestart(plugin.name),
+    notify(failure ? t.adminPluginUninstallFailed(describeError(failure, t)) : t.adminPluginRemoveAfterRestart(plugin.name),
          bool(failure));
 }
 
@@ -405,18 +390,12 @@ QCoro::Task<void> AdminPluginsScreenModel::runInstall(PackageInfo package, Versi
         co_return;
     const AppLocalizations t = currentAppLocalizations();
     if (updating)
-        tell(failure ? t.adminPluginUpdateFailed(describeError(failure, t))
+        notify(failure ? t.adminPluginUpdateFailed(describeError(failure, t))
                      : t.adminPluginUpdating(updating->name, release.version),
              bool(failure));
     else
-        tell(failure ? t.adminPackageInstallFailed(describeError(failure, t)) : t.adminPluginsInstalling(package.name),
+        notify(failure ? t.adminPackageInstallFailed(describeError(failure, t)) : t.adminPluginsInstalling(package.name),
              bool(failure));
-}
-
-void AdminPluginsScreenModel::tell(const QString &text, bool failure)
-{
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
 }
 
 } // namespace tarvo

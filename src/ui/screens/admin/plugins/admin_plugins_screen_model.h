@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -56,10 +56,9 @@ struct AdminCatalogPackageRow {
 // install, update, enable or disable, and uninstall after a question. The
 // lists are the shared ones: an action makes them stale, nothing is edited
 // here. Several actions may run at once.
-class AdminPluginsScreenModel : public QObject, public QQmlParserStatus {
+class AdminPluginsScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(Filter filter READ filter WRITE setFilter NOTIFY filterChanged)
     Q_PROPERTY(QString category READ category NOTIFY categoryChanged)
@@ -83,9 +82,6 @@ public:
     explicit AdminPluginsScreenModel(QObject *parent = nullptr);
     AdminPluginsScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminPluginsScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QString query() const { return m_query; }
     void setQuery(const QString &text);
@@ -132,7 +128,7 @@ signals:
     void uninstallAsked();
 
 private:
-    void attach(AdminCollaborators services);
+    void attached() override;
     void rebuildInstalled();
     void rebuildCatalog();
     const QList<PluginInfo> &plugins() const;
@@ -141,11 +137,8 @@ private:
     QCoro::Task<void> runToggle(PluginInfo plugin);
     QCoro::Task<void> runUninstall(PluginInfo plugin);
     QCoro::Task<void> runInstall(PackageInfo package, VersionInfo release, std::optional<PluginInfo> updating);
-    void tell(const QString &text, bool failure);
 
-    AdminCollaborators m_services;
     std::shared_ptr<AdminDataHub> m_hub;
-    QPointer<SnackBarQueue> m_snackBars;
     RecordListModel<AdminInstalledPluginRow> *m_installed = nullptr;
     RecordListModel<AdminCatalogPackageRow> *m_catalog = nullptr;
     QList<PluginInfo> m_shownPlugins;
@@ -155,9 +148,7 @@ private:
     std::optional<QString> m_category;
     QStringList m_categories;
     std::optional<PluginInfo> m_uninstalling;
-    bool m_attached = false;
     FlowGeneration m_actions;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

@@ -6,7 +6,6 @@
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/screens/admin/users/admin_page_state.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
@@ -44,7 +43,7 @@ RepoSortOption sortOf(AdminRepositoriesScreenModel::Sort sort)
 } // namespace
 
 AdminRepositoriesScreenModel::AdminRepositoriesScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.repositories(); }, true, parent)
     , m_rows(new RecordListModel<AdminRepositoryRow>(repositoryRoles(), this))
 {
     m_notifier.start();
@@ -54,39 +53,12 @@ AdminRepositoriesScreenModel::AdminRepositoriesScreenModel(AdminCollaborators se
                                                            QObject *parent)
     : AdminRepositoriesScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
-    m_notifier.publish();
+    attachServices(std::move(services), snackBars);
 }
 
 AdminRepositoriesScreenModel::~AdminRepositoriesScreenModel()
 {
     m_saves.close();
-    if (m_hub)
-        m_hub->repositories().unwatch();
-}
-
-void AdminRepositoriesScreenModel::classBegin()
-{
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-    m_notifier.publish();
-}
-
-void AdminRepositoriesScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
-    m_hub = m_services.hub ? m_services.hub() : nullptr;
-    if (!m_hub)
-        return;
-    connect(&m_hub->repositories(), &CachedQueryBase::changed, this, [this] { rebuild(); });
-    m_hub->repositories().watch();
-    rebuild();
 }
 
 QList<RepositoryInfo> AdminRepositoriesScreenModel::loaded() const
@@ -105,21 +77,11 @@ void AdminRepositoriesScreenModel::rebuild()
     m_notifier.publish();
 }
 
-bool AdminRepositoriesScreenModel::loading() const
-{
-    return !m_hub || adminListLoading(&m_hub->repositories(), m_hub->repositories().value().has_value());
-}
-
-bool AdminRepositoriesScreenModel::failed() const
-{
-    return m_hub && adminListFailed(&m_hub->repositories(), m_hub->repositories().value().has_value());
-}
-
 QString AdminRepositoriesScreenModel::errorText() const
 {
     if (!failed())
         return {};
-    return currentAppLocalizations().adminRepositoriesLoadFailed(adminListError(&m_hub->repositories(), false));
+    return currentAppLocalizations().adminRepositoriesLoadFailed(AdminListScreenModel::errorText());
 }
 
 bool AdminRepositoriesScreenModel::empty() const
@@ -274,9 +236,9 @@ QCoro::Task<void> AdminRepositoriesScreenModel::runSave(QList<RepositoryInfo> li
         co_return;
     m_busy = --m_saving > 0;
     m_notifier.publish();
-    if (failure && m_snackBars) {
+    if (failure) {
         const AppLocalizations t = currentAppLocalizations();
-        m_snackBars->show(t.adminRepositoriesSaveFailed(describeError(failure, t)), 4000, SnackBarQueue::Tone::Error);
+        notify(t.adminRepositoriesSaveFailed(describeError(failure, t)), true);
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -36,12 +36,9 @@ struct AdminRepositoryRow {
 // disable. Every change is made to a copy of the last loaded list at the
 // row's place in the server's order and sent whole in one request; a failed
 // save keeps showing the list as loaded.
-class AdminRepositoriesScreenModel : public QObject, public QQmlParserStatus {
+class AdminRepositoriesScreenModel : public AdminListScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool failed READ failed NOTIFY changed)
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(Sort sort READ sort WRITE setSort NOTIFY changed)
@@ -63,11 +60,6 @@ public:
     AdminRepositoriesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminRepositoriesScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
-
-    bool loading() const;
-    bool failed() const;
     QString errorText() const;
     bool empty() const;
     Sort sort() const { return m_sort; }
@@ -106,25 +98,19 @@ private:
         RepositoryInfo repo;
     };
 
-    void attach(AdminCollaborators services);
-    void rebuild();
+    void rebuild() override;
     QList<RepositoryInfo> loaded() const;
     std::optional<Target> targetAt(int row) const;
     void save(std::optional<QList<RepositoryInfo>> list);
     QCoro::Task<void> runSave(QList<RepositoryInfo> list);
 
-    AdminCollaborators m_services;
-    std::shared_ptr<AdminDataHub> m_hub;
-    QPointer<SnackBarQueue> m_snackBars;
     RecordListModel<AdminRepositoryRow> *m_rows = nullptr;
     Sort m_sort = Sort::DateAddedOldest;
     bool m_busy = false;
     int m_saving = 0;
     std::optional<Target> m_editing;
     std::optional<Target> m_removing;
-    bool m_attached = false;
     FlowGeneration m_saves;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

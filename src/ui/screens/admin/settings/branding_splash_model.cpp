@@ -21,30 +21,15 @@ const QLoggingCategory &lcBrandingSplash() { return lcBrandingSplashCategory(); 
 
 } // namespace
 
-BrandingSplashModel::BrandingSplashModel(QObject *parent) : QObject(parent) { m_notifier.start(); }
+BrandingSplashModel::BrandingSplashModel(QObject *parent) : AdminScreenModel(parent) { m_notifier.start(); }
 
 BrandingSplashModel::BrandingSplashModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : BrandingSplashModel(parent)
 {
-    m_attached = true;
-    m_services = std::move(services);
-    m_snackBars = snackBars;
-    m_notifier.publish();
+    attachServices(std::move(services), snackBars);
 }
 
 BrandingSplashModel::~BrandingSplashModel() { m_lifetime.close(); }
-
-void BrandingSplashModel::classBegin()
-{
-    if (m_attached)
-        return;
-    m_attached = true;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    if (AdminServices *services = qmlSingleton<AdminServices>(engine))
-        m_services = services->parts;
-    m_notifier.publish();
-}
 
 QString BrandingSplashModel::address() const
 {
@@ -95,7 +80,7 @@ QCoro::Task<void> BrandingSplashModel::uploadFlow(QString path)
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<AdminSettingsRepository> repository = m_services.settings;
-    const QPointer<SnackBarQueue> snackBars = m_snackBars; // a failure is told even after the page is left
+    const QPointer<SnackBarQueue> bars = snackBars(); // a failure is told even after the page is left
     std::exception_ptr failure;
     try {
         if (!repository)
@@ -106,15 +91,14 @@ QCoro::Task<void> BrandingSplashModel::uploadFlow(QString path)
         failure = std::current_exception();
     }
     const AppLocalizations t = currentAppLocalizations();
-    if (failure && snackBars)
-        snackBars->show(t.adminBrandingSplashUploadFailed(), 4000, SnackBarQueue::Tone::Error);
+    if (failure && bars)
+        bars->show(t.adminBrandingSplashUploadFailed(), 4000, SnackBarQueue::Tone::Error);
     if (!alive)
         co_return;
     m_busy = false;
     if (!failure) {
         ++m_version;
-        if (m_snackBars)
-            m_snackBars->show(t.adminBrandingSplashUploaded(), 4000, SnackBarQueue::Tone::Plain);
+        notify(t.adminBrandingSplashUploaded(), false);
     }
     m_notifier.publish();
 }
@@ -123,7 +107,7 @@ QCoro::Task<void> BrandingSplashModel::deleteFlow()
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<AdminSettingsRepository> repository = m_services.settings;
-    const QPointer<SnackBarQueue> snackBars = m_snackBars;
+    const QPointer<SnackBarQueue> bars = snackBars();
     std::exception_ptr failure;
     try {
         if (!repository)
@@ -133,15 +117,14 @@ QCoro::Task<void> BrandingSplashModel::deleteFlow()
         failure = std::current_exception(); // told in the snack bar below
     }
     const AppLocalizations t = currentAppLocalizations();
-    if (failure && snackBars)
-        snackBars->show(t.adminSettingsSaveFailed(describeError(failure, t)), 4000, SnackBarQueue::Tone::Error);
+    if (failure && bars)
+        bars->show(t.adminSettingsSaveFailed(describeError(failure, t)), 4000, SnackBarQueue::Tone::Error);
     if (!alive)
         co_return;
     m_busy = false;
     if (!failure) {
         ++m_version;
-        if (m_snackBars)
-            m_snackBars->show(t.adminBrandingSplashDeleted(), 4000, SnackBarQueue::Tone::Plain);
+        notify(t.adminBrandingSplashDeleted(), false);
     }
     m_notifier.publish();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>
@@ -20,10 +20,9 @@ class SnackBarQueue;
 // every upload or removal, so the picture is fetched anew), the upload of a
 // picked file and the removal, asked first. One operation at a time; they
 // take effect on the server at once, apart from the form's save.
-class BrandingSplashModel : public QObject, public QQmlParserStatus {
+class BrandingSplashModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString address READ address NOTIFY addressChanged)
     Q_PROPERTY(int version READ version NOTIFY addressChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
@@ -34,9 +33,6 @@ public:
     explicit BrandingSplashModel(QObject *parent = nullptr);
     BrandingSplashModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~BrandingSplashModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QString address() const;
     int version() const { return m_version; }
@@ -59,14 +55,10 @@ private:
     QCoro::Task<void> uploadFlow(QString path);
     QCoro::Task<void> deleteFlow();
 
-    AdminCollaborators m_services;
-    QPointer<SnackBarQueue> m_snackBars;
-    bool m_attached = false;
     int m_version = 0;
     bool m_busy = false;
     bool m_confirming = false;
     FlowGeneration m_lifetime;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

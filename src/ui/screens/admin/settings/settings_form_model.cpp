@@ -31,7 +31,7 @@ QList<CodeOption> codeOptionsOf(const QList<SettingsCodeEntry> &entries)
 } // namespace
 
 SettingsFormModel::SettingsFormModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_rows(new RecordListModel<SettingsFormRow>(
           {RecordListModel<SettingsFormRow>::field("rowId", &SettingsFormRow::id),
            RecordListModel<SettingsFormRow>::field("kind", &SettingsFormRow::kind),
@@ -61,24 +61,11 @@ SettingsFormModel::SettingsFormModel(QObject *parent)
 SettingsFormModel::SettingsFormModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : SettingsFormModel(parent)
 {
-    m_attached = true;
     m_complete = true;
-    m_services = std::move(services);
-    m_snackBars = snackBars;
+    attachServices(std::move(services), snackBars);
 }
 
 SettingsFormModel::~SettingsFormModel() { m_flow.close(); }
-
-void SettingsFormModel::classBegin()
-{
-    if (m_attached)
-        return;
-    m_attached = true;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    if (AdminServices *services = qmlSingleton<AdminServices>(engine))
-        m_services = services->parts;
-}
 
 void SettingsFormModel::componentComplete()
 {
@@ -111,8 +98,7 @@ int SettingsFormModel::rowOf(const QString &id) const
 
 void SettingsFormModel::snack(const QString &text, int ms, bool error) const
 {
-    if (m_snackBars)
-        m_snackBars->show(text, ms, error ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
+    notify(text, error, ms);
 }
 
 void SettingsFormModel::load()

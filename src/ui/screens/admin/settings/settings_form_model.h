@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/admin/admin_settings_repository.h"
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -52,10 +52,9 @@ struct SettingsFormRow {
 // the loading, the failed view with Retry, the guarded save and the
 // dropping of results once the screen is gone. A field holding text that is
 // not its value is marked, and save sends nothing until it is fixed.
-class SettingsFormModel : public QObject, public QQmlParserStatus {
+class SettingsFormModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(Form form READ form WRITE setForm NOTIFY formChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
@@ -80,7 +79,6 @@ public:
     SettingsFormModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~SettingsFormModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     Form form() const { return m_form; }
@@ -172,9 +170,6 @@ private:
     SettingsDocument *documentOf(const RowSpec &spec);
     void snack(const QString &text, int ms, bool error) const;
 
-    AdminCollaborators m_services;
-    QPointer<SnackBarQueue> m_snackBars;
-    bool m_attached = false;
     bool m_complete = false;
     Form m_form = General;
     Definition m_definition;
@@ -194,7 +189,6 @@ private:
     QHash<QString, QStringList> m_choiceValues;
     RecordListModel<SettingsFormRow> *m_rows;
     FlowGeneration m_flow;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

@@ -13,11 +13,11 @@
 
 namespace tarvo {
 
-AdminShellModel::AdminShellModel(QObject *parent) : QObject(parent) { m_notifier.start(); }
+AdminShellModel::AdminShellModel(QObject *parent) : AdminScreenModel(parent) { m_notifier.start(); }
 
-AdminShellModel::AdminShellModel(AdminCollaborators services, QObject *parent) : QObject(parent)
+AdminShellModel::AdminShellModel(AdminCollaborators services, QObject *parent) : AdminScreenModel(parent)
 {
-    attach(std::move(services));
+    attachServices(std::move(services));
     m_notifier.start();
 }
 
@@ -27,19 +27,8 @@ AdminShellModel::~AdminShellModel()
         m_hub->close();
 }
 
-void AdminShellModel::classBegin()
+void AdminShellModel::attached()
 {
-    if (m_attached)
-        return;
-    AdminServices *services = qmlSingleton<AdminServices>(qmlEngine(this));
-    attach(services ? services->parts : AdminCollaborators{});
-    m_notifier.publish();
-}
-
-void AdminShellModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
     m_supported = m_services.administrationSupported && m_services.administrationSupported();
     m_drawer = new AdminDrawerModel(m_services.preferences, this);
     m_drawer->setCurrentPath(m_path);

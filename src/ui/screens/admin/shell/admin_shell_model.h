@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 
 #include <QObject>
@@ -22,10 +22,9 @@ class AdminDrawerModel;
 // title), the back arrow from a shell run of two pages, and whether the
 // server offers administration at all. While it lives it holds the shared
 // data hub open, so that server events refresh the area.
-class AdminShellModel : public QObject, public QQmlParserStatus {
+class AdminShellModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(qreal windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowWidthChanged)
     Q_PROPERTY(int stackDepth READ stackDepth WRITE setStackDepth NOTIFY stackDepthChanged)
     Q_PROPERTY(QString currentPath READ currentPath WRITE setCurrentPath NOTIFY currentPathChanged)
@@ -49,9 +48,6 @@ public:
     explicit AdminShellModel(QObject *parent = nullptr);
     AdminShellModel(AdminCollaborators services, QObject *parent = nullptr);
     ~AdminShellModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     qreal windowWidth() const { return m_width; }
     void setWindowWidth(qreal width);
@@ -89,17 +85,14 @@ signals:
     void drawerChanged();
 
 private:
-    void attach(AdminCollaborators services);
+    void attached() override;
 
-    AdminCollaborators m_services;
     std::shared_ptr<AdminDataHub> m_hub; // held open while the frame shows
     AdminDrawerModel *m_drawer = nullptr;
     qreal m_width = 0;
     int m_depth = 0;
     QString m_path;
     bool m_supported = false;
-    bool m_attached = false;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

@@ -49,7 +49,7 @@ AdminTaskDetailScreenModel::TriggerIcon triggerIcon(const QString &kind)
 } // namespace
 
 AdminTaskDetailScreenModel::AdminTaskDetailScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_triggers(new RecordListModel<AdminTriggerRow>(triggerRoles(), this))
     , m_draft(new AdminTriggerDraft(this))
 {
@@ -60,9 +60,7 @@ AdminTaskDetailScreenModel::AdminTaskDetailScreenModel(AdminCollaborators servic
                                                        QObject *parent)
     : AdminTaskDetailScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
-    m_notifier.publish();
+    attachServices(std::move(services), snackBars);
 }
 
 AdminTaskDetailScreenModel::~AdminTaskDetailScreenModel()
@@ -71,21 +69,8 @@ AdminTaskDetailScreenModel::~AdminTaskDetailScreenModel()
     m_poller.reset();
 }
 
-void AdminTaskDetailScreenModel::classBegin()
+void AdminTaskDetailScreenModel::attached()
 {
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-    m_notifier.publish();
-}
-
-void AdminTaskDetailScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
     m_hub = m_services.hub ? m_services.hub() : nullptr;
     if (!m_services.clock)
         m_services.clock = Clock::system();
@@ -98,7 +83,7 @@ void AdminTaskDetailScreenModel::setTaskId(const QString &id)
         return;
     m_taskId = id;
     m_removal.reset();
-    if (m_attached)
+    if (isAttached())
         watchTask();
     m_notifier.publish();
 }
@@ -312,8 +297,7 @@ QCoro::Task<void> AdminTaskDetailScreenModel::run(Change change, QString taskId,
     case Change::add: message = t.adminTriggerAddFailed(text); break;
     case Change::remove: message = t.adminTriggerRemoveFailed(text); break;
     }
-    if (m_snackBars)
-        m_snackBars->show(message, 4000, SnackBarQueue::Tone::Error);
+    notify(message, true);
 }
 
 } // namespace tarvo

@@ -3,7 +3,7 @@
 #include "data/admin/admin_task_records.h"
 #include "data/admin/cached_query.h"
 #include "ui/screens/admin/tasks/admin_trigger_draft.h"
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -34,10 +34,9 @@ struct AdminTriggerRow {
 // "/admin/tasks/:taskId": one task read again every 5 s while shown, its
 // state with run or stop, its last run and its triggers. Adding or
 // removing a trigger (removal asked first) sends the whole list.
-class AdminTaskDetailScreenModel : public QObject, public QQmlParserStatus {
+class AdminTaskDetailScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString taskId READ taskId WRITE setTaskId NOTIFY taskIdChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
@@ -70,9 +69,6 @@ public:
     explicit AdminTaskDetailScreenModel(QObject *parent = nullptr);
     AdminTaskDetailScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminTaskDetailScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QString taskId() const { return m_taskId; }
     void setTaskId(const QString &id);
@@ -118,25 +114,21 @@ signals:
 
 private:
     enum class Change { start, stop, add, remove };
-    void attach(AdminCollaborators services);
+    void attached() override;
     void watchTask();
     void rebuild();
     const TaskInfo *task() const;
     CachedQuery<TaskInfo> *query() const;
     QCoro::Task<void> run(Change change, QString taskId, QList<TaskTriggerInfo> triggers);
 
-    AdminCollaborators m_services;
     std::shared_ptr<AdminDataHub> m_hub;
     std::unique_ptr<AdminQueryPoller> m_poller;
-    QPointer<SnackBarQueue> m_snackBars;
     RecordListModel<AdminTriggerRow> *m_triggers = nullptr;
     AdminTriggerDraft *m_draft = nullptr;
     QString m_taskId;
     std::optional<int> m_removal;
     QMetaObject::Connection m_watch;
-    bool m_attached = false;
     FlowGeneration m_actions;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

@@ -91,7 +91,7 @@ AdminTaskRow adminTaskRow(const TaskInfo &task, const QDateTime &now)
 }
 
 AdminTasksScreenModel::AdminTasksScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_rows(new RecordListModel<AdminTaskRow>(taskRoles(), this))
 {
     m_notifier.start();
@@ -100,9 +100,7 @@ AdminTasksScreenModel::AdminTasksScreenModel(QObject *parent)
 AdminTasksScreenModel::AdminTasksScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminTasksScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
-    m_notifier.publish();
+    attachServices(std::move(services), snackBars);
 }
 
 AdminTasksScreenModel::~AdminTasksScreenModel()
@@ -111,21 +109,8 @@ AdminTasksScreenModel::~AdminTasksScreenModel()
     m_poller.reset();
 }
 
-void AdminTasksScreenModel::classBegin()
+void AdminTasksScreenModel::attached()
 {
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-    m_notifier.publish();
-}
-
-void AdminTasksScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
     m_hub = m_services.hub ? m_services.hub() : nullptr;
     if (!m_hub)
         return;
@@ -229,9 +214,7 @@ QCoro::Task<void> AdminTasksScreenModel::run(QString taskId, bool starting)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
     const QString text = describeError(failure, t);
-    if (m_snackBars)
-        m_snackBars->show(starting ? t.adminTaskStartFailed(text) : t.adminTaskStopFailed(text), 4000,
-                          SnackBarQueue::Tone::Error);
+    notify(starting ? t.adminTaskStartFailed(text) : t.adminTaskStopFailed(text), true);
 }
 
 } // namespace tarvo

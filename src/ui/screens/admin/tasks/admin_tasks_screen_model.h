@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -53,10 +53,9 @@ AdminTaskRow adminTaskRow(const TaskInfo &task, const QDateTime &now);
 
 // "/admin/tasks": the server's tasks by category, read again every 5 s while
 // shown, started and stopped from their rows.
-class AdminTasksScreenModel : public QObject, public QQmlParserStatus {
+class AdminTasksScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
@@ -69,9 +68,6 @@ public:
     explicit AdminTasksScreenModel(QObject *parent = nullptr);
     AdminTasksScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminTasksScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool loading() const;
     bool failed() const;
@@ -97,20 +93,16 @@ signals:
     void emptyTextChanged();
 
 private:
-    void attach(AdminCollaborators services);
+    void attached() override;
     void rebuild();
     QCoro::Task<void> run(QString taskId, bool starting);
 
-    AdminCollaborators m_services;
     std::shared_ptr<AdminDataHub> m_hub;
     std::unique_ptr<AdminQueryPoller> m_poller;
-    QPointer<SnackBarQueue> m_snackBars;
     RecordListModel<AdminTaskRow> *m_rows = nullptr;
     QStringList m_categories;
     std::optional<QString> m_filter;
-    bool m_attached = false;
     FlowGeneration m_actions;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

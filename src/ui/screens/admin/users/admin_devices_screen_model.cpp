@@ -5,7 +5,6 @@
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/screens/admin/users/admin_page_state.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
@@ -40,7 +39,7 @@ const QList<DeviceInfoDto> &noDevices()
 } // namespace
 
 AdminDevicesScreenModel::AdminDevicesScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.devices(); }, false, parent)
     , m_rows(new RecordListModel<AdminDeviceRow>(deviceRoles(), this))
 {
     m_notifier.start();
@@ -49,39 +48,12 @@ AdminDevicesScreenModel::AdminDevicesScreenModel(QObject *parent)
 AdminDevicesScreenModel::AdminDevicesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminDevicesScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
-    m_notifier.publish();
+    attachServices(std::move(services), snackBars);
 }
 
 AdminDevicesScreenModel::~AdminDevicesScreenModel()
 {
     m_actions.close();
-    if (m_hub)
-        m_hub->devices().unwatch();
-}
-
-void AdminDevicesScreenModel::classBegin()
-{
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-    m_notifier.publish();
-}
-
-void AdminDevicesScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
-    m_hub = m_services.hub ? m_services.hub() : nullptr;
-    if (!m_hub)
-        return;
-    connect(&m_hub->devices(), &CachedQueryBase::changed, this, [this] { rebuild(); });
-    m_hub->devices().watch();
-    rebuild();
 }
 
 const QList<DeviceInfoDto> &AdminDevicesScreenModel::all() const
@@ -99,21 +71,6 @@ void AdminDevicesScreenModel::rebuild()
         rows.append(adminDeviceRow(device, current, now));
     m_rows->setRows(rows);
     m_notifier.publish();
-}
-
-bool AdminDevicesScreenModel::loading() const
-{
-    return m_hub && adminListLoading(&m_hub->devices(), m_hub->devices().value().has_value());
-}
-
-bool AdminDevicesScreenModel::failed() const
-{
-    return m_hub && adminListFailed(&m_hub->devices(), m_hub->devices().value().has_value());
-}
-
-QString AdminDevicesScreenModel::errorText() const
-{
-    return m_hub ? adminListError(&m_hub->devices(), m_hub->devices().value().has_value()) : QString();
 }
 
 void AdminDevicesScreenModel::setQuery(const QString &text)
@@ -295,8 +252,7 @@ void AdminDevicesScreenModel::finish(const QString &text, bool failure)
     m_busy = false;
     m_progress = 0;
     m_notifier.publish();
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
+    notify(text, failure);
 }
 
 } // namespace tarvo

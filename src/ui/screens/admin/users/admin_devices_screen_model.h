@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/admin/admin_device_records.h"
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -26,13 +26,9 @@ class SnackBarQueue;
 // search; rename, remove one, or remove all but this device one after
 // another under a progress bar, each asked for first. The list is never
 // edited here: a change reloads the shared list.
-class AdminDevicesScreenModel : public QObject, public QQmlParserStatus {
+class AdminDevicesScreenModel : public AdminListScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QStringList userNames READ userNames NOTIFY userNamesChanged)
     Q_PROPERTY(QString selectedUser READ selectedUser NOTIFY selectedUserChanged)
@@ -61,12 +57,6 @@ public:
     AdminDevicesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminDevicesScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
-
-    bool loading() const;
-    bool failed() const;
-    QString errorText() const;
     QString query() const { return m_query; }
     void setQuery(const QString &text);
     QStringList userNames() const { return m_userNames; }
@@ -94,9 +84,6 @@ public:
     Q_INVOKABLE void cancelConfirmation();
 
 signals:
-    void loadingChanged();
-    void failedChanged();
-    void errorTextChanged();
     void queryChanged();
     void userNamesChanged();
     void selectedUserChanged();
@@ -109,17 +96,13 @@ signals:
     void progressChanged();
 
 private:
-    void attach(AdminCollaborators services);
-    void rebuild();
+    void rebuild() override;
     const QList<DeviceInfoDto> &all() const;
     QCoro::Task<void> runDelete(QString id);
     QCoro::Task<void> runRename(QString id, QString name);
     QCoro::Task<void> runDeleteAll(QStringList ids);
     void finish(const QString &text, bool failure);
 
-    AdminCollaborators m_services;
-    std::shared_ptr<AdminDataHub> m_hub;
-    QPointer<SnackBarQueue> m_snackBars;
     RecordListModel<AdminDeviceRow> *m_rows = nullptr;
     QStringList m_userNames;
     QString m_query;
@@ -129,9 +112,7 @@ private:
     QStringList m_targets;
     bool m_busy = false;
     qreal m_progress = 0;
-    bool m_attached = false;
     FlowGeneration m_actions;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

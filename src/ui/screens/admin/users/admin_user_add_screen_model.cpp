@@ -23,28 +23,15 @@ const QLoggingCategory &lcAdminUserAdd() { return lcAdminUserAddCategory(); }
 
 } // namespace
 
-AdminUserAddScreenModel::AdminUserAddScreenModel(QObject *parent) : QObject(parent) { m_notifier.start(); }
+AdminUserAddScreenModel::AdminUserAddScreenModel(QObject *parent) : AdminScreenModel(parent) { m_notifier.start(); }
 
 AdminUserAddScreenModel::AdminUserAddScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminUserAddScreenModel(parent)
 {
-    m_attached = true;
-    m_services = std::move(services);
-    m_snackBars = snackBars;
+    attachServices(std::move(services), snackBars);
 }
 
 AdminUserAddScreenModel::~AdminUserAddScreenModel() { m_flow.close(); }
-
-void AdminUserAddScreenModel::classBegin()
-{
-    if (m_attached)
-        return;
-    m_attached = true;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    if (AdminServices *services = qmlSingleton<AdminServices>(engine))
-        m_services = services->parts;
-}
 
 void AdminUserAddScreenModel::setUserName(const QString &name)
 {
@@ -87,8 +74,7 @@ QCoro::Task<void> AdminUserAddScreenModel::create(QString name, QString password
     m_notifier.publish();
     if (failure) {
         const AppLocalizations t = currentAppLocalizations();
-        if (m_snackBars)
-            m_snackBars->show(t.adminUserCreateFailed(describeError(failure, t)), 4000, SnackBarQueue::Tone::Error);
+        notify(t.adminUserCreateFailed(describeError(failure, t)), true);
         co_return;
     }
     emit created();

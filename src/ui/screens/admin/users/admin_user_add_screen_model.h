@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>
@@ -18,10 +18,9 @@ class SnackBarQueue;
 // The add-user page: a name (required, sent trimmed) and an optional
 // password (sent as typed, left out when empty). One create at a time; after
 // it the users list reloads and the page asks to close.
-class AdminUserAddScreenModel : public QObject, public QQmlParserStatus {
+class AdminUserAddScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString userName READ userName WRITE setUserName NOTIFY userNameChanged)
     Q_PROPERTY(QString nameError READ nameError NOTIFY nameErrorChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
@@ -30,9 +29,6 @@ public:
     explicit AdminUserAddScreenModel(QObject *parent = nullptr);
     AdminUserAddScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminUserAddScreenModel() override;
-
-    void classBegin() override;
-    void componentComplete() override {}
 
     QString userName() const { return m_name; }
     void setUserName(const QString &name);
@@ -52,14 +48,10 @@ signals:
 private:
     QCoro::Task<void> create(QString name, QString password);
 
-    AdminCollaborators m_services;
-    QPointer<SnackBarQueue> m_snackBars;
     QString m_name;
     QString m_nameError;
     bool m_saving = false;
-    bool m_attached = false;
     FlowGeneration m_flow;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

@@ -431,7 +431,7 @@ void AdminUserPasswordModel::requestReset()
 // ---- the editor ----
 
 AdminUserEditScreenModel::AdminUserEditScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminScreenModel(parent)
     , m_permissions(new AdminUserPermissionsModel(this))
     , m_access(new AdminUserAccessModel(this))
     , m_parental(new AdminUserParentalModel(this))
@@ -443,9 +443,8 @@ AdminUserEditScreenModel::AdminUserEditScreenModel(QObject *parent)
 AdminUserEditScreenModel::AdminUserEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminUserEditScreenModel(parent)
 {
-    m_snackBars = snackBars;
     m_complete = true;
-    attach(std::move(services));
+    attachServices(std::move(services), snackBars);
 }
 
 AdminUserEditScreenModel::~AdminUserEditScreenModel()
@@ -454,26 +453,10 @@ AdminUserEditScreenModel::~AdminUserEditScreenModel()
     m_actions.close();
 }
 
-void AdminUserEditScreenModel::classBegin()
-{
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-}
-
 void AdminUserEditScreenModel::componentComplete()
 {
     m_complete = true;
     load();
-}
-
-void AdminUserEditScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
 }
 
 void AdminUserEditScreenModel::setUserId(const QString &id)
@@ -836,12 +819,6 @@ QCoro::Task<void> AdminUserEditScreenModel::runDelete()
     }
     notify(t.adminUserDeleted(name), false);
     emit userDeleted();
-}
-
-void AdminUserEditScreenModel::notify(const QString &text, bool failure)
-{
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
 }
 
 } // namespace tarvo

@@ -2,7 +2,7 @@
 
 #include "data/admin/admin_policy_draft.h"
 #include "data/admin/admin_users_repository.h"
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -222,10 +222,9 @@ private:
 // The user editor: the user, its policy and the lists its tabs offer,
 // loaded under one ticket; five tabs sharing one policy draft, any tab's
 // save sending it whole; the profile's name save and the user's deletion.
-class AdminUserEditScreenModel : public QObject, public QQmlParserStatus {
+class AdminUserEditScreenModel : public AdminScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString userId READ userId WRITE setUserId NOTIFY userIdChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
@@ -253,7 +252,6 @@ public:
     AdminUserEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminUserEditScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     QString userId() const { return m_userId; }
@@ -307,7 +305,6 @@ private:
     friend class AdminUserParentalModel;
     friend class AdminUserPasswordModel;
 
-    void attach(AdminCollaborators services);
     void load();
     QCoro::Task<void> runLoad();
     // Every tab's edit goes through here, then every tab shows it.
@@ -320,11 +317,8 @@ private:
     QCoro::Task<void> runRename(QString name);
     QCoro::Task<void> runPassword(std::optional<QString> newPassword);
     QCoro::Task<void> runDelete();
-    void notify(const QString &text, bool failure);
     void setSaving(bool saving);
 
-    AdminCollaborators m_services;
-    QPointer<SnackBarQueue> m_snackBars;
     AdminUserPermissionsModel *m_permissions;
     AdminUserAccessModel *m_access;
     AdminUserParentalModel *m_parental;
@@ -341,11 +335,9 @@ private:
     QString m_name;
     QString m_savedName;
     Confirmation m_confirmation = Confirmation::None;
-    bool m_attached = false;
     bool m_complete = false;
     FlowGeneration m_load;
     FlowGeneration m_actions;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

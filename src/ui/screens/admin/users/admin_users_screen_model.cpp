@@ -5,7 +5,6 @@
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/screens/admin/users/admin_page_state.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
@@ -45,7 +44,7 @@ QList<RecordListModel<AdminUserCard>::Role> cardRoles()
 } // namespace
 
 AdminUsersScreenModel::AdminUsersScreenModel(QObject *parent)
-    : QObject(parent)
+    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.users(); }, false, parent)
     , m_cards(new RecordListModel<AdminUserCard>(cardRoles(), this))
 {
     m_notifier.start();
@@ -54,39 +53,12 @@ AdminUsersScreenModel::AdminUsersScreenModel(QObject *parent)
 AdminUsersScreenModel::AdminUsersScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
     : AdminUsersScreenModel(parent)
 {
-    m_snackBars = snackBars;
-    attach(std::move(services));
-    m_notifier.publish();
+    attachServices(std::move(services), snackBars);
 }
 
 AdminUsersScreenModel::~AdminUsersScreenModel()
 {
     m_actions.close();
-    if (m_hub)
-        m_hub->users().unwatch();
-}
-
-void AdminUsersScreenModel::classBegin()
-{
-    if (m_attached)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_snackBars = qmlSingleton<SnackBarQueue>(engine);
-    AdminServices *services = qmlSingleton<AdminServices>(engine);
-    attach(services ? services->parts : AdminCollaborators{});
-    m_notifier.publish();
-}
-
-void AdminUsersScreenModel::attach(AdminCollaborators services)
-{
-    m_attached = true;
-    m_services = std::move(services);
-    m_hub = m_services.hub ? m_services.hub() : nullptr;
-    if (!m_hub)
-        return;
-    connect(&m_hub->users(), &CachedQueryBase::changed, this, [this] { rebuild(); });
-    m_hub->users().watch();
-    rebuild();
 }
 
 void AdminUsersScreenModel::rebuild()
@@ -99,21 +71,6 @@ void AdminUsersScreenModel::rebuild()
         cards.append({row, row.hasImage && m_services.users ? m_services.users->userImageUrl(row.id) : QString()});
     m_cards->setRows(cards);
     m_notifier.publish();
-}
-
-bool AdminUsersScreenModel::loading() const
-{
-    return m_hub && adminListLoading(&m_hub->users(), m_hub->users().value().has_value());
-}
-
-bool AdminUsersScreenModel::failed() const
-{
-    return m_hub && adminListFailed(&m_hub->users(), m_hub->users().value().has_value());
-}
-
-QString AdminUsersScreenModel::errorText() const
-{
-    return m_hub ? adminListError(&m_hub->users(), m_hub->users().value().has_value()) : QString();
 }
 
 void AdminUsersScreenModel::setQuery(const QString &text)
@@ -236,9 +193,9 @@ QCoro::Task<void> AdminUsersScreenModel::runToggle(AdminUserRow user, bool disab
     const AppLocalizations t = currentAppLocalizations();
     const QString name = user.hasName ? user.name : QString();
     if (failure)
-        notify(t.adminUserPolicyUpdateFailed(describeError(failure, t)), true);
+        tellDone(t.adminUserPolicyUpdateFailed(describeError(failure, t)), true);
     else
-        notify(disable ? t.adminUserDisabled(name) : t.adminUserEnabled(name), false);
+        tellDone(disable ? t.adminUserDisabled(name) : t.adminUserEnabled(name), false);
 }
 
 QCoro::Task<void> AdminUsersScreenModel::runDelete(AdminUserRow user)
@@ -259,17 +216,16 @@ QCoro::Task<void> AdminUsersScreenModel::runDelete(AdminUserRow user)
     m_notifier.publish();
     const AppLocalizations t = currentAppLocalizations();
     if (failure)
-        notify(t.adminUserDeleteFailed(describeError(failure, t)), true);
+        tellDone(t.adminUserDeleteFailed(describeError(failure, t)), true);
     else
-        notify(t.adminUserDeleted(user.hasName ? user.name : QString()), false);
+        tellDone(t.adminUserDeleted(user.hasName ? user.name : QString()), false);
 }
 
-void AdminUsersScreenModel::notify(const QString &text, bool failure)
+void AdminUsersScreenModel::tellDone(const QString &text, bool failure)
 {
     if (!failure)
         qCInfo(lcAdminUsers) << "user change done";
-    if (m_snackBars)
-        m_snackBars->show(text, 4000, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
+    notify(text, failure);
 }
 
 } // namespace tarvo

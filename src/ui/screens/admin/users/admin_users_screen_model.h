@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/admin/admin_user_records.h"
-#include "ui/components/admin/admin_services.h"
+#include "ui/components/admin/admin_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -32,13 +32,9 @@ struct AdminUserCard {
 // disable and delete actions, each asked for first in one confirmation at
 // a time. Outcomes go to the snack bars; the list is never edited here (a
 // change reloads the shared list).
-class AdminUsersScreenModel : public QObject, public QQmlParserStatus {
+class AdminUsersScreenModel : public AdminListScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY emptyTextChanged)
     Q_PROPERTY(tarvo::RecordListModelBase *users READ users CONSTANT)
@@ -56,12 +52,6 @@ public:
     AdminUsersScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminUsersScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
-
-    bool loading() const;
-    bool failed() const;
-    QString errorText() const;
     QString query() const { return m_query; }
     void setQuery(const QString &text);
     QString emptyText() const;
@@ -82,9 +72,6 @@ public:
     Q_INVOKABLE void cancelConfirmation();
 
 signals:
-    void loadingChanged();
-    void failedChanged();
-    void errorTextChanged();
     void queryChanged();
     void emptyTextChanged();
     void confirmationChanged();
@@ -94,25 +81,20 @@ signals:
     void busyChanged();
 
 private:
-    void attach(AdminCollaborators services);
-    void rebuild();
+    // The snack bar, logged when the change was done.
+    void tellDone(const QString &text, bool failure);
+    void rebuild() override;
     void ask(Confirmation kind, int row);
     QCoro::Task<void> runToggle(AdminUserRow user, bool disable);
     QCoro::Task<void> runDelete(AdminUserRow user);
-    void notify(const QString &text, bool failure);
 
-    AdminCollaborators m_services;
-    std::shared_ptr<AdminDataHub> m_hub;
-    QPointer<SnackBarQueue> m_snackBars;
     RecordListModel<AdminUserCard> *m_cards = nullptr;
     QList<AdminUserRow> m_all;
     QString m_query;
     Confirmation m_confirmation = Confirmation::None;
     AdminUserRow m_target;
     bool m_busy = false;
-    bool m_attached = false;
     FlowGeneration m_actions;
-    PropertyNotifier m_notifier{this};
 };
 
 } // namespace tarvo

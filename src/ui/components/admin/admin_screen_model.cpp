@@ -1,0 +1,133 @@
+#include "ui/components/admin/admin_screen_model.h"
+
+#include "data/admin/admin_data_hub.h"
+#include "data/text/error_description.h"
+#include "l10n/app_localizations.h"
+#include "ui/components/chrome/app_notices.h"
+
+#include <async_support/detached_task.h>
+#include <qml_singletons/qml_singletons.h>
+#include <server_core/errors.h>
+
+#include <QQmlEngine>
+
+namespace tarvo {
+
+AdminScreenModel::AdminScreenModel(QObject *parent) : QObject(parent) {}
+
+AdminScreenModel::~AdminScreenModel() = default;
+
+void AdminScreenModel::classBegin()
+{
+    if (m_attached)
+        return;
+    QQmlEngine *engine = qmlEngine(this);
+    beginWithEngine(engine);
+    AdminServices *services = qmlSingleton<AdminServices>(engine);
+    attachServices(services ? services->parts : AdminCollaborators{}, qmlSingleton<SnackBarQueue>(engine));
+}
+
+void AdminScreenModel::attachServices(AdminCollaborators services, SnackBarQueue *snackBars)
+{
+    m_attached = true;
+    m_snackBars = snackBars;
+    m_services = std::move(services);
+    attached();
+    m_notifier.publish();
+}
+
+void AdminScreenModel::notify(const QString &text, bool failure, int ms) const
+{
+    if (m_snackBars)
+        m_snackBars->show(text, ms, failure ? SnackBarQueue::Tone::Error : SnackBarQueue::Tone::Plain);
+}
+
+AdminListScreenModel::AdminListScreenModel(ListOf list, bool loadingWithoutHub, QObject *parent)
+    : AdminScreenModel(parent)
+    , m_list(list)
+    , m_loadingWithoutHub(loadingWithoutHub)
+{
+}
+
+AdminListScreenModel::~AdminListScreenModel()
+{
+    if (!m_watched)
+        return;
+    // The page's rows are gone: no rebuild on the way out.
+    disconnect(m_watched, nullptr, this, nullptr);
+    m_watched->unwatch();
+}
+
+void AdminListScreenModel::attached()
+{
+    m_hub = m_services.hub ? m_services.hub() : nullptr;
+    if (!m_hub)
+        return;
+    m_watched = &m_list(*m_hub);
+    connect(m_watched, &CachedQueryBase::changed, this, [this] { rebuild(); });
+    m_watched->watch();
+    rebuild();
+}
+
+bool AdminListScreenModel::loading() const
+{
+    if (!m_watched)
+        return m_loadingWithoutHub;
+    return !m_watched->hasValue() && m_watched->status() != CachedQueryBase::Status::error;
+}
+
+bool AdminListScreenModel::failed() const
+{
+    return m_watched && !m_watched->hasValue() && m_watched->status() == CachedQueryBase::Status::error;
+}
+
+QString AdminListScreenModel::errorText() const
+{
+    return failed() ? describeError(m_watched->error(), currentAppLocalizations()) : QString();
+}
+
+AdminLoadingScreenModel::AdminLoadingScreenModel(const QLoggingCategory &(*category)(), const char *what,
+                                                 QObject *parent)
+    : AdminScreenModel(parent)
+    , m_category(category)
+    , m_what(what)
+{
+}
+
+AdminLoadingScreenModel::~AdminLoadingScreenModel() { m_loads.close(); }
+
+void AdminLoadingScreenModel::reload() { runDetached(load(), m_category, m_what); }
+
+QString AdminLoadingScreenModel::failureText(const std::exception_ptr &failure) const
+{
+    return describeError(failure, currentAppLocalizations());
+}
+
+std::shared_ptr<AdminMaintenanceRepository> AdminLoadingScreenModel::maintenance() const
+{
+    if (!m_services.maintenance)
+        throw StateError("The administration page has no repository");
+    return m_services.maintenance;
+}
+
+QCoro::Task<void> AdminLoadingScreenModel::load()
+{
+    const FlowTicket ticket = m_loads.start(this);
+    m_loading = true;
+    m_error.clear();
+    m_notifier.publish();
+    std::exception_ptr failure;
+    try {
+        co_await fetch(ticket);
+    } catch (...) {
+        failure = std::current_exception(); // shown in the page's error view
+    }
+    if (!ticket)
+        co_return;
+    if (failure)
+        m_error = failureText(failure);
+    m_loading = false;
+    m_notifier.publish();
+}
+
+} // namespace tarvo
