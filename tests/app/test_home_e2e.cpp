@@ -826,6 +826,47 @@ private slots:
         QVERIFY2(qAbs(scrollOffset() - offset) < 1.5, qPrintable(QStringLiteral("%1 %2").arg(scrollOffset()).arg(offset)));
     }
 
+    // A page opened by an entry of the top bar: Back gives the focus to
+    // that entry again, not to the row home was on before (TV).
+    void backFromATopBarPageFocusesItsEntry_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("search") << QStringLiteral("search") << QStringLiteral("/search");
+        QTest::newRow("genres") << QStringLiteral("genres") << QStringLiteral("/genres");
+        QTest::newRow("favourites") << QStringLiteral("favorites") << QStringLiteral("/favorites");
+    }
+    void backFromATopBarPageFocusesItsEntry()
+    {
+        if (!tv())
+            QSKIP("only the TV layout gives the focus back on return");
+        QFETCH(QString, entry);
+        QFETCH(QString, path);
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+        key(Qt::Key_Up);
+        QTRY_VERIFY2(chromeHasFocus(), qPrintable(focusedName()));
+        const QString wanted = QStringLiteral("toolbar_") + entry;
+        for (int i = 0; i < 12 && focusedName() != wanted; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Right);
+            QTRY_VERIFY(focusedName() != before);
+        }
+        QCOMPARE(focusedName(), wanted);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), path, 10000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), wanted, 10000);
+        QTest::qWait(800); // past the return's placement and refresh: the focus stays
+        QCOMPARE(focusedName(), wanted);
+        // Down goes on into the content, which opens rows as before.
+        key(Qt::Key_Down);
+        QTRY_VERIFY2(focusedName() == QLatin1String("homeMediaBar") || rowFocused(), qPrintable(focusedName()));
+    }
+
     // A refresh of the progress rows that ends while the item menu or a
     // dialog holds the focus leaves the focus there; it goes back to the
     // card when the menu or dialog closes.
