@@ -63,6 +63,7 @@ json audiobookLibrary()
         {"AlbumArtist", kMarkupName},
         {"RunTimeTicks", 1'200'000'000LL},
         {"Chapters", chapters},
+        {"ImageTags", {{"Primary", "cover-1"}}},
         {"MediaSources",
          json::array({{{"Id", kBookId},
                        {"Protocol", "File"},
@@ -152,6 +153,7 @@ private slots:
         router().push(Destinations::item(QString::fromLatin1(kBookId)));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + QString::fromLatin1(kBookId), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 30000);
+        shot(QStringLiteral("page"));
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(book() && named(QStringLiteral("audiobookView")), 10000);
@@ -166,6 +168,12 @@ private slots:
         QCOMPARE(named(QStringLiteral("audiobookSubtitle"))->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(book()->chapters()->name(), QStringLiteral("Opening"));
         QCOMPARE(book()->wide(), m_form != QLatin1String("phone"));
+        // The book's cover over its title, drawn once it has come.
+        const auto coverShown = [&] {
+            QQuickItem *cover = named(QStringLiteral("audiobookCover"));
+            return cover && cover->height() >= 96 && cover->width() >= 96 && cover->property("shown").toBool();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(coverShown(), 10000);
         shot(QStringLiteral("playing"));
         awaitTask(manager()->pause());
         QTRY_VERIFY_WITH_TIMEOUT(!book()->playing(), 5000);
@@ -374,6 +382,7 @@ private slots:
         settle();
         router().push(Destinations::item(QString::fromLatin1(kBookId)));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 30000);
+        shot(QStringLiteral("page"));
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(book() && named(QStringLiteral("audiobookView")), 10000);
