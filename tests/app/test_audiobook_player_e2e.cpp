@@ -63,6 +63,7 @@ json audiobookLibrary()
         {"AlbumArtist", kMarkupName},
         {"RunTimeTicks", 1'200'000'000LL},
         {"Chapters", chapters},
+        {"ImageTags", {{"Primary", "cover-1"}}},
         {"MediaSources",
          json::array({{{"Id", kBookId},
                        {"Protocol", "File"},
@@ -152,6 +153,21 @@ private slots:
         router().push(Destinations::item(QString::fromLatin1(kBookId)));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + QString::fromLatin1(kBookId), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 30000);
+        // The page shows the book's cover, a book's shape, beside its title
+        // (above it on a phone).
+        QQuickItem *pageCover = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((pageCover = named(QStringLiteral("modernHeroCover")))
+                                     && pageCover->property("shown").toBool(), 10000);
+        QCOMPARE(pageCover->height(), pageCover->width() * 4 / 3);
+        QQuickItem *pageTitle = named(QStringLiteral("modernHero"));
+        QVERIFY(pageTitle);
+        const QRectF coverBox = pageCover->mapRectToScene(QRectF(0, 0, pageCover->width(), pageCover->height()));
+        const QRectF heroBox = pageTitle->mapRectToScene(QRectF(0, 0, pageTitle->width(), pageTitle->height()));
+        if (m_form == QLatin1String("phone"))
+            QVERIFY2(coverBox.bottom() <= heroBox.bottom(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.bottom()).arg(heroBox.bottom())));
+        else
+            QVERIFY2(coverBox.right() <= heroBox.left(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.right()).arg(heroBox.left())));
+        shot(QStringLiteral("page"));
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(book() && named(QStringLiteral("audiobookView")), 10000);
@@ -166,6 +182,12 @@ private slots:
         QCOMPARE(named(QStringLiteral("audiobookSubtitle"))->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(book()->chapters()->name(), QStringLiteral("Opening"));
         QCOMPARE(book()->wide(), m_form != QLatin1String("phone"));
+        // The book's cover over its title, drawn once it has come.
+        const auto coverShown = [&] {
+            QQuickItem *cover = named(QStringLiteral("audiobookCover"));
+            return cover && cover->height() >= 96 && cover->width() >= 96 && cover->property("shown").toBool();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(coverShown(), 10000);
         shot(QStringLiteral("playing"));
         awaitTask(manager()->pause());
         QTRY_VERIFY_WITH_TIMEOUT(!book()->playing(), 5000);
@@ -374,6 +396,21 @@ private slots:
         settle();
         router().push(Destinations::item(QString::fromLatin1(kBookId)));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 30000);
+        // The page shows the book's cover, a book's shape, beside its title
+        // (above it on a phone).
+        QQuickItem *pageCover = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((pageCover = named(QStringLiteral("modernHeroCover")))
+                                     && pageCover->property("shown").toBool(), 10000);
+        QCOMPARE(pageCover->height(), pageCover->width() * 4 / 3);
+        QQuickItem *pageTitle = named(QStringLiteral("modernHero"));
+        QVERIFY(pageTitle);
+        const QRectF coverBox = pageCover->mapRectToScene(QRectF(0, 0, pageCover->width(), pageCover->height()));
+        const QRectF heroBox = pageTitle->mapRectToScene(QRectF(0, 0, pageTitle->width(), pageTitle->height()));
+        if (m_form == QLatin1String("phone"))
+            QVERIFY2(coverBox.bottom() <= heroBox.bottom(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.bottom()).arg(heroBox.bottom())));
+        else
+            QVERIFY2(coverBox.right() <= heroBox.left(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.right()).arg(heroBox.left())));
+        shot(QStringLiteral("page"));
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(book() && named(QStringLiteral("audiobookView")), 10000);

@@ -140,6 +140,11 @@ class BookDiscoveryEndToEndTest : public QObject {
         press(Qt::Key_Right);
         if (!QTest::qWaitFor([this] { return named(QStringLiteral("bookDiscoverTab")) != nullptr; }, 10000))
             return false;
+        // The tabs keep the focus, and show it, while the tab below changes.
+        if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("bookTabs"); }, 5000)) {
+            qWarning() << "the focus left the tabs for" << focusedName();
+            return false;
+        }
         press(Qt::Key_Down);
         return QTest::qWaitFor([this] { return focusedName() == QLatin1String("discoverTuneButton"); }, 10000);
     }
@@ -514,6 +519,27 @@ private slots:
         shot(QStringLiteral("discover_rtl"));
         awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, QString()));
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::LeftToRight, 10000);
+    }
+
+    // Back from Discover to the library and on again by keys: the tabs keep
+    // the focus and its ring, though the library's shelves come back under
+    // them.
+    void theTabsKeepTheFocusBothWays()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookTabs")), 10000);
+        named(QStringLiteral("bookTabs"))->forceActiveFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookTabs"), 5000);
+        for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Left}) {
+            press(key);
+            QTRY_VERIFY_WITH_TIMEOUT((key == Qt::Key_Right) == (named(QStringLiteral("bookDiscoverTab")) != nullptr), 10000);
+            QTest::qWait(300); // the shelves arrive under the tabs: the focus must stay
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookTabs"), 5000);
+        }
+        QQuickItem *ring = nullptr;
+        for (QQuickItem *child : named(QStringLiteral("bookTabs"))->childItems())
+            if (child->isVisible() && child->property("border").isValid())
+                ring = child;
+        QVERIFY(ring);
     }
 };
 

@@ -1,7 +1,7 @@
 // The application as main composes it, against the loopback fake server,
 // with the guest signed in by keys: Read on a book's page opens the reader
 // for an EPUB, a PDF and a comic (CBZ) fetched from the server; each shows
-// its first place, pages by keys, and Back returns to the page; opening it
+// its first place, pages by keys in every form, and Back returns to the page; opening it
 // again resumes where it was, and a bookmark made there is still listed. A
 // PDF's pages stand in one column that scrolls, a pinch zooming them about
 // the fingers; a comic page zooms by a pinch, which holds the page against
@@ -184,26 +184,19 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(shownInPageColours(), 10000);
         shot(QStringLiteral("epub-original"));
-        // A short chapter pages on to the next one at once. On TV the keys
-        // move between the bars' buttons until Select hides the bars; a
-        // phone turns pages by taps only.
-        const bool phone = m_layout == u"phone";
+        // A short chapter pages on to the next one at once, by keys in every
+        // form, the TV's bars shown or not; on TV Select hides the bars.
+        QVERIFY(r->overlayVisible());
+        key(Qt::Key_PageDown);
+        QTRY_COMPARE_WITH_TIMEOUT(r->epub()->chapterIndex(), 1, 10000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(r->epub()->chapterIndex(), 2, 10000);
+        key(Qt::Key_Right); // the last chapter: nothing further
         if (m_layout == u"tv") {
             key(Qt::Key_Return);
             QTRY_VERIFY_WITH_TIMEOUT(!r->overlayVisible(), 10000);
         }
-        const auto page = [&](int k) {
-            if (!phone)
-                key(k);
-            else
-                k == Qt::Key_Left ? r->epub()->pageBack() : r->epub()->pageForward();
-        };
-        page(Qt::Key_PageDown);
-        QTRY_COMPARE_WITH_TIMEOUT(r->epub()->chapterIndex(), 1, 10000);
-        page(Qt::Key_Right);
-        QTRY_COMPARE_WITH_TIMEOUT(r->epub()->chapterIndex(), 2, 10000);
-        page(Qt::Key_Right); // the last chapter: nothing further
-        page(Qt::Key_Left);
+        key(Qt::Key_Left);
         QTRY_COMPARE_WITH_TIMEOUT(r->epub()->chapterIndex(), 1, 10000);
         if (!r->overlayVisible())
             r->toggleOverlay();
@@ -312,16 +305,9 @@ private slots:
         QVERIFY(doc->toPlainText().startsWith(u"Long chapter 1"));
         QVERIFY(doc->toPlainText().endsWith(u"where the page is narrow."));
         shot(QStringLiteral("epub-long"));
-        if (m_layout == u"tv") {
-            key(Qt::Key_Return);
-            QTRY_VERIFY_WITH_TIMEOUT(!r->overlayVisible(), 10000);
-        }
         QQuickItem *view = named(QStringLiteral("readerEpubView"));
         QVERIFY(view);
-        if (m_layout == u"phone")
-            r->epub()->pageForward();
-        else
-            key(Qt::Key_PageDown);
+        key(Qt::Key_Right);
         QTRY_VERIFY_WITH_TIMEOUT(view->property("contentY").toDouble() > 0.8 * view->height(), 10000);
         QCOMPARE(r->epub()->chapterIndex(), 0);
         back("book-long");
@@ -349,6 +335,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view->property("contentY").toDouble(), 25.0, 10000);
         QCOMPARE(r->pdf()->page(), 1);
         key(Qt::Key_PageDown);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdf()->page(), 2, 10000);
+        QCOMPARE(view->property("contentY").toDouble(), two->y() - 8);
+        // Right turns one page while the page fits across, Left one back.
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(r->pdf()->page(), 3, 10000);
+        key(Qt::Key_Left);
         QTRY_COMPARE_WITH_TIMEOUT(r->pdf()->page(), 2, 10000);
         QCOMPARE(view->property("contentY").toDouble(), two->y() - 8);
         // Scrolled by hand most of the way into page 3: page 3 is current.
@@ -428,13 +420,8 @@ private slots:
         QQuickItem *first = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((first = named(QStringLiteral("readerComicPage0")))
                                      && first->property("status").toInt() == 1, 20000);
-        if (!FocusEnvironmentIsTvOrPhone()) {
-            key(Qt::Key_Right);
-            QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 1, 10000);
-        } else {
-            r->comic()->nextPage();
-            QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 1, 10000);
-        }
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 1, 10000);
         // Pinched open (on TV, which has no touch, zoomed by the model), the
         // page zooms, stored at once, and holds against swipes; a page change
         // sets it back.
@@ -534,8 +521,6 @@ private slots:
         back("book-cbz");
     }
 
-private:
-    bool FocusEnvironmentIsTvOrPhone() const { return m_layout == u"tv" || m_layout == u"phone"; }
 };
 
 TARVO_TEST_MAIN(BookReaderEndToEndTest)

@@ -7,6 +7,7 @@
 // through the episode's sections, back out, and through a film's page.
 
 #include "app/tarvo_application.h"
+#include "ui/screens/detail/detail_action_button_item.h"
 #include "application_start.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/viewmodels/item_detail_view_model.h"
@@ -284,6 +285,15 @@ private slots:
 
     void keysWalkSeriesSeasonEpisodeAndFilm()
     {
+        // The episodes are liked: their Rate buttons are lit.
+        nlohmann::json liked = nlohmann::json::array();
+        for (nlohmann::json item : m_server->library()["Items"]) {
+            if (item.value("Type", std::string()) != "Episode")
+                continue;
+            item["UserData"]["Likes"] = true;
+            liked.push_back(item);
+        }
+        m_server->putItems(liked);
         const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
         waitReady(series);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->seasonsLoaded() && pageModel()->nextUp() && pageModel()->similarLoaded(), 20000);
@@ -307,6 +317,42 @@ private slots:
         waitReady(episode);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel()->episodesLoaded() && pageModel()->similarLoaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailEpisodeSeasonEpisodes")), 20000);
+        // One button looks focused, the one with the focus; the liked Rate
+        // button is lit in its own colour, not in the focus look.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 20000);
+        // The row's buttons, wherever the visual tree holds them.
+        const auto buttons = [&] {
+            QList<DetailActionButtonItem *> out;
+            QList<QQuickItem *> todo{router().currentPage()->item()};
+            while (!todo.isEmpty()) {
+                QQuickItem *at = todo.takeLast();
+                if (auto *button = qobject_cast<DetailActionButtonItem *>(at))
+                    out << button;
+                todo << at->childItems();
+            }
+            return out;
+        };
+        const auto focusLook = [&] {
+            QList<DetailActionButtonItem *> looksFocused;
+            DetailActionButtonItem *rate = nullptr;
+            for (DetailActionButtonItem *button : buttons()) {
+                if (!button->isVisible())
+                    continue;
+                if (button->highlighted())
+                    looksFocused << button;
+                if (button->lit() && button->label() == u"Like")
+                    rate = button;
+            }
+            return rate && !rate->highlighted() && looksFocused.size() == 1
+                   && looksFocused.first() == m_window->activeFocusItem();
+        };
+        if (!QTest::qWaitFor(focusLook, 10000)) {
+            for (DetailActionButtonItem *button : buttons())
+                qWarning() << button->label() << button->isVisible() << button->lit() << button->highlighted()
+                           << (button == m_window->activeFocusItem()) << button->hasActiveFocus();
+            qWarning() << "focus" << m_window->activeFocusItem();
+            QFAIL("the action row's focus look");
+        }
         shot(QStringLiteral("episode"));
         walkSections();
 

@@ -826,6 +826,72 @@ private slots:
         QVERIFY2(qAbs(scrollOffset() - offset) < 1.5, qPrintable(QStringLiteral("%1 %2").arg(scrollOffset()).arg(offset)));
     }
 
+    // Two Downs from the first row: the focused row's card stands in the
+    // window, clear of the top bar, where its frame can be seen.
+    void twoDownsLeaveTheFocusInSight()
+    {
+        HomeScreenModel *m = model();
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        for (int i = 0; i < 2; ++i) {
+            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            QTRY_VERIFY(m->activeRow() > from || m->activeRow() == m->rows()->count() - 1);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        QVERIFY(rowFocused());
+        QQuickItem *row = m_window->activeFocusItem();
+        const QRectF box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        qreal barBottom = 0;
+        if (QQuickItem *toolbar = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("TopToolbarScope")))
+            barBottom = toolbar->mapToScene(QPointF(0, toolbar->height())).y();
+        QVERIFY2(box.top() >= barBottom - 1 && box.bottom() <= m_window->height() + 1,
+                 qPrintable(QStringLiteral("row %1..%2, bar bottom %3").arg(box.top()).arg(box.bottom()).arg(barBottom)));
+        shot(QStringLiteral("two-downs"));
+    }
+
+    // A page opened by an entry of the top bar: Back gives the focus to
+    // that entry again, not to the row home was on before (TV).
+    void backFromATopBarPageFocusesItsEntry_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("search") << QStringLiteral("search") << QStringLiteral("/search");
+        QTest::newRow("genres") << QStringLiteral("genres") << QStringLiteral("/genres");
+        QTest::newRow("favourites") << QStringLiteral("favorites") << QStringLiteral("/favorites");
+    }
+    void backFromATopBarPageFocusesItsEntry()
+    {
+        if (!tv())
+            QSKIP("only the TV layout gives the focus back on return");
+        QFETCH(QString, entry);
+        QFETCH(QString, path);
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+        key(Qt::Key_Up);
+        QTRY_VERIFY2(chromeHasFocus(), qPrintable(focusedName()));
+        const QString wanted = QStringLiteral("toolbar_") + entry;
+        for (int i = 0; i < 12 && focusedName() != wanted; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Right);
+            QTRY_VERIFY(focusedName() != before);
+        }
+        QCOMPARE(focusedName(), wanted);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), path, 10000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), wanted, 10000);
+        QTest::qWait(800); // past the return's placement and refresh: the focus stays
+        QCOMPARE(focusedName(), wanted);
+        // Down goes on into the content, which opens rows as before.
+        key(Qt::Key_Down);
+        QTRY_VERIFY2(focusedName() == QLatin1String("homeMediaBar") || rowFocused(), qPrintable(focusedName()));
+    }
+
     // A refresh of the progress rows that ends while the item menu or a
     // dialog holds the focus leaves the focus there; it goes back to the
     // card when the menu or dialog closes.

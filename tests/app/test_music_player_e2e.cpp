@@ -17,6 +17,7 @@
 #include "playback_core/player_state.h"
 #include "playback_core/queue_service.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/playback/audio_player_state.h"
@@ -187,6 +188,9 @@ private slots:
             FakeMediaServerOptions{.flavour = m_emby ? FakeFlavour::emby : FakeFlavour::jellyfin, .mediaDir = media});
         QVERIFY(m_server->start());
         m_server->putItems(musicAlbum());
+        m_server->putItems(json::array({json{{"Id", "music-series-1"}, {"Name", "Harbour Nights"}, {"Type", "Series"},
+                                             {"Overview", "A series to look at while the music plays."},
+                                             {"ProductionYear", 2020}}}));
         m_server->detail().lyrics[QStringLiteral("music-track-0")] = timedLyrics();
         m_server->detail().lyrics[QStringLiteral("music-track-1")] = plainLyrics();
         m_server->detail().lyrics[QStringLiteral("music-track-3")] = timedLyrics();
@@ -252,6 +256,41 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!player()->playing(), 5000);
         shot(QStringLiteral("paused"));
         awaitTask(manager()->resume());
+        leavePlayer();
+    }
+
+    // While a track plays, the toolbar's music bar lies over no page's title
+    // or first button: an album's and a series' page start below it.
+    void theMusicBarCoversNoPageTitle()
+    {
+        if (m_form == QLatin1String("phone"))
+            QSKIP("the phone's mini player stands in its bottom bar");
+        QVERIFY(playAlbum(0));
+        QQuickItem *bar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bar = named(QStringLiteral("TopMusicBar"))) && bar->isVisible() && bar->height() > 0, 10000);
+        const auto below = [&](const QString &name) {
+            QQuickItem *music = named(QStringLiteral("TopMusicBar"));
+            QQuickItem *item = named(name);
+            if (!music || !item)
+                return false;
+            const qreal barBottom = music->mapToScene(QPointF(0, music->height())).y();
+            const qreal top = item->mapToScene(QPointF(0, 0)).y();
+            if (top < barBottom)
+                qWarning() << name << "at" << top << "under the music bar's bottom" << barBottom;
+            return top >= barBottom;
+        };
+        for (const char *id : {kAlbum, "music-series-1"}) {
+            router().push(Destinations::item(QString::fromLatin1(id)));
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 30000);
+            settle();
+            shot(QStringLiteral("page-") + QString::fromLatin1(id));
+            QTRY_VERIFY_WITH_TIMEOUT(below(QStringLiteral("modernHero")) && below(QStringLiteral("detailPlayButton")), 5000);
+        }
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        settle();
+        settle();
+        shot(QStringLiteral("home"));
         leavePlayer();
     }
 

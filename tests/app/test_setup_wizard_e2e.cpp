@@ -165,6 +165,18 @@ private slots:
         // meets the bottom bar's question when it picks the bottom).
         QVERIFY(stepShown(vm, SetupStep::navbar));
         shot(QStringLiteral("1_navbar"));
+        // Up from where the first step opens reaches Skip in every form, and
+        // Down leaves it again.
+        {
+            for (int i = 0; i < 4 && focused() != u"setupSkipButton"; ++i) {
+                const QString before = focused();
+                press(Qt::Key_Up);
+                QTRY_VERIFY2(focused() != before || i == 3, qPrintable(before));
+            }
+            QCOMPARE(focused(), QStringLiteral("setupSkipButton"));
+            press(Qt::Key_Down);
+            QTRY_VERIFY(focused() != u"setupSkipButton" && focused().startsWith(QLatin1String("setup")));
+        }
         if (phone) {
             QVERIFY(activate(QStringLiteral("setupOption_2")));
             QTRY_COMPARE(vm->steps().size(), 6);

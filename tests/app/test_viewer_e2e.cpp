@@ -150,21 +150,37 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(page("photoImage")->property("status").toInt(), int(1 /* Image.Ready */), 20000);
         shot(QStringLiteral("photo"));
 
-        // Right to "next", and on: the second photo fails and shows its placeholder.
-        overlayKey(Qt::Key_Right);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("photoNextButton"), 5000);
-        overlayKey(Qt::Key_Return);
+        // Right steps to the next photo at once, overlay shown or hidden,
+        // and leaves the focus where it was: the second photo fails and
+        // shows its placeholder.
+        key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(viewer()->currentIndex(), 1, 5000);
+        QCOMPARE(focusedName(), QStringLiteral("photoSlideshowButton"));
         QTRY_VERIFY_WITH_TIMEOUT(page("photoBroken") && page("photoBroken")->isVisible(), 20000);
         shot(QStringLiteral("failed"));
-        overlayKey(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer()->controlsVisible(), 10000);
+        key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(viewer()->currentIndex(), 2, 5000);
+        QVERIFY(!viewer()->controlsVisible());
         QTRY_COMPARE_WITH_TIMEOUT(page("photoImage")->property("status").toInt(), 1, 20000);
-        overlayKey(Qt::Key_Return); // wraps to the first
+        key(Qt::Key_Right); // wraps to the first
+        QTRY_COMPARE_WITH_TIMEOUT(viewer()->currentIndex(), 0, 5000);
+        key(Qt::Key_Left); // and back to the last
+        QTRY_COMPARE_WITH_TIMEOUT(viewer()->currentIndex(), 2, 5000);
+        key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(viewer()->currentIndex(), 0, 5000);
 
+        // The overlay shown again by a key gives the focus back to the button
+        // that had it: Up to Back, hidden, shown, and Back still has it.
+        overlayKey(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("photoBackButton"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!viewer()->controlsVisible(), 10000);
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(viewer()->controlsVisible(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("photoBackButton"), 5000);
+
         // The slideshow from its button.
-        overlayKey(Qt::Key_Left);
+        overlayKey(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("photoSlideshowButton"), 5000);
         overlayKey(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(viewer()->slideshowActive(), 5000);

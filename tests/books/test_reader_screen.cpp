@@ -850,14 +850,30 @@ private slots:
         const struct {
             int key;
             QPointF scroll;
-        } arrows[]{{Qt::Key_Down, {0, 25}}, {Qt::Key_Up, {0, -25}}, {Qt::Key_Right, {25, 0}}, {Qt::Key_Left, {-25, 0}}};
+        } arrows[]{{Qt::Key_Down, {0, 25}}, {Qt::Key_Up, {0, -25}}};
         for (const auto &arrow : arrows) {
             QVERIFY(r->pdf()->handleKey(arrow.key, 0, false));
             QCOMPARE(QPointF(by.last().at(0).toDouble(), by.last().at(1).toDouble()), arrow.scroll);
         }
         r->pdf()->wheel(-120, 0);
         QCOMPARE(QPointF(by.last().at(0).toDouble(), by.last().at(1).toDouble()), QPointF(0, 24));
+        QCOMPARE(by.size(), 3);
+        QCOMPARE(r->pdf()->page(), 5);
+        // Across, a page that fits turns by the arrows; zoomed wider than the
+        // view, the arrows move it.
+        QVERIFY(r->pdf()->handleKey(Qt::Key_Right, 0, false));
+        QCOMPARE(r->pdf()->page(), 6);
+        QVERIFY(r->pdf()->handleKey(Qt::Key_Left, 0, false));
+        QCOMPARE(r->pdf()->page(), 5);
+        QCOMPARE(by.size(), 3);
+        r->pdf()->setZoom(2.0);
+        QVERIFY(r->pdf()->handleKey(Qt::Key_Right, 0, false));
+        QCOMPARE(QPointF(by.last().at(0).toDouble(), by.last().at(1).toDouble()), QPointF(25, 0));
+        QVERIFY(r->pdf()->handleKey(Qt::Key_Left, 0, false));
+        QCOMPARE(QPointF(by.last().at(0).toDouble(), by.last().at(1).toDouble()), QPointF(-25, 0));
         QCOMPARE(by.size(), 5);
+        r->pdf()->setZoom(1.0);
+        r->pdf()->goToPage(5);
         QCOMPARE(r->pdf()->page(), 5);
         const struct {
             int key;

@@ -7,6 +7,7 @@
 
 #include "l10n/app_localizations.h"
 #include "data/catalogue/studio_logos.h"
+#include "ui/screens/detail/detail_hero_texts.h"
 #include "ui/screens/detail/modern/modern_crew.h"
 #include "ui/screens/detail/modern/modern_grids.h"
 #include "ui/screens/detail/modern/modern_detail_page.h"
@@ -414,6 +415,26 @@ private slots:
         const AggregatedItem item = detailItem({{"Type", "Movie"}, {"MediaSources", nlohmann::json::parse(sources.toStdString())}});
         const MediaSource *source = chosen >= 0 ? &item.mediaSources().at(size_t(chosen)) : nullptr;
         QCOMPARE(modernVersionBadge(item, source, shown).value_or(QStringLiteral("-")), expected);
+    }
+
+    // Music and book pages show a cover in the hero, shaped by the kind.
+    void heroCover_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<int>("shape");
+        QTest::newRow("album") << R"({"Type":"MusicAlbum"})" << int(DetailHeroTexts::SquareCover);
+        QTest::newRow("playlist") << R"({"Type":"Playlist"})" << int(DetailHeroTexts::SquareCover);
+        QTest::newRow("audiobook") << R"({"Type":"AudioBook"})" << int(DetailHeroTexts::BookCover);
+        QTest::newRow("book") << R"({"Type":"Book"})" << int(DetailHeroTexts::BookCover);
+        QTest::newRow("song") << R"({"Type":"Audio"})" << int(DetailHeroTexts::BookCover);
+        QTest::newRow("film") << R"({"Type":"Movie"})" << int(DetailHeroTexts::NoCover);
+        QTest::newRow("series") << R"({"Type":"Series"})" << int(DetailHeroTexts::NoCover);
+    }
+    void heroCover()
+    {
+        QFETCH(QString, raw);
+        QFETCH(int, shape);
+        QCOMPARE(int(heroCoverShape(detailItem(nlohmann::json::parse(raw.toStdString())))), shape);
     }
 
     void upNextChoice_data()

@@ -112,6 +112,8 @@ private slots:
             QCOMPARE(item.value("RunTimeTicks", 0LL), runtime);
             QCOMPARE(qsizetype(item["Chapters"].size()), clip.chapters.size());
             QCOMPARE(item["MediaSources"][0].value("RunTimeTicks", 0LL), runtime);
+            // A download is offered at the size it has.
+            QCOMPARE(item["MediaSources"][0].value("Size", 0LL), QFileInfo(QDir(data.path()).filePath(clip.fileName)).size());
             QVERIFY(item["UserData"].value("PlaybackPositionTicks", 0LL) < runtime);
             const QString id = QString::fromStdString(item.value("Id", ""));
             QNetworkReply *reply = network.get(QNetworkRequest(
@@ -130,6 +132,10 @@ private slots:
         DemoMedia again(server, data.path(), film, episode);
         again.prepare([&](bool ok, const QString &) { ready = ok; });
         QVERIFY(ready.value_or(false));
+        for (const nlohmann::json &item : server.library()["Items"]) {
+            if (item.value("Type", "") == "Movie")
+                QCOMPARE(item["MediaSources"][0].value("Size", 0LL), QFileInfo(QDir(data.path()).filePath(film.fileName)).size());
+        }
         QCOMPARE(QFileInfo(QDir(data.path()).filePath(film.fileName)).lastModified(), made);
     }
 };

@@ -295,6 +295,32 @@ private slots:
         QTest::newRow("snes9x") << "snes9x_libretro.so.zip" << 200;
         QTest::newRow("not a build") << "fceumm_libretro.dll.zip" << 404;
     }
+    // A search at the request service finds the titles whose names hold
+    // every word of the query, whatever their letter case.
+    void theRequestServiceSearchFollowsItsQuery_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("two words") << QStringLiteral("quiet%20harbour") << QStringList{QStringLiteral("The Quiet Harbour")};
+        QTest::newRow("one word, films and series")
+            << QStringLiteral("Harbour") << QStringList{QStringLiteral("The Quiet Harbour"), QStringLiteral("Harbour Watch")};
+        QTest::newRow("a series") << QStringLiteral("signal") << QStringList{QStringLiteral("The Signal Box")};
+        QTest::newRow("nothing") << QStringLiteral("zebra") << QStringList{};
+    }
+    void theRequestServiceSearchFollowsItsQuery()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, titles);
+        json d = call("GET", QStringLiteral("/Velkora/Seerr/Api/search?query=") + query).data();
+        QVERIFY(d.is_object() && d.contains("FileContents"));
+        d = json::parse(QByteArray::fromBase64(QByteArray::fromStdString(d["FileContents"].get<std::string>())).toStdString(),
+                        nullptr, false);
+        QStringList found;
+        for (const json &entry : d["results"])
+            found << QString::fromStdString(entry.value("title", entry.value("name", std::string())));
+        QCOMPARE(found, titles);
+    }
+
     void theCoreBuildServerServesTheTestCore()
     {
         QFETCH(QString, file);

@@ -190,6 +190,36 @@ private slots:
         rig.clock->advance(1);
         QVERIFY(!rig.state->controlsVisible());
     }
+
+    // Left and Right step through the folder whether the overlay shows or
+    // not, and leave it as it was; another key shows a hidden overlay, Back
+    // is left to the page's closing.
+    void keysStepAndShowTheOverlay()
+    {
+        PhotoRig rig;
+        rig.server.putItems(photoFolder(3, QStringLiteral("f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2f2")));
+        QVERIFY(rig.load(photoId(0)));
+        rig.state->start();
+        QVERIFY(rig.state->handleKey(Qt::Key_Right, false));
+        QCOMPARE(rig.state->currentIndex(), 1);
+        rig.clock->advance(PhotoViewerState::kHideControlsAfter);
+        QVERIFY(!rig.state->controlsVisible());
+        const struct {
+            int key;
+            int index;
+        } steps[]{{Qt::Key_Right, 2}, {Qt::Key_Right, 0}, {Qt::Key_Left, 2}, {Qt::Key_Left, 1}};
+        for (const auto &step : steps) {
+            QVERIFY(rig.state->handleKey(step.key, false));
+            QCOMPARE(rig.state->currentIndex(), step.index);
+            QVERIFY(!rig.state->controlsVisible());
+        }
+        QVERIFY(!rig.state->handleKey(Qt::Key_Escape, false));
+        QVERIFY(!rig.state->controlsVisible());
+        QVERIFY(rig.state->handleKey(Qt::Key_Return, false));
+        QVERIFY(rig.state->controlsVisible());
+        QVERIFY(!rig.state->handleKey(Qt::Key_Return, false)); // the focused button's
+        QCOMPARE(rig.state->currentIndex(), 1);
+    }
 };
 
 TARVO_TEST_MAIN(TestPhotoViewer)

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace tarvo::test {
@@ -286,7 +288,6 @@ void DemoServices::installRequests()
             {"id", kDemoLeadTmdbId}, {"cast", cast}, {"crew", crew}};
     }
     service.answers[QStringLiteral("GET discover/trending")] = FakeSeerrService::discoverPage(all);
-    service.answers[QStringLiteral("GET search")] = FakeSeerrService::discoverPage(all);
     service.answers[QStringLiteral("GET discover/movies")] = FakeSeerrService::discoverPage(films);
     service.answers[QStringLiteral("GET discover/movies/upcoming")] = FakeSeerrService::discoverPage(films);
     service.answers[QStringLiteral("GET discover/tv")] = FakeSeerrService::discoverPage(tv);
@@ -311,7 +312,18 @@ void DemoServices::installRequests()
           {"requestedBy", FakeSeerrService::user(9, 32)}, {"createdAt", "2026-01-04T10:00:00.000Z"}}}));
     auto nextId = std::make_shared<qint64>(78);
     FakeSeerrService *self = &service;
-    service.route = [self, requests, nextId](const QString &key, const FakeRequest &r) -> std::optional<std::pair<int, json>> {
+    service.route = [self, requests, nextId, all](const QString &key, const FakeRequest &r) -> std::optional<std::pair<int, json>> {
+        // A search finds the titles whose name holds every word of the query.
+        if (key == u"GET search") {
+            const QStringList words = r.queryValue(QStringLiteral("query")).value_or(QString()).toLower().split(u' ', Qt::SkipEmptyParts);
+            json found = json::array();
+            for (const json &entry : all) {
+                const QString name = QString::fromStdString(entry.value("title", entry.value("name", std::string()))).toLower();
+                if (std::all_of(words.cbegin(), words.cend(), [&](const QString &word) { return name.contains(word); }))
+                    found.push_back(entry);
+            }
+            return std::pair<int, json>{200, FakeSeerrService::discoverPage(found)};
+        }
         if (key == u"GET request")
             return std::pair<int, json>{200, json{{"pageInfo", {{"pages", 1}, {"page", 1}, {"results", requests->size()}}},
                                                  {"results", *requests}}};

@@ -143,6 +143,7 @@ DemoMedia::~DemoMedia()
 
 void DemoMedia::fitLibrary()
 {
+    const QDir dir(m_dataDir);
     json fitted = json::array();
     for (const json &item : m_server.library()["Items"]) {
         const std::string type = item.value("Type", "");
@@ -150,6 +151,8 @@ void DemoMedia::fitLibrary()
             continue;
         const DemoClip &clip = clipFor(type);
         const qint64 runtime = clip.seconds * kTicksPerSecond;
+        // The size a download is offered at is the size of what it fetches.
+        const QFileInfo file(dir.filePath(clip.fileName));
         json copy = item;
         copy["RunTimeTicks"] = runtime;
         json chapters = json::array();
@@ -165,6 +168,8 @@ void DemoMedia::fitLibrary()
                 source["Container"] = "mkv";
                 source["RunTimeTicks"] = runtime;
                 source["Path"] = "/media/" + clip.fileName.toStdString();
+                if (file.exists())
+                    source["Size"] = file.size();
                 if (source.contains("MediaStreams"))
                     source["MediaStreams"] = fittedStreams(source["MediaStreams"], clip);
             }
@@ -226,6 +231,7 @@ void DemoMedia::prepare(std::function<void(bool, const QString &)> done)
 void DemoMedia::makeNext()
 {
     if (m_missing.isEmpty()) {
+        fitLibrary(); // the clips' sizes, now that they exist
         m_done(true, QStringLiteral("playable clips made in %1").arg(m_dataDir));
         return;
     }

@@ -51,7 +51,10 @@ FocusScope {
         id: contentHolder
         objectName: "NavigationContent"
         anchors.fill: parent
-        anchors.topMargin: layout.fixedToolbar && toolbarLoader.item ? toolbarLoader.item.navState.musicBarExtraHeight : 0
+        // The toolbar's music bar, shown while a track is current, takes its
+        // own room above the page: it never lies over a title or a button.
+        anchors.topMargin: toolbarLoader.item && layout.showNavigation && !layout.immersiveHidden
+                           ? toolbarLoader.item.navState.musicBarExtraHeight : 0
         anchors.bottomMargin: layout.arrangement === NavigationLayoutState.ToolbarArrangement
                               || layout.arrangement === NavigationLayoutState.SidebarArrangement ? downloadStrip.shownHeight : 0
         focus: true

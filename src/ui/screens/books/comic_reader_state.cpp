@@ -195,8 +195,9 @@ bool ComicReaderState::handleKey(int key, int modifiers, bool autoRepeat)
 {
     Q_UNUSED(modifiers)
     Q_UNUSED(autoRepeat)
-    if (m_session.mode() != BookReaderScreenModel::Mode::Comic || PlatformDetection::hasMobileFormFactor()
-        || PlatformDetection::isTV())
+    // The keys turn pages in every form (a phone-sized window has a
+    // keyboard too, a TV its remote's arrows).
+    if (m_session.mode() != BookReaderScreenModel::Mode::Comic)
         return false;
     switch (key) {
     case Qt::Key_Right:

@@ -419,15 +419,16 @@ bool EpubReaderState::handleKey(int key, int modifiers, bool autoRepeat)
 {
     if (m_session.mode() != BookReaderScreenModel::Mode::Epub || autoRepeat)
         return false;
-    const bool tv = PlatformDetection::isTV();
-    if (!tv && PlatformDetection::hasMobileFormFactor())
-        return false;
-    if (tv) {
+    // Every form turns pages by keys: a phone-sized window still has a
+    // keyboard. On TV, Select shows and hides the bars, and the page keys
+    // turn pages at once, bars shown or not; while the bars are shown only
+    // Up and Down are left to move between them.
+    if (PlatformDetection::isTV()) {
         if (key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter) {
             m_session.toggleOverlay();
             return true;
         }
-        if (m_session.overlayVisible())
+        if (m_session.overlayVisible() && (key == Qt::Key_Up || key == Qt::Key_Down))
             return false;
     }
     const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;

@@ -226,8 +226,20 @@ bool PdfReaderState::handleKey(int key, int modifiers, bool autoRepeat)
     switch (key) {
     case Qt::Key_Down: emit scrollByRequested(0, kPdfKeyScroll); return true;
     case Qt::Key_Up: emit scrollByRequested(0, -kPdfKeyScroll); return true;
-    case Qt::Key_Right: emit scrollByRequested(kPdfKeyScroll, 0); return true;
-    case Qt::Key_Left: emit scrollByRequested(-kPdfKeyScroll, 0); return true;
+    // Across, the arrows move a zoomed page that is wider than the view and
+    // otherwise turn a page.
+    case Qt::Key_Right:
+        if (m_layout.contentWidth() > m_viewWidth + 0.5)
+            emit scrollByRequested(kPdfKeyScroll, 0);
+        else
+            goToPage(m_page + 1);
+        return true;
+    case Qt::Key_Left:
+        if (m_layout.contentWidth() > m_viewWidth + 0.5)
+            emit scrollByRequested(-kPdfKeyScroll, 0);
+        else
+            goToPage(m_page - 1);
+        return true;
     case Qt::Key_PageDown:
     case Qt::Key_Space: goToPage(m_page + 1); return true;
     case Qt::Key_PageUp: goToPage(m_page - 1); return true;

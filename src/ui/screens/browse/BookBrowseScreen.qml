@@ -64,6 +64,20 @@ FocusScope {
         }
         return true
     }
+    // The tabs keep the focus while a key switches the tab below them: the
+    // shelves' list gives the focus to its current shelf whenever its model
+    // comes or changes, which would take it from the tabs and show it
+    // nowhere. The hold ends when Up or Down leaves the tabs.
+    property bool tabsHoldFocus: false
+    function holdTabsFocus() {
+        page.tabsHoldFocus = true
+        Qt.callLater(page.restoreTabsFocus)
+    }
+    function restoreTabsFocus() {
+        const head = list.headerItem
+        if (page.tabsHoldFocus && head && head.tabs && !head.tabs.activeFocus)
+            head.tabs.forceActiveFocus()
+    }
     function moveFrom(item, up) {
         const all = sections()
         const at = all.indexOf(item)
@@ -144,6 +158,8 @@ FocusScope {
         anchors.fill: parent
         clip: true
         model: screen.tab === 0 ? screen.shelves : null
+        onCurrentItemChanged: if (page.tabsHoldFocus) Qt.callLater(page.restoreTabsFocus)
+        onCountChanged: if (page.tabsHoldFocus) Qt.callLater(page.restoreTabsFocus)
         activeFocusOnTab: false
         // Up and Down belong to the sections: a key they leave, such as Down
         // on the last shelf, does not step the list's own current index.
@@ -259,13 +275,17 @@ FocusScope {
                         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space || event.key === Qt.Key_Select) {
                             event.accepted = true
                             screen.selectTab(screen.tab === 0 ? 1 : 0)
+                            page.holdTabsFocus()
                         } else if (event.key === Qt.Key_Left) {
                             event.accepted = true
                             screen.selectTab(0)
+                            page.holdTabsFocus()
                         } else if (event.key === Qt.Key_Right) {
                             event.accepted = true
                             screen.selectTab(1)
+                            page.holdTabsFocus()
                         } else if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+                            page.tabsHoldFocus = false
                             event.accepted = page.moveFrom(tabs, event.key === Qt.Key_Up)
                         }
                     }

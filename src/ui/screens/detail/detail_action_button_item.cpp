@@ -371,9 +371,14 @@ void DetailActionButtonItem::updateAccessibility()
     setAccessibility({QAccessible::Button, m_label, QString(), m_lit, m_lit});
 }
 
+// While the keys move the focus, only the focused button is drawn lit: a
+// pointer resting over another one (the page scrolled under it) would light
+// a second button that looks focused.
 bool DetailActionButtonItem::highlighted() const
 {
-    return hovered() || (hasActiveFocus() && m_look && m_look->keyboardMode());
+    if (m_look && m_look->keyboardMode())
+        return hasActiveFocus();
+    return hovered();
 }
 
 QColor DetailActionButtonItem::iconColor() const

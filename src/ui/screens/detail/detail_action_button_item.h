@@ -122,7 +122,7 @@ class DetailActionButtonItem : public DrawnItem {
     Q_PROPERTY(QJSValue keyHandler READ keyHandler WRITE setKeyHandler NOTIFY keyHandlerChanged FINAL)
 
     Q_PROPERTY(bool hovered READ hovered NOTIFY stateChanged FINAL)
-    // Lit as focused: hovered, or focused while the keys move the focus.
+    // Lit as focused: focused while the keys move the focus, else hovered.
     Q_PROPERTY(bool highlighted READ highlighted NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool pressed READ pressed NOTIFY stateChanged FINAL)
     Q_PROPERTY(QColor iconColor READ iconColor NOTIFY stateChanged FINAL)

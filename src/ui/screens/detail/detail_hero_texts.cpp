@@ -1,5 +1,7 @@
 #include "ui/screens/detail/detail_hero_texts.h"
 
+#include "data/models/aggregated_item.h"
+
 namespace tarvo {
 
 QList<RecordListModel<ModernFactRow>::Role> heroFactRoles()
@@ -19,5 +21,15 @@ DetailHeroTexts::DetailHeroTexts(QObject *parent)
 DetailHeroTexts::~DetailHeroTexts() = default;
 
 QObject *DetailHeroTexts::factsObject() const { return m_facts.get(); }
+
+DetailHeroTexts::CoverShape heroCoverShape(const AggregatedItem &item)
+{
+    const QString type = item.type().value_or(QString());
+    if (type == u"AudioBook" || type == u"Book" || type == u"Audio" || item.isAudiobook())
+        return DetailHeroTexts::BookCover;
+    if (type == u"MusicAlbum" || type == u"Playlist")
+        return DetailHeroTexts::SquareCover;
+    return DetailHeroTexts::NoCover;
+}
 
 } // namespace tarvo

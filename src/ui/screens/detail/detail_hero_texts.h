@@ -49,6 +49,9 @@ struct DetailHeroValues {
     QString personDates;
     QString birthplace;
     QString personBackdropUrl;
+    // DetailHeroTexts::CoverShape: the cover the music and book pages show
+    // beside (or above) the hero's texts.
+    int coverShape = 0;
 };
 
 class DetailHeroTexts : public QObject {
@@ -79,8 +82,14 @@ class DetailHeroTexts : public QObject {
     Q_PROPERTY(QString personBackdropUrl READ personBackdropUrl NOTIFY personBackdropUrlChanged FINAL)
     // The facts row's entries (ModernFactsRowItem draws them).
     Q_PROPERTY(QObject *facts READ factsObject CONSTANT FINAL)
+    // Albums and playlists show a square cover, books and audiobooks a
+    // book's (the picture is posterUrl); other pages none.
+    Q_PROPERTY(tarvo::DetailHeroTexts::CoverShape coverShape READ coverShape NOTIFY coverShapeChanged FINAL)
 
 public:
+    enum CoverShape { NoCover, SquareCover, BookCover };
+    Q_ENUM(CoverShape)
+
     explicit DetailHeroTexts(QObject *parent);
     ~DetailHeroTexts() override;
 
@@ -99,6 +108,7 @@ public:
     QString personDates() const { return m_values.personDates; }
     QString birthplace() const { return m_values.birthplace; }
     QString personBackdropUrl() const { return m_values.personBackdropUrl; }
+    CoverShape coverShape() const { return CoverShape(m_values.coverShape); }
 
     QObject *factsObject() const;
     const RecordListModel<ModernFactRow> &factRows() const { return *m_facts; }
@@ -125,11 +135,17 @@ signals:
     void personDatesChanged();
     void birthplaceChanged();
     void personBackdropUrlChanged();
+    void coverShapeChanged();
 
 private:
     DetailHeroValues m_values;
     std::unique_ptr<RecordListModel<ModernFactRow>> m_facts;
     PropertyNotifier m_notifier{this};
 };
+
+class AggregatedItem;
+// The cover a page of this item shows in its hero: books, audiobooks and
+// songs a book's, albums and playlists a square one, others none.
+DetailHeroTexts::CoverShape heroCoverShape(const AggregatedItem &item);
 
 } // namespace tarvo

@@ -66,6 +66,7 @@ void DetailPage::readHero(const ItemDetailViewModel &vm, const QString &mediaSou
             }
         }
     }
+    hero.coverShape = heroCoverShape(item);
     hero.posterUrl = item.primaryImageTag() && !item.id().startsWith(u"tmdb:")
                       ? images.getPrimaryImageUrl(item.id(), std::nullopt, 360, item.primaryImageTag())
                       : QString();

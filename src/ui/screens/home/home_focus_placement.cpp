@@ -58,6 +58,8 @@ void HomeFocusPlacement::setContentFocused(bool focused)
     if (focused == m_contentFocused)
         return;
     m_contentFocused = focused;
+    if (focused && m_routeActive)
+        m_chromeHeldLast = false;
     emit factsChanged();
 }
 
@@ -66,6 +68,8 @@ void HomeFocusPlacement::setMediaBarFocused(bool focused)
     if (focused == m_mediaBarFocused)
         return;
     m_mediaBarFocused = focused;
+    if (focused && m_routeActive)
+        m_chromeHeldLast = false;
     emit factsChanged();
 }
 
@@ -74,6 +78,8 @@ void HomeFocusPlacement::setFocusInChrome(bool inside)
     if (inside == m_focusInChrome)
         return;
     m_focusInChrome = inside;
+    if (inside && m_routeActive)
+        m_chromeHeldLast = true;
     emit factsChanged();
 }
 
@@ -338,8 +344,10 @@ void HomeFocusPlacement::routeActiveChanged(bool active)
         // and home keeps remembering where it was when it left the first time.
         const bool returning = m_returnTimer->isActive();
         m_returnTimer->stop();
-        if (!returning)
+        if (!returning) {
+            m_leftFromChrome = m_chromeHeldLast;
             m_source.noteLeavingHome(m_mediaBarFocused);
+        }
         return;
     }
     if (m_source.tv()) {
@@ -356,6 +364,17 @@ void HomeFocusPlacement::returnTick()
     if (m_focusInDialog) {
         if (++m_returnAttempt >= kReturnTries)
             m_returnTimer->stop();
+        return;
+    }
+    // Home was left by an entry of the bar: the focus goes back to that
+    // entry, which the bar's scope still holds, and stays there.
+    if (m_leftFromChrome) {
+        if (m_focusInChrome || m_chromeFocused) {
+            m_returnTimer->stop();
+        } else if (++m_returnAttempt >= kReturnTries) {
+            m_returnTimer->stop();
+            carryOut(home::FocusTarget::navbar());
+        }
         return;
     }
     // Up from home before its rows took the remembered place went on into

@@ -183,6 +183,11 @@ private:
     int m_returnAttempt = 0;
     // A key came while the return waited, the focus outside the rows.
     bool m_keyDuringReturn = false;
+    // Where home's focus was last seen: in the navigation bar (true) or in
+    // the content; and whether home was left from the bar (a page opened by
+    // one of its entries), to which the return then gives the focus back.
+    bool m_chromeHeldLast = false;
+    bool m_leftFromChrome = false;
     // The row to return to from the sidebar, and the first row that took focus after it.
     int m_sidebarRow = -1;
     int m_sidebarLanded = -1;

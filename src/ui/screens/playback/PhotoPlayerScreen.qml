@@ -8,6 +8,8 @@ import TarvoTV.L10n
 // and an overlay with the name, the position and the buttons that hides 4 s
 // after the page opened. A tap shows or hides the overlay; so does any key
 // but Back while it is hidden, where a remote has nothing else to press.
+// Left and Right step through the folder whether the overlay shows or not;
+// Up and Down move between the back button and the slideshow.
 FocusScope {
     id: page
     objectName: "photoPlayerScreen"
@@ -25,16 +27,14 @@ FocusScope {
     Rectangle { anchors.fill: parent; color: Theme.colors.background }
 
     Keys.onPressed: event => {
-        if (!page.ready || page.st.controlsVisible || event.key === Qt.Key_Escape || event.key === Qt.Key_Back
-                || event.key === Qt.Key_Backspace)
-            return
-        page.st.toggleControls()
-        event.accepted = true
+        if (page.ready)
+            event.accepted = page.st.handleKey(event.key, event.isAutoRepeat)
     }
 
     // Photo layer.
     Item {
         id: photoLayer
+        objectName: "photoLayer"
         anchors.fill: parent
         clip: true
 
@@ -190,6 +190,7 @@ FocusScope {
                 spacing: 8
                 ViewerButton {
                     id: backButton
+                    onActiveFocusChanged: if (activeFocus) page.lastFocused = backButton
                     objectName: "photoBackButton"
                     icon: "arrow_back"
                     iconSize: 24
@@ -237,18 +238,19 @@ FocusScope {
                 spacing: 24
                 ViewerButton {
                     id: previousButton
+                    onActiveFocusChanged: if (activeFocus) page.lastFocused = previousButton
                     objectName: "photoPreviousButton"
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "skip_previous"
                     label: L10n.tr.playerTooltipPrevious
                     showTooltip: page.desktop
                     enabled: page.ready && page.st.canBrowse
-                    KeyNavigation.right: slideshowButton
                     KeyNavigation.up: backButton
                     onActivated: page.st.previous()
                 }
                 ViewerButton {
                     id: slideshowButton
+                    onActiveFocusChanged: if (activeFocus) page.lastFocused = slideshowButton
                     objectName: "photoSlideshowButton"
                     anchors.verticalCenter: parent.verticalCenter
                     icon: page.ready && page.st.slideshowActive ? "pause" : "play_arrow"
@@ -256,20 +258,18 @@ FocusScope {
                     label: page.ready && page.st.slideshowActive ? L10n.tr.pause : L10n.tr.play
                     showTooltip: page.desktop
                     enabled: page.ready && page.st.canBrowse
-                    KeyNavigation.left: previousButton
-                    KeyNavigation.right: nextButton
                     KeyNavigation.up: backButton
                     onActivated: page.st.toggleSlideshow()
                 }
                 ViewerButton {
                     id: nextButton
+                    onActiveFocusChanged: if (activeFocus) page.lastFocused = nextButton
                     objectName: "photoNextButton"
                     anchors.verticalCenter: parent.verticalCenter
                     icon: "skip_next"
                     label: L10n.tr.next
                     showTooltip: page.desktop
                     enabled: page.ready && page.st.canBrowse
-                    KeyNavigation.left: slideshowButton
                     KeyNavigation.up: backButton
                     onActivated: page.st.next()
                 }
@@ -278,8 +278,9 @@ FocusScope {
     }
 
     // The first focus: the slideshow once the folder offers more than one
-    // photo, the back button until then; a button that was hidden with the
-    // overlay takes the focus back when it shows again.
+    // photo, the back button until then; the button that had the focus when
+    // the overlay hid takes it back when it shows again.
+    property Item lastFocused: null
     function placeFocus() {
         if (!page.ready || !overlay.visible)
             return
@@ -290,7 +291,9 @@ FocusScope {
             inside = inside.parent
         if (inside && focused.enabled)
             return
-        if (slideshowButton.enabled)
+        if (page.lastFocused && page.lastFocused.enabled)
+            page.lastFocused.forceActiveFocus()
+        else if (slideshowButton.enabled)
             slideshowButton.forceActiveFocus()
         else
             backButton.forceActiveFocus()
@@ -304,10 +307,14 @@ FocusScope {
                 page.placeFocus()
         }
         function onControlsVisibleChanged() {
-            if (page.st.controlsVisible)
-                page.placeFocus()
-            else
-                page.forceActiveFocus()
+            if (page.st.controlsVisible) {
+                // Once the overlay's own binding has shown it.
+                Qt.callLater(page.placeFocus)
+            } else {
+                // The photo takes the keys (the hidden buttons would keep
+                // them, their scope's focus left on them).
+                photoLayer.forceActiveFocus()
+            }
         }
     }
     onReadyChanged: Qt.callLater(page.placeFocus)

@@ -8,6 +8,7 @@
 #include <async_support/clock.h>
 
 #include <QLoggingCategory>
+#include <qnamespace.h>
 
 namespace tarvo {
 
@@ -120,6 +121,30 @@ void PhotoViewerState::toggleControls()
     m_controlsVisible = true;
     m_notifier.publish();
     scheduleHideControls();
+}
+
+bool PhotoViewerState::handleKey(int key, bool autoRepeat)
+{
+    if (m_items.isEmpty())
+        return false;
+    switch (key) {
+    case Qt::Key_Left:
+        if (canBrowse())
+            previous();
+        return true;
+    case Qt::Key_Right:
+        if (canBrowse())
+            next();
+        return true;
+    case Qt::Key_Escape:
+    case Qt::Key_Back:
+    case Qt::Key_Backspace: return false;
+    default:
+        if (m_controlsVisible || autoRepeat)
+            return false;
+        toggleControls();
+        return true;
+    }
 }
 
 void PhotoViewerState::scheduleHideControls()

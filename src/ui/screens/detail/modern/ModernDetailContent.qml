@@ -22,6 +22,8 @@ FocusScope {
     readonly property alias tabBar: tabs
     readonly property alias focusHandles: focusNodes
     readonly property bool landscape: !Theme.isPhoneLayout || width > height
+    readonly property bool coverIsBook: pageModel.hero.coverShape === DetailHeroTexts.BookCover
+    readonly property string coverIcon: coverIsBook ? "menu_book" : pageModel.itemType === "MusicAlbum" ? "album" : "queue_music"
     readonly property real s: pageModel.desktopScale > 0 ? pageModel.desktopScale : 1
     readonly property real toolbarHeight: Theme.isTV ? 95 : (Theme.isPhoneLayout ? 60 : 80)
     readonly property real leading: landscape ? (pageModel.navbarLeft ? 120 : 40) : 20
@@ -150,13 +152,47 @@ FocusScope {
                     topPadding: root.landscape ? 10 / root.s : 0
                     width: column.width - root.leading - root.trailing
 
+                    // Music and book pages: the cover beside the texts.
+                    Loader {
+                        active: root.landscape && pageModel.hero.coverShape !== DetailHeroTexts.NoCover
+                        visible: active
+                        sourceComponent: Item {
+                            width: 180 + 28
+                            height: landscapeCover.height
+                            HeroCover {
+                                id: landscapeCover
+                                book: root.coverIsBook
+                                url: pageModel.hero.posterUrl
+                                placeholderIcon: root.coverIcon
+                            }
+                        }
+                    }
                     Column {
                         id: hero
                         objectName: "modernHero"
-                        width: root.landscape ? Math.min(pageModel.heroWidth, heroRow.width) : heroRow.width
+                        readonly property real coverRoom: root.landscape && pageModel.hero.coverShape !== DetailHeroTexts.NoCover
+                                                          ? 180 + 28 : 0
+                        width: root.landscape ? Math.min(pageModel.heroWidth, heroRow.width - coverRoom) : heroRow.width
                         spacing: 0
 
                         Item { width: 1; height: root.cardBeside ? 24 : 0 }
+                        // Music and book pages in portrait: the cover above the texts.
+                        Loader {
+                            active: !root.landscape && pageModel.hero.coverShape !== DetailHeroTexts.NoCover
+                            visible: active
+                            width: hero.width
+                            height: active && item ? item.height + 20 : 0
+                            sourceComponent: Item {
+                                height: portraitCover.height
+                                HeroCover {
+                                    id: portraitCover
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    book: root.coverIsBook
+                                    url: pageModel.hero.posterUrl
+                                    placeholderIcon: root.coverIcon
+                                }
+                            }
+                        }
                         // The title: the logo, an episode's series line over its
                         // name, or the name; the version badge beside it.
                         // An episode: a band with its series' logo (or name) above its own name.
@@ -639,5 +675,41 @@ FocusScope {
     Component.onDestruction: {
         if (actions && actions.primary)
             NavigationChrome.clearDetailsPlayButton(actions.primary)
+    }
+
+    // The cover of a music or book page: 180 wide, as high for an album or
+    // a playlist and 240 high for a book; its picture fills it, and without
+    // one an icon of the kind stands on a faint fill.
+    component HeroCover: Rectangle {
+        id: coverBox
+        objectName: "modernHeroCover"
+        property bool book: false
+        property string url
+        property string placeholderIcon: "album"
+        readonly property bool shown: coverImage.status === Image.Ready
+        width: 180
+        height: book ? 240 : 180
+        radius: 12
+        color: Theme.withOpacity("white", 0.05)
+        border.width: 2
+        border.color: Theme.withOpacity(Theme.colors.onSurface, 0.18)
+        clip: true
+        SfSymbol {
+            anchors.centerIn: parent
+            visible: coverBox.url.length === 0
+            icon: coverBox.placeholderIcon
+            size: 64
+            color: Theme.withOpacity("white", 0.24)
+        }
+        ArtworkImage {
+            id: coverImage
+            anchors.fill: parent
+            anchors.margins: 2
+            source: coverBox.url
+            active: source.length > 0
+            authorization: true
+            cornerRadius: 10
+            priority: ArtworkSource.High
+        }
     }
 }

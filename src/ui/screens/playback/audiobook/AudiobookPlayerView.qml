@@ -274,11 +274,15 @@ FocusScope {
     // ---- title, cover and chapter strip -----------------------------------------
     component Cover: Rectangle {
         id: cover
+        objectName: "audiobookCover"
         property real size: 200
-        width: size * 0.68 > 0 && image.status === Image.Ready ? image.paintedWidth : size * 0.68
+        // The picture fitted inside a square box `size` high; the
+        // placeholder is a book's shape.
+        readonly property bool shown: image.status === Image.Ready
+        width: shown ? size : size * 0.68
         height: size
         radius: 12
-        color: Theme.colors.surfaceVariant
+        color: shown ? "transparent" : Theme.colors.surfaceVariant
         clip: true
         SfSymbol {
             anchors.centerIn: parent
