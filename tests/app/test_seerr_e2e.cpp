@@ -564,8 +564,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(serverRow->isVisible(), 10000);
         QCOMPARE(serverRow->property("value").toString(), QStringLiteral("Radarr <b>HD</b>"));
         shot(QStringLiteral("collection-sheet"));
-        // Cancel closes the sheet.
-        QVERIFY2(pressUntilFocused(m_window, Qt::Key_Down, QStringLiteral("seerrCollectionCancel")), qPrintable(focusedName()));
+        // Down through the panel's rows reaches the request button; Cancel,
+        // beside it, closes the sheet.
+        QVERIFY2(pressUntilFocused(m_window, Qt::Key_Down, QStringLiteral("seerrCollectionSubmit")), qPrintable(focusedName()));
+        key(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrCollectionCancel"), 5000);
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 10000);
         router().go(QStringLiteral("/home"));

@@ -107,6 +107,7 @@ StyledPlayerDialog {
                     width: parent.width
                     model: sheet
                     live: dialog.opened
+                    nextItem: submitButton
                 }
                 Item { width: 1; height: 12; visible: quota.visible }
                 SeerrQuotaRow {
