@@ -4,8 +4,10 @@
 // opens its dialog and Record reaches the server, the control bar's return
 // button goes home; the recordings, schedule
 // and series recordings screens list the server's recordings and timers.
-// The TV run takes the search field's walk only (the other walks lead the
-// keys as the desktop and the phone do). With TARVO_LIVETV_SHOTS naming a
+// The channel facets show as each form offers them (TV: selectors with a
+// picker dialog; phone: the "Filters" button and its sheet). The TV run
+// takes the search field's and the facets' walks only (the other walks lead
+// the keys as the desktop and the phone do). With TARVO_LIVETV_SHOTS naming a
 // folder (and TARVO_LIVETV_SHOT_FORM "tv", "desktop" or "phone") the guide,
 // the dialog, the search field and the recordings are saved.
 
@@ -318,6 +320,99 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         QVERIFY(!router().canPop()); // home in place of the stack, as the return button leaves it
+    }
+
+    // The channel facets as each form offers them: on TV a selector whose
+    // picker lists "All" and the values with their counts, focused on the
+    // choice, and closes with a choice or with Back (nothing changes), focus
+    // back on the selector; on the phone the bar folds into "Filters", whose
+    // sheet holds the selectors and the count; on the desktop drop-downs.
+    void facetSelectors()
+    {
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        router().push(QStringLiteral("/live-tv/guide"));
+        QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
+        LiveTvGuideScreenModel *screen = guide();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideCategory_0"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->countryChoices().size() > 1, 10000);
+        QVERIFY(!screen->filtersActive());
+        const QString country = screen->countryChoices().at(1);
+        if (m_form == QLatin1String("tv")) {
+            press(Qt::Key_Down); // the control bar's band
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideReturn"), 5000);
+            press(Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
+            press(Qt::Key_Down); // the facets' band
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideFacet_0"), 5000);
+            QAccessibleInterface *selector = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+            QVERIFY(selector);
+            QCOMPARE(selector->text(QAccessible::Name), QStringLiteral("Country: All"));
+            press(Qt::Key_Return);
+            // The choice ("All") has the focus.
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideFacetOption_0"), 5000);
+            QQuickItem *list = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("guideFacetPickerList"));
+            QVERIFY(list);
+            QCOMPARE(list->property("count").toInt(), int(screen->countryChoices().size()));
+            QAccessibleInterface *option = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
+            QVERIFY(option);
+            QCOMPARE(option->text(QAccessible::Name), QStringLiteral("All"));
+            press(Qt::Key_Down);
+            QTRY_COMPARE(focusedName(), QStringLiteral("guideFacetOption_1"));
+            shot(QStringLiteral("facet_picker"));
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(screen->filtersActive(), 5000);
+            QCOMPARE(screen->countryIndex(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideFacet_0"), 5000);
+            QTRY_VERIFY(findVisibleText(top(), country.section(QStringLiteral(" ("), 0, 0)));
+            // Open again, on the choice; Back closes it and changes nothing.
+            press(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideFacetOption_1"), 5000);
+            press(Qt::Key_Escape);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideFacet_0"), 5000);
+            QCOMPARE(screen->countryIndex(), 1);
+            QCOMPARE(router().path(), QStringLiteral("/live-tv/guide"));
+        } else if (m_form == QLatin1String("phone")) {
+            QVERIFY(!findVisibleNamedItem(top(), QStringLiteral("guideFacet_0")));
+            QQuickItem *filters = findVisibleNamedItem(top(), QStringLiteral("guideFilters"));
+            QVERIFY(filters);
+            QCOMPARE(filters->property("label").toString(), QStringLiteral("Filters"));
+            filters->forceActiveFocus();
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("guideFilterSheetSurface")), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSheetFacet_0"), 5000);
+            QVERIFY(findVisibleText(m_window->contentItem(), QStringLiteral("Channel filters")));
+            // The drop-down: open, the first value, chosen.
+            press(Qt::Key_Space);
+            QTest::qWait(300);
+            press(Qt::Key_Down);
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(screen->filtersActive(), 5000);
+            QCOMPARE(screen->countryIndex(), 1);
+            QTRY_COMPARE(filters->property("label").toString(), QStringLiteral("Filters (1)"));
+            QQuickItem *count = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("guideFilterSheetCount"));
+            QVERIFY(count);
+            QCOMPARE(count->property("text").toString(), screen->countText());
+            shot(QStringLiteral("filter_sheet"));
+            QQuickItem *close = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("guideFilterSheetClose"));
+            QVERIFY(close);
+            close->forceActiveFocus();
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("guideFilterSheetSurface")), 5000);
+            QQuickItem *summary = findVisibleNamedItem(top(), QStringLiteral("guideFilterSummary"));
+            QVERIFY(summary);
+            QCOMPARE(summary->property("text").toString(), country.section(QStringLiteral(" ("), 0, 0));
+        } else {
+            QVERIFY(findVisibleNamedItem(top(), QStringLiteral("guideFacet_0")));
+            QVERIFY(!findVisibleNamedItem(top(), QStringLiteral("guideFilters")));
+            screen->chooseFacet(int(LiveTvGuideScreenModel::Facet::Country), 1);
+            QTRY_VERIFY(screen->filtersActive());
+        }
+        QQuickItem *clear = findVisibleNamedItem(top(), QStringLiteral("guideClearFilters"));
+        QVERIFY(clear);
+        clear->forceActiveFocus();
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->filtersActive(), 5000);
     }
 
     // The link "/live-tv/recordings" lists the fake's recordings; the

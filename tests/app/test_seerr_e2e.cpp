@@ -219,6 +219,12 @@ private slots:
                                                {{"site", "Local"}, {"type", "Teaser"}, {"key", "t2"}, {"url", origin + "/trailers/lamp-2.mp4"}}});
         const QString taggedPath = QStringLiteral("GET movie/") + QString::number(kTagged);
         m_requests->answers[taggedPath] = tagged;
+        // Its collection: the tagged film and one the server has not got.
+        json missing = FakeSeerrService::discoverEntry(770010, "movie", "Lamp Shade");
+        json held = FakeSeerrService::discoverEntry(kTagged, "movie", "Lamp <b>Room</b>");
+        held["mediaInfo"] = {{"id", 9}, {"tmdbId", kTagged}, {"status", 2}, {"status4k", 5}};
+        m_requests->answers[QStringLiteral("GET collection/4401")] = {
+            {"id", 4401}, {"name", "Lamp Set"}, {"overview", "Two lamps."}, {"parts", json::array({held, missing})}};
         m_requests->answers[taggedPath + QStringLiteral("/recommendations")] = FakeSeerrService::discoverPage(
             json::array({FakeSeerrService::discoverEntry(kFilm - 1, "movie", "Another film", "Before it.", std::nullopt)}));
         m_requests->answers[taggedPath + QStringLiteral("/similar")] = FakeSeerrService::discoverPage(json::array());
@@ -534,6 +540,36 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrAdvancedServer"), 5000);
         shot(QStringLiteral("advanced"));
         key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 10000);
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+    }
+
+    // A film collection's request sheet by keys: the page's request button
+    // opens it, and for this user, who may choose where requests go, it holds
+    // the advanced panel, whose rows show the service's defaults.
+    void theCollectionSheetShowsTheAdvancedPanel()
+    {
+        router().push(QStringLiteral("/seerr/collection/4401"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrRequestCollection"), 20000);
+        key(Qt::Key_Return);
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = findNamedItem(m_window->contentItem(), QStringLiteral("seerrCollectionAdvanced")))
+                                     && panel->isVisible(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrCollectionSelectAll"), 5000);
+        QVERIFY2(pressUntilFocused(m_window, Qt::Key_Down, QStringLiteral("seerrAdvancedHeader")), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QQuickItem *serverRow = findNamedItem(panel, QStringLiteral("seerrAdvancedServer"));
+        QVERIFY(serverRow);
+        QTRY_VERIFY_WITH_TIMEOUT(serverRow->isVisible(), 10000);
+        QCOMPARE(serverRow->property("value").toString(), QStringLiteral("Radarr <b>HD</b>"));
+        shot(QStringLiteral("collection-sheet"));
+        // Down through the panel's rows reaches the request button; Cancel,
+        // beside it, closes the sheet.
+        QVERIFY2(pressUntilFocused(m_window, Qt::Key_Down, QStringLiteral("seerrCollectionSubmit")), qPrintable(focusedName()));
+        key(Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrCollectionCancel"), 5000);
+        key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 10000);
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);

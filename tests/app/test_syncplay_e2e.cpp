@@ -279,6 +279,17 @@ private slots:
         QTRY_VERIFY(named(QStringLiteral("syncPlayActiveGroupName")));
         QCOMPARE(named(QStringLiteral("syncPlayActiveGroupName"))->property("text").toString(), QStringLiteral("<b>Evil</b>"));
         QCOMPARE(named(QStringLiteral("syncPlayActiveGroupName"))->property("textFormat").toInt(), int(Qt::PlainText));
+        // The joined group shows as its card, not again among the groups to join.
+        awaitTask(manager()->fetchGroups()); // the refresh button's list
+        const auto listed = [&] {
+            for (const SyncPlayGroupInfo &g : manager()->groups())
+                if (g.groupId == id)
+                    return true;
+            return false;
+        };
+        QVERIFY(listed());
+        // Under its server name, which its card does not show.
+        QTRY_VERIFY(!findVisibleText(m_window->contentItem(), QStringLiteral("Movie night")));
         shot(QStringLiteral("in_group"));
 
         // The unpause goes to everyone and reaches both members.

@@ -14,6 +14,7 @@
 #include "ui/screens/livetv/live_tv_services.h"
 #include "ui/screens/livetv/recordings_screen_model.h"
 
+#include "compare_eq.h"
 #include "fakes/await_task.h"
 #include "test_registry.h"
 
@@ -329,6 +330,45 @@ private slots:
         row.setFocusedCell(1);
         QTRY_VERIFY(at(270, 3).red() > 200 && at(270, 3).green() < 60); // the accent frame
         QCOMPARE(row.cellAt(270), 1);
+    }
+
+    // Overlapping programmes: each is drawn over the ones before it, so a
+    // title ends where a later cell begins inside its cell, and a cell whose
+    // start is covered shows no title.
+    void overlappingCellsClipTheirTitles_data()
+    {
+        QTest::addColumn<QList<double>>("spans"); // left, width pairs in drawing order
+        QTest::addColumn<QList<double>>("rights");
+        QTest::newRow("side by side") << QList<double>{0, 180, 180, 180} << QList<double>{179, 359};
+        QTest::newRow("a short one inside a long one") << QList<double>{0, 360, 120, 60} << QList<double>{120, 179};
+        QTest::newRow("a later one over the start") << QList<double>{100, 200, 90, 60} << QList<double>{100, 149};
+        QTest::newRow("an earlier one under it") << QList<double>{0, 120, 60, 200} << QList<double>{60, 259};
+    }
+    void overlappingCellsClipTheirTitles()
+    {
+        QFETCH(QList<double>, spans);
+        QFETCH(QList<double>, rights);
+        QList<GuideCellRow> cells;
+        for (qsizetype i = 0; i + 1 < spans.size(); i += 2) {
+            GuideCellRow cell;
+            cell.title = QStringLiteral("A rather long programme title %1").arg(i);
+            cell.left = spans[i];
+            cell.width = spans[i + 1];
+            cells.append(cell);
+        }
+        QList<double> got;
+        for (qsizetype i = 0; i < cells.size(); ++i)
+            got.append(guide_cells::textRightOf(cells, i, 84));
+        TARVO_COMPARE_EQ(got, rights);
+        // The drawn title keeps inside what is left of its cell.
+        const guide_cells::Look look{Qt::red, Qt::white, Qt::black, 6};
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            const QRectF rect = guide_cells::cellRect(cells[i], 84);
+            const QList<DrawnImage> texts = guide_cells::textsOf(cells[i], look, rect, 1, got[i]);
+            for (const DrawnImage &text : texts)
+                QVERIFY2(text.rect.right() <= got[i] + 0.5,
+                         qPrintable(QStringLiteral("cell %1 ends at %2").arg(i).arg(text.rect.right())));
+        }
     }
 
     // A press finds its cell; a cell's last pixel is the gap to the next.

@@ -1,7 +1,7 @@
 // A collection of the request service as its page and request sheet show it,
 // over the collection view model on the loopback fake: the counts, the films
 // the sheet offers and what it chooses first within the movie quota, the 4K
-// switch, the run's message, the request button by permission, and an id
+// switch, the advanced panel by the user's right, the run's message, the request button by permission, and an id
 // that is no number.
 
 #include "ui/screens/seerr/seerr_collection_screen_model.h"
@@ -164,6 +164,70 @@ private slots:
         sheet->setIs4k(true);
         QCOMPARE(sheet->selected(), (QList<qint64>{1, 3}));
         QCOMPARE(statuses(sheet->tiles()), (QStringList{"", "Available", ""}));
+    }
+
+    // The server, profile and folder panel: shown to a user with the
+    // advanced-request (or manage-requests) right only; it follows the
+    // quality, switching to 4K starts its choices over on the 4K defaults,
+    // and a run sends the choices.
+    void advancedPanel_data()
+    {
+        QTest::addColumn<qint64>("permissions");
+        QTest::addColumn<bool>("shown");
+        // 32 requests, 1024 4K requests (2 would be the administrator's every right).
+        QTest::newRow("advanced requests") << qint64(32 | 1024 | 8192) << true;
+        QTest::newRow("manage requests") << qint64(32 | 1024 | 16) << true;
+        QTest::newRow("requests only") << qint64(32 | 1024) << false;
+    }
+    void advancedPanel()
+    {
+        QFETCH(qint64, permissions);
+        QFETCH(bool, shown);
+        CollectionScreenRig rig(permissions, json::array({collectionPart(1, std::nullopt), collectionPart(2, 5, 1)}));
+        const auto server = [](qint64 id, bool uhd, const char *name, qint64 profile) {
+            return json{{"id", id}, {"name", name}, {"is4k", uhd}, {"isDefault", true},
+                        {"activeProfileId", profile}, {"activeDirectory", "/films"}};
+        };
+        const json servers = json::array({server(1, false, "Radarr HD", 10), server(2, true, "Radarr UHD", 20)});
+        rig.service.answers[QStringLiteral("GET service/radarr")] = servers;
+        rig.service.answers[QStringLiteral("GET service/radarr/1")] = {
+            {"server", servers[0]},
+            {"profiles", json::array({{{"id", 10}, {"name", "HD-1080p"}}, {{"id", 11}, {"name", "HD-720p"}}})},
+            {"rootFolders", json::array({{{"id", 1}, {"path", "/films"}}})}};
+        rig.service.answers[QStringLiteral("GET service/radarr/2")] = {
+            {"server", servers[1]},
+            {"profiles", json::array({{{"id", 20}, {"name", "Ultra-HD"}}})},
+            {"rootFolders", json::array({{{"id", 2}, {"path", "/films-uhd"}}})}};
+        rig.openLoaded();
+        const auto sheet = rig.sheet();
+        QCOMPARE(sheet->showsAdvanced(), shown);
+        if (!shown) {
+            QCOMPARE(rig.service.count(QStringLiteral("/Api/service/radarr"), "GET"), 0);
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!sheet->advancedLoading() && sheet->advancedHasServers(), 10000);
+        QCOMPARE(sheet->serverText(), QStringLiteral("Radarr HD"));
+        QCOMPARE(sheet->profileText(), QStringLiteral("HD-1080p"));
+        QCOMPARE(sheet->advancedOptions(QStringLiteral("server")), (QStringList{"Radarr HD", "Radarr UHD (4K)"}));
+        sheet->chooseAdvanced(QStringLiteral("profile"), 1);
+        QCOMPARE(sheet->profileText(), QStringLiteral("HD-720p"));
+        QCOMPARE(sheet->advancedPosition(QStringLiteral("profile")), 1);
+
+        sheet->setIs4k(true);
+        QCOMPARE(sheet->serverText(), QStringLiteral("Radarr UHD (4K)"));
+        QCOMPARE(sheet->profileText(), QStringLiteral("Ultra-HD"));
+        QCOMPARE(sheet->rootFolderText(), QStringLiteral("/films-uhd"));
+        QCOMPARE(sheet->selected(), (QList<qint64>{1, 2}));
+        sheet->setIs4k(false);
+        QCOMPARE(sheet->profileText(), QStringLiteral("HD-1080p")); // started over, not the earlier choice
+        sheet->chooseAdvanced(QStringLiteral("profile"), 1);
+
+        sheet->submit();
+        QTRY_COMPARE_WITH_TIMEOUT(rig.service.count(QStringLiteral("/Api/request$"), "POST"), 1, 10000);
+        const json body = rig.service.requests(QStringLiteral("/Api/request$")).value(0).json();
+        QCOMPARE(body.value("profileId", qint64(0)), qint64(11));
+        QCOMPARE(body.value("serverId", qint64(0)), qint64(1));
+        QCOMPARE(body.value("rootFolder", std::string()), std::string("/films"));
     }
 
     // A run requests the chosen films one by one and the page tells how it

@@ -115,24 +115,26 @@ private slots:
         QTRY_COMPARE(ann.manager->state().participants, (QStringList{"ann", "bob"}));
         bob.waitForClock();
 
-        // Ann's play button unpauses the group: both play once "When" comes.
+        // Ann's play button asks the group to play: the new queue holds it
+        // until both members said they are ready, then both play once "When"
+        // comes.
         ann.backend->log.clear();
         bob.backend->log.clear();
         awaitTask(ann.playback->resume());
         QVERIFY(!ann.backend->log.contains(QStringLiteral("play")));
+        QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/Unpause")).size(), qsizetype(1));
+        // Each member's clock stands still between the test's steps: both
+        // clocks go on together until both have reported and both play.
+        QTRY_VERIFY2_WITH_TIMEOUT((ann.clock->advance(50), bob.clock->advance(50),
+                                   ann.playback->state().isPlaying() && bob.playback->state().isPlaying()),
+                                  qPrintable(ann.backend->log.join(',') + QStringLiteral(" | ") + bob.backend->log.join(',')
+                                             + QStringLiteral(" states ")
+                                             + QString::number(int(ann.manager->state().groupState))
+                                             + QString::number(int(bob.manager->state().groupState))),
+                                  20000);
         QTRY_VERIFY(ann.manager->state().groupState == SyncPlayGroupState::playing);
         QTRY_VERIFY(bob.manager->state().groupState == SyncPlayGroupState::playing);
-        // Each member's clock stands still between the test's steps, so
-        // "When" is as far away on it as its clock lags the server (a reply
-        // of its clock may move that while the test waits): the clocks go on
-        // until both play.
-        for (SyncPlayMember *member : {&ann, &bob}) {
-            member->clock->advance(std::max<qint64>(0, group.lastWhenMs() - member->serverNow()));
-            QTRY_VERIFY2((member->clock->advance(50), member->playback->state().isPlaying()),
-                         qPrintable(member->backend->log.join(',') + QStringLiteral(" state ")
-                                    + QString::number(int(member->manager->state().groupState))
-                                    + QStringLiteral(" pending ") + QString::number(member->clock->pending())));
-        }
+        QVERIFY(host.posted(QStringLiteral("/SyncPlay/Ready")).size() >= 2);
         TARVO_COMPARE_EQ(ann.backend->log.count(QStringLiteral("play")), 1);
         TARVO_COMPARE_EQ(bob.backend->log.count(QStringLiteral("play")), 1);
 

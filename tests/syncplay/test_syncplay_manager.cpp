@@ -90,6 +90,15 @@ private slots:
         TARVO_COMPARE_EQ(member.manager->error().value_or(QString()),
                          usable ? QString() : QStringLiteral("SyncPlay is currently unavailable"));
         TARVO_COMPARE_EQ(host.count(QStringLiteral("^/SyncPlay/")), usable ? 2 : 0);
+        // The joined group is not offered again below its card.
+        if (usable) {
+            const QString created = QString::fromStdString(host.admin->syncPlayGroups().back().value("GroupId", ""));
+            member.manager->handleGroupUpdate(groupUpdate(
+                SyncPlayGroupUpdateType::groupJoined, SyncPlayGroupJoinedPayload{groupInfo(created, night, SyncPlayGroupState::idle)}));
+        }
+        awaitTask(member.manager->fetchGroups());
+        TARVO_COMPARE_EQ(member.manager->groups().size(), qsizetype(usable ? 2 : 0));
+        QTRY_COMPARE(model.groups()->rowCount(), usable ? 1 : 0);
     }
 
     void createPushesTheLocalQueueJoinDoesNot()
@@ -117,6 +126,64 @@ private slots:
         awaitTask(second.manager->joinGroup(joined));
         QVERIFY(second.manager->state().isInGroup);
         QCOMPARE(host.posted(QStringLiteral("/SyncPlay/SetNewQueue")).size(), 1);
+    }
+
+    // A live channel has no position a group could share: opening one and
+    // zapping in a group pushes no queue, the player's keys act here, the
+    // group's commands leave the channel alone and the server is told not to
+    // wait for this member; a film played afterwards is the group's again.
+    void liveChannelIsWatchedAlone()
+    {
+        SyncPlayServer host;
+        host.server.installLiveTvLibrary(3, 2);
+        host.server.makeLiveChannelsPlayable();
+        SyncPlayMember member(host);
+        const QString film = member.itemId("Movie");
+        member.playLocally({film});
+        member.createGroup(QStringLiteral("Night"));
+        joinedAs(member, SyncPlayGroupState::playing);
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/SetNewQueue")).size(), 1);
+
+        const auto tune = [&](int n) {
+            const json raw = host.server.liveTv().channels.at(n);
+            PlayRequest request;
+            request.queue = {AggregatedItem::fromServer(host.server.serverId(), raw)};
+            awaitTask(member.playStart->play(request));
+            member.clock->advance(SyncPlayManager::kLocalQueueDebounceMs * 3);
+        };
+        tune(0);
+        QVERIFY(member.playback->queue().items().value(0).isLive());
+        tune(1);
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/SetNewQueue")).size(), 1);
+        QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/SetIgnoreWait")).size(), 1);
+        TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/SetIgnoreWait"))[0], json({{"IgnoreWait", true}}));
+
+        // The channel's own keys, and the group's commands do not move it.
+        member.backend->log.clear();
+        awaitTask(member.playback->pause());
+        QVERIFY(member.backend->log.contains(QStringLiteral("pause")));
+        awaitTask(member.playback->resume());
+        member.manager->handlePlaybackCommand(command(QStringLiteral("g1"), SyncPlayCommandType::seek,
+                                                      member.serverNow(), 42'000));
+        member.manager->handlePlaybackCommand(command(QStringLiteral("g1"), SyncPlayCommandType::pause,
+                                                      member.serverNow() + 1, 42'000));
+        member.clock->advance(3000);
+        QVERIFY(lastSeek(*member.backend).isEmpty());
+        QVERIFY(member.playback->state().isPlaying());
+        TARVO_COMPARE_EQ(member.manager->state().groupState, SyncPlayGroupState::paused);
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/Pause")).size(), 0);
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/Unpause")).size(), 0);
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/Ready")).size() + host.posted(QStringLiteral("/SyncPlay/Buffering")).size(),
+                 0);
+        // Asking for the local queue to be the group's leaves the group's queue too.
+        awaitTask(member.manager->syncCurrentPlaybackQueueToGroup());
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/SetNewQueue")).size(), 1);
+
+        // A film again: the server waits for this member and plays its queue.
+        member.playLocally({member.itemId("Movie", 1)});
+        member.clock->advance(SyncPlayManager::kLocalQueueDebounceMs * 3);
+        QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/SetNewQueue")).size(), 2);
+        TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/SetIgnoreWait")).value(1), json({{"IgnoreWait", false}}));
     }
 
     void groupRequestFailures_data()
@@ -373,6 +440,14 @@ private slots:
         QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/Seek")).size(), 1);
         TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/Seek"))[0], json({{"PositionTicks", 300'000'000}}));
         QVERIFY(lastSeek(*member.backend).isEmpty());
+        // While the group's seek is on its way, a step asked again from the
+        // same place is not sent twice; the next step is.
+        awaitTask(member.playback->seekTo(30'100));
+        member.clock->advance(250);
+        awaitTask(member.playback->seekTo(40'000));
+        member.clock->advance(250);
+        QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/Seek")).size(), 2);
+        TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/Seek"))[1], json({{"PositionTicks", 400'000'000}}));
 
         // Pause while playing: only the request; while waiting: the player too.
         awaitTask(member.playback->pause());

@@ -4,7 +4,8 @@
 // chosen in the guide plays, Page Down zaps twice (each channel's stop and
 // live stream close reach the server before the next channel's playback
 // information), a caption track chosen on one channel comes on again on the
-// next, and Back hides the overlay, then leaves the player for the guide,
+// next, the guide's mini-player route form shows the running picture, and
+// Back hides the overlay, then leaves the player for the guide,
 // whose programme preview panel shows again.
 //
 // With TARVO_E2E_SHOTS=<folder> the player is saved as PNGs, and with
@@ -266,6 +267,39 @@ private slots:
         QCOMPARE(st->openSubtitlePicker().value(QStringLiteral("selected")).toInt(), number);
         st->subtitleChosen(-1); // dismissed: nothing changes
         QCOMPARE(st->captionTrackNumber(), std::optional<int>(number));
+    }
+
+    // The guide's route form beside a small live picture: its mini player
+    // shows the engine's running picture (the same output, no second
+    // stream), not the channel's image; leaving it finds the channel still
+    // playing in the player.
+    void miniPlayerGuideShowsTheRunningPicture()
+    {
+        const QString playing = player()->currentChannel()->id;
+        const int infos = int(positionsOf(QStringLiteral("/Items/") + playing + QStringLiteral("/PlaybackInfo")).size());
+        router().push(QStringLiteral("/live-tv/guide"), QVariantMap{{QStringLiteral("miniPlayerMode"), true}});
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/guide"), 10000);
+        QQuickItem *video = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((video = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvMiniPlayerVideo"))),
+                                 20000);
+        // The engine's own output, the one the full player shows.
+        QCOMPARE(video->property("output").value<QObject *>(),
+                 static_cast<QObject *>(m_app->registry().get<MpvPlayerBackend>()->videoOutput()));
+        const QRectF box = video->mapRectToScene(QRectF(0, 0, video->width(), video->height()));
+        // The window may be drawn at a share of its size. The channel's
+        // image (none here) would leave the card black with a small mark.
+        const auto picture = [&] {
+            const QImage frame = m_window->grabWindow();
+            const qreal f = qreal(frame.width()) / m_window->width();
+            return frame.copy(QRectF(box.topLeft() * f, box.size() * f).toAlignedRect());
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(litShare(picture()) > 0.15, qPrintable(QString::number(litShare(picture()))), 20000);
+        shot(QStringLiteral("mini-guide"));
+        QVERIFY(manager().state().isPlaying());
+        QCOMPARE(int(positionsOf(QStringLiteral("/Items/") + playing + QStringLiteral("/PlaybackInfo")).size()), infos);
+        QVERIFY(router().pop());
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/player"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(playsChannel(playing), 20000);
     }
 
     // The channels control opens the guide over the running picture: the

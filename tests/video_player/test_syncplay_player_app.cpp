@@ -1,7 +1,8 @@
 // Watching together in two applications as main composes them, in one
 // process, against one loopback fake server whose socket sends each member
 // the group's frames (FakeSyncPlayGroup): the first plays a film and makes a
-// group of it; the second, on its home screen, joins, and the group's queue
+// group of it, which plays once she is ready, and pauses it; the second,
+// on its home screen, joins, and the group's queue
 // opens its player, which draws the film paused at the group's position; a
 // play key on one member starts both within 100 ms of each other; one Pause
 // key sends exactly one request to the group and pauses both; after 120 s
@@ -173,6 +174,12 @@ private slots:
         awaitTask(m_ann.group().createGroup(QStringLiteral("Night")));
         QVERIFY(m_ann.group().state().isInGroup);
         QTRY_VERIFY_WITH_TIMEOUT(m_ann.group().state().currentPlaylistItemId.has_value(), 10000);
+        // A new queue plays once every member is ready; her pause then goes
+        // to the group.
+        QTRY_VERIFY_WITH_TIMEOUT(m_ann.playing(), 20000);
+        awaitTask(m_ann.playback().pause());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_ann.playing() && m_ann.group().state().groupState == SyncPlayGroupState::paused,
+                                 20000);
 
         // Bob is at home when he joins: the group's queue opens his player,
         // which draws the film paused where the group stands.

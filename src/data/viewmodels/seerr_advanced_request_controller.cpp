@@ -256,4 +256,29 @@ SeerrPickerRow SeerrAdvancedRequestController::rootFolderRow() const
     return seerrPickerRow(std::move(choices), m_selectedRootFolderId);
 }
 
+SeerrPickerRow SeerrAdvancedRequestController::row(QStringView name) const
+{
+    if (name == u"server")
+        return serverRow();
+    if (name == u"profile")
+        return profileRow();
+    if (name == u"rootFolder")
+        return rootFolderRow();
+    return {};
+}
+
+void SeerrAdvancedRequestController::choose(QStringView name, int index)
+{
+    const SeerrPickerRow picked = row(name);
+    if (index < 0 || std::size_t(index) >= picked.choices.size())
+        return;
+    const qint64 id = picked.choices[std::size_t(index)].id;
+    if (name == u"server")
+        onServerChanged(id);
+    else if (name == u"profile")
+        onProfileChanged(id);
+    else
+        onRootFolderChanged(id);
+}
+
 } // namespace tarvo

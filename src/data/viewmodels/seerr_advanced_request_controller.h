@@ -81,6 +81,12 @@ public:
     void onProfileChanged(qint64 id);
     void onRootFolderChanged(qint64 id);
 
+    // The panel's rows by name ("server", "profile", "rootFolder"; another
+    // name: an empty row), and the choice at `index` of one (out of range:
+    // nothing changes).
+    SeerrPickerRow row(QStringView name) const;
+    void choose(QStringView name, int index);
+
 signals:
     void changed();
 

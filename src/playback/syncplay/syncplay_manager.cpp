@@ -253,7 +253,9 @@ QCoro::Task<void> SyncPlayManager::requestSetIgnoreWait(bool value)
         co_return;
     const bool old = std::exchange(m_ignoreWait, value);
     notify();
-    const Send send = [value](SyncPlayApi &a) { return a.setIgnoreWait(value); };
+    // A member watching a live channel alone is not waited for either way.
+    const bool sent = value || m_aloneSent;
+    const Send send = [sent](SyncPlayApi &a) { return a.setIgnoreWait(sent); };
     const QString failure = QStringLiteral("Failed to update ignore-wait");
     const std::function<void()> undo = [this, old] { m_ignoreWait = old; };
     co_await memberRequest(send, failure, undo);
@@ -643,6 +645,25 @@ void SyncPlayManager::handlePlaybackCommand(const SyncPlayCommand &command)
     if (m_lastCommandKey == key)
         return;
     m_lastCommandKey = key;
+    if (watchingAlone()) {
+        // The group goes on without this player.
+        switch (command.type) {
+        case SyncPlayCommandType::unpause:
+            m_state.groupState = SyncPlayGroupState::playing;
+            break;
+        case SyncPlayCommandType::pause:
+            m_state.groupState = SyncPlayGroupState::paused;
+            break;
+        case SyncPlayCommandType::seek:
+            m_state.groupState = SyncPlayGroupState::waiting;
+            break;
+        case SyncPlayCommandType::stop:
+            m_state.groupState = SyncPlayGroupState::idle;
+            break;
+        }
+        notify();
+        return;
+    }
     switch (command.type) {
     case SyncPlayCommandType::unpause:
         handleUnpause(command);
@@ -723,6 +744,7 @@ void SyncPlayManager::handleSeek(const SyncPlayCommand &command)
     m_syncPointServerTimeMs = serverNow;
     m_lastGroupSeekTargetMs = clampedPositionMs(position);
     m_lastGroupSeekLocalMs = nowMs();
+    m_requestedSeekLocalMs = 0;
     clearLocalCorrections();
     if (m_c.playback->state().isPlaying())
         applyLocalPause();
@@ -759,7 +781,7 @@ void SyncPlayManager::scheduleDriftCorrection()
 
 void SyncPlayManager::performDriftCorrection()
 {
-    if (!m_timeSync || m_state.groupState != SyncPlayGroupState::playing || m_syncPointServerTimeMs == 0
+    if (!m_timeSync || m_state.groupState != SyncPlayGroupState::playing || m_syncPointServerTimeMs == 0 || watchingAlone()
         || m_policy.gaveUp() || (m_syncWaitTimer && m_syncWaitTimer->isActive()))
         return;
     const PlayerState &player = m_c.playback->state();
@@ -892,13 +914,13 @@ QCoro::Task<void> SyncPlayManager::requestSetRepeatMode(SyncPlayRepeatMode mode)
 
 QCoro::Task<void> SyncPlayManager::syncCurrentPlaybackQueueToGroup()
 {
-    if (!isMember())
+    if (!isMember() || watchingAlone())
         co_return;
     QStringList ids;
     const QList<QueueEntry> items = m_c.playback->queue().items();
     for (const QueueEntry &entry : items) {
         const QString id = itemIdOf(entry);
-        if (!id.isEmpty())
+        if (!id.isEmpty() && !entry.isLive())
             ids.append(id);
     }
     if (ids.isEmpty())
@@ -1059,6 +1081,7 @@ QCoro::Task<void> SyncPlayManager::loadRemoteQueueLocally(SyncPlayPlayQueueUpdat
     if (!alive)
         co_return;
     m_loadingRemoteQueue = false;
+    followWatchingAlone();
     if (!started && m_state.isInGroup && m_state.currentPlaylistItemId == playlistItemId) {
         // Never a ready report for an item this client cannot show: the
         // group hears that it is not ready.
@@ -1076,9 +1099,48 @@ void SyncPlayManager::answerWaitingAfterQueueChange()
         startReadyHandshake();
 }
 
+bool SyncPlayManager::watchingAlone() const
+{
+    const QList<QueueEntry> items = m_c.playback->queue().items();
+    const int index = m_c.playback->queue().currentIndex();
+    return index >= 0 && index < items.size() && items[index].isLive();
+}
+
+void SyncPlayManager::followWatchingAlone()
+{
+    const bool alone = isMember() && watchingAlone();
+    if (alone == m_aloneSent)
+        return;
+    m_aloneSent = alone;
+    if (alone) {
+        // What was under way for the group's item ends here.
+        if (m_localQueueTimer)
+            m_localQueueTimer->stop();
+        stopReadyHandshake();
+        m_bufferingReportTimer.reset();
+        m_readyReportTimer.reset();
+        m_bufferingSuppressionTimer.reset();
+        m_seekRequestTimer.reset();
+        m_pendingSeekPosition.reset();
+        m_scheduledActionTimer.reset();
+        m_driftCorrectionTimer.reset();
+        clearLocalCorrections();
+        m_isBuffering = false;
+        m_pendingResumeOnPlaying = false;
+    }
+    // The user's own ignore-wait choice stays as it is.
+    if (m_ignoreWait)
+        return;
+    const Send send = [alone](SyncPlayApi &a) { return a.setIgnoreWait(alone); };
+    runDetached(transportRequest(send), lcSyncPlay, "ignore-wait while watching alone");
+}
+
 void SyncPlayManager::onLocalQueueChanged()
 {
     if (!isMember() || m_loadingRemoteQueue)
+        return;
+    followWatchingAlone();
+    if (m_aloneSent)
         return;
     if (!m_localQueueTimer)
         m_localQueueTimer = m_c.clock->createTimer();
@@ -1151,6 +1213,7 @@ void SyncPlayManager::attachPlaybackObservers()
             return []() -> QCoro::Task<bool> { co_return false; }();
         return self->interceptTransport(action, position, origin);
     };
+    followWatchingAlone();
 }
 
 void SyncPlayManager::stopPlaybackObservers()
@@ -1165,6 +1228,7 @@ void SyncPlayManager::stopPlaybackObservers()
     stopReadyHandshake();
     m_seekRequestTimer.reset();
     m_pendingSeekPosition.reset();
+    m_requestedSeekLocalMs = 0;
     m_localQueueTimer.reset();
     clearLocalCorrections();
     m_bufferingSuppressionTimer.reset();
@@ -1175,6 +1239,7 @@ void SyncPlayManager::stopPlaybackObservers()
     if (m_observersAttached)
         m_c.playback->hooks().transportInterceptor = nullptr;
     m_observersAttached = false;
+    m_aloneSent = false;
 }
 
 void SyncPlayManager::armBufferingSuppression(bool forSeek)
@@ -1185,7 +1250,7 @@ void SyncPlayManager::armBufferingSuppression(bool forSeek)
 
 void SyncPlayManager::onBuffering(bool buffering)
 {
-    if (!m_state.isInGroup)
+    if (!m_state.isInGroup || watchingAlone())
         return;
     if (buffering && !m_isBuffering) {
         m_isBuffering = true;
@@ -1279,7 +1344,7 @@ QCoro::Task<void> SyncPlayManager::sendReport(bool ready)
         }
         const std::shared_ptr<MediaServerClient> client = currentClient();
         SyncPlayApi *const binding = api(client);
-        if (!isMember() || !binding)
+        if (!isMember() || !binding || watchingAlone())
             co_return;
         const std::optional<QString> playlistItemId = currentPlaylistItemId();
         if (!playlistItemId) {
@@ -1324,7 +1389,7 @@ QCoro::Task<void> SyncPlayManager::sendReport(bool ready)
 
 void SyncPlayManager::startReadyHandshake(bool restart)
 {
-    if (!isMember())
+    if (!isMember() || watchingAlone())
         return;
     if (m_readyHandshakeTimer && m_readyHandshakeTimer->isActive() && !restart)
         return;
@@ -1396,7 +1461,7 @@ QCoro::Task<bool> SyncPlayManager::interceptTransport(TransportAction action, st
                                                       TransportOrigin origin)
 {
     // A hand-off to a cast target moves this player only; the group plays on.
-    if (!isMember() || origin == TransportOrigin::syncPlay || origin == TransportOrigin::castHandoff)
+    if (!isMember() || origin == TransportOrigin::syncPlay || origin == TransportOrigin::castHandoff || watchingAlone())
         co_return false;
     switch (action) {
     case TransportAction::resume:
@@ -1419,6 +1484,14 @@ QCoro::Task<bool> SyncPlayManager::interceptTransport(TransportAction action, st
             if (!alive || !m_pendingSeekPosition)
                 return;
             const qint64 target = *std::exchange(m_pendingSeekPosition, std::nullopt);
+            // A step asked again from a position the player has not left yet
+            // (the group's seek is still on its way) is the same request.
+            const bool awaited = m_requestedSeekLocalMs != 0
+                                 && nowMs() - m_requestedSeekLocalMs <= std::max(kBufferingSuppressionMs, maxSeekLatencyMs());
+            if (awaited && std::abs(target - m_requestedSeekTargetMs) <= 250)
+                return;
+            m_requestedSeekTargetMs = target;
+            m_requestedSeekLocalMs = nowMs();
             runDetached(requestSeek(target), lcSyncPlay, "seek request");
         });
         break;

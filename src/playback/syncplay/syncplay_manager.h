@@ -208,6 +208,13 @@ private:
                                              std::optional<QString> playlistItemId);
     void answerWaitingAfterQueueChange();
     void onLocalQueueChanged();
+    // A live channel has no position a group could share: while the local
+    // queue plays one, this member watches alone. It pushes no queue, sends
+    // no reports, takes no transport over and follows no command, and the
+    // server is told not to wait for it (ignore-wait) until it plays a
+    // group's item again.
+    bool watchingAlone() const;
+    void followWatchingAlone();
     QCoro::Task<void> fetchTitle(QString itemId);
     std::optional<QString> localCurrentItemId() const;
 
@@ -267,6 +274,10 @@ private:
     qint64 m_syncPointServerTimeMs = 0;
     qint64 m_lastGroupSeekTargetMs = 0;
     qint64 m_lastGroupSeekLocalMs = 0;
+    // The seek this client asked the group for, until the group's seek
+    // command arrives (local time of the request, 0: none awaited).
+    qint64 m_requestedSeekTargetMs = 0;
+    qint64 m_requestedSeekLocalMs = 0;
     bool m_isBuffering = false;
     bool m_bufferingReported = false;
     bool m_pendingResumeOnPlaying = false;
@@ -276,6 +287,9 @@ private:
     // The last group queue could not be brought up here (no player page, or
     // its start failed): this client tells the group it is not ready.
     bool m_groupItemFailed = false;
+    // The server was told not to wait for this member while it watches a
+    // live channel alone.
+    bool m_aloneSent = false;
     QMetaObject::Connection m_pictureConnection;
     FlowGeneration m_lifetime;
 };

@@ -24,11 +24,25 @@ bool FakeSyncPlayHub::inGroup(const QString &member) const
     return it != m_members.end() && it->second.inGroup;
 }
 
+qint64 FakeSyncPlayHub::reportedPositionMs(const QString &member) const
+{
+    const auto it = m_members.find(member);
+    return it == m_members.end() || it->second.reportedTicks < 0 ? -1 : it->second.reportedTicks / 10'000;
+}
+
 void FakeSyncPlayHub::toAll(const QString &frame)
 {
     for (const auto &[key, m] : m_members)
         if (m.inGroup)
             m_send(key, frame);
+}
+
+qint64 FakeSyncPlayHub::positionMs() const { return currentTicks(m_admin.serverNowMs()) / 10'000; }
+
+// Before "When" the members have not started yet: the position holds.
+qint64 FakeSyncPlayHub::currentTicks(qint64 now) const
+{
+    return m_playing ? m_positionTicks + std::max<qint64>(0, now - m_lastWhen) * 10'000 : m_positionTicks;
 }
 
 void FakeSyncPlayHub::toOthers(const QString &except, const QString &frame)
@@ -67,7 +81,7 @@ QString FakeSyncPlayHub::queue(const QString &reason) const
 {
     return frames::syncPlayGroupUpdate(
         m_groupId, QStringLiteral("PlayQueue"),
-        frames::syncPlayQueue(reason, m_queue, m_playingIndex, m_positionTicks, m_playing, QStringLiteral("Sorted"),
+        frames::syncPlayQueue(reason, m_queue, m_playingIndex, currentTicks(m_admin.serverNowMs()), m_playing, QStringLiteral("Sorted"),
                               QStringLiteral("RepeatNone")));
 }
 
@@ -96,6 +110,9 @@ void FakeSyncPlayHub::handle(const QString &key, const QString &userName, const 
         if (action == u"New" && !m_admin.syncPlayGroups().empty())
             m_groupId = QString::fromStdString(m_admin.syncPlayGroups().back().value("GroupId", ""));
         m.inGroup = true;
+        // A group that waits waits for the newcomer too.
+        m.ready = !m_waiting;
+        m.ignoreWait = false;
         setListedMembers();
         QString groupName = m_groupId;
         for (const nlohmann::json &g : m_admin.syncPlayGroups())
@@ -109,7 +126,9 @@ void FakeSyncPlayHub::handle(const QString &key, const QString &userName, const 
                                                   nlohmann::ordered_json(m.name.toStdString())));
         if (!m_queue.isEmpty()) {
             m_send(key, queue(QStringLiteral("NewPlaylist")));
-            m_send(key, state(m_playing ? QStringLiteral("Playing") : QStringLiteral("Paused")));
+            m_send(key, state(m_waiting   ? QStringLiteral("Waiting")
+                              : m_playing ? QStringLiteral("Playing")
+                                          : QStringLiteral("Paused")));
         }
     } else if (action == u"Leave") {
         m_send(key, frames::syncPlayGroupUpdate(m_groupId, QStringLiteral("GroupLeft"), std::nullopt));
@@ -128,6 +147,10 @@ void FakeSyncPlayHub::handle(const QString &key, const QString &userName, const 
             m_playingIndex = -1;
             m_positionTicks = 0;
             m_playing = false;
+            m_waiting = false;
+            m_resumeAfterWait = false;
+        } else {
+            endWaitWhenAllReady(now);
         }
     } else if (action == u"SetNewQueue") {
         m_queue.clear();
@@ -136,53 +159,94 @@ void FakeSyncPlayHub::handle(const QString &key, const QString &userName, const 
             if (id.is_string())
                 m_queue.append({QString::fromStdString(id.get<std::string>()), QStringLiteral("pi-%1").arg(++n)});
         m_playingIndex = body.value("PlayingItemPosition", 0);
-        m_positionTicks = body.value("StartPositionTicks", qint64(0));
         m_playing = false;
+        m_positionTicks = body.value("StartPositionTicks", qint64(0));
         toAll(queue(QStringLiteral("NewPlaylist")));
-        toAll(state(QStringLiteral("Waiting")));
+        waitForAll(now, true);
+    } else if (action == u"SetIgnoreWait") {
+        m.ignoreWait = body.value("IgnoreWait", false);
+        endWaitWhenAllReady(now);
     } else if (action == u"Ping") {
         m.pingMs = body.value("Ping", qint64(0));
     } else if (action == u"Unpause") {
-        qint64 ping = 0;
-        for (const auto &[id, each] : m_members)
-            ping = std::max(ping, each.pingMs);
-        m_playing = true;
-        m_lastWhen = now + ping + 300;
-        setListedState("Playing");
-        toAll(command(QStringLiteral("Unpause"), m_lastWhen));
-        toAll(state(QStringLiteral("Playing")));
+        if (m_waiting) {
+            m_resumeAfterWait = true;
+            endWaitWhenAllReady(now);
+        } else if (!m_playing) {
+            unpause(now);
+        }
     } else if (action == u"Pause") {
+        m_positionTicks = currentTicks(now);
         m_playing = false;
+        m_resumeAfterWait = false;
+        m_waiting = false;
         setListedState("Paused");
         toAll(command(QStringLiteral("Pause"), now));
         toAll(state(QStringLiteral("Paused")));
     } else if (action == u"Seek") {
+        const bool resume = m_playing || (m_waiting && m_resumeAfterWait);
+        m_playing = false;
         m_positionTicks = body.value("PositionTicks", qint64(0));
         toAll(command(QStringLiteral("Seek"), now));
-        toAll(state(QStringLiteral("Waiting")));
+        waitForAll(now, resume);
     } else if (action == u"Buffering") {
-        m.buffering = true;
-        toAll(state(QStringLiteral("Waiting")));
+        m.reportedTicks = body.value("PositionTicks", qint64(0));
+        const bool resume = m_playing || (m_waiting && m_resumeAfterWait);
+        m_positionTicks = currentTicks(now);
+        m_playing = false;
+        if (!m_waiting) {
+            m_waiting = true;
+            m_resumeAfterWait = resume;
+            setListedState("Waiting");
+            toAll(state(QStringLiteral("Waiting")));
+        }
+        m.ready = false;
     } else if (action == u"Ready") {
-        const bool waitedFor = std::exchange(m.buffering, false);
-        if (waitedFor)
-            resumeWhenAllReady(now);
+        m.reportedTicks = body.value("PositionTicks", qint64(0));
+        m.ready = true;
+        endWaitWhenAllReady(now);
     }
 }
 
-// As the server does: a group that waited for a member's buffering plays on
-// once every member told it is ready again.
-void FakeSyncPlayHub::resumeWhenAllReady(qint64 now)
+void FakeSyncPlayHub::waitForAll(qint64 now, bool resume)
+{
+    m_positionTicks = currentTicks(now);
+    m_playing = false;
+    m_waiting = true;
+    m_resumeAfterWait = resume;
+    for (auto &[key, each] : m_members)
+        each.ready = false;
+    setListedState("Waiting");
+    toAll(state(QStringLiteral("Waiting")));
+}
+
+void FakeSyncPlayHub::endWaitWhenAllReady(qint64 now)
+{
+    if (!m_waiting)
+        return;
+    for (const auto &[key, each] : m_members)
+        if (each.inGroup && !each.ignoreWait && !each.ready)
+            return;
+    m_waiting = false;
+    if (m_resumeAfterWait) {
+        unpause(now);
+        return;
+    }
+    setListedState("Paused");
+    toAll(command(QStringLiteral("Pause"), now));
+    toAll(state(QStringLiteral("Paused")));
+}
+
+void FakeSyncPlayHub::unpause(qint64 now)
 {
     qint64 ping = 0;
-    for (const auto &[id, each] : m_members) {
-        if (each.inGroup && each.buffering)
-            return;
-        ping = std::max(ping, each.pingMs);
-    }
-    if (!m_playing)
-        return;
+    for (const auto &[id, each] : m_members)
+        if (each.inGroup)
+            ping = std::max(ping, each.pingMs);
+    m_resumeAfterWait = false;
+    m_playing = true;
     m_lastWhen = now + ping + 300;
+    setListedState("Playing");
     toAll(command(QStringLiteral("Unpause"), m_lastWhen));
     toAll(state(QStringLiteral("Playing")));
 }

@@ -17,6 +17,8 @@ Column {
     // False once the dialog that holds the panel has closed: a late choice is dropped.
     property bool live: true
     readonly property alias header: header
+    // Where Down goes from the panel's last control (none: the focus engine decides).
+    property Item nextItem: null
     spacing: 8
 
     function pick(row, title) {
@@ -47,6 +49,7 @@ Column {
         semanticLabel: L10n.tr.advancedOptions
         Accessible.role: Accessible.Button
         tapAction: () => { root.expanded = !root.expanded }
+        KeyNavigation.down: rows.visible ? serverRow : root.nextItem
         Row {
             x: 8
             height: parent.height
@@ -82,10 +85,12 @@ Column {
         color: Theme.withOpacity(Theme.colors.onSurface, 0.54)
     }
     Column {
+        id: rows
         visible: root.expanded && !!root.model && !root.model.advancedLoading && root.model.advancedHasServers
         width: root.width
         spacing: 12
         SeerrSelectorRow {
+            id: serverRow
             objectName: "seerrAdvancedServer"
             width: parent.width
             label: L10n.tr.server
@@ -105,6 +110,7 @@ Column {
             label: L10n.tr.rootFolder
             value: root.model ? root.model.rootFolderText : ""
             onTapped: root.pick("rootFolder", L10n.tr.rootFolder)
+            KeyNavigation.down: root.nextItem
         }
     }
 }

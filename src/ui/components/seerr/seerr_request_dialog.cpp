@@ -115,23 +115,6 @@ bool SeerrRequestDialogModel::showsSeasonChips() const { return isTv() && !m_all
 
 bool SeerrRequestDialogModel::showsAdvanced() const { return m_viewModel && m_viewModel->canRequestAdvanced(); }
 
-namespace {
-
-SeerrPickerRow advancedRow(const SeerrAdvancedRequestController *advanced, const QString &row)
-{
-    if (!advanced)
-        return {};
-    if (row == u"server")
-        return advanced->serverRow();
-    if (row == u"profile")
-        return advanced->profileRow();
-    if (row == u"rootFolder")
-        return advanced->rootFolderRow();
-    return {};
-}
-
-} // namespace
-
 bool SeerrRequestDialogModel::advancedLoading() const { return m_advanced && m_advanced->isLoading(); }
 
 bool SeerrRequestDialogModel::advancedHasServers() const
@@ -139,38 +122,31 @@ bool SeerrRequestDialogModel::advancedHasServers() const
     return m_advanced && m_advanced->servers() && !m_advanced->servers()->empty();
 }
 
-QString SeerrRequestDialogModel::serverText() const { return advancedRow(m_advanced.get(), QStringLiteral("server")).value; }
-QString SeerrRequestDialogModel::profileText() const { return advancedRow(m_advanced.get(), QStringLiteral("profile")).value; }
+QString SeerrRequestDialogModel::serverText() const { return (m_advanced ? m_advanced->row(u"server").value : QString()); }
+QString SeerrRequestDialogModel::profileText() const { return (m_advanced ? m_advanced->row(u"profile").value : QString()); }
 QString SeerrRequestDialogModel::rootFolderText() const
 {
-    return advancedRow(m_advanced.get(), QStringLiteral("rootFolder")).value;
+    return (m_advanced ? m_advanced->row(u"rootFolder").value : QString());
 }
 
 QStringList SeerrRequestDialogModel::advancedOptions(const QString &row) const
 {
     QStringList labels;
-    for (const SeerrPickerChoice &choice : advancedRow(m_advanced.get(), row).choices)
-        labels << choice.label;
+    if (m_advanced)
+        for (const SeerrPickerChoice &choice : m_advanced->row(row).choices)
+            labels << choice.label;
     return labels;
 }
 
 int SeerrRequestDialogModel::advancedPosition(const QString &row) const
 {
-    return advancedRow(m_advanced.get(), row).position;
+    return m_advanced ? m_advanced->row(row).position : SeerrPickerRow{}.position;
 }
 
 void SeerrRequestDialogModel::chooseAdvanced(const QString &row, int index)
 {
-    const SeerrPickerRow picked = advancedRow(m_advanced.get(), row);
-    if (index < 0 || std::size_t(index) >= picked.choices.size())
-        return;
-    const qint64 id = picked.choices[std::size_t(index)].id;
-    if (row == u"server")
-        m_advanced->onServerChanged(id);
-    else if (row == u"profile")
-        m_advanced->onProfileChanged(id);
-    else
-        m_advanced->onRootFolderChanged(id);
+    if (m_advanced)
+        m_advanced->choose(row, index);
 }
 
 int SeerrRequestDialogModel::seasonsNeeded() const

@@ -41,7 +41,8 @@ FocusScope {
     // goes home; beside the mini player Back leaves as on any page.
     BackInterceptor {
         stage: BackInterceptor.Inline
-        enabled: page.route !== null && page.route.active
+        // A dialog of the guide takes its own Back first.
+        enabled: page.route !== null && page.route.active && !facetPicker.visible && !filterSheet.visible
         onBackRequested: event => {
             switch (screen.backStep(page.keyboardInset)) {
             case LiveTvGuideScreenModel.HideKeyboard: {
@@ -217,7 +218,7 @@ FocusScope {
                     channelName: screen.panels.miniName
                     secondLine: screen.panels.miniSecondLine
                     videoBehind: page.overlayMode
-                    videoOutput: page.overlayMode ? null : page.videoOutput
+                    videoOutput: page.overlayMode ? null : (page.videoOutput || screen.engineVideoOutput)
                     onActivated: screen.activateMiniPlayer()
                     onKeyPressed: event => {
                         if (DpadKeys.isDownKey(event.key)) {
@@ -609,7 +610,7 @@ FocusScope {
                 enabledAction: screen.previewAvailable
                 action: () => screen.preview()
                 KeyNavigation.left: searchBand.compact ? searchClear : jumpButton
-                KeyNavigation.right: facets.count > 0 && !page.phone ? facets.itemAt(0) : clearButton
+                KeyNavigation.right: page.firstFacetControl
                 KeyNavigation.up: page.isTV ? null : firstChip
                 downAction: page.isTV ? null : () => page.enterGrid()
             }
@@ -622,7 +623,7 @@ FocusScope {
                 tooltip: "Stop preview"
                 action: () => screen.stopPreview()
                 KeyNavigation.left: searchBand.compact ? searchClear : jumpButton
-                KeyNavigation.right: facets.count > 0 && !page.phone ? facets.itemAt(0) : clearButton
+                KeyNavigation.right: page.firstFacetControl
                 KeyNavigation.up: page.isTV ? null : firstChip
                 downAction: page.isTV ? null : () => page.enterGrid()
             }
@@ -638,53 +639,68 @@ FocusScope {
             Row {
                 id: facetRow
                 spacing: 8
+            // Off TV a drop-down per facet, on TV a selector that opens a picker.
             Repeater {
                 id: facets
-                model: [
-                    { label: "Country", facet: LiveTvGuideScreenModel.Country },
-                    { label: "Sports package", facet: LiveTvGuideScreenModel.Package },
-                    { label: "Tag / group", facet: LiveTvGuideScreenModel.Tag }
-                ]
-                delegate: ComboBox {
-                    id: facetBox
+                model: page.narrowFacets || page.isTV ? [] : page.facetList
+                delegate: GuideFacetBox {
                     required property var modelData
                     required property int index
                     objectName: "guideFacet_" + index
-                    visible: !page.phone
-                    width: 180
-                    height: 40
-                    Accessible.name: modelData.label
-                    palette.button: facetBox.activeFocus ? Theme.withOpacity(Theme.colors.accent, 0.35) : "#FF1F2430"
-                    palette.buttonText: "white"
-                    palette.window: "#FF1F2430"
-                    palette.windowText: "white"
-                    palette.text: "white"
-                    palette.base: "#FF1F2430"
-                    model: modelData.facet === LiveTvGuideScreenModel.Country ? screen.countryChoices
-                         : modelData.facet === LiveTvGuideScreenModel.Package ? screen.packageChoices : screen.tagChoices
-                    currentIndex: modelData.facet === LiveTvGuideScreenModel.Country ? screen.countryIndex
-                                : modelData.facet === LiveTvGuideScreenModel.Package ? screen.packageIndex : screen.tagIndex
-                    displayText: modelData.label + ": " + (currentIndex > 0 ? currentText : "All")
-                    onActivated: idx => screen.chooseFacet(facetBox.modelData.facet, idx)
-                    KeyNavigation.left: index > 0 ? facets.itemAt(index - 1) : page.previewControl
-                    KeyNavigation.right: index < 2 ? facets.itemAt(index + 1) : clearButton
-                    // Up and Down leave the closed box (they would change its choice).
-                    Keys.onPressed: event => {
-                        const up = DpadKeys.isUpKey(event.key)
-                        if (facetBox.popup.visible || !(up || DpadKeys.isDownKey(event.key)))
-                            return
-                        event.accepted = true
-                        if (page.isTV)
-                            page.bandKey(GuideHeaderBands.Facet, up)
-                        else if (up)
-                            page.firstChip.forceActiveFocus()
-                        else
-                            page.enterGrid()
-                    }
+                    label: modelData.label
+                    model: page.choicesOf(modelData.facet)
+                    currentIndex: page.choiceIndexOf(modelData.facet)
+                    onChosen: idx => screen.chooseFacet(modelData.facet, idx)
+                    KeyNavigation.left: index > 0 ? page.facetAt(index - 1) : page.previewControl
+                    KeyNavigation.right: index < 2 ? page.facetAt(index + 1) : clearButton
+                    verticalAction: up => page.leaveFacets(up)
                 }
+            }
+            Repeater {
+                id: tvFacets
+                model: !page.narrowFacets && page.isTV ? page.facetList : []
+                delegate: GuideFacetButton {
+                    required property var modelData
+                    required property int index
+                    objectName: "guideFacet_" + index
+                    label: modelData.label
+                    value: (page.choiceIndexOf(modelData.facet), screen.facetValue(modelData.facet))
+                    pressAction: () => page.openFacetPicker(modelData.label, modelData.facet)
+                    KeyNavigation.left: index > 0 ? page.facetAt(index - 1) : page.previewControl
+                    KeyNavigation.right: index < 2 ? page.facetAt(index + 1) : clearButton
+                    upAction: () => page.leaveFacets(true)
+                    downAction: () => page.leaveFacets(false)
+                }
+            }
+            // Folded in a narrow window: the button that opens the sheet and a summary.
+            GuidePill {
+                id: filtersButton
+                objectName: "guideFilters"
+                visible: page.narrowFacets
+                icon: "tune"
+                label: screen.filtersButtonText
+                action: () => filterSheet.open()
+                KeyNavigation.left: page.previewControl
+                KeyNavigation.right: clearButton
+                KeyNavigation.up: page.isTV ? null : firstChip
+                downAction: page.isTV ? null : () => page.enterGrid()
+            }
+            Text {
+                objectName: "guideFilterSummary"
+                visible: page.narrowFacets
+                width: Math.max(60, page.width - 2 * page.side - filtersButton.width - (clearButton.visible ? clearButton.width + 8 : 0) - 16)
+                height: 40
+                verticalAlignment: Text.AlignVCenter
+                text: screen.filterSummary
+                textFormat: Text.PlainText
+                color: Theme.withOpacity("white", 0.7)
+                font.pixelSize: 12
+                elide: Text.ElideRight
+                maximumLineCount: 1
             }
             Text {
                 objectName: "guideFacetCount"
+                visible: !page.narrowFacets
                 height: 40
                 verticalAlignment: Text.AlignVCenter
                 text: screen.countText
@@ -695,17 +711,51 @@ FocusScope {
             GuidePill {
                 id: clearButton
                 objectName: "guideClearFilters"
+                visible: !page.narrowFacets || screen.filtersActive
                 icon: "filter_alt_off"
                 tooltip: "Clear channel filters"
                 enabledAction: screen.filtersActive
                 action: () => screen.clearFilters()
-                KeyNavigation.left: facets.count > 0 && !page.phone ? facets.itemAt(2) : page.previewControl
+                KeyNavigation.left: page.narrowFacets ? filtersButton : (page.facetAt(2) || page.previewControl)
                 KeyNavigation.up: page.isTV ? null : firstChip
                 downAction: page.isTV ? null : () => page.enterGrid()
             }
             }
             }
         }
+    }
+    readonly property var facetList: [
+        { label: "Country", facet: LiveTvGuideScreenModel.Country },
+        { label: "Sports package", facet: LiveTvGuideScreenModel.Package },
+        { label: "Tag / group", facet: LiveTvGuideScreenModel.Tag }
+    ]
+    // The facet bar folds into its "Filters" button below 820 px and on phones.
+    readonly property bool narrowFacets: page.phone || page.width - 2 * page.side < 820
+    function choicesOf(facet) {
+        return facet === LiveTvGuideScreenModel.Country ? screen.countryChoices
+             : facet === LiveTvGuideScreenModel.Package ? screen.packageChoices : screen.tagChoices
+    }
+    function choiceIndexOf(facet) {
+        return facet === LiveTvGuideScreenModel.Country ? screen.countryIndex
+             : facet === LiveTvGuideScreenModel.Package ? screen.packageIndex : screen.tagIndex
+    }
+    function facetAt(i) {
+        if (page.narrowFacets || i < 0 || i > 2)
+            return null
+        return page.isTV ? tvFacets.itemAt(i) : facets.itemAt(i)
+    }
+    readonly property Item firstFacetControl: page.narrowFacets ? filtersButton : (page.facetAt(0) || clearButton)
+    // Up and Down from a facet selector: the header's bands on TV, else the rail above or the grid below.
+    function leaveFacets(up) {
+        if (page.isTV)
+            page.bandKey(GuideHeaderBands.Facet, up)
+        else if (up)
+            page.firstChip.forceActiveFocus()
+        else
+            page.enterGrid()
+    }
+    function openFacetPicker(label, facet) {
+        facetPicker.openFor(label, page.choicesOf(facet), page.choiceIndexOf(facet), idx => screen.chooseFacet(facet, idx))
     }
     readonly property Item firstChip: page.mini ? miniPlayer : (rail.itemAtIndex(0) || rail)
     readonly property Item previewControl: screen.previewRunning ? stopPreviewButton : previewButton
@@ -1207,6 +1257,14 @@ FocusScope {
                 }
             }
         }
+    }
+
+    GuideFacetPicker { id: facetPicker }
+    GuideFilterSheet {
+        id: filterSheet
+        screen: screen
+        tv: page.isTV
+        openPicker: (label, choices, index, action) => facetPicker.openFor(label, choices, index, action)
     }
 
     FocusRestoringDialog {

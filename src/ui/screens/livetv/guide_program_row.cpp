@@ -166,22 +166,43 @@ Shapes shapesOf(const GuideCellRow &cell, const Look &look, bool focused, const 
     return shapes;
 }
 
-QList<DrawnImage> textsOf(const GuideCellRow &cell, const Look &look, const QRectF &rect, qreal dpr)
+QList<DrawnImage> textsOf(const GuideCellRow &cell, const Look &look, const QRectF &rect, qreal dpr,
+                          std::optional<qreal> textRight)
 {
     QList<DrawnImage> out;
     const qreal w = rect.width();
     const bool dot = cell.hasTimer && w >= kDotWidth;
     const bool wide = w >= kTwoLinesWidth;
-    const QImage title = textImage(cell.title, fontOf(18), w - 20 - (dot ? 14 : 0), wide ? 2 : 1, look.onSurface, dpr);
+    // A cell drawn over this one ends its texts where it begins.
+    const qreal cut = textRight ? std::max<qreal>(0, rect.right() - *textRight) : 0;
+    const qreal titleWidth = std::min(w - 20 - (dot ? 14 : 0), w - 20 - cut);
+    if (titleWidth < 16)
+        return out;
+    const QImage title = textImage(cell.title, fontOf(18), titleWidth, wide ? 2 : 1, look.onSurface, dpr);
     if (!title.isNull())
         out.append({title, QRectF(rect.left() + 12, rect.top() + 4, title.width() / dpr, title.height() / dpr)});
     if (wide && !cell.rating.isEmpty()) {
-        const QImage rating = textImage(cell.rating, fontOf(14), w - 20, 1, withOpacity(look.onSurface, 0.55), dpr);
+        const QImage rating = textImage(cell.rating, fontOf(14), w - 20 - cut, 1, withOpacity(look.onSurface, 0.55), dpr);
         if (!rating.isNull())
             out.append({rating, QRectF(rect.left() + 12, rect.bottom() - 8 - rating.height() / dpr, rating.width() / dpr,
                                        rating.height() / dpr)});
     }
     return out;
+}
+
+qreal textRightOf(const QList<GuideCellRow> &cells, qsizetype index, qreal rowHeight)
+{
+    const QRectF rect = cellRect(cells.at(index), rowHeight);
+    qreal right = rect.right();
+    for (qsizetype j = index + 1; j < cells.size(); ++j) {
+        const QRectF over = cellRect(cells.at(j), rowHeight);
+        if (over.isEmpty() || over.left() >= right || over.right() <= rect.left())
+            continue;
+        if (over.left() <= rect.left() + 12)
+            return rect.left(); // its start is hidden: no room for a title
+        right = over.left();
+    }
+    return right;
 }
 
 int cellAt(const QList<GuideCellRow> &cells, qreal x)
@@ -293,7 +314,7 @@ void GuideProgramRowItem::drawImages(QList<DrawnImage> &images)
             continue;
         ++m_drawnCount;
         m_shapes.vertices += guide_cells::shapesOf(cell, m_look, i == m_focusedCell, rect).vertices;
-        images += guide_cells::textsOf(cell, m_look, rect, dpr);
+        images += guide_cells::textsOf(cell, m_look, rect, dpr, guide_cells::textRightOf(cells, i, height()));
     }
     m_shapesChanged = true;
 }

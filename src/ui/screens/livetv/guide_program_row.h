@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace tarvo {
 
 namespace guide_cells {
@@ -44,8 +46,15 @@ struct Shapes {
     QList<Vertex> vertices;
 };
 Shapes shapesOf(const GuideCellRow &cell, const Look &look, bool focused, const QRectF &rect);
-// Its title and rating as images, each no wider than its text.
-QList<DrawnImage> textsOf(const GuideCellRow &cell, const Look &look, const QRectF &rect, qreal dpr);
+// Its title and rating as images, each no wider than its text nor than
+// `textRight` (the cell's right edge, or where a cell drawn over it begins).
+QList<DrawnImage> textsOf(const GuideCellRow &cell, const Look &look, const QRectF &rect, qreal dpr,
+                          std::optional<qreal> textRight = std::nullopt);
+// Where the texts of cell `index` must end: overlapping programmes are drawn
+// in order, each over the ones before, so a title stops where a later cell
+// begins inside its cell, and has no room (its left edge) when a later cell
+// covers its start.
+qreal textRightOf(const QList<GuideCellRow> &cells, qsizetype index, qreal rowHeight);
 // The cell under x in the row, or -1 (a gap, or past the last).
 int cellAt(const QList<GuideCellRow> &cells, qreal x);
 

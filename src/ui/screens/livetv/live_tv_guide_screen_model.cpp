@@ -1,5 +1,7 @@
 #include "ui/screens/livetv/live_tv_guide_screen_model.h"
 
+#include "playback/backend/mpv_player_backend.h"
+
 #include "ui/navigation/app_router.h"
 
 #include "data/livetv/live_tv_guide_view_model.h"
@@ -97,6 +99,13 @@ void LiveTvGuideScreenModel::makeParts()
     m_fetchDebounce = clock->createTimer(TimerAccuracy::precise);
     m_searchDebounce = clock->createTimer(TimerAccuracy::precise);
     m_minuteTick = clock->createTimer();
+}
+
+QObject *LiveTvGuideScreenModel::engineVideoOutput() const
+{
+    if (!m_miniPlayerMode || m_overlayMode || !m_services || !m_services->mpvBackend)
+        return nullptr;
+    return m_services->mpvBackend->videoOutput();
 }
 
 void LiveTvGuideScreenModel::begin(const QVariantMap &args)
@@ -293,6 +302,36 @@ QString LiveTvGuideScreenModel::countText() const
 }
 
 bool LiveTvGuideScreenModel::filtersActive() const { return m_vm && m_vm->activeChannelFilterCount() > 0; }
+
+QString LiveTvGuideScreenModel::facetValue(int facet) const
+{
+    QString value;
+    if (m_vm) {
+        switch (Facet(facet)) {
+        case Facet::Country: value = m_vm->countryFilter(); break;
+        case Facet::Package: value = m_vm->packageFilter(); break;
+        case Facet::Tag: value = m_vm->tagFilter(); break;
+        }
+    }
+    return value.isEmpty() ? QStringLiteral("All") : value;
+}
+
+QString LiveTvGuideScreenModel::filtersButtonText() const
+{
+    const int active = m_vm ? m_vm->activeChannelFilterCount() : 0;
+    return active >= 1 ? QStringLiteral("Filters (%1)").arg(active) : QStringLiteral("Filters");
+}
+
+QString LiveTvGuideScreenModel::filterSummary() const
+{
+    if (!m_vm)
+        return {};
+    QStringList chosen;
+    for (const QString &value : {m_vm->countryFilter(), m_vm->packageFilter(), m_vm->tagFilter()})
+        if (!value.isEmpty())
+            chosen << value;
+    return chosen.isEmpty() ? countText() : chosen.join(QStringLiteral(" / "));
+}
 
 void LiveTvGuideScreenModel::clearFilters()
 {

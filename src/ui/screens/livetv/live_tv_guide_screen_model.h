@@ -67,6 +67,9 @@ class LiveTvGuideScreenModel : public RouteScreenModel {
     Q_PROPERTY(int selectedCategory READ selectedCategory NOTIFY changed)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY changed)
+    // The folded facet bar of narrow windows: its button and its summary.
+    Q_PROPERTY(QString filtersButtonText READ filtersButtonText NOTIFY changed)
+    Q_PROPERTY(QString filterSummary READ filterSummary NOTIFY changed)
     Q_PROPERTY(int sortOrder READ sortOrder NOTIFY changed)
     Q_PROPERTY(QStringList countryChoices READ countryChoices NOTIFY changed)
     Q_PROPERTY(QStringList packageChoices READ packageChoices NOTIFY changed)
@@ -85,6 +88,9 @@ class LiveTvGuideScreenModel : public RouteScreenModel {
     Q_PROPERTY(bool overlayMode READ overlayMode WRITE setOverlayMode NOTIFY modeChanged)
     // The channel that plays in the mini player (a GuideChannel).
     Q_PROPERTY(QVariant currentChannel READ currentChannelValue WRITE setCurrentChannel NOTIFY modeChanged)
+    // The engine's running picture for the route form's mini player (the
+    // overlay form has the player's video behind it); none without an engine.
+    Q_PROPERTY(QObject *engineVideoOutput READ engineVideoOutput NOTIFY modeChanged)
     // The mini player's lines, the information header beside it and the
     // now/next lines.
     Q_PROPERTY(tarvo::GuideSidePanels *panels READ panels CONSTANT)
@@ -138,6 +144,12 @@ public:
     int tagIndex() const;
     // Picks choice `index` of a facet (0: all); the lists jump back to the top.
     Q_INVOKABLE void chooseFacet(int facet, int index);
+    // The facet's chosen value, "All" when none is.
+    Q_INVOKABLE QString facetValue(int facet) const;
+    // "Filters", or "Filters (n)" with n active filters.
+    QString filtersButtonText() const;
+    // The chosen facet values joined by " / ", or the count text when none is.
+    QString filterSummary() const;
     QString heroTitle() const { return m_heroTitle; }
     QString heroMeta() const { return m_heroMeta; }
     QString heroOverview() const { return m_heroOverview; }
@@ -145,6 +157,7 @@ public:
     LiveTvGuideViewModel *viewModel() const { return m_vm.get(); }
 
     bool miniPlayerMode() const { return m_miniPlayerMode || m_overlayMode; }
+    QObject *engineVideoOutput() const;
     bool overlayMode() const { return m_overlayMode; }
     void setOverlayMode(bool overlay);
     QVariant currentChannelValue() const;

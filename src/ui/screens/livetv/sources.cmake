@@ -22,6 +22,10 @@ list(APPEND TARVO_APP_QML
   ui/screens/livetv/LiveTvSectionHeader.qml
   ui/screens/livetv/GuidePill.qml
   ui/screens/livetv/GuideHeaderBand.qml
+  ui/screens/livetv/GuideFacetBox.qml
+  ui/screens/livetv/GuideFacetButton.qml
+  ui/screens/livetv/GuideFacetPicker.qml
+  ui/screens/livetv/GuideFilterSheet.qml
 )
 # The channel player: its page, its state and the tune observer.
 list(APPEND TARVO_APP_SOURCES

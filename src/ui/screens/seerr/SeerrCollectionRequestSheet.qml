@@ -67,7 +67,7 @@ StyledPlayerDialog {
                     keyNavigationEnabled: true
                     model: sheet.tiles
                     KeyNavigation.up: selectAllRow
-                    KeyNavigation.down: qualitySwitch.visible ? qualitySwitch : submitButton
+                    KeyNavigation.down: qualitySwitch.visible ? qualitySwitch : advancedPanel.visible ? advancedPanel.header : submitButton
                     delegate: SeerrToggleRow {
                         required property var modelData
                         required property int index
@@ -92,7 +92,22 @@ StyledPlayerDialog {
                     interactive: !sheet.submitting
                     onToggled: value => sheet.setIs4k(value)
                     KeyNavigation.up: parts.count > 0 ? parts : selectAllRow
-                    KeyNavigation.down: submitButton
+                    KeyNavigation.down: advancedPanel.visible ? advancedPanel.header : submitButton
+                }
+                Rectangle {
+                    visible: advancedPanel.visible
+                    width: parent.width
+                    height: 1
+                    color: Theme.withOpacity("white", 0.12)
+                }
+                SeerrAdvancedOptions {
+                    id: advancedPanel
+                    objectName: "seerrCollectionAdvanced"
+                    visible: sheet.showsAdvanced
+                    width: parent.width
+                    model: sheet
+                    live: dialog.opened
+                    nextItem: submitButton
                 }
                 Item { width: 1; height: 12; visible: quota.visible }
                 SeerrQuotaRow {
@@ -115,7 +130,7 @@ StyledPlayerDialog {
                         active: !sheet.submitting
                         onClicked: dialog.closeWith(undefined)
                         KeyNavigation.right: submitButton
-                        KeyNavigation.up: qualitySwitch.visible ? qualitySwitch : parts
+                        KeyNavigation.up: advancedPanel.visible ? advancedPanel.header : qualitySwitch.visible ? qualitySwitch : parts
                     }
                     SeerrDialogButton {
                         id: submitButton
@@ -129,7 +144,7 @@ StyledPlayerDialog {
                         active: sheet.canSubmit
                         onClicked: sheet.submit()
                         KeyNavigation.left: cancelButton
-                        KeyNavigation.up: qualitySwitch.visible ? qualitySwitch : parts
+                        KeyNavigation.up: advancedPanel.visible ? advancedPanel.header : qualitySwitch.visible ? qualitySwitch : parts
                     }
                 }
             }

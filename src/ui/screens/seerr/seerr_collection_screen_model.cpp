@@ -278,6 +278,46 @@ void SeerrCollectionSheetModel::setCollection(SeerrCollectionScreenModel *collec
     emit changed();
 }
 
+bool SeerrCollectionSheetModel::showsAdvanced() const
+{
+    const SeerrCollectionViewModel *vm = m_collection ? m_collection->viewModel() : nullptr;
+    return m_advanced && vm && vm->canRequestAdvanced();
+}
+
+bool SeerrCollectionSheetModel::advancedLoading() const { return m_advanced && m_advanced->isLoading(); }
+
+bool SeerrCollectionSheetModel::advancedHasServers() const
+{
+    return m_advanced && m_advanced->servers() && !m_advanced->servers()->empty();
+}
+
+QString SeerrCollectionSheetModel::serverText() const { return m_advanced ? m_advanced->row(u"server").value : QString(); }
+QString SeerrCollectionSheetModel::profileText() const { return m_advanced ? m_advanced->row(u"profile").value : QString(); }
+QString SeerrCollectionSheetModel::rootFolderText() const
+{
+    return m_advanced ? m_advanced->row(u"rootFolder").value : QString();
+}
+
+QStringList SeerrCollectionSheetModel::advancedOptions(const QString &row) const
+{
+    QStringList labels;
+    if (m_advanced)
+        for (const SeerrPickerChoice &choice : m_advanced->row(row).choices)
+            labels << choice.label;
+    return labels;
+}
+
+int SeerrCollectionSheetModel::advancedPosition(const QString &row) const
+{
+    return m_advanced ? m_advanced->row(row).position : SeerrPickerRow{}.position;
+}
+
+void SeerrCollectionSheetModel::chooseAdvanced(const QString &row, int index)
+{
+    if (m_advanced)
+        m_advanced->choose(row, index);
+}
+
 void SeerrCollectionSheetModel::applySavedPreferences(bool resetSelection)
 {
     SeerrServices *services = m_collection ? m_collection->services() : nullptr;

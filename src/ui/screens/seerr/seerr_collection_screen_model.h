@@ -145,6 +145,15 @@ class SeerrCollectionSheetModel : public QObject {
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY changed)
     Q_PROPERTY(QString submitLabel READ submitLabel NOTIFY changed)
     Q_PROPERTY(QString progressLabel READ progressLabel NOTIFY changed)
+    // The advanced options' panel, for a user with the advanced-request
+    // right: loading, servers to show, and the values of its rows
+    // ("server", "profile", "rootFolder").
+    Q_PROPERTY(bool showsAdvanced READ showsAdvanced NOTIFY changed)
+    Q_PROPERTY(bool advancedLoading READ advancedLoading NOTIFY changed)
+    Q_PROPERTY(bool advancedHasServers READ advancedHasServers NOTIFY changed)
+    Q_PROPERTY(QString serverText READ serverText NOTIFY changed)
+    Q_PROPERTY(QString profileText READ profileText NOTIFY changed)
+    Q_PROPERTY(QString rootFolderText READ rootFolderText NOTIFY changed)
 
 public:
     explicit SeerrCollectionSheetModel(QObject *parent = nullptr);
@@ -171,6 +180,17 @@ public:
     Q_INVOKABLE void toggle(qint64 tmdbId);
     Q_INVOKABLE void setIs4k(bool on);
     Q_INVOKABLE void submit();
+
+    bool showsAdvanced() const;
+    bool advancedLoading() const;
+    bool advancedHasServers() const;
+    QString serverText() const;
+    QString profileText() const;
+    QString rootFolderText() const;
+    Q_INVOKABLE QStringList advancedOptions(const QString &row) const;
+    Q_INVOKABLE int advancedPosition(const QString &row) const;
+    Q_INVOKABLE void chooseAdvanced(const QString &row, int index);
+    SeerrAdvancedRequestController *advanced() const { return m_advanced.get(); }
 
 signals:
     void changed();

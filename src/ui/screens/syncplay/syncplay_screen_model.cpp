@@ -93,7 +93,12 @@ void SyncPlayScreenModel::rebuild()
     QList<SyncPlayGroupRow> groups;
     QList<SyncPlayQueueRow> queue;
     if (m_manager) {
+        const SyncPlayState &joined = m_manager->state();
         for (const SyncPlayGroupInfo &group : m_manager->groups()) {
+            // The group this client is in shows as its own card, not again
+            // among the groups it could join.
+            if (joined.isInGroup && joined.groupId == group.groupId)
+                continue;
             SyncPlayGroupRow row;
             row.groupId = group.groupId;
             row.name = group.groupName.value_or(group.groupId);

@@ -1,0 +1,256 @@
+// Two applications as main composes them, in one process, against the demo
+// server's services (its socket with the sessions of the open sockets, its
+// SyncPlay group) over a loopback fake server whose films and channels play
+// through real libmpv under Xvfb. Both are in one group: "Watch with group"
+// on the second one's item page starts the film in both without another key,
+// and a Pause key leaves both where they were; the first then opens a live
+// channel from the guide and zaps: the group's queue stays the film and the
+// second member stays paused where it was. From the second member's remote
+// control panel, Search opens the first one's search screen and the letters
+// typed after it reach its search field.
+// With TARVO_E2E_SHOTS naming a folder, the screens are saved there.
+
+#include "app/tarvo_application.h"
+#include "playback/syncplay/syncplay_manager.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
+#include "ui/components/chrome/chrome_system.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "util/services/service_registry.h"
+
+#include "demo/demo_services.h"
+#include "fakes/fake_admin_server.h"
+#include "fakes/fake_media_server.h"
+#include "session_fakes/session_fakes.h"
+
+#include "../app/application_start.h"
+#include "../app/detail_row_walk.h"
+#include "await_task.h"
+#include "compare_eq.h"
+#include "player_app_start.h"
+#include "player_window_helpers.h"
+#include "quick_items.h"
+#include "test_clips.h"
+#include "test_registry.h"
+
+#include <QFile>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+namespace {
+
+struct DemoMember {
+    QTemporaryDir dir;
+    std::unique_ptr<TarvoApplication> app;
+    QQuickWindow *window = nullptr;
+
+    PlaybackManager &playback() const { return *app->registry().get<PlaybackManager>(); }
+    SyncPlayManager &group() const { return *app->registry().get<SyncPlayManager>(); }
+    AppRouter &router() const { return app->navigation().router(); }
+    QString path() const { return router().path(); }
+    bool playing() const { return playback().state().isPlaying(); }
+    qint64 positionMs() const { return playback().state().positionMs(); }
+    QString currentId() const
+    {
+        const auto item = playback().currentItem();
+        return item ? item->id() : QString();
+    }
+    QQuickItem *named(const QString &name) const { return findVisibleNamedItem(window->contentItem(), name); }
+    QString focused() const { return focusedItemName(window); }
+    void activate() const
+    {
+        window->requestActivate();
+        (void)QTest::qWaitForWindowActive(window, 5000);
+    }
+    void key(int k) const
+    {
+        activate();
+        pressKey(window, k);
+    }
+};
+
+} // namespace
+
+class TestSyncPlayDemoApp : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeAdminServer> m_admin;
+    std::unique_ptr<DemoServices> m_demo;
+    DemoMember m_ann;
+    DemoMember m_bob;
+    QString m_film;
+
+    int posted(const QString &path) const
+    {
+        int n = 0;
+        for (const auto &[at, body] : m_admin->syncPlayLog())
+            n += at == path;
+        return n;
+    }
+    bool start(DemoMember &member, int sockets)
+    {
+        member.app = makePlayerApplication(member.dir, QStringLiteral("desktop"), m_server->origin());
+        member.window = openPlayerAppAtHome(*member.app, QStringLiteral("desktop"), m_demo->socket());
+        if (!member.window || !QTest::qWaitFor([&] { return m_demo->socket().connections().size() >= sockets; }, 20000))
+            return false;
+        awaitTask(member.app->registry().get<UserPreferences>()->set(PreferenceDeclarations::syncPlayEnabled, true));
+        return true;
+    }
+    void shot(const DemoMember &member, const QString &name)
+    {
+        saveShot(member.window, QStringLiteral("desktop"), QStringLiteral("syncplay-demo-") + name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        const QString media = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(media));
+        QVERIFY(makeVideoClip(media + QStringLiteral("/default.mp4"), 320, 180, 180));
+        QVERIFY(makeLiveClip(media + QStringLiteral("/ch-1.ts"), 60));
+        // The next channels, in the guide's order.
+        for (const char *next : {"/ch-10.ts", "/ch-11.ts"})
+            QVERIFY(QFile::copy(media + QStringLiteral("/ch-1.ts"), media + QLatin1String(next)));
+        m_server = std::make_unique<FakeMediaServer>(FakeMediaServerOptions{.mediaDir = media});
+        m_admin = std::make_unique<FakeAdminServer>(*m_server);
+        m_demo = std::make_unique<DemoServices>(*m_server, *m_admin, QString());
+        QVERIFY(m_server->start());
+        m_film = freshFilms(*m_server).value(0);
+        QVERIFY(!m_film.isEmpty());
+        QVERIFY(start(m_ann, 1));
+        QVERIFY(start(m_bob, 2));
+
+        // Ann makes a group, with nothing playing; Bob joins it.
+        awaitTask(m_ann.group().createGroup(QStringLiteral("Night")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_ann.group().state().isInGroup && !m_admin->syncPlayGroups().empty(), 10000);
+        const QString groupId = QString::fromStdString(m_admin->syncPlayGroups()[0].value("GroupId", ""));
+        awaitTask(m_bob.group().joinGroup(groupId));
+        QTRY_VERIFY_WITH_TIMEOUT(m_bob.group().state().isInGroup, 10000);
+        QCOMPARE(posted(QStringLiteral("/SyncPlay/SetNewQueue")), 0);
+    }
+
+    void cleanupTestCase()
+    {
+        for (DemoMember *member : {&m_bob, &m_ann}) {
+            if (member->app)
+                member->app->shutdown();
+            member->app.reset();
+        }
+    }
+
+    // "Watch with group" on Bob's item page: both play, and one Pause key
+    // leaves both at the position they had.
+    void watchWithGroupStartsBoth()
+    {
+        m_bob.activate();
+        QVERIFY(openItemPage(*m_bob.app, m_bob.window, m_film));
+        DetailRowWalk walk(m_bob.window, m_bob.router());
+        QTRY_VERIFY_WITH_TIMEOUT(walk.allKeys().contains(QStringLiteral("watchWithGroup")), 10000);
+        QVERIFY(walk.focusEntry(QStringLiteral("watchWithGroup")));
+        m_bob.key(Qt::Key_Return);
+
+        QTRY_COMPARE_WITH_TIMEOUT(m_bob.path(), QStringLiteral("/player/video"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ann.path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ann.playing() && m_bob.playing(), 40000);
+        QCOMPARE(m_ann.currentId(), m_film);
+        QCOMPARE(posted(QStringLiteral("/SyncPlay/SetNewQueue")), 1);
+        QCOMPARE(posted(QStringLiteral("/SyncPlay/Unpause")), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ann.positionMs() > 4000 && m_bob.positionMs() > 4000, 30000);
+        shot(m_bob, QStringLiteral("playing"));
+
+        // One Pause key: both stop where they were, not at the queue's start.
+        const qint64 annAt = m_ann.positionMs();
+        const qint64 bobAt = m_bob.positionMs();
+        m_ann.key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_ann.playing() && !m_bob.playing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bob.group().state().groupState == SyncPlayGroupState::paused, 10000);
+        // Long enough for a late command to send a member back.
+        QTest::qWait(2000);
+        QVERIFY2(std::abs(m_ann.positionMs() - annAt) < 1000,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(annAt).arg(m_ann.positionMs())));
+        QVERIFY2(std::abs(m_bob.positionMs() - bobAt) < 1000,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(bobAt).arg(m_bob.positionMs())));
+        QCOMPARE(posted(QStringLiteral("/SyncPlay/Pause")), 1);
+    }
+
+    // Bob's remote control panel: Search opens Ann's search screen, and
+    // what he types then reaches her search field.
+    void remoteTextReachesTheSearch()
+    {
+        m_bob.activate();
+        m_bob.app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("remoteControl"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_bob.named(QStringLiteral("remoteSession_0")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_bob.focused(), QStringLiteral("remoteSession_0"), 5000);
+        m_bob.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bob.named(QStringLiteral("remotePanel")), 5000);
+        QQuickItem *search = m_bob.named(QStringLiteral("remote-Search"));
+        QVERIFY(search);
+        search->forceActiveFocus();
+        m_bob.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bob.named(QStringLiteral("remoteSearchField")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ann.path(), QStringLiteral("/search"), 20000);
+        // Her search screen is up and her playback ended; his field stays.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_ann.playing(), 10000);
+        QTest::qWait(1000);
+        QVERIFY(m_bob.named(QStringLiteral("remoteSearchField")));
+
+        m_bob.activate();
+        m_bob.named(QStringLiteral("remoteSearchField"))->forceActiveFocus();
+        for (const char c : {'d', 'u', 'n', 'e'})
+            QTest::keyClick(m_bob.window, c);
+        QTest::keyClick(m_bob.window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ann.named(QStringLiteral("searchField")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ann.named(QStringLiteral("searchField"))->property("text").toString(),
+                                  QStringLiteral("dune"), 10000);
+        shot(m_ann, QStringLiteral("remote-search"));
+    }
+
+    // Ann opens a channel from the guide and zaps: the group keeps its film
+    // and Bob stays paused where he was.
+    void liveChannelLeavesTheGroupAlone()
+    {
+        const int queues = posted(QStringLiteral("/SyncPlay/SetNewQueue"));
+        const qint64 bobAt = m_bob.positionMs();
+        const std::optional<QString> groupItem = m_bob.group().state().currentPlaylistItemId;
+        QVERIFY(groupItem.has_value());
+
+        m_ann.activate();
+        m_ann.router().push(QStringLiteral("/live-tv/guide"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_ann.focused(), QStringLiteral("guideCategory_0"), 20000);
+        m_ann.key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ann.focused(), QStringLiteral("guideSearch"), 5000);
+        m_ann.key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ann.focused() != u"guideSearch", 5000);
+        m_ann.key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ann.path(), QStringLiteral("/live-tv/player"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ann.currentId() == u"ch-1" && m_ann.playing(), 30000);
+        m_ann.key(Qt::Key_PageDown);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ann.currentId() != u"ch-1" && m_ann.currentId().startsWith(u"ch-") && m_ann.playing(),
+                                 30000);
+        // Longer than a local queue change waits before it goes to the group.
+        QTest::qWait(2000);
+
+        QCOMPARE(posted(QStringLiteral("/SyncPlay/SetNewQueue")), queues);
+        QVERIFY(m_ann.playing());
+        QVERIFY(m_ann.group().state().isInGroup);
+        QCOMPARE(m_bob.path(), QStringLiteral("/player/video"));
+        QCOMPARE(m_bob.currentId(), m_film);
+        QVERIFY(!m_bob.playing());
+        QVERIFY2(std::abs(m_bob.positionMs() - bobAt) < 1000,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(bobAt).arg(m_bob.positionMs())));
+        TARVO_COMPARE_EQ(m_bob.group().state().currentPlaylistItemId, groupItem);
+        shot(m_ann, QStringLiteral("channel"));
+    }
+};
+
+TARVO_TEST_MAIN(TestSyncPlayDemoApp)
+#include "test_syncplay_demo_app.moc"
