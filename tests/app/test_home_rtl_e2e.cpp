@@ -92,6 +92,38 @@ class HomeRightToLeftEndToEndTest : public QObject {
         return Qt::Alignment(text->property("effectiveHorizontalAlignment").toInt()) & Qt::AlignHorizontal_Mask;
     }
 
+    // The cards of a home row that show the focus ring and those drawn at
+    // the expanded size, with their titles.
+    struct RowLook {
+        int ringed = 0;
+        int expanded = 0;
+        QStringList ringedTitles;
+        QStringList expandedTitles;
+    };
+    static RowLook rowLook(QQuickItem *row)
+    {
+        RowLook look;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->inherits("tarvo::MediaCardItem")) {
+                const QString title = item->property("title").toString();
+                if (item->property("ringShown").toBool()) {
+                    ++look.ringed;
+                    look.ringedTitles << title;
+                }
+                if (item->parentItem() && item->parentItem()->property("expanded").toBool()) {
+                    ++look.expanded;
+                    look.expandedTitles << title;
+                }
+                return;
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(row);
+        return look;
+    }
 private slots:
     void initTestCase()
     {
@@ -157,6 +189,73 @@ private slots:
                 if (line->isVisible() && line->property("effectiveHorizontalAlignment").isValid())
                     QCOMPARE(effectiveAlignment(line), Qt::AlignRight);
             }
+        }
+    }
+
+    // Along a row of films by keys, away from its start and back, the
+    // pointer resting over the row: after each key one card shows the focus
+    // ring and the expanded size, the focused one. The cards the row slides
+    // under the pointer are not hovered; a move of the pointer hovers the
+    // card under it again.
+    void oneFramedCardAlongARow()
+    {
+        if (phone())
+            QSKIP("a phone's home rows are reached by touch");
+        // The pointer rests in the middle of the window while the keys move.
+        QTest::mouseMove(window(), QPoint(window()->width() / 2, window()->height() / 2));
+        QQuickItem *row = nullptr;
+        QQuickItem *strip = nullptr;
+        const auto longRowFocused = [&] {
+            row = model()->activeRow() >= 0 ? shownNamed(QStringLiteral("homeRow_%1").arg(model()->activeRow())) : nullptr;
+            strip = nullptr;
+            if (!row)
+                return false;
+            for (QQuickItem *child : row->findChildren<QQuickItem *>()) {
+                if (child->property("rowHasFocus").toBool() && child->property("focusedIndex").isValid())
+                    strip = child;
+            }
+            const QQuickItem *list = strip ? strip->property("listView").value<QQuickItem *>() : nullptr;
+            return list && list->property("count").toInt() >= 6 && strip->property("focusedIndex").toInt() == 0;
+        };
+        for (int i = 0; i < 14 && !longRowFocused(); ++i) {
+            QTest::keyClick(window(), Qt::Key_Down);
+            (void)QTest::qWaitFor(longRowFocused, 1500);
+        }
+        QVERIFY2(longRowFocused(), qPrintable(focusedName()));
+        const QRectF rowBox = sceneRect(strip);
+        const QList<int> path{1, 2, 3, 4, 5, 4, 3, 2, 1, 0};
+        int at = 0;
+        for (const int index : path) {
+            // The row runs from the right: Left goes on, Right goes back.
+            QTest::keyClick(window(), index > at ? Qt::Key_Left : Qt::Key_Right);
+            at = index;
+            QTRY_COMPARE_WITH_TIMEOUT(strip->property("focusedIndex").toInt(), index, 5000);
+            const auto settled = [&] {
+                const RowLook look = rowLook(row);
+                return look.ringed == 1 && look.expanded == 1 && look.ringedTitles == look.expandedTitles;
+            };
+            // The row's slide ends first: the cards it brings under the
+            // pointer are hovered then.
+            settleFrames(window());
+            (void)QTest::qWaitFor(settled, 2000);
+            const RowLook look = rowLook(row);
+            QVERIFY2(settled(), qPrintable(QStringLiteral("at %1: ringed %2, expanded %3")
+                                               .arg(index)
+                                               .arg(look.ringedTitles.join(u", "), look.expandedTitles.join(u", "))));
+            if (index == 3)
+                shot(QStringLiteral("row-walk"));
+        }
+        // The pointer moved onto another card: that card is hovered again.
+        QQuickItem *under = nullptr;
+        const QPointF probe(rowBox.left() + rowBox.width() / 4, rowBox.center().y());
+        for (QQuickItem *child : row->findChildren<QQuickItem *>()) {
+            if (child->isVisible() && child->inherits("tarvo::MediaCardItem") && sceneRect(child).contains(probe)
+                && !child->property("ringShown").toBool())
+                under = child;
+        }
+        if (under) {
+            QTest::mouseMove(window(), probe.toPoint() + QPoint(1, 1));
+            QTRY_VERIFY_WITH_TIMEOUT(under->property("hovered").toBool(), 5000);
         }
     }
 

@@ -6,6 +6,7 @@
 #include "util/device/platform_detection.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
+#include "util/focus/input_mode_tracker.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -173,11 +174,32 @@ void MediaCardItem::pointerTap()
     activate();
 }
 
+bool MediaCardItem::pointerHover() const
+{
+    return hovered() && (!m_inputMode || !m_inputMode->isAttached() || m_inputMode->pointerIsLive());
+}
+
 void MediaCardItem::hoverChanged()
 {
+    // While hovered, a key press takes the hover away and the next pointer
+    // move gives it back.
+    if (hovered() && !m_pointerWatch && m_completed) {
+        if (!m_inputMode)
+            m_inputMode = qmlSingleton<InputModeTracker>(qmlEngine(this));
+        if (m_inputMode)
+            m_pointerWatch = connect(m_inputMode, &InputModeTracker::pointerIsLiveChanged, this,
+                                     &MediaCardItem::hoverChanged);
+    } else if (!hovered() && m_pointerWatch) {
+        disconnect(m_pointerWatch);
+        m_pointerWatch = {};
+    }
+    const bool hover = pointerHover();
     emit hoveredChanged();
     updateState();
-    callAction(hovered() ? m_hoverStartAction : m_hoverEndAction);
+    if (hover == m_hoverReported)
+        return;
+    m_hoverReported = hover;
+    callAction(hover ? m_hoverStartAction : m_hoverEndAction);
 }
 
 void MediaCardItem::updateState()
@@ -186,7 +208,7 @@ void MediaCardItem::updateState()
     // The card the keys are on keeps its focus look while the pointer rests
     // on another card, which shows its ring beside it. On a TV the pointer
     // draws nothing.
-    const bool hover = hovered() && !PlatformDetection::isTV();
+    const bool hover = pointerHover() && !PlatformDetection::isTV();
     const bool focused = hasActiveFocus();
     const bool ownerFocused = m_isFocused.toBool() && m_isFocused.typeId() == QMetaType::Bool;
     next.focusLook = ownerFocus() ? ownerFocused || hover : focused;
