@@ -9,6 +9,8 @@
 
 #include "app/tarvo_application.h"
 #include "design/theme_tokens.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_tag.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "application_start.h"
@@ -643,6 +645,51 @@ private slots:
     // The pickers of the settings tiles open on their choices: each a
     // visible row with its text inside the dialog's list, the chosen one
     // focused (screenshots of each go to TARVO_SETTINGS_SHOTS).
+    // The language changes while Account & Security is open: the chip of
+    // Auto Login, the tiles' titles and Kids Mode's subtitle read the new
+    // language at once, without opening the section again.
+    void languageChangeRereadsTheOpenSection()
+    {
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const QString before = preferences->get(UserPreferences::languageOverride);
+        auto restore = qScopeGuard([&] {
+            awaitTask(preferences->set(UserPreferences::languageOverride, before));
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        });
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
+        QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, QStringLiteral("account")),
+                                  Q_ARG(QVariant, QStringLiteral("account")));
+        QQuickItem *autoLogin = nullptr;
+        QQuickItem *kids = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((autoLogin = named(QStringLiteral("autoLoginTile")))
+                                     && (kids = named(QStringLiteral("kidsModeTile"))),
+                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000);
+        const AppLocalizations english = lookupAppLocalizations(LocaleTag::parse(u"en"));
+        const AppLocalizations hebrew = lookupAppLocalizations(LocaleTag::parse(u"he"));
+        QVERIFY(hebrew.lastUser() != english.lastUser());
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(autoLogin, english.lastUser()), 5000);
+        QCOMPARE(kids->property("subtitle").toString(), english.kidsModeSubtitle());
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("he")));
+        QTRY_VERIFY2_WITH_TIMEOUT(findVisibleText(autoLogin, hebrew.lastUser()),
+                                  qPrintable(QStringLiteral("the chip reads English")), 5000);
+        QVERIFY(!findVisibleText(autoLogin, english.lastUser()));
+        QTRY_COMPARE_WITH_TIMEOUT(kids->property("subtitle").toString(), hebrew.kidsModeSubtitle(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(kids->property("title").toString(), hebrew.kidsMode(), 5000);
+        QVERIFY(findVisibleText(kids, hebrew.kidsModeSubtitle()));
+        shot(QStringLiteral("account_hebrew"));
+        // Back in the panel's list, its categories read Hebrew too.
+        press(Qt::Key_Escape);
+        QQuickItem *account = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((account = named(QStringLiteral("settingsCategory_1"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(account, hebrew.settingsAccountSecurity()), 5000);
+        QVERIFY(findVisibleText(account, hebrew.settingsAccountSecuritySubtitle()));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+    }
+
     void pickersShowTheirChoices_data()
     {
         QTest::addColumn<QString>("section");

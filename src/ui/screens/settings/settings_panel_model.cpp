@@ -2,6 +2,7 @@
 
 #include "data/services/plugin_sync_service.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n_qml.h"
 #include "preference/user_preferences.h"
 #include "ui/components/pin/pin_entry_state.h"
 #include "ui/components/pin/pin_prompts.h"
@@ -86,6 +87,9 @@ SettingsPanelModel::~SettingsPanelModel()
 
 void SettingsPanelModel::classBegin()
 {
+    // The rows' titles and subtitles follow a change of language at once.
+    if (L10n *l10n = qmlSingleton<L10n>(qmlEngine(this)))
+        connect(l10n, &L10n::catalogueChanged, this, &SettingsPanelModel::rebuild);
     if (!m_services)
         attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
 }
