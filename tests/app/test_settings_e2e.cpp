@@ -8,6 +8,7 @@
 // folder, the window is saved at each step.
 
 #include "app/tarvo_application.h"
+#include "design/app_theme.h"
 #include "design/theme_tokens.h"
 #include "l10n/app_localizations.h"
 #include "l10n/locale_tag.h"
@@ -645,6 +646,75 @@ private slots:
     // The pickers of the settings tiles open on their choices: each a
     // visible row with its text inside the dialog's list, the chosen one
     // focused (screenshots of each go to TARVO_SETTINGS_SHOTS).
+    // Focus Border Color chosen by keys in General Style: the ring of the
+    // card the keys reach on home and the lit toolbar button take it.
+    void focusBorderColorReachesTheFrames()
+    {
+        if (m_form != QLatin1String("desktop"))
+            QSKIP("the frames are the same on every layout");
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const auto before = preferences->get(UserPreferences::focusColor);
+        auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::focusColor, before)); });
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
+        QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, QStringLiteral("style")),
+                                  Q_ARG(QVariant, QStringLiteral("style")));
+        QQuickItem *tile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tile = named(QStringLiteral("EnumPreferenceTile_focus_color"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000);
+        tile->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(tile->hasActiveFocus(), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsPickerList")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_white"), 5000);
+        for (int i = 0; i < 6 && focusedName() != QLatin1String("pickerOption_purple"); ++i) {
+            press(Qt::Key_Down);
+            const QString was = focusedName();
+            (void)QTest::qWaitFor([&] { return focusedName() != was; }, 1000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_purple"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(preferences->get(UserPreferences::focusColor), pref::AppTheme::purple, 5000);
+        const QColor purple = QColor::fromRgba(AppTheme::color(AppTheme::Purple));
+        for (int i = 0; i < 4 && !sheetClosed(); ++i) {
+            press(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return sheetClosed(); }, 1500);
+        }
+        QVERIFY(sheetClosed());
+        // Down from the bar into the rows: the focused card's ring.
+        QQuickItem *ring = nullptr;
+        const auto ringShown = [&] {
+            ring = named(QStringLiteral("cardFocusRing"));
+            return ring != nullptr;
+        };
+        for (int i = 0; i < 6 && !ringShown(); ++i) {
+            press(Qt::Key_Down);
+            (void)QTest::qWaitFor(ringShown, 1500);
+        }
+        QVERIFY2(ringShown(), qPrintable(focusedName()));
+        QCOMPARE(ring->property("border").value<QObject *>()->property("color").value<QColor>(), purple);
+        // A toolbar button under the pointer is lit in the same colour.
+        QQuickItem *button = named(QStringLiteral("toolbar_search"));
+        QVERIFY(button);
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseMove(m_window, centre.toPoint());
+        QQuickItem *fill = nullptr;
+        const auto lit = [&] {
+            fill = nullptr;
+            for (QQuickItem *child : button->childItems())
+                if (child->inherits("QQuickRectangle"))
+                    fill = child;
+            const QColor colour = fill ? fill->property("color").value<QColor>() : QColor();
+            return colour.alpha() > 0 && colour.red() == purple.red() && colour.green() == purple.green()
+                && colour.blue() == purple.blue();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(lit(), qPrintable(fill ? fill->property("color").value<QColor>().name(QColor::HexArgb)
+                                                          : QStringLiteral("no fill")),
+                                  5000);
+        QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
+    }
+
     // The language changes while Account & Security is open: the chip of
     // Auto Login, the tiles' titles and Kids Mode's subtitle read the new
     // language at once, without opening the section again.

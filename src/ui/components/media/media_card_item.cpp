@@ -176,22 +176,32 @@ void MediaCardItem::pointerTap()
 
 bool MediaCardItem::pointerHover() const
 {
-    return hovered() && (!m_inputMode || !m_inputMode->isAttached() || m_inputMode->pointerIsLive());
+    return hovered() && (m_hoverByPointer || !m_inputMode || !m_inputMode->isAttached());
 }
 
 void MediaCardItem::hoverChanged()
 {
-    // While hovered, a key press takes the hover away and the next pointer
-    // move gives it back.
-    if (hovered() && !m_pointerWatch && m_completed) {
+    // A hover counts when the pointer was the input in use as it began, or
+    // once the pointer moves again: a card that a row scrolled by keys
+    // slides under a resting pointer is not hovered until then. A key
+    // pressed later leaves a counted hover as it is.
+    if (!hovered()) {
+        m_hoverByPointer = false;
+        if (m_pointerWatch) {
+            disconnect(m_pointerWatch);
+            m_pointerWatch = {};
+        }
+    } else if (!m_hoverByPointer && m_completed) {
         if (!m_inputMode)
             m_inputMode = qmlSingleton<InputModeTracker>(qmlEngine(this));
-        if (m_inputMode)
+        m_hoverByPointer = m_inputMode && m_inputMode->pointerIsLive();
+        if (m_hoverByPointer && m_pointerWatch) {
+            disconnect(m_pointerWatch);
+            m_pointerWatch = {};
+        } else if (!m_hoverByPointer && m_inputMode && !m_pointerWatch) {
             m_pointerWatch = connect(m_inputMode, &InputModeTracker::pointerIsLiveChanged, this,
                                      &MediaCardItem::hoverChanged);
-    } else if (!hovered() && m_pointerWatch) {
-        disconnect(m_pointerWatch);
-        m_pointerWatch = {};
+        }
     }
     const bool hover = pointerHover();
     emit hoveredChanged();

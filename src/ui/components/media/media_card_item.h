@@ -191,9 +191,9 @@ public:
     qreal artworkScale() const { return m_artworkScale; }
     QQuickItem *detailsItem() const { return m_detailsItem; }
 
-    // Under the pointer, while the pointer is the input in use: a card that
-    // slides under a resting pointer as keys scroll its row is not hovered
-    // until the pointer moves again.
+    // Under the pointer, the hover begun with the pointer in use: a card
+    // that slides under a resting pointer as keys scroll its row is not
+    // hovered until the pointer moves again.
     bool pointerHover() const;
 
     // Runs the tap action; false when there is none.
@@ -333,7 +333,8 @@ private:
     bool m_isPlayed = false;
     bool m_genreTile = false;
     bool m_completed = false;
-    bool m_hoverReported = false; // the hover start action ran, its end not yet
+    bool m_hoverReported = false;  // the hover start action ran, its end not yet
+    bool m_hoverByPointer = false; // the hover began, or went on, with the pointer in use
     QPointer<InputModeTracker> m_inputMode;
     QMetaObject::Connection m_pointerWatch;
 };
