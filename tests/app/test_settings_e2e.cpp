@@ -646,6 +646,37 @@ private slots:
     // The pickers of the settings tiles open on their choices: each a
     // visible row with its text inside the dialog's list, the chosen one
     // focused (screenshots of each go to TARVO_SETTINGS_SHOTS).
+    // The panel draws its own opaque surface under every theme that is not
+    // glass, Neon Pulse's translucent one included: nothing of home shows
+    // through its rows.
+    void panelSurfaceIsOpaque_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("velkora") << int(pref::VisualThemeId::velkora);
+        QTest::newRow("neon pulse") << int(pref::VisualThemeId::neonPulse);
+        QTest::newRow("8-bit hero") << int(pref::VisualThemeId::eightbitHero);
+    }
+    void panelSurfaceIsOpaque()
+    {
+        QFETCH(int, theme);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const auto themeBefore = preferences->get(UserPreferences::visualTheme);
+        awaitTask(preferences->set(UserPreferences::visualTheme, pref::VisualThemeId(theme)));
+        auto restoreTheme = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::visualTheme, themeBefore)); });
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QQuickItem *surface = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((surface = named(QStringLiteral("settingsPanelSurface"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000);
+        const ThemeTokens *tokens = qmlSingleton<ThemeTokens>(qmlEngine(surface));
+        QVERIFY(tokens);
+        const QColor drawn = surface->property("color").value<QColor>();
+        QCOMPARE(drawn.alpha(), 255);
+        QCOMPARE(drawn.rgb(), tokens->colors()->surface().rgb());
+        shot(QStringLiteral("panel_") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'_'));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+    }
+
     // Focus Border Color chosen by keys in General Style: the ring of the
     // card the keys reach on home and the lit toolbar button take it.
     void focusBorderColorReachesTheFrames()
