@@ -13,6 +13,7 @@
 #include "preference/user_preferences.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "util/services/service_registry.h"
@@ -328,6 +329,84 @@ private slots:
                                  10000);
         shot(QStringLiteral("item-page"));
         bar()->setHovered(false);
+    }
+
+    // An episode's page and the films grid, measured in Arabic and again in
+    // English: the series line over the episode's title, each episode row's
+    // picture and texts and the grid's toolbar stand where the English page
+    // has them, seen in a mirror.
+    void episodePageAndFilmsGridMirror()
+    {
+        if (phone())
+            QSKIP("a phone's episode page and grid are checked by the detail and library tests");
+        const QString episode = QStringLiteral("88032ff05450c07148cfb5322fbbdd79"); // Deep Field, Episode 2
+        const QString films = QStringLiteral("7058485de9c4974d49dd77d6c86786a5");
+        struct Boxes {
+            QRectF series, thumb, texts, toolbar;
+        };
+        const auto measure = [&](const QString &tag) {
+            Boxes boxes;
+            router().push(Destinations::item(episode));
+            QQuickItem *series = nullptr;
+            QQuickItem *card = nullptr;
+            [&] {
+                QTRY_VERIFY_WITH_TIMEOUT((series = shownNamed(QStringLiteral("modernSeriesName"))), 20000);
+                QTRY_VERIFY_WITH_TIMEOUT((card = shownNamed(QStringLiteral("episodeCardThumbnail"))), 20000);
+            }();
+            if (!series || !card)
+                return boxes;
+            settleFrames(window());
+            shot(QStringLiteral("episode-") + tag);
+            boxes.series = sceneRect(series);
+            boxes.thumb = sceneRect(card);
+            boxes.texts = sceneRect(shownNamed(QStringLiteral("episodeCardTexts")));
+            router().push(Destinations::library(films));
+            QQuickItem *toolbar = nullptr;
+            [&] { QTRY_VERIFY_WITH_TIMEOUT((toolbar = shownNamed(QStringLiteral("libraryToolbar"))), 20000); }();
+            if (!toolbar)
+                return boxes;
+            settleFrames(window());
+            shot(QStringLiteral("films-") + tag);
+            boxes.toolbar = sceneRect(toolbar);
+            // The search field shows its hint, inside the field.
+            if (QQuickItem *hint = shownNamed(QStringLiteral("searchFieldHint"))) {
+                QQuickItem *field = shownNamed(QStringLiteral("librarySearch"));
+                [&] {
+                    QVERIFY(field);
+                    QVERIFY(!hint->property("text").toString().isEmpty());
+                    QVERIFY2(sceneRect(field).contains(sceneRect(hint).center()),
+                             qPrintable(QStringLiteral("the hint at %1").arg(sceneRect(hint).center().x())));
+                    QVERIFY(hint->property("contentWidth").toDouble() > 10);
+                }();
+            }
+            router().go(QStringLiteral("/home"));
+            [&] { QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000); }();
+            return boxes;
+        };
+        const Boxes rtl = measure(QStringLiteral("ar"));
+        if (QTest::currentTestFailed())
+            return;
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::languageOverride, QStringLiteral("en")));
+        QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        const Boxes ltr = measure(QStringLiteral("en"));
+        awaitTask(prefs->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        if (QTest::currentTestFailed())
+            return;
+        const double w = window()->width();
+        const auto mirrored = [w](const QRectF &a, const QRectF &l) {
+            return qAbs(a.right() - (w - l.left())) <= 2 && qAbs(a.width() - l.width()) <= 2;
+        };
+        const auto show = [](const QRectF &a, const QRectF &l) {
+            return QStringLiteral("Arabic %1..%2, English %3..%4").arg(a.left()).arg(a.right()).arg(l.left()).arg(l.right());
+        };
+        QVERIFY2(ltr.series.left() < w / 2, qPrintable(show(rtl.series, ltr.series)));
+        QVERIFY2(mirrored(rtl.series, ltr.series), qPrintable(show(rtl.series, ltr.series)));
+        QVERIFY2(mirrored(rtl.thumb, ltr.thumb), qPrintable(show(rtl.thumb, ltr.thumb)));
+        QVERIFY2(mirrored(rtl.texts, ltr.texts), qPrintable(show(rtl.texts, ltr.texts)));
+        QVERIFY2(rtl.texts.right() <= rtl.thumb.left() + 1, qPrintable(show(rtl.texts, rtl.thumb)));
+        QVERIFY2(mirrored(rtl.toolbar, ltr.toolbar), qPrintable(show(rtl.toolbar, ltr.toolbar)));
     }
 };
 
