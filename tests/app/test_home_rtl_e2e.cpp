@@ -5,7 +5,8 @@
 // Tovrin media bar darkens the side its texts stand on; the modern page's
 // tab bar starts at the right with the pill under the selected tab.
 // TARVO_E2E_LAYOUT picks the layout (tv by default; a phone checks only the
-// tab bar); screenshots go to TARVO_E2E_SHOTS when set.
+// tab bar), TARVO_E2E_LANGUAGE the language (ar by default); screenshots go
+// to TARVO_E2E_SHOTS when set.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -46,6 +47,8 @@ class HomeRightToLeftEndToEndTest : public QObject {
     QQuickWindow *window() { return m_home.window; }
     AppRouter &router() { return m_home.app->navigation().router(); }
     QString focusedName() { return focusedItemName(window()); }
+    // Arabic, or the right-to-left language TARVO_E2E_LANGUAGE names (he, fa).
+    static QString language() { return qEnvironmentVariable("TARVO_E2E_LANGUAGE", QStringLiteral("ar")); }
     bool phone() const { return m_layout == QLatin1String("phone"); }
     QQuickItem *screen() { return homeScreenItem(window()); }
     HomeScreenModel *model() { return homeScreenModel(window()); }
@@ -56,7 +59,7 @@ class HomeRightToLeftEndToEndTest : public QObject {
         if (folder.isEmpty())
             return;
         QTest::qWait(900); // lets fetched artwork and the cross-fades reach the screen
-        window()->grabWindow().save(folder + QStringLiteral("/rtl-") + m_layout + QLatin1Char('-') + name
+        window()->grabWindow().save(folder + QStringLiteral("/rtl-") + language() + u'-' + m_layout + QLatin1Char('-') + name
                                     + QStringLiteral(".png"));
     }
     static QRectF sceneRect(const QQuickItem *item)
@@ -131,7 +134,7 @@ private slots:
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("tv"));
         m_server = std::make_unique<ThreadedFakeServer>();
         QVERIFY(startAtHome(m_home, *m_server, m_layout));
-        awaitTask(m_home.registry().get<UserPreferences>()->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        awaitTask(m_home.registry().get<UserPreferences>()->set(UserPreferences::languageOverride, language()));
         QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
         window()->resize(phone() ? QSize(412, 915) : m_layout == QLatin1String("tv") ? QSize(1920, 1080) : QSize(1280, 800));
         QTest::mouseMove(window(), QPoint(1, 1));
@@ -383,14 +386,14 @@ private slots:
             [&] { QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000); }();
             return boxes;
         };
-        const Boxes rtl = measure(QStringLiteral("ar"));
+        const Boxes rtl = measure(language());
         if (QTest::currentTestFailed())
             return;
         auto prefs = m_home.registry().get<UserPreferences>();
         awaitTask(prefs->set(UserPreferences::languageOverride, QStringLiteral("en")));
         QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
         const Boxes ltr = measure(QStringLiteral("en"));
-        awaitTask(prefs->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        awaitTask(prefs->set(UserPreferences::languageOverride, language()));
         QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
         if (QTest::currentTestFailed())
             return;
