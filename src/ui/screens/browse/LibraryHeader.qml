@@ -112,6 +112,9 @@ FocusScope {
                 Text {
                     objectName: "libraryFocusedTitle"
                     width: parent.width
+                    // At the reading side with its facts, whatever the
+                    // title's own direction (a Latin title in Hebrew).
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     text: header.screenModel ? header.screenModel.focusedTitle : ""
