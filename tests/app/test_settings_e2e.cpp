@@ -33,6 +33,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <functional>
 #include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QPointer>
@@ -854,6 +855,45 @@ private slots:
         QQuickItem *mark = findNamedItem(named(chosen), QStringLiteral("pickerCheck"));
         QVERIFY(mark);
         QTRY_COMPARE_WITH_TIMEOUT(mark->property("color").value<QColor>(), tokens->colors()->accent(), 5000);
+        // The languages' names stand in one column: the Arabic one, written
+        // right to left, starts where the Latin ones do.
+        if (tile == u"interfaceLanguageTile") {
+            QQuickItem *arabic = nullptr;
+            const int count = list->property("count").toInt();
+            for (int i = 0; i < count && !arabic; i += 4) {
+                QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
+                QQuickItem *row = findNamedItem(list, QStringLiteral("pickerOption_ar"));
+                arabic = row && row->isVisible() ? findNamedItem(row, QStringLiteral("settingsTileTitle")) : nullptr;
+            }
+            QVERIFY(arabic);
+            QQuickItem *row = findNamedItem(list, QStringLiteral("pickerOption_ar"));
+            QQuickItem *latin = nullptr;
+            QList<QQuickItem *> rows;
+            std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+                if (item->objectName().startsWith(u"pickerOption_"))
+                    rows << item;
+                for (QQuickItem *child : item->childItems())
+                    collect(child);
+            };
+            collect(list);
+            for (QQuickItem *option : std::as_const(rows)) {
+                if (option != row && option->objectName().startsWith(u"pickerOption_") && option->isVisible()
+                    && !option->objectName().endsWith(u"_fa") && !option->objectName().endsWith(u"_he")
+                    && !option->objectName().endsWith(u"_ug"))
+                    latin = findNamedItem(option, QStringLiteral("settingsTileTitle"));
+                if (latin)
+                    break;
+            }
+            QVERIFY(latin);
+            const auto leftOfText = [](QQuickItem *label) {
+                const QPointF origin = label->mapToScene(QPointF(0, 0));
+                const double inside = label->width() - label->property("contentWidth").toDouble();
+                const int alignment = label->property("effectiveHorizontalAlignment").toInt();
+                return origin.x() + (alignment == Qt::AlignRight ? inside : 0);
+            };
+            QVERIFY2(qAbs(leftOfText(arabic) - leftOfText(latin)) <= 2,
+                     qPrintable(QStringLiteral("Arabic at %1, Latin at %2").arg(leftOfText(arabic)).arg(leftOfText(latin))));
+        }
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsPickerList")), 5000);
         press(Qt::Key_Escape);
