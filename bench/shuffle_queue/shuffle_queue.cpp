@@ -132,7 +132,7 @@ int main(int argc, char **argv)
                                        json{{"Id", kFolder}, {"Type", "Folder"}, {"IsFolder", true}});
     const auto shuffle = [&]() -> qsizetype {
         tarvo::DetailPlayRequest request;
-        request.mode = tarvo::DetailPlayMode::shuffle;
+        request.mode = tarvo::DetailPlayMode::Shuffle;
         tarvo::DetailStartInputs inputs;
         inputs.client = client;
         const tarvo::PlayRequest plan = wait(tarvo::PlayStartService::detailQueue(folder, request, inputs));

@@ -33,6 +33,7 @@
 #include "l10n/l10n_qml.h"
 #include "di/app_state_providers.h"
 #include "di/auth_screen_wiring.h"
+#include "design/app_theme.h"
 #include "design/display_fonts.h"
 #include "design/icon_catalogue.h"
 #include "design/store_themes.h"
@@ -599,6 +600,16 @@ void TarvoApplication::runRootWindow()
     };
     followImeSetting();
     preferences->watch(environment, followImeSetting, PreferenceDeclarations::preferSystemImeKeyboard);
+    // The frames that draw the user's focus colour, and whether focused
+    // cards grow, follow their settings.
+    const auto followFocusLook = [environment, preferences] {
+        const auto colour = static_cast<AppTheme::Value>(int(preferences->get(PreferenceDeclarations::focusColor)));
+        environment->setFocusColor(QColor::fromRgba(AppTheme::color(colour)));
+        environment->setCardFocusExpansion(preferences->get(PreferenceDeclarations::cardFocusExpansion));
+    };
+    followFocusLook();
+    preferences->watch(environment, followFocusLook, PreferenceDeclarations::focusColor,
+                       PreferenceDeclarations::cardFocusExpansion);
     // The fonts a worker prepares from when the application object exists
     // (runApplication) are there before the first text is laid out.
     DisplayFonts::ensureRegistered();

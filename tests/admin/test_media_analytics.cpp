@@ -184,8 +184,8 @@ private slots:
     {
         QTest::addColumn<bool>("countsFail");
         QTest::addColumn<int>("countRequests");
-        // The fake's document lacks audiobooks, collections, music videos, photos and videos.
-        QTest::newRow("missing fields counted one by one") << false << 5;
+        // The fake's document lacks audiobooks, collections, photos and videos.
+        QTest::newRow("missing fields counted one by one") << false << 4;
         QTest::newRow("failed document: eleven counts") << true << 11;
     }
     void summaryFallbacks()

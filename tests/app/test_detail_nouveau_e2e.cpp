@@ -880,6 +880,129 @@ private slots:
         backToHome();
     }
 
+    // A series whose first two episodes are watched: its rail opens on the
+    // third, the first unwatched, marked as the next one; Down from the hero
+    // lands on it, and it is the card in view at the rail's start.
+    void railOpensOnTheFirstUnwatchedEpisode()
+    {
+        const std::string series = "0e5e0e5e0e5e0e5e0e5e0e5e0e5e0e71";
+        const std::string season = "0e5e0e5e0e5e0e5e0e5e0e5e0e5e0e72";
+        const std::string serverId = m_server->serverId().toStdString();
+        nlohmann::json items = nlohmann::json::array(
+            {{{"Id", series}, {"Name", "Half Tide"}, {"Type", "Series"}, {"IsFolder", true},
+              {"ServerId", serverId}, {"ChildCount", 1}, {"Status", "Ended"}},
+             {{"Id", season}, {"Name", "Season 1"}, {"Type", "Season"}, {"IsFolder", true}, {"ParentId", series},
+              {"SeriesId", series}, {"SeriesName", "Half Tide"}, {"IndexNumber", 1}, {"ServerId", serverId}}});
+        for (int number = 1; number <= 8; ++number) {
+            const std::string id = "0e5e0e5e0e5e0e5e0e5e0e5e0e5e0e8" + std::to_string(number);
+            items.push_back({{"Id", id}, {"Name", "Ebb " + std::to_string(number)}, {"Type", "Episode"},
+                             {"MediaType", "Video"}, {"ParentId", season}, {"SeasonId", season},
+                             {"SeriesId", series}, {"SeriesName", "Half Tide"}, {"IndexNumber", number},
+                             {"ParentIndexNumber", 1}, {"ServerId", serverId}, {"RunTimeTicks", 18000000000LL},
+                             {"UserData", {{"Played", number <= 2}, {"PlayCount", number <= 2 ? 1 : 0}}},
+                             {"MediaSources", nlohmann::json::array({{{"Id", id}, {"Container", "mp4"},
+                                                                      {"Path", "/media/Half Tide " + id + ".mp4"}}})}});
+        }
+        m_server->putItems(items);
+        const QString seriesId = QString::fromStdString(series);
+        const QString third = QStringLiteral("0e5e0e5e0e5e0e5e0e5e0e5e0e5e0e83");
+        router().push(Destinations::item(seriesId));
+        waitForPage(seriesId, QStringLiteral("Half Tide"));
+        if (QTest::currentTestFailed())
+            return;
+        NouveauEpisodesRail *rail = pageModel()->episodes();
+        QTRY_COMPARE_WITH_TIMEOUT(rail->count(), 8, 20000);
+        QCOMPARE(rail->cards().rows().at(2).itemId, third);
+        QTRY_COMPARE_WITH_TIMEOUT(rail->startIndex(), 2, 10000);
+        QVERIFY(rail->cards().rows().at(2).nextUp);
+        QVERIFY(!rail->cards().rows().at(0).nextUp);
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = named(QStringLiteral("nouveauEpisodesRail"))) && row->isVisible()
+                                     && row->property("count").toInt() == 8,
+                                 20000);
+        // Before any key the rail shows the third episode at its start.
+        const auto inView = [&](int index) {
+            QQuickItem *card = named(QStringLiteral("nouveauEpisodeCard_%1").arg(index));
+            if (!card || !card->isVisible())
+                return false;
+            const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            const QRectF strip = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            return box.left() >= strip.left() - 2 && box.left() < strip.left() + card->width() / 2;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(inView(2), 10000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauEpisodesRail"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem()->property("focusedIndex").toInt(), 2, 5000);
+        QQuickItem *card = named(QStringLiteral("nouveauEpisodeCard_2"));
+        QVERIFY(card);
+        QTRY_VERIFY(card->property("artworkFocused").toBool());
+        settleFrames(m_window);
+        const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        QVERIFY2(box.left() >= 0 && box.right() <= m_window->width(),
+                 qPrintable(QStringLiteral("the card at %1..%2").arg(box.left()).arg(box.right())));
+        shot(QStringLiteral("series-next-unwatched"));
+        backToHome();
+    }
+
+    // Every kind of item opens in the nouveau page, not only video: an
+    // album, a book, a playlist, an audiobook and an artist each show the
+    // media hero with their own title, the focus on the hero's first button,
+    // and the details section below.
+    void everyTypeOpensTheNouveauPage_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("album") << "MusicAlbum" << "Tides Live";
+        QTest::newRow("book") << "Book" << "The Long Hobbit";
+        QTest::newRow("playlist") << "Playlist" << "Road Trip";
+        QTest::newRow("audiobook") << "AudioBook" << "Harbour Tales";
+        QTest::newRow("artist") << "MusicArtist" << "The Harbour Band";
+    }
+    void everyTypeOpensTheNouveauPage()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, name);
+        const std::string serverId = m_server->serverId().toStdString();
+        static int made = 0;
+        const std::string id = "7e7e7e7e7e7e7e7e7e7e7e7e7e7e7e" + QStringLiteral("%1").arg(++made, 2, 10, QLatin1Char('0')).toStdString();
+        nlohmann::json item = {{"Id", id}, {"Name", name.toStdString()}, {"Type", type.toStdString()},
+                               {"ServerId", serverId}, {"Overview", "Told in the nouveau page."},
+                               {"ProductionYear", 2021}, {"Genres", {"Folk"}},
+                               {"Studios", nlohmann::json::array({{{"Name", "Harbour House"}, {"Id", "5e5e"}}})}};
+        if (type == u"MusicAlbum" || type == u"Playlist" || type == u"MusicArtist")
+            item["IsFolder"] = true;
+        if (type == u"Book" || type == u"AudioBook") {
+            item["MediaType"] = type == u"Book" ? "Book" : "Audio";
+            item["Path"] = "/media/books/" + id + (type == u"Book" ? ".epub" : ".m4b");
+            item["RunTimeTicks"] = 36000000000LL;
+        }
+        m_server->putItems(nlohmann::json::array({item}));
+        const QString itemId = QString::fromStdString(id);
+        router().push(Destinations::item(itemId));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path().section(u'?', 0, 0), QStringLiteral("/item/") + itemId, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(content() != nullptr && pageModel() && pageModel()->itemId() == itemId, 20000);
+        QCOMPARE(pageModel()->itemType(), type);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->hero()->title(), name, 20000);
+        QQuickItem *branding = named(QStringLiteral("nouveauBranding"));
+        QVERIFY(branding);
+        QTRY_VERIFY_WITH_TIMEOUT(branding->property("mode").toString() != u"pending", 20000);
+        if (branding->property("mode").toString() == u"fallback") {
+            QQuickItem *title = named(QStringLiteral("nouveauTitle"));
+            QVERIFY(title && title->isVisible());
+            QCOMPARE(title->property("text").toString(), name);
+        }
+        // The keys are on the hero's first button, drawn lit.
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->activeFocusItem() && content()->isAncestorOf(m_window->activeFocusItem()),
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusShown(), 10000);
+        const QList<NouveauSectionRow> &sections = pageModel()->sectionRows().rows();
+        QVERIFY(!sections.isEmpty());
+        QCOMPARE(sections.last().key, QStringLiteral("nouveau-section-details"));
+        shot(QStringLiteral("type-") + QString::fromLatin1(QTest::currentDataTag()));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!router().path().startsWith(QStringLiteral("/item/") + itemId), 10000);
+    }
+
     // A series of one season: the selector shows the season and never takes
     // the focus, so Up from an episode goes straight to the section above
     // (the hero, at the button that had the focus).

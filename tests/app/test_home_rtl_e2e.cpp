@@ -5,7 +5,8 @@
 // Tovrin media bar darkens the side its texts stand on; the modern page's
 // tab bar starts at the right with the pill under the selected tab.
 // TARVO_E2E_LAYOUT picks the layout (tv by default; a phone checks only the
-// tab bar); screenshots go to TARVO_E2E_SHOTS when set.
+// tab bar), TARVO_E2E_LANGUAGE the language (ar by default); screenshots go
+// to TARVO_E2E_SHOTS when set.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -13,6 +14,7 @@
 #include "preference/user_preferences.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_screen_model.h"
 #include "util/services/service_registry.h"
@@ -45,6 +47,8 @@ class HomeRightToLeftEndToEndTest : public QObject {
     QQuickWindow *window() { return m_home.window; }
     AppRouter &router() { return m_home.app->navigation().router(); }
     QString focusedName() { return focusedItemName(window()); }
+    // Arabic, or the right-to-left language TARVO_E2E_LANGUAGE names (he, fa).
+    static QString language() { return qEnvironmentVariable("TARVO_E2E_LANGUAGE", QStringLiteral("ar")); }
     bool phone() const { return m_layout == QLatin1String("phone"); }
     QQuickItem *screen() { return homeScreenItem(window()); }
     HomeScreenModel *model() { return homeScreenModel(window()); }
@@ -55,7 +59,7 @@ class HomeRightToLeftEndToEndTest : public QObject {
         if (folder.isEmpty())
             return;
         QTest::qWait(900); // lets fetched artwork and the cross-fades reach the screen
-        window()->grabWindow().save(folder + QStringLiteral("/rtl-") + m_layout + QLatin1Char('-') + name
+        window()->grabWindow().save(folder + QStringLiteral("/rtl-") + language() + u'-' + m_layout + QLatin1Char('-') + name
                                     + QStringLiteral(".png"));
     }
     static QRectF sceneRect(const QQuickItem *item)
@@ -92,13 +96,45 @@ class HomeRightToLeftEndToEndTest : public QObject {
         return Qt::Alignment(text->property("effectiveHorizontalAlignment").toInt()) & Qt::AlignHorizontal_Mask;
     }
 
+    // The cards of a home row that show the focus ring and those drawn at
+    // the expanded size, with their titles.
+    struct RowLook {
+        int ringed = 0;
+        int expanded = 0;
+        QStringList ringedTitles;
+        QStringList expandedTitles;
+    };
+    static RowLook rowLook(QQuickItem *row)
+    {
+        RowLook look;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->inherits("tarvo::MediaCardItem")) {
+                const QString title = item->property("title").toString();
+                if (item->property("ringShown").toBool()) {
+                    ++look.ringed;
+                    look.ringedTitles << title;
+                }
+                if (item->parentItem() && item->parentItem()->property("expanded").toBool()) {
+                    ++look.expanded;
+                    look.expandedTitles << title;
+                }
+                return;
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(row);
+        return look;
+    }
 private slots:
     void initTestCase()
     {
         m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("tv"));
         m_server = std::make_unique<ThreadedFakeServer>();
         QVERIFY(startAtHome(m_home, *m_server, m_layout));
-        awaitTask(m_home.registry().get<UserPreferences>()->set(UserPreferences::languageOverride, QStringLiteral("ar")));
+        awaitTask(m_home.registry().get<UserPreferences>()->set(UserPreferences::languageOverride, language()));
         QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
         window()->resize(phone() ? QSize(412, 915) : m_layout == QLatin1String("tv") ? QSize(1920, 1080) : QSize(1280, 800));
         QTest::mouseMove(window(), QPoint(1, 1));
@@ -157,6 +193,73 @@ private slots:
                 if (line->isVisible() && line->property("effectiveHorizontalAlignment").isValid())
                     QCOMPARE(effectiveAlignment(line), Qt::AlignRight);
             }
+        }
+    }
+
+    // Along a row of films by keys, away from its start and back, the
+    // pointer resting over the row: after each key one card shows the focus
+    // ring and the expanded size, the focused one. The cards the row slides
+    // under the pointer are not hovered; a move of the pointer hovers the
+    // card under it again.
+    void oneFramedCardAlongARow()
+    {
+        if (phone())
+            QSKIP("a phone's home rows are reached by touch");
+        // The pointer rests in the middle of the window while the keys move.
+        QTest::mouseMove(window(), QPoint(window()->width() / 2, window()->height() / 2));
+        QQuickItem *row = nullptr;
+        QQuickItem *strip = nullptr;
+        const auto longRowFocused = [&] {
+            row = model()->activeRow() >= 0 ? shownNamed(QStringLiteral("homeRow_%1").arg(model()->activeRow())) : nullptr;
+            strip = nullptr;
+            if (!row)
+                return false;
+            for (QQuickItem *child : row->findChildren<QQuickItem *>()) {
+                if (child->property("rowHasFocus").toBool() && child->property("focusedIndex").isValid())
+                    strip = child;
+            }
+            const QQuickItem *list = strip ? strip->property("listView").value<QQuickItem *>() : nullptr;
+            return list && list->property("count").toInt() >= 6 && strip->property("focusedIndex").toInt() == 0;
+        };
+        for (int i = 0; i < 14 && !longRowFocused(); ++i) {
+            QTest::keyClick(window(), Qt::Key_Down);
+            (void)QTest::qWaitFor(longRowFocused, 1500);
+        }
+        QVERIFY2(longRowFocused(), qPrintable(focusedName()));
+        const QRectF rowBox = sceneRect(strip);
+        const QList<int> path{1, 2, 3, 4, 5, 4, 3, 2, 1, 0};
+        int at = 0;
+        for (const int index : path) {
+            // The row runs from the right: Left goes on, Right goes back.
+            QTest::keyClick(window(), index > at ? Qt::Key_Left : Qt::Key_Right);
+            at = index;
+            QTRY_COMPARE_WITH_TIMEOUT(strip->property("focusedIndex").toInt(), index, 5000);
+            const auto settled = [&] {
+                const RowLook look = rowLook(row);
+                return look.ringed == 1 && look.expanded == 1 && look.ringedTitles == look.expandedTitles;
+            };
+            // The row's slide ends first: the cards it brings under the
+            // pointer are hovered then.
+            settleFrames(window());
+            (void)QTest::qWaitFor(settled, 2000);
+            const RowLook look = rowLook(row);
+            QVERIFY2(settled(), qPrintable(QStringLiteral("at %1: ringed %2, expanded %3")
+                                               .arg(index)
+                                               .arg(look.ringedTitles.join(u", "), look.expandedTitles.join(u", "))));
+            if (index == 3)
+                shot(QStringLiteral("row-walk"));
+        }
+        // The pointer moved onto another card: that card is hovered again.
+        QQuickItem *under = nullptr;
+        const QPointF probe(rowBox.left() + rowBox.width() / 4, rowBox.center().y());
+        for (QQuickItem *child : row->findChildren<QQuickItem *>()) {
+            if (child->isVisible() && child->inherits("tarvo::MediaCardItem") && sceneRect(child).contains(probe)
+                && !child->property("ringShown").toBool())
+                under = child;
+        }
+        if (under) {
+            QTest::mouseMove(window(), probe.toPoint() + QPoint(1, 1));
+            QTRY_VERIFY_WITH_TIMEOUT(under->property("hovered").toBool(), 5000);
         }
     }
 
@@ -229,6 +332,84 @@ private slots:
                                  10000);
         shot(QStringLiteral("item-page"));
         bar()->setHovered(false);
+    }
+
+    // An episode's page and the films grid, measured in Arabic and again in
+    // English: the series line over the episode's title, each episode row's
+    // picture and texts and the grid's toolbar stand where the English page
+    // has them, seen in a mirror.
+    void episodePageAndFilmsGridMirror()
+    {
+        if (phone())
+            QSKIP("a phone's episode page and grid are checked by the detail and library tests");
+        const QString episode = QStringLiteral("88032ff05450c07148cfb5322fbbdd79"); // Deep Field, Episode 2
+        const QString films = QStringLiteral("7058485de9c4974d49dd77d6c86786a5");
+        struct Boxes {
+            QRectF series, thumb, texts, toolbar;
+        };
+        const auto measure = [&](const QString &tag) {
+            Boxes boxes;
+            router().push(Destinations::item(episode));
+            QQuickItem *series = nullptr;
+            QQuickItem *card = nullptr;
+            [&] {
+                QTRY_VERIFY_WITH_TIMEOUT((series = shownNamed(QStringLiteral("modernSeriesName"))), 20000);
+                QTRY_VERIFY_WITH_TIMEOUT((card = shownNamed(QStringLiteral("episodeCardThumbnail"))), 20000);
+            }();
+            if (!series || !card)
+                return boxes;
+            settleFrames(window());
+            shot(QStringLiteral("episode-") + tag);
+            boxes.series = sceneRect(series);
+            boxes.thumb = sceneRect(card);
+            boxes.texts = sceneRect(shownNamed(QStringLiteral("episodeCardTexts")));
+            router().push(Destinations::library(films));
+            QQuickItem *toolbar = nullptr;
+            [&] { QTRY_VERIFY_WITH_TIMEOUT((toolbar = shownNamed(QStringLiteral("libraryToolbar"))), 20000); }();
+            if (!toolbar)
+                return boxes;
+            settleFrames(window());
+            shot(QStringLiteral("films-") + tag);
+            boxes.toolbar = sceneRect(toolbar);
+            // The search field shows its hint, inside the field.
+            if (QQuickItem *hint = shownNamed(QStringLiteral("searchFieldHint"))) {
+                QQuickItem *field = shownNamed(QStringLiteral("librarySearch"));
+                [&] {
+                    QVERIFY(field);
+                    QVERIFY(!hint->property("text").toString().isEmpty());
+                    QVERIFY2(sceneRect(field).contains(sceneRect(hint).center()),
+                             qPrintable(QStringLiteral("the hint at %1").arg(sceneRect(hint).center().x())));
+                    QVERIFY(hint->property("contentWidth").toDouble() > 10);
+                }();
+            }
+            router().go(QStringLiteral("/home"));
+            [&] { QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000); }();
+            return boxes;
+        };
+        const Boxes rtl = measure(language());
+        if (QTest::currentTestFailed())
+            return;
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::languageOverride, QStringLiteral("en")));
+        QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        const Boxes ltr = measure(QStringLiteral("en"));
+        awaitTask(prefs->set(UserPreferences::languageOverride, language()));
+        QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        if (QTest::currentTestFailed())
+            return;
+        const double w = window()->width();
+        const auto mirrored = [w](const QRectF &a, const QRectF &l) {
+            return qAbs(a.right() - (w - l.left())) <= 2 && qAbs(a.width() - l.width()) <= 2;
+        };
+        const auto show = [](const QRectF &a, const QRectF &l) {
+            return QStringLiteral("Arabic %1..%2, English %3..%4").arg(a.left()).arg(a.right()).arg(l.left()).arg(l.right());
+        };
+        QVERIFY2(ltr.series.left() < w / 2, qPrintable(show(rtl.series, ltr.series)));
+        QVERIFY2(mirrored(rtl.series, ltr.series), qPrintable(show(rtl.series, ltr.series)));
+        QVERIFY2(mirrored(rtl.thumb, ltr.thumb), qPrintable(show(rtl.thumb, ltr.thumb)));
+        QVERIFY2(mirrored(rtl.texts, ltr.texts), qPrintable(show(rtl.texts, ltr.texts)));
+        QVERIFY2(rtl.texts.right() <= rtl.thumb.left() + 1, qPrintable(show(rtl.texts, rtl.thumb)));
+        QVERIFY2(mirrored(rtl.toolbar, ltr.toolbar), qPrintable(show(rtl.toolbar, ltr.toolbar)));
     }
 };
 

@@ -9,7 +9,10 @@
 
 #include "app/tarvo_application.h"
 #include "auth/store/authentication_preferences.h"
+#include "design/app_theme.h"
 #include "design/theme_tokens.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_tag.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "application_start.h"
@@ -31,6 +34,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <functional>
 #include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QPointer>
@@ -695,6 +699,151 @@ private slots:
     // The pickers of the settings tiles open on their choices: each a
     // visible row with its text inside the dialog's list, the chosen one
     // focused (screenshots of each go to TARVO_SETTINGS_SHOTS).
+    // The panel draws its own opaque surface under every theme that is not
+    // glass, Neon Pulse's translucent one included: nothing of home shows
+    // through its rows.
+    void panelSurfaceIsOpaque_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("velkora") << int(pref::VisualThemeId::velkora);
+        QTest::newRow("neon pulse") << int(pref::VisualThemeId::neonPulse);
+        QTest::newRow("8-bit hero") << int(pref::VisualThemeId::eightbitHero);
+    }
+    void panelSurfaceIsOpaque()
+    {
+        QFETCH(int, theme);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const auto themeBefore = preferences->get(UserPreferences::visualTheme);
+        awaitTask(preferences->set(UserPreferences::visualTheme, pref::VisualThemeId(theme)));
+        auto restoreTheme = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::visualTheme, themeBefore)); });
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QQuickItem *surface = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((surface = named(QStringLiteral("settingsPanelSurface"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000);
+        const ThemeTokens *tokens = qmlSingleton<ThemeTokens>(qmlEngine(surface));
+        QVERIFY(tokens);
+        const QColor drawn = surface->property("color").value<QColor>();
+        QCOMPARE(drawn.alpha(), 255);
+        QCOMPARE(drawn.rgb(), tokens->colors()->surface().rgb());
+        shot(QStringLiteral("panel_") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'_'));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+    }
+
+    // Focus Border Color chosen by keys in General Style: the ring of the
+    // card the keys reach on home and the lit toolbar button take it.
+    void focusBorderColorReachesTheFrames()
+    {
+        if (m_form != QLatin1String("desktop"))
+            QSKIP("the frames are the same on every layout");
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const auto before = preferences->get(UserPreferences::focusColor);
+        auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::focusColor, before)); });
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
+        QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, QStringLiteral("style")),
+                                  Q_ARG(QVariant, QStringLiteral("style")));
+        QQuickItem *tile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tile = named(QStringLiteral("EnumPreferenceTile_focus_color"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000);
+        tile->forceActiveFocus();
+        QTRY_VERIFY_WITH_TIMEOUT(tile->hasActiveFocus(), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsPickerList")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_white"), 5000);
+        for (int i = 0; i < 6 && focusedName() != QLatin1String("pickerOption_purple"); ++i) {
+            press(Qt::Key_Down);
+            const QString was = focusedName();
+            (void)QTest::qWaitFor([&] { return focusedName() != was; }, 1000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_purple"), 5000);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(preferences->get(UserPreferences::focusColor), pref::AppTheme::purple, 5000);
+        const QColor purple = QColor::fromRgba(AppTheme::color(AppTheme::Purple));
+        for (int i = 0; i < 4 && !sheetClosed(); ++i) {
+            press(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return sheetClosed(); }, 1500);
+        }
+        QVERIFY(sheetClosed());
+        // Down from the bar into the rows: the focused card's ring.
+        QQuickItem *ring = nullptr;
+        const auto ringShown = [&] {
+            ring = named(QStringLiteral("cardFocusRing"));
+            return ring != nullptr;
+        };
+        for (int i = 0; i < 6 && !ringShown(); ++i) {
+            press(Qt::Key_Down);
+            (void)QTest::qWaitFor(ringShown, 1500);
+        }
+        QVERIFY2(ringShown(), qPrintable(focusedName()));
+        QCOMPARE(ring->property("border").value<QObject *>()->property("color").value<QColor>(), purple);
+        // A toolbar button under the pointer is lit in the same colour.
+        QQuickItem *button = named(QStringLiteral("toolbar_search"));
+        QVERIFY(button);
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseMove(m_window, centre.toPoint());
+        QQuickItem *fill = nullptr;
+        const auto lit = [&] {
+            fill = nullptr;
+            for (QQuickItem *child : button->childItems())
+                if (child->inherits("QQuickRectangle"))
+                    fill = child;
+            const QColor colour = fill ? fill->property("color").value<QColor>() : QColor();
+            return colour.alpha() > 0 && colour.red() == purple.red() && colour.green() == purple.green()
+                && colour.blue() == purple.blue();
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(lit(), qPrintable(fill ? fill->property("color").value<QColor>().name(QColor::HexArgb)
+                                                          : QStringLiteral("no fill")),
+                                  5000);
+        QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
+    }
+
+    // The language changes while Account & Security is open: the chip of
+    // Auto Login, the tiles' titles and Kids Mode's subtitle read the new
+    // language at once, without opening the section again.
+    void languageChangeRereadsTheOpenSection()
+    {
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const QString before = preferences->get(UserPreferences::languageOverride);
+        auto restore = qScopeGuard([&] {
+            awaitTask(preferences->set(UserPreferences::languageOverride, before));
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        });
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QQuickItem *page = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
+        QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, QStringLiteral("account")),
+                                  Q_ARG(QVariant, QStringLiteral("account")));
+        QQuickItem *autoLogin = nullptr;
+        QQuickItem *kids = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((autoLogin = named(QStringLiteral("autoLoginTile")))
+                                     && (kids = named(QStringLiteral("kidsModeTile"))),
+                                 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000);
+        const AppLocalizations english = lookupAppLocalizations(LocaleTag::parse(u"en"));
+        const AppLocalizations hebrew = lookupAppLocalizations(LocaleTag::parse(u"he"));
+        QVERIFY(hebrew.lastUser() != english.lastUser());
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(autoLogin, english.lastUser()), 5000);
+        QCOMPARE(kids->property("subtitle").toString(), english.kidsModeSubtitle());
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("he")));
+        QTRY_VERIFY2_WITH_TIMEOUT(findVisibleText(autoLogin, hebrew.lastUser()),
+                                  qPrintable(QStringLiteral("the chip reads English")), 5000);
+        QVERIFY(!findVisibleText(autoLogin, english.lastUser()));
+        QTRY_COMPARE_WITH_TIMEOUT(kids->property("subtitle").toString(), hebrew.kidsModeSubtitle(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(kids->property("title").toString(), hebrew.kidsMode(), 5000);
+        QVERIFY(findVisibleText(kids, hebrew.kidsModeSubtitle()));
+        shot(QStringLiteral("account_hebrew"));
+        // Back in the panel's list, its categories read Hebrew too.
+        press(Qt::Key_Escape);
+        QQuickItem *account = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((account = named(QStringLiteral("settingsCategory_1"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(account, hebrew.settingsAccountSecurity()), 5000);
+        QVERIFY(findVisibleText(account, hebrew.settingsAccountSecuritySubtitle()));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+    }
+
     void pickersShowTheirChoices_data()
     {
         QTest::addColumn<QString>("section");
@@ -758,6 +907,45 @@ private slots:
         QQuickItem *mark = findNamedItem(named(chosen), QStringLiteral("pickerCheck"));
         QVERIFY(mark);
         QTRY_COMPARE_WITH_TIMEOUT(mark->property("color").value<QColor>(), tokens->colors()->accent(), 5000);
+        // The languages' names stand in one column: the Arabic one, written
+        // right to left, starts where the Latin ones do.
+        if (tile == u"interfaceLanguageTile") {
+            QQuickItem *arabic = nullptr;
+            const int count = list->property("count").toInt();
+            for (int i = 0; i < count && !arabic; i += 4) {
+                QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, i), Q_ARG(int, 0));
+                QQuickItem *row = findNamedItem(list, QStringLiteral("pickerOption_ar"));
+                arabic = row && row->isVisible() ? findNamedItem(row, QStringLiteral("settingsTileTitle")) : nullptr;
+            }
+            QVERIFY(arabic);
+            QQuickItem *row = findNamedItem(list, QStringLiteral("pickerOption_ar"));
+            QQuickItem *latin = nullptr;
+            QList<QQuickItem *> rows;
+            std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+                if (item->objectName().startsWith(u"pickerOption_"))
+                    rows << item;
+                for (QQuickItem *child : item->childItems())
+                    collect(child);
+            };
+            collect(list);
+            for (QQuickItem *option : std::as_const(rows)) {
+                if (option != row && option->objectName().startsWith(u"pickerOption_") && option->isVisible()
+                    && !option->objectName().endsWith(u"_fa") && !option->objectName().endsWith(u"_he")
+                    && !option->objectName().endsWith(u"_ug"))
+                    latin = findNamedItem(option, QStringLiteral("settingsTileTitle"));
+                if (latin)
+                    break;
+            }
+            QVERIFY(latin);
+            const auto leftOfText = [](QQuickItem *label) {
+                const QPointF origin = label->mapToScene(QPointF(0, 0));
+                const double inside = label->width() - label->property("contentWidth").toDouble();
+                const int alignment = label->property("effectiveHorizontalAlignment").toInt();
+                return origin.x() + (alignment == Qt::AlignRight ? inside : 0);
+            };
+            QVERIFY2(qAbs(leftOfText(arabic) - leftOfText(latin)) <= 2,
+                     qPrintable(QStringLiteral("Arabic at %1, Latin at %2").arg(leftOfText(arabic)).arg(leftOfText(latin))));
+        }
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsPickerList")), 5000);
         press(Qt::Key_Escape);

@@ -99,8 +99,10 @@ private slots:
         QTest::newRow("nouveau episode") << S::nouveau << "Episode" << K::Nouveau;
         QTest::newRow("nouveau box set") << S::nouveau << "BoxSet" << K::Nouveau;
         QTest::newRow("nouveau person") << S::nouveau << "Person" << K::Nouveau;
-        // Pages the nouveau layout does not draw yet keep the classic one.
-        QTest::newRow("nouveau album") << S::nouveau << "MusicAlbum" << K::Classic;
+        // The nouveau layout takes every item.
+        for (const char *type : {"MusicAlbum", "MusicArtist", "Book", "AudioBook", "Playlist", "Photo", "Folder"})
+            QTest::addRow("nouveau %s", type) << S::nouveau << QString::fromLatin1(type) << K::Nouveau;
+        QTest::newRow("nouveau without a type") << S::nouveau << QString() << K::Nouveau;
     }
     void layoutPerType()
     {

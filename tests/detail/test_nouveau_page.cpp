@@ -590,23 +590,40 @@ private slots:
         QCOMPARE(rail.selectSeason(1), 2);
         rail.followCard(1); // the episode without a season
         QCOMPARE(rail.selectedSeason(), 1);
-        // The rail starts at the first unplayed episode, or the next one up;
-        // a new page's focus memory starts there too.
+        // The rail starts at the first unplayed episode, marked as the next
+        // one (an unwatched one before a watched one too), or at the first
+        // when all are watched; a new page's focus memory starts there too.
         QCOMPARE(rail.startIndex(), 0);
         QCOMPARE(HubFocusMemory::peek(QStringLiteral("k")), std::optional(0));
-        in.nextUpId = QStringLiteral("s1e2");
-        rail.update(in, currentAppLocalizations(), QStringLiteral("k2"));
-        QCOMPARE(rail.startIndex(), 3);
-        QCOMPARE(HubFocusMemory::peek(QStringLiteral("k2")), std::optional(3));
-        in.nextUpId.reset();
-        for (AggregatedItem &item : in.episodes)
-            if (item.id() != u"s2e1") {
+        const auto watch = [&](const QStringList &ids) {
+            for (AggregatedItem &item : in.episodes) {
                 nlohmann::json raw = item.rawData();
-                raw["UserData"] = {{"Played", true}};
+                raw["UserData"] = {{"Played", ids.contains(item.id())}};
                 item = detailItem(raw, item.id());
             }
+        };
+        const auto marked = [&] {
+            QList<int> out;
+            for (int i = 0; i < rail.cards().rows().size(); ++i)
+                if (rail.cards().rows().at(i).nextUp)
+                    out << i;
+            return out;
+        };
+        watch({QStringLiteral("special"), QStringLiteral("loose"), QStringLiteral("s1e1")});
+        rail.update(in, currentAppLocalizations(), QStringLiteral("k2"));
+        QCOMPARE(rail.startIndex(), 3);
+        QCOMPARE(marked(), QList<int>{3});
+        QCOMPARE(HubFocusMemory::peek(QStringLiteral("k2")), std::optional(3));
+        QCOMPARE(rail.selectedSeason(), 1);
+        watch({QStringLiteral("special"), QStringLiteral("loose"), QStringLiteral("s1e2")});
         rail.update(in, currentAppLocalizations(), QStringLiteral("k3"));
-        QCOMPARE(rail.startIndex(), 4);
+        QCOMPARE(rail.startIndex(), 2);
+        QCOMPARE(marked(), QList<int>{2});
+        watch({QStringLiteral("special"), QStringLiteral("loose"), QStringLiteral("s1e1"), QStringLiteral("s1e2"),
+               QStringLiteral("s2e1")});
+        rail.update(in, currentAppLocalizations(), QStringLiteral("k4"));
+        QCOMPARE(rail.startIndex(), 0);
+        QCOMPARE(marked(), QList<int>{0});
         HubFocusMemory::forgetPrefix(QStringLiteral("k"));
     }
 

@@ -182,6 +182,50 @@ private slots:
         QVERIFY2(failed == wanted, qPrintable(details.join(QStringLiteral("; "))));
     }
 
+    // A complete locale lacking a text is named with the message: one of its
+    // own, else a rule stating the English text; a regional complete locale
+    // lacks only the overrides it declares; an incomplete locale lacks nothing.
+    void completeLocaleLacksAText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("setup");
+        QTest::addColumn<QStringList>("lacking");
+        const QByteArray germanButPlay =
+            R"({"texts": {"de": {"greet": "Hallo {name}", "episodes": "{count, plural, one{1 Folge} other{{count} Folgen}}",
+                                 "save": "Speichern", "details": "Details", "failed": "Fehler: {error}"}}})";
+        QTest::newRow("complete without a text") << "de" << germanButPlay << QStringList{u"play"_qs};
+        QTest::newRow("stated English instead")
+            << "de"
+            << QByteArray(R"({"texts": {"de": {"greet": "Hallo {name}", "episodes": "{count, plural, one{1 Folge} other{{count} Folgen}}",
+                                    "save": "Speichern", "details": "Details", "failed": "Fehler: {error}"}},
+                   "rules": {"texts": [{"key": "play", "locales": "all", "english": true}]}})")
+            << QStringList{};
+        QTest::newRow("incomplete locale") << "nl" << QByteArray(R"({"texts": {"nl": {"save": "Opslaan"}}})") << QStringList{};
+        QTest::newRow("regional lacking a declared override")
+            << "en_GB"
+            << QByteArray(R"({"rules": {"regional": [{"locale": "en_GB", "overrides": ["save", "play"]}]},
+                   "texts": {"en_GB": {"save": "Save it"}}})")
+            << QStringList{u"play"_qs};
+    }
+    void completeLocaleLacksAText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, setup);
+        QFETCH(QStringList, lacking);
+        CheckData data = fixtureCatalogue();
+        data.completeLocales = {u"en"_qs, u"de"_qs, u"en_GB"_qs};
+        applySetup(setup, &data);
+        const CatalogueChecker checker(data);
+        QStringList found;
+        for (const CheckFinding &finding : checker.checkLocale(locale)) {
+            if (finding.rule == CheckRule::Missing) {
+                QVERIFY(CatalogueChecker::isFailure(finding));
+                found.append(finding.key);
+            }
+        }
+        QCOMPARE(found, lacking);
+    }
+
     // A term of the language's glossary missing from a text is reported, and fails
     // nothing.
     void glossaryReportsOnly()

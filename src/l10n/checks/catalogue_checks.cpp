@@ -301,6 +301,7 @@ QString checkRuleName(CheckRule rule)
     case CheckRule::Direction: return QStringLiteral("direction");
     case CheckRule::Stated: return QStringLiteral("stated");
     case CheckRule::Glossary: return QStringLiteral("glossary");
+    case CheckRule::Missing: return QStringLiteral("lacking");
     }
     return QString();
 }
@@ -786,9 +787,25 @@ QList<CheckFinding> CatalogueChecker::checkLocale(const QString &locale) const
                              QStringLiteral("shows \"%1\", stated: the English text").arg(shown)});
     }
 
+    // A complete locale has a text of its own for every message, but those it
+    // is stated to show in English; a regional one every override it declares.
+    const auto regional = m_data.regional.constFind(locale);
+    if (!english && m_data.completeLocales.contains(locale)) {
+        if (parentOf(locale).isEmpty()) {
+            for (const CheckMessage &message : m_data.messages) {
+                if (!own.contains(message.key) && !rules.value(message.key).english)
+                    findings.append({locale, message.key, CheckRule::Missing, QStringLiteral("no text of its own")});
+            }
+        } else if (regional != m_data.regional.constEnd()) {
+            for (const QString &key : regional->overrides) {
+                if (!own.contains(key))
+                    findings.append({locale, key, CheckRule::Missing, QStringLiteral("declared override missing")});
+            }
+        }
+    }
+
     // Declared regional overrides (one not there yet counts as missing in the
     // coverage), and regional texts stated equal to another's.
-    const auto regional = m_data.regional.constFind(locale);
     if (regional != m_data.regional.constEnd()) {
         for (auto it = own.begin(); it != own.end(); ++it) {
             if (regional->complete && !regional->overrides.contains(it.key()))

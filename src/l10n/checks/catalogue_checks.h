@@ -84,8 +84,9 @@ enum class CheckRule {
     Direction,
     Stated, // order, lower-case start, required words
     Glossary,
+    Missing, // a complete locale without a text of its own that its rules do not excuse
 };
-inline constexpr int kCheckRuleCount = 11;
+inline constexpr int kCheckRuleCount = 12;
 
 QString checkRuleName(CheckRule rule);
 

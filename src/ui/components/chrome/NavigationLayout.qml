@@ -140,7 +140,7 @@ FocusScope {
             width: 40; height: 40; radius: 20
             color: Theme.transparentNavbarSurface ? "transparent" : (toolbarLoader.item ? toolbarLoader.item.navState.surfaceColor
                    : sidebarLoader.item ? sidebarLoader.item.navState.surfaceColor : Qt.rgba(0.3, 0.3, 0.3, 0.5))
-            ChromeIcon { anchors.centerIn: parent; icon: "arrow_back"; size: 20; color: "white" }
+            ChromeIcon { anchors.centerIn: parent; icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; size: 20; color: "white" }
             MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: AppRouter.popOrHome() }
         }
     }

@@ -155,7 +155,7 @@ FocusScope {
                 sourceComponent: Rectangle {
                     width: 40; height: 40; radius: 20
                     color: barState.surfaceColor
-                    ChromeIcon { anchors.centerIn: parent; icon: "arrow_back"; size: 20; color: Qt.rgba(1, 1, 1, 0.9) }
+                    ChromeIcon { anchors.centerIn: parent; icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"; size: 20; color: Qt.rgba(1, 1, 1, 0.9) }
                     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: AppRouter.popOrHome() }
                 }
             }

@@ -1,4 +1,5 @@
 #include "ui/components/chrome/expandable_icon_button.h"
+#include "util/focus/focus_environment.h"
 
 #include "design/app_color_scheme.h"
 #include "design/theme_registry.h"
@@ -235,6 +236,7 @@ void ExpandableIconButton::classBegin()
     m_chrome = qmlSingleton<NavigationChrome>(engine);
     m_input = qmlSingleton<InputModeTracker>(engine);
     m_focusTheme = qmlSingleton<FocusTheme>(engine);
+    m_environment = qmlSingleton<FocusEnvironment>(engine);
     m_theme = qmlSingleton<ThemeTokens>(engine);
     if (m_chrome)
         connect(m_chrome, &NavigationChrome::formFactorChanged, this, &ExpandableIconButton::refresh);
@@ -244,6 +246,8 @@ void ExpandableIconButton::classBegin()
         connect(m_focusTheme, &FocusTheme::changed, this, &ExpandableIconButton::refresh);
     if (m_theme)
         connect(m_theme, &ThemeTokens::changed, this, &ExpandableIconButton::refresh);
+    if (m_environment)
+        connect(m_environment, &FocusEnvironment::focusColorChanged, this, &ExpandableIconButton::refresh);
 }
 
 void ExpandableIconButton::componentComplete()
@@ -333,8 +337,11 @@ bool ExpandableIconButton::strongFocus() const { return focusVisuals() && !isPho
 bool ExpandableIconButton::expanded() const { return m_alwaysExpanded || focusVisuals() || hovered(); }
 qreal ExpandableIconButton::hpad() const { return expanded() ? (isPhone() ? 18 : 24) : 0; }
 
+// The chrome's focus accent is the user's focus colour.
 QColor ExpandableIconButton::focusColor() const
 {
+    if (m_environment)
+        return m_environment->focusColor();
     return m_focusTheme ? m_focusTheme->resolveColor() : QColor(Qt::white);
 }
 

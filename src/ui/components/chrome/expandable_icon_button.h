@@ -17,6 +17,7 @@ class QVariantAnimation;
 
 namespace tarvo {
 
+class FocusEnvironment;
 class FocusTheme;
 class InputModeTracker;
 class NavigationChrome;
@@ -162,6 +163,7 @@ private:
     QPointer<NavigationChrome> m_chrome;
     QPointer<InputModeTracker> m_input;
     QPointer<FocusTheme> m_focusTheme;
+    QPointer<FocusEnvironment> m_environment;
     QPointer<ThemeTokens> m_theme;
 
     QString m_icon;

@@ -98,9 +98,12 @@ FocusScope {
         border.width: 2
         border.color: input.activeFocus ? root.focusColor : "transparent"
 
+        // Anchored, the glyph, the text and the clear mark swap sides on a
+        // right-to-left page.
         SfSymbol {
             id: glyph
-            x: 14
+            anchors.left: parent.left
+            anchors.leftMargin: 14
             anchors.verticalCenter: parent.verticalCenter
             icon: "search"
             size: 20
@@ -114,6 +117,7 @@ FocusScope {
             anchors.right: clear.visible ? clear.left : parent.right
             anchors.rightMargin: 14
             anchors.verticalCenter: parent.verticalCenter
+            horizontalAlignment: TextInput.AlignLeft // mirrored with the page
             text: root.text
             onTextEdited: root.text = text
             onAccepted: root.submitted(text)
@@ -128,8 +132,15 @@ FocusScope {
                     event.accepted = true
             }
             Text {
+                objectName: "searchFieldHint"
                 visible: input.text.length === 0
+                // The field's width: the hint stands at its reading side
+                // inside the clip, also on a right-to-left page.
+                anchors.left: parent.left
+                anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: root.hintText
                 color: root.hint

@@ -9,7 +9,9 @@ import TarvoTV.L10n
 // evaluating the same theme expressions.
 QtObject {
     readonly property real cardRadius: Theme.radius(Theme.borders.cardRadius.value)
-    readonly property color ringColor: FocusTheme.appleStyleActive ? "white" : Theme.toolkit.primary
+    // The user's focus colour, which the screens give their cards (white
+    // in the glass style).
+    readonly property color ringColor: FocusTheme.appleStyleActive ? "white" : FocusEnvironment.focusColor
     readonly property string family: Theme.text.bodySmall.family || Theme.fontFamily || Qt.application.font.family
     readonly property int baseSize: Math.trunc(Theme.text.bodySmall.size) > 0 ? Math.trunc(Theme.text.bodySmall.size) : 12
     readonly property font titleFont: Qt.font({ family: family, pixelSize: baseSize + 1, weight: Font.Bold })

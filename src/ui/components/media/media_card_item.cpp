@@ -6,6 +6,7 @@
 #include "util/device/platform_detection.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
+#include "util/focus/input_mode_tracker.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -173,11 +174,42 @@ void MediaCardItem::pointerTap()
     activate();
 }
 
+bool MediaCardItem::pointerHover() const
+{
+    return hovered() && (m_hoverByPointer || !m_inputMode || !m_inputMode->isAttached());
+}
+
 void MediaCardItem::hoverChanged()
 {
+    // A hover counts when the pointer was the input in use as it began, or
+    // once the pointer moves again: a card that a row scrolled by keys
+    // slides under a resting pointer is not hovered until then. A key
+    // pressed later leaves a counted hover as it is.
+    if (!hovered()) {
+        m_hoverByPointer = false;
+        if (m_pointerWatch) {
+            disconnect(m_pointerWatch);
+            m_pointerWatch = {};
+        }
+    } else if (!m_hoverByPointer && m_completed) {
+        if (!m_inputMode)
+            m_inputMode = qmlSingleton<InputModeTracker>(qmlEngine(this));
+        m_hoverByPointer = m_inputMode && m_inputMode->pointerIsLive();
+        if (m_hoverByPointer && m_pointerWatch) {
+            disconnect(m_pointerWatch);
+            m_pointerWatch = {};
+        } else if (!m_hoverByPointer && m_inputMode && !m_pointerWatch) {
+            m_pointerWatch = connect(m_inputMode, &InputModeTracker::pointerIsLiveChanged, this,
+                                     &MediaCardItem::hoverChanged);
+        }
+    }
+    const bool hover = pointerHover();
     emit hoveredChanged();
     updateState();
-    callAction(hovered() ? m_hoverStartAction : m_hoverEndAction);
+    if (hover == m_hoverReported)
+        return;
+    m_hoverReported = hover;
+    callAction(hover ? m_hoverStartAction : m_hoverEndAction);
 }
 
 void MediaCardItem::updateState()
@@ -186,7 +218,7 @@ void MediaCardItem::updateState()
     // The card the keys are on keeps its focus look while the pointer rests
     // on another card, which shows its ring beside it. On a TV the pointer
     // draws nothing.
-    const bool hover = hovered() && !PlatformDetection::isTV();
+    const bool hover = pointerHover() && !PlatformDetection::isTV();
     const bool focused = hasActiveFocus();
     const bool ownerFocused = m_isFocused.toBool() && m_isFocused.typeId() == QMetaType::Bool;
     next.focusLook = ownerFocus() ? ownerFocused || hover : focused;

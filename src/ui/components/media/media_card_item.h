@@ -17,6 +17,7 @@ class QQmlComponent;
 namespace tarvo {
 
 class CardLabelLine;
+class InputModeTracker;
 
 // The root of MediaCard: the card's input and state, so that a grid creating
 // a row of cards builds one item where it built a focus scope, a hover and a
@@ -81,7 +82,7 @@ class MediaCardItem : public DrawnItem {
     Q_PROPERTY(qreal detailsTop READ detailsTop WRITE setDetailsTop NOTIFY detailsTopChanged)
 
     // The card's state.
-    Q_PROPERTY(bool hovered READ hovered NOTIFY hoveredChanged)
+    Q_PROPERTY(bool hovered READ pointerHover NOTIFY hoveredChanged)
     Q_PROPERTY(bool ownerFocus READ ownerFocus NOTIFY isFocusedChanged)
     // Drawn as focused: the owner's focus (or the pointer over it), else the keyboard focus.
     Q_PROPERTY(bool focusLook READ focusLook NOTIFY focusLookChanged)
@@ -189,6 +190,11 @@ public:
     bool placeholderShown() const { return !isPerson() && imageMissing(); }
     qreal artworkScale() const { return m_artworkScale; }
     QQuickItem *detailsItem() const { return m_detailsItem; }
+
+    // Under the pointer, the hover begun with the pointer in use: a card
+    // that slides under a resting pointer as keys scroll its row is not
+    // hovered until the pointer moves again.
+    bool pointerHover() const;
 
     // Runs the tap action; false when there is none.
     Q_INVOKABLE bool activate();
@@ -327,6 +333,10 @@ private:
     bool m_isPlayed = false;
     bool m_genreTile = false;
     bool m_completed = false;
+    bool m_hoverReported = false;  // the hover start action ran, its end not yet
+    bool m_hoverByPointer = false; // the hover began, or went on, with the pointer in use
+    QPointer<InputModeTracker> m_inputMode;
+    QMetaObject::Connection m_pointerWatch;
 };
 
 } // namespace tarvo

@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV
+import TarvoTV.L10n
 
 // An enum setting: the label of its value in a bubble; activating the tile
 // opens a picker over the offered values (all by default).
@@ -73,7 +74,9 @@ TvFocusHighlight {
             title: row.title
             titleFont: row.titleFont
             sharedRoom: row.sharedRoom
-            label: tile.label(tile.shownValue)
+            // The label functions read the catalogue: read again when the
+            // language changes.
+            label: L10n.tr ? tile.label(tile.shownValue) : ""
             focused: tile.focusVisible
         }
     }

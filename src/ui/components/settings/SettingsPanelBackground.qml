@@ -6,7 +6,7 @@ import TarvoTV.Design
 // The settings panel's background, after the active theme: a glass surface
 // under glass themes; under the Apple TV idiom the screen behind blurred
 // (as far as the glass settings allow) under the surface colour, with a thin
-// light left edge; otherwise the surface colour with the theme's side border
+// light left edge; otherwise the opaque surface colour with the theme's side border
 // along the left edge. Left corners are rounded, right corners square: the
 // shapes run one radius past the right edge, which is the screen's.
 Item {
@@ -86,13 +86,16 @@ Item {
         fragmentShader: "qrc:/TarvoTV/Design/shaders/glass_blur.frag.qsb"
     }
 
-    // Apple TV idiom without blur, and every other theme: the surface colour.
+    // Apple TV idiom without blur, and every other theme: the surface
+    // colour, opaque (a theme's translucent surface, Neon Pulse's, let the
+    // page's texts show through the rows).
     Rectangle {
+        objectName: "settingsPanelSurface"
         width: root.shapeWidth
         height: root.height
         visible: root.look === "plain" || (root.look === "appleTv" && !root.tvBlurred)
         radius: root.radius
-        color: root.look === "appleTv" ? root.withAlpha(root.surface, 0.86) : root.surface
+        color: root.withAlpha(root.surface, root.look === "appleTv" ? 0.86 : 1)
     }
 
     // The left edge: thin and light under the Apple TV idiom, else the

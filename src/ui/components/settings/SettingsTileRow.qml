@@ -74,6 +74,9 @@ Item {
             id: titleLabel
             objectName: "settingsTileTitle"
             width: parent.width
+            // At the row's reading side whatever the text's own direction
+            // (an Arabic name among Latin ones, a Latin name in Hebrew).
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             text: row.title
             font.pixelSize: 14
@@ -86,6 +89,7 @@ Item {
         Label {
             visible: row.subtitle.length > 0
             width: parent.width
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             text: row.subtitle
             font.pixelSize: 12

@@ -53,7 +53,7 @@ FocusScope {
             id: homeButton
             objectName: "genresHome"
             anchors.verticalCenter: parent.verticalCenter
-            icon: screen.libraryPage && !page.isTV ? "arrow_back" : "home"
+            icon: screen.libraryPage && !page.isTV ? (LayoutMirroring.enabled ? "arrow_forward" : "arrow_back") : "home"
             tooltip: screen.libraryPage && !page.isTV ? L10n.tr.back : L10n.tr.home
             size: 42
             iconSize: 24

@@ -112,6 +112,9 @@ FocusScope {
                 Text {
                     objectName: "libraryFocusedTitle"
                     width: parent.width
+                    // At the reading side with its facts, whatever the
+                    // title's own direction (a Latin title in Hebrew).
+                    horizontalAlignment: Text.AlignLeft
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     text: header.screenModel ? header.screenModel.focusedTitle : ""
@@ -209,13 +212,15 @@ FocusScope {
             id: buttons
             objectName: "libraryToolbar"
             spacing: 2
+            // At the start: the right of a right-to-left page.
+            anchors.left: header.compact && !header.letters ? undefined : parent.left
             anchors.horizontalCenter: header.compact && !header.letters ? parent.horizontalCenter : undefined
 
             FocusableToolbarButton {
                 id: firstButton
                 objectName: "libraryFirstButton"
                 tooltip: header.isTV ? L10n.tr.home : L10n.tr.back
-                icon: header.isTV ? "home" : "arrow_back"
+                icon: header.isTV ? "home" : LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 size: 30
                 unfocusedIconAlpha: 128
                 pressAction: function() { header.isTV ? AppRouter.go("/home") : AppRouter.pop() }

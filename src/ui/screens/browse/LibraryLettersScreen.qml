@@ -30,7 +30,7 @@ FocusScope {
                 x: 12
                 anchors.verticalCenter: parent.verticalCenter
                 focus: true
-                icon: "arrow_back"
+                icon: LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                 size: 40
                 pressAction: function() { AppRouter.pop() }
             }

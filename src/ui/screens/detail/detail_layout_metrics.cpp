@@ -142,9 +142,8 @@ DetailLayoutKind detailLayoutFor(pref::DetailScreenStyle style, const std::optio
     case S::classic:
         return DetailLayoutKind::Classic;
     case S::nouveau:
-        // Its music and book pages are not drawn yet.
-        return minimalistServesType(type) || type == u"BoxSet" || type == u"Person" ? DetailLayoutKind::Nouveau
-                                                                                     : DetailLayoutKind::Classic;
+        // Every item: a person gets the person page, the others the media page.
+        return DetailLayoutKind::Nouveau;
     case S::spotlight:
         return detailFallsBackToModern(type) ? DetailLayoutKind::Modern : DetailLayoutKind::Spotlight;
     case S::minimalist:

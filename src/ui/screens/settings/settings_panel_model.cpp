@@ -2,6 +2,7 @@
 
 #include "data/services/plugin_sync_service.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n_qml.h"
 #include "preference/user_preferences.h"
 #include "ui/components/pin/pin_entry_state.h"
 #include "ui/components/pin/pin_prompts.h"
@@ -82,6 +83,13 @@ SettingsPanelModel::SettingsPanelModel(SettingsServices &services, QObject *pare
 SettingsPanelModel::~SettingsPanelModel()
 {
     m_lifetime.close();
+}
+
+void SettingsPanelModel::beginWithEngine(QQmlEngine *engine)
+{
+    // The rows' titles and subtitles follow a change of language at once.
+    if (L10n *l10n = qmlSingleton<L10n>(engine))
+        connect(l10n, &L10n::catalogueChanged, this, &SettingsPanelModel::rebuild);
 }
 
 void SettingsPanelModel::componentComplete() { rebuild(); }

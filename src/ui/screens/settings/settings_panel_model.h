@@ -406,6 +406,7 @@ signals:
 
 private:
     void attached(SettingsServices &services) override;
+    void beginWithEngine(QQmlEngine *engine) override;
     void rebuild();
     void setKidsBusy(bool busy);
     // The current user's kids PIN (services with preferences only).

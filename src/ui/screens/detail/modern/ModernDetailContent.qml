@@ -202,8 +202,10 @@ FocusScope {
                             width: hero.width
                             height: active ? (root.landscape ? 90 : 64) * root.f + 4 : 0
                             sourceComponent: Item {
+                                // At the start, mirrored with the page.
                                 LogoView {
                                     objectName: "modernSeriesLogo"
+                                    anchors.left: parent.left
                                     anchors.bottom: parent.bottom
                                     anchors.bottomMargin: 4
                                     maxWidth: (root.landscape ? 360 : 260) * root.f
@@ -213,6 +215,7 @@ FocusScope {
                                 Text {
                                     objectName: "modernSeriesName"
                                     visible: pageModel.hero.seriesLogoUrl.length === 0
+                                    anchors.left: parent.left
                                     anchors.bottom: parent.bottom
                                     anchors.bottomMargin: 4
                                     text: pageModel.hero.seriesName

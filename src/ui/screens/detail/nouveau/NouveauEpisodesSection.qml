@@ -114,17 +114,24 @@ FocusScope {
     }
 
     // A freshly opened page's rail starts at its next episode, as far as
-    // it scrolls.
+    // it scrolls: once it has its cards and its width, also when both were
+    // there before the section was built.
     property string startedFor: ""
     function placeStart() {
-        if (!root.rail || row.count === 0 || root.startedFor === root.rail.memoryKey)
+        if (!root.rail || row.count === 0 || row.listView.width <= 0 || root.startedFor === root.rail.memoryKey)
             return
         root.startedFor = root.rail.memoryKey
         row.listView.positionViewAtIndex(root.rail.startIndex, ListView.Beginning)
     }
+    Component.onCompleted: Qt.callLater(root.placeStart)
     Connections {
         target: row
         function onCountChanged() { Qt.callLater(root.placeStart) }
+        function onWidthChanged() { Qt.callLater(root.placeStart) }
+    }
+    Connections {
+        target: root.rail
+        function onChanged() { Qt.callLater(root.placeStart) }
     }
 
     // On a phone the season follows the rail's scroll.

@@ -113,9 +113,6 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
         card.played = episode.isPlayed();
         card.playedPercentage = episode.playedPercentage().value_or(0);
         card.favorite = episode.isFavorite();
-        card.nextUp = in.nextUpId && *in.nextUpId == episode.id();
-        if (card.nextUp && card.season >= 0)
-            nextUpSeason = card.season;
         Destinations::ItemOptions options;
         options.serverId = episode.serverId();
         card.route = Destinations::item(episode.id(), options);
@@ -130,14 +127,17 @@ void NouveauEpisodesRail::update(const NouveauEpisodesInputs &in, const AppLocal
         m_lastScrollIndex = -1;
         m_jumpTarget.reset();
     }
-    m_cards->setRowsByKey(rows, &NouveauEpisodeCard::key);
+    // The next episode is the first one not watched, the first when all are.
     m_startIndex = 0;
-    const auto nextUp = std::find_if(rows.cbegin(), rows.cend(), [](const NouveauEpisodeCard &c) { return c.nextUp; });
     const auto unplayed = std::find_if(rows.cbegin(), rows.cend(), [](const NouveauEpisodeCard &c) { return !c.played; });
-    if (nextUp != rows.cend())
-        m_startIndex = int(nextUp - rows.cbegin());
-    else if (unplayed != rows.cend())
+    if (unplayed != rows.cend())
         m_startIndex = int(unplayed - rows.cbegin());
+    if (!rows.isEmpty()) {
+        rows[m_startIndex].nextUp = true;
+        if (rows[m_startIndex].season >= 0)
+            nextUpSeason = rows[m_startIndex].season;
+    }
+    m_cards->setRowsByKey(rows, &NouveauEpisodeCard::key);
     if (!rows.isEmpty() && !HubFocusMemory::peek(memoryKey))
         HubFocusMemory::set(memoryKey, m_startIndex);
     if (another || !m_seasons.contains(m_selected)) {

@@ -79,7 +79,6 @@ struct NouveauEpisodeCard {
 struct NouveauEpisodesInputs {
     QList<AggregatedItem> episodes;
     bool series = false; // a series page: the season selector
-    std::optional<QString> nextUpId;
     const ImageApi *images = nullptr; // read during the update only
     bool useSeriesThumbnails = false;
     std::map<qint64, qint64> seasonStatus; // season number -> request status
@@ -109,8 +108,9 @@ class NouveauEpisodesRail : public NouveauRail {
     // A series' episodes still load: the section keeps the place it will
     // take (reservationHeight), not focusable.
     Q_PROPERTY(bool reserving READ reserving NOTIFY changed FINAL)
-    // Where a freshly opened page's rail starts: the next episode up, else
-    // the first unplayed, else the first (also the focus memory's first entry).
+    // Where a freshly opened page's rail starts, the card marked next: the
+    // first unplayed episode, else the first (also the focus memory's first
+    // entry).
     Q_PROPERTY(int startIndex READ startIndex NOTIFY changed FINAL)
     Q_PROPERTY(double reservationHeight READ reservationHeight NOTIFY changed FINAL)
 

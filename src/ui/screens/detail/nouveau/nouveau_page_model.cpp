@@ -397,8 +397,6 @@ void NouveauPageModel::rebuild()
         episodes.reserving = episodes.series && vm->allSeriesEpisodes().isEmpty() && !vm->allSeriesEpisodesLoaded()
                              && !m_seriesEpisodesSettled;
         episodes.episodes = episodes.series ? vm->allSeriesEpisodes() : vm->episodes();
-        if (vm->nextUp())
-            episodes.nextUpId = vm->nextUp()->id();
         episodes.images = &vm->imageApi();
         episodes.useSeriesThumbnails = prefs && prefs->effectiveDetailUseSeriesThumbnails();
         if (episodes.series)

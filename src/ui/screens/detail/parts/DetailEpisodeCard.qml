@@ -25,9 +25,11 @@ DetailEpisodeCardItem {
         color: root.nextUp ? "#14ffffff" : "#0fffffff"
     }
     // The thumbnail and the texts stand at fixed places: no positioner for
-    // the card.
+    // the card. Anchored, they swap sides on a right-to-left page.
     Item {
         id: thumb
+        objectName: "episodeCardThumbnail"
+        anchors.left: parent.left
         width: root.nextUp ? (root.compact ? 178 : 213 * root.uiScale) : (root.compact ? 160 : 196 * root.uiScale)
         height: root.height
         ArtworkImage {
@@ -39,12 +41,15 @@ DetailEpisodeCardItem {
     }
     Column {
         id: texts
-        x: thumb.width + root.gap
+        objectName: "episodeCardTexts"
+        anchors.left: thumb.right
+        anchors.leftMargin: root.gap
         width: root.width - thumb.width - 2 * root.gap - (root.nextUp ? root.playMarkSize + root.gap : 0) + 4
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
         Text {
             width: parent.width
+            horizontalAlignment: Text.AlignLeft // mirrored with the page
             text: root.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -54,6 +59,8 @@ DetailEpisodeCardItem {
         }
         Text {
             visible: root.runtime.length > 0
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft
             text: root.runtime
             textFormat: Text.PlainText
             font.pixelSize: Theme.text.bodySmall.size || 12
@@ -62,6 +69,7 @@ DetailEpisodeCardItem {
         Text {
             width: parent.width
             visible: root.overview.length > 0
+            horizontalAlignment: Text.AlignLeft
             text: root.overview
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
