@@ -14,7 +14,6 @@
 #include "platform/load_metrics.h"
 #include "platform/transient_failures.h"
 #include "preference/user_preferences.h"
-#include "server_core/api/display_preferences_api.h"
 #include "server_core/api/items_api.h"
 #include "server_core/api/user_views_api.h"
 #include "server_core/http_client_exception.h"
@@ -264,10 +263,6 @@ QCoro::Task<AggregatedItemList> filterPlaylistCategories(std::shared_ptr<MediaSe
     co_return kept;
 }
 
-const QStringList kPlaylistCategories{QStringLiteral("Video"), QStringLiteral("MusicVideo"), QStringLiteral("Audio"),
-                                      QStringLiteral("AudioBook"), QStringLiteral("Book"),  QStringLiteral("Photo"),
-                                      QStringLiteral("Mixed")};
-
 } // namespace
 
 LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, LibraryBrowseRoute route, QObject *parent)
@@ -276,7 +271,6 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     , m_client(std::move(c.client))
     , m_preferences(std::move(c.preferences))
     , m_userData(c.userData)
-    , m_mdbList(std::move(c.mdbList))
     , m_parentalFilter(std::move(c.parentalFilter))
     , m_myRatings(std::move(c.myRatings))
     , m_myRatingsOffered(std::move(c.myRatingsOffered))
@@ -284,10 +278,12 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     , m_searchDebounceMs(c.searchDebounce)
     , m_clock(c.clock ? c.clock : Clock::system())
     , m_items(std::make_shared<const AggregatedItemList>())
-    , m_playlistTypeFilter(kPlaylistCategories)
+    , m_focus(std::move(c.mdbList), m_preferences, m_client)
+    , m_display(m_preferences, m_client)
     , m_notifier(this)
 {
     m_kindFacts = new LibraryKindFacts(*this);
+    connect(&m_focus, &LibraryFocusedItem::ratingsChanged, this, &LibraryBrowseViewModel::focusedRatingsChanged);
     m_kind.genreId = m_route.genreId;
     m_kind.studioName = m_route.studioName;
     if (m_route.includeItemTypes && !m_route.includeItemTypes->isEmpty())
@@ -311,6 +307,7 @@ LibraryBrowseViewModel::~LibraryBrowseViewModel() { m_generation.cancel(); }
 
 void LibraryBrowseViewModel::readSettings()
 {
+    m_display.read(m_imagePrefKey, isPlaylistBrowse());
     if (!m_preferences)
         return;
     const UserPreferences &p = *m_preferences;
@@ -331,11 +328,8 @@ void LibraryBrowseViewModel::readSettings()
     m_filters.years = p.get(UserPreferences::libraryYearFilters(key));
     m_filters.audioLanguages = p.get(UserPreferences::libraryAudioLanguageFilters(key));
     m_filters.subtitleLanguages = p.get(UserPreferences::librarySubtitleLanguageFilters(key));
-    m_imageType = p.get(UserPreferences::libraryImageType(m_imagePrefKey));
-    m_scrollDirection = p.get(UserPreferences::libraryScrollDirection(m_imagePrefKey));
     m_groupBy = p.get(UserPreferences::libraryGroupBy(m_imagePrefKey));
-    m_posterSize = isPlaylistBrowse() ? p.resolvePlaylistPosterSize() : p.resolveLibraryPosterSize();
-    m_groupByType = p.get(PreferenceDeclarations::playlistsGroupByType);
+    m_playlists.setInSections(p.get(PreferenceDeclarations::playlistsGroupByType));
 }
 
 void LibraryBrowseViewModel::notify()
@@ -382,7 +376,7 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
     m_seenIds.clear();
     if (m_sourceResolver)
         m_sourceResolver->invalidate();
-    m_playlistCategories.clear();
+    m_playlists.forget();
     m_totalKnown = true;
     m_mayHaveMore = false;
     m_error = nullptr;
@@ -394,8 +388,8 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
     if (!client)
         co_return;
     try {
-        if (!m_imageTypeSynced) {
-            co_await syncImageTypeFromServer();
+        if (!m_display.imageTypeSynced()) {
+            co_await m_display.syncImageTypeFromServer();
             if (!ticket)
                 co_return;
         }
@@ -460,9 +454,7 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
             if (!isStored || !sortOptions().contains(m_sortBy))
                 m_sortBy = pref::LibrarySortBy::foldersFirst;
         }
-        if (m_preferences)
-            m_posterSize = isPlaylistBrowse() ? m_preferences->resolvePlaylistPosterSize()
-                                              : m_preferences->resolveLibraryPosterSize();
+        m_display.resolvePosterSize(isPlaylistBrowse());
         const bool applied = co_await fetchPage(0, std::nullopt);
         if (!ticket || !applied)
             co_return;
@@ -512,7 +504,7 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
         kept = co_await filterPlaylistCategories(client, std::move(kept), music, categories);
         if (!ticket)
             co_return false;
-        m_playlistCategories.insert(*categories);
+        m_playlists.learn(*categories);
     }
     m_droppedCount += int(built.size() - kept.size());
     AggregatedItemList fresh;
@@ -680,44 +672,14 @@ QCoro::Task<bool> LibraryBrowseViewModel::ensureItemsLoadedForPrefix(QString let
 
 std::shared_ptr<const AggregatedItemList> LibraryBrowseViewModel::items() const
 {
-    const QString folded = foldForSearch(m_searchQuery.trimmed()).toLower();
-    if (folded.isEmpty())
-        return m_items;
-    if (m_filtered && m_filteredFor == m_items && m_filteredText == folded)
-        return m_filtered;
-    if (m_foldedFor != m_items) {
-        m_foldedNames.clear();
-        for (const AggregatedItem &item : *m_items) {
-            const Json *sortName = item.raw("SortName");
-            const QString name = sortName && sortName->is_string() && !sortName->get<std::string>().empty()
-                ? QString::fromStdString(sortName->get<std::string>())
-                : item.name();
-            m_foldedNames << foldForSearch(name).toLower();
-        }
-        m_foldedFor = m_items;
-    }
-    auto out = std::make_shared<AggregatedItemList>();
-    for (std::size_t i = 0; i < m_items->size(); ++i) {
-        if (m_foldedNames.at(qsizetype(i)).contains(folded))
-            out->push_back((*m_items)[i]);
-    }
-    m_filtered = std::move(out);
-    m_filteredFor = m_items;
-    m_filteredText = folded;
-    return m_filtered;
+    return m_views.searched(m_items, m_searchQuery);
 }
 
 QList<LibraryCategory> LibraryBrowseViewModel::groupedCategories() const
 {
     if (!isGrouping())
         return {};
-    const std::shared_ptr<const AggregatedItemList> list = items();
-    if (m_groupedFor != list || m_groupedBy != m_groupBy) {
-        m_grouped = groupLibraryItems(*list, m_groupBy);
-        m_groupedFor = list;
-        m_groupedBy = m_groupBy;
-    }
-    return m_grouped;
+    return m_views.grouped(items(), m_groupBy);
 }
 
 AggregatedItemList LibraryBrowseViewModel::currentCategoryItems() const
@@ -759,34 +721,12 @@ void LibraryBrowseViewModel::setLetterFilter(const QString &letter)
 
 void LibraryBrowseViewModel::setFocusedItem(const std::optional<AggregatedItem> &item)
 {
-    m_focusedItem = item;
-    const bool hadRatings = !m_focusedRatings.isEmpty();
-    m_focusedRatings.clear();
+    const bool hadRatings = m_focus.set(item);
     notify();
     if (hadRatings)
         emit focusedRatingsChanged();
     if (item)
-        loadFocusedRatings(*item);
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::loadFocusedRatings(AggregatedItem item)
-{
-    if (!m_mdbList || !m_preferences || !m_preferences->get(PreferenceDeclarations::enableAdditionalRatings))
-        co_return;
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    const std::shared_ptr<MdbListRepository> repository = m_mdbList;
-    std::optional<RatingMap> ratings;
-    try {
-        ratings = co_await repository->getRatingsForItem(item, m_preferences->canFetchEpisodeRatings(), m_client);
-    } catch (const std::exception &) {
-        qCDebug(lcLibraryBrowse) << "no external ratings for the focused item";
-    }
-    if (!alive || m_disposed || !ratings || ratings->isEmpty())
-        co_return;
-    if (!m_focusedItem || m_focusedItem->id() != item.id())
-        co_return;
-    m_focusedRatings = *ratings;
-    emit focusedRatingsChanged();
+        m_focus.fetchRatings(*item);
 }
 
 bool LibraryBrowseViewModel::isNavigableFolder(const AggregatedItem &item)
@@ -865,50 +805,6 @@ QCoro::Task<void> LibraryBrowseViewModel::setLibraryFilter(std::optional<QString
     if (m_disposed)
         co_return;
     co_await load();
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::syncImageTypeFromServer()
-{
-    m_imageTypeSynced = true;
-    if (m_imagePrefKey.isEmpty() || !m_client)
-        co_return;
-    const std::shared_ptr<MediaServerClient> client = m_client;
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    std::optional<DisplayPreferences> stored;
-    try {
-        stored = co_await client->displayPreferencesApi().getDisplayPreferences(m_imagePrefKey);
-    } catch (const std::exception &) {
-        qCDebug(lcLibraryBrowse).noquote() << "stored image type unavailable:" << failureReason();
-        co_return;
-    }
-    if (!alive || !stored || !stored->customPrefs.contains(QStringLiteral("imageType")))
-        co_return;
-    const QString wanted = stored->customPrefs.value(QStringLiteral("imageType"));
-    for (int i = 0; i < enumCount<pref::ImageType>(); ++i) {
-        const auto type = pref::ImageType(i);
-        if (enumName(type).compare(wanted, Qt::CaseInsensitive) == 0 && type != m_imageType) {
-            m_imageType = type;
-            if (m_preferences)
-                m_preferences->set(UserPreferences::libraryImageType(m_imagePrefKey), type);
-        }
-    }
-}
-
-void LibraryBrowseViewModel::storeImageTypeOnServer(pref::ImageType type)
-{
-    if (m_imagePrefKey.isEmpty() || !m_client)
-        return;
-    const std::shared_ptr<MediaServerClient> client = m_client;
-    const QString id = m_imagePrefKey;
-    [](std::shared_ptr<MediaServerClient> client, QString id, QString name) -> QCoro::Task<void> {
-        try {
-            DisplayPreferences stored = co_await client->displayPreferencesApi().getDisplayPreferences(id);
-            stored.customPrefs.insert(QStringLiteral("imageType"), name);
-            co_await client->displayPreferencesApi().saveDisplayPreferences(id, stored);
-        } catch (const std::exception &) {
-            qCDebug(lcLibraryBrowse) << "the image type was not stored on the server";
-        }
-    }(client, id, enumName(type));
 }
 
 QList<pref::LibrarySortBy> LibraryBrowseViewModel::sortOptions() const
@@ -1182,55 +1078,31 @@ AggregatedItemList LibraryBrowseViewModel::visiblePlaylists() const
     const std::shared_ptr<const AggregatedItemList> list = items();
     if (!isPlaylistBrowse())
         return *list;
-    AggregatedItemList out;
-    for (const AggregatedItem &item : *list) {
-        if (item.rawType() != "Playlist" || m_playlistTypeFilter.contains(categoryForPlaylist(item)))
-            out.push_back(item);
-    }
-    return out;
+    return m_playlists.visible(*list);
 }
 
 QString LibraryBrowseViewModel::categoryForPlaylist(const AggregatedItem &item) const
 {
-    return m_playlistCategories.value(item.id(), QStringLiteral("Mixed"));
+    return m_playlists.categoryOf(item);
 }
 
 QList<LibraryCategory> LibraryBrowseViewModel::groupedPlaylists() const
 {
-    QStringList order = kPlaylistCategories;
-    QHash<QString, AggregatedItemList> byCategory;
-    for (const AggregatedItem &item : visiblePlaylists()) {
-        const QString category = categoryForPlaylist(item);
-        if (!order.contains(category))
-            order << category;
-        byCategory[category].push_back(item);
-    }
-    QList<LibraryCategory> out;
-    for (const QString &category : order) {
-        if (byCategory.contains(category))
-            out.append({category, byCategory.value(category)});
-    }
-    return out;
+    return m_playlists.grouped(visiblePlaylists());
 }
 
 void LibraryBrowseViewModel::togglePlaylistTypeFilter(const QString &category)
 {
-    if (m_playlistTypeFilter.contains(category)) {
-        if (m_playlistTypeFilter.size() == 1)
-            return;
-        m_playlistTypeFilter.removeAll(category);
-    } else {
-        m_playlistTypeFilter.append(category);
-    }
+    if (!m_playlists.toggleShown(category))
+        return;
     notify();
     emit itemsChanged();
 }
 
 void LibraryBrowseViewModel::setGroupByType(bool on)
 {
-    if (on == m_groupByType)
+    if (!m_playlists.setInSections(on))
         return;
-    m_groupByType = on;
     if (m_preferences)
         m_preferences->set(PreferenceDeclarations::playlistsGroupByType, on);
     notify();
@@ -1248,35 +1120,20 @@ void LibraryBrowseViewModel::setSelectedCategoryTab(const std::optional<QString>
 
 void LibraryBrowseViewModel::setImageType(pref::ImageType type)
 {
-    if (type == m_imageType)
-        return;
-    m_imageType = type;
-    if (m_preferences)
-        m_preferences->set(UserPreferences::libraryImageType(m_imagePrefKey), type);
-    notify();
-    storeImageTypeOnServer(type);
+    if (m_display.setImageType(type))
+        notify();
 }
 
 void LibraryBrowseViewModel::setPosterSize(pref::PosterSize size)
 {
-    if (size == m_posterSize)
-        return;
-    m_posterSize = size;
-    if (m_preferences)
-        m_preferences->set(isPlaylistBrowse() ? PreferenceDeclarations::playlistPosterSize
-                                              : PreferenceDeclarations::libraryPosterSize,
-                           size);
-    notify();
+    if (m_display.setPosterSize(size, isPlaylistBrowse()))
+        notify();
 }
 
 void LibraryBrowseViewModel::setScrollDirection(pref::LibraryScrollDirection direction)
 {
-    if (direction == m_scrollDirection)
-        return;
-    m_scrollDirection = direction;
-    if (m_preferences)
-        m_preferences->set(UserPreferences::libraryScrollDirection(m_imagePrefKey), direction);
-    notify();
+    if (m_display.setScrollDirection(direction))
+        notify();
 }
 
 void LibraryBrowseViewModel::onPreferencesChanged()
@@ -1333,6 +1190,7 @@ void LibraryBrowseViewModel::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    m_focus.dispose();
     m_searchDebounce->stop();
     m_generation.cancel();
     if (m_preferences)

@@ -8,10 +8,18 @@
 // loading ahead, filters the loaded items by a local search text, overlays
 // user-data changes made anywhere, and fetches external ratings of the focused
 // item. The sort, filter, grouping and display choices are kept per library in
-// the preferences; what a page asks of the server is library_query.h.
+// the preferences; what a page asks of the server is library_query.h. The
+// searched and grouped views of the list (`LibraryItemViews`), the playlist
+// categories (`LibraryPlaylistCategories`), the display choices
+// (`LibraryDisplayChoices`) and the focused item with its ratings
+// (`LibraryFocusedItem`) are objects of their own that it composes.
 
 #include "data/models/aggregated_item.h"
+#include "data/viewmodels/library_display_choices.h"
+#include "data/viewmodels/library_focused_item.h"
+#include "data/viewmodels/library_item_views.h"
 #include "data/viewmodels/library_kind_facts.h"
+#include "data/viewmodels/library_playlist_categories.h"
 #include "data/viewmodels/library_query.h"
 #include "server_core/models/query_filter_values.h"
 #include "async_support/flow_guard.h"
@@ -219,9 +227,9 @@ public:
     void setSearchQuery(const QString &text);
     QString letterFilter() const { return m_letterFilter; }
     void setLetterFilter(const QString &letter);
-    QString focusedItemId() const { return m_focusedItem ? m_focusedItem->id() : QString(); }
-    const std::optional<AggregatedItem> &focusedItem() const { return m_focusedItem; }
-    const QMap<QString, double> &focusedRatings() const { return m_focusedRatings; }
+    QString focusedItemId() const { return m_focus.item() ? m_focus.item()->id() : QString(); }
+    const std::optional<AggregatedItem> &focusedItem() const { return m_focus.item(); }
+    const QMap<QString, double> &focusedRatings() const { return m_focus.ratings(); }
     void setFocusedItem(const std::optional<AggregatedItem> &item);
 
     // ---- sort and filters: each persists its choice and reloads ----
@@ -283,19 +291,19 @@ public:
     QString categoryForPlaylist(const AggregatedItem &item) const;
     // The visible items by category, in the fixed category order; empty categories left out.
     QList<LibraryCategory> groupedPlaylists() const;
-    bool groupByType() const { return m_groupByType; }
-    QStringList playlistTypeFilter() const { return m_playlistTypeFilter; }
+    bool groupByType() const { return m_playlists.inSections(); }
+    QStringList playlistTypeFilter() const { return m_playlists.shown(); }
     // Hides a shown category (never the last one) or shows a hidden one.
     void togglePlaylistTypeFilter(const QString &category);
     void setGroupByType(bool on);
 
-    pref::ImageType imageType() const { return m_imageType; }
-    pref::PosterSize posterSize() const { return m_posterSize; }
-    pref::LibraryScrollDirection scrollDirection() const { return m_scrollDirection; }
-    int imageTypeValue() const { return int(m_imageType); }
-    int posterSizeValue() const { return int(m_posterSize); }
-    int scrollDirectionValue() const { return int(m_scrollDirection); }
-    ScrollDirection scrollDirectionEnum() const { return ScrollDirection(m_scrollDirection); }
+    pref::ImageType imageType() const { return m_display.imageType(); }
+    pref::PosterSize posterSize() const { return m_display.posterSize(); }
+    pref::LibraryScrollDirection scrollDirection() const { return m_display.scrollDirection(); }
+    int imageTypeValue() const { return int(m_display.imageType()); }
+    int posterSizeValue() const { return int(m_display.posterSize()); }
+    int scrollDirectionValue() const { return int(m_display.scrollDirection()); }
+    ScrollDirection scrollDirectionEnum() const { return ScrollDirection(m_display.scrollDirection()); }
     void setImageType(pref::ImageType type);
     void setPosterSize(pref::PosterSize size);
     void setScrollDirection(pref::LibraryScrollDirection direction);
@@ -333,10 +341,7 @@ private:
     void notify();
     void readSettings();
     QCoro::Task<bool> fetchPage(int startIndex, std::optional<int> pageSizeOverride);
-    QCoro::Task<void> syncImageTypeFromServer();
-    void storeImageTypeOnServer(pref::ImageType type);
     QCoro::Task<void> loadLibraries();
-    QCoro::Task<void> loadFocusedRatings(AggregatedItem item);
     QCoro::Task<void> reloadAfter(QCoro::Task<void> persist);
     void setItems(std::shared_ptr<const AggregatedItemList> items);
     void onPreferencesChanged();
@@ -348,7 +353,6 @@ private:
     std::shared_ptr<MediaServerClient> m_client;
     std::shared_ptr<UserPreferences> m_preferences;
     UserDataSync *m_userData;
-    std::shared_ptr<MdbListRepository> m_mdbList;
     std::function<std::shared_ptr<const ParentalFilter>()> m_parentalFilter;
     std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> m_myRatings;
     std::function<bool()> m_myRatingsOffered;
@@ -377,13 +381,11 @@ private:
     bool m_isNetworkError = false;
     QString m_searchQuery;
     QString m_letterFilter;
-    std::optional<AggregatedItem> m_focusedItem;
-    QMap<QString, double> m_focusedRatings;
+    LibraryFocusedItem m_focus;
     FlowGeneration m_generation;
     bool m_disposed = false;
     bool m_libraryFilterInitialised = false;
     bool m_libraryInfoLoaded = false;
-    bool m_imageTypeSynced = false;
     bool m_groupIntoCollections = false;
     bool m_userDataStale = false;
     bool m_userDataSyncing = false;
@@ -395,24 +397,11 @@ private:
     LibraryFilterState m_filters;
     QueryFilterValues m_facets;
     bool m_facetsRequested = false;
-    pref::ImageType m_imageType = pref::ImageType::poster;
-    pref::PosterSize m_posterSize = pref::PosterSize::medium;
-    pref::LibraryScrollDirection m_scrollDirection = pref::LibraryScrollDirection::vertical;
+    LibraryDisplayChoices m_display;
     pref::LibraryGroupBy m_groupBy = pref::LibraryGroupBy::none;
     std::optional<QString> m_selectedCategoryTab;
-    QHash<QString, QString> m_playlistCategories;
-    bool m_groupByType = true;
-    QStringList m_playlistTypeFilter;
-
-    // Caches of the search filter and the grouping, each for one list object.
-    mutable std::shared_ptr<const AggregatedItemList> m_filteredFor;
-    mutable QString m_filteredText;
-    mutable std::shared_ptr<const AggregatedItemList> m_filtered;
-    mutable std::shared_ptr<const AggregatedItemList> m_foldedFor;
-    mutable QStringList m_foldedNames;
-    mutable std::shared_ptr<const AggregatedItemList> m_groupedFor;
-    mutable pref::LibraryGroupBy m_groupedBy = pref::LibraryGroupBy::none;
-    mutable QList<LibraryCategory> m_grouped;
+    LibraryPlaylistCategories m_playlists;
+    LibraryItemViews m_views;
     const void *m_publishedItems = nullptr;
 
     LibraryKindFacts *m_kindFacts = nullptr; // a child
