@@ -66,38 +66,6 @@ QString idText(const json &value)
     return {};
 }
 
-template <typename E>
-QStringList enumNamesOf(const QList<E> &values)
-{
-    QStringList out;
-    for (E value : values)
-        out << enumName(value);
-    return out;
-}
-
-// The enum values named in a stored list, in declaration order; unknown names are ignored.
-template <typename E>
-QList<E> enumSetFrom(const QStringList &names)
-{
-    QList<E> out;
-    for (int i = 0; i < enumCount<E>(); ++i) {
-        if (names.contains(enumName(E(i))))
-            out.append(E(i));
-    }
-    return out;
-}
-
-template <typename E>
-QList<E> toggled(QList<E> set, E value)
-{
-    if (set.contains(value))
-        set.removeAll(value);
-    else
-        set.append(value);
-    std::sort(set.begin(), set.end());
-    return set;
-}
-
 bool isServerFailure(const std::exception_ptr &error)
 {
     try {
@@ -280,6 +248,7 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     , m_items(std::make_shared<const AggregatedItemList>())
     , m_focus(std::move(c.mdbList), m_preferences, m_client)
     , m_display(m_preferences, m_client)
+    , m_choices(m_preferences)
     , m_notifier(this)
 {
     m_kindFacts = new LibraryKindFacts(*this);
@@ -308,26 +277,10 @@ LibraryBrowseViewModel::~LibraryBrowseViewModel() { m_generation.cancel(); }
 void LibraryBrowseViewModel::readSettings()
 {
     m_display.read(m_imagePrefKey, isPlaylistBrowse());
+    m_choices.read(m_prefKey, m_route.favoritesOnly);
     if (!m_preferences)
         return;
     const UserPreferences &p = *m_preferences;
-    const QString key = m_prefKey;
-    m_sortBy = p.get(UserPreferences::librarySortBy(key));
-    m_sortDirection = p.get(UserPreferences::librarySortDirection(key));
-    m_filters.played = p.get(UserPreferences::libraryPlayedFilter(key));
-    m_filters.liked = p.get(UserPreferences::libraryLikedFilter(key));
-    m_filters.series = p.get(UserPreferences::librarySeriesFilter(key));
-    m_filters.favorite = m_route.favoritesOnly || p.get(UserPreferences::libraryFavoriteFilter(key));
-    m_filters.features = enumSetFrom<pref::LibraryFeatureFilter>(p.get(UserPreferences::libraryFeatureFilters(key)));
-    m_filters.qualities =
-        enumSetFrom<pref::LibraryVideoQualityFilter>(p.get(UserPreferences::libraryVideoQualityFilters(key)));
-    m_filters.sources = enumSetFrom<pref::LibraryVideoSourceFilter>(p.get(UserPreferences::libraryVideoSourceFilters(key)));
-    m_filters.genres = p.get(UserPreferences::libraryGenreFilters(key));
-    m_filters.officialRatings = p.get(UserPreferences::libraryOfficialRatingFilters(key));
-    m_filters.tags = p.get(UserPreferences::libraryTagFilters(key));
-    m_filters.years = p.get(UserPreferences::libraryYearFilters(key));
-    m_filters.audioLanguages = p.get(UserPreferences::libraryAudioLanguageFilters(key));
-    m_filters.subtitleLanguages = p.get(UserPreferences::librarySubtitleLanguageFilters(key));
     m_groupBy = p.get(UserPreferences::libraryGroupBy(m_imagePrefKey));
     m_playlists.setInSections(p.get(PreferenceDeclarations::playlistsGroupByType));
 }
@@ -357,9 +310,9 @@ LibraryQueryInput LibraryBrowseViewModel::queryInput() const
     in.kind = m_kind;
     in.libraryId = m_route.libraryId;
     in.libraryFilterId = m_libraryFilterId;
-    in.sortBy = m_sortBy;
-    in.direction = m_sortDirection;
-    in.filters = m_filters;
+    in.sortBy = m_choices.sortBy();
+    in.direction = m_choices.sortDirection();
+    in.filters = m_choices.filters();
     in.groupIntoCollections = m_groupIntoCollections;
     in.userId = m_client ? m_client->userId() : std::nullopt;
     return in;
@@ -451,8 +404,8 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
         if (m_kind.isFolderyLibrary() && m_preferences) {
             const auto stored = UserPreferences::librarySortBy(m_prefKey);
             const bool isStored = m_preferences->containsPreference(stored);
-            if (!isStored || !sortOptions().contains(m_sortBy))
-                m_sortBy = pref::LibrarySortBy::foldersFirst;
+            if (!isStored || !sortOptions().contains(m_choices.sortBy()))
+                m_choices.fallBackToSort(pref::LibrarySortBy::foldersFirst);
         }
         m_display.resolvePosterSize(isPlaylistBrowse());
         const bool applied = co_await fetchPage(0, std::nullopt);
@@ -471,7 +424,7 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
     // The whole library only for what needs it: the groups, or the letter
     // bar where it shows (its setting on, and an order by name).
     const bool letters = libraryShowsLetterBar(
-        m_kind, m_sortBy, m_preferences && m_preferences->get(PreferenceDeclarations::showAlphabeticalFilters));
+        m_kind, m_choices.sortBy(), m_preferences && m_preferences->get(PreferenceDeclarations::showAlphabeticalFilters));
     if (m_state == LibraryBrowseState::ready && (isGrouping() || letters))
         ensureAllItemsLoaded();
 }
@@ -826,33 +779,33 @@ QCoro::Task<void> LibraryBrowseViewModel::reloadAfter(QCoro::Task<void> persist)
     co_await load();
 }
 
+QCoro::Task<void> LibraryBrowseViewModel::reloadAfter(std::optional<QCoro::Task<void>> persist)
+{
+    if (persist)
+        co_await reloadAfter(std::move(*persist));
+}
+
 QCoro::Task<void> LibraryBrowseViewModel::setSortBy(pref::LibrarySortBy sortBy)
 {
-    if (sortBy == m_sortBy)
-        co_return;
-    m_sortBy = sortBy;
-    co_await reloadAfter(m_preferences->set(UserPreferences::librarySortBy(m_prefKey), sortBy));
+    co_await reloadAfter(m_choices.setSortBy(sortBy));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::setSortDirection(pref::SortDirection direction)
 {
-    if (direction == m_sortDirection)
-        co_return;
-    m_sortDirection = direction;
-    co_await reloadAfter(m_preferences->set(UserPreferences::librarySortDirection(m_prefKey), direction));
+    co_await reloadAfter(m_choices.setSortDirection(direction));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::toggleSortDirection()
 {
-    const auto other = m_sortDirection == pref::SortDirection::ascending ? pref::SortDirection::descending
-                                                                       : pref::SortDirection::ascending;
+    const auto other = m_choices.sortDirection() == pref::SortDirection::ascending ? pref::SortDirection::descending
+                                                                                 : pref::SortDirection::ascending;
     co_await setSortDirection(other);
 }
 
 QList<int> LibraryBrowseViewModel::featureFilterValues() const
 {
     QList<int> out;
-    for (pref::LibraryFeatureFilter value : m_filters.features)
+    for (pref::LibraryFeatureFilter value : m_choices.filters().features)
         out << int(value);
     return out;
 }
@@ -860,7 +813,7 @@ QList<int> LibraryBrowseViewModel::featureFilterValues() const
 QList<int> LibraryBrowseViewModel::qualityFilterValues() const
 {
     QList<int> out;
-    for (pref::LibraryVideoQualityFilter value : m_filters.qualities)
+    for (pref::LibraryVideoQualityFilter value : m_choices.filters().qualities)
         out << int(value);
     return out;
 }
@@ -868,174 +821,59 @@ QList<int> LibraryBrowseViewModel::qualityFilterValues() const
 QList<int> LibraryBrowseViewModel::sourceFilterValues() const
 {
     QList<int> out;
-    for (pref::LibraryVideoSourceFilter value : m_filters.sources)
+    for (pref::LibraryVideoSourceFilter value : m_choices.filters().sources)
         out << int(value);
     return out;
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::setPlayedFilter(pref::PlayedStatusFilter filter)
 {
-    if (filter == m_filters.played)
-        co_return;
-    m_filters.played = filter;
-    co_await reloadAfter(m_preferences->set(UserPreferences::libraryPlayedFilter(m_prefKey), filter));
+    co_await reloadAfter(m_choices.setPlayedFilter(filter));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::setLikedFilter(pref::LikedStatusFilter filter)
 {
-    if (filter == m_filters.liked)
-        co_return;
-    m_filters.liked = filter;
-    co_await reloadAfter(m_preferences->set(UserPreferences::libraryLikedFilter(m_prefKey), filter));
+    co_await reloadAfter(m_choices.setLikedFilter(filter));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::setSeriesFilter(pref::SeriesStatusFilter filter)
 {
-    if (filter == m_filters.series)
-        co_return;
-    m_filters.series = filter;
-    co_await reloadAfter(m_preferences->set(UserPreferences::librarySeriesFilter(m_prefKey), filter));
+    co_await reloadAfter(m_choices.setSeriesFilter(filter));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::setFavoriteFilter(bool on)
 {
-    if (m_route.favoritesOnly || on == m_filters.favorite)
-        co_return;
-    m_filters.favorite = on;
-    co_await reloadAfter(m_preferences->set(UserPreferences::libraryFavoriteFilter(m_prefKey), on));
+    co_await reloadAfter(m_choices.setFavoriteFilter(on));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::toggleFeatureFilter(pref::LibraryFeatureFilter value)
 {
-    m_filters.features = toggled(m_filters.features, value);
-    co_await reloadAfter(
-        m_preferences->set(UserPreferences::libraryFeatureFilters(m_prefKey), enumNamesOf(m_filters.features)));
+    co_await reloadAfter(m_choices.toggleFeatureFilter(value));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::toggleVideoQualityFilter(pref::LibraryVideoQualityFilter value)
 {
-    m_filters.qualities = toggled(m_filters.qualities, value);
-    co_await reloadAfter(
-        m_preferences->set(UserPreferences::libraryVideoQualityFilters(m_prefKey), enumNamesOf(m_filters.qualities)));
+    co_await reloadAfter(m_choices.toggleVideoQualityFilter(value));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::toggleVideoSourceFilter(pref::LibraryVideoSourceFilter value)
 {
-    m_filters.sources = toggled(m_filters.sources, value);
-    co_await reloadAfter(
-        m_preferences->set(UserPreferences::libraryVideoSourceFilters(m_prefKey), enumNamesOf(m_filters.sources)));
+    co_await reloadAfter(m_choices.toggleVideoSourceFilter(value));
 }
-
-QStringList *LibraryBrowseViewModel::valueSet(LibraryFilterGroup group)
-{
-    switch (group) {
-    case LibraryFilterGroup::genres:
-        return &m_filters.genres;
-    case LibraryFilterGroup::ratings:
-        return &m_filters.officialRatings;
-    case LibraryFilterGroup::tags:
-        return &m_filters.tags;
-    case LibraryFilterGroup::years:
-        return &m_filters.years;
-    case LibraryFilterGroup::audioLanguages:
-        return &m_filters.audioLanguages;
-    case LibraryFilterGroup::subtitleLanguages:
-        return &m_filters.subtitleLanguages;
-    default:
-        return nullptr;
-    }
-}
-
-namespace {
-
-Preference<QStringList> valuePreference(LibraryFilterGroup group, const QString &key)
-{
-    switch (group) {
-    case LibraryFilterGroup::features:
-        return UserPreferences::libraryFeatureFilters(key);
-    case LibraryFilterGroup::quality:
-        return UserPreferences::libraryVideoQualityFilters(key);
-    case LibraryFilterGroup::source:
-        return UserPreferences::libraryVideoSourceFilters(key);
-    case LibraryFilterGroup::genres:
-        return UserPreferences::libraryGenreFilters(key);
-    case LibraryFilterGroup::ratings:
-        return UserPreferences::libraryOfficialRatingFilters(key);
-    case LibraryFilterGroup::tags:
-        return UserPreferences::libraryTagFilters(key);
-    case LibraryFilterGroup::years:
-        return UserPreferences::libraryYearFilters(key);
-    case LibraryFilterGroup::audioLanguages:
-        return UserPreferences::libraryAudioLanguageFilters(key);
-    case LibraryFilterGroup::subtitleLanguages:
-        return UserPreferences::librarySubtitleLanguageFilters(key);
-    }
-    return UserPreferences::libraryGenreFilters(key);
-}
-
-QCoro::Task<void> writeClearedFilters(std::shared_ptr<UserPreferences> p, QString key, bool favoritesOnly)
-{
-    co_await p->set(UserPreferences::libraryPlayedFilter(key), pref::PlayedStatusFilter::all);
-    co_await p->set(UserPreferences::libraryLikedFilter(key), pref::LikedStatusFilter::all);
-    co_await p->set(UserPreferences::librarySeriesFilter(key), pref::SeriesStatusFilter::all);
-    if (!favoritesOnly)
-        co_await p->set(UserPreferences::libraryFavoriteFilter(key), false);
-    for (int g = 0; g <= int(LibraryFilterGroup::subtitleLanguages); ++g)
-        co_await p->set(valuePreference(LibraryFilterGroup(g), key), QStringList());
-}
-
-// The cleared filters, written as one batch of notifications.
-QCoro::Task<void> persistClearedFilters(std::shared_ptr<UserPreferences> p, QString key, bool favoritesOnly)
-{
-    if (!p)
-        co_return;
-    const std::function<QCoro::Task<void>()> writes = [p, key, favoritesOnly] {
-        return writeClearedFilters(p, key, favoritesOnly);
-    };
-    co_await p->batchNotifications(writes);
-}
-
-} // namespace
 
 QCoro::Task<void> LibraryBrowseViewModel::toggleValueFilter(LibraryFilterGroup group, QString value)
 {
-    QStringList *set = valueSet(group);
-    if (!set)
-        co_return;
-    if (set->contains(value))
-        set->removeAll(value);
-    else
-        set->append(value);
-    co_await reloadAfter(m_preferences->set(valuePreference(group, m_prefKey), *set));
+    co_await reloadAfter(m_choices.toggleValueFilter(group, value));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::clearFilterGroup(LibraryFilterGroup group)
 {
-    if (m_filters.groupIsEmpty(group))
-        co_return;
-    switch (group) {
-    case LibraryFilterGroup::features:
-        m_filters.features.clear();
-        break;
-    case LibraryFilterGroup::quality:
-        m_filters.qualities.clear();
-        break;
-    case LibraryFilterGroup::source:
-        m_filters.sources.clear();
-        break;
-    default:
-        valueSet(group)->clear();
-        break;
-    }
-    co_await reloadAfter(m_preferences->set(valuePreference(group, m_prefKey), QStringList()));
+    co_await reloadAfter(m_choices.clearFilterGroup(group));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::clearFilters()
 {
-    LibraryFilterState cleared;
-    cleared.favorite = m_route.favoritesOnly;
-    m_filters = cleared;
-    co_await reloadAfter(persistClearedFilters(m_preferences, m_prefKey, m_route.favoritesOnly));
+    co_await reloadAfter(m_choices.clearFilters());
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::ensureFacetValuesLoaded()

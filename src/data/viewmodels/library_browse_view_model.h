@@ -11,11 +11,13 @@
 // the preferences; what a page asks of the server is library_query.h. The
 // searched and grouped views of the list (`LibraryItemViews`), the playlist
 // categories (`LibraryPlaylistCategories`), the display choices
-// (`LibraryDisplayChoices`) and the focused item with its ratings
-// (`LibraryFocusedItem`) are objects of their own that it composes.
+// (`LibraryDisplayChoices`), the sort and filters (`LibraryFilterChoices`)
+// and the focused item with its ratings (`LibraryFocusedItem`) are objects of
+// their own that it composes.
 
 #include "data/models/aggregated_item.h"
 #include "data/viewmodels/library_display_choices.h"
+#include "data/viewmodels/library_filter_choices.h"
 #include "data/viewmodels/library_focused_item.h"
 #include "data/viewmodels/library_item_views.h"
 #include "data/viewmodels/library_kind_facts.h"
@@ -233,33 +235,33 @@ public:
     void setFocusedItem(const std::optional<AggregatedItem> &item);
 
     // ---- sort and filters: each persists its choice and reloads ----
-    pref::LibrarySortBy sortBy() const { return m_sortBy; }
-    pref::SortDirection sortDirection() const { return m_sortDirection; }
-    int sortByValue() const { return int(m_sortBy); }
-    int sortDirectionValue() const { return int(m_sortDirection); }
-    Direction sortDirectionEnum() const { return Direction(m_sortDirection); }
+    pref::LibrarySortBy sortBy() const { return m_choices.sortBy(); }
+    pref::SortDirection sortDirection() const { return m_choices.sortDirection(); }
+    int sortByValue() const { return int(m_choices.sortBy()); }
+    int sortDirectionValue() const { return int(m_choices.sortDirection()); }
+    Direction sortDirectionEnum() const { return Direction(m_choices.sortDirection()); }
     QList<pref::LibrarySortBy> sortOptions() const;
     bool supportsMyRatingSort() const { return m_myRatings && (!m_myRatingsOffered || m_myRatingsOffered()); }
     QCoro::Task<void> setSortBy(pref::LibrarySortBy sortBy);
     QCoro::Task<void> setSortDirection(pref::SortDirection direction);
     QCoro::Task<void> toggleSortDirection();
 
-    const LibraryFilterState &filters() const { return m_filters; }
-    int playedFilterValue() const { return int(m_filters.played); }
-    int likedFilterValue() const { return int(m_filters.liked); }
-    int seriesFilterValue() const { return int(m_filters.series); }
-    bool favoriteFilter() const { return m_filters.favorite; }
+    const LibraryFilterState &filters() const { return m_choices.filters(); }
+    int playedFilterValue() const { return int(m_choices.filters().played); }
+    int likedFilterValue() const { return int(m_choices.filters().liked); }
+    int seriesFilterValue() const { return int(m_choices.filters().series); }
+    bool favoriteFilter() const { return m_choices.filters().favorite; }
     QList<int> featureFilterValues() const;
     QList<int> qualityFilterValues() const;
     QList<int> sourceFilterValues() const;
-    QStringList genreFilters() const { return m_filters.genres; }
-    QStringList officialRatingFilters() const { return m_filters.officialRatings; }
-    QStringList tagFilters() const { return m_filters.tags; }
-    QStringList yearFilters() const { return m_filters.years; }
-    QStringList audioLanguageFilters() const { return m_filters.audioLanguages; }
-    QStringList subtitleLanguageFilters() const { return m_filters.subtitleLanguages; }
+    QStringList genreFilters() const { return m_choices.filters().genres; }
+    QStringList officialRatingFilters() const { return m_choices.filters().officialRatings; }
+    QStringList tagFilters() const { return m_choices.filters().tags; }
+    QStringList yearFilters() const { return m_choices.filters().years; }
+    QStringList audioLanguageFilters() const { return m_choices.filters().audioLanguages; }
+    QStringList subtitleLanguageFilters() const { return m_choices.filters().subtitleLanguages; }
     QString libraryFilterIdText() const { return m_libraryFilterId.value_or(QString()); }
-    bool hasActiveFilters() const { return m_filters.hasActive(m_route.favoritesOnly); }
+    bool hasActiveFilters() const { return m_choices.filters().hasActive(m_route.favoritesOnly); }
     QCoro::Task<void> setPlayedFilter(pref::PlayedStatusFilter filter);
     QCoro::Task<void> setLikedFilter(pref::LikedStatusFilter filter);
     QCoro::Task<void> setSeriesFilter(pref::SeriesStatusFilter filter);
@@ -343,11 +345,12 @@ private:
     QCoro::Task<bool> fetchPage(int startIndex, std::optional<int> pageSizeOverride);
     QCoro::Task<void> loadLibraries();
     QCoro::Task<void> reloadAfter(QCoro::Task<void> persist);
+    // Reloads only after a change.
+    QCoro::Task<void> reloadAfter(std::optional<QCoro::Task<void>> persist);
     void setItems(std::shared_ptr<const AggregatedItemList> items);
     void onPreferencesChanged();
     void onUserDataChanged();
     bool anyLoadedMatches(const QString &letter) const;
-    QStringList *valueSet(LibraryFilterGroup group);
 
     LibraryBrowseRoute m_route;
     std::shared_ptr<MediaServerClient> m_client;
@@ -392,12 +395,10 @@ private:
     std::shared_ptr<TarvoProgressResolver> m_sourceResolver;
     std::unique_ptr<Timer> m_searchDebounce;
 
-    pref::LibrarySortBy m_sortBy = pref::LibrarySortBy::name;
-    pref::SortDirection m_sortDirection = pref::SortDirection::ascending;
-    LibraryFilterState m_filters;
     QueryFilterValues m_facets;
     bool m_facetsRequested = false;
     LibraryDisplayChoices m_display;
+    LibraryFilterChoices m_choices;
     pref::LibraryGroupBy m_groupBy = pref::LibraryGroupBy::none;
     std::optional<QString> m_selectedCategoryTab;
     LibraryPlaylistCategories m_playlists;
