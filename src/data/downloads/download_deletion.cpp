@@ -1,17 +1,22 @@
-// The download service's deletion: an item's files, images and sidecars,
-// emptied containers, and every download at once.
+// Deleting downloads: an item's files, images and sidecars, emptied
+// containers, and every download at once.
 
+#include "data/downloads/download_deletion.h"
+
+#include "data/downloads/download_ledger.h"
 #include "data/downloads/server_download_detail.h"
 
 namespace tarvo {
 
 namespace rules = download_rules;
-using D = PreferenceDeclarations;
-using namespace std::chrono_literals;
 
-// ---- deletion ----
+DownloadDeletion::DownloadDeletion(DownloadLedger &ledger, const ServerDownloadService::Collaborators &collaborators)
+    : m_ledger(ledger)
+    , m_c(collaborators)
+{
+}
 
-QCoro::Task<> ServerDownloadService::deleteFileArtifacts(QString path)
+QCoro::Task<> DownloadDeletion::deleteFileArtifacts(QString path)
 {
     const std::shared_ptr<StoragePathService> storage = m_c.storage;
     const QString root = co_await storage->getOfflineRoot();
@@ -19,7 +24,7 @@ QCoro::Task<> ServerDownloadService::deleteFileArtifacts(QString path)
     co_await removing;
 }
 
-QCoro::Task<> ServerDownloadService::deleteItemImages(QStringList ids)
+QCoro::Task<> DownloadDeletion::deleteItemImages(QStringList ids)
 {
     const std::shared_ptr<StoragePathService> storage = m_c.storage;
     const QString images = co_await storage->getImageCacheDir();
@@ -32,10 +37,10 @@ QCoro::Task<> ServerDownloadService::deleteItemImages(QStringList ids)
     co_await removing;
 }
 
-QCoro::Task<> ServerDownloadService::cleanupEpisodeContainers(AggregatedItem episode, QString imageFolder)
+QCoro::Task<> DownloadDeletion::cleanupEpisodeContainers(AggregatedItem episode, QString imageFolder)
 {
     (void)imageFolder;
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket alive = m_ledger.alive();
     const std::shared_ptr<OfflineRepository> repository = m_c.repository;
     if (const std::optional<QString> seasonId = episode.seasonId(); seasonId && !seasonId->isEmpty()) {
         const QList<DownloadedItem> left = co_await repository->getSeasonEpisodes(*seasonId);
@@ -63,14 +68,14 @@ QCoro::Task<> ServerDownloadService::cleanupEpisodeContainers(AggregatedItem epi
     }
 }
 
-QCoro::Task<bool> ServerDownloadService::deleteDownloadedFiles(AggregatedItem item)
+QCoro::Task<bool> DownloadDeletion::deleteDownloadedFiles(AggregatedItem item)
 {
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket alive = m_ledger.alive();
     const QString id = item.id();
-    if (const auto record = m_progress.constFind(id);
-        record != m_progress.constEnd() && (record->complete || record->error)) {
-        m_progress.remove(id);
-        notifyListeners();
+    if (const auto record = m_ledger.progress.constFind(id);
+        record != m_ledger.progress.constEnd() && (record->complete || record->error)) {
+        m_ledger.progress.remove(id);
+        m_ledger.notify();
     }
     try {
         const std::shared_ptr<StoragePathService> storage = m_c.storage;
@@ -174,18 +179,17 @@ QCoro::Task<bool> ServerDownloadService::deleteDownloadedFiles(AggregatedItem it
     }
 }
 
-QCoro::Task<> ServerDownloadService::clearAllDownloads()
+QCoro::Task<bool> DownloadDeletion::deleteEverything()
 {
-    const FlowTicket alive = m_lifetime.join(this);
-    cancelAll();
+    const FlowTicket alive = m_ledger.alive();
     const std::shared_ptr<StoragePathService> storage = m_c.storage;
     const std::shared_ptr<OfflineRepository> repository = m_c.repository;
     const QString root = co_await storage->getOfflineRoot();
     if (!alive)
-        co_return;
+        co_return false;
     const QList<DownloadedItem> rows = co_await repository->getItems(false);
     if (!alive)
-        co_return;
+        co_return false;
     QStringList files;
     for (const DownloadedItem &row : rows) {
         if (row.localFilePath && !row.localFilePath->isEmpty())
@@ -197,22 +201,16 @@ QCoro::Task<> ServerDownloadService::clearAllDownloads()
                 QFile::remove(file);
         }
         // Whole folders only in a root this application made.
-        if (!QFileInfo::exists(root + QLatin1Char('/') + QString::fromLatin1(kRootMarker)))
+        if (!QFileInfo::exists(root + QLatin1Char('/') + QString::fromLatin1(ServerDownloadService::kRootMarker)))
             return;
         for (const char *name : {"Movies", "TV", "Music", "Music Videos", "Audiobooks", "Books", "Other", "images"})
             download_detail::removeTree(root + QLatin1Char('/') + QString::fromLatin1(name), root);
     });
     co_await removing;
     if (!alive)
-        co_return;
+        co_return false;
     co_await repository->deleteAllItems();
-    if (!alive)
-        co_return;
-    m_progress.clear();
-    m_tokens.clear();
-    resetBatch();
-    runDetached(m_c.notifications->dismiss(), lcDownloads, "dismissing the download notification");
-    notifyListeners();
+    co_return bool(alive);
 }
 
 } // namespace tarvo

@@ -1,7 +1,15 @@
-// The download service's per-item pipeline: the full item, the transfer, its
-// progress and transcode status, and what follows completion (images,
-// lyrics, parent containers, subtitles).
+// One item's download: the refusals, the full item, the folder tree and the
+// row, the transfer and its further addresses, validation and the completed
+// row, or what a failure or a cancel leaves.
 
+#include "data/downloads/download_item_pipeline.h"
+
+#include "data/downloads/download_deletion.h"
+#include "data/downloads/download_follow_up.h"
+#include "data/downloads/download_ledger.h"
+#include "data/downloads/download_native_tasks.h"
+#include "data/downloads/download_progress_tracker.h"
+#include "data/downloads/download_storage_policy.h"
 #include "data/downloads/server_download_detail.h"
 
 namespace tarvo {
@@ -10,9 +18,53 @@ namespace rules = download_rules;
 using D = PreferenceDeclarations;
 using namespace std::chrono_literals;
 
-// ---- the pipeline ----
+DownloadPipeline::DownloadPipeline(DownloadLedger &ledger, const ServerDownloadService::Collaborators &collaborators,
+                                   Steps steps)
+    : m_ledger(ledger)
+    , m_c(collaborators)
+    , m_steps(steps)
+{
+}
 
-QCoro::Task<AggregatedItem> ServerDownloadService::ensureFullItem(AggregatedItem item)
+bool DownloadPipeline::wifiPolicyAllows() const
+{
+    return !m_c.preferences->get(D::downloadWifiOnly) || m_c.network->current().contains(ConnectionKind::wifi);
+}
+
+QCoro::Task<DownloadStorageUse> DownloadPipeline::storageUse()
+{
+    DownloadStorageUse use;
+    use.limitMb = m_c.preferences->get(D::downloadStorageLimitMb);
+    use.reservedBytes = m_ledger.reservedBytes();
+    if (use.limited()) {
+        const std::shared_ptr<OfflineRepository> repository = m_c.repository;
+        use.usedBytes = co_await repository->getTotalStorageUsed();
+    }
+    co_return use;
+}
+
+QCoro::Task<std::optional<QString>> DownloadPipeline::storageRefusal(qint64 estimate)
+{
+    const FlowTicket alive = m_ledger.alive();
+    const DownloadStorageUse use = co_await storageUse();
+    if (!alive)
+        co_return std::nullopt;
+    co_return downloadStorageRefusal(use, estimate);
+}
+
+QCoro::Task<std::optional<qint64>> DownloadPipeline::storageHeadroomBytes()
+{
+    const FlowTicket alive = m_ledger.alive();
+    const DownloadStorageUse use = co_await storageUse();
+    if (!alive)
+        co_return std::nullopt;
+    const std::optional<qint64> headroom = downloadStorageHeadroom(use);
+    qCDebug(lcDownloads).noquote() << "headroom: limit=" << use.limitMb << "MB reserved=" << use.reservedBytes << "->"
+                                   << (headroom ? QString::number(*headroom) : QStringLiteral("none"));
+    co_return headroom;
+}
+
+QCoro::Task<AggregatedItem> DownloadPipeline::ensureFullItem(AggregatedItem item)
 {
     const std::shared_ptr<MediaServerClient> client = m_c.client;
     try {
@@ -30,39 +82,39 @@ QCoro::Task<AggregatedItem> ServerDownloadService::ensureFullItem(AggregatedItem
     }
 }
 
-QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, DownloadQuality quality,
+QCoro::Task<> DownloadPipeline::run(AggregatedItem item, DownloadQuality quality,
                                                      DownloadSource source)
 {
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket alive = m_ledger.alive();
     const QString id = item.id();
-    if (gateBlocks())
+    if (m_ledger.gateBlocks())
         co_return;
-    if (const auto record = m_progress.constFind(id); record != m_progress.constEnd()) {
+    if (const auto record = m_ledger.progress.constFind(id); record != m_ledger.progress.constEnd()) {
         if (!record->error && !record->queued)
             co_return;
         if (record->error)
-            m_progress.remove(id);
+            m_ledger.progress.remove(id);
     }
-    if (gateBlocks())
+    if (m_ledger.gateBlocks())
         co_return;
-    std::shared_ptr<CancelToken> token = m_tokens.value(id);
+    std::shared_ptr<CancelToken> token = m_ledger.tokens.value(id);
     if (!token) {
         token = CancelToken::create();
-        m_tokens.insert(id, token);
+        m_ledger.tokens.insert(id, token);
     }
     const auto leaveCancelled = [this, id] {
-        m_progress.remove(id);
-        m_tokens.remove(id);
-        notifyListeners();
-        finalCleanup(id);
+        m_ledger.progress.remove(id);
+        m_ledger.tokens.remove(id);
+        m_ledger.notify();
+        m_steps.tracker.finish(id);
     };
 
     // Refusals before anything is written.
     if (!wifiPolicyAllows()) {
-        storeFailed(id, item.name(), quality, download_detail::kWifiText);
-        emitError(item.name(), download_detail::kWifiText);
-        m_tokens.remove(id);
-        notifyListeners();
+        m_ledger.storeFailed(id, item.name(), quality, download_detail::kWifiText);
+        m_ledger.reportFailure(item.name(), download_detail::kWifiText);
+        m_ledger.tokens.remove(id);
+        m_ledger.notify();
         co_return;
     }
     if (token->isCancelled()) {
@@ -72,10 +124,10 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
     // An id that cannot name a folder is never written anywhere.
     if (!rules::isSafeId(id)) {
         const QString text = QStringLiteral("The item's id cannot name a download folder");
-        storeFailed(id, item.name(), quality, text);
-        emitError(item.name(), text);
-        m_tokens.remove(id);
-        notifyListeners();
+        m_ledger.storeFailed(id, item.name(), quality, text);
+        m_ledger.reportFailure(item.name(), text);
+        m_ledger.tokens.remove(id);
+        m_ledger.notify();
         co_return;
     }
 
@@ -106,14 +158,14 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         if (!alive)
             co_return;
         if (refusal) {
-            storeFailed(id, item.name(), quality, *refusal);
-            emitError(item.name(), *refusal);
-            const QString label = notificationLabel(full);
+            m_ledger.storeFailed(id, item.name(), quality, *refusal);
+            m_ledger.reportFailure(item.name(), *refusal);
+            const QString label = download_detail::notificationLabel(full);
             const QString refusalText = *refusal;
-            runDetached(m_c.notifications->showError(refusalText, label, othersActive(id)), lcDownloads,
+            runDetached(m_c.notifications->showError(refusalText, label, m_ledger.othersActive(id)), lcDownloads,
                         "the download error notification");
-            notifyListeners();
-            finalCleanup(id);
+            m_ledger.notify();
+            m_steps.tracker.finish(id);
             co_return;
         }
         const std::shared_ptr<StoragePathService> storage = m_c.storage;
@@ -125,13 +177,13 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
             const QString text = QStringLiteral("Not enough free space in ") + root + QStringLiteral(". Needs about ")
                                  + formatBytes(estimate + download_detail::kPipelineMargin) + QStringLiteral(", ")
                                  + formatBytes(*free) + QStringLiteral(" available.");
-            storeFailed(id, item.name(), quality, text);
-            emitError(item.name(), text);
-            notifyListeners();
-            finalCleanup(id);
+            m_ledger.storeFailed(id, item.name(), quality, text);
+            m_ledger.reportFailure(item.name(), text);
+            m_ledger.notify();
+            m_steps.tracker.finish(id);
             co_return;
         }
-        m_reserved.insert(id, estimate);
+        m_ledger.reserved.insert(id, estimate);
 
         const QString folder = rules::subFolder(full);
         name = rules::fileName(full, quality);
@@ -139,7 +191,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         filePath = folderPath + QLatin1Char('/') + name;
         if (!rules::isStrictlyInside(filePath, root))
             throw download_detail::PipelineFailure(QStringLiteral("The item's name leads outside the download folder"));
-        const QString markerPath = root + QLatin1Char('/') + QString::fromLatin1(kRootMarker);
+        const QString markerPath = root + QLatin1Char('/') + QString::fromLatin1(ServerDownloadService::kRootMarker);
         const QString folderToMake = folderPath;
         QFuture<bool> making = QtConcurrent::run([folderToMake, markerPath] {
             if (!QFileInfo::exists(markerPath)) {
@@ -195,16 +247,16 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         running.itemName = name;
         running.progress = quality == DownloadQuality::original ? 0 : -1;
         running.quality = quality;
-        m_progress.insert(id, running);
-        const QString label = notificationLabel(full);
+        m_ledger.progress.insert(id, running);
+        const QString label = download_detail::notificationLabel(full);
         {
             const std::shared_ptr<DownloadNotificationService> notifications = m_c.notifications;
             const QString shownLabel = label;
-            co_await notifications->showProgress(m_batchFinished, m_batchTotal, shownLabel, running.progress);
+            co_await notifications->showProgress(m_ledger.batchFinished, m_ledger.batchTotal, shownLabel, running.progress);
             if (!alive)
                 co_return;
         }
-        notifyListeners();
+        m_ledger.notify();
 
         if (quality != DownloadQuality::original && rules::isTranscodable(full))
             playSessionId = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -216,7 +268,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         rules::DownloadOrigin origin{m_c.client->baseUrl(), token_, m_c.client->deviceInfo().deviceId};
         const QString primary = rules::primaryDownloadUrl(origin, id, full, quality, playSessionId);
         if (playSessionId)
-            startTranscodePoll(id, *playSessionId);
+            m_steps.tracker.startTranscodePoll(id, *playSessionId);
         const HeaderList headers = rules::downloadRequestHeaders(token_, serverUserAgent());
         if (activitySessionId) {
             reportActivity(0, id, mediaSourceId, *activitySessionId, positionTicks);
@@ -226,19 +278,19 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
             });
         }
 
-        const TransferProgress progress = [this, id, name, quality, estimate, label](
+        const download_detail::TransferProgress progress = [this, id, name, quality, estimate, label](
                                               qint64 received, qint64 total, std::optional<qint64> rate,
                                               std::optional<qint64> eta) {
-            onProgress(id, name, quality, estimate, label, received, total, rate, eta);
+            m_steps.tracker.record(id, name, quality, estimate, label, received, total, rate, eta);
         };
         std::optional<DownloadEngineResponse> response;
         std::exception_ptr first;
         std::exception_ptr last;
         // Set once for the item: the background downloader unless the server
         // is on the legacy-TLS list or rejected its handshake.
-        const auto native = std::make_shared<bool>(m_c.coordinator && !serverNeedsLegacyTls());
+        const auto native = std::make_shared<bool>(m_c.coordinator && !m_steps.native.serverNeedsLegacyTls());
         try {
-            response = co_await transferAttempt(primary, token, headers, full, estimate, progress, quality, filePath,
+            response = co_await m_steps.native.transferAttempt(primary, token, headers, full, estimate, progress, quality, filePath,
                                                 native);
         } catch (...) {
             first = std::current_exception();
@@ -268,7 +320,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
                 for (const QString &url : further) {
                     // A failure to write ends the loop at once (it is thrown on).
                     try {
-                        response = co_await transferAttempt(url, token, headers, full, estimate, progress, quality,
+                        response = co_await m_steps.native.transferAttempt(url, token, headers, full, estimate, progress, quality,
                                                             filePath, native);
                     } catch (const HttpClientException &e) {
                         if (e.kind() == HttpClientException::Kind::cancel && token->isCancelled())
@@ -299,16 +351,16 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         finalizing.itemId = id;
         finalizing.itemName = name;
         finalizing.progress = 1;
-        finalizing.bytesReceived = m_progress.value(id).bytesReceived;
+        finalizing.bytesReceived = m_ledger.progress.value(id).bytesReceived;
         finalizing.quality = quality;
-        m_progress.insert(id, finalizing);
+        m_ledger.progress.insert(id, finalizing);
         {
             const std::optional<double> one = 1.0;
             co_await repository->updateDownloadStatus(id, 1, one);
             if (!alive)
                 co_return;
         }
-        notifyListeners();
+        m_ledger.notify();
 
         const QString path = filePath;
         const AggregatedItem validated = full;
@@ -355,9 +407,9 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         completed.progress = 1;
         completed.complete = true;
         completed.quality = quality;
-        m_progress.insert(id, completed);
-        notifyListeners();
-        runDetached(runPostCompletion(folderPath, name, full, filePath), lcDownloads, "a download's follow-up steps");
+        m_ledger.progress.insert(id, completed);
+        m_ledger.notify();
+        runDetached(m_steps.followUp.run(folderPath, name, full, filePath), lcDownloads, "a download's follow-up steps");
     } catch (...) {
         failure = std::current_exception();
     }
@@ -367,7 +419,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
     if (activitySessionId)
         reportActivity(2, id, mediaSourceId, *activitySessionId, positionTicks);
     if (!failure) {
-        finalCleanup(id);
+        m_steps.tracker.finish(id);
         co_return;
     }
 
@@ -404,7 +456,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
                 co_return;
         }
         const QStringList ids{id};
-        co_await deleteItemImages(ids);
+        co_await m_steps.deletion.deleteItemImages(ids);
         if (!alive)
             co_return;
         const std::shared_ptr<OfflineRepository> repository = m_c.repository;
@@ -416,7 +468,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
             const QString images = co_await storage->getImageCacheDir();
             if (!alive)
                 co_return;
-            co_await cleanupEpisodeContainers(*fullItem, images);
+            co_await m_steps.deletion.cleanupEpisodeContainers(*fullItem, images);
             if (!alive)
                 co_return;
         }
@@ -424,8 +476,8 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         co_await notifications->dismiss();
         if (!alive)
             co_return;
-        m_progress.remove(id);
-        finalCleanup(id);
+        m_ledger.progress.remove(id);
+        m_steps.tracker.finish(id);
         co_return;
     }
     const QString doomed = filePath;
@@ -444,7 +496,7 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         if (!alive)
             co_return;
     }
-    storeFailed(id, item.name(), quality, text);
+    m_ledger.storeFailed(id, item.name(), quality, text);
     if (rowWritten) {
         const std::shared_ptr<OfflineRepository> repository = m_c.repository;
         const std::optional<double> keep;
@@ -457,27 +509,14 @@ QCoro::Task<> ServerDownloadService::downloadItemNow(AggregatedItem item, Downlo
         if (!alive)
             co_return;
     }
-    const QString label = fullItem ? notificationLabel(*fullItem) : item.name();
-    runDetached(m_c.notifications->showError(text, label, othersActive(id)), lcDownloads,
+    const QString label = fullItem ? download_detail::notificationLabel(*fullItem) : item.name();
+    runDetached(m_c.notifications->showError(text, label, m_ledger.othersActive(id)), lcDownloads,
                 "the download error notification");
-    emitError(item.name(), text);
-    finalCleanup(id);
+    m_ledger.reportFailure(item.name(), text);
+    m_steps.tracker.finish(id);
 }
 
-void ServerDownloadService::finalCleanup(const QString &itemId)
-{
-    m_tokens.remove(itemId);
-    m_persistedMark.remove(itemId);
-    m_notifiedMark.remove(itemId);
-    m_lastSample.remove(itemId);
-    m_rates.remove(itemId);
-    m_transcodePolls.remove(itemId);
-    m_transcodeProgress.remove(itemId);
-    m_transcodeEta.remove(itemId);
-    notifyListeners();
-}
-
-void ServerDownloadService::reportActivity(int phase, const QString &itemId,
+void DownloadPipeline::reportActivity(int phase, const QString &itemId,
                                            const std::optional<QString> &mediaSourceId, const QString &playSessionId,
                                            qint64 positionTicks)
 {
@@ -494,518 +533,6 @@ void ServerDownloadService::reportActivity(int phase, const QString &itemId,
         report["IsMuted"] = false;
     }
     runDetached(download_detail::sendActivity(m_c.client, phase, std::move(report)), lcDownloads, "a download's activity report");
-}
-
-// ---- progress ----
-
-void ServerDownloadService::onProgress(const QString &itemId, const QString &fileName, DownloadQuality quality,
-                                       qint64 estimate, const QString &label, qint64 received, qint64 total,
-                                       std::optional<qint64> engineRate, std::optional<qint64> engineEta)
-{
-    double fraction = -1;
-    if (total >= 1)
-        fraction = double(received) / double(total);
-    else if (quality == DownloadQuality::original && estimate >= 1)
-        fraction = double(received) / double(estimate);
-    if (fraction >= 0)
-        fraction = std::clamp(fraction, 0.0, 1.0);
-    if (fraction < 0) {
-        if (const auto transcode = m_transcodeProgress.constFind(itemId); transcode != m_transcodeProgress.constEnd())
-            fraction = *transcode;
-    }
-    if (fraction >= 1.0)
-        fraction = 0.99;
-
-    const qint64 now = m_c.clock->elapsedMs();
-    const bool tracked = quality == DownloadQuality::original && total > 0;
-    std::shared_ptr<RateTracker> tracker;
-    if (tracked) {
-        tracker = m_rates.value(itemId);
-        if (!tracker) {
-            tracker = std::make_shared<RateTracker>();
-            m_rates.insert(itemId, tracker);
-        }
-        tracker->add(received, now);
-        if (!m_rateExpiry || !m_rateExpiry->isActive())
-            m_rateExpiry = m_c.clock->repeating(2s, [this] { expireStaleRates(); });
-    }
-    if (fraction >= 0 && fraction < 0.99) {
-        const auto last = m_lastSample.constFind(itemId);
-        if (last != m_lastSample.constEnd() && fraction - last->second < 0.01 && now - last->first < 2000)
-            return;
-    }
-    m_lastSample.insert(itemId, {now, fraction});
-    std::optional<qint64> eta = engineEta;
-    if (const auto transcode = m_transcodeEta.constFind(itemId); transcode != m_transcodeEta.constEnd())
-        eta = *transcode;
-    std::optional<qint64> rate;
-    if (tracked) {
-        rate = engineRate ? engineRate : tracker->bytesPerSecond();
-        if (!eta)
-            eta = tracker->etaSeconds(received, total);
-    }
-    DownloadProgress record;
-    record.itemId = itemId;
-    record.itemName = fileName;
-    record.progress = fraction;
-    record.bytesReceived = received;
-    record.quality = quality;
-    record.totalBytes = total >= 1 ? total : 0;
-    record.bytesPerSecond = rate;
-    record.etaSeconds = eta;
-    m_progress.insert(itemId, record);
-
-    const auto passes = [&](QHash<QString, double> &marks, double step) {
-        const auto mark = marks.constFind(itemId);
-        if (mark != marks.constEnd() && fraction < 0.99 && fraction - *mark < step)
-            return false;
-        marks.insert(itemId, fraction);
-        return true;
-    };
-    if (passes(m_persistedMark, 0.05)) {
-        const std::optional<double> stored = std::clamp(fraction, 0.0, 1.0);
-        runDetached(m_c.repository->updateDownloadStatus(itemId, 1, stored), lcDownloads, "a download's progress");
-    }
-    if (passes(m_notifiedMark, 0.02))
-        runDetached(m_c.notifications->showProgress(m_batchFinished, m_batchTotal, label, fraction), lcDownloads,
-                    "the download progress notification");
-    notifyListeners();
-}
-
-void ServerDownloadService::expireStaleRates()
-{
-    if (m_rates.isEmpty()) {
-        m_rateExpiry.reset();
-        return;
-    }
-    const qint64 now = m_c.clock->elapsedMs();
-    bool replaced = false;
-    for (auto it = m_rates.cbegin(); it != m_rates.cend(); ++it) {
-        auto record = m_progress.find(it.key());
-        if (record == m_progress.end() || !record->bytesPerSecond)
-            continue;
-        if (now - (*it)->newest() >= 5000) {
-            record->bytesPerSecond.reset();
-            record->etaSeconds.reset();
-            replaced = true;
-        }
-    }
-    if (replaced)
-        notifyListeners();
-}
-
-// ---- transcode status ----
-
-void ServerDownloadService::startTranscodePoll(const QString &itemId, const QString &playSessionId)
-{
-    m_transcodePolls.remove(itemId);
-    std::shared_ptr<Timer> timer = m_c.clock->repeating(4s, [this, itemId, playSessionId] {
-        runDetached(pollTranscode(itemId, playSessionId), lcDownloads, "a transcode status poll");
-    });
-    m_transcodePolls.insert(itemId, std::move(timer));
-}
-
-QCoro::Task<> ServerDownloadService::pollTranscode(QString itemId, QString playSessionId)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<HttpClient> http = m_http;
-    RequestOptions request;
-    request.path = QStringLiteral("/Velkora/Transcodes/Mine");
-    request.responseType = ResponseType::json;
-    request.headers = rules::downloadRequestHeaders(m_c.client->accessToken(), serverUserAgent());
-    request.setHeader("Accept", "application/json");
-    Json answer;
-    try {
-        HttpResponse response = co_await http->fetch(std::move(request));
-        if (!alive)
-            co_return;
-        answer = response.data();
-        if (!answer.is_null() && !answer.is_array())
-            throw std::runtime_error("not a list");
-    } catch (...) {
-        qCInfo(lcDownloads) << "the server's transcodes could not be read, their poll stops:" << failureReason();
-        if (alive)
-            m_transcodePolls.remove(itemId);
-        co_return;
-    }
-    if (!m_transcodePolls.contains(itemId))
-        co_return;
-    const Json *entry = nullptr;
-    if (answer.is_array()) {
-        for (const Json &each : answer) {
-            if (each.is_object() && download_detail::textOf(each, "PlaySessionId") == playSessionId) {
-                entry = &each;
-                break;
-            }
-        }
-    }
-    if (!entry)
-        co_return;
-    std::optional<double> completion;
-    if (const auto c = entry->find("CompletionPercentage"); c != entry->end() && c->is_number())
-        completion = c->get<double>();
-    const auto ticks = [entry](const char *key) -> qint64 {
-        const auto v = entry->find(key);
-        return v != entry->end() && v->is_number() ? qint64(v->get<double>()) : 0;
-    };
-    const qint64 position = ticks("PositionTicks");
-    const qint64 runtime = ticks("RuntimeTicks");
-    std::optional<qint64> elapsed;
-    if (const std::optional<QString> start = download_detail::textOf(*entry, "StartTime")) {
-        const QDateTime started = QDateTime::fromString(*start, Qt::ISODateWithMs);
-        if (started.isValid())
-            elapsed = started.toUTC().secsTo(m_c.clock->now().toUTC());
-    }
-    std::optional<qint64> eta;
-    if (elapsed && *elapsed >= 1 && position >= 1 && runtime > position)
-        eta = qint64(std::llround(double(runtime - position) / (double(position) / double(*elapsed))));
-    else if (elapsed && *elapsed >= 1 && completion && *completion > 0)
-        eta = qint64(std::llround(double(*elapsed) * (100.0 - *completion) / *completion));
-    if (!completion && !eta)
-        co_return;
-    if (completion)
-        m_transcodeProgress.insert(itemId, std::clamp(*completion / 100.0, 0.0, 0.98));
-    if (eta && *eta >= 0)
-        m_transcodeEta.insert(itemId, *eta);
-    auto record = m_progress.find(itemId);
-    if (record != m_progress.end() && !record->complete && !record->error) {
-        if (m_transcodeProgress.contains(itemId))
-            record->progress = m_transcodeProgress.value(itemId);
-        if (m_transcodeEta.contains(itemId))
-            record->etaSeconds = m_transcodeEta.value(itemId);
-        notifyListeners();
-    }
-}
-
-// ---- after completion ----
-
-QCoro::Task<> ServerDownloadService::runPostCompletion(QString folder, QString fileName, AggregatedItem full,
-                                                       QString filePath)
-{
-    (void)filePath;
-    const FlowTicket alive = m_lifetime.join(this);
-    ++m_batchFinished;
-    m_batchSeriesNames.append(full.rawType() == "Episode" ? full.seriesName() : std::nullopt);
-    const QString base = rules::baseName(fileName);
-    const std::shared_ptr<Clock> clock = m_c.clock;
-    try {
-        QCoro::Task<> assets = populateOfflineAssets(full);
-        co_await withinTimeLimit(clock, m_c.assetLimit, std::move(assets), "offline assets");
-    } catch (...) {
-        qCDebug(lcDownloads).noquote() << "a download's offline assets were not all stored:" << failureReason();
-    }
-    if (!alive)
-        co_return;
-    if (m_batchTotal < 2 || m_batchFinished >= m_batchTotal) {
-        QSet<QString> names;
-        bool anyNone = false;
-        for (const std::optional<QString> &n : m_batchSeriesNames) {
-            if (n)
-                names.insert(*n);
-            else
-                anyNone = true;
-        }
-        std::optional<QString> series;
-        if (names.size() == 1 && !anyNone)
-            series = *names.cbegin();
-        const int count = m_batchTotal < 2 ? 0 : m_batchFinished;
-        const QString label = notificationLabel(full);
-        try {
-            QCoro::Task<> shown = m_c.notifications->showComplete(series, count, label);
-            co_await withinTimeLimit(clock, m_c.notificationLimit, std::move(shown), "completion notification");
-        } catch (...) {
-            qCDebug(lcDownloads).noquote() << "a completion notification was not shown:" << failureReason();
-        }
-        if (!alive)
-            co_return;
-    }
-    try {
-        QCoro::Task<> subtitles = downloadExternalSubtitles(full, folder, base);
-        co_await withinTimeLimit(clock, m_c.assetLimit, std::move(subtitles), "subtitles");
-    } catch (...) {
-        qCDebug(lcDownloads).noquote() << "a download's subtitles were not all stored:" << failureReason();
-    }
-}
-
-QCoro::Task<> ServerDownloadService::populateOfflineAssets(AggregatedItem item)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    co_await downloadImages(item);
-    if (!alive)
-        co_return;
-    if (rules::usesAudioEndpoint(item)) {
-        co_await downloadLyrics(item);
-        if (!alive)
-            co_return;
-    }
-    co_await ensureParentContainers(item);
-}
-
-QCoro::Task<bool> ServerDownloadService::fetchToFile(QString url, QString path)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<HttpClient> http = m_http;
-    RequestOptions request;
-    request.path = url;
-    request.responseType = ResponseType::bytes;
-    // The credentials go only to the server's own origin.
-    const QUrl target(url);
-    const QUrl base(m_c.client->baseUrl());
-    if (target.isRelative() || isSameOrigin(target, base))
-        request.headers = rules::authHeaders(m_c.client->accessToken());
-    try {
-        HttpResponse response = co_await http->fetch(std::move(request));
-        if (!alive)
-            co_return false;
-        const QByteArray body = response.rawBody;
-        QFuture<bool> writing = QtConcurrent::run([path, body] { return download_detail::writeFileAtomically(path, body); });
-        const bool written = co_await writing;
-        co_return written;
-    } catch (...) {
-        qCInfo(lcDownloads) << "a download's extra file was not fetched:" << failureReason();
-        co_return false;
-    }
-}
-
-QCoro::Task<> ServerDownloadService::downloadImages(AggregatedItem item)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    try {
-        const QString id = item.id();
-        if (!rules::isSafeId(id))
-            co_return;
-        const std::shared_ptr<StoragePathService> storage = m_c.storage;
-        const QString images = co_await storage->getImageCacheDir();
-        if (!alive)
-            co_return;
-        const QString folder = images + QLatin1Char('/') + id;
-        QFuture<bool> making = QtConcurrent::run([folder] { return QDir().mkpath(folder); });
-        const bool made = co_await making;
-        if (!alive || !made)
-            co_return;
-        ImageApi &api = m_c.client->imageApi();
-        const auto pick = [](std::optional<QString> ownTag, const QString &ownId,
-                             std::initializer_list<std::pair<std::optional<QString>, std::optional<QString>>> parents)
-            -> std::optional<std::pair<QString, QString>> {
-            if (ownTag && !ownTag->isEmpty())
-                return std::pair{ownId, *ownTag};
-            for (const auto &[parentId, tag] : parents) {
-                if (parentId && !parentId->isEmpty() && tag && !tag->isEmpty())
-                    return std::pair{*parentId, *tag};
-            }
-            return std::nullopt;
-        };
-        const QStringList ownBackdrops = item.backdropImageTags();
-        const QStringList parentBackdrops = item.parentBackdropImageTags();
-        const auto first = [](const QStringList &tags) {
-            return tags.isEmpty() ? std::nullopt : std::optional<QString>(tags.first());
-        };
-        // Each image: its source item and tag, its address, its file and its column.
-        struct Wanted {
-            std::optional<std::pair<QString, QString>> source;
-            std::function<QString(const QString &, const QString &)> url;
-            const char *file;
-            std::optional<QString> OfflineRepository::ImagePaths::*column;
-        };
-        const std::vector<Wanted> wanted{
-            {pick(item.primaryImageTag(), id,
-                  {{item.albumId(), item.albumPrimaryImageTag()},
-                   {item.seriesId(), item.seriesPrimaryImageTag()},
-                   {item.parentPrimaryImageItemId(), item.parentPrimaryImageTag()}}),
-             [&api](const QString &source, const QString &tag) { return api.getPrimaryImageUrl(source, std::nullopt, 500, tag); },
-             "poster.jpg", &OfflineRepository::ImagePaths::poster},
-            {pick(first(ownBackdrops), id, {{item.parentBackdropItemId(), first(parentBackdrops)}}),
-             [&api](const QString &source, const QString &tag) { return api.getBackdropImageUrl(source, 1920, 0, tag); },
-             "backdrop.jpg", &OfflineRepository::ImagePaths::backdrop},
-            {pick(item.logoImageTag(), id, {{item.parentLogoItemId(), item.seriesLogoImageTag()}}),
-             [&api](const QString &source, const QString &tag) { return api.getLogoImageUrl(source, 500, tag); },
-             "logo.png", &OfflineRepository::ImagePaths::logo},
-            {pick(item.thumbImageTag(), id, {{item.parentThumbItemId(), item.parentThumbImageTag()}}),
-             [&api](const QString &source, const QString &tag) { return api.getThumbImageUrl(source, 1280, tag); },
-             "thumb.jpg", &OfflineRepository::ImagePaths::thumb},
-        };
-        OfflineRepository::ImagePaths paths;
-        for (const Wanted &image : wanted) {
-            if (!image.source)
-                continue;
-            const QString url = image.url(image.source->first, image.source->second);
-            const QString path = folder + QLatin1Char('/') + QString::fromLatin1(image.file);
-            const bool stored = co_await fetchToFile(url, path);
-            if (!alive)
-                co_return;
-            if (stored)
-                paths.*image.column = path;
-        }
-        const std::shared_ptr<OfflineRepository> repository = m_c.repository;
-        co_await repository->setImagePaths(id, std::move(paths));
-    } catch (...) {
-        qCDebug(lcDownloads).noquote() << "a download's artwork was not stored:" << failureReason();
-    }
-}
-
-QCoro::Task<> ServerDownloadService::downloadLyrics(AggregatedItem item)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    try {
-        const QString id = item.id();
-        if (!rules::isSafeId(id))
-            co_return;
-        const std::shared_ptr<MediaServerClient> client = m_c.client;
-        const Json answer = co_await client->itemsApi().getLyrics(id);
-        if (!alive)
-            co_return;
-        const auto lyrics = answer.is_object() ? answer.find("Lyrics") : answer.end();
-        if (!answer.is_object() || lyrics == answer.end() || !lyrics->is_array() || lyrics->empty())
-            co_return;
-        const std::shared_ptr<StoragePathService> storage = m_c.storage;
-        const QString images = co_await storage->getImageCacheDir();
-        if (!alive)
-            co_return;
-        const QString folder = images + QLatin1Char('/') + id;
-        const QByteArray bytes = QByteArray::fromStdString(answer.dump());
-        QFuture<bool> writing = QtConcurrent::run([folder, bytes] {
-            return QDir().mkpath(folder) && download_detail::writeFileAtomically(folder + QStringLiteral("/lyrics.json"), bytes);
-        });
-        co_await writing;
-    } catch (...) {
-        qCDebug(lcDownloads).noquote() << "a download's lyrics were not stored:" << failureReason();
-    }
-}
-
-namespace {
-// The offline row of a downloaded item's album, series or season.
-DownloadedItemsCompanion parentContainerRow(const QString &id, const AggregatedItem &container, const QString &serverId,
-                                            const QString &type)
-{
-    DownloadedItemsCompanion row;
-    row.itemId = id;
-    row.serverId = serverId;
-    row.type = type;
-    row.name = container.name();
-    row.metadataJson = QByteArray::fromStdString(container.rawData().dump());
-    row.downloadStatus = OfflineRepository::kCompleted;
-    return row;
-}
-} // namespace
-
-QCoro::Task<> ServerDownloadService::ensureParentContainers(AggregatedItem item)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<OfflineRepository> repository = m_c.repository;
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QString serverId = download_detail::rowServerIdOf(item, m_c.serverId);
-    const std::string_view type = item.rawType();
-    if (type == "Audio" || type == "AudioBook") {
-        const std::optional<QString> albumId = item.albumId();
-        if (!albumId || albumId->isEmpty())
-            co_return;
-        try {
-            const std::optional<AggregatedItem> album = co_await newContainer(*albumId, serverId);
-            if (!alive || !album)
-                co_return;
-            DownloadedItemsCompanion row =
-                parentContainerRow(*albumId, *album, serverId, album->type().value_or(QStringLiteral("MusicAlbum")));
-            co_await repository->upsertItem(std::move(row));
-            if (!alive)
-                co_return;
-            runDetached(downloadImages(*album), lcDownloads, "an album's artwork");
-        } catch (...) {
-            qCDebug(lcDownloads).noquote() << "an album's row was not stored:" << failureReason();
-        }
-        co_return;
-    }
-    if (type != "Episode")
-        co_return;
-    if (const std::optional<QString> seriesId = item.seriesId(); seriesId && !seriesId->isEmpty()) {
-        try {
-            const std::optional<AggregatedItem> series = co_await newContainer(*seriesId, serverId);
-            if (!alive)
-                co_return;
-            if (series) {
-                DownloadedItemsCompanion row = parentContainerRow(*seriesId, *series, serverId, QStringLiteral("Series"));
-                row.seriesName = series->name();
-                co_await repository->upsertItem(std::move(row));
-                if (!alive)
-                    co_return;
-                runDetached(downloadImages(*series), lcDownloads, "a series' artwork");
-            }
-        } catch (...) {
-            qCDebug(lcDownloads).noquote() << "a series' row was not stored:" << failureReason();
-        }
-    }
-    if (const std::optional<QString> seasonId = item.seasonId(); seasonId && !seasonId->isEmpty()) {
-        try {
-            const std::optional<AggregatedItem> season = co_await newContainer(*seasonId, serverId);
-            if (!alive)
-                co_return;
-            if (season) {
-                DownloadedItemsCompanion row = parentContainerRow(*seasonId, *season, serverId, QStringLiteral("Season"));
-                row.seriesId = item.seriesId();
-                row.seriesName = item.seriesName();
-                row.seasonName = season->name();
-                co_await repository->upsertItem(std::move(row));
-                if (!alive)
-                    co_return;
-                runDetached(downloadImages(*season), lcDownloads, "a season's artwork");
-            }
-        } catch (...) {
-            qCDebug(lcDownloads).noquote() << "a season's row was not stored:" << failureReason();
-        }
-    }
-}
-
-QCoro::Task<std::optional<AggregatedItem>> ServerDownloadService::newContainer(QString containerId, QString serverId)
-{
-    const std::shared_ptr<OfflineRepository> repository = m_c.repository;
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const std::optional<DownloadedItem> existing = co_await repository->getItem(containerId);
-    if (existing)
-        co_return std::nullopt;
-    Json answer = co_await client->itemsApi().getItem(containerId);
-    if (!answer.is_object())
-        co_return std::nullopt;
-    co_return AggregatedItem(containerId, serverId, std::move(answer));
-}
-
-QCoro::Task<> ServerDownloadService::downloadExternalSubtitles(AggregatedItem item, QString folder, QString base)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    const Json *streams = item.raw("MediaStreams");
-    if (!streams || !streams->is_array() || streams->empty()) {
-        const Json *sources = item.raw("MediaSources");
-        streams = nullptr;
-        if (sources && sources->is_array() && !sources->empty() && sources->front().is_object()) {
-            const auto inner = sources->front().find("MediaStreams");
-            if (inner != sources->front().end() && inner->is_array())
-                streams = &*inner;
-        }
-    }
-    if (!streams)
-        co_return;
-    const Json list = *streams;
-    const std::optional<QString> sourceId = rules::primaryMediaSourceId(item);
-    for (const Json &stream : list) {
-        if (!stream.is_object() || download_detail::textOf(stream, "Type") != QStringLiteral("Subtitle"))
-            continue;
-        const bool external = stream.value("IsExternal", false) == true
-                              || stream.value("SupportsExternalStream", false) == true;
-        if (!external)
-            continue;
-        const auto indexValue = stream.find("Index");
-        const qint64 index = indexValue != stream.end() && indexValue->is_number_integer() ? indexValue->get<qint64>() : 0;
-        const QString codec = canonicalSubtitleCodec(download_detail::textOf(stream, "Codec"));
-        QString url = download_detail::textOf(stream, "DeliveryUrl").value_or(QString());
-        if (url.isEmpty())
-            url = QStringLiteral("/Videos/") + item.id() + QLatin1Char('/') + sourceId.value_or(QString())
-                  + QStringLiteral("/Subtitles/") + QString::number(index) + QStringLiteral("/0/Stream.") + codec;
-        if (!url.startsWith(QLatin1String("http")))
-            url = m_c.client->baseUrl() + url;
-        const QString path = folder + QLatin1Char('/') + base + QStringLiteral("_sub_") + QString::number(index)
-                             + QLatin1Char('.') + codec;
-        co_await fetchToFile(url, path);
-        if (!alive)
-            co_return;
-    }
 }
 
 } // namespace tarvo

@@ -1,8 +1,12 @@
-// The download service's native background tasks: handing transfers to the
-// background downloader, following their updates, finishing those that
-// completed unattended, adopting running ones, and sweeping the staging folder.
+// The background downloader's tasks of one server's downloads.
 
-#include "data/downloads/server_download_detail.h"
+#include "data/downloads/download_native_tasks.h"
+
+#include "data/downloads/download_deletion.h"
+#include "data/downloads/download_follow_up.h"
+#include "data/downloads/download_ledger.h"
+#include "data/downloads/download_progress_tracker.h"
+
 #include <async_support/co_return_copy.h>
 
 namespace tarvo {
@@ -11,7 +15,10 @@ namespace rules = download_rules;
 using D = PreferenceDeclarations;
 using namespace std::chrono_literals;
 
-// ---- the background downloader ----
+QString download_detail::nativeFailureText(const std::optional<BackgroundTaskFailure> &failure)
+{
+    return rules::friendlyDownloadFailure(failure ? failure->description : QString());
+}
 
 namespace {
 
@@ -36,12 +43,6 @@ std::optional<QString> metadataText(const BackgroundTask &task, const char *key)
     } catch (const nlohmann::json::exception &) {
         return std::nullopt;
     }
-}
-
-// The friendly text of a native failure ("Download failed" without one).
-QString nativeFailureText(const std::optional<BackgroundTaskFailure> &failure)
-{
-    return rules::friendlyDownloadFailure(failure ? failure->description : QString());
 }
 
 // Splits the access token off a media URL and its headers: the records keep
@@ -73,12 +74,89 @@ std::pair<QString, BackgroundTaskCredentials> withoutCredentials(const QString &
 
 } // namespace
 
-QString ServerDownloadService::newTaskId(const QString &itemId, const Clock &clock)
+struct DownloadNativeTasks::NativeOutcome {
+    std::optional<DownloadEngineResponse> response;
+    std::exception_ptr error;
+};
+
+// One download the background downloader carries for this service.
+struct DownloadNativeTasks::NativeContext {
+    QString label;
+    QString itemId;
+    DownloadQuality quality = DownloadQuality::original;
+    QString savePath;
+    QString url;
+    download_detail::TransferProgress progress;
+    QPromise<std::shared_ptr<NativeOutcome>> result;
+    bool settled = false;
+    QString taskId;
+
+    void settle(std::shared_ptr<NativeOutcome> outcome)
+    {
+        if (settled)
+            return;
+        settled = true;
+        result.addResult(std::move(outcome));
+        result.finish();
+    }
+    void fail(std::exception_ptr error)
+    {
+        auto outcome = std::make_shared<NativeOutcome>();
+        outcome->error = std::move(error);
+        settle(std::move(outcome));
+    }
+};
+
+DownloadNativeTasks::DownloadNativeTasks(DownloadLedger &ledger,
+                                         const ServerDownloadService::Collaborators &collaborators,
+                                         DownloadProgressTracker &tracker, DownloadFollowUp &followUp,
+                                         DownloadDeletion &deletion)
+    : m_ledger(ledger)
+    , m_c(collaborators)
+    , m_tracker(tracker)
+    , m_followUp(followUp)
+    , m_deletion(deletion)
+    , m_engine(m_c.clock, m_c.engineTiming)
+{
+    // A self-signed certificate the user confirmed for this server holds for
+    // its downloads too, and only for its own host and port.
+    if (const auto *base = dynamic_cast<const ServerClientBase *>(m_c.client.get()))
+        m_engine.trustCertificate(m_c.client->baseUrl(), base->httpShared()->options().pinnedCertificateSha256);
+    if (m_c.coordinator) {
+        m_c.coordinator->attach(
+            this, [this](const BackgroundProgressUpdate &update) { onTaskProgress(update); },
+            [this](const BackgroundStatusUpdate &update) { onTaskStatus(update); });
+    }
+}
+
+void DownloadNativeTasks::stop()
+{
+    if (m_c.coordinator)
+        m_c.coordinator->forget(this);
+    for (const std::shared_ptr<NativeContext> &context : std::as_const(m_contexts))
+        context->fail(std::make_exception_ptr(
+            HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Download cancelled"))));
+}
+
+void DownloadNativeTasks::detach()
+{
+    if (m_c.coordinator)
+        m_c.coordinator->detach(this);
+}
+
+void DownloadNativeTasks::claim(const QString &taskId)
+{
+    m_c.coordinator->claim(
+        taskId, this, [this](const BackgroundProgressUpdate &update) { onTaskProgress(update); },
+        [this](const BackgroundStatusUpdate &update) { onTaskStatus(update); });
+}
+
+QString DownloadNativeTasks::newTaskId(const QString &itemId, const Clock &clock)
 {
     return itemId + QStringLiteral("::") + QString::number(clock.now().toMSecsSinceEpoch() * 1000);
 }
 
-QString ServerDownloadService::taskMetadata(const QString &itemId, DownloadQuality quality, const QString &savePath)
+QString DownloadNativeTasks::taskMetadata(const QString &itemId, DownloadQuality quality, const QString &savePath)
 {
     nlohmann::ordered_json meta;
     meta["itemId"] = itemId.toStdString();
@@ -87,17 +165,17 @@ QString ServerDownloadService::taskMetadata(const QString &itemId, DownloadQuali
     return QString::fromStdString(meta.dump());
 }
 
-std::optional<QString> ServerDownloadService::itemIdForTask(const BackgroundTask &task)
+std::optional<QString> DownloadNativeTasks::itemIdForTask(const BackgroundTask &task)
 {
     return metadataText(task, "itemId");
 }
 
-std::optional<QString> ServerDownloadService::savePathForTask(const BackgroundTask &task)
+std::optional<QString> DownloadNativeTasks::savePathForTask(const BackgroundTask &task)
 {
     return metadataText(task, "savePath");
 }
 
-std::optional<BackgroundTaskCredentials> ServerDownloadService::credentialsFor(const MediaServerClient &client,
+std::optional<BackgroundTaskCredentials> DownloadNativeTasks::credentialsFor(const MediaServerClient &client,
                                                                               const QString &url)
 {
     const QString base = client.baseUrl();
@@ -119,7 +197,7 @@ std::optional<BackgroundTaskCredentials> ServerDownloadService::credentialsFor(c
     return credentials;
 }
 
-bool ServerDownloadService::looksLikeTlsError(const std::optional<BackgroundTaskFailure> &failure)
+bool DownloadNativeTasks::looksLikeTlsError(const std::optional<BackgroundTaskFailure> &failure)
 {
     if (!failure)
         return false;
@@ -131,7 +209,7 @@ bool ServerDownloadService::looksLikeTlsError(const std::optional<BackgroundTask
     return false;
 }
 
-bool ServerDownloadService::serverNeedsLegacyTls() const
+bool DownloadNativeTasks::serverNeedsLegacyTls() const
 {
     const QString text = m_c.preferences->get(D::legacyDownloadEngineServers);
     if (text == m_legacyTlsText)
@@ -155,7 +233,7 @@ bool ServerDownloadService::serverNeedsLegacyTls() const
     return m_legacyTls;
 }
 
-QCoro::Task<> ServerDownloadService::markServerNeedsLegacyTls()
+QCoro::Task<> DownloadNativeTasks::markServerNeedsLegacyTls()
 {
     const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
     const std::string base = m_c.client->baseUrl().toStdString();
@@ -177,24 +255,24 @@ QCoro::Task<> ServerDownloadService::markServerNeedsLegacyTls()
     co_await preferences->set(D::legacyDownloadEngineServers, text);
 }
 
-bool ServerDownloadService::canTransferInBackground(DownloadQuality quality) const
+bool DownloadNativeTasks::canTransferInBackground(DownloadQuality quality) const
 {
     if (quality != DownloadQuality::original)
         return false;
     return m_c.coordinator && !serverNeedsLegacyTls();
 }
 
-QCoro::Task<> ServerDownloadService::waitForNativeHandoff(std::chrono::milliseconds timeout)
+QCoro::Task<> DownloadNativeTasks::waitForNativeHandoff(std::chrono::milliseconds timeout)
 {
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket alive = m_ledger.alive();
     const std::shared_ptr<Clock> clock = m_c.clock;
     const qint64 until = clock->elapsedMs() + timeout.count();
     while (alive) {
         bool preparing = false;
-        for (auto it = m_progress.cbegin(); it != m_progress.cend(); ++it) {
+        for (auto it = m_ledger.progress.cbegin(); it != m_ledger.progress.cend(); ++it) {
             if (it->complete || it->error)
                 continue;
-            const std::shared_ptr<NativeContext> context = m_nativeContexts.value(it.key());
+            const std::shared_ptr<NativeContext> context = m_contexts.value(it.key());
             if (!context || context->taskId.isEmpty())
                 preparing = true;
         }
@@ -204,11 +282,11 @@ QCoro::Task<> ServerDownloadService::waitForNativeHandoff(std::chrono::milliseco
     }
 }
 
-QCoro::Task<DownloadEngineResponse> ServerDownloadService::transferAttempt(
+QCoro::Task<DownloadEngineResponse> DownloadNativeTasks::transferAttempt(
     QString url, std::shared_ptr<CancelToken> token, HeaderList headers, AggregatedItem full, qint64 estimate,
-    TransferProgress progress, DownloadQuality quality, QString savePath, std::shared_ptr<bool> native)
+    download_detail::TransferProgress progress, DownloadQuality quality, QString savePath, std::shared_ptr<bool> native)
 {
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket alive = m_ledger.alive();
     if (*native) {
         bool rejected = false;
         std::optional<DownloadEngineResponse> response;
@@ -236,18 +314,18 @@ QCoro::Task<DownloadEngineResponse> ServerDownloadService::transferAttempt(
     co_return answer;
 }
 
-QCoro::Task<DownloadEngineResponse> ServerDownloadService::downloadWithPlugin(
+QCoro::Task<DownloadEngineResponse> DownloadNativeTasks::downloadWithPlugin(
     QString url, std::shared_ptr<CancelToken> token, HeaderList headers, AggregatedItem full,
-    TransferProgress progress, DownloadQuality quality, QString savePath)
+    download_detail::TransferProgress progress, DownloadQuality quality, QString savePath)
 {
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket alive = m_ledger.alive();
     const std::shared_ptr<BackgroundDownloadCoordinator> coordinator = m_c.coordinator;
     co_await coordinator->ensureInitialized();
     if (!alive)
         throw HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Download cancelled"));
     const QString id = full.id();
     auto context = std::make_shared<NativeContext>();
-    context->label = notificationLabel(full);
+    context->label = download_detail::notificationLabel(full);
     context->itemId = id;
     context->quality = quality;
     context->savePath = savePath;
@@ -276,7 +354,7 @@ QCoro::Task<DownloadEngineResponse> ServerDownloadService::downloadWithPlugin(
         credentials.pinnedSha256 = base->httpShared()->options().pinnedCertificateSha256;
     }
     context->taskId = task.taskId;
-    m_nativeContexts.insert(id, context);
+    m_contexts.insert(id, context);
     const QString taskId = task.taskId;
     const std::weak_ptr<BackgroundDownloadCoordinator> weakCoordinator = coordinator;
     const int cancelId = token->onCancel([weakCoordinator, taskId] {
@@ -285,17 +363,15 @@ QCoro::Task<DownloadEngineResponse> ServerDownloadService::downloadWithPlugin(
     });
     const auto release = [this, id, context, token, cancelId] {
         token->removeCallback(cancelId);
-        if (m_nativeContexts.value(id) == context)
-            m_nativeContexts.remove(id);
+        if (m_contexts.value(id) == context)
+            m_contexts.remove(id);
     };
     if (token->isCancelled()) {
         release();
         const QString reason = token->reason().isEmpty() ? QStringLiteral("Download cancelled") : token->reason();
         throw HttpClientException(HttpClientException::Kind::cancel, reason);
     }
-    coordinator->claim(
-        taskId, this, [this](const BackgroundProgressUpdate &update) { onTaskProgress(update); },
-        [this](const BackgroundStatusUpdate &update) { onTaskStatus(update); });
+    claim(taskId);
     BackgroundDownloader &downloader = coordinator->downloader();
     const bool enqueued = co_await downloader.enqueue(task, credentials);
     if (!alive)
@@ -313,12 +389,12 @@ QCoro::Task<DownloadEngineResponse> ServerDownloadService::downloadWithPlugin(
     co_return copyOf(*outcome->response);
 }
 
-void ServerDownloadService::onTaskProgress(const BackgroundProgressUpdate &update)
+void DownloadNativeTasks::onTaskProgress(const BackgroundProgressUpdate &update)
 {
     const std::optional<QString> id = itemIdForTask(update.task);
     if (!id)
         return;
-    const std::shared_ptr<NativeContext> context = m_nativeContexts.value(*id);
+    const std::shared_ptr<NativeContext> context = m_contexts.value(*id);
     if (!context || context->taskId != update.task.taskId)
         return;
     if (update.progress < 0 || update.progress > 1 || update.expectedFileSize <= 0)
@@ -335,19 +411,19 @@ void ServerDownloadService::onTaskProgress(const BackgroundProgressUpdate &updat
                           update.expectedFileSize, rate, eta);
 }
 
-void ServerDownloadService::onTaskStatus(const BackgroundStatusUpdate &update)
+void DownloadNativeTasks::onTaskStatus(const BackgroundStatusUpdate &update)
 {
     const std::optional<QString> id = itemIdForTask(update.task);
     if (!id)
         return;
-    const std::shared_ptr<NativeContext> context = m_nativeContexts.value(*id);
+    const std::shared_ptr<NativeContext> context = m_contexts.value(*id);
     if (!context || context->taskId != update.task.taskId) {
         runDetached(handleUnattendedTaskUpdate(update), lcDownloads, "a background download's update");
         return;
     }
     const QString path = QUrl(context->url).path();
     const auto failWith = [&](int status) {
-        const QString text = nativeFailureText(update.exception);
+        const QString text = download_detail::nativeFailureText(update.exception);
         HttpClientException error = status >= 1
                                         ? HttpClientException(HttpClientException::Kind::badResponse, text, status)
                                         : HttpClientException(HttpClientException::Kind::unknown, text);
@@ -408,9 +484,9 @@ void ServerDownloadService::onTaskStatus(const BackgroundStatusUpdate &update)
     }
 }
 
-QCoro::Task<> ServerDownloadService::handleUnattendedTaskUpdate(BackgroundStatusUpdate update)
+QCoro::Task<> DownloadNativeTasks::handleUnattendedTaskUpdate(BackgroundStatusUpdate update)
 {
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket alive = m_ledger.alive();
     const std::optional<QString> id = itemIdForTask(update.task);
     if (!id)
         co_return;
@@ -425,14 +501,14 @@ QCoro::Task<> ServerDownloadService::handleUnattendedTaskUpdate(BackgroundStatus
     case BackgroundTaskStatus::failed: {
         if (const std::optional<QString> path = savePathForTask(update.task)) {
             try {
-                co_await deleteFileArtifacts(*path);
+                co_await m_deletion.deleteFileArtifacts(*path);
             } catch (const std::exception &error) {
                 qCDebug(lcDownloads) << "a failed background download's files stay:" << error.what();
             }
             if (!alive)
                 co_return;
         }
-        const std::optional<QString> error = nativeFailureText(update.exception);
+        const std::optional<QString> error = download_detail::nativeFailureText(update.exception);
         co_await repository->updateDownloadStatus(*id, 3, std::nullopt, error);
         if (!alive)
             co_return;
@@ -440,7 +516,7 @@ QCoro::Task<> ServerDownloadService::handleUnattendedTaskUpdate(BackgroundStatus
             co_await coordinator->downloader().deleteRecordWithId(taskId);
         if (!alive)
             co_return;
-        notifyListeners();
+        m_ledger.notify();
         co_return;
     }
     case BackgroundTaskStatus::canceled:
@@ -452,9 +528,9 @@ QCoro::Task<> ServerDownloadService::handleUnattendedTaskUpdate(BackgroundStatus
     }
 }
 
-QCoro::Task<> ServerDownloadService::finalizeUnattendedDownload(QString itemId, BackgroundTask task)
+QCoro::Task<> DownloadNativeTasks::finalizeUnattendedDownload(QString itemId, BackgroundTask task)
 {
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket alive = m_ledger.alive();
     const std::shared_ptr<BackgroundDownloadCoordinator> coordinator = m_c.coordinator;
     const std::shared_ptr<OfflineRepository> repository = m_c.repository;
     const std::optional<DownloadedItem> row = co_await repository->getItem(itemId);
@@ -485,15 +561,15 @@ QCoro::Task<> ServerDownloadService::finalizeUnattendedDownload(QString itemId, 
             if (!alive)
                 co_return;
         }
-        notifyListeners();
+        m_ledger.notify();
     }
     if (coordinator)
         co_await coordinator->downloader().deleteRecordWithId(task.taskId);
 }
 
-QCoro::Task<> ServerDownloadService::persistCompletedFile(QString itemId, QString path, DownloadQuality quality)
+QCoro::Task<> DownloadNativeTasks::persistCompletedFile(QString itemId, QString path, DownloadQuality quality)
 {
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket alive = m_ledger.alive();
     const std::shared_ptr<OfflineRepository> repository = m_c.repository;
     const std::optional<DownloadedItem> before = co_await repository->getItem(itemId);
     if (!alive)
@@ -521,93 +597,16 @@ QCoro::Task<> ServerDownloadService::persistCompletedFile(QString itemId, QStrin
         co_return;
     const AggregatedItem stored(itemId, after->serverId, OfflineRepository::rowToRawData(*after));
     const QFileInfo file(path);
-    runDetached(runPostCompletion(file.absolutePath(), file.fileName(), stored, path), lcDownloads,
+    runDetached(m_followUp.run(file.absolutePath(), file.fileName(), stored, path), lcDownloads,
                 "a download's follow-up steps");
 }
 
-QCoro::Task<QSet<QString>> ServerDownloadService::refuseKilledTasksThatCannotFit(
-    QHash<QString, BackgroundTaskRecord> records)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    QSet<QString> refused;
-    if (records.isEmpty() || !m_c.coordinator)
-        co_return refused;
-    const std::shared_ptr<BackgroundDownloadCoordinator> coordinator = m_c.coordinator;
-    const std::shared_ptr<OfflineRepository> repository = m_c.repository;
-    const QSet<QString> held = coordinator->nativeTasks();
-    for (auto it = records.cbegin(); it != records.cend(); ++it) {
-        const BackgroundTaskRecord &record = *it;
-        if ((record.status != BackgroundTaskStatus::enqueued && record.status != BackgroundTaskStatus::running)
-            || held.contains(record.task.taskId) || record.expectedFileSize <= 0)
-            continue;
-        const qint64 remaining = record.expectedFileSize
-                                 - std::llround(double(record.expectedFileSize) * std::clamp(record.progress, 0.0, 1.0));
-        const std::optional<QString> refusal = co_await storageRefusal(remaining);
-        if (!alive)
-            co_return refused;
-        if (!refusal)
-            continue;
-        co_await coordinator->downloader().deleteRecordWithId(record.task.taskId);
-        if (!alive)
-            co_return refused;
-        const std::optional<QString> error = *refusal;
-        co_await repository->updateDownloadStatus(it.key(), 3, std::nullopt, error);
-        if (!alive)
-            co_return refused;
-        emitError(record.task.displayName, *refusal);
-        runDetached(m_c.notifications->showError(*refusal, record.task.displayName, othersActive(it.key())),
-                    lcDownloads, "the download error notification");
-        refused.insert(it.key());
-    }
-    co_return refused;
-}
-
-QCoro::Task<bool> ServerDownloadService::recoverFromTaskRecord(DownloadedItem row, BackgroundTaskRecord record)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<BackgroundDownloadCoordinator> coordinator = m_c.coordinator;
-    const std::shared_ptr<OfflineRepository> repository = m_c.repository;
-    switch (record.status) {
-    case BackgroundTaskStatus::complete:
-        co_await finalizeUnattendedDownload(row.itemId, record.task);
-        co_return true;
-    case BackgroundTaskStatus::notFound:
-    case BackgroundTaskStatus::failed: {
-        if (const std::optional<QString> path = savePathForTask(record.task)) {
-            try {
-                co_await deleteFileArtifacts(*path);
-            } catch (const std::exception &error) {
-                qCDebug(lcDownloads) << "a failed background download's files stay:" << error.what();
-            }
-            if (!alive)
-                co_return true;
-        }
-        const std::optional<QString> error = nativeFailureText(record.exception);
-        co_await repository->updateDownloadStatus(row.itemId, 3, std::nullopt, error);
-        if (!alive)
-            co_return true;
-        co_await coordinator->downloader().deleteRecordWithId(record.task.taskId);
-        co_return true;
-    }
-    case BackgroundTaskStatus::canceled:
-        co_await coordinator->downloader().deleteRecordWithId(record.task.taskId);
-        co_return false;
-    case BackgroundTaskStatus::enqueued:
-    case BackgroundTaskStatus::running:
-    case BackgroundTaskStatus::waitingToRetry:
-    case BackgroundTaskStatus::paused:
-        adoptRunningTask(row, record);
-        co_return true;
-    }
-    co_return false;
-}
-
-void ServerDownloadService::adoptRunningTask(const DownloadedItem &row, const BackgroundTaskRecord &record)
+void DownloadNativeTasks::adoptRunningTask(const DownloadedItem &row, const BackgroundTaskRecord &record)
 {
     const QString id = row.itemId;
-    m_sources.insert(id, downloadSourceFromName(row.downloadSource));
+    m_ledger.sources.insert(id, downloadSourceFromName(row.downloadSource));
     const std::optional<QString> savePath = savePathForTask(record.task);
-    if (m_nativeContexts.contains(id) || !savePath)
+    if (m_contexts.contains(id) || !savePath)
         return;
     const DownloadQuality quality = downloadQualityFromName(row.qualityPreset);
     const QString fileName = QFileInfo(*savePath).fileName();
@@ -621,43 +620,41 @@ void ServerDownloadService::adoptRunningTask(const DownloadedItem &row, const Ba
     context->taskId = record.task.taskId;
     context->progress = [this, id, fileName, quality, label](qint64 received, qint64 total, std::optional<qint64> rate,
                                                              std::optional<qint64> eta) {
-        onProgress(id, fileName, quality, 0, label, received, total, rate, eta);
+        m_tracker.record(id, fileName, quality, 0, label, received, total, rate, eta);
     };
     context->result.start();
-    m_nativeContexts.insert(id, context);
+    m_contexts.insert(id, context);
     const std::shared_ptr<CancelToken> token = CancelToken::create();
-    m_tokens.insert(id, token);
+    m_ledger.tokens.insert(id, token);
     const std::weak_ptr<BackgroundDownloadCoordinator> weakCoordinator = m_c.coordinator;
     const QString taskId = record.task.taskId;
     token->onCancel([weakCoordinator, taskId] {
         if (const std::shared_ptr<BackgroundDownloadCoordinator> held = weakCoordinator.lock())
             held->downloader().cancelTaskWithId(taskId);
     });
-    m_c.coordinator->claim(
-        taskId, this, [this](const BackgroundProgressUpdate &update) { onTaskProgress(update); },
-        [this](const BackgroundStatusUpdate &update) { onTaskStatus(update); });
+    claim(taskId);
     DownloadProgress entry;
     entry.itemId = id;
     entry.itemName = fileName;
     entry.progress = record.progress > 0 && record.progress <= 1 ? record.progress
                                                                  : (quality == DownloadQuality::original ? 0 : -1);
     entry.quality = quality;
-    m_progress.insert(id, entry);
-    notifyListeners();
+    m_ledger.progress.insert(id, entry);
+    m_ledger.notify();
     runDetached(awaitAdopted(context, row.name), lcDownloads, "an adopted background download");
 }
 
-QCoro::Task<> ServerDownloadService::awaitAdopted(std::shared_ptr<NativeContext> context, QString name)
+QCoro::Task<> DownloadNativeTasks::awaitAdopted(std::shared_ptr<NativeContext> context, QString name)
 {
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket alive = m_ledger.alive();
     QFuture<std::shared_ptr<NativeOutcome>> future = context->result.future();
     const std::shared_ptr<NativeOutcome> outcome = co_await future;
     if (!alive)
         co_return;
     const QString id = context->itemId;
-    if (m_nativeContexts.value(id) == context)
-        m_nativeContexts.remove(id);
-    m_tokens.remove(id);
+    if (m_contexts.value(id) == context)
+        m_contexts.remove(id);
+    m_ledger.tokens.remove(id);
     const std::shared_ptr<OfflineRepository> repository = m_c.repository;
     const QString fileName = QFileInfo(context->savePath).fileName();
     DownloadProgress entry;
@@ -674,7 +671,7 @@ QCoro::Task<> ServerDownloadService::awaitAdopted(std::shared_ptr<NativeContext>
         if (!alive)
             co_return;
         if (failure) {
-            co_await deleteFileArtifacts(context->savePath);
+            co_await m_deletion.deleteFileArtifacts(context->savePath);
             if (!alive)
                 co_return;
             co_await repository->updateDownloadStatus(id, 3, std::nullopt, failure);
@@ -686,8 +683,8 @@ QCoro::Task<> ServerDownloadService::awaitAdopted(std::shared_ptr<NativeContext>
             entry.progress = 1;
             entry.complete = true;
         }
-        m_progress.insert(id, entry);
-        finalCleanup(id);
+        m_ledger.progress.insert(id, entry);
+        m_tracker.finish(id);
         co_return;
     }
     bool cancelled = false;
@@ -703,15 +700,15 @@ QCoro::Task<> ServerDownloadService::awaitAdopted(std::shared_ptr<NativeContext>
     } catch (const std::exception &e) {
         message = rules::friendlyDownloadFailure(QString::fromUtf8(e.what()));
     }
-    co_await deleteFileArtifacts(context->savePath);
+    co_await m_deletion.deleteFileArtifacts(context->savePath);
     if (!alive)
         co_return;
     if (cancelled) {
-        m_progress.remove(id);
+        m_ledger.progress.remove(id);
         co_await repository->deleteItem(id);
         if (!alive)
             co_return;
-        finalCleanup(id);
+        m_tracker.finish(id);
         co_return;
     }
     const std::optional<QString> error = message;
@@ -720,79 +717,9 @@ QCoro::Task<> ServerDownloadService::awaitAdopted(std::shared_ptr<NativeContext>
         co_return;
     entry.progress = 0;
     entry.error = message;
-    m_progress.insert(id, entry);
-    emitError(name, message);
-    finalCleanup(id);
-}
-
-namespace {
-
-// A temporary file of the background downloader that may go.
-bool sweepable(const QFileInfo &entry, bool aggressive, const QDateTime &now)
-{
-    if (entry.isSymLink() || !entry.isFile())
-        return false;
-    if (!entry.fileName().startsWith(QLatin1String(BackgroundDownloader::kTemporaryPrefix)))
-        return false;
-    if (aggressive)
-        return true;
-    const QDateTime modified = entry.lastModified();
-    return modified.isValid() && modified.secsTo(now) > 604800;
-}
-
-} // namespace
-
-QCoro::Task<> ServerDownloadService::sweepStagingDir(std::optional<QString> dir)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    try {
-        QString folder;
-        if (dir) {
-            folder = *dir;
-        } else {
-            const std::shared_ptr<StoragePathService> storage = m_c.storage;
-            folder = co_await storage->getStagingDir();
-            if (!alive)
-                co_return;
-        }
-        if (!QFileInfo(folder).isDir())
-            co_return;
-        bool aggressive = m_progress.isEmpty() && m_queue.empty();
-        if (aggressive && m_c.coordinator) {
-            const std::shared_ptr<BackgroundDownloadCoordinator> coordinator = m_c.coordinator;
-            try {
-                const QList<BackgroundTaskRecord> records = co_await coordinator->downloader().allRecords(
-                    QString::fromLatin1(BackgroundDownloadCoordinator::kGroup));
-                for (const BackgroundTaskRecord &record : records) {
-                    if (record.status == BackgroundTaskStatus::enqueued || record.status == BackgroundTaskStatus::running
-                        || record.status == BackgroundTaskStatus::paused
-                        || record.status == BackgroundTaskStatus::waitingToRetry)
-                        aggressive = false;
-                }
-            } catch (const std::exception &error) {
-                qCDebug(lcDownloads) << "the staging folder is swept gently:" << error.what();
-                aggressive = false;
-            }
-            if (!alive)
-                co_return;
-        }
-        const QDateTime now = m_c.clock->now();
-        QFuture<int> sweeping = QtConcurrent::run([folder, aggressive, now] {
-            int removed = 0;
-            const QFileInfoList entries
-                = QDir(folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
-            for (const QFileInfo &entry : entries) {
-                if (sweepable(entry, aggressive, now) && QFile::remove(entry.absoluteFilePath()))
-                    ++removed;
-            }
-            return removed;
-        });
-        const int removed = co_await sweeping;
-        if (removed > 0)
-            qCInfo(lcDownloads) << "swept" << removed << "temporary files out of the staging folder";
-    } catch (const std::exception &error) {
-        qCDebug(lcDownloads) << "the staging folder was not swept:" << error.what();
-    }
+    m_ledger.progress.insert(id, entry);
+    m_ledger.reportFailure(name, message);
+    m_tracker.finish(id);
 }
 
 } // namespace tarvo

@@ -1,8 +1,7 @@
 #pragma once
 
-// What the files of `ServerDownloadService` share: the texts and margins
-// of the pipeline, its failures, the file helpers, and the records of a
-// queued item, a transfer's rate and a native task. Only the service's own
+// What the parts of `ServerDownloadService` share: the texts and margins
+// of the pipeline, its failures and the file helpers. Only the service's own
 // files include it.
 
 #include "data/downloads/server_download_service.h"
@@ -96,91 +95,16 @@ void removeSidecars(const QString &folder, const QString &base, const QString &r
 void deleteArtifactsWithinRoot(const QString &path, const QString &root);
 bool writeFileAtomically(const QString &path, const QByteArray &bytes);
 QCoro::Task<> sendActivity(std::shared_ptr<MediaServerClient> client, int phase, nlohmann::ordered_json body);
+// The item as the download notifications name it.
+QString notificationLabel(const AggregatedItem &item);
+// The friendly text of a background task's failure ("Download failed" without one).
+QString nativeFailureText(const std::optional<BackgroundTaskFailure> &failure);
+
+// A transfer's bytes so far and in all, with the rate and the seconds left
+// when the engine measures them itself (the background downloader).
+using TransferProgress = std::function<void(qint64 received, qint64 total, std::optional<qint64> bytesPerSecond,
+                                            std::optional<qint64> etaSeconds)>;
 
 } // namespace download_detail
-
-struct ServerDownloadService::Queued {
-    explicit Queued(AggregatedItem queuedItem) : item(std::move(queuedItem)) {}
-    AggregatedItem item;
-    DownloadQuality quality = DownloadQuality::original;
-    DownloadSource source = DownloadSource::manual;
-    QPromise<void> waiter;
-    bool waiterDone = false;
-    void complete()
-    {
-        if (waiterDone)
-            return;
-        waiterDone = true;
-        waiter.finish();
-    }
-};
-
-struct ServerDownloadService::RateTracker {
-    std::deque<std::pair<qint64, qint64>> samples; // (time ms, bytes)
-    void add(qint64 bytes, qint64 now)
-    {
-        if (!samples.empty()) {
-            if (now - samples.back().first < 500)
-                return;
-            if (bytes < samples.back().second)
-                samples.clear();
-        }
-        samples.emplace_back(now, bytes);
-        while (samples.size() >= 2 && now - samples.front().first > 15000)
-            samples.pop_front();
-    }
-    std::optional<qint64> bytesPerSecond() const
-    {
-        if (samples.size() < 2)
-            return std::nullopt;
-        const qint64 span = samples.back().first - samples.front().first;
-        if (span < 1000)
-            return std::nullopt;
-        const double rate = double(samples.back().second - samples.front().second) * 1000.0 / double(span);
-        const qint64 rounded = qint64(std::llround(rate));
-        return rounded > 0 ? std::optional<qint64>(rounded) : std::nullopt;
-    }
-    std::optional<qint64> etaSeconds(qint64 received, qint64 total) const
-    {
-        const std::optional<qint64> rate = bytesPerSecond();
-        if (!rate || received >= total)
-            return std::nullopt;
-        return qint64(std::ceil(double(total - received) / double(*rate)));
-    }
-    qint64 newest() const { return samples.empty() ? 0 : samples.back().first; }
-};
-
-struct ServerDownloadService::NativeOutcome {
-    std::optional<DownloadEngineResponse> response;
-    std::exception_ptr error;
-};
-
-// One download the background downloader carries for this service.
-struct ServerDownloadService::NativeContext {
-    QString label;
-    QString itemId;
-    DownloadQuality quality = DownloadQuality::original;
-    QString savePath;
-    QString url;
-    TransferProgress progress;
-    QPromise<std::shared_ptr<NativeOutcome>> result;
-    bool settled = false;
-    QString taskId;
-
-    void settle(std::shared_ptr<NativeOutcome> outcome)
-    {
-        if (settled)
-            return;
-        settled = true;
-        result.addResult(std::move(outcome));
-        result.finish();
-    }
-    void fail(std::exception_ptr error)
-    {
-        auto outcome = std::make_shared<NativeOutcome>();
-        outcome->error = std::move(error);
-        settle(std::move(outcome));
-    }
-};
 
 } // namespace tarvo

@@ -1,171 +1,25 @@
 #include "data/downloads/server_download_service.h"
 
+#include "data/downloads/download_deletion.h"
+#include "data/downloads/download_follow_up.h"
+#include "data/downloads/download_item_pipeline.h"
+#include "data/downloads/download_ledger.h"
 #include "data/downloads/download_listings.h"
-#include "data/downloads/download_storage_policy.h"
+#include "data/downloads/download_native_tasks.h"
+#include "data/downloads/download_progress_tracker.h"
+#include "data/downloads/download_queue.h"
+#include "data/downloads/download_restart_recovery.h"
 #include "data/downloads/server_download_detail.h"
 
 namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcDownloads, "tarvotv.downloads")
 
-namespace rules = download_rules;
-using D = PreferenceDeclarations;
 using namespace std::chrono_literals;
-
-namespace download_detail {
-
-
-constexpr qint64 kDeviceMargin = 209715200;   // 200 MiB
-constexpr auto kNotifyGap = 80ms;
-
-
-
-// Why the nearest folder of `path` that exists cannot be written: its
-// system error number (EROFS, EACCES...), 0 when it can.
-int folderWriteError(const QString &path)
-{
-    QFileInfo info(path);
-    while (!info.exists() && !info.isRoot() && info.absoluteFilePath() != info.absolutePath())
-        info = QFileInfo(info.absolutePath());
-    if (::access(QFile::encodeName(info.absoluteFilePath()).constData(), W_OK) == 0)
-        return 0;
-    return errno;
-}
-
-class SystemDownloadDevice final : public DownloadDevice {
-public:
-    std::optional<qint64> freeBytes(const QString &path) const override
-    {
-        const QStorageInfo storage(path);
-        if (!storage.isValid() || !storage.isReady())
-            return std::nullopt;
-        return storage.bytesAvailable();
-    }
-};
-
-std::optional<QString> textOf(const Json &raw, const char *key)
-{
-    if (!raw.is_object())
-        return std::nullopt;
-    const auto it = raw.find(key);
-    if (it == raw.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
-std::optional<std::int64_t> intOf(const AggregatedItem &item, std::string_view key)
-{
-    const Json *value = item.raw(key);
-    if (!value)
-        return std::nullopt;
-    if (value->is_number_integer())
-        return value->get<std::int64_t>();
-    if (value->is_number_float() && std::isfinite(value->get<double>()))
-        return std::int64_t(std::trunc(value->get<double>()));
-    if (value->is_string()) {
-        bool ok = false;
-        const qint64 parsed = QString::fromStdString(value->get<std::string>()).toLongLong(&ok);
-        if (ok)
-            return parsed;
-    }
-    return std::nullopt;
-}
-
-QString rowServerIdOf(const AggregatedItem &item, const QString &fallback)
-{
-    const Json &raw = item.rawData();
-    if (raw.is_object())
-        if (auto own = raw.find("ServerId"); own != raw.end() && own->is_string() && !own->get<std::string>().empty())
-            return QString::fromStdString(own->get<std::string>());
-    return item.serverId().isEmpty() ? fallback : item.serverId();
-}
-
-bool removeTree(const QString &folder, const QString &root)
-{
-    if (!rules::isStrictlyInside(folder, root))
-        return false;
-    QDir dir(folder);
-    return !dir.exists() || dir.removeRecursively();
-}
-
-// Removes empty folders from `folder` upwards, strictly below the root.
-void removeEmptyUpTo(QString folder, const QString &root)
-{
-    while (rules::isStrictlyInside(folder, root)) {
-        QDir dir(folder);
-        if (dir.exists()) {
-            if (!dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-                return;
-            if (!QDir().rmdir(folder))
-                return;
-        }
-        folder = QFileInfo(folder).absolutePath();
-    }
-}
-
-void removeSidecars(const QString &folder, const QString &base, const QString &root)
-{
-    if (!rules::isStrictlyInside(folder, root) && QDir::cleanPath(folder) != QDir::cleanPath(root))
-        return;
-    const QDir dir(folder);
-    if (!dir.exists())
-        return;
-    const QString prefix = base + QStringLiteral("_sub_");
-    for (const QFileInfo &file : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
-        if (file.fileName().startsWith(prefix))
-            QFile::remove(file.absoluteFilePath());
-    }
-}
-
-// The file, its sidecars and the folders it leaves empty; nothing outside the root.
-void deleteArtifactsWithinRoot(const QString &path, const QString &root)
-{
-    if (!rules::isStrictlyInside(path, root))
-        return;
-    const QFileInfo info(path);
-    QFile::remove(path);
-    QFile::remove(path + QStringLiteral(".part"));
-    removeSidecars(info.absolutePath(), rules::baseName(info.fileName()), root);
-    removeEmptyUpTo(info.absolutePath(), root);
-}
-
-bool writeFileAtomically(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
-}
-
-// One activity report of a transcoded download; a failure is ignored.
-QCoro::Task<> sendActivity(std::shared_ptr<MediaServerClient> client, int phase, nlohmann::ordered_json body)
-{
-    try {
-        if (phase == 0)
-            co_await client->playbackApi().reportPlaybackStart(std::move(body));
-        else if (phase == 1)
-            co_await client->playbackApi().reportPlaybackProgress(std::move(body));
-        else
-            co_await client->playbackApi().reportPlaybackStopped(std::move(body));
-    } catch (...) {
-        qCDebug(lcDownloads).noquote() << "a playback report for a downloaded item was not sent:" << failureReason();
-    }
-}
-
-} // namespace download_detail
-
-std::shared_ptr<DownloadDevice> DownloadDevice::system()
-{
-    return std::make_shared<download_detail::SystemDownloadDevice>();
-}
-
 
 ServerDownloadService::ServerDownloadService(Collaborators collaborators, QObject *parent)
     : DownloadService(parent)
     , m_c(std::move(collaborators))
-    , m_engine(m_c.clock, m_c.engineTiming)
 {
     if (!m_c.client || !m_c.repository || !m_c.storage || !m_c.preferences || !m_c.notifications || !m_c.clock)
         throw std::invalid_argument("the download service needs its server client, the offline store, the "
@@ -181,50 +35,48 @@ ServerDownloadService::ServerDownloadService(Collaborators collaborators, QObjec
     options.maxBodyBytes = kBytesBodyLimit;
     // A self-signed certificate the user confirmed for this server holds for
     // its downloads too, and only for its own host and port.
-    if (const auto *base = dynamic_cast<const ServerClientBase *>(m_c.client.get())) {
+    if (const auto *base = dynamic_cast<const ServerClientBase *>(m_c.client.get()))
         options.pinnedCertificateSha256 = base->httpShared()->options().pinnedCertificateSha256;
-        m_engine.trustCertificate(m_c.client->baseUrl(), options.pinnedCertificateSha256);
-    }
     m_http = HttpClient::create(options);
     configureServerDio(*m_http, std::chrono::milliseconds(120s));
     m_http->addInterceptor(redirectInterceptor(*m_http));
-    m_preferencesWatch = connect(m_c.preferences.get(), &UserPreferences::changed, this, [this] { drainQueue(); });
-    if (m_c.coordinator) {
-        m_c.coordinator->attach(
-            this, [this](const BackgroundProgressUpdate &update) { onTaskProgress(update); },
-            [this](const BackgroundStatusUpdate &update) { onTaskStatus(update); });
-    }
+
+    m_ledger = std::make_unique<DownloadLedger>(m_c.clock);
+    connect(m_ledger.get(), &DownloadLedger::changed, this, &DownloadService::changed);
+    connect(m_ledger.get(), &DownloadLedger::failed, this, &DownloadService::downloadFailed);
+    m_tracker = std::make_unique<DownloadProgressTracker>(*m_ledger, m_c, m_http);
+    m_followUp = std::make_unique<DownloadFollowUp>(*m_ledger, m_c, m_http);
+    m_deletion = std::make_unique<DownloadDeletion>(*m_ledger, m_c);
+    m_native = std::make_unique<DownloadNativeTasks>(*m_ledger, m_c, *m_tracker, *m_followUp, *m_deletion);
+    m_pipeline = std::make_unique<DownloadPipeline>(
+        *m_ledger, m_c, DownloadPipeline::Steps{*m_tracker, *m_followUp, *m_deletion, *m_native});
+    m_queue = std::make_unique<DownloadQueue>(*m_ledger, m_c, *m_pipeline);
+    m_recovery = std::make_unique<DownloadRecovery>(
+        *m_ledger, m_c, DownloadRecovery::Steps{*m_queue, *m_pipeline, *m_native, *m_deletion});
     runDetached(followCompleted(), lcDownloads, "following the completed downloads");
 }
 
 ServerDownloadService::~ServerDownloadService()
 {
-    m_lifetime.close();
-    m_disposed = true;
-    if (m_c.coordinator)
-        m_c.coordinator->forget(this);
-    for (const std::shared_ptr<NativeContext> &context : std::as_const(m_nativeContexts))
-        context->fail(std::make_exception_ptr(
-            HttpClientException(HttpClientException::Kind::cancel, QStringLiteral("Download cancelled"))));
-    for (const std::shared_ptr<CancelToken> &token : std::as_const(m_tokens))
+    m_ledger->close();
+    m_native->stop();
+    for (const std::shared_ptr<CancelToken> &token : std::as_const(m_ledger->tokens))
         token->cancel();
-    for (const std::shared_ptr<Queued> &entry : m_queue)
-        entry->complete();
+    m_queue->releaseWaiters();
     if (m_http)
         m_http->close(true);
 }
 
 void ServerDownloadService::detachFromGlobalState()
 {
-    disconnect(m_preferencesWatch);
+    m_queue->detachFromPreferences();
     // The tasks it started still report to it; the rest go to its successor.
-    if (m_c.coordinator)
-        m_c.coordinator->detach(this);
+    m_native->detach();
 }
 
 QCoro::Task<> ServerDownloadService::followCompleted()
 {
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket alive = m_ledger->alive();
     const std::shared_ptr<OfflineRepository> repository = m_c.repository;
     try {
         QCoro::AsyncGenerator<QList<DownloadedItem>> watched = repository->watchItems(true);
@@ -259,8 +111,18 @@ void ServerDownloadService::applyCompleted(const QList<DownloadedItem> &rows)
     }
     if (completed != m_completed) {
         m_completed = std::move(completed);
-        notifyListeners();
+        m_ledger->notify();
     }
+}
+
+QHash<QString, DownloadProgress> ServerDownloadService::activeDownloads() const
+{
+    return m_ledger->progress;
+}
+
+DownloadService::Overview ServerDownloadService::overview() const
+{
+    return m_ledger->overview();
 }
 
 bool ServerDownloadService::hasDownloadedFiles(const QString &itemId) const
@@ -268,42 +130,24 @@ bool ServerDownloadService::hasDownloadedFiles(const QString &itemId) const
     return m_completed.contains(itemId);
 }
 
-// ---- queue and batches ----
-
-bool ServerDownloadService::canClearCancelAllGate() const
+bool ServerDownloadService::isIdle() const
 {
-    if (!m_tokens.isEmpty())
-        return false;
-    for (const DownloadProgress &p : m_progress) {
-        if (!p.complete && !p.error && !p.queued)
-            return false;
-    }
-    return true;
+    return m_queue->isIdle();
 }
 
-bool ServerDownloadService::gateBlocks()
+QSet<QString> ServerDownloadService::transferringItemIds() const
 {
-    if (!m_cancelAllGate)
-        return false;
-    if (!canClearCancelAllGate())
-        return true;
-    m_cancelAllGate = false;
-    return false;
+    return m_queue->transferringItemIds();
 }
 
-void ServerDownloadService::resetBatch()
+bool ServerDownloadService::wifiPolicyAllows() const
 {
-    m_batchTotal = 0;
-    m_batchFinished = 0;
-    m_batchSeriesNames.clear();
+    return m_pipeline->wifiPolicyAllows();
 }
 
-qint64 ServerDownloadService::reservedBytes() const
+QCoro::Task<std::optional<qint64>> ServerDownloadService::storageHeadroomBytes()
 {
-    qint64 sum = 0;
-    for (qint64 each : m_reserved)
-        sum += each;
-    return sum;
+    return m_pipeline->storageHeadroomBytes();
 }
 
 void ServerDownloadService::downloadItem(const AggregatedItem &item, DownloadQuality quality)
@@ -327,7 +171,7 @@ void ServerDownloadService::downloadAlbum(const AggregatedItem &album, DownloadQ
 
 QCoro::Task<> ServerDownloadService::downloadAlbumTracks(QString albumId, DownloadQuality quality)
 {
-    const FlowTicket alive = m_lifetime.join(this);
+    const FlowTicket alive = m_ledger->alive();
     QList<AggregatedItem> tracks = co_await fetchAlbumTracksToDownload(m_c.client, m_c.serverId, albumId);
     if (!alive)
         co_return;
@@ -335,42 +179,37 @@ QCoro::Task<> ServerDownloadService::downloadAlbumTracks(QString albumId, Downlo
     co_await queueDownloads(std::move(tracks), quality, DownloadSource::manual, none);
 }
 
-// ---- storage policy ----
-
-QCoro::Task<DownloadStorageUse> ServerDownloadService::storageUse()
+QCoro::Task<> ServerDownloadService::requestDownload(AggregatedItem item, DownloadQuality quality,
+                                                     DownloadSource source)
 {
-    DownloadStorageUse use;
-    use.limitMb = m_c.preferences->get(D::downloadStorageLimitMb);
-    use.reservedBytes = reservedBytes();
-    if (use.limited()) {
-        const std::shared_ptr<OfflineRepository> repository = m_c.repository;
-        use.usedBytes = co_await repository->getTotalStorageUsed();
-    }
-    co_return use;
+    return m_queue->requestDownload(std::move(item), quality, source);
 }
 
-QCoro::Task<std::optional<QString>> ServerDownloadService::storageRefusal(qint64 estimate)
+QCoro::Task<> ServerDownloadService::queueDownloads(QList<AggregatedItem> items, DownloadQuality quality,
+                                                    DownloadSource source, std::optional<QString> ownerId)
 {
-    const FlowTicket alive = m_lifetime.join(this);
-    const DownloadStorageUse use = co_await storageUse();
-    if (!alive)
-        co_return std::nullopt;
-    co_return downloadStorageRefusal(use, estimate);
+    return m_queue->queueDownloads(std::move(items), quality, source, std::move(ownerId));
 }
 
-QCoro::Task<std::optional<qint64>> ServerDownloadService::storageHeadroomBytes()
+std::optional<DownloadBatchProgress> ServerDownloadService::batchProgressFor(const QString &ownerId) const
 {
-    const FlowTicket alive = m_lifetime.join(this);
-    const DownloadStorageUse use = co_await storageUse();
-    if (!alive)
-        co_return std::nullopt;
-    const std::optional<qint64> headroom = downloadStorageHeadroom(use);
-    qCDebug(lcDownloads).noquote() << "headroom: limit=" << use.limitMb << "MB reserved=" << use.reservedBytes << "->"
-                                   << (headroom ? QString::number(*headroom) : QStringLiteral("none"));
-    co_return headroom;
+    return m_queue->batchProgressFor(ownerId);
 }
 
-// ---- listings ----
+void ServerDownloadService::cancelDownload(const QString &itemId)
+{
+    m_queue->cancelDownload(itemId);
+}
+
+void ServerDownloadService::cancelBatch(const QString &ownerId)
+{
+    m_queue->cancelBatch(ownerId);
+}
+
+void ServerDownloadService::cancelAll()
+{
+    m_queue->cancelAll();
+}
 
 QCoro::Task<QList<AggregatedItem>> ServerDownloadService::fetchEpisodes(AggregatedItem owner, QString seriesId,
                                                                        std::optional<QString> seasonId)
@@ -384,311 +223,74 @@ QCoro::Task<QList<AggregatedItem>> ServerDownloadService::fetchBoxSetPlayableIte
     co_return co_await fetchCollectionItemsToDownload(m_c.client, m_c.serverId, collection.id());
 }
 
-QCoro::Task<> ServerDownloadService::queueDownloads(QList<AggregatedItem> items, DownloadQuality quality,
-                                                    DownloadSource source, std::optional<QString> ownerId)
+QCoro::Task<bool> ServerDownloadService::deleteDownloadedFiles(AggregatedItem item)
 {
-    const FlowTicket alive = m_lifetime.join(this);
-    if (m_cancelAllGate) {
-        if (source != DownloadSource::manual && !canClearCancelAllGate())
-            co_return;
-        m_cancelAllGate = false;
-    }
-    QSet<QString> completed;
-    if (source != DownloadSource::manual) {
-        const std::shared_ptr<OfflineRepository> repository = m_c.repository;
-        const QList<DownloadRef> refs = co_await repository->getDownloadRefs();
-        if (!alive)
-            co_return;
-        for (const DownloadRef &ref : refs) {
-            if (ref.downloadStatus == OfflineRepository::kCompleted)
-                completed.insert(ref.itemId);
-        }
-    }
-    const QSet<QString> inFlight = inFlightItemIds();
-    QList<AggregatedItem> accepted;
-    QSet<QString> seen;
-    for (const AggregatedItem &item : items) {
-        if (seen.contains(item.id()))
-            continue;
-        seen.insert(item.id());
-        if (!completed.contains(item.id()) && !inFlight.contains(item.id()))
-            accepted.append(item);
-    }
-    if (accepted.isEmpty())
+    return m_deletion->deleteDownloadedFiles(std::move(item));
+}
+
+QCoro::Task<> ServerDownloadService::clearAllDownloads()
+{
+    const FlowTicket alive = m_ledger->alive();
+    cancelAll();
+    const bool done = co_await m_deletion->deleteEverything();
+    if (!alive || !done)
         co_return;
-    const FlowTicket batch = m_batches.join(this); // stale once every download is cancelled
-    if (m_openBatches == 0)
-        resetBatch();
-    ++m_openBatches;
-    m_batchTotal += int(accepted.size());
-    QStringList ids;
-    for (const AggregatedItem &item : accepted)
-        ids << item.id();
-    if (ownerId) {
-        QStringList &owned = m_batchOwners[*ownerId];
-        for (const QString &id : ids) {
-            if (!owned.contains(id))
-                owned << id;
-        }
-    }
-    notifyListeners();
-    std::vector<QCoro::Task<>> waiters;
-    for (const AggregatedItem &item : accepted)
-        waiters.push_back(requestDownload(item, quality, source));
-    for (QCoro::Task<> &waiter : waiters) {
-        try {
-            co_await std::move(waiter);
-        } catch (...) {
-            qCDebug(lcDownloads).noquote() << "a waiter of a stopped download failed:" << failureReason();
-        }
-        if (!alive)
-            co_return;
-    }
-    if (!batch)
-        co_return;
-    if (ownerId) {
-        auto owned = m_batchOwners.find(*ownerId);
-        if (owned != m_batchOwners.end()) {
-            for (const QString &id : ids)
-                owned->removeAll(id);
-            if (owned->isEmpty())
-                m_batchOwners.erase(owned);
-        }
-    }
-    --m_openBatches;
-    if (m_openBatches == 0) {
-        resetBatch();
-        const std::shared_ptr<DownloadNotificationService> notifications = m_c.notifications;
-        co_await notifications->dismiss();
-        if (!alive)
-            co_return;
-    }
-    notifyListeners();
-}
-
-QCoro::Task<> ServerDownloadService::requestDownload(AggregatedItem item, DownloadQuality quality,
-                                                     DownloadSource source)
-{
-    if (m_cancelAllGate) {
-        if (!canClearCancelAllGate())
-            co_return;
-        m_cancelAllGate = false;
-    }
-    const QString id = item.id();
-    std::shared_ptr<Queued> entry;
-    if (const auto queued = m_queuedById.constFind(id); queued != m_queuedById.constEnd()) {
-        entry = *queued;
-    } else {
-        const auto existing = m_progress.constFind(id);
-        if (existing != m_progress.constEnd() && !existing->error)
-            co_return;
-        entry = std::make_shared<Queued>(item);
-        entry->quality = quality;
-        entry->source = source;
-        entry->waiter.start();
-        m_sources.insert(id, source);
-        m_queuedById.insert(id, entry);
-        m_queue.push_back(entry);
-        DownloadProgress record;
-        record.itemId = id;
-        record.itemName = item.name();
-        record.quality = quality;
-        record.queued = true;
-        m_progress.insert(id, record);
-        notifyListeners();
-        drainQueue();
-    }
-    QFuture<void> done = entry->waiter.future();
-    co_await done;
-}
-
-void ServerDownloadService::drainQueue()
-{
-    if (m_draining || m_cancelAllGate || m_disposed)
-        return;
-    m_draining = true;
-    while (!m_queue.empty()) {
-        const int limit = m_c.preferences->effectiveDownloadConcurrentCount();
-        if (m_running >= limit)
-            break;
-        std::shared_ptr<Queued> entry = m_queue.front();
-        m_queue.pop_front();
-        m_queuedById.remove(entry->item.id());
-        ++m_running;
-        runDetached(runQueued(std::move(entry)), lcDownloads, "a queued download");
-    }
-    m_draining = false;
-}
-
-QCoro::Task<> ServerDownloadService::runQueued(std::shared_ptr<Queued> entry)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    const QString id = entry->item.id();
-    m_tokens.insert(id, CancelToken::create());
-    std::exception_ptr failure;
-    try {
-        co_await downloadItemNow(entry->item, entry->quality, entry->source);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!alive) {
-        entry->complete();
-        co_return;
-    }
-    if (failure) {
-        QString text;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception &e) {
-            text = QString::fromUtf8(e.what());
-        } catch (...) {
-            text = QStringLiteral("Download failed");
-        }
-        const auto record = m_progress.constFind(id);
-        if (record != m_progress.constEnd() && record->queued) {
-            storeFailed(id, record->itemName, entry->quality, text);
-            emitError(record->itemName, text);
-            notifyListeners();
-        } else {
-            qCWarning(lcDownloads).noquote() << "A download ended with an error:" << text;
-        }
-    }
-    entry->complete();
-    m_reserved.remove(id);
-    --m_running;
-    drainQueue();
-}
-
-std::optional<DownloadBatchProgress> ServerDownloadService::batchProgressFor(const QString &ownerId) const
-{
-    const auto owned = m_batchOwners.constFind(ownerId);
-    if (owned == m_batchOwners.constEnd())
-        return std::nullopt;
-    std::optional<DownloadProgress> current;
-    std::optional<DownloadProgress> firstQueued;
-    int active = 0;
-    for (const QString &id : *owned) {
-        const auto record = m_progress.constFind(id);
-        if (record == m_progress.constEnd() || !record->active())
-            continue;
-        ++active;
-        if (!record->queued && !current)
-            current = *record;
-        if (!firstQueued)
-            firstQueued = *record;
-    }
-    if (active == 0)
-        return std::nullopt;
-    return DownloadBatchProgress{current ? *current : *firstQueued, int(owned->size()) - active, int(owned->size())};
-}
-
-void ServerDownloadService::cancelDownload(const QString &itemId)
-{
-    if (const auto queued = m_queuedById.constFind(itemId); queued != m_queuedById.constEnd()) {
-        const std::shared_ptr<Queued> entry = *queued;
-        m_queuedById.remove(itemId);
-        std::erase(m_queue, entry);
-        const auto record = m_progress.constFind(itemId);
-        if (record != m_progress.constEnd() && record->queued)
-            m_progress.remove(itemId);
-        entry->complete();
-        notifyListeners();
-        return;
-    }
-    if (const auto token = m_tokens.constFind(itemId); token != m_tokens.constEnd())
-        (*token)->cancel(QStringLiteral("Download cancelled"));
-}
-
-void ServerDownloadService::cancelBatch(const QString &ownerId)
-{
-    const auto owned = m_batchOwners.constFind(ownerId);
-    if (owned == m_batchOwners.constEnd())
-        return;
-    QStringList queued;
-    QStringList running;
-    for (const QString &id : *owned) {
-        const auto record = m_progress.constFind(id);
-        if (record == m_progress.constEnd() || !record->active())
-            continue;
-        (record->queued ? queued : running) << id;
-    }
-    m_batchTotal = std::max(0, m_batchTotal - int(queued.size() + running.size()));
-    for (const QString &id : queued)
-        cancelDownload(id);
-    for (const QString &id : running)
-        cancelDownload(id);
-}
-
-void ServerDownloadService::cancelAll()
-{
-    m_cancelAllGate = true;
-    for (const std::shared_ptr<Queued> &entry : m_queue) {
-        entry->complete();
-        const auto record = m_progress.constFind(entry->item.id());
-        if (record != m_progress.constEnd() && record->queued)
-            m_progress.remove(entry->item.id());
-    }
-    m_queue.clear();
-    m_queuedById.clear();
-    m_reserved.clear();
-    const QHash<QString, std::shared_ptr<CancelToken>> tokens = m_tokens;
-    for (const std::shared_ptr<CancelToken> &token : tokens)
-        token->cancel(QStringLiteral("Download cancelled"));
-    m_tokens.clear();
-    if (m_c.coordinator)
-        m_c.coordinator->downloader().cancelAll();
-    m_batches.cancel();
-    m_openBatches = 0;
-    m_batchOwners.clear();
-    resetBatch();
+    m_ledger->progress.clear();
+    m_ledger->tokens.clear();
+    m_ledger->resetBatch();
     runDetached(m_c.notifications->dismiss(), lcDownloads, "dismissing the download notification");
-    notifyListeners();
+    m_ledger->notify();
 }
 
-void ServerDownloadService::notifyListeners()
+QCoro::Task<> ServerDownloadService::recoverIncompleteDownloads(QSet<QString> transferring)
 {
-    if (m_disposed || (m_notifyTimer && m_notifyTimer->isActive()))
-        return;
-    const qint64 now = m_c.clock->elapsedMs();
-    const qint64 elapsed = m_lastNotifyAt ? now - *m_lastNotifyAt : qint64(download_detail::kNotifyGap.count());
-    const auto delay = std::chrono::milliseconds(elapsed < download_detail::kNotifyGap.count() ? download_detail::kNotifyGap.count() - elapsed : 0);
-    m_notifyTimer = m_c.clock->singleShot(delay, [this] {
-        m_lastNotifyAt = m_c.clock->elapsedMs();
-        if (!m_disposed)
-            emit changed();
-    });
+    return m_recovery->recoverIncompleteDownloads(std::move(transferring));
 }
 
-void ServerDownloadService::storeFailed(const QString &itemId, const QString &name, DownloadQuality quality,
-                                        const QString &text)
+QCoro::Task<> ServerDownloadService::sweepStagingDir(std::optional<QString> dir)
 {
-    DownloadProgress record;
-    record.itemId = itemId;
-    record.itemName = name;
-    record.error = text;
-    record.quality = quality;
-    m_progress.insert(itemId, record);
+    return m_recovery->sweepStagingDir(std::move(dir));
 }
 
-void ServerDownloadService::emitError(const QString &name, const QString &text)
+bool ServerDownloadService::canTransferInBackground(DownloadQuality quality) const
 {
-    if (!m_disposed)
-        emit downloadFailed(name + QStringLiteral(": ") + text);
+    return m_native->canTransferInBackground(quality);
 }
 
-bool ServerDownloadService::othersActive(const QString &itemId) const
+QCoro::Task<> ServerDownloadService::waitForNativeHandoff(std::chrono::milliseconds timeout)
 {
-    for (auto it = m_progress.cbegin(); it != m_progress.cend(); ++it) {
-        if (it.key() != itemId && it->active())
-            return true;
-    }
-    return false;
+    return m_native->waitForNativeHandoff(timeout);
 }
 
-QString ServerDownloadService::notificationLabel(const AggregatedItem &item) const
+QString ServerDownloadService::newTaskId(const QString &itemId, const Clock &clock)
 {
-    return downloadNotificationLabel(download_detail::intOf(item, "IndexNumber"), item.name(), download_detail::intOf(item, "ParentIndexNumber"),
-                                     item.seriesName());
+    return DownloadNativeTasks::newTaskId(itemId, clock);
+}
+
+QString ServerDownloadService::taskMetadata(const QString &itemId, DownloadQuality quality, const QString &savePath)
+{
+    return DownloadNativeTasks::taskMetadata(itemId, quality, savePath);
+}
+
+std::optional<QString> ServerDownloadService::itemIdForTask(const BackgroundTask &task)
+{
+    return DownloadNativeTasks::itemIdForTask(task);
+}
+
+std::optional<QString> ServerDownloadService::savePathForTask(const BackgroundTask &task)
+{
+    return DownloadNativeTasks::savePathForTask(task);
+}
+
+std::optional<BackgroundTaskCredentials> ServerDownloadService::credentialsFor(const MediaServerClient &client,
+                                                                              const QString &url)
+{
+    return DownloadNativeTasks::credentialsFor(client, url);
+}
+
+bool ServerDownloadService::looksLikeTlsError(const std::optional<BackgroundTaskFailure> &failure)
+{
+    return DownloadNativeTasks::looksLikeTlsError(failure);
 }
 
 } // namespace tarvo

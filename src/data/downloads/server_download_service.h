@@ -1,26 +1,24 @@
 #pragma once
 
-// The download service of one signed-in server: a first-in first-out queue
-// run at most "download_concurrent_count" (1 to 8) at a time, the per-item
-// pipeline (policies, the full item, the folder tree, the offline row, the
-// transfer on the worker engine with its further addresses, validation, the
-// completed row, then artwork, lyrics, containers and subtitles), progress
-// records with rate and time left, batches under an owner, cancellation and
-// deletion. Everything runs on the UI thread; the transfers and the file
-// work run on workers. Listeners hear `changed` at most once per 80 ms.
+// The download service of one signed-in server. It composes parts with one
+// job each (README): the queue and its batches (`DownloadQueue`), one item's
+// pipeline (`DownloadPipeline`), its progress (`DownloadProgressTracker`),
+// what follows a completion (`DownloadFollowUp`), the background
+// downloader's tasks (`DownloadNativeTasks`), restart recovery
+// (`DownloadRecovery`) and deletion (`DownloadDeletion`), over the state they
+// share (`DownloadLedger`). Everything runs on the UI thread; the transfers
+// and the file work run on workers. Listeners hear `changed` at most once
+// per 80 ms.
 
 #include "data/downloads/background_downloader.h"
 #include "data/downloads/download_engine.h"
 #include "data/downloads/download_service.h"
-
-#include <async_support/flow_guard.h>
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QStringList>
 
-#include <deque>
 #include <memory>
 #include <optional>
 
@@ -28,7 +26,15 @@ namespace tarvo {
 
 class BackgroundDownloadCoordinator;
 class Clock;
+class DownloadDeletion;
+class DownloadFollowUp;
+class DownloadLedger;
+class DownloadNativeTasks;
 class DownloadNotificationService;
+class DownloadPipeline;
+class DownloadProgressTracker;
+class DownloadQueue;
+class DownloadRecovery;
 class HttpClient;
 class MediaServerClient;
 class NetworkMonitor;
@@ -76,7 +82,7 @@ public:
     explicit ServerDownloadService(Collaborators collaborators, QObject *parent = nullptr);
     ~ServerDownloadService() override;
 
-    QHash<QString, DownloadProgress> activeDownloads() const override { return m_progress; }
+    QHash<QString, DownloadProgress> activeDownloads() const override;
     Overview overview() const override;
     std::optional<DownloadBatchProgress> batchProgressFor(const QString &ownerId) const override;
     bool hasDownloadedFiles(const QString &itemId) const override;
@@ -105,7 +111,7 @@ public:
     // Stops following the preferences (another server became the active one);
     // what is queued and running goes on to its end.
     void detachFromGlobalState();
-    bool isIdle() const { return m_running == 0 && m_queue.empty(); }
+    bool isIdle() const;
     // Mends what an ended run left in the offline database: a row still
     // downloading loses its partial file and is reset (an original, which a
     // new request fetches again from the start) or failed (a transcode, which
@@ -142,118 +148,22 @@ public:
     static bool looksLikeTlsError(const std::optional<BackgroundTaskFailure> &failure);
 
 private:
-    struct Queued;
-    struct RateTracker;
-    struct Run;
-    struct NativeContext;
-    struct NativeOutcome;
-
-    void drainQueue();
-    QCoro::Task<> runQueued(std::shared_ptr<Queued> entry);
-    QCoro::Task<> downloadItemNow(AggregatedItem item, DownloadQuality quality, DownloadSource source);
-    QCoro::Task<> runPostCompletion(QString folder, QString fileName, AggregatedItem full, QString filePath);
-    QCoro::Task<> populateOfflineAssets(AggregatedItem item);
-    QCoro::Task<> downloadImages(AggregatedItem item);
-    QCoro::Task<> downloadLyrics(AggregatedItem item);
-    QCoro::Task<> ensureParentContainers(AggregatedItem item);
-    // The container's item from the server when no row of it exists yet.
-    QCoro::Task<std::optional<AggregatedItem>> newContainer(QString containerId, QString serverId);
-    QCoro::Task<> downloadAlbumTracks(QString albumId, DownloadQuality quality);
-    QCoro::Task<> downloadExternalSubtitles(AggregatedItem item, QString folder, QString base);
-    QCoro::Task<bool> fetchToFile(QString url, QString path);
-    // One attempt at a URL: the background downloader while `native` holds
-    // (a TLS rejection clears it and adds the server to the legacy-TLS list),
-    // else the worker engine.
-    // A transfer's bytes so far and in all, with the rate and the seconds
-    // left when the engine measures them itself (the background downloader).
-    using TransferProgress = std::function<void(qint64 received, qint64 total, std::optional<qint64> bytesPerSecond,
-                                                std::optional<qint64> etaSeconds)>;
-    QCoro::Task<DownloadEngineResponse> transferAttempt(QString url, std::shared_ptr<CancelToken> token,
-                                                        HeaderList headers, AggregatedItem full, qint64 estimate,
-                                                        TransferProgress progress,
-                                                        DownloadQuality quality, QString savePath,
-                                                        std::shared_ptr<bool> native);
-    QCoro::Task<DownloadEngineResponse> downloadWithPlugin(QString url, std::shared_ptr<CancelToken> token,
-                                                           HeaderList headers, AggregatedItem full,
-                                                           TransferProgress progress,
-                                                           DownloadQuality quality, QString savePath);
-    void onTaskStatus(const BackgroundStatusUpdate &update);
-    void onTaskProgress(const BackgroundProgressUpdate &update);
-    QCoro::Task<> handleUnattendedTaskUpdate(BackgroundStatusUpdate update);
-    QCoro::Task<> finalizeUnattendedDownload(QString itemId, BackgroundTask task);
-    QCoro::Task<> persistCompletedFile(QString itemId, QString path, DownloadQuality quality);
-    QCoro::Task<QSet<QString>> refuseKilledTasksThatCannotFit(QHash<QString, BackgroundTaskRecord> records);
-    QCoro::Task<bool> recoverFromTaskRecord(DownloadedItem row, BackgroundTaskRecord record);
-    void adoptRunningTask(const DownloadedItem &row, const BackgroundTaskRecord &record);
-    QCoro::Task<> awaitAdopted(std::shared_ptr<NativeContext> context, QString name);
-    bool serverNeedsLegacyTls() const;
-    QCoro::Task<> markServerNeedsLegacyTls();
-    QCoro::Task<AggregatedItem> ensureFullItem(AggregatedItem item);
-    QCoro::Task<std::optional<QString>> storageRefusal(qint64 estimate);
-    QCoro::Task<DownloadStorageUse> storageUse();
-    QCoro::Task<> cleanupEpisodeContainers(AggregatedItem episode, QString imageFolder);
-    QCoro::Task<> deleteFileArtifacts(QString path);
-    QCoro::Task<> deleteItemImages(QStringList ids);
     QCoro::Task<> followCompleted();
     void applyCompleted(const QList<DownloadedItem> &rows);
-    void onProgress(const QString &itemId, const QString &fileName, DownloadQuality quality, qint64 estimate,
-                    const QString &label, qint64 received, qint64 total,
-                    std::optional<qint64> engineRate = std::nullopt, std::optional<qint64> engineEta = std::nullopt);
-    void startTranscodePoll(const QString &itemId, const QString &playSessionId);
-    QCoro::Task<> pollTranscode(QString itemId, QString playSessionId);
-    void reportActivity(int phase, const QString &itemId, const std::optional<QString> &mediaSourceId,
-                        const QString &playSessionId, qint64 positionTicks);
-    void finalCleanup(const QString &itemId);
-    void storeFailed(const QString &itemId, const QString &name, DownloadQuality quality, const QString &text);
-    void emitError(const QString &name, const QString &text);
-    bool canClearCancelAllGate() const;
-    bool gateBlocks();
-    void resetBatch();
-    qint64 reservedBytes() const;
-    void notifyListeners();
-    void expireStaleRates();
-    QString notificationLabel(const AggregatedItem &item) const;
-    bool othersActive(const QString &itemId) const;
+    QCoro::Task<> downloadAlbumTracks(QString albumId, DownloadQuality quality);
 
     Collaborators m_c;
     std::shared_ptr<HttpClient> m_http;
-    LegacyDownloadEngine m_engine;
-    QHash<QString, DownloadProgress> m_progress;
-    // When each entry of m_progress first showed, for the overview's order.
-    mutable QHash<QString, qint64> m_progressOrder;
-    mutable qint64 m_progressSequence = 0;
-    QHash<QString, std::shared_ptr<CancelToken>> m_tokens;
-    QHash<QString, DownloadSource> m_sources;
-    QHash<QString, double> m_persistedMark;
-    QHash<QString, double> m_notifiedMark;
-    QHash<QString, std::pair<qint64, double>> m_lastSample;
-    QHash<QString, std::shared_ptr<RateTracker>> m_rates;
-    QHash<QString, std::shared_ptr<Timer>> m_transcodePolls;
-    QHash<QString, double> m_transcodeProgress;
-    QHash<QString, qint64> m_transcodeEta;
-    std::unique_ptr<Timer> m_rateExpiry;
-    std::unique_ptr<Timer> m_notifyTimer;
-    std::optional<qint64> m_lastNotifyAt;
-    bool m_disposed = false;
-    bool m_cancelAllGate = false;
-    std::deque<std::shared_ptr<Queued>> m_queue;
-    QHash<QString, std::shared_ptr<Queued>> m_queuedById;
-    int m_running = 0;
-    bool m_draining = false;
-    QHash<QString, qint64> m_reserved;
-    int m_batchTotal = 0;
-    int m_batchFinished = 0;
-    QList<std::optional<QString>> m_batchSeriesNames;
-    int m_openBatches = 0;
-    FlowGeneration m_batches;
-    QHash<QString, QStringList> m_batchOwners;
+    std::unique_ptr<DownloadLedger> m_ledger;
+    std::unique_ptr<DownloadProgressTracker> m_tracker;
+    std::unique_ptr<DownloadFollowUp> m_followUp;
+    std::unique_ptr<DownloadDeletion> m_deletion;
+    std::unique_ptr<DownloadNativeTasks> m_native;
+    std::unique_ptr<DownloadPipeline> m_pipeline;
+    std::unique_ptr<DownloadQueue> m_queue;
+    std::unique_ptr<DownloadRecovery> m_recovery;
     // Completed rows' ids and the series, seasons and albums they belong to.
     QSet<QString> m_completed;
-    QMetaObject::Connection m_preferencesWatch;
-    QHash<QString, std::shared_ptr<NativeContext>> m_nativeContexts;
-    mutable QString m_legacyTlsText;
-    mutable bool m_legacyTls = false;
-    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

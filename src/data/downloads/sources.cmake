@@ -25,12 +25,16 @@ list(APPEND TARVO_APP_SOURCES
   data/downloads/saved_media_presence.cpp
   data/downloads/server_download_service.h
   data/downloads/server_download_service.cpp
-  data/downloads/server_download_detail.h
+  data/downloads/server_download_detail.h data/downloads/server_download_detail.cpp
   data/downloads/download_storage_policy.h data/downloads/download_storage_policy.cpp
-  data/downloads/download_item_pipeline.cpp
-  data/downloads/download_native_tasks.cpp
-  data/downloads/download_restart_recovery.cpp
-  data/downloads/download_deletion.cpp
+  data/downloads/download_ledger.h data/downloads/download_ledger.cpp
+  data/downloads/download_queue.h data/downloads/download_queue.cpp
+  data/downloads/download_item_pipeline.h data/downloads/download_item_pipeline.cpp
+  data/downloads/download_progress_tracker.h data/downloads/download_progress_tracker.cpp
+  data/downloads/download_follow_up.h data/downloads/download_follow_up.cpp
+  data/downloads/download_native_tasks.h data/downloads/download_native_tasks.cpp
+  data/downloads/download_restart_recovery.h data/downloads/download_restart_recovery.cpp
+  data/downloads/download_deletion.h data/downloads/download_deletion.cpp
   data/downloads/download_listings.h data/downloads/download_listings.cpp
   data/downloads/download_service.h
   data/downloads/download_service.cpp

@@ -14,7 +14,6 @@
 #include "platform/load_metrics.h"
 #include "platform/transient_failures.h"
 #include "preference/user_preferences.h"
-#include "server_core/api/display_preferences_api.h"
 #include "server_core/api/items_api.h"
 #include "server_core/api/user_views_api.h"
 #include "server_core/http_client_exception.h"
@@ -65,38 +64,6 @@ QString idText(const json &value)
     if (value.is_number_integer())
         return QString::number(value.get<qint64>());
     return {};
-}
-
-template <typename E>
-QStringList enumNamesOf(const QList<E> &values)
-{
-    QStringList out;
-    for (E value : values)
-        out << enumName(value);
-    return out;
-}
-
-// The enum values named in a stored list, in declaration order; unknown names are ignored.
-template <typename E>
-QList<E> enumSetFrom(const QStringList &names)
-{
-    QList<E> out;
-    for (int i = 0; i < enumCount<E>(); ++i) {
-        if (names.contains(enumName(E(i))))
-            out.append(E(i));
-    }
-    return out;
-}
-
-template <typename E>
-QList<E> toggled(QList<E> set, E value)
-{
-    if (set.contains(value))
-        set.removeAll(value);
-    else
-        set.append(value);
-    std::sort(set.begin(), set.end());
-    return set;
 }
 
 bool isServerFailure(const std::exception_ptr &error)
@@ -264,10 +231,6 @@ QCoro::Task<AggregatedItemList> filterPlaylistCategories(std::shared_ptr<MediaSe
     co_return kept;
 }
 
-const QStringList kPlaylistCategories{QStringLiteral("Video"), QStringLiteral("MusicVideo"), QStringLiteral("Audio"),
-                                      QStringLiteral("AudioBook"), QStringLiteral("Book"),  QStringLiteral("Photo"),
-                                      QStringLiteral("Mixed")};
-
 } // namespace
 
 LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, LibraryBrowseRoute route, QObject *parent)
@@ -276,7 +239,6 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     , m_client(std::move(c.client))
     , m_preferences(std::move(c.preferences))
     , m_userData(c.userData)
-    , m_mdbList(std::move(c.mdbList))
     , m_parentalFilter(std::move(c.parentalFilter))
     , m_myRatings(std::move(c.myRatings))
     , m_myRatingsOffered(std::move(c.myRatingsOffered))
@@ -284,10 +246,13 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     , m_searchDebounceMs(c.searchDebounce)
     , m_clock(c.clock ? c.clock : Clock::system())
     , m_items(std::make_shared<const AggregatedItemList>())
-    , m_playlistTypeFilter(kPlaylistCategories)
+    , m_focus(std::move(c.mdbList), m_preferences, m_client)
+    , m_display(m_preferences, m_client)
+    , m_choices(m_preferences)
     , m_notifier(this)
 {
     m_kindFacts = new LibraryKindFacts(*this);
+    connect(&m_focus, &LibraryFocusedItem::ratingsChanged, this, &LibraryBrowseViewModel::focusedRatingsChanged);
     m_kind.genreId = m_route.genreId;
     m_kind.studioName = m_route.studioName;
     if (m_route.includeItemTypes && !m_route.includeItemTypes->isEmpty())
@@ -311,31 +276,13 @@ LibraryBrowseViewModel::~LibraryBrowseViewModel() { m_generation.cancel(); }
 
 void LibraryBrowseViewModel::readSettings()
 {
+    m_display.read(m_imagePrefKey, isPlaylistBrowse());
+    m_choices.read(m_prefKey, m_route.favoritesOnly);
     if (!m_preferences)
         return;
     const UserPreferences &p = *m_preferences;
-    const QString key = m_prefKey;
-    m_sortBy = p.get(UserPreferences::librarySortBy(key));
-    m_sortDirection = p.get(UserPreferences::librarySortDirection(key));
-    m_filters.played = p.get(UserPreferences::libraryPlayedFilter(key));
-    m_filters.liked = p.get(UserPreferences::libraryLikedFilter(key));
-    m_filters.series = p.get(UserPreferences::librarySeriesFilter(key));
-    m_filters.favorite = m_route.favoritesOnly || p.get(UserPreferences::libraryFavoriteFilter(key));
-    m_filters.features = enumSetFrom<pref::LibraryFeatureFilter>(p.get(UserPreferences::libraryFeatureFilters(key)));
-    m_filters.qualities =
-        enumSetFrom<pref::LibraryVideoQualityFilter>(p.get(UserPreferences::libraryVideoQualityFilters(key)));
-    m_filters.sources = enumSetFrom<pref::LibraryVideoSourceFilter>(p.get(UserPreferences::libraryVideoSourceFilters(key)));
-    m_filters.genres = p.get(UserPreferences::libraryGenreFilters(key));
-    m_filters.officialRatings = p.get(UserPreferences::libraryOfficialRatingFilters(key));
-    m_filters.tags = p.get(UserPreferences::libraryTagFilters(key));
-    m_filters.years = p.get(UserPreferences::libraryYearFilters(key));
-    m_filters.audioLanguages = p.get(UserPreferences::libraryAudioLanguageFilters(key));
-    m_filters.subtitleLanguages = p.get(UserPreferences::librarySubtitleLanguageFilters(key));
-    m_imageType = p.get(UserPreferences::libraryImageType(m_imagePrefKey));
-    m_scrollDirection = p.get(UserPreferences::libraryScrollDirection(m_imagePrefKey));
     m_groupBy = p.get(UserPreferences::libraryGroupBy(m_imagePrefKey));
-    m_posterSize = isPlaylistBrowse() ? p.resolvePlaylistPosterSize() : p.resolveLibraryPosterSize();
-    m_groupByType = p.get(PreferenceDeclarations::playlistsGroupByType);
+    m_playlists.setInSections(p.get(PreferenceDeclarations::playlistsGroupByType));
 }
 
 void LibraryBrowseViewModel::notify()
@@ -363,9 +310,9 @@ LibraryQueryInput LibraryBrowseViewModel::queryInput() const
     in.kind = m_kind;
     in.libraryId = m_route.libraryId;
     in.libraryFilterId = m_libraryFilterId;
-    in.sortBy = m_sortBy;
-    in.direction = m_sortDirection;
-    in.filters = m_filters;
+    in.sortBy = m_choices.sortBy();
+    in.direction = m_choices.sortDirection();
+    in.filters = m_choices.filters();
     in.groupIntoCollections = m_groupIntoCollections;
     in.userId = m_client ? m_client->userId() : std::nullopt;
     return in;
@@ -382,7 +329,7 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
     m_seenIds.clear();
     if (m_sourceResolver)
         m_sourceResolver->invalidate();
-    m_playlistCategories.clear();
+    m_playlists.forget();
     m_totalKnown = true;
     m_mayHaveMore = false;
     m_error = nullptr;
@@ -394,8 +341,8 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
     if (!client)
         co_return;
     try {
-        if (!m_imageTypeSynced) {
-            co_await syncImageTypeFromServer();
+        if (!m_display.imageTypeSynced()) {
+            co_await m_display.syncImageTypeFromServer();
             if (!ticket)
                 co_return;
         }
@@ -457,12 +404,10 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
         if (m_kind.isFolderyLibrary() && m_preferences) {
             const auto stored = UserPreferences::librarySortBy(m_prefKey);
             const bool isStored = m_preferences->containsPreference(stored);
-            if (!isStored || !sortOptions().contains(m_sortBy))
-                m_sortBy = pref::LibrarySortBy::foldersFirst;
+            if (!isStored || !sortOptions().contains(m_choices.sortBy()))
+                m_choices.fallBackToSort(pref::LibrarySortBy::foldersFirst);
         }
-        if (m_preferences)
-            m_posterSize = isPlaylistBrowse() ? m_preferences->resolvePlaylistPosterSize()
-                                              : m_preferences->resolveLibraryPosterSize();
+        m_display.resolvePosterSize(isPlaylistBrowse());
         const bool applied = co_await fetchPage(0, std::nullopt);
         if (!ticket || !applied)
             co_return;
@@ -479,7 +424,7 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
     // The whole library only for what needs it: the groups, or the letter
     // bar where it shows (its setting on, and an order by name).
     const bool letters = libraryShowsLetterBar(
-        m_kind, m_sortBy, m_preferences && m_preferences->get(PreferenceDeclarations::showAlphabeticalFilters));
+        m_kind, m_choices.sortBy(), m_preferences && m_preferences->get(PreferenceDeclarations::showAlphabeticalFilters));
     if (m_state == LibraryBrowseState::ready && (isGrouping() || letters))
         ensureAllItemsLoaded();
 }
@@ -512,7 +457,7 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
         kept = co_await filterPlaylistCategories(client, std::move(kept), music, categories);
         if (!ticket)
             co_return false;
-        m_playlistCategories.insert(*categories);
+        m_playlists.learn(*categories);
     }
     m_droppedCount += int(built.size() - kept.size());
     AggregatedItemList fresh;
@@ -680,44 +625,14 @@ QCoro::Task<bool> LibraryBrowseViewModel::ensureItemsLoadedForPrefix(QString let
 
 std::shared_ptr<const AggregatedItemList> LibraryBrowseViewModel::items() const
 {
-    const QString folded = foldForSearch(m_searchQuery.trimmed()).toLower();
-    if (folded.isEmpty())
-        return m_items;
-    if (m_filtered && m_filteredFor == m_items && m_filteredText == folded)
-        return m_filtered;
-    if (m_foldedFor != m_items) {
-        m_foldedNames.clear();
-        for (const AggregatedItem &item : *m_items) {
-            const Json *sortName = item.raw("SortName");
-            const QString name = sortName && sortName->is_string() && !sortName->get<std::string>().empty()
-                ? QString::fromStdString(sortName->get<std::string>())
-                : item.name();
-            m_foldedNames << foldForSearch(name).toLower();
-        }
-        m_foldedFor = m_items;
-    }
-    auto out = std::make_shared<AggregatedItemList>();
-    for (std::size_t i = 0; i < m_items->size(); ++i) {
-        if (m_foldedNames.at(qsizetype(i)).contains(folded))
-            out->push_back((*m_items)[i]);
-    }
-    m_filtered = std::move(out);
-    m_filteredFor = m_items;
-    m_filteredText = folded;
-    return m_filtered;
+    return m_views.searched(m_items, m_searchQuery);
 }
 
 QList<LibraryCategory> LibraryBrowseViewModel::groupedCategories() const
 {
     if (!isGrouping())
         return {};
-    const std::shared_ptr<const AggregatedItemList> list = items();
-    if (m_groupedFor != list || m_groupedBy != m_groupBy) {
-        m_grouped = groupLibraryItems(*list, m_groupBy);
-        m_groupedFor = list;
-        m_groupedBy = m_groupBy;
-    }
-    return m_grouped;
+    return m_views.grouped(items(), m_groupBy);
 }
 
 AggregatedItemList LibraryBrowseViewModel::currentCategoryItems() const
@@ -759,34 +674,12 @@ void LibraryBrowseViewModel::setLetterFilter(const QString &letter)
 
 void LibraryBrowseViewModel::setFocusedItem(const std::optional<AggregatedItem> &item)
 {
-    m_focusedItem = item;
-    const bool hadRatings = !m_focusedRatings.isEmpty();
-    m_focusedRatings.clear();
+    const bool hadRatings = m_focus.set(item);
     notify();
     if (hadRatings)
         emit focusedRatingsChanged();
     if (item)
-        loadFocusedRatings(*item);
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::loadFocusedRatings(AggregatedItem item)
-{
-    if (!m_mdbList || !m_preferences || !m_preferences->get(PreferenceDeclarations::enableAdditionalRatings))
-        co_return;
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    const std::shared_ptr<MdbListRepository> repository = m_mdbList;
-    std::optional<RatingMap> ratings;
-    try {
-        ratings = co_await repository->getRatingsForItem(item, m_preferences->canFetchEpisodeRatings(), m_client);
-    } catch (const std::exception &) {
-        qCDebug(lcLibraryBrowse) << "no external ratings for the focused item";
-    }
-    if (!alive || m_disposed || !ratings || ratings->isEmpty())
-        co_return;
-    if (!m_focusedItem || m_focusedItem->id() != item.id())
-        co_return;
-    m_focusedRatings = *ratings;
-    emit focusedRatingsChanged();
+        m_focus.fetchRatings(*item);
 }
 
 bool LibraryBrowseViewModel::isNavigableFolder(const AggregatedItem &item)
@@ -867,50 +760,6 @@ QCoro::Task<void> LibraryBrowseViewModel::setLibraryFilter(std::optional<QString
     co_await load();
 }
 
-QCoro::Task<void> LibraryBrowseViewModel::syncImageTypeFromServer()
-{
-    m_imageTypeSynced = true;
-    if (m_imagePrefKey.isEmpty() || !m_client)
-        co_return;
-    const std::shared_ptr<MediaServerClient> client = m_client;
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    std::optional<DisplayPreferences> stored;
-    try {
-        stored = co_await client->displayPreferencesApi().getDisplayPreferences(m_imagePrefKey);
-    } catch (const std::exception &) {
-        qCDebug(lcLibraryBrowse).noquote() << "stored image type unavailable:" << failureReason();
-        co_return;
-    }
-    if (!alive || !stored || !stored->customPrefs.contains(QStringLiteral("imageType")))
-        co_return;
-    const QString wanted = stored->customPrefs.value(QStringLiteral("imageType"));
-    for (int i = 0; i < enumCount<pref::ImageType>(); ++i) {
-        const auto type = pref::ImageType(i);
-        if (enumName(type).compare(wanted, Qt::CaseInsensitive) == 0 && type != m_imageType) {
-            m_imageType = type;
-            if (m_preferences)
-                m_preferences->set(UserPreferences::libraryImageType(m_imagePrefKey), type);
-        }
-    }
-}
-
-void LibraryBrowseViewModel::storeImageTypeOnServer(pref::ImageType type)
-{
-    if (m_imagePrefKey.isEmpty() || !m_client)
-        return;
-    const std::shared_ptr<MediaServerClient> client = m_client;
-    const QString id = m_imagePrefKey;
-    [](std::shared_ptr<MediaServerClient> client, QString id, QString name) -> QCoro::Task<void> {
-        try {
-            DisplayPreferences stored = co_await client->displayPreferencesApi().getDisplayPreferences(id);
-            stored.customPrefs.insert(QStringLiteral("imageType"), name);
-            co_await client->displayPreferencesApi().saveDisplayPreferences(id, stored);
-        } catch (const std::exception &) {
-            qCDebug(lcLibraryBrowse) << "the image type was not stored on the server";
-        }
-    }(client, id, enumName(type));
-}
-
 QList<pref::LibrarySortBy> LibraryBrowseViewModel::sortOptions() const
 {
     return librarySortOptions(m_kind, supportsMyRatingSort());
@@ -930,33 +779,33 @@ QCoro::Task<void> LibraryBrowseViewModel::reloadAfter(QCoro::Task<void> persist)
     co_await load();
 }
 
+QCoro::Task<void> LibraryBrowseViewModel::reloadAfter(std::optional<QCoro::Task<void>> persist)
+{
+    if (persist)
+        co_await reloadAfter(std::move(*persist));
+}
+
 QCoro::Task<void> LibraryBrowseViewModel::setSortBy(pref::LibrarySortBy sortBy)
 {
-    if (sortBy == m_sortBy)
-        co_return;
-    m_sortBy = sortBy;
-    co_await reloadAfter(m_preferences->set(UserPreferences::librarySortBy(m_prefKey), sortBy));
+    co_await reloadAfter(m_choices.setSortBy(sortBy));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::setSortDirection(pref::SortDirection direction)
 {
-    if (direction == m_sortDirection)
-        co_return;
-    m_sortDirection = direction;
-    co_await reloadAfter(m_preferences->set(UserPreferences::librarySortDirection(m_prefKey), direction));
+    co_await reloadAfter(m_choices.setSortDirection(direction));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::toggleSortDirection()
 {
-    const auto other = m_sortDirection == pref::SortDirection::ascending ? pref::SortDirection::descending
-                                                                       : pref::SortDirection::ascending;
+    const auto other = m_choices.sortDirection() == pref::SortDirection::ascending ? pref::SortDirection::descending
+                                                                                 : pref::SortDirection::ascending;
     co_await setSortDirection(other);
 }
 
 QList<int> LibraryBrowseViewModel::featureFilterValues() const
 {
     QList<int> out;
-    for (pref::LibraryFeatureFilter value : m_filters.features)
+    for (pref::LibraryFeatureFilter value : m_choices.filters().features)
         out << int(value);
     return out;
 }
@@ -964,7 +813,7 @@ QList<int> LibraryBrowseViewModel::featureFilterValues() const
 QList<int> LibraryBrowseViewModel::qualityFilterValues() const
 {
     QList<int> out;
-    for (pref::LibraryVideoQualityFilter value : m_filters.qualities)
+    for (pref::LibraryVideoQualityFilter value : m_choices.filters().qualities)
         out << int(value);
     return out;
 }
@@ -972,174 +821,59 @@ QList<int> LibraryBrowseViewModel::qualityFilterValues() const
 QList<int> LibraryBrowseViewModel::sourceFilterValues() const
 {
     QList<int> out;
-    for (pref::LibraryVideoSourceFilter value : m_filters.sources)
+    for (pref::LibraryVideoSourceFilter value : m_choices.filters().sources)
         out << int(value);
     return out;
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::setPlayedFilter(pref::PlayedStatusFilter filter)
 {
-    if (filter == m_filters.played)
-        co_return;
-    m_filters.played = filter;
-    co_await reloadAfter(m_preferences->set(UserPreferences::libraryPlayedFilter(m_prefKey), filter));
+    co_await reloadAfter(m_choices.setPlayedFilter(filter));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::setLikedFilter(pref::LikedStatusFilter filter)
 {
-    if (filter == m_filters.liked)
-        co_return;
-    m_filters.liked = filter;
-    co_await reloadAfter(m_preferences->set(UserPreferences::libraryLikedFilter(m_prefKey), filter));
+    co_await reloadAfter(m_choices.setLikedFilter(filter));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::setSeriesFilter(pref::SeriesStatusFilter filter)
 {
-    if (filter == m_filters.series)
-        co_return;
-    m_filters.series = filter;
-    co_await reloadAfter(m_preferences->set(UserPreferences::librarySeriesFilter(m_prefKey), filter));
+    co_await reloadAfter(m_choices.setSeriesFilter(filter));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::setFavoriteFilter(bool on)
 {
-    if (m_route.favoritesOnly || on == m_filters.favorite)
-        co_return;
-    m_filters.favorite = on;
-    co_await reloadAfter(m_preferences->set(UserPreferences::libraryFavoriteFilter(m_prefKey), on));
+    co_await reloadAfter(m_choices.setFavoriteFilter(on));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::toggleFeatureFilter(pref::LibraryFeatureFilter value)
 {
-    m_filters.features = toggled(m_filters.features, value);
-    co_await reloadAfter(
-        m_preferences->set(UserPreferences::libraryFeatureFilters(m_prefKey), enumNamesOf(m_filters.features)));
+    co_await reloadAfter(m_choices.toggleFeatureFilter(value));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::toggleVideoQualityFilter(pref::LibraryVideoQualityFilter value)
 {
-    m_filters.qualities = toggled(m_filters.qualities, value);
-    co_await reloadAfter(
-        m_preferences->set(UserPreferences::libraryVideoQualityFilters(m_prefKey), enumNamesOf(m_filters.qualities)));
+    co_await reloadAfter(m_choices.toggleVideoQualityFilter(value));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::toggleVideoSourceFilter(pref::LibraryVideoSourceFilter value)
 {
-    m_filters.sources = toggled(m_filters.sources, value);
-    co_await reloadAfter(
-        m_preferences->set(UserPreferences::libraryVideoSourceFilters(m_prefKey), enumNamesOf(m_filters.sources)));
+    co_await reloadAfter(m_choices.toggleVideoSourceFilter(value));
 }
-
-QStringList *LibraryBrowseViewModel::valueSet(LibraryFilterGroup group)
-{
-    switch (group) {
-    case LibraryFilterGroup::genres:
-        return &m_filters.genres;
-    case LibraryFilterGroup::ratings:
-        return &m_filters.officialRatings;
-    case LibraryFilterGroup::tags:
-        return &m_filters.tags;
-    case LibraryFilterGroup::years:
-        return &m_filters.years;
-    case LibraryFilterGroup::audioLanguages:
-        return &m_filters.audioLanguages;
-    case LibraryFilterGroup::subtitleLanguages:
-        return &m_filters.subtitleLanguages;
-    default:
-        return nullptr;
-    }
-}
-
-namespace {
-
-Preference<QStringList> valuePreference(LibraryFilterGroup group, const QString &key)
-{
-    switch (group) {
-    case LibraryFilterGroup::features:
-        return UserPreferences::libraryFeatureFilters(key);
-    case LibraryFilterGroup::quality:
-        return UserPreferences::libraryVideoQualityFilters(key);
-    case LibraryFilterGroup::source:
-        return UserPreferences::libraryVideoSourceFilters(key);
-    case LibraryFilterGroup::genres:
-        return UserPreferences::libraryGenreFilters(key);
-    case LibraryFilterGroup::ratings:
-        return UserPreferences::libraryOfficialRatingFilters(key);
-    case LibraryFilterGroup::tags:
-        return UserPreferences::libraryTagFilters(key);
-    case LibraryFilterGroup::years:
-        return UserPreferences::libraryYearFilters(key);
-    case LibraryFilterGroup::audioLanguages:
-        return UserPreferences::libraryAudioLanguageFilters(key);
-    case LibraryFilterGroup::subtitleLanguages:
-        return UserPreferences::librarySubtitleLanguageFilters(key);
-    }
-    return UserPreferences::libraryGenreFilters(key);
-}
-
-QCoro::Task<void> writeClearedFilters(std::shared_ptr<UserPreferences> p, QString key, bool favoritesOnly)
-{
-    co_await p->set(UserPreferences::libraryPlayedFilter(key), pref::PlayedStatusFilter::all);
-    co_await p->set(UserPreferences::libraryLikedFilter(key), pref::LikedStatusFilter::all);
-    co_await p->set(UserPreferences::librarySeriesFilter(key), pref::SeriesStatusFilter::all);
-    if (!favoritesOnly)
-        co_await p->set(UserPreferences::libraryFavoriteFilter(key), false);
-    for (int g = 0; g <= int(LibraryFilterGroup::subtitleLanguages); ++g)
-        co_await p->set(valuePreference(LibraryFilterGroup(g), key), QStringList());
-}
-
-// The cleared filters, written as one batch of notifications.
-QCoro::Task<void> persistClearedFilters(std::shared_ptr<UserPreferences> p, QString key, bool favoritesOnly)
-{
-    if (!p)
-        co_return;
-    const std::function<QCoro::Task<void>()> writes = [p, key, favoritesOnly] {
-        return writeClearedFilters(p, key, favoritesOnly);
-    };
-    co_await p->batchNotifications(writes);
-}
-
-} // namespace
 
 QCoro::Task<void> LibraryBrowseViewModel::toggleValueFilter(LibraryFilterGroup group, QString value)
 {
-    QStringList *set = valueSet(group);
-    if (!set)
-        co_return;
-    if (set->contains(value))
-        set->removeAll(value);
-    else
-        set->append(value);
-    co_await reloadAfter(m_preferences->set(valuePreference(group, m_prefKey), *set));
+    co_await reloadAfter(m_choices.toggleValueFilter(group, value));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::clearFilterGroup(LibraryFilterGroup group)
 {
-    if (m_filters.groupIsEmpty(group))
-        co_return;
-    switch (group) {
-    case LibraryFilterGroup::features:
-        m_filters.features.clear();
-        break;
-    case LibraryFilterGroup::quality:
-        m_filters.qualities.clear();
-        break;
-    case LibraryFilterGroup::source:
-        m_filters.sources.clear();
-        break;
-    default:
-        valueSet(group)->clear();
-        break;
-    }
-    co_await reloadAfter(m_preferences->set(valuePreference(group, m_prefKey), QStringList()));
+    co_await reloadAfter(m_choices.clearFilterGroup(group));
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::clearFilters()
 {
-    LibraryFilterState cleared;
-    cleared.favorite = m_route.favoritesOnly;
-    m_filters = cleared;
-    co_await reloadAfter(persistClearedFilters(m_preferences, m_prefKey, m_route.favoritesOnly));
+    co_await reloadAfter(m_choices.clearFilters());
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::ensureFacetValuesLoaded()
@@ -1182,55 +916,31 @@ AggregatedItemList LibraryBrowseViewModel::visiblePlaylists() const
     const std::shared_ptr<const AggregatedItemList> list = items();
     if (!isPlaylistBrowse())
         return *list;
-    AggregatedItemList out;
-    for (const AggregatedItem &item : *list) {
-        if (item.rawType() != "Playlist" || m_playlistTypeFilter.contains(categoryForPlaylist(item)))
-            out.push_back(item);
-    }
-    return out;
+    return m_playlists.visible(*list);
 }
 
 QString LibraryBrowseViewModel::categoryForPlaylist(const AggregatedItem &item) const
 {
-    return m_playlistCategories.value(item.id(), QStringLiteral("Mixed"));
+    return m_playlists.categoryOf(item);
 }
 
 QList<LibraryCategory> LibraryBrowseViewModel::groupedPlaylists() const
 {
-    QStringList order = kPlaylistCategories;
-    QHash<QString, AggregatedItemList> byCategory;
-    for (const AggregatedItem &item : visiblePlaylists()) {
-        const QString category = categoryForPlaylist(item);
-        if (!order.contains(category))
-            order << category;
-        byCategory[category].push_back(item);
-    }
-    QList<LibraryCategory> out;
-    for (const QString &category : order) {
-        if (byCategory.contains(category))
-            out.append({category, byCategory.value(category)});
-    }
-    return out;
+    return m_playlists.grouped(visiblePlaylists());
 }
 
 void LibraryBrowseViewModel::togglePlaylistTypeFilter(const QString &category)
 {
-    if (m_playlistTypeFilter.contains(category)) {
-        if (m_playlistTypeFilter.size() == 1)
-            return;
-        m_playlistTypeFilter.removeAll(category);
-    } else {
-        m_playlistTypeFilter.append(category);
-    }
+    if (!m_playlists.toggleShown(category))
+        return;
     notify();
     emit itemsChanged();
 }
 
 void LibraryBrowseViewModel::setGroupByType(bool on)
 {
-    if (on == m_groupByType)
+    if (!m_playlists.setInSections(on))
         return;
-    m_groupByType = on;
     if (m_preferences)
         m_preferences->set(PreferenceDeclarations::playlistsGroupByType, on);
     notify();
@@ -1248,35 +958,20 @@ void LibraryBrowseViewModel::setSelectedCategoryTab(const std::optional<QString>
 
 void LibraryBrowseViewModel::setImageType(pref::ImageType type)
 {
-    if (type == m_imageType)
-        return;
-    m_imageType = type;
-    if (m_preferences)
-        m_preferences->set(UserPreferences::libraryImageType(m_imagePrefKey), type);
-    notify();
-    storeImageTypeOnServer(type);
+    if (m_display.setImageType(type))
+        notify();
 }
 
 void LibraryBrowseViewModel::setPosterSize(pref::PosterSize size)
 {
-    if (size == m_posterSize)
-        return;
-    m_posterSize = size;
-    if (m_preferences)
-        m_preferences->set(isPlaylistBrowse() ? PreferenceDeclarations::playlistPosterSize
-                                              : PreferenceDeclarations::libraryPosterSize,
-                           size);
-    notify();
+    if (m_display.setPosterSize(size, isPlaylistBrowse()))
+        notify();
 }
 
 void LibraryBrowseViewModel::setScrollDirection(pref::LibraryScrollDirection direction)
 {
-    if (direction == m_scrollDirection)
-        return;
-    m_scrollDirection = direction;
-    if (m_preferences)
-        m_preferences->set(UserPreferences::libraryScrollDirection(m_imagePrefKey), direction);
-    notify();
+    if (m_display.setScrollDirection(direction))
+        notify();
 }
 
 void LibraryBrowseViewModel::onPreferencesChanged()
@@ -1333,6 +1028,7 @@ void LibraryBrowseViewModel::dispose()
     if (m_disposed)
         return;
     m_disposed = true;
+    m_focus.dispose();
     m_searchDebounce->stop();
     m_generation.cancel();
     if (m_preferences)

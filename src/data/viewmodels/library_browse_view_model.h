@@ -8,10 +8,20 @@
 // loading ahead, filters the loaded items by a local search text, overlays
 // user-data changes made anywhere, and fetches external ratings of the focused
 // item. The sort, filter, grouping and display choices are kept per library in
-// the preferences; what a page asks of the server is library_query.h.
+// the preferences; what a page asks of the server is library_query.h. The
+// searched and grouped views of the list (`LibraryItemViews`), the playlist
+// categories (`LibraryPlaylistCategories`), the display choices
+// (`LibraryDisplayChoices`), the sort and filters (`LibraryFilterChoices`)
+// and the focused item with its ratings (`LibraryFocusedItem`) are objects of
+// their own that it composes.
 
 #include "data/models/aggregated_item.h"
+#include "data/viewmodels/library_display_choices.h"
+#include "data/viewmodels/library_filter_choices.h"
+#include "data/viewmodels/library_focused_item.h"
+#include "data/viewmodels/library_item_views.h"
 #include "data/viewmodels/library_kind_facts.h"
+#include "data/viewmodels/library_playlist_categories.h"
 #include "data/viewmodels/library_query.h"
 #include "server_core/models/query_filter_values.h"
 #include "async_support/flow_guard.h"
@@ -219,39 +229,39 @@ public:
     void setSearchQuery(const QString &text);
     QString letterFilter() const { return m_letterFilter; }
     void setLetterFilter(const QString &letter);
-    QString focusedItemId() const { return m_focusedItem ? m_focusedItem->id() : QString(); }
-    const std::optional<AggregatedItem> &focusedItem() const { return m_focusedItem; }
-    const QMap<QString, double> &focusedRatings() const { return m_focusedRatings; }
+    QString focusedItemId() const { return m_focus.item() ? m_focus.item()->id() : QString(); }
+    const std::optional<AggregatedItem> &focusedItem() const { return m_focus.item(); }
+    const QMap<QString, double> &focusedRatings() const { return m_focus.ratings(); }
     void setFocusedItem(const std::optional<AggregatedItem> &item);
 
     // ---- sort and filters: each persists its choice and reloads ----
-    pref::LibrarySortBy sortBy() const { return m_sortBy; }
-    pref::SortDirection sortDirection() const { return m_sortDirection; }
-    int sortByValue() const { return int(m_sortBy); }
-    int sortDirectionValue() const { return int(m_sortDirection); }
-    Direction sortDirectionEnum() const { return Direction(m_sortDirection); }
+    pref::LibrarySortBy sortBy() const { return m_choices.sortBy(); }
+    pref::SortDirection sortDirection() const { return m_choices.sortDirection(); }
+    int sortByValue() const { return int(m_choices.sortBy()); }
+    int sortDirectionValue() const { return int(m_choices.sortDirection()); }
+    Direction sortDirectionEnum() const { return Direction(m_choices.sortDirection()); }
     QList<pref::LibrarySortBy> sortOptions() const;
     bool supportsMyRatingSort() const { return m_myRatings && (!m_myRatingsOffered || m_myRatingsOffered()); }
     QCoro::Task<void> setSortBy(pref::LibrarySortBy sortBy);
     QCoro::Task<void> setSortDirection(pref::SortDirection direction);
     QCoro::Task<void> toggleSortDirection();
 
-    const LibraryFilterState &filters() const { return m_filters; }
-    int playedFilterValue() const { return int(m_filters.played); }
-    int likedFilterValue() const { return int(m_filters.liked); }
-    int seriesFilterValue() const { return int(m_filters.series); }
-    bool favoriteFilter() const { return m_filters.favorite; }
+    const LibraryFilterState &filters() const { return m_choices.filters(); }
+    int playedFilterValue() const { return int(m_choices.filters().played); }
+    int likedFilterValue() const { return int(m_choices.filters().liked); }
+    int seriesFilterValue() const { return int(m_choices.filters().series); }
+    bool favoriteFilter() const { return m_choices.filters().favorite; }
     QList<int> featureFilterValues() const;
     QList<int> qualityFilterValues() const;
     QList<int> sourceFilterValues() const;
-    QStringList genreFilters() const { return m_filters.genres; }
-    QStringList officialRatingFilters() const { return m_filters.officialRatings; }
-    QStringList tagFilters() const { return m_filters.tags; }
-    QStringList yearFilters() const { return m_filters.years; }
-    QStringList audioLanguageFilters() const { return m_filters.audioLanguages; }
-    QStringList subtitleLanguageFilters() const { return m_filters.subtitleLanguages; }
+    QStringList genreFilters() const { return m_choices.filters().genres; }
+    QStringList officialRatingFilters() const { return m_choices.filters().officialRatings; }
+    QStringList tagFilters() const { return m_choices.filters().tags; }
+    QStringList yearFilters() const { return m_choices.filters().years; }
+    QStringList audioLanguageFilters() const { return m_choices.filters().audioLanguages; }
+    QStringList subtitleLanguageFilters() const { return m_choices.filters().subtitleLanguages; }
     QString libraryFilterIdText() const { return m_libraryFilterId.value_or(QString()); }
-    bool hasActiveFilters() const { return m_filters.hasActive(m_route.favoritesOnly); }
+    bool hasActiveFilters() const { return m_choices.filters().hasActive(m_route.favoritesOnly); }
     QCoro::Task<void> setPlayedFilter(pref::PlayedStatusFilter filter);
     QCoro::Task<void> setLikedFilter(pref::LikedStatusFilter filter);
     QCoro::Task<void> setSeriesFilter(pref::SeriesStatusFilter filter);
@@ -283,19 +293,19 @@ public:
     QString categoryForPlaylist(const AggregatedItem &item) const;
     // The visible items by category, in the fixed category order; empty categories left out.
     QList<LibraryCategory> groupedPlaylists() const;
-    bool groupByType() const { return m_groupByType; }
-    QStringList playlistTypeFilter() const { return m_playlistTypeFilter; }
+    bool groupByType() const { return m_playlists.inSections(); }
+    QStringList playlistTypeFilter() const { return m_playlists.shown(); }
     // Hides a shown category (never the last one) or shows a hidden one.
     void togglePlaylistTypeFilter(const QString &category);
     void setGroupByType(bool on);
 
-    pref::ImageType imageType() const { return m_imageType; }
-    pref::PosterSize posterSize() const { return m_posterSize; }
-    pref::LibraryScrollDirection scrollDirection() const { return m_scrollDirection; }
-    int imageTypeValue() const { return int(m_imageType); }
-    int posterSizeValue() const { return int(m_posterSize); }
-    int scrollDirectionValue() const { return int(m_scrollDirection); }
-    ScrollDirection scrollDirectionEnum() const { return ScrollDirection(m_scrollDirection); }
+    pref::ImageType imageType() const { return m_display.imageType(); }
+    pref::PosterSize posterSize() const { return m_display.posterSize(); }
+    pref::LibraryScrollDirection scrollDirection() const { return m_display.scrollDirection(); }
+    int imageTypeValue() const { return int(m_display.imageType()); }
+    int posterSizeValue() const { return int(m_display.posterSize()); }
+    int scrollDirectionValue() const { return int(m_display.scrollDirection()); }
+    ScrollDirection scrollDirectionEnum() const { return ScrollDirection(m_display.scrollDirection()); }
     void setImageType(pref::ImageType type);
     void setPosterSize(pref::PosterSize size);
     void setScrollDirection(pref::LibraryScrollDirection direction);
@@ -333,22 +343,19 @@ private:
     void notify();
     void readSettings();
     QCoro::Task<bool> fetchPage(int startIndex, std::optional<int> pageSizeOverride);
-    QCoro::Task<void> syncImageTypeFromServer();
-    void storeImageTypeOnServer(pref::ImageType type);
     QCoro::Task<void> loadLibraries();
-    QCoro::Task<void> loadFocusedRatings(AggregatedItem item);
     QCoro::Task<void> reloadAfter(QCoro::Task<void> persist);
+    // Reloads only after a change.
+    QCoro::Task<void> reloadAfter(std::optional<QCoro::Task<void>> persist);
     void setItems(std::shared_ptr<const AggregatedItemList> items);
     void onPreferencesChanged();
     void onUserDataChanged();
     bool anyLoadedMatches(const QString &letter) const;
-    QStringList *valueSet(LibraryFilterGroup group);
 
     LibraryBrowseRoute m_route;
     std::shared_ptr<MediaServerClient> m_client;
     std::shared_ptr<UserPreferences> m_preferences;
     UserDataSync *m_userData;
-    std::shared_ptr<MdbListRepository> m_mdbList;
     std::function<std::shared_ptr<const ParentalFilter>()> m_parentalFilter;
     std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> m_myRatings;
     std::function<bool()> m_myRatingsOffered;
@@ -377,42 +384,25 @@ private:
     bool m_isNetworkError = false;
     QString m_searchQuery;
     QString m_letterFilter;
-    std::optional<AggregatedItem> m_focusedItem;
-    QMap<QString, double> m_focusedRatings;
+    LibraryFocusedItem m_focus;
     FlowGeneration m_generation;
     bool m_disposed = false;
     bool m_libraryFilterInitialised = false;
     bool m_libraryInfoLoaded = false;
-    bool m_imageTypeSynced = false;
     bool m_groupIntoCollections = false;
     bool m_userDataStale = false;
     bool m_userDataSyncing = false;
     std::shared_ptr<TarvoProgressResolver> m_sourceResolver;
     std::unique_ptr<Timer> m_searchDebounce;
 
-    pref::LibrarySortBy m_sortBy = pref::LibrarySortBy::name;
-    pref::SortDirection m_sortDirection = pref::SortDirection::ascending;
-    LibraryFilterState m_filters;
     QueryFilterValues m_facets;
     bool m_facetsRequested = false;
-    pref::ImageType m_imageType = pref::ImageType::poster;
-    pref::PosterSize m_posterSize = pref::PosterSize::medium;
-    pref::LibraryScrollDirection m_scrollDirection = pref::LibraryScrollDirection::vertical;
+    LibraryDisplayChoices m_display;
+    LibraryFilterChoices m_choices;
     pref::LibraryGroupBy m_groupBy = pref::LibraryGroupBy::none;
     std::optional<QString> m_selectedCategoryTab;
-    QHash<QString, QString> m_playlistCategories;
-    bool m_groupByType = true;
-    QStringList m_playlistTypeFilter;
-
-    // Caches of the search filter and the grouping, each for one list object.
-    mutable std::shared_ptr<const AggregatedItemList> m_filteredFor;
-    mutable QString m_filteredText;
-    mutable std::shared_ptr<const AggregatedItemList> m_filtered;
-    mutable std::shared_ptr<const AggregatedItemList> m_foldedFor;
-    mutable QStringList m_foldedNames;
-    mutable std::shared_ptr<const AggregatedItemList> m_groupedFor;
-    mutable pref::LibraryGroupBy m_groupedBy = pref::LibraryGroupBy::none;
-    mutable QList<LibraryCategory> m_grouped;
+    LibraryPlaylistCategories m_playlists;
+    LibraryItemViews m_views;
     const void *m_publishedItems = nullptr;
 
     LibraryKindFacts *m_kindFacts = nullptr; // a child

@@ -46,6 +46,11 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/library_query.h data/viewmodels/library_query.cpp
   data/viewmodels/library_kind_facts.h data/viewmodels/library_kind_facts.cpp
   data/viewmodels/library_browse_view_model.h data/viewmodels/library_browse_view_model.cpp
+  data/viewmodels/library_item_views.h data/viewmodels/library_item_views.cpp
+  data/viewmodels/library_display_choices.h data/viewmodels/library_display_choices.cpp
+  data/viewmodels/library_filter_choices.h data/viewmodels/library_filter_choices.cpp
+  data/viewmodels/library_focused_item.h data/viewmodels/library_focused_item.cpp
+  data/viewmodels/library_playlist_categories.h data/viewmodels/library_playlist_categories.cpp
 )
 # The music and book libraries' view models.
 list(APPEND TARVO_APP_SOURCES
