@@ -671,8 +671,10 @@ private slots:
                  currentAppLocalizations().playbackStartFailed());
         QCOMPARE(findNamedItem(panel, QStringLiteral("startFailureText"))->property("textFormat").toInt(),
                  int(Qt::PlainText));
-        QVERIFY(visible(QStringLiteral("startRetryButton")));
         QVERIFY(visible(QStringLiteral("startBackButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("startRetryButton"))
+                                     && visible(QStringLiteral("startRetryButton"))->hasActiveFocus(),
+                                 10000);
         QVERIFY(!visible(QStringLiteral("playerMessage")));
         QVERIFY(!state->loading()->bringupVisible());
         QCOMPARE(manager().queue().size(), 1);

@@ -709,6 +709,8 @@ FocusScope {
         objectName: "startFailurePanel"
         readonly property StartFailureState failure: page.ready ? page.st.startFailure : null
         visible: failure !== null && failure.shown
+        // The keys go to Retry, whatever control held them before the start failed.
+        onVisibleChanged: if (visible) startRetry.forceActiveFocus()
         anchors.centerIn: parent
         width: Math.min(parent.width - 32, Math.max(failureColumn.implicitWidth, 280) + 48)
         height: failureColumn.implicitHeight + 40
@@ -742,12 +744,16 @@ FocusScope {
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 16
                 PlayerButton {
+                    id: startRetry
                     objectName: "startRetryButton"
+                    KeyNavigation.right: startBack
                     label: L10n.tr.retry
                     onTriggered: if (failurePanel.failure) failurePanel.failure.retry()
                 }
                 PlayerButton {
+                    id: startBack
                     objectName: "startBackButton"
+                    KeyNavigation.left: startRetry
                     label: L10n.tr.back
                     onTriggered: if (page.ready) page.st.exitPlayback()
                 }
