@@ -337,9 +337,9 @@ public:
           m_client(std::move(client))
     {
     }
-    std::optional<QString> installedCorePath(const QString &coreId) const override
+    QCoro::Task<games::CheckedCoreFile> checkedCoreFile(QString coreId) const override
     {
-        return m_decision->installedCorePath(coreId);
+        return m_decision->checkedCoreFile(std::move(coreId));
     }
     QCoro::Task<QList<games::GameCoreOption>> probe(QString corePath) override
     {

@@ -59,7 +59,10 @@ inline bool installNesCore(GuestAtHome &home)
     QFile::remove(target);
     if (!QFile::copy(QStringLiteral(TARVO_NESTOPIA_CORE), target))
         return false;
-    awaitTask(games::storeInstalledCoreIds(*home.registry().get<UserPreferences>(), {QStringLiteral("fceumm")}));
+    // As an install records it: a load checks the file against it.
+    const auto preferences = home.registry().get<UserPreferences>();
+    awaitTask(games::storeCoreDigest(*preferences, QStringLiteral("fceumm"), games::coreFileDigest(target)));
+    awaitTask(games::storeInstalledCoreIds(*preferences, {QStringLiteral("fceumm")}));
     return true;
 }
 

@@ -7,7 +7,9 @@
 // user out and opens sign-in for that server and user, saying why; the
 // socket is gone, so nothing retries with the dead token. The way the
 // refusal is first seen is TARVO_E2E_REJECTED_BY ("request", the default,
-// or "socket"), one ctest entry each.
+// "socket", or "everywhere": every route answers 401, the public ones too,
+// so Quick Connect cannot start on the sign-in screen either and the
+// sentence stays), one ctest entry each.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -80,6 +82,7 @@ private slots:
     void refusedSessionReturnsToSignIn()
     {
         const bool bySocket = qEnvironmentVariable("TARVO_E2E_REJECTED_BY") == u"socket";
+        const bool everywhere = qEnvironmentVariable("TARVO_E2E_REJECTED_BY") == u"everywhere";
         QVERIFY(signInGuestByKeys(m_window));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(m_socket->openCount(), 1, 20000);
@@ -97,8 +100,11 @@ private slots:
         }
         QVERIFY2(cardFocused(), qPrintable(focusedName()));
 
-        // The server restarted without its sessions.
+        // The server restarted without its sessions (or, everywhere, answers
+        // every route 401, its public ones too).
         m_server->revokeTokens();
+        if (everywhere)
+            m_server->http().addFault("", QStringLiteral("^/"), FakeResponse::text("", 401));
         if (bySocket) {
             m_socket->setAcceptedTokens({QStringLiteral("none-of-the-old-ones")});
             m_socket->closeAll();

@@ -197,6 +197,38 @@ private slots:
         QCOMPARE(qr.count(), 1);
     }
 
+    // A route change under an open exit confirmation (a link started
+    // playback) closes it, without moving focus to the navigation bar; a
+    // change that keeps the location, or one while nothing is open, does not.
+    void routeChangeClosesTheExitConfirmation()
+    {
+        ChromeFixture f;
+        AppDialogs &dialogs = f.system.dialogs();
+        QSignalSpy dismiss(&dialogs, &AppDialogs::exitConfirmationDismissRequested);
+        QSignalSpy quit(&dialogs, &AppDialogs::closeAppRequested);
+        NavbarFocusBinding bar(f.chrome);
+        bar.install();
+        QSignalSpy avatar(&bar, &NavbarFocusBinding::focusAvatarRequested);
+        dialogs.routeChanged(QStringLiteral("/home"));
+        QCOMPARE(dismiss.count(), 0);
+        QVERIFY(dialogs.showExitConfirmation());
+        dialogs.routeChanged(QStringLiteral("/home"));
+        QCOMPARE(dismiss.count(), 0);
+        dialogs.routeChanged(QStringLiteral("/player/video"));
+        dialogs.routeChanged(QStringLiteral("/item/x"));
+        QCOMPARE(dismiss.count(), 1);
+        dialogs.exitConfirmationClosed(false); // the sheet closed as asked
+        QVERIFY(!dialogs.exitConfirmationOpen());
+        QCOMPARE(quit.count(), 0);
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(avatar.count(), 0);
+        // The next prompt opens over the page now shown, and closes as before.
+        QVERIFY(dialogs.showExitConfirmation());
+        dialogs.exitConfirmationClosed(false);
+        QTRY_COMPARE(avatar.count(), 1);
+    }
+
     void messageFormatting()
     {
         const QString body = QStringLiteral("## Maintenance\n\n- See [the notes](https://x.org) for **details**");

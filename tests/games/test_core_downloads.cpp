@@ -22,6 +22,7 @@ using tarvo::test::FakeResponse;
 using Reason = CoreInstallError::Reason;
 
 Q_DECLARE_METATYPE(tarvo::games::CoreInstallError::Reason)
+Q_DECLARE_METATYPE(tarvo::games::CoreFileState)
 Q_DECLARE_METATYPE(std::optional<QStringList>)
 
 namespace {
@@ -294,6 +295,88 @@ private slots:
         written.sort();
         QCOMPARE(written, (QStringList{"stage/PPSSPP.part/assets/lang.ini", "stage/PPSSPP.part/compat.ini"}));
         QVERIFY_THROWS_EXCEPTION(CoreInstallError, unpackSupportArchive("garbage", folder));
+    }
+
+    // Every load checks the core's file against the digest recorded at its
+    // install: only the installed bytes load.
+    void loadsOnlyTheInstalledCore_data()
+    {
+        QTest::addColumn<QByteArray>("appended");
+        QTest::addColumn<bool>("forgetDigest");
+        QTest::addColumn<bool>("removeFile");
+        QTest::addColumn<CoreFileState>("state");
+        QTest::newRow("recorded digest") << QByteArray() << false << false << CoreFileState::verified;
+        QTest::newRow("one byte appended") << QByteArray("\0", 1) << false << false << CoreFileState::changed;
+        QTest::newRow("17 bytes appended") << QByteArray(17, 'x') << false << false << CoreFileState::changed;
+        QTest::newRow("no recorded digest") << QByteArray() << true << false << CoreFileState::changed;
+        QTest::newRow("file gone") << QByteArray() << false << true << CoreFileState::missing;
+    }
+    void loadsOnlyTheInstalledCore()
+    {
+        QFETCH(QByteArray, appended);
+        QFETCH(bool, forgetDigest);
+        QFETCH(bool, removeFile);
+        QFETCH(CoreFileState, state);
+        World world;
+        QCOMPARE(world.install("fceumm"), std::optional<Reason>());
+        const QString path = world.corePath("fceumm");
+        if (!appended.isEmpty()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::Append));
+            QCOMPARE(f.write(appended), appended.size());
+        }
+        if (forgetDigest)
+            test::awaitTask(storeCoreDigest(*world.prefs.preferences, QStringLiteral("fceumm"), QString()));
+        if (removeFile)
+            QVERIFY(QFile::remove(path));
+        GameBackendDecision decision(world.prefs.preferences.get(), world.storage.coresDirectory(), world.server.origin());
+        const CheckedCoreFile checked = test::awaitTask(decision.checkedCoreFile(QStringLiteral("fceumm")));
+        QCOMPARE(checked.state, state);
+        QCOMPARE(checked.path, state == CoreFileState::missing ? QString() : path);
+        QCOMPARE(world.service->verifiedCorePath("fceumm").has_value(), state == CoreFileState::verified);
+    }
+
+    // A support archive may unpack to no more than its total: an archive of
+    // many large entries of zeros (each within the per-entry limit) stops
+    // where the sum passes it, and nothing it unpacked stays.
+    void supportArchiveStopsAtItsTotal_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("within the total") << 3 << true;
+        QTest::newRow("past the total") << 12 << false;
+    }
+    void supportArchiveStopsAtItsTotal()
+    {
+        QFETCH(int, entries);
+        QFETCH(bool, fits);
+        QList<ArchiveItem> items;
+        for (int i = 0; i < entries; ++i)
+            items.append({QStringLiteral("PPSSPP/zeros%1.bin").arg(i), QByteArray(256 * 1024, '\0')});
+        const QByteArray zip = test::zipOf(items);
+        QVERIFY(zip.size() < 64 * 1024); // a small download
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("stage/PPSSPP.part");
+        QDir().mkpath(folder);
+        const SupportUnpackLimits limits{512 * 1024, 1024 * 1024};
+        std::optional<Reason> failure;
+        try {
+            unpackSupportArchive(zip, folder, limits);
+        } catch (const CoreInstallError &e) {
+            failure = e.reason();
+        }
+        QDirIterator it(dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        int written = 0;
+        for (; it.hasNext(); it.next())
+            ++written;
+        if (fits) {
+            QCOMPARE(failure, std::optional<Reason>());
+            QCOMPARE(written, entries);
+        } else {
+            QCOMPARE(failure, std::optional<Reason>(Reason::tooLarge));
+            QCOMPARE(written, 0);
+            QVERIFY(!QFileInfo::exists(folder));
+        }
     }
 
     // The licence page's core notices: one per installed core with a label,

@@ -153,8 +153,12 @@ struct NativeRig {
     {
         const QString cores = dir.filePath("cores");
         QDir().mkpath(cores);
-        if (installCore)
-            QFile::copy(QStringLiteral(TARVO_FAKE_CORE), cores + QStringLiteral("/") + coreFileName("fceumm"));
+        if (installCore) {
+            const QString target = cores + QStringLiteral("/") + coreFileName("fceumm");
+            QFile::copy(QStringLiteral(TARVO_FAKE_CORE), target);
+            // As an install records it: a load checks the file against it.
+            awaitTask(storeCoreDigest(*prefs.preferences, QStringLiteral("fceumm"), coreFileDigest(target)));
+        }
         awaitTask(storeInstalledCoreIds(*prefs.preferences, {QStringLiteral("fceumm")}));
         backend = std::make_shared<GameBackendDecision>(prefs.preferences.get(), cores, QStringLiteral("http://127.0.0.1:9"));
         std::shared_ptr<GameHostChannel> host;

@@ -118,9 +118,20 @@ void FailureTextsTest::failureKinds_data()
     QTest::newRow("core download")
         << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::network, QStringLiteral("timed out")))
         << l.emulatorCoreDownloadFailed();
+    // A file refused for what it holds gets no network advice.
     QTest::newRow("core archive unsafe")
         << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::badArchive, QStringLiteral("../x")))
-        << l.emulatorCoreDownloadFailed();
+        << l.emulatorCoreArchiveRefused();
+    QTest::newRow("core archive unpacks to too much")
+        << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::tooLarge, QStringLiteral("bomb")))
+        << l.emulatorCoreArchiveRefused();
+    QTest::newRow("core archive without its library")
+        << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::coreMissing, QStringLiteral("link")))
+        << l.emulatorCoreArchiveRefused();
+    QTest::newRow("answer past the size limit")
+        << std::make_exception_ptr(HttpClientException(Kind::badResponse, QStringLiteral("The answer from 127.0.0.1 is too large"))
+                                       .setAnswerTooLarge())
+        << l.failureAnswerTooLarge();
     QTest::newRow("no core build here")
         << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::noBuild, QStringLiteral("none")))
         << l.failureNotSupported();

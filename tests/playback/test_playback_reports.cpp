@@ -14,6 +14,7 @@
 #include "fakes/await_task.h"
 #include "playback_rig.h"
 
+#include <QMap>
 #include <QSignalSpy>
 #include "test_registry.h"
 
@@ -48,6 +49,62 @@ int reportRequests(Rig &rig, const QString &suffix)
 const QString kStartPath = QStringLiteral("/Sessions/Playing");
 const QString kProgressPath = QStringLiteral("/Sessions/Playing/Progress");
 const QString kStopPath = QStringLiteral("/Sessions/Playing/Stopped");
+
+} // namespace
+
+namespace {
+
+// Records what it was told, in order ("start 2", "progress 1 at 5000",
+// "stop 1"; the number is the play's, from the position's thousands), and
+// fails the first tries of the kinds it is told to.
+class OrderedReporter final : public PlayerService {
+public:
+    QStringList told;
+    QMap<QString, int> failFirst; // "progress 1": how many tries fail
+    int refusedStatus = 503;
+
+    QCoro::Task<void> onPlaybackStart(QueueEntry item, StreamResolutionResult, std::optional<int>, std::int64_t ticks,
+                                      std::optional<int>) override
+    {
+        take(QStringLiteral("start %1").arg(playOf(ticks / 10000)));
+        co_return;
+    }
+    QCoro::Task<void> onPlaybackProgress(QueueEntry, StreamResolutionResult, ProgressState state) override
+    {
+        take(QStringLiteral("progress %1").arg(playOf(state.positionMs)));
+        co_return;
+    }
+    QCoro::Task<void> onPlaybackStop(QueueEntry, StreamResolutionResult, qint64 positionMs, bool) override
+    {
+        take(QStringLiteral("stop %1").arg(playOf(positionMs)));
+        co_return;
+    }
+    QCoro::Task<void> stopTranscoding(StreamResolutionResult) override { co_return; }
+    QCoro::Task<void> closeLiveStream(QString) override { co_return; }
+
+private:
+    static qint64 playOf(qint64 positionMs) { return positionMs / 100000; }
+    void take(const QString &what)
+    {
+        if (int &left = failFirst[what]; left > 0) {
+            --left;
+            throw HttpClientException(HttpClientException::Kind::badResponse, QStringLiteral("no"), refusedStatus);
+        }
+        told << what;
+    }
+};
+
+PlaybackReport reportOf(PlaybackReport::Kind kind, quint64 session)
+{
+    PlaybackReport report;
+    report.kind = kind;
+    report.session = session;
+    report.item = QueueEntry::itemMap(json{{"Id", "film"}, {"Name", "Film"}, {"Type", "Movie"}});
+    // The play's number in the hundred thousands of the position.
+    report.positionMs = qint64(session) * 100000 + 5000;
+    report.progress.positionMs = report.positionMs;
+    return report;
+}
 
 } // namespace
 
@@ -312,6 +369,47 @@ private slots:
                 seen << QStringLiteral("info");
         }
         QCOMPARE(seen, live ? QStringList({"stop", "info", "start"}) : QStringList({"stop", "start"}));
+    }
+
+    // A lost stream opened again starts a new play of the same film: what
+    // the old play still has to send (a progress or its stop, tried again
+    // after a failure) goes out, or is dropped by its rule, before the new
+    // play's first report, so the server's position never goes back.
+    void reportsOfAnEndedPlayGoFirst_data()
+    {
+        QTest::addColumn<QString>("old");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("progress tried again")
+            << "progress" << 2 << 503 << QStringList{"progress 1", "start 2", "progress 2"};
+        QTest::newRow("stop tried again") << "stop" << 3 << 503 << QStringList{"stop 1", "start 2", "progress 2"};
+        QTest::newRow("progress refused: dropped") << "progress" << 1 << 400 << QStringList{"start 2", "progress 2"};
+        QTest::newRow("delivered at once") << "progress" << 0 << 503 << QStringList{"progress 1", "start 2", "progress 2"};
+    }
+    void reportsOfAnEndedPlayGoFirst()
+    {
+        QFETCH(QString, old);
+        QFETCH(int, failures);
+        QFETCH(int, status);
+        QFETCH(QStringList, told);
+        auto clock = std::make_shared<FakeClock>();
+        PlaybackReportOutbox outbox(clock);
+        auto reporter = std::make_shared<OrderedReporter>();
+        reporter->failFirst[old + QStringLiteral(" 1")] = failures;
+        reporter->refusedStatus = status;
+        QSignalSpy tries(&outbox, &PlaybackReportOutbox::attempted);
+        outbox.post(reportOf(old == QLatin1String("stop") ? PlaybackReport::Kind::stop : PlaybackReport::Kind::progress, 1),
+                    reporter);
+        QTRY_VERIFY(tries.count() >= 1);
+        outbox.post(reportOf(PlaybackReport::Kind::start, 2), reporter);
+        outbox.post(reportOf(PlaybackReport::Kind::progress, 2), reporter);
+        for (int i = 0; i < 10 && outbox.pendingCount() > 0; ++i) {
+            QTRY_VERIFY(!outbox.sending());
+            clock->advance(PlaybackReportOutbox::kMaxRetryMs);
+        }
+        QTRY_COMPARE(outbox.pendingCount(), 0);
+        QCOMPARE(reporter->told, told);
     }
 
     // Which failures are worth another try.

@@ -320,8 +320,9 @@ private slots:
                                      QString::number(int(T::mediaBar)), "one", "two"}));
     }
 
-    // A section whose request fails disappears (placeholder included) while
-    // the others load; on a preserving load its shown rows stay.
+    // A section whose request fails leaves its placeholder's row saying why
+    // (no items, not loading) while the others load; on a preserving load
+    // its shown rows stay.
     void failingSectionLeavesTheOthers()
     {
         HomeHarness h(FakeFlavour::jellyfin);
@@ -341,8 +342,19 @@ private slots:
         h.load(false, true);
         QCOMPARE(h.ids(), (QStringList{"favorites_movies", "collections", "favorites_series"}));
         h.load(false, false);
-        QCOMPARE(h.ids(), QStringList{});
+        QCOMPARE(h.ids(), (QStringList{"favorites_movies", "collections", "favorites_series"}));
+        for (const QString &id : h.ids()) {
+            QVERIFY2(!h.row(id)->failure.isEmpty(), qPrintable(id));
+            QVERIFY(h.row(id)->items.empty());
+            QVERIFY(!h.row(id)->isLoading);
+        }
         QVERIFY(!h.home->isLoading());
+        // Loaded again, the rows have items and no failure.
+        h.server.http().clearFaults();
+        h.load(false, false);
+        QCOMPARE(h.ids(), (QStringList{"favorites_movies", "collections", "favorites_series"}));
+        QVERIFY(h.row(QStringLiteral("collections"))->failure.isEmpty());
+        QCOMPARE(ids(h.row(QStringLiteral("collections"))->items), QStringList{"set"});
     }
 
     // The progress row from the feed: next-up cards before resume cards; no

@@ -55,11 +55,11 @@ struct FakeCoreOptions : SettingsCoreOptions {
     bool hasGamesApi = true;
     QStringList probed;
 
-    std::optional<QString> installedCorePath(const QString &coreId) const override
+    QCoro::Task<games::CheckedCoreFile> checkedCoreFile(QString coreId) const override
     {
         if (!installed.contains(coreId))
-            return std::nullopt;
-        return QStringLiteral("/cores/%1_libretro.so").arg(coreId);
+            co_return games::CheckedCoreFile{};
+        co_return games::CheckedCoreFile{games::CoreFileState::verified, QStringLiteral("/cores/%1_libretro.so").arg(coreId)};
     }
     QCoro::Task<QList<GameCoreOption>> probe(QString corePath) override
     {

@@ -1,8 +1,8 @@
 // The video player in the whole application as main composes it, against the
 // loopback fake server streaming an ffmpeg clip: a remote "Play" command from
 // the server's socket opens "/player/video", which shows the start, plays the
-// clip through libmpv under Xvfb and obeys the keys; a start that fails keeps
-// the screen open with the message. One application per process: the test
+// clip through libmpv under Xvfb and obeys the keys; a start that fails says
+// why on the screen, with Retry and Back. One application per process: the test
 // functions run in order on it.
 //
 // With TARVO_E2E_SHOTS=<folder> each state is saved as a PNG, and with
@@ -16,6 +16,8 @@
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/playback/video_player_state.h"
@@ -43,6 +45,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include <nlohmann/json.hpp>
@@ -632,34 +635,86 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(lastStoppedTicks(m_cut) > cutAt * 10000, 10000);
     }
 
-    // A start whose stream is missing: the overlay turns into the failure
-    // message, the screen and its queue stay, and back leaves.
-    void failedStartKeepsTheScreen()
+    // A start that fails (its stream missing, or its stream redirected to
+    // another server, which the player refuses to follow with the
+    // credentials): the player says why in its place, with Retry and Back,
+    // in the catalogue's words; Retry by keys starts it again, and Escape or
+    // the route's back leaves the player at once.
+    void failedStartSaysWhyAndLeaves_data()
     {
-        play(m_missing);
+        QTest::addColumn<bool>("redirected");
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("stream missing, Escape") << false << true;
+        QTest::newRow("stream redirected, back") << true << false;
+    }
+    void failedStartSaysWhyAndLeaves()
+    {
+        QFETCH(bool, redirected);
+        QFETCH(bool, byEscape);
+        const QString film = redirected ? m_movie : m_missing;
+        if (redirected) {
+            const QString elsewhere = QStringLiteral("http://localhost:%1/Videos/%2/stream.mp4?Static=true")
+                                          .arg(QUrl(m_server->origin()).port())
+                                          .arg(film);
+            m_server->http().addFault("GET", QStringLiteral("^/Videos/%1/stream").arg(film),
+                                      FakeResponse::redirect(302, elsewhere.toUtf8()));
+        }
+        play(film);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
         QTRY_VERIFY(playerState());
         VideoPlayerState *state = playerState();
         QTRY_COMPARE_WITH_TIMEOUT(manager().bringupState().phase, PlaybackBringupPhase::failed, 30000);
-        QQuickItem *message = findNamedItem(m_window->contentItem(), QStringLiteral("playerMessage"));
-        QTRY_VERIFY(message && message->isVisible());
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = visible(QStringLiteral("startFailurePanel"))), 10000);
         // In the catalogue's words, not the engine's.
-        QQuickItem *text = message->childItems().value(0);
-        QVERIFY(text);
-        QCOMPARE(text->property("text").toString(), currentAppLocalizations().playbackStartFailed());
+        QCOMPARE(findNamedItem(panel, QStringLiteral("startFailureText"))->property("text").toString(),
+                 currentAppLocalizations().playbackStartFailed());
+        QCOMPARE(findNamedItem(panel, QStringLiteral("startFailureText"))->property("textFormat").toInt(),
+                 int(Qt::PlainText));
+        QVERIFY(visible(QStringLiteral("startBackButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("startRetryButton"))
+                                     && visible(QStringLiteral("startRetryButton"))->hasActiveFocus(),
+                                 10000);
+        QVERIFY(!visible(QStringLiteral("playerMessage")));
         QVERIFY(!state->loading()->bringupVisible());
-        QCOMPARE(router().path(), QStringLiteral("/player/video"));
         QCOMPARE(manager().queue().size(), 1);
-        shot(QStringLiteral("failed"));
+        shot(redirected ? QStringLiteral("failed-redirected") : QStringLiteral("failed"));
 
-        // A pop from the route stack is the screen's back: the display hides
-        // first, and a later one leaves once the 500 ms of quiet passed.
-        QVERIFY(state->controlsVisible());
-        QVERIFY(!router().pop());
+        // Retry by keys: the same film starts again, and fails again.
+        QSignalSpy phases(&manager(), &PlaybackManager::bringupStateChanged);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(phases.count() > 0 && manager().bringupState().phase == PlaybackBringupPhase::failed, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("startFailurePanel")), 10000);
         QCOMPARE(router().path(), QStringLiteral("/player/video"));
-        QVERIFY(!state->controlsVisible());
+
+        // One step leaves, however the display stands.
+        state->showControls();
         QPointer<VideoPlayerState> guarded(state);
-        QTRY_VERIFY_WITH_TIMEOUT(!guarded || (router().pop(), guarded->exitRequested()), 10000);
+        if (byEscape)
+            key(Qt::Key_Escape);
+        else
+            QVERIFY(!router().pop());
+        QTRY_VERIFY_WITH_TIMEOUT(!guarded || guarded->exitRequested(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+        m_server->http().clearFaults();
+    }
+
+    // The exit confirmation open at home, then a play link: the player opens
+    // and the confirmation, pointless over it, closes.
+    void playLinkClosesTheExitConfirmation()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        AppDialogs &dialogs = m_app->registry().get<ChromeSystem>()->dialogs();
+        QVERIFY(dialogs.showExitConfirmation());
+        QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("ExitDialogCancel")), 10000);
+        m_app->openLink(QStringLiteral("tarvotv://play?id=%1&serverId=%2").arg(m_movie, m_server->serverId()));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs.exitConfirmationOpen(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!visible(QStringLiteral("ExitDialogCancel")), 10000);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
+        shot(QStringLiteral("played-over-exit-prompt"));
+        key(Qt::Key_MediaStop);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
     }
 };

@@ -206,9 +206,19 @@ void PlaybackReportOutbox::pump()
     if (m_closed || m_sending)
         return;
     const qint64 now = m_clock->elapsedMs();
+    // The oldest play with something left goes first: a later play (a
+    // stream opened again, the next item) reports once every report of the
+    // plays before it was sent or dropped, so the server never hears an old
+    // position after a newer play's.
+    quint64 oldest = 0;
+    for (const std::shared_ptr<Slot> &s : std::as_const(m_slots))
+        if (s->report.session != 0 && (oldest == 0 || s->report.session < oldest))
+            oldest = s->report.session;
     std::shared_ptr<Slot> next;
     qint64 soonest = -1;
     for (const std::shared_ptr<Slot> &s : std::as_const(m_slots)) {
+        if (oldest != 0 && s->report.session != 0 && s->report.session != oldest)
+            continue;
         if (s->dueAt <= now) {
             next = s;
             break;

@@ -28,22 +28,9 @@ namespace {
 
 using Reason = CoreInstallError::Reason;
 
-const Preference<QString> kCoreDigests(QStringLiteral("installed_libretro_core_digests"), {});
-
 QString digestOf(const QByteArray &bytes)
 {
     return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-QString fileDigest(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&file))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 // Writes "<path>.part", flushes it and renames it over the path.
@@ -157,15 +144,20 @@ QByteArray extractCoreLibrary(const QByteArray &zip, const QString &coreId, qint
     return library;
 }
 
-void unpackSupportArchive(const QByteArray &zip, const QString &folder)
+namespace {
+
+void unpackSupportEntries(const QByteArray &zip, const QString &folder, SupportUnpackLimits caps)
 {
-    const archive::Limits limits = zipLimits(256LL * 1024 * 1024);
+    archive::Limits limits = zipLimits(caps.entryBytes);
     QList<archive::MemoryEntry> entries;
     try {
         entries = archive::listMemoryArchive(zip, archive::MemoryFormat::zip, limits);
     } catch (const archive::ArchiveError &e) {
         throw CoreInstallError(Reason::badArchive, QStringLiteral("Unreadable support archive: ") + QString::fromUtf8(e.what()));
     }
+    // What the entries unpack to, counted as they are read: their declared
+    // sizes may lie.
+    qint64 unpacked = 0;
     for (const archive::MemoryEntry &entry : entries) {
         QString name = entry.name;
         name.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -175,17 +167,43 @@ void unpackSupportArchive(const QByteArray &zip, const QString &folder)
         if (rest.isEmpty() || rest.startsWith(QLatin1Char('/')) || rest.split(QLatin1Char('/')).contains(QStringLiteral(".."))
             || !archive::isSafeRelativePath(rest))
             continue;
+        const qint64 left = caps.totalBytes - unpacked;
+        const auto tooLarge = [&] {
+            return CoreInstallError(Reason::tooLarge, QStringLiteral("The support archive unpacks to more than %1 bytes")
+                                                          .arg(caps.totalBytes));
+        };
+        if (entry.size > left)
+            throw tooLarge();
+        limits.maxEntryBytes = std::min(caps.entryBytes, left);
+        limits.maxTotalBytes = std::max<qint64>(limits.maxEntryBytes, 1);
         QByteArray bytes;
         try {
             bytes = archive::readMemoryEntry(zip, archive::MemoryFormat::zip, entry.index, limits);
         } catch (const archive::ArchiveError &e) {
+            if (left < caps.entryBytes)
+                throw tooLarge();
             throw CoreInstallError(Reason::badArchive, QStringLiteral("Unreadable support archive: ") + QString::fromUtf8(e.what()));
         }
+        unpacked += bytes.size();
+        if (unpacked > caps.totalBytes)
+            throw tooLarge();
         const QString target = folder + QLatin1Char('/') + rest;
         QDir().mkpath(QFileInfo(target).absolutePath());
         QFile file(target);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
             throw CoreInstallError(Reason::writeFailed, QStringLiteral("Could not write ") + target);
+    }
+}
+
+} // namespace
+
+void unpackSupportArchive(const QByteArray &zip, const QString &folder, SupportUnpackLimits caps)
+{
+    try {
+        unpackSupportEntries(zip, folder, caps);
+    } catch (...) {
+        QDir(folder).removeRecursively(); // nothing of a refused archive stays
+        throw;
     }
 }
 
@@ -387,26 +405,7 @@ QCoro::Task<void> CoreDownloadService::remove(QString coreId)
 
 QString CoreDownloadService::recordedDigest(const QString &coreId) const
 {
-    if (!m_c.preferences)
-        return {};
-    const QJsonDocument doc = QJsonDocument::fromJson(m_c.preferences->get(kCoreDigests).toUtf8());
-    return doc.object().value(coreId).toString();
-}
-
-QCoro::Task<void> CoreDownloadService::recordDigest(QString coreId, QString digest)
-{
-    if (!m_c.preferences)
-        co_return;
-    QJsonObject digests = QJsonDocument::fromJson(m_c.preferences->get(kCoreDigests).toUtf8()).object();
-    if (digest.isEmpty()) {
-        if (!digests.contains(coreId))
-            co_return;
-        digests.remove(coreId);
-    } else {
-        digests.insert(coreId, digest);
-    }
-    co_await m_c.preferences->set(kCoreDigests,
-                                  QString::fromUtf8(QJsonDocument(digests).toJson(QJsonDocument::Compact)));
+    return m_c.preferences ? recordedCoreDigest(*m_c.preferences, coreId) : QString();
 }
 
 std::optional<QString> CoreDownloadService::verifiedCorePath(const QString &coreId) const
@@ -414,14 +413,15 @@ std::optional<QString> CoreDownloadService::verifiedCorePath(const QString &core
     if (!installed().contains(coreId))
         return std::nullopt;
     const QString path = m_c.storage.coresDirectory() + QLatin1Char('/') + coreFileName(coreId);
-    if (!QFileInfo(path).isFile())
+    if (checkCoreFile(path, recordedDigest(coreId)).state != CoreFileState::verified)
         return std::nullopt;
-    const QString expected = recordedDigest(coreId);
-    if (expected.isEmpty() || fileDigest(path) != expected) {
-        qCWarning(lcGames) << "The core file of" << coreId << "no longer matches the one installed; not loading it";
-        return std::nullopt;
-    }
     return path;
+}
+
+QCoro::Task<void> CoreDownloadService::recordDigest(QString coreId, QString digest)
+{
+    if (m_c.preferences)
+        co_await storeCoreDigest(*m_c.preferences, std::move(coreId), std::move(digest));
 }
 
 } // namespace tarvo::games

@@ -66,10 +66,17 @@ struct CoreDownloadLimits {
 QByteArray extractCoreLibrary(const QByteArray &zip, const QString &coreId, qint64 maxBytes);
 // Whether the bytes are an ELF shared object (ELF magic, type ET_DYN).
 bool isElfSharedObject(const QByteArray &bytes);
+// How much a support archive may unpack to: each entry, and all of them together.
+struct SupportUnpackLimits {
+    qint64 entryBytes = 256LL * 1024 * 1024;
+    qint64 totalBytes = 512LL * 1024 * 1024;
+};
 // Writes the regular entries below "PPSSPP/" (backslashes as "/") into the
-// folder; names with "..", a leading "/" or an empty rest are skipped.
-// Throws CoreInstallError for an unreadable or unsafe archive.
-void unpackSupportArchive(const QByteArray &zip, const QString &folder);
+// folder, a staging folder of its own; names with "..", a leading "/" or an
+// empty rest are skipped. Throws CoreInstallError for an unreadable or unsafe
+// archive (Reason::badArchive) or one that unpacks to more than the limits
+// allow (Reason::tooLarge), and then removes the folder.
+void unpackSupportArchive(const QByteArray &zip, const QString &folder, SupportUnpackLimits limits = {});
 // The byte limit of a core's download.
 qint64 coreDownloadCap(const QString &coreId, const CoreDownloadLimits &limits);
 
@@ -94,7 +101,7 @@ public:
     QCoro::Task<void> remove(QString coreId);
     bool supportFilesInstalled(const QString &coreId) const;
     // The core file when it is installed and still has the digest recorded
-    // at install; none otherwise (a changed file is logged).
+    // at install; none otherwise (a changed file is logged). Blocking.
     std::optional<QString> verifiedCorePath(const QString &coreId) const;
 
 private:

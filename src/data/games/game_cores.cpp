@@ -5,8 +5,14 @@
 
 #include <server_core/api/games_api.h>
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtConcurrent/QtConcurrentRun>
+#include <QCoroFuture>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +24,7 @@ Q_LOGGING_CATEGORY(lcGames, "tarvotv.games")
 namespace {
 
 const Preference<QStringList> kInstalledCores(QStringLiteral("installed_libretro_cores"), {});
+const Preference<QString> kCoreDigests(QStringLiteral("installed_libretro_core_digests"), {});
 
 constexpr double kSupportFilesMb = 11;
 
@@ -249,6 +256,59 @@ bool GameBackendDecision::supportsCoreDownloads() const
 bool GameBackendDecision::usesNativeGameBackend() const
 {
     return m_preferences ? m_preferences->get(UserPreferences::useNativeEmulator) : true;
+}
+
+QString recordedCoreDigest(const UserPreferences &preferences, const QString &coreId)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(preferences.get(kCoreDigests).toUtf8());
+    return doc.object().value(coreId).toString();
+}
+
+QCoro::Task<void> storeCoreDigest(UserPreferences &preferences, QString coreId, QString digest)
+{
+    QJsonObject digests = QJsonDocument::fromJson(preferences.get(kCoreDigests).toUtf8()).object();
+    if (digest.isEmpty()) {
+        if (!digests.contains(coreId))
+            co_return;
+        digests.remove(coreId);
+    } else {
+        digests.insert(coreId, digest);
+    }
+    co_await preferences.set(kCoreDigests, QString::fromUtf8(QJsonDocument(digests).toJson(QJsonDocument::Compact)));
+}
+
+QString coreFileDigest(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!hash.addData(&file))
+        return {};
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+CheckedCoreFile checkCoreFile(const QString &path, const QString &recordedDigest)
+{
+    if (!QFileInfo(path).isFile())
+        return {CoreFileState::missing, {}};
+    const QString digest = coreFileDigest(path);
+    if (recordedDigest.isEmpty() || digest.isEmpty() || digest.compare(recordedDigest, Qt::CaseInsensitive) != 0) {
+        qCWarning(lcGames) << "The core file" << path << "is not the one installed; not loading it";
+        return {CoreFileState::changed, path};
+    }
+    return {CoreFileState::verified, path};
+}
+
+QCoro::Task<CheckedCoreFile> GameBackendDecision::checkedCoreFile(QString coreId) const
+{
+    const std::optional<QString> path = installedCorePath(coreId);
+    if (!path)
+        co_return CheckedCoreFile{};
+    const QString recorded = m_preferences ? recordedCoreDigest(*m_preferences, coreId) : QString();
+    const QString file = *path;
+    CheckedCoreFile checked = co_await QtConcurrent::run(checkCoreFile, file, recorded);
+    co_return checked;
 }
 
 std::optional<QString> GameBackendDecision::installedCorePath(const QString &coreId) const

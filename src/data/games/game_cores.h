@@ -88,6 +88,22 @@ QCoro::Task<void> storeInstalledCoreIds(UserPreferences &preferences, QStringLis
 // preferences may be absent (native play counts as wanted, but no core is
 // installed then); a core counts as installed only when it is listed and its
 // file is in the cores folder.
+// A core's file as a load finds it: missing, changed since its install
+// (its SHA-256 is not the one recorded then, or none was recorded), or the
+// file that was installed. Only a verified file is loaded.
+enum class CoreFileState { missing, changed, verified };
+struct CheckedCoreFile {
+    CoreFileState state = CoreFileState::missing;
+    QString path;
+};
+// The digests recorded at install, by core id (kept in the preferences).
+QString recordedCoreDigest(const UserPreferences &preferences, const QString &coreId);
+QCoro::Task<void> storeCoreDigest(UserPreferences &preferences, QString coreId, QString digest);
+// The SHA-256 of a file in hexadecimal; empty when it cannot be read. Blocking.
+QString coreFileDigest(const QString &path);
+// Compares the file with the recorded digest. Blocking: reads the whole file.
+CheckedCoreFile checkCoreFile(const QString &path, const QString &recordedDigest);
+
 class GameBackendDecision {
 public:
     GameBackendDecision(UserPreferences *preferences, QString coresDirectory, QString buildServerBase);
@@ -98,6 +114,9 @@ public:
     bool usesNativeGameBackendFor(const QString &serverCore) const;
     // The installed core file of a core id, or none.
     std::optional<QString> installedCorePath(const QString &coreId) const;
+    // The installed core file checked against the digest recorded at its
+    // install, on a worker thread: what every load of a core goes through.
+    QCoro::Task<CheckedCoreFile> checkedCoreFile(QString coreId) const;
     QString coresDirectory() const { return m_coresDirectory; }
     QString buildServerBase() const { return m_buildServerBase; }
 

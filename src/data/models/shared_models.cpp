@@ -33,7 +33,10 @@ HomeRow HomeRow::copyWith(const Changes &c) const
     HomeRow r = *this;
     if (c.id) r.id = *c.id;
     if (c.title) r.title = *c.title;
-    if (c.items) r.items = *c.items;
+    if (c.items) {
+        r.items = *c.items;
+        r.failure.clear(); // a row given items again has loaded
+    }
     if (c.rowType) r.rowType = *c.rowType;
     if (c.isLoading) r.isLoading = *c.isLoading;
     if (c.totalCount) r.totalCount = *c.totalCount;

@@ -36,6 +36,9 @@ struct HomeRow {
     bool isLoading = false;
     std::int64_t totalCount = 0;
     bool isAudio = false;
+    // Why the row's section could not be loaded, in the words the user reads
+    // (empty for a row that loaded): the row stands in its section's place.
+    QString failure;
 
     bool hasMore() const { return std::int64_t(items.size()) < totalCount; }
 

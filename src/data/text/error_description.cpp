@@ -107,6 +107,8 @@ QString describeHttpFailure(const HttpClientException &f, const AppLocalizations
     using Kind = HttpClientException::Kind;
     if (isOfflineFailure(f))
         return f.message(); // "Not available offline", whether not downloaded or server-only
+    if (f.answerTooLarge())
+        return l10n.failureAnswerTooLarge();
     switch (f.kind()) {
     case Kind::connectionTimeout:
     case Kind::sendTimeout:
@@ -236,8 +238,23 @@ QString describeFailure(std::exception_ptr error, const AppLocalizations &l10n)
         return describeDownloadWriteFailure(e, l10n);
     } catch (const games::CoreInstallError &e) {
         // A core without a build here is not a download failure.
-        if (e.reason() == games::CoreInstallError::Reason::noBuild)
+        using Reason = games::CoreInstallError::Reason;
+        switch (e.reason()) {
+        case Reason::noBuild:
             return l10n.failureNotSupported();
+        // A file refused for what it holds: no connection would change that.
+        case Reason::tooLarge:
+        case Reason::badArchive:
+        case Reason::coreMissing:
+        case Reason::notSharedObject:
+        case Reason::supportIncomplete:
+            return l10n.emulatorCoreArchiveRefused();
+        case Reason::network:
+        case Reason::empty:
+        case Reason::writeFailed:
+        case Reason::cancelled:
+            break;
+        }
         return l10n.emulatorCoreDownloadFailed();
     } catch (const std::system_error &e) {
         return describeFileSystemFailure(e.code(), l10n); // std::filesystem::filesystem_error too

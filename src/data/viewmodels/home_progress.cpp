@@ -81,6 +81,8 @@ struct FeedPass {
     // Sources read but not merged yet, in the order their reads returned.
     std::deque<int> pending;
     bool merging = false;
+    // The failure of a source that was left out.
+    std::exception_ptr failure;
     Gate done;
 };
 
@@ -95,6 +97,7 @@ QCoro::Task<void> readFeedSource(TarvoProgressFeed::Loader loader, int startInde
         HomeRow row = co_await awaitWithTimeout(loader(startIndex), TarvoProgressFeed::kSourceTimeLimit, clock);
         pass->reads[index] = std::move(row);
     } catch (const std::exception &error) {
+        pass->failure = std::current_exception();
         qDebug().noquote() << "[TarvoProgress] A source was left out of this pass:" << error.what();
     }
     pass->readDone[index] = true;
@@ -128,6 +131,7 @@ QCoro::Task<std::optional<TarvoProgressFeed::Result>> TarvoProgressFeed::load(Pa
     const std::shared_ptr<quint64> generationOf = m_generation;
     const quint64 generation = *generationOf;
     const std::size_t startCount = m_resolved.size();
+    m_failure = nullptr;
     bool complete = true;
     for (int passNo = 0; passNo < kMaxPasses; ++passNo) {
         if (m_resolved.size() >= startCount + kPageTarget || (m_exhausted[0] && m_exhausted[1]))
@@ -149,8 +153,10 @@ QCoro::Task<std::optional<TarvoProgressFeed::Result>> TarvoProgressFeed::load(Pa
             co_await awaitSignalOnce(&pass->done.notifier, &CompletionNotifier::fired);
         if (*generationOf != generation)
             co_return std::nullopt;
-        if (!pass->reads[0] && !pass->reads[1])
+        if (!pass->reads[0] && !pass->reads[1]) {
+            m_failure = pass->failure;
             co_return std::nullopt;
+        }
         bool stop = false;
         for (int i = 0; i < 2; ++i) {
             if (skipped[i])
@@ -268,14 +274,17 @@ QCoro::Task<void> HomeViewModel::loadResumeAndNextUpInBackground()
         const std::shared_ptr<RowDataSource> rows = m_c.rows;
         const QString server = serverId();
         // Both start before either is awaited.
-        QCoro::Task<std::optional<HomeRow>> resumeTask =
-            loadRowOrNull(many ? multi->getAggregatedResume() : rows->loadResume(server), QStringLiteral("resume"));
-        QCoro::Task<std::optional<HomeRow>> nextUpTask =
-            loadRowOrNull(many ? multi->getAggregatedNextUp() : rows->loadNextUp(server), QStringLiteral("next up"));
+        const auto failure = std::make_shared<std::exception_ptr>();
+        QCoro::Task<std::optional<HomeRow>> resumeTask = loadRowOrNull(
+            many ? multi->getAggregatedResume() : rows->loadResume(server), QStringLiteral("resume"), failure);
+        QCoro::Task<std::optional<HomeRow>> nextUpTask = loadRowOrNull(
+            many ? multi->getAggregatedNextUp() : rows->loadNextUp(server), QStringLiteral("next up"), failure);
         const std::optional<HomeRow> resume = co_await std::move(resumeTask);
         const std::optional<HomeRow> nextUp = co_await std::move(nextUpTask);
         if (!alive)
             co_return;
+        if (!resume && !nextUp && *failure)
+            markRowFailed(QStringLiteral("resume"), *failure);
         applyMergedResumeRows(resume, nextUp);
     } catch (const std::exception &error) {
         qDebug().noquote() << "[Home] Merged resume and next up load failed:" << error.what();
@@ -284,13 +293,16 @@ QCoro::Task<void> HomeViewModel::loadResumeAndNextUpInBackground()
         m_mergedProgressLoading = false;
 }
 
-QCoro::Task<std::optional<HomeRow>> HomeViewModel::loadRowOrNull(QCoro::Task<HomeRow> task, QString label)
+QCoro::Task<std::optional<HomeRow>> HomeViewModel::loadRowOrNull(QCoro::Task<HomeRow> task, QString label,
+                                                                  std::shared_ptr<std::exception_ptr> failure)
 {
     const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
     try {
         HomeRow row = co_await std::move(task);
         co_return row;
     } catch (const std::exception &error) {
+        if (failure)
+            *failure = std::current_exception();
         qDebug().noquote() << "[Home] Failed to load" << label << "for the merged row:" << error.what();
     }
     co_return std::nullopt;
@@ -440,6 +452,8 @@ QCoro::Task<void> HomeViewModel::loadTarvoProgress(bool refresh)
         if (!alive)
             co_return;
     }
+    if (!result && current() && feed->failure())
+        markRowFailed(QStringLiteral("resume"), feed->failure());
     if (!result || !current()) {
         qDebug().noquote() << "[TarvoProgress] Refresh unavailable or superseded";
         co_return;

@@ -7,10 +7,12 @@
 #include "data/services/row_cache_stores.h"
 #include "data/services/row_data_source.h"
 #include "data/services/user_data_sync.h"
+#include "data/text/error_description.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "preference/preference_enums.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
+#include "l10n/app_localizations.h"
 #include "util/device/platform_detection.h"
 
 #include <server_core/api/image_api.h>
@@ -370,6 +372,28 @@ HomeRowList HomeViewModel::reconcilePreservedRows(const QList<HomeSectionConfig>
     return out;
 }
 
+std::optional<HomeRow> HomeViewModel::failedRow(std::optional<HomeRow> placeholder, std::exception_ptr failure)
+{
+    if (!placeholder)
+        return std::nullopt;
+    HomeRow row = std::move(*placeholder);
+    row.items.clear();
+    row.isLoading = false;
+    row.totalCount = 0;
+    row.failure = describeError(failure, currentAppLocalizations());
+    return row;
+}
+
+void HomeViewModel::markRowFailed(const QString &rowId, std::exception_ptr failure)
+{
+    const int index = indexOfRow(rowId);
+    if (index < 0 || !m_rows[size_t(index)]->isLoading)
+        return; // a row that shows what it has keeps it
+    HomeRowList rows = m_rows;
+    rows[size_t(index)] = share(*failedRow(*m_rows[size_t(index)], failure));
+    setRows(std::move(rows));
+}
+
 // ---- the load pipeline ------------------------------------------------------------------
 
 QCoro::Task<void> HomeViewModel::refresh(bool preserveExisting)
@@ -537,13 +561,14 @@ QCoro::Task<void> HomeViewModel::loadConfigItem(HomeSectionConfig config, bool f
     const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     std::vector<HomeRow> loaded;
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         loaded = co_await loadConfig(config, forceRefresh);
     } catch (const std::exception &error) {
-        failed = true;
+        failure = std::current_exception();
         qDebug().noquote() << "[Home] Failed to load section" << config.stableId() + QStringLiteral(":") << error.what();
     }
+    const bool failed = bool(failure);
     if (!alive || m_disposed)
         co_return;
     if (failed && (preserve || *loadedFromCache)) {
@@ -559,6 +584,11 @@ QCoro::Task<void> HomeViewModel::loadConfigItem(HomeSectionConfig config, bool f
     // The built-in defaults stand in for an empty configuration.
     if (!stillActive && !activeSections().isEmpty())
         co_return;
+    // The section says in its place why it shows nothing.
+    if (failed) {
+        if (std::optional<HomeRow> row = failedRow(placeholderForConfig(config), failure))
+            loaded.push_back(std::move(*row));
+    }
     mergeSectionRows(config, std::move(loaded));
 }
 
@@ -567,7 +597,7 @@ void HomeViewModel::mergeSectionRows(const HomeSectionConfig &config, std::vecto
     std::vector<HomeRow> clean;
     for (HomeRow &row : loaded) {
         row.items = filterEmptyElements(row.items);
-        if (row.items.empty() && row.rowType != HomeRowType::liveTv)
+        if (row.items.empty() && row.rowType != HomeRowType::liveTv && row.failure.isEmpty())
             continue;
         clean.push_back(std::move(row));
     }

@@ -196,6 +196,10 @@ private:
     QCoro::Task<std::vector<HomeRow>> loadLiveTvRows();
     QCoro::Task<std::vector<HomeRow>> loadRecentRows(bool released);
     void mergeSectionRows(const HomeSectionConfig &config, std::vector<HomeRow> loaded);
+    // The section's row that says why it could not be loaded (none without a row to stand in).
+    static std::optional<HomeRow> failedRow(std::optional<HomeRow> placeholder, std::exception_ptr failure);
+    // A row still waiting for its items says why they did not come.
+    void markRowFailed(const QString &rowId, std::exception_ptr failure);
     bool isSectionVisible(const HomeSectionConfig &config) const;
     bool belongsToThisServer(const HomeSectionConfig &config) const;
     QString sectionServerId(const HomeSectionConfig &config) const;
@@ -207,7 +211,8 @@ private:
     QCoro::Task<void> loadResumeAndNextUpInBackground();
     QCoro::Task<void> refreshTarvoProgress();
     QCoro::Task<void> loadTarvoProgress(bool refresh);
-    QCoro::Task<std::optional<HomeRow>> loadRowOrNull(QCoro::Task<HomeRow> task, QString label);
+    QCoro::Task<std::optional<HomeRow>> loadRowOrNull(QCoro::Task<HomeRow> task, QString label,
+                                                      std::shared_ptr<std::exception_ptr> failure = nullptr);
     void applyMergedResumeRows(const std::optional<HomeRow> &resume, const std::optional<HomeRow> &nextUp);
     void applyMergedResumeResult(const AggregatedItemList &items, std::int64_t totalCount);
     QCoro::Task<void> refreshRowInPlace(QString rowId, pref::HomeSectionType type);
@@ -300,6 +305,8 @@ public:
 
     QCoro::Task<std::optional<Result>> load(Partial onPartial = {}, bool refresh = false);
     void invalidate() { ++*m_generation; }
+    // Why the last load found nothing: the failure of a source it could not read.
+    std::exception_ptr failure() const { return m_failure; }
 
 private:
     QCoro::Task<void> mergeRead(AggregatedItemList items, bool nextUp, std::shared_ptr<quint64> generationOf,
@@ -313,6 +320,7 @@ private:
     int m_offsets[2] = {0, 0};
     bool m_exhausted[2] = {false, false};
     AggregatedItemList m_resolved;
+    std::exception_ptr m_failure;
     std::shared_ptr<quint64> m_generation = std::make_shared<quint64>(0);
 };
 

@@ -1,6 +1,7 @@
 #include "playback/games/native_game_session.h"
 
 #include "data/games/game_cores.h"
+#include "l10n/app_localizations.h"
 #include "playback/games/game_host_channel.h"
 #include "playback/games/native_controllers.h"
 #include "playback/games/native_game_player.h"
@@ -174,11 +175,25 @@ QCoro::Task<void> NativeGameSession::runPreparation()
         fail(QStringLiteral("This system is not supported on this device."));
         co_return;
     }
-    const std::optional<QString> corePath = m_c.backend ? m_c.backend->installedCorePath(*m_coreId) : std::nullopt;
-    if (!corePath) {
+    // Locals, not temporaries inside the awaited call nor a co_await in a
+    // conditional: g++ 12 frees those twice.
+    CheckedCoreFile core;
+    if (m_c.backend) {
+        const std::shared_ptr<GameBackendDecision> backend = m_c.backend;
+        const QString coreId = *m_coreId;
+        core = co_await backend->checkedCoreFile(coreId);
+        if (!ticket)
+            co_return;
+    }
+    if (core.state == CoreFileState::missing) {
         fail(QStringLiteral("The core for this system is not installed. Add it in Settings > Playback > Emulator Cores."));
         co_return;
     }
+    if (core.state == CoreFileState::changed) {
+        fail(currentAppLocalizations().emulatorCoreChanged());
+        co_return;
+    }
+    const std::optional<QString> corePath = core.path;
     std::exception_ptr failure;
     bool loadSent = false;
     try {
@@ -342,11 +357,17 @@ QCoro::Task<void> NativeGameSession::checkOptionsOffered()
 {
     const FlowTicket ticket = m_preparation.join(this);
     OptionsOffer offer = OptionsOffer::no;
-    const std::optional<QString> corePath =
-        (m_coreId && m_c.backend) ? m_c.backend->installedCorePath(*m_coreId) : std::nullopt;
-    if (corePath && m_c.storage) {
+    CheckedCoreFile core;
+    if (m_coreId && m_c.backend) {
+        const std::shared_ptr<GameBackendDecision> backend = m_c.backend;
+        const QString coreId = *m_coreId;
+        core = co_await backend->checkedCoreFile(coreId);
+        if (!ticket)
+            co_return;
+    }
+    if (core.state == CoreFileState::verified && m_c.storage) {
         try {
-            const QList<GameCoreOption> found = co_await m_player->probeOptions(*corePath, m_c.storage->systemDir());
+            const QList<GameCoreOption> found = co_await m_player->probeOptions(core.path, m_c.storage->systemDir());
             if (!ticket)
                 co_return;
             offer = found.isEmpty() ? OptionsOffer::no : OptionsOffer::yes;

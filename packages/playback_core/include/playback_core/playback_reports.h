@@ -61,9 +61,11 @@ bool isRetryableReportFailure(std::exception_ptr error);
 // posted before it goes out (a start still waiting included: the server's
 // positions never go back), and once the stop was delivered nothing more of
 // that play goes out. The stop itself is never dropped for a progress
-// report. Each progress and stop posted is shown to its reporter first
-// (`PlayerService::notePosition`). One report is on its way at a time, the
-// oldest due first. UI thread only.
+// report. The reports of a later play (a higher session number: the next
+// item, or a lost stream opened again) wait until every report of the plays
+// before it was sent or dropped. Each progress and stop posted is shown to
+// its reporter first (`PlayerService::notePosition`). One report is on its
+// way at a time, the oldest due first. UI thread only.
 class PlaybackReportOutbox : public QObject {
     Q_OBJECT
 public:

@@ -17,6 +17,7 @@ enum class TransportCause {
     socket,   // the connection died or could not be used
     protocol, // the HTTP exchange broke off (closed before the answer's head)
     tls,
+    tooLarge, // the answer's body passed the request's size limit
 };
 
 // A failure of the transport itself (no acceptable answer).

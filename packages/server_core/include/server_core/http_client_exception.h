@@ -42,6 +42,13 @@ public:
         m_requestPath = std::move(path);
         return *this;
     }
+    // The answer was refused for passing the request's size limit.
+    bool answerTooLarge() const { return m_answerTooLarge; }
+    HttpClientException &setAnswerTooLarge()
+    {
+        m_answerTooLarge = true;
+        return *this;
+    }
 
     // "connectionTimeout", "badCertificate", ... as used in log lines.
     static QString kindName(Kind kind);
@@ -64,6 +71,7 @@ private:
     std::optional<QByteArray> m_responseBody;
     QString m_underlyingError;
     QString m_requestPath;
+    bool m_answerTooLarge = false;
     std::string m_what;
 };
 

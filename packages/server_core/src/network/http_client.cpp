@@ -167,13 +167,15 @@ namespace {
 TransportError bodyTooLarge(const RequestOptions &request)
 {
     const QString message = answerTooLargeMessage(request.uri(), request.effectiveMaxBodyBytes);
-    return TransportError{Kind::badResponse, message, TransportCause::none, message};
+    return TransportError{Kind::badResponse, message, TransportCause::tooLarge, message};
 }
 
 HttpError transportFailure(const RequestOptions &request, const TransportError &error)
 {
-    return HttpError{HttpClientException(error.kind, error.message, std::nullopt, std::nullopt, error.underlyingError),
-                     request, std::nullopt, error.cause};
+    HttpClientException exception(error.kind, error.message, std::nullopt, std::nullopt, error.underlyingError);
+    if (error.cause == TransportCause::tooLarge)
+        exception.setAnswerTooLarge();
+    return HttpError{std::move(exception), request, std::nullopt, error.cause};
 }
 
 // The request's path for error texts, with credentials in it masked ("/Auth/Keys/{key}").

@@ -149,11 +149,11 @@ struct NetworkAdapter::Pending {
             cancelToken->removeCallback(cancelId);
     }
 
-    void abortWith(Kind kind, const QString &message)
+    void abortWith(Kind kind, const QString &message, TransportCause cause = TransportCause::none)
     {
         if (finished || abortReason)
             return;
-        abortReason = TransportError{kind, message, TransportCause::none, {}};
+        abortReason = TransportError{kind, message, cause, {}};
         if (reply)
             reply->abort();
     }
@@ -261,7 +261,7 @@ bool bodyTooLarge(const std::shared_ptr<Pending> &p)
         return false;
     const std::optional<qint64> declared = p->reply->declaredLength();
     if ((declared && *declared > p->maxBodyBytes) || p->reply->bytesAvailable() > p->maxBodyBytes) {
-        p->abortWith(Kind::badResponse, answerTooLargeMessage(p->url, p->maxBodyBytes));
+        p->abortWith(Kind::badResponse, answerTooLargeMessage(p->url, p->maxBodyBytes), TransportCause::tooLarge);
         return true;
     }
     return false;

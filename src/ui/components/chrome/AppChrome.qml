@@ -13,6 +13,8 @@ Item {
     id: chrome
     property bool online: true
     property bool serverReachable: true
+    // The exit confirmation while it is open.
+    property OverlaySheetState exitSheetState: null
     // Null until the dialog first opens.
     readonly property alias accountDialog: accountSlot.item
     readonly property alias messagesDialog: messagesSlot.item
@@ -185,10 +187,25 @@ Item {
     }
 
     Connections {
+        target: AppRouter
+        function onChanged() { AppDialogs.routeChanged(AppRouter.location) }
+    }
+
+    Connections {
         target: AppDialogs
         function onExitConfirmationRequested() {
             const sheet = OverlaySheetController.show(exitSheet, {})
-            sheet.finished.connect(result => AppDialogs.exitConfirmationClosed(result === true))
+            chrome.exitSheetState = sheet
+            sheet.finished.connect(result => {
+                chrome.exitSheetState = null
+                AppDialogs.exitConfirmationClosed(result === true)
+            })
+        }
+        function onExitConfirmationDismissRequested() {
+            if (chrome.exitSheetState)
+                chrome.exitSheetState.close(false, true) // the page on top takes it back
+            else
+                AppDialogs.exitConfirmationClosed(false)
         }
         function onServerMessagesRequested() { chrome.dialogIn(messagesSlot).open() }
         function onQrRequested(title, address) {

@@ -66,11 +66,26 @@ void AppDialogs::exitConfirmationClosed(bool exit)
     emit guardsChanged();
     if (m_scope)
         m_scope->exitPromptClosed();
+    if (std::exchange(m_exitDismissed, false))
+        return; // the page now shown keeps its focus
     if (exit) {
         emit closeAppRequested();
         return;
     }
     QMetaObject::invokeMethod(this, [this] { m_chrome.focusNavbarAvatarOrBar(); }, Qt::QueuedConnection);
+}
+
+void AppDialogs::routeChanged(const QString &location)
+{
+    if (!m_exitOpen) {
+        m_location = location;
+        return;
+    }
+    if (m_exitDismissed || location == m_location)
+        return;
+    m_location = location;
+    m_exitDismissed = true;
+    emit exitConfirmationDismissRequested();
 }
 
 bool AppDialogs::showServerMessages()

@@ -53,6 +53,10 @@ public:
     // The sheet closed; `exit` true quits, anything else returns focus to
     // the navigation bar's avatar (or the bar) after the next frame.
     Q_INVOKABLE void exitConfirmationClosed(bool exit);
+    // The router's location now: once it differs from the one the exit
+    // confirmation opened over, the confirmation no longer fits what is shown
+    // (a link started playback, for one) and closes without moving focus.
+    Q_INVOKABLE void routeChanged(const QString &location);
     Q_INVOKABLE bool showServerMessages();
     Q_INVOKABLE void serverMessagesClosed();
     // The browser elsewhere; on TV a QR dialog first.
@@ -116,6 +120,7 @@ signals:
     void seerrCancelRequestDialogRequested(QObject *viewModel, bool is4k);
     void seerrManageRequestsSheetRequested(QObject *viewModel);
     void exitConfirmationRequested();
+    void exitConfirmationDismissRequested();
     void serverMessagesRequested();
     void qrRequested(const QString &title, const QString &address);
     // The application closes (offline database first, then the window).
@@ -132,6 +137,8 @@ private:
     SnackBarQueue &m_snackBars;
     FloatingNotifications &m_notifications;
     bool m_exitOpen = false;
+    bool m_exitDismissed = false;
+    QString m_location; // the last one seen while no exit confirmation was open
     bool m_messagesOpen = false;
     GlobalShortcutScope *m_scope = nullptr;
     std::function<void(const QString &)> m_launcher;

@@ -103,6 +103,7 @@ void LoginScreenModel::init(const QString &serverId, const QVariant &username, b
     setBusy(false);
     // Sent here because the server refused the session: the screen says so.
     const std::exception_ptr ended = m_services.sessions ? m_services.sessions->takeEndReason(serverId) : nullptr;
+    m_endedSession = ended != nullptr;
     setError(ended ? describeError(ended, currentAppLocalizations()) : QString());
     cancelQuickConnect();
     openServer();
@@ -300,6 +301,15 @@ QCoro::Task<> LoginScreenModel::requestQuickConnectCode(bool isInitial)
 void LoginScreenModel::showQuickConnectFailure(std::exception_ptr error, bool isInitial)
 {
     const auto l10n = currentAppLocalizations();
+    // Sent here because the server refused the session: why stays said, and
+    // the password entry takes over from a Quick Connect the server refuses too.
+    if (isInitial && m_endedSession) {
+        qCInfo(lcLoginScreen) << "Quick Connect unavailable after the session was refused";
+        const QString said = m_error;
+        selectPassword();
+        setError(said);
+        return;
+    }
     try {
         std::rethrow_exception(error);
     } catch (const HttpClientException &e) {

@@ -130,6 +130,8 @@ private:
     std::shared_ptr<MediaServerClient> m_client;
     bool m_busy = false;
     QString m_error;
+    // The screen opened because the server refused the session (its sentence shown).
+    bool m_endedSession = false;
     bool m_certificatePrompt = false;
     bool m_quickConnectOffered = false;
     bool m_quickConnectSelected = true;

@@ -137,9 +137,14 @@ FocusScope {
             font.pixelSize: 22
         }
         Text {
+            objectName: "homeEmptyHint"
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, list.width - 48)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
             textFormat: Text.PlainText
-            text: L10n.tr.noHomeRowsHint
+            // Why nothing could be loaded, when a failure is the reason.
+            text: homeModel.failureText.length > 0 ? homeModel.failureText : L10n.tr.noHomeRowsHint
             color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 160 / 255)
             font.pixelSize: 15
         }
@@ -149,6 +154,10 @@ FocusScope {
             anchors.horizontalCenter: parent.horizontalCenter
             padding: 12
             focus: homeModel.showEmpty
+            semanticLabel: L10n.tr.retryHomeRows
+            // The rows that held the keys went away with the failed state.
+            readonly property bool failedState: homeModel.failureText.length > 0
+            onFailedStateChanged: if (failedState) forceActiveFocus()
             pressAction: () => homeModel.retry()
             Text {
                 textFormat: Text.PlainText
@@ -163,7 +172,7 @@ FocusScope {
         id: rows
         objectName: "homeRows"
         anchors.fill: parent
-        visible: !homeModel.showSkeleton
+        visible: !homeModel.showSkeleton && !homeModel.showEmpty
         model: homeModel.rows
         cacheBuffer: 600
         topMargin: homeModel.listTopInset
@@ -560,12 +569,19 @@ FocusScope {
                         }
                     }
                     Text {
+                        // A failed section's row: why it shows nothing.
+                        readonly property bool failure: rowItem.kind === HomeRowKind.Failed
+                        objectName: failure ? "homeRowFailure_" + rowItem.index : ""
                         x: list.placed(16, width, parent.width)
+                        width: Math.min(implicitWidth, parent.width - 40)
                         visible: rowItem.subtitle.length > 0
                         textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
                         text: rowItem.subtitle
-                        color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.5)
-                        font.pixelSize: 13
+                        color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, failure ? 0.75 : 0.5)
+                        font.pixelSize: failure ? 15 : 13
                     }
                     Item { width: 1; height: rowItem.headerBottomMargin }
                     BusyIndicatorRing {
@@ -574,7 +590,7 @@ FocusScope {
                     }
                     LockedFocusRow {
                         id: cardRow
-                        visible: rowItem.kind !== HomeRowKind.Loading
+                        visible: rowItem.kind !== HomeRowKind.Loading && rowItem.kind !== HomeRowKind.Failed
                         width: parent.width
                         height: rowItem.focusRowHeight
                         items: rowItem.cards

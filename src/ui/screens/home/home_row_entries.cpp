@@ -40,6 +40,8 @@ bool isCalendarRow(const HomeRow &row)
 
 HomeRowKind kindOf(const HomeRow &row)
 {
+    if (!row.failure.isEmpty())
+        return HomeRowKind::Failed;
     if (row.isLoading)
         return HomeRowKind::Loading;
     if (row.rowType == HomeRowType::liveTv)
@@ -193,6 +195,16 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
     e.headerBottomMargin = s.modernStyle ? 1 : 8;
     e.leadingPadding = s.modernStyle && e.modern ? 16 : 0;
     const double F = s.uiScale;
+    if (e.kind == HomeRowKind::Failed) {
+        // The row's title and, under it, why its section shows nothing.
+        e.subtitle = row.failure;
+        e.focusable = false;
+        e.hasItems = false;
+        e.contentHeight = e.headerTopMargin + 28 * F + 2 * 20 * F + e.headerBottomMargin;
+        e.extent = e.contentHeight + 16 * F;
+        e.contentTop = 0;
+        return e;
+    }
     if (e.kind == HomeRowKind::LiveTv || e.kind == HomeRowKind::LibraryButtons) {
         const double side = squareTileSide(s);
         e.cardHeight = side;

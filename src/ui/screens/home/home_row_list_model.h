@@ -72,7 +72,8 @@ using HomeCardListModel = RecordListModel<HomeCard>;
 namespace HomeRowKinds {
 Q_NAMESPACE
 QML_NAMED_ELEMENT(HomeRowKind)
-enum class Kind { Loading, LiveTv, LibraryButtons, Media };
+// Failed: the section could not be loaded; the row's subtitle says why.
+enum class Kind { Loading, LiveTv, LibraryButtons, Media, Failed };
 Q_ENUM_NS(Kind)
 } // namespace HomeRowKinds
 using HomeRowKind = HomeRowKinds::Kind;

@@ -345,6 +345,7 @@ void HomeScreenModel::build()
             connect(bar.get(), &MediaBarViewModel::stateChanged, this, [this] {
                 readSettings();
                 rebuildRows();
+                emit stateChanged();
             });
         }
         rebuildRows();
@@ -558,7 +559,24 @@ double HomeScreenModel::skeletonCardHeight() const
 
 bool HomeScreenModel::loading() const { return m_viewModel && m_viewModel->isLoading(); }
 bool HomeScreenModel::showSkeleton() const { return loading() && m_rows->count() == 0; }
-bool HomeScreenModel::showEmpty() const { return !loading() && m_rows->count() == 0 && !mediaBarIncluded(); }
+bool HomeScreenModel::showEmpty() const
+{
+    return !loading() && ((m_rows->count() == 0 && !mediaBarIncluded()) || !failureText().isEmpty());
+}
+
+QString HomeScreenModel::failureText() const
+{
+    if (loading() || !m_viewModel)
+        return {};
+    QString reason;
+    for (const HomeRowEntry &entry : m_rows->entries()) {
+        if (entry.kind == HomeRowKind::Loading || entry.hasItems)
+            return {}; // something shows, or may still come
+        if (entry.kind == HomeRowKind::Failed && reason.isEmpty())
+            reason = entry.subtitle;
+    }
+    return reason;
+}
 bool HomeScreenModel::offline() const { return !m_serverReachable; }
 
 QString HomeScreenModel::selectedTitle() const
@@ -721,6 +739,9 @@ home::FocusTarget HomeScreenModel::leftEdgeTarget() const { return home::HomeFoc
 
 home::FocusTarget HomeScreenModel::initialFocusTarget() const
 {
+    // The failed state's Retry holds the keys: nothing of the rows to place them on.
+    if (!failureText().isEmpty())
+        return home::FocusTarget::none();
     bool ready = false;
     if (home::mediaBarEnabledByMode(m_settings) && m_viewModel && m_viewModel->mediaBarViewModel()) {
         const MediaBarState &bar = m_viewModel->mediaBarViewModel()->state();
@@ -740,6 +761,8 @@ home::FocusTarget HomeScreenModel::navbarEntryTarget() const
 
 home::FocusTarget HomeScreenModel::lostFocusTarget() const
 {
+    if (!failureText().isEmpty())
+        return home::FocusTarget::none();
     return home::HomeFocusGraph::repairLostFocus(m_activeRow, mediaBarIncluded(), focusableRows());
 }
 

@@ -147,6 +147,11 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY stateChanged)
     Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY stateChanged)
+    // Why home shows no rows, when their loads failed: no row has anything
+    // to show and a section said why (the first failed row's reason); empty
+    // otherwise. Home then shows this failed state in place of the rows and
+    // the media bar.
+    Q_PROPERTY(QString failureText READ failureText NOTIFY stateChanged)
     Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged)
     Q_PROPERTY(int activeRow READ activeRow NOTIFY activeRowChanged)
     Q_PROPERTY(bool mediaBarVisible READ mediaBarVisible NOTIFY mediaBarVisibleChanged)
@@ -225,6 +230,7 @@ public:
     bool loading() const;
     bool showSkeleton() const;
     bool showEmpty() const;
+    QString failureText() const;
     bool offline() const;
     int activeRow() const { return m_activeRow.value_or(-1); }
     bool mediaBarVisible() const { return m_mediaBarVisible; }

@@ -702,6 +702,65 @@ FocusScope {
         }
     }
 
+    // A start that failed, in place of a black picture: why, Retry (the
+    // same entry again) and Back (leaves the player, as Back and Escape do).
+    Rectangle {
+        id: failurePanel
+        objectName: "startFailurePanel"
+        readonly property StartFailureState failure: page.ready ? page.st.startFailure : null
+        visible: failure !== null && failure.shown
+        // The keys go to Retry, whatever control held them before the start failed.
+        onVisibleChanged: if (visible) startRetry.forceActiveFocus()
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, Math.max(failureColumn.implicitWidth, 280) + 48)
+        height: failureColumn.implicitHeight + 40
+        radius: 12
+        color: "#E6202020"
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: failureText.text
+        Column {
+            id: failureColumn
+            anchors.centerIn: parent
+            spacing: 16
+            SfSymbol {
+                anchors.horizontalCenter: parent.horizontalCenter
+                icon: "error_outline"
+                size: page.tv ? 40 : 32
+                color: "white"
+            }
+            Text {
+                id: failureText
+                objectName: "startFailureText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: Math.min(implicitWidth, page.width - 96)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: failurePanel.failure ? failurePanel.failure.text : ""
+                textFormat: Text.PlainText
+                color: "white"
+                font.pixelSize: page.tv ? 22 : 16
+            }
+            Row {
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 16
+                PlayerButton {
+                    id: startRetry
+                    objectName: "startRetryButton"
+                    KeyNavigation.right: startBack
+                    label: L10n.tr.retry
+                    onTriggered: if (failurePanel.failure) failurePanel.failure.retry()
+                }
+                PlayerButton {
+                    id: startBack
+                    objectName: "startBackButton"
+                    KeyNavigation.left: startRetry
+                    label: L10n.tr.back
+                    onTriggered: if (page.ready) page.st.exitPlayback()
+                }
+            }
+        }
+    }
+
     // A short message at the bottom (a failed start, for one).
     Rectangle {
         objectName: "playerMessage"

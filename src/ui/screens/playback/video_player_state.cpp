@@ -122,6 +122,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     }
 
     m_streamLoss = new StreamLossState(*m_manager, this);
+    m_startFailure = new StartFailureState(*m_manager, this);
     m_loading = new PlayerLoadingState(*this, *m_manager, m_c.preferences, this);
     m_volume = new PlayerVolume(*m_manager, m_c.preferences, m_c.clock, this);
     connect(m_volume, &PlayerVolume::volumeChanged, this, &VideoPlayerState::publish);
@@ -452,7 +453,7 @@ void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state
         lookUpFailure(*current, message);
         return;
     }
-    showThrottledPlaybackError(message);
+    m_startFailure->show(message);
 }
 
 QCoro::Task<void> VideoPlayerState::lookUpFailure(QueueEntry item, QString message)
@@ -471,7 +472,7 @@ QCoro::Task<void> VideoPlayerState::lookUpFailure(QueueEntry item, QString messa
     const std::optional<QueueEntry> current = m_manager->queue().current();
     if (!current || !current->isSameEntry(item))
         co_return;
-    showThrottledPlaybackError(answer && !answer->trimmed().isEmpty() ? *answer : message);
+    m_startFailure->show(answer && !answer->trimmed().isEmpty() ? *answer : message);
 }
 
 void VideoPlayerState::showThrottledPlaybackError(const QString &text)
@@ -677,6 +678,17 @@ KeyResult VideoPlayerState::handleKey(const DpadKeyInput &input)
 {
     if (isCurrentPreroll())
         return handlePrerollKey(input);
+    // A failed start: Back and Escape leave the player, the confirming keys try again.
+    if (m_startFailure->shown() && input.phase == KeyPhase::Down) {
+        if (input.key == Qt::Key_Escape || input.key == Qt::Key_Back) {
+            exitPlayback();
+            return KeyResult::Handled;
+        }
+        if (isSelectOrEnter(input.key) || input.key == Qt::Key_MediaPlay || input.key == Qt::Key_MediaTogglePlayPause) {
+            m_startFailure->retry();
+            return KeyResult::Handled;
+        }
+    }
     // A lost stream: the confirming and play keys retry it.
     if (m_streamLoss->shown() && input.phase == KeyPhase::Down
         && (isSelectOrEnter(input.key) || input.key == Qt::Key_Space || input.key == Qt::Key_MediaPlay
@@ -1046,6 +1058,10 @@ void VideoPlayerState::requestBack()
 
 void VideoPlayerState::runBackSequence()
 {
+    if (m_startFailure->shown()) {
+        exitPlayback(); // nothing on the screen is worth a step back
+        return;
+    }
     if (backSuppressed())
         return;
     if (m_nextUpVisible) {

@@ -10,6 +10,7 @@
 #include "ui/screens/playback/player_loading_state.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
+#include "ui/screens/playback/start_failure_state.h"
 #include "ui/screens/playback/stream_loss_state.h"
 #include "ui/screens/playback/wheel_stepper.h"
 #include "util/models/property_notifier.h"
@@ -113,6 +114,7 @@ class VideoPlayerState : public QObject,
     // words and the retry) is a part of its own.
     Q_PROPERTY(bool streamStalled READ streamStalled NOTIFY streamStalledChanged)
     Q_PROPERTY(tarvo::StreamLossState *streamLoss READ streamLoss CONSTANT)
+    Q_PROPERTY(tarvo::StartFailureState *startFailure READ startFailure CONSTANT)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool volumeIndicatorVisible READ volumeIndicatorVisible NOTIFY volumeIndicatorVisibleChanged)
     Q_PROPERTY(QString zoomMode READ zoomModeName NOTIFY zoomModeChanged)
@@ -189,6 +191,7 @@ public:
     bool displayPlaying() const { return m_displayPlaying && !streamStalled(); }
     bool streamStalled() const { return m_manager->streamStalled(); }
     StreamLossState *streamLoss() const { return m_streamLoss; }
+    StartFailureState *startFailure() const { return m_startFailure; }
     double volume() const;
     bool volumeIndicatorVisible() const;
     pref::ZoomMode zoomMode() const { return m_zoomMode; }
@@ -465,6 +468,7 @@ private:
     PlayerWindowState *m_window = nullptr;
     PlayerVolume *m_volume = nullptr;
     StreamLossState *m_streamLoss = nullptr;
+    StartFailureState *m_startFailure = nullptr;
     PlayerLoadingState *m_loading = nullptr;
     std::unique_ptr<PlayerHdrSwitching> m_hdr;
     pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;

@@ -1,5 +1,6 @@
 #include "ui/screens/settings/emulator_core_settings_screen_model.h"
 
+#include "data/games/game_cores.h"
 #include "l10n/app_localizations.h"
 #include "ui/screens/settings/settings_panel_model.h"
 
@@ -108,13 +109,23 @@ QCoro::Task<void> EmulatorCoreSettingsScreenModel::runLoad()
     m_message.clear();
     m_notify.publish();
     const std::shared_ptr<SettingsCoreOptions> cores = m_services ? m_services->coreOptions : nullptr;
-    const std::optional<QString> corePath = cores ? cores->installedCorePath(m_coreId) : std::nullopt;
-    if (!corePath) {
+    // Locals, not temporaries inside the awaited call nor a co_await in a
+    // conditional: g++ 12 frees those twice.
+    games::CheckedCoreFile core;
+    if (cores) {
+        const QString checkedId = m_coreId;
+        core = co_await cores->checkedCoreFile(checkedId);
+        if (!alive)
+            co_return;
+    }
+    if (core.state != games::CoreFileState::verified) {
         m_loading = false;
-        m_message = l10n.emulatorCoreNotDownloaded();
+        m_message = core.state == games::CoreFileState::changed ? l10n.emulatorCoreChanged()
+                                                                : l10n.emulatorCoreNotDownloaded();
         m_notify.publish();
         co_return;
     }
+    const std::optional<QString> corePath = core.path;
     const QString coreId = m_coreId;
     try {
         QList<games::GameCoreOption> options = co_await cores->probe(*corePath);

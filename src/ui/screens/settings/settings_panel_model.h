@@ -39,6 +39,7 @@ class CustomExternalListsService;
 class LicenceRegistry;
 class ThemeRegistry;
 namespace games {
+struct CheckedCoreFile;
 struct GameCoreOption;
 class GameLibraryRegistry;
 class GameStorage;
@@ -244,7 +245,8 @@ public:
 class SettingsCoreOptions {
 public:
     virtual ~SettingsCoreOptions() = default;
-    virtual std::optional<QString> installedCorePath(const QString &coreId) const = 0;
+    // The installed core's file, checked against the digest recorded at its install.
+    virtual QCoro::Task<games::CheckedCoreFile> checkedCoreFile(QString coreId) const = 0;
     // Empty when the core cannot be asked on this device.
     virtual QCoro::Task<QList<games::GameCoreOption>> probe(QString corePath) = 0;
     // False without a games API (nobody signed in): nothing is read or stored.

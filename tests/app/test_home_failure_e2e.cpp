@@ -1,0 +1,180 @@
+// Home when its rows cannot be loaded, as main composes the application,
+// against the loopback fake server: the guest signs in by keys and home
+// opens; then the server answers every row's request with a fault (a bare
+// 500, an HTML error page, malformed JSON, an answer far past the size
+// limit). Home then says why in its failed state, in the catalogue's words,
+// with Retry focused; Retry pressed by keys once the server recovers brings
+// the rows back. A single section that fails says so in its row's place
+// while the other rows stay. TARVO_E2E_LAYOUT picks the layout (desktop by
+// default); TARVO_E2E_SHOTS a folder for screenshots of the failed state.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "data/viewmodels/home_view_model.h"
+#include "l10n/app_localizations.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/screens/home/home_row_list_model.h"
+#include "ui/screens/home/home_screen_model.h"
+#include "util/services/service_registry.h"
+
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+Q_DECLARE_METATYPE(tarvo::test::FakeResponse)
+
+namespace {
+
+// Every request that fills a home row or the media bar.
+const QString kRowRoutes = QStringLiteral("^/(Users/[^/]+/)?Items(/Latest|/Resume)?$|^/UserItems/Resume$|^/Shows/NextUp$"
+                                          "|^/UserViews$|^/Users/[^/]+/Views$");
+
+} // namespace
+
+class HomeFailureEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+
+    QQuickItem *screen() { return findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen")); }
+    HomeScreenModel *model()
+    {
+        QQuickItem *page = screen();
+        return page ? qobject_cast<HomeScreenModel *>(page->property("homeModel").value<QObject *>()) : nullptr;
+    }
+    QQuickItem *named(const QString &name) { return findVisibleNamedItem(screen(), name); }
+    bool rowsShown()
+    {
+        HomeScreenModel *m = model();
+        if (!m || m->loading())
+            return false;
+        for (const HomeRowEntry &entry : m->rows()->entries())
+            if (entry.hasItems)
+                return true;
+        return false;
+    }
+    // Home loads again from scratch, as Retry does.
+    void reload()
+    {
+        auto home = m_app->registry().get<HomeViewModel>();
+        QSignalSpy loading(home.get(), &HomeViewModel::isLoadingChanged);
+        model()->retry();
+        QTRY_VERIFY_WITH_TIMEOUT(loading.count() >= 2 && !home->isLoading(), 40000);
+    }
+    void shot(const QString &name)
+    {
+        saveShot(m_window, "TARVO_E2E_SHOTS", m_form + QStringLiteral("_home_") + name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        m_form = formFromEnvironment("TARVO_E2E_LAYOUT");
+        ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form == QLatin1String("desktop") ? QString() : m_form);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = startApplicationWindow(*m_app);
+        QVERIFY(m_window);
+        QVERIFY(resizeToForm(m_window, m_form));
+        QVERIFY(signInGuestAtHome(*m_app, m_window));
+        QTRY_VERIFY_WITH_TIMEOUT(model() && rowsShown(), 30000);
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+    }
+
+    void failedLoadSaysWhyAndRetries_data()
+    {
+        QTest::addColumn<FakeResponse>("fault");
+        QTest::addColumn<QString>("sentence");
+        const AppLocalizations l10n = currentAppLocalizations();
+        QTest::newRow("500") << FakeResponse::text("", 500) << l10n.failureServerProblem();
+        QTest::newRow("html page") << FakeResponse::text("<html><body><h1>500 Internal Server Error</h1></body></html>",
+                                                         500, "text/html")
+                                   << l10n.failureServerProblem();
+        QTest::newRow("malformed json") << FakeResponse::text(R"({"Items": [{"Id": "x", "Name": )", 200, "application/json")
+                                        << l10n.failureBadAnswer();
+        QTest::newRow("300 MB answer") << FakeResponse::generated(300LL * 1024 * 1024, false)
+                                       << l10n.failureAnswerTooLarge();
+    }
+
+    void failedLoadSaysWhyAndRetries()
+    {
+        QFETCH(FakeResponse, fault);
+        QFETCH(QString, sentence);
+        m_server->http().addFault("GET", kRowRoutes, fault);
+        reload();
+        HomeScreenModel *m = model();
+        QTRY_COMPARE_WITH_TIMEOUT(m->failureText(), sentence, 30000);
+        QVERIFY(m->showEmpty());
+        QQuickItem *hint = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((hint = named(QStringLiteral("homeEmptyHint"))) != nullptr, 10000);
+        QCOMPARE(hint->property("text").toString(), sentence);
+        QCOMPARE(hint->property("textFormat").toInt(), int(Qt::PlainText));
+        QQuickItem *retry = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((retry = named(QStringLiteral("homeRetry"))) && retry->hasActiveFocus(), 10000);
+        QVERIFY(!named(QStringLiteral("homeRows")));
+        shot(QStringLiteral("failed_") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+
+        // The server recovers; Retry by keys brings the rows back.
+        m_server->http().clearFaults();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(rowsShown(), 40000);
+        QVERIFY(m->failureText().isEmpty());
+        QVERIFY(!m->showEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeRows")), 10000);
+    }
+
+    // The sections of the libraries fail (their list of libraries does not
+    // come): each says why in its place, the progress row stays.
+    void failedSectionSaysSoInItsPlace()
+    {
+        m_server->http().addFault("GET", QStringLiteral("^/UserViews$|^/Users/[^/]+/Views$"), FakeResponse::text("", 503));
+        reload();
+        HomeScreenModel *m = model();
+        QTRY_VERIFY_WITH_TIMEOUT(m->rows()->indexOf(QStringLiteral("latestMedia")) >= 0
+                                     && m->rows()->entries()[size_t(m->rows()->indexOf(QStringLiteral("latestMedia")))].kind
+                                            == HomeRowKind::Failed,
+                                 30000);
+        const std::vector<HomeRowEntry> &entries = m->rows()->entries();
+        const int failed = m->rows()->indexOf(QStringLiteral("latestMedia"));
+        bool others = false;
+        for (size_t i = 0; i < entries.size(); ++i)
+            others = others || entries[i].hasItems;
+        QVERIFY(failed >= 0);
+        QVERIFY(others);
+        QCOMPARE(entries[size_t(failed)].id, QStringLiteral("latestMedia"));
+        QCOMPARE(entries[size_t(failed)].subtitle, currentAppLocalizations().failureServerProblem());
+        QVERIFY(!entries[size_t(failed)].focusable);
+        QVERIFY(m->failureText().isEmpty());
+        QVERIFY(!m->showEmpty());
+        m_server->http().clearFaults();
+        reload();
+        for (const HomeRowEntry &entry : m->rows()->entries())
+            QVERIFY2(entry.kind != HomeRowKind::Failed, qPrintable(entry.id));
+    }
+};
+
+TARVO_TEST_MAIN(HomeFailureEndToEndTest)
+#include "test_home_failure_e2e.moc"
