@@ -715,7 +715,8 @@ FocusScope {
         width: Math.min(parent.width - 32, Math.max(failureColumn.implicitWidth, 280) + 48)
         height: failureColumn.implicitHeight + 40
         radius: 12
-        color: "#E6202020"
+        // Opaque: the transport buttons behind it would read through its text.
+        color: "#202020"
         Accessible.role: Accessible.AlertMessage
         Accessible.name: failureText.text
         Column {
