@@ -30,6 +30,7 @@
 #include "seerr_app_rig.h"
 #include "test_registry.h"
 
+#include <QPointer>
 #include <QAbstractItemModel>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -569,8 +570,10 @@ private slots:
         QVERIFY2(pressUntilFocused(m_window, Qt::Key_Down, QStringLiteral("seerrCollectionSubmit")), qPrintable(focusedName()));
         key(Qt::Key_Left);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrCollectionCancel"), 5000);
+        // The sheet is destroyed as it closes, and its panel with it.
+        const QPointer<QQuickItem> closing(panel);
         key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!panel->isVisible(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!closing || !closing->isVisible(), 10000);
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
     }

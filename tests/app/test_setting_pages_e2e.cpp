@@ -22,6 +22,7 @@
 #include <QColor>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPointer>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -114,15 +115,28 @@ class SettingPagesEndToEndTest : public QObject {
         return true;
     }
     // Back out of the settings to home.
+    // Each Back is pressed while the keys are still in the settings, once the
+    // one before it has moved them: a panel sliding out still stands on the
+    // screen while the keys are already home's, and a Back then asks to exit.
     void leaveSettings()
     {
         const auto inSettings = [this] {
             return named(QStringLiteral("SettingsPanelTrap")) || named(QStringLiteral("settingsSidePanelPage"));
         };
-        for (int i = 0; i < 8 && inSettings(); ++i) {
+        const auto keysInSettings = [this] {
+            for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+                if (item->objectName() == QLatin1String("SettingsPanelTrap")
+                    || item->objectName() == QLatin1String("settingsSidePanelPage"))
+                    return true;
+            }
+            return false;
+        };
+        for (int i = 0; i < 8 && keysInSettings(); ++i) {
+            const QPointer<QQuickItem> before = m_window->activeFocusItem();
             press(Qt::Key_Escape);
-            QTest::qWait(400);
+            QTest::qWaitFor([&] { return m_window->activeFocusItem() != before.data() || !keysInSettings(); }, 5000);
         }
+        QTest::qWaitFor([&] { return !inSettings(); }, 10000);
     }
 
 private slots:
