@@ -136,6 +136,10 @@ private slots:
         QVERIFY(open.url.startsWith(rig.server.baseUrl() + QStringLiteral("/Videos/") + kMovie + QStringLiteral("/stream")));
         QVERIFY(!open.url.contains(QLatin1String("api_key"), Qt::CaseInsensitive));
         QVERIFY(open.headers.value(QStringLiteral("Authorization")).contains(QLatin1String("Token=")));
+        // In the scheme of the server's kind.
+        const QString scheme = flavour == FakeFlavour::emby ? QStringLiteral("Emby ") : QStringLiteral("MediaBrowser ");
+        QVERIFY2(open.headers.value(QStringLiteral("Authorization")).startsWith(scheme),
+                 qPrintable(open.headers.value(QStringLiteral("Authorization"))));
         QCOMPARE(open.startMs, startMs);
         QCOMPARE(rig.manager->state().durationMs(), 6660000);
 
