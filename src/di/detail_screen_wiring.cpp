@@ -63,19 +63,6 @@ namespace tarvo {
 
 namespace {
 
-// The window's snack bars.
-class SnackBarDetailMessages : public DetailMessages {
-public:
-    explicit SnackBarDetailMessages(SnackBarQueue *snackBars) : m_snackBars(snackBars) {}
-    void showMessage(const QString &text) override { m_snackBars->show(text); }
-    int showProgress(const QString &text) override { return m_snackBars->show(text, 45000, true); }
-    void hideMessage(int id) override { m_snackBars->hide(id); }
-    void showMessageFor(const QString &text, int durationMs) override { m_snackBars->show(text, durationMs); }
-
-private:
-    SnackBarQueue *m_snackBars;
-};
-
 // The application's router, and home's rows of the session.
 class RouterDetailNavigation : public DetailNavigation {
 public:

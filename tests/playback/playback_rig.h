@@ -58,6 +58,24 @@ inline std::shared_ptr<MediaServerClient> signedInClient(FakeMediaServer &server
     return client;
 }
 
+// A manager's collaborators answered by a test's function.
+struct FailureWordsOf final : PlaybackFailureWords {
+    explicit FailureWordsOf(std::function<QString(std::exception_ptr)> f) : answer(std::move(f)) {}
+    QString describe(std::exception_ptr error) override { return answer(error); }
+    std::function<QString(std::exception_ptr)> answer;
+};
+struct BandwidthOf final : BandwidthMeter {
+    explicit BandwidthOf(std::function<std::optional<qint64>()> f) : answer(std::move(f)) {}
+    std::optional<qint64> measuredBps() override { return answer(); }
+    std::function<std::optional<qint64>()> answer;
+};
+struct DecisionsSeen final : PlaybackDiagnosticsSink {
+    explicit DecisionsSeen(QList<PlaybackDecisionContext> &seen) : decisions(seen) {}
+    void message(const QString &) override {}
+    void decisionMade(const PlaybackDecisionContext &context) override { decisions << context; }
+    QList<PlaybackDecisionContext> &decisions;
+};
+
 // One fake server of a kind, a signed-in client, and a manager over the
 // kind's resolver and reporter with a scripted engine and a fake clock.
 struct Rig {
@@ -67,13 +85,21 @@ struct Rig {
             qFatal("fake server did not start");
         client = signedInClient(server, flavour);
         backend = std::make_shared<FakePlayerBackend>(clock.get());
-        manager = std::make_unique<PlaybackManager>(clock);
+        makeManager();
+        server.http().clearRequests();
+    }
+
+    // A new manager with these collaborators (and the rig's clock), over the
+    // rig's engine and its server's resolver and reporter.
+    void makeManager(PlaybackManager::Collaborators c = {})
+    {
+        c.clock = clock;
+        manager = std::make_unique<PlaybackManager>(std::move(c));
         manager->setBackend(backend);
         auto [resolver, reporter] = createServerPlaybackPair(client);
         manager->setStreamResolver(resolver, reporter);
         QObject::connect(manager.get(), &PlaybackManager::bringupStateChanged, manager.get(),
                          [this](const PlaybackBringupState &s) { phases << s; });
-        server.http().clearRequests();
     }
 
     QueueEntry item(const QString &id, json extra = json::object()) const

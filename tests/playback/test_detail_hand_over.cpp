@@ -21,7 +21,7 @@ private slots:
     {
         Rig rig(FakeFlavour::jellyfin);
         QList<PlaybackDecisionContext> decisions;
-        rig.manager->hooks().decisionDiagnostics = [&decisions](const PlaybackDecisionContext &c) { decisions << c; };
+        rig.makeManager({.diagnostics = std::make_shared<DecisionsSeen>(decisions)});
         const QueueEntry film = rig.item(QString::fromLatin1(kMovie));
         const QString introId = rig.idOf("Movie", 1);
         json intro = rig.item(introId).raw();

@@ -269,11 +269,11 @@ private slots:
         QFETCH(qint64, sent);
         Rig rig(flavour);
         if (hook != QLatin1String("none")) {
-            rig.manager->hooks().measuredBandwidth = [hook]() -> std::optional<qint64> {
+            rig.makeManager({.bandwidth = std::make_shared<BandwidthOf>([hook]() -> std::optional<qint64> {
                 if (hook == QLatin1String("throws"))
                     throw std::runtime_error("no measurement");
                 return 3000000;
-            };
+            })});
         }
         if (capMbps > 0)
             awaitTask(rig.manager->changeBitrate(capMbps));
@@ -308,9 +308,7 @@ private slots:
         QFETCH(bool, continues);
         Rig rig(flavour);
         const std::shared_ptr<MediaServerClientFactory> factory = factoryFor(rig);
-        rig.manager->hooks().nextSeasonItems = [factory](QueueEntry current, QList<QueueEntry> queue) {
-            return nextSeasonItems(factory, std::move(current), std::move(queue));
-        };
+        rig.makeManager({.continuation = std::make_shared<NextSeasonContinuation>(factory)});
         const QString series = rig.idOf("Series");
         const QStringList seasons = rig.server.itemIds(QStringLiteral("Season")).mid(0, 2);
         const QStringList queued = seasonEpisodes(rig, seasons[season]).mid(firstQueued);

@@ -136,6 +136,10 @@ private slots:
         QVERIFY(open.url.startsWith(rig.server.baseUrl() + QStringLiteral("/Videos/") + kMovie + QStringLiteral("/stream")));
         QVERIFY(!open.url.contains(QLatin1String("api_key"), Qt::CaseInsensitive));
         QVERIFY(open.headers.value(QStringLiteral("Authorization")).contains(QLatin1String("Token=")));
+        // In the scheme of the server's kind.
+        const QString scheme = flavour == FakeFlavour::emby ? QStringLiteral("Emby ") : QStringLiteral("MediaBrowser ");
+        QVERIFY2(open.headers.value(QStringLiteral("Authorization")).startsWith(scheme),
+                 qPrintable(open.headers.value(QStringLiteral("Authorization"))));
         QCOMPARE(open.startMs, startMs);
         QCOMPARE(rig.manager->state().durationMs(), 6660000);
 
@@ -570,7 +574,7 @@ private slots:
     {
         Rig rig(FakeFlavour::jellyfin);
         const AppLocalizations l10n = english();
-        rig.manager->hooks().describeError = [&](std::exception_ptr e) { return describePlaybackFailure(e, l10n); };
+        rig.makeManager({.failureWords = std::make_shared<PlaybackFailureText>(&l10n)});
         awaitTask(rig.manager->playItems({rig.item(kMovie)}));
         QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
         rig.backend->noSound = true;
@@ -766,7 +770,7 @@ private slots:
         QFETCH(bool, engineAnswers);
         Rig rig(flavour);
         const AppLocalizations l10n = english();
-        rig.manager->hooks().describeError = [&](std::exception_ptr e) { return describePlaybackFailure(e, l10n); };
+        rig.makeManager({.failureWords = std::make_shared<PlaybackFailureText>(&l10n)});
         PlayOptions o;
         o.methods.transcoding = false; // no second try as a transcode
         bool done = false;
@@ -830,9 +834,8 @@ private slots:
             rig.server.http().addFault({"POST", info, FakeResponse::text("boom", 500), -1});
         const AppLocalizations l10n = english();
         QString described;
-        rig.manager->hooks().describeError = [&](std::exception_ptr e) {
-            return described = describePlaybackFailure(e, l10n);
-        };
+        rig.makeManager({.failureWords = std::make_shared<FailureWordsOf>(
+                             [&](std::exception_ptr e) { return described = describePlaybackFailure(e, l10n); })});
 
         const QueueEntry other = rig.item(rig.idOf("Movie", 1));
         awaitTask(rig.manager->playItems({other, rig.item(itemId)}, PlayOptions{{.startIndex = 1}}));

@@ -55,12 +55,11 @@ struct EngineRig {
         options.videoOutput = "null";
         options.audioOutput = "null";
         backend = std::make_shared<MpvPlayerBackend>(nullptr, options);
-        manager = std::make_unique<PlaybackManager>(time.clock());
+        manager = std::make_unique<PlaybackManager>(PlaybackManager::Collaborators{
+            .clock = time.clock(), .failureWords = std::make_shared<PlaybackFailureText>()});
         manager->setBackend(backend);
-        manager->hooks().describeError = [](std::exception_ptr error) {
-            return describePlaybackFailure(error, currentAppLocalizations());
-        };
-        manager->hooks().trackCompleted = [this](const QueueEntry &) { ++completedHooks; };
+        QObject::connect(manager.get(), &PlaybackManager::itemCompleted, manager.get(),
+                         [this](const QueueEntry &) { ++completedHooks; });
         auto [resolver, reporter] = createServerPlaybackPair(client);
         manager->setStreamResolver(resolver, reporter);
     }

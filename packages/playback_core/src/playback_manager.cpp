@@ -76,11 +76,17 @@ public:
 
 PlaybackManager::PlaybackManager(std::shared_ptr<Clock> clock, std::shared_ptr<StreamPairDirectory> streams,
                                  QObject *parent)
+    : PlaybackManager(Collaborators{.clock = std::move(clock), .streams = std::move(streams)}, parent)
+{
+}
+
+PlaybackManager::PlaybackManager(Collaborators collaborators, QObject *parent)
     : QObject(parent)
-    , m_clock(clock ? std::move(clock) : Clock::system())
-    , m_streams(std::move(streams))
+    , m_clock(collaborators.clock ? collaborators.clock : Clock::system())
+    , m_streams(collaborators.streams)
     , m_queue(std::make_unique<QueueService>())
     , m_state(std::make_unique<PlayerState>())
+    , m_c(std::move(collaborators))
 {
     m_switchGate = new SwitchGate;
     m_switchGate->setParent(this);
@@ -105,9 +111,9 @@ PlaybackManager::~PlaybackManager()
 void PlaybackManager::diag(const QString &text)
 {
     qCDebug(lcPlayback) << text;
-    if (m_hooks.diagnostics) {
+    if (m_c.diagnostics) {
         try {
-            m_hooks.diagnostics(text);
+            m_c.diagnostics->message(text);
         } catch (const std::exception &error) {
             qCWarning(lcPlayback) << "diagnostics hook failed:" << error.what();
         }
@@ -116,9 +122,9 @@ void PlaybackManager::diag(const QString &text)
 
 QString PlaybackManager::describe(std::exception_ptr error) const
 {
-    if (m_hooks.describeError) {
+    if (m_c.failureWords) {
         try {
-            return m_hooks.describeError(error);
+            return m_c.failureWords->describe(error);
         } catch (const std::exception &e) {
             qCWarning(lcPlayback) << "error description hook failed:" << e.what();
         }
@@ -188,10 +194,10 @@ void PlaybackManager::setAudioArbiter(std::shared_ptr<PlaybackArbiter> arbiter)
 std::optional<nlohmann::json> PlaybackManager::currentOfflineMetadata() const
 {
     const std::optional<QueueEntry> entry = m_queue->current();
-    if (!entry || entry->kind() != QueueEntry::Kind::offlineId || !m_hooks.offlineMetadata)
+    if (!entry || entry->kind() != QueueEntry::Kind::offlineId || !m_c.offlineMetadata)
         return std::nullopt;
     try {
-        return m_hooks.offlineMetadata(entry->id());
+        return m_c.offlineMetadata->metadataOf(entry->id());
     } catch (const std::exception &error) {
         qCWarning(lcPlayback) << "offline metadata hook failed:" << error.what();
         return std::nullopt;
@@ -318,9 +324,9 @@ StreamRequest PlaybackManager::baseRequest() const
     }
     if (m_bitrateMbps) {
         r.maxStreamingBitrate = qint64(*m_bitrateMbps * 1'000'000);
-    } else if (m_hooks.measuredBandwidth) {
+    } else if (m_c.bandwidth) {
         try {
-            r.maxStreamingBitrate = m_hooks.measuredBandwidth();
+            r.maxStreamingBitrate = m_c.bandwidth->measuredBps();
         } catch (const std::exception &error) {
             qCWarning(lcPlayback) << "bandwidth hook failed:" << error.what();
         }
@@ -388,19 +394,6 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
         }
         items = kept;
         startIndex = newStart;
-    }
-
-    if (m_hooks.queueInterceptor) {
-        bool taken = false;
-        try {
-            taken = co_await m_hooks.queueInterceptor(items);
-        } catch (const std::exception &error) {
-            qCWarning(lcPlayback) << "queue interceptor failed:" << error.what();
-        }
-        if (!ticket)
-            co_return;
-        if (taken)
-            co_return;
     }
 
     if (options.player == PlayerChoice::external) {
@@ -537,9 +530,9 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
     }
 
     qint64 position = std::max<qint64>(0, start.positionMs);
-    if (position > 0 && m_hooks.resumeOffset) {
+    if (position > 0 && m_c.resumePosition) {
         try {
-            position = std::max<qint64>(0, m_hooks.resumeOffset(entry, position));
+            position = std::max<qint64>(0, m_c.resumePosition->startPositionMs(entry, position));
         } catch (const std::exception &error) {
             qCWarning(lcPlayback) << "resume offset hook failed:" << error.what();
         }
@@ -639,9 +632,9 @@ QCoro::Task<bool> PlaybackManager::startEntry(Start start)
             subtitleIndex = result.defaultSubtitleStreamIndex;
         m_audioIndex = audioIndex;
         m_subtitleIndex = subtitleIndex;
-        if (m_hooks.decisionDiagnostics) {
+        if (m_c.diagnostics) {
             try {
-                m_hooks.decisionDiagnostics(PlaybackDecisionContext{entry, result, base.backendName,
+                m_c.diagnostics->decisionMade(PlaybackDecisionContext{entry, result, base.backendName,
                                                                     request.maxStreamingBitrate, request.deviceProfile,
                                                                     audioIndex, subtitleIndex});
             } catch (const std::exception &error) {

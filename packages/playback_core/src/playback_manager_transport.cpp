@@ -177,13 +177,8 @@ void PlaybackManager::onCompleted()
     m_reopenedAt.reset();
     if (duration > 0)
         m_state->setPosition(duration);
-    if (m_hooks.trackCompleted && (duration <= 0 || duration - m_state->positionMs() <= 5000)) {
-        try {
-            m_hooks.trackCompleted(entry);
-        } catch (const std::exception &error) {
-            qCWarning(lcPlayback) << "track completed hook failed:" << error.what();
-        }
-    }
+    if (duration <= 0 || duration - m_state->positionMs() <= 5000)
+        emit itemCompleted(entry);
     if (m_nextUpHold && !entry.isPreroll()) {
         diag(QStringLiteral("advance after completion suppressed: next-up prompt holds the queue"));
         // The item is over: report it, keep the index, the session and the
@@ -271,10 +266,10 @@ QCoro::Task<void> PlaybackManager::advanceAfterCompletion()
             co_return;
     }
     bool moved = m_queue->next();
-    if (!moved && current && m_hooks.nextSeasonItems) {
+    if (!moved && current && m_c.continuation) {
         QList<QueueEntry> more;
         try {
-            more = co_await m_hooks.nextSeasonItems(*current, m_queue->items());
+            more = co_await m_c.continuation->continuationOf(*current, m_queue->items());
         } catch (const std::exception &error) {
             qCWarning(lcPlayback) << "next season provider failed:" << error.what();
         }

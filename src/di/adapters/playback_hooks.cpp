@@ -100,6 +100,13 @@ std::optional<QString> nextSeasonId(const nlohmann::json &seasons, std::int64_t 
 
 } // namespace
 
+QString PlaybackFailureText::describe(std::exception_ptr error)
+{
+    if (m_l10n)
+        return describePlaybackFailure(error, *m_l10n);
+    return describePlaybackFailure(error, currentAppLocalizations());
+}
+
 QString describePlaybackFailure(std::exception_ptr error, const AppLocalizations &l10n)
 {
     try {

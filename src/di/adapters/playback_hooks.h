@@ -21,6 +21,17 @@ struct TrackHighlightContext;
 // sentences of the catalogue; any other failure as describeError tells it.
 QString describePlaybackFailure(std::exception_ptr error, const AppLocalizations &l10n);
 
+// The playback manager's failure words: describePlaybackFailure in the given
+// catalogue (kept by the caller), or in the language set at each failure.
+class PlaybackFailureText final : public PlaybackFailureWords {
+public:
+    explicit PlaybackFailureText(const AppLocalizations *l10n = nullptr) : m_l10n(l10n) {}
+    QString describe(std::exception_ptr error) override;
+
+private:
+    const AppLocalizations *m_l10n;
+};
+
 // The parental gate as a playback start asks it, for media items.
 struct ItemContentGate {
     std::function<QCoro::Task<bool>(AggregatedItem)> isBlocked;
@@ -69,5 +80,19 @@ private:
 // the series' next season (by number), or nothing. Never fails.
 QCoro::Task<QList<QueueEntry>> nextSeasonItems(std::shared_ptr<MediaServerClientFactory> factory, QueueEntry current,
                                                QList<QueueEntry> queue);
+
+// An episode queue goes on into the next season (nextSeasonItems over the
+// signed-in servers' clients).
+class NextSeasonContinuation final : public QueueContinuation {
+public:
+    explicit NextSeasonContinuation(std::shared_ptr<MediaServerClientFactory> factory) : m_factory(std::move(factory)) {}
+    QCoro::Task<QList<QueueEntry>> continuationOf(QueueEntry current, QList<QueueEntry> queue) override
+    {
+        return nextSeasonItems(m_factory, std::move(current), std::move(queue));
+    }
+
+private:
+    std::shared_ptr<MediaServerClientFactory> m_factory;
+};
 
 } // namespace tarvo

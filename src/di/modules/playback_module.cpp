@@ -107,35 +107,72 @@ void logBringup(PlaybackManager &manager)
                      });
 }
 
-// Logs each playback decision with what the audio output can do and the
-// viewer's audio settings.
-void installDecisionDiagnostics(PlaybackManager::Hooks &hooks, std::shared_ptr<PlaybackProfileDiagnostics> diagnostics,
-                                std::shared_ptr<UserPreferences> preferences, const QString &libmpvBackendName)
-{
-    hooks.decisionDiagnostics = [diagnostics, preferences, libmpvBackendName](const PlaybackDecisionContext &context) {
+// The manager's messages go to the playback log; each playback decision is
+// logged with what the audio output can do and the viewer's audio settings.
+class WiredPlaybackDiagnostics final : public PlaybackDiagnosticsSink {
+public:
+    WiredPlaybackDiagnostics(std::shared_ptr<PlaybackProfileDiagnostics> diagnostics,
+                             std::shared_ptr<UserPreferences> preferences, QString libmpvBackendName)
+        : m_diagnostics(std::move(diagnostics)), m_preferences(std::move(preferences)),
+          m_libmpvBackendName(std::move(libmpvBackendName))
+    {
+    }
+
+    void message(const QString &text) override { qCDebug(lcPlaybackWiring).noquote() << text; }
+
+    void decisionMade(const PlaybackDecisionContext &context) override
+    {
         const QVariantMap capabilities = PlatformDetection::audioCapabilitiesSnapshot();
         const AudioCapabilityProfile profile = capabilities.isEmpty() ? AudioCapabilityProfile::fallback()
                                                                       : AudioCapabilityProfile::fromMap(capabilities);
         QStringList passthrough;
         QVariantMap snapshot;
-        if (preferences) {
-            const bool downmix = preferences->get(UserPreferences::downmixToStereo);
-            const QList<pref::PassthroughCodec> codecs = preferences->resolvedPassthroughCodecs();
-            if (context.backendName == libmpvBackendName)
+        if (m_preferences) {
+            const bool downmix = m_preferences->get(UserPreferences::downmixToStereo);
+            const QList<pref::PassthroughCodec> codecs = m_preferences->resolvedPassthroughCodecs();
+            if (context.backendName == m_libmpvBackendName)
                 passthrough = MpvPlayerBackend::passthroughCodecsFromSet(codecs, downmix);
             QStringList codecNames;
             for (pref::PassthroughCodec codec : codecs)
                 codecNames << pref::codecId(codec);
-            const pref::AudioPassthroughMode mode = preferences->get(PreferenceDeclarations::audioPassthroughMode);
+            const pref::AudioPassthroughMode mode = m_preferences->get(PreferenceDeclarations::audioPassthroughMode);
             snapshot.insert(QStringLiteral("passthroughMode"),
                             QString::fromLatin1(EnumTraits<pref::AudioPassthroughMode>::names[std::size_t(mode)]));
             snapshot.insert(QStringLiteral("passthroughCodecs"), codecNames);
             snapshot.insert(QStringLiteral("downmixToStereo"), downmix);
-            snapshot.insert(QStringLiteral("prefMaxAudioChannels"), preferences->resolveMaxAudioChannels());
+            snapshot.insert(QStringLiteral("prefMaxAudioChannels"), m_preferences->resolveMaxAudioChannels());
         }
-        diagnostics->logPlaybackDecision(profile, snapshot, passthrough, context, capabilities);
-    };
-}
+        m_diagnostics->logPlaybackDecision(profile, snapshot, passthrough, context, capabilities);
+    }
+
+private:
+    std::shared_ptr<PlaybackProfileDiagnostics> m_diagnostics;
+    std::shared_ptr<UserPreferences> m_preferences;
+    QString m_libmpvBackendName;
+};
+
+// A resume starts the viewer's resume step back earlier.
+class ResumeStepBack final : public ResumePositionPolicy {
+public:
+    explicit ResumeStepBack(std::shared_ptr<UserPreferences> preferences) : m_preferences(std::move(preferences)) {}
+    qint64 startPositionMs(const QueueEntry &, qint64 positionMs) override
+    {
+        return resumeStartPositionMs(positionMs, m_preferences->get(PreferenceDeclarations::resumeSubtractDuration));
+    }
+
+private:
+    std::shared_ptr<UserPreferences> m_preferences;
+};
+
+// The measured bandwidth caps the stream unless the viewer set a cap.
+class MeasuredBitrate final : public BandwidthMeter {
+public:
+    explicit MeasuredBitrate(std::shared_ptr<AutoBitrateService> service) : m_service(std::move(service)) {}
+    std::optional<qint64> measuredBps() override { return m_service->measuredBpsForActiveServer(); }
+
+private:
+    std::shared_ptr<AutoBitrateService> m_service;
+};
 
 } // namespace
 
@@ -183,20 +220,25 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
             return makeServerStreamPair(*registry, std::move(client), serverId);
         });
     r.registerSingleton(pairs);
-    auto manager = std::make_shared<PlaybackManager>(clock ? std::move(clock) : Clock::system(), pairs);
+    auto bitrate = std::make_shared<AutoBitrateService>(
+        [clients]() -> std::shared_ptr<MediaServerClient> { return clients->activeClientOrNull(); },
+        Clock::system());
+    auto diagnostics = std::make_shared<PlaybackProfileDiagnostics>();
+    r.registerSingleton(diagnostics);
+    PlaybackManager::Collaborators c;
+    c.clock = clock ? std::move(clock) : Clock::system();
+    c.streams = pairs;
+    c.diagnostics = std::make_shared<WiredPlaybackDiagnostics>(diagnostics, preferences, backend->name());
+    if (preferences)
+        c.resumePosition = std::make_shared<ResumeStepBack>(preferences);
+    c.bandwidth = std::make_shared<MeasuredBitrate>(bitrate);
+    c.continuation = std::make_shared<NextSeasonContinuation>(clients);
+    c.failureWords = std::make_shared<PlaybackFailureText>();
+    auto manager = std::make_shared<PlaybackManager>(std::move(c));
     manager->setBackend(backend);
-    PlaybackManager::Hooks &hooks = manager->hooks();
     logBringup(*manager);
-    if (preferences) {
+    if (preferences)
         manager->setTrackMemory(std::make_shared<PreferenceTrackMemory>(*manager, preferences));
-        hooks.resumeOffset = [preferences](const QueueEntry &, qint64 positionMs) {
-            return resumeStartPositionMs(positionMs, preferences->get(PreferenceDeclarations::resumeSubtractDuration));
-        };
-    }
-    hooks.diagnostics = [](const QString &text) { qCDebug(lcPlaybackWiring).noquote() << text; };
-    hooks.describeError = [](std::exception_ptr error) {
-        return describePlaybackFailure(error, currentAppLocalizations());
-    };
 
     // The gate is the signed-in user's (registered with the user-scoped
     // services, after this module): the session's at every check.
@@ -220,17 +262,6 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
             const auto client = clients->getClientIfExists(serverId);
             return client ? client->userId().value_or(QString()) : QString();
         });
-    // The measured bandwidth caps the stream unless the viewer set a cap.
-    auto bitrate = std::make_shared<AutoBitrateService>(
-        [clients]() -> std::shared_ptr<MediaServerClient> { return clients->activeClientOrNull(); },
-        Clock::system());
-    hooks.measuredBandwidth = [bitrate]() -> std::optional<qint64> { return bitrate->measuredBpsForActiveServer(); };
-    auto diagnostics = std::make_shared<PlaybackProfileDiagnostics>();
-    r.registerSingleton(diagnostics);
-    installDecisionDiagnostics(hooks, diagnostics, preferences, backend->name());
-    hooks.nextSeasonItems = [clients](QueueEntry current, QList<QueueEntry> queue) {
-        return nextSeasonItems(clients, std::move(current), std::move(queue));
-    };
 
     auto arbiter = std::make_shared<PlaybackArbiter>();
     r.registerSingleton(arbiter);

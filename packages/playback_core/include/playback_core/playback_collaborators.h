@@ -1,11 +1,15 @@
 #pragma once
 
 #include "playback_core/queue_entry.h"
+#include "playback_core/stream_resolution.h"
 
 #include <QCoroTask>
+#include <QList>
+#include <QString>
 
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <optional>
 
 namespace tarvo {
@@ -36,6 +40,63 @@ public:
     // When a queue is handed over, from what is known at once; true drops
     // the entry.
     virtual bool refusesNow(const QueueEntry &entry) = 0;
+};
+
+// What a start decided once its stream was resolved, for diagnostics.
+struct PlaybackDecisionContext {
+    QueueEntry item;
+    StreamResolutionResult result;
+    QString backendName;
+    std::optional<qint64> maxStreamingBitrate;
+    nlohmann::json deviceProfile;
+    std::optional<int> audioStreamIndex;
+    std::optional<int> subtitleStreamIndex;
+};
+
+// Where the manager's diagnostics go: its messages, and each start's decision
+// once its stream was resolved and its tracks chosen (it opens next).
+class PlaybackDiagnosticsSink {
+public:
+    virtual ~PlaybackDiagnosticsSink() = default;
+    virtual void message(const QString &text) = 0;
+    virtual void decisionMade(const PlaybackDecisionContext &context) = 0;
+};
+
+// Where a positive start position really starts (the viewer's step back on
+// resume).
+class ResumePositionPolicy {
+public:
+    virtual ~ResumePositionPolicy() = default;
+    virtual qint64 startPositionMs(const QueueEntry &entry, qint64 positionMs) = 0;
+};
+
+// Bits per second measured towards the active server (none: not measured).
+class BandwidthMeter {
+public:
+    virtual ~BandwidthMeter() = default;
+    virtual std::optional<qint64> measuredBps() = 0;
+};
+
+// The entries that carry an episode queue on when it runs out (the next
+// season's), none to end it.
+class QueueContinuation {
+public:
+    virtual ~QueueContinuation() = default;
+    virtual QCoro::Task<QList<QueueEntry>> continuationOf(QueueEntry current, QList<QueueEntry> queue) = 0;
+};
+
+// The sentence the viewer reads for a failed start or a lost stream.
+class PlaybackFailureWords {
+public:
+    virtual ~PlaybackFailureWords() = default;
+    virtual QString describe(std::exception_ptr error) = 0;
+};
+
+// The stored metadata of a downloaded item, none when it has none.
+class OfflineMetadataSource {
+public:
+    virtual ~OfflineMetadataSource() = default;
+    virtual std::optional<nlohmann::json> metadataOf(const QString &itemId) = 0;
 };
 
 } // namespace tarvo

@@ -80,7 +80,7 @@ struct PlaybackStartupFailureContext {
 
 // The stream of the item playing ended before the item did (the server went
 // away, the file is cut short) and could not be opened again; described to the
-// viewer through the describeError hook.
+// viewer in the manager's failure words.
 class StreamInterrupted : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -92,17 +92,6 @@ public:
 class SeekFailed : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-};
-
-// What a start decided once its stream was resolved, for diagnostics.
-struct PlaybackDecisionContext {
-    QueueEntry item;
-    StreamResolutionResult result;
-    QString backendName;
-    std::optional<qint64> maxStreamingBitrate;
-    nlohmann::json deviceProfile;
-    std::optional<int> audioStreamIndex;
-    std::optional<int> subtitleStreamIndex;
 };
 
 // The viewer's choices for one entry of a queue, applied when that entry
@@ -145,32 +134,28 @@ struct RememberedTracks {
 class PlaybackManager : public QObject {
     Q_OBJECT
 public:
-    // Decisions the application makes for the manager. Each may be empty; a
-    // hook that throws is logged and treated as empty.
+    // What the application decides for the manager and where its
+    // diagnostics go, each made once by the composition root. Each may be
+    // empty; one that throws is logged and taken as empty.
+    struct Collaborators {
+        std::shared_ptr<Clock> clock;
+        // Each server's resolver and reporter, taken for an item of that
+        // server when it starts (none: the pair set last plays everything).
+        std::shared_ptr<StreamPairDirectory> streams;
+        std::shared_ptr<PlaybackDiagnosticsSink> diagnostics;
+        std::shared_ptr<ResumePositionPolicy> resumePosition;
+        std::shared_ptr<BandwidthMeter> bandwidth;
+        std::shared_ptr<QueueContinuation> continuation;
+        std::shared_ptr<PlaybackFailureWords> failureWords;
+        std::shared_ptr<OfflineMetadataSource> offlineMetadata;
+    };
+    // SyncPlay's hold on the transport, set while the viewer is in a group.
     struct Hooks {
-        // An item played to within 5 s of its end.
-        std::function<void(const QueueEntry &)> trackCompleted;
-        // Where a positive start position really starts.
-        std::function<qint64(const QueueEntry &, qint64 positionMs)> resumeOffset;
-        std::function<void(const QString &)> diagnostics;
-        // True takes the new queue over (nothing is played here).
-        std::function<QCoro::Task<bool>(QList<QueueEntry>)> queueInterceptor;
-        // Bits per second measured towards the active server.
-        std::function<std::optional<qint64>()> measuredBandwidth;
-        // A stream was resolved and its tracks chosen; it opens next.
-        std::function<void(const PlaybackDecisionContext &)> decisionDiagnostics;
-        // SyncPlay: true takes the action over.
+        // True takes the action over.
         std::function<QCoro::Task<bool>(TransportAction, std::optional<qint64>, TransportOrigin)> transportInterceptor;
-        // Entries to append when an episode queue runs out.
-        std::function<QCoro::Task<QList<QueueEntry>>(QueueEntry, QList<QueueEntry>)> nextSeasonItems;
-        // The sentence shown for a failed start.
-        std::function<QString(std::exception_ptr)> describeError;
-        // The stored metadata of a downloaded item.
-        std::function<std::optional<nlohmann::json>(const QString &itemId)> offlineMetadata;
     };
 
-    // `streams`: each server's resolver and reporter, taken for an item of
-    // that server when it starts (none: the pair set last plays everything).
+    explicit PlaybackManager(Collaborators collaborators, QObject *parent = nullptr);
     explicit PlaybackManager(std::shared_ptr<Clock> clock, std::shared_ptr<StreamPairDirectory> streams = {},
                              QObject *parent = nullptr);
     ~PlaybackManager() override;
@@ -319,6 +304,8 @@ public:
 
 signals:
     void bringupStateChanged(const tarvo::PlaybackBringupState &state);
+    // An item played to within 5 s of its end.
+    void itemCompleted(const tarvo::QueueEntry &entry);
     void backendChanged(tarvo::PlayerBackend *backend);
     // A playback session ended: the queue ran out or playback was stopped.
     void sessionEnded();
@@ -386,6 +373,7 @@ private:
     std::shared_ptr<PlaybackArbiter> m_arbiter;
     std::shared_ptr<ArbiterOwner> m_arbiterOwner;
     Hooks m_hooks;
+    Collaborators m_c;
     std::shared_ptr<TrackChoiceMemory> m_trackMemory;
     std::shared_ptr<PlaybackContentGate> m_contentGate;
 

@@ -33,8 +33,8 @@ private:
 };
 
 // The playback pieces of one server kind over a signed-in client: its stream
-// resolver and its session reporter. JellyfinPlugin and EmbyPlugin are this
-// class with their kind's settings.
+// resolver and its session reporter, with the kind's settings (the
+// composition root's table of server kinds holds them).
 class ServerPlaybackPlugin {
 public:
     ServerPlaybackPlugin(std::shared_ptr<MediaServerClient> client, ServerPlaybackKind kind,

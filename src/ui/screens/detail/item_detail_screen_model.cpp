@@ -42,6 +42,11 @@ Q_LOGGING_CATEGORY(lcDetailPlayback, "tarvotv.playback")
 
 namespace tarvo {
 
+void SnackBarDetailMessages::showMessage(const QString &text) { m_snackBars->show(text); }
+int SnackBarDetailMessages::showProgress(const QString &text) { return m_snackBars->show(text, 45000, true); }
+void SnackBarDetailMessages::hideMessage(int id) { m_snackBars->hide(id); }
+void SnackBarDetailMessages::showMessageFor(const QString &text, int durationMs) { m_snackBars->show(text, durationMs); }
+
 ItemDetailServices::ItemDetailServices(QObject *parent) : QObject(parent) {}
 
 ItemDetailServices *ItemDetailServices::create(QQmlEngine *engine, QJSEngine *)

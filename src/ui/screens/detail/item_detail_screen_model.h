@@ -71,6 +71,19 @@ public:
     virtual void showMessageFor(const QString &text, int durationMs) = 0;
 };
 
+// The window's snack bars.
+class SnackBarDetailMessages final : public DetailMessages {
+public:
+    explicit SnackBarDetailMessages(SnackBarQueue *snackBars) : m_snackBars(snackBars) {}
+    void showMessage(const QString &text) override;
+    int showProgress(const QString &text) override;
+    void hideMessage(int id) override;
+    void showMessageFor(const QString &text, int durationMs) override;
+
+private:
+    SnackBarQueue *m_snackBars;
+};
+
 // Where a page leads the application.
 class DetailNavigation {
 public:
