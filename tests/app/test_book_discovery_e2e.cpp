@@ -225,6 +225,48 @@ private slots:
         m_app.reset();
     }
 
+    // Discover chosen by the pointer while a shelf held the keys: they go to
+    // the tab row, its frame shown, and Down goes on into the tab.
+    void tabChosenByPointerKeepsTheKeys()
+    {
+        QVERIFY(openLibraryTile(QStringLiteral("dlib")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookTabs")) && !focusedName().isEmpty()
+                                     && focusedName() != QLatin1String("toolbar_home"), 15000);
+        for (int i = 0; i < 6 && focusedName() != QLatin1String("bookTabs"); ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(120);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("bookTabs"));
+        press(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() != QLatin1String("bookTabs"), 5000);
+        const auto keysShown = [this] {
+            QQuickItem *focus = m_window->activeFocusItem();
+            return focus && focus->isVisible() && focusOnTop();
+        };
+        QVERIFY(keysShown());
+        const auto click = [this](const QString &name) {
+            QQuickItem *tab = named(name);
+            QVERIFY(tab);
+            const auto centre = [tab] { return tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint(); };
+            QVERIFY(waitUntilHeldStill(m_window, centre, [] { return true; }));
+            QTest::mouseMove(m_window, centre());
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, centre());
+        };
+        click(QStringLiteral("bookTab_1"));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookDiscoverTab")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookTabs"), 5000);
+        QVERIFY(keysShown());
+        shot(QStringLiteral("discover_by_pointer"));
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverTuneButton"), 10000);
+        // Back to the library tab by keys for the walks that follow.
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookTabs"), 5000);
+        press(Qt::Key_Left);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("bookDiscoverTab")), 10000);
+        QVERIFY(keysShown());
+    }
+
     void bookCatalogueByKeys()
     {
         // The romance row fails once: it shows Retry.
