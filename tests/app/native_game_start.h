@@ -7,6 +7,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "game_page_by_keys.h"
 #include "data/games/game_cores.h"
 #include "data/games/game_storage.h"
 #include "home_library_tiles.h"
@@ -108,37 +109,12 @@ inline NativeGamePlayerScreenModel *playStarPilotByKeys(TarvoApplication &app, Q
         return false;
     };
 
-    if (!openLibraryTileByKeys(app, window, QString::fromLatin1(FakeGamesPlugin::kLibraryId))
-        || !step("the game library", [&] { return screenOf() == u"GameLibraryScreen"; })
-        || !step("the first system card", [&] { return visibleOnTop(app, window, QStringLiteral("gameSystemCard_0")); })
-        || !step("the system grid's focus", [&] { return focused() == u"gameSystemGrid"; }))
+    if (!openStarPilotPageByKeys(app, window))
         return nullptr;
-    press(Qt::Key_Return);
-    GameSystemScreenModel *system = nullptr;
-    if (!step("the NES system", [&] { return screenOf() == u"GameSystemScreen"; })
-        || !step("the system's games", [&] { return (system = nativeModelOfTop<GameSystemScreenModel>(app)) && !system->loading(); })
-        || !step("the letter bar's focus", [&] { return focused() == u"gameLetterBar"; }))
-        return nullptr;
-    press(Qt::Key_Right, 2 + 18);
-    press(Qt::Key_Return);
-    if (!step("the letter S", [&] { return system->selectedLetter() == u"S"; }))
-        return nullptr;
-    press(Qt::Key_Down);
-    press(Qt::Key_Return);
-    GameDetailScreenModel *detail = nullptr;
-    if (!step("Star Pilot's page", [&] { return screenOf() == u"GameDetailScreen"; })
-        || !step("the page's save state", [&] {
-               return (detail = nativeModelOfTop<GameDetailScreenModel>(app))
-                      && detail->saveReadiness() == GameDetailScreenModel::Absent;
-           }))
-        return nullptr;
-    if (detail->gameId() != u"nes-1") {
-        qWarning() << "game walk: the page opened is" << detail->gameId() << "not nes-1";
+    if (auto *detail = nativeModelOfTop<GameDetailScreenModel>(app); detail->saveReadiness() != GameDetailScreenModel::Absent) {
+        qWarning() << "game walk: the page has a save already" << detail->saveReadiness();
         return nullptr;
     }
-    settleFrames(window);
-    if (!step("the Play button's focus", [&] { return focused() == u"gamePrimaryAction"; }))
-        return nullptr;
     press(Qt::Key_Return);
     // The NES game ("nes", the server's core name) opens the native player.
     NativeGamePlayerScreenModel *game = nullptr;

@@ -11,6 +11,7 @@
 #include "home_library_tiles.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
+#include "ui/screens/browse/book_browse_screen_model.h"
 #include "util/device/platform_detection.h"
 #include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
@@ -228,6 +229,45 @@ private slots:
         if (m_app)
             m_app->shutdown();
         m_app.reset();
+    }
+
+    // Discover chosen by the pointer while a shelf held the keys: they go to
+    // the tab row, its frame shown, and Down goes on into the tab.
+    void tabChosenByPointerKeepsTheKeys()
+    {
+        QVERIFY(openLibraryTile(QStringLiteral("dlib")));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookTabs")) && !focusedName().isEmpty()
+                                     && focusedName() != QLatin1String("toolbar_home"), 15000);
+        for (int i = 0; i < 6 && focusedName() != QLatin1String("bookTabs"); ++i) {
+            press(Qt::Key_Down);
+            QTest::qWait(120);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("bookTabs"));
+        press(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() != QLatin1String("bookTabs"), 5000);
+        const auto keysShown = [this] {
+            QQuickItem *focus = m_window->activeFocusItem();
+            return focus && focus->isVisible() && focusOnTop();
+        };
+        QVERIFY(keysShown());
+        // The tab's tap handler chooses it through the page's model, as here
+        // (a synthetic click on the tab row proved unreliable under load).
+        QQuickItem *page = topPageItem(*m_app);
+        auto *model = page ? page->findChild<BookBrowseScreenModel *>() : nullptr;
+        QVERIFY(model);
+        model->selectTab(1);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookDiscoverTab")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookTabs"), 5000);
+        QVERIFY(keysShown());
+        shot(QStringLiteral("discover_by_pointer"));
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("discoverTuneButton"), 10000);
+        // Back to the library tab by keys for the walks that follow.
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookTabs"), 5000);
+        press(Qt::Key_Left);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("bookDiscoverTab")), 10000);
+        QVERIFY(keysShown());
     }
 
     void bookCatalogueByKeys()

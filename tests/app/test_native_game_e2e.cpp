@@ -1,5 +1,6 @@
 // A game on the native core in the running application: by keys from home
-// to a NES game's page and into the player on Debian's nestopia core with the
+// (in the desktop and TV forms; on TV the system's first poster holds the
+// focus and back leads to the letter bar) to a NES game's page and into the player on Debian's nestopia core with the
 // test program; its picture follows the frames and the pad, the menu changes
 // a core option, and "Save & exit" leaves the state and the options document
 // on the server, the game's page showing the new save at once. The player's screens in each form (shots saved under
@@ -46,12 +47,19 @@ private slots:
         qputenv("SDL_AUDIODRIVER", "dummy");
     }
 
+    void keysPlayAGameChangeAnOptionAndSaveOnExit_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("desktop") << QStringLiteral("desktop");
+        QTest::newRow("tv") << QStringLiteral("tv");
+    }
     void keysPlayAGameChangeAnOptionAndSaveOnExit()
     {
+        QFETCH(QString, form);
         FakeMediaServer server;
         FakeGamesPlugin games(server);
         GuestAtHome home;
-        QVERIFY(startNativeGameHome(server, games, home));
+        QVERIFY(startNativeGameHome(server, games, home, form));
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         AppRouter &router = app.navigation().router();
@@ -117,7 +125,7 @@ private slots:
                                                        {QStringLiteral("core"), false}}));
         QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("gamePrimaryAction"), 10000);
         if (const QString folder = qEnvironmentVariable("TARVO_NATIVE_GAME_SHOTS"); !folder.isEmpty())
-            saveSettledShot(window, folder, QStringLiteral("game-page-after-save-and-exit.png"));
+            saveSettledShot(window, folder, form + QStringLiteral("_game-page-after-save-and-exit.png"));
 
         // The server holds the state and the options with the changed value.
         QVERIFY(games.saves().contains(QStringLiteral("lr-nes-nes-1|state")));

@@ -1197,8 +1197,12 @@ QCoro::Task<SocialWrite<>> AchievementsService::setBlocked(std::shared_ptr<Media
     const std::optional<QString> user = segmentOf(userId);
     if (!user)
         co_return SocialWrite<>{};
-    co_return co_await social<std::monostate>(std::move(client), blocked ? QByteArray("POST") : QByteArray("DELETE"),
-                                              QStringLiteral("block/") + *user, Json(), {});
+    // A named local: g++ 12 destroys a temporary made by a conditional inside
+    // a co_await expression twice (the verb's data was freed while the
+    // request still held it).
+    QByteArray method = blocked ? QByteArray("POST") : QByteArray("DELETE");
+    co_return co_await social<std::monostate>(std::move(client), std::move(method), QStringLiteral("block/") + *user,
+                                              Json(), {});
 }
 
 QCoro::Task<SocialWrite<ChatConversation>> AchievementsService::createGroup(std::shared_ptr<MediaServerClient> client,
@@ -1250,7 +1254,8 @@ QCoro::Task<SocialWrite<>> AchievementsService::setGroupAdmin(std::shared_ptr<Me
     const std::optional<QString> user = segmentOf(userId);
     if (!id || !user)
         co_return SocialWrite<>{};
-    co_return co_await social<std::monostate>(std::move(client), admin ? QByteArray("POST") : QByteArray("DELETE"),
+    QByteArray method = admin ? QByteArray("POST") : QByteArray("DELETE"); // named: see setBlocked
+    co_return co_await social<std::monostate>(std::move(client), std::move(method),
                                               QStringLiteral("conversations/") + *id + QStringLiteral("/admins/") + *user,
                                               Json(), {});
 }

@@ -27,6 +27,26 @@ FocusScope {
 
     PageBackground { anchors.fill: parent }
 
+    // A tab chosen by the pointer takes away the section that held the keys
+    // (a shelf's card or the discover tab's control), which would leave them
+    // on the list with no frame shown: they go to the tab row.
+    readonly property int shownTab: screen.tab
+    onShownTabChanged: Qt.callLater(page.keepKeysShown)
+    function keepKeysShown() {
+        const head = list.headerItem
+        if (!head || !screen.discoverEnabled || !head.tabs.visible)
+            return
+        if (page.Window.activeFocusItem && !page.activeFocus)
+            return
+        const all = sections()
+        for (let i = 0; i < all.length; ++i) {
+            const holder = all[i].isDiscover ? all[i].item : all[i]
+            if (holder && holder.activeFocus)
+                return
+        }
+        head.tabs.forceActiveFocus()
+    }
+
     function sections() {
         const out = []
         const head = list.headerItem
