@@ -5,7 +5,9 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "data/viewmodels/item_detail_view_model.h"
 #include "home_library_tiles.h"
+#include "l10n/app_localizations.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/queue_service.h"
 #include "preference/user_preferences.h"
@@ -25,6 +27,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -223,8 +226,53 @@ private slots:
         const int rowNumber = focusedName().mid(QStringLiteral("musicRow_").size()).toInt();
         QCOMPARE(named(QStringLiteral("musicRowTitle_%1").arg(rowNumber))->property("text").toString(), QStringLiteral("Albums"));
         // The first album (by name) is "<b>Evil</b>": Select opens its page.
+        // Its tracks first answer with wrong types (a text for the list, then
+        // a number for a track, then a track without its id): each time the
+        // page says it could not read the answer and offers Retry, which
+        // shows the tracks once the server answers them again.
+        const QList<json> wrongTracks{json{{"Items", "Track 1"}, {"TotalRecordCount", 3}},
+                                      json{{"Items", json::array({5})}, {"TotalRecordCount", 1}},
+                                      json{{"Items", json::array({{{"Id", json::array()}, {"Name", "Track 1"}}})}}};
+        const auto tracksOfTheAlbum = [](const FakeRequest &r) {
+            return r.queryValue(QStringLiteral("ParentId")).value_or(QString()) == QLatin1String("alb0")
+                && r.queryValue(QStringLiteral("IncludeItemTypes")).value_or(QString()).contains(QLatin1String("Audio"));
+        };
+        // The track queries answered so far.
+        const auto tracksAnswered = [this, tracksOfTheAlbum] {
+            qsizetype n = 0;
+            for (const FakeRequest &r : m_server->http().requests())
+                n += r.answeredStatus != 0 && tracksOfTheAlbum(r);
+            return n;
+        };
+        for (int i = 0; i < wrongTracks.size(); ++i) {
+            m_server->http().clearFaults();
+            FakeHttpServer::Fault fault;
+            fault.method = "GET";
+            fault.path = QRegularExpression(QStringLiteral("/Items$"));
+            fault.response = FakeResponse::json(wrongTracks.at(i));
+            fault.when = tracksOfTheAlbum;
+            m_server->http().addFault(fault);
+            const qsizetype answered = tracksAnswered();
+            press(Qt::Key_Return); // the album, then Retry
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/alb0"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(tracksAnswered() > answered, 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(detailViewModelOf(currentDetailScreen(router()))
+                                         && detailViewModelOf(currentDetailScreen(router()))->state() == ItemDetailState::error,
+                                     20000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("itemDetailRetry"), 5000);
+            QQuickItem *message = findNamedItem(currentDetailScreen(router()), QStringLiteral("itemDetailMessage"));
+            QVERIFY(message && message->isVisible());
+            QCOMPARE(message->property("text").toString(), currentAppLocalizations().failureBadAnswer());
+            QCOMPARE(message->property("textFormat").toInt(), int(Qt::PlainText));
+            if (i == 0)
+                shot(QStringLiteral("album-tracks-unreadable"));
+        }
+        m_server->http().clearFaults();
         press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/alb0"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(detailViewModelOf(currentDetailScreen(router()))
+                                     && detailViewModelOf(currentDetailScreen(router()))->tracks().size() == 3,
+                                 20000);
+        QCOMPARE(detailViewModelOf(currentDetailScreen(router()))->state(), ItemDetailState::ready);
         press(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicRow_%1").arg(rowNumber), 5000);

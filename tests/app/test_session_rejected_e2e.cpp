@@ -4,8 +4,9 @@
 // answers the token 401 everywhere. Seen by a request (Enter on the focused
 // home card opens an item page, whose load is refused) or by the socket alone
 // (the server drops it and refuses its reconnect), the application signs the
-// user out and opens sign-in for that server and user, saying why; the
-// socket is gone, so nothing retries with the dead token. The way the
+// user out and opens sign-in for that server and user, saying why and
+// naming the server; the socket is gone, so nothing retries with the dead
+// token. The way the
 // refusal is first seen is TARVO_E2E_REJECTED_BY ("request", the default,
 // "socket", or "everywhere": every route answers 401, the public ones too,
 // so Quick Connect cannot start on the sign-in screen either and the
@@ -53,7 +54,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_server = std::make_unique<FakeMediaServer>();
+        // A name of its own, to be read in the signed-out sentence.
+        FakeMediaServerOptions serverOptions;
+        serverOptions.serverName = QStringLiteral("Attic Media");
+        m_server = std::make_unique<FakeMediaServer>(serverOptions);
         QVERIFY(m_server->start());
         m_socket = std::make_unique<FakeSocketEndpoint>(m_server->http());
         ApplicationOptions options;
@@ -123,7 +127,10 @@ private slots:
         QQuickItem *error = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((error = findVisibleNamedItem(page->item(), QStringLiteral("loginError"))) != nullptr,
                                  20000);
-        QCOMPARE(error->property("text").toString(), currentAppLocalizations().sessionRejected());
+        // It names the server the user was signed out of.
+        const QString sentence = error->property("text").toString();
+        QVERIFY2(sentence.contains(QLatin1String("Attic Media")), qPrintable(sentence));
+        QCOMPARE(sentence, currentAppLocalizations().sessionSignedOut(QStringLiteral("Attic Media")));
         QCOMPARE(error->property("textFormat").toInt(), int(Qt::PlainText));
         // No socket is left to retry with the dead token.
         QVERIFY(!socket->currentClient());

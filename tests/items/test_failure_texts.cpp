@@ -1,5 +1,6 @@
 // What a user reads for each kind of failure: a catalogue sentence of at most
 // two lines, never a status, an exception's text or markup.
+#include "auth/services/token_rejections.h"
 #include "data/games/core_download_service.h"
 #include "data/downloads/download_write_error.h"
 #include "data/requests/seerr_records.h"
@@ -115,6 +116,12 @@ void FailureTextsTest::failureKinds_data()
     QTest::newRow("download, other cause")
         << std::make_exception_ptr(DownloadWriteError(0, QStringLiteral("/media/Movies/Film.mkv.part"), QStringLiteral("odd")))
         << l.downloadFileNotSaved(QStringLiteral("/media/Movies"));
+    // A session the server stopped accepting names the server when it is known.
+    QTest::newRow("session rejected")
+        << std::make_exception_ptr(SessionRejectedError(QStringLiteral("s1"), QStringLiteral("Attic Media")))
+        << l.sessionSignedOut(QStringLiteral("Attic Media"));
+    QTest::newRow("session rejected, server unnamed")
+        << std::make_exception_ptr(SessionRejectedError(QStringLiteral("s1"))) << l.sessionRejected();
     QTest::newRow("core download")
         << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::network, QStringLiteral("timed out")))
         << l.emulatorCoreDownloadFailed();

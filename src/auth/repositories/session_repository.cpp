@@ -348,7 +348,8 @@ QCoro::Task<void> SessionRepository::signOutToLogin(QString serverId, QString us
         co_return;
     m_endingRejected = false;
     m_endedServerId = serverId;
-    m_endReason = std::make_exception_ptr(SessionRejectedError(serverId));
+    const std::optional<Server> server = c.servers->getServer(serverId);
+    m_endReason = std::make_exception_ptr(SessionRejectedError(serverId, server ? server->name : QString()));
     c.hooks->navigate(QStringLiteral("/login?serverId=") + serverId + QStringLiteral("&username=") +
                       QString::fromLatin1(QUrl::toPercentEncoding(userName)));
 }

@@ -65,8 +65,9 @@ void TokenRejections::watch(MediaServerClient &client, const QString &serverId,
 
 void TokenRejections::tell(const QString &serverId) { emit rejected(serverId); }
 
-SessionRejectedError::SessionRejectedError(QString serverId)
-    : std::runtime_error("The server no longer accepts this session"), m_serverId(std::move(serverId))
+SessionRejectedError::SessionRejectedError(QString serverId, QString serverName)
+    : std::runtime_error("The server no longer accepts this session"), m_serverId(std::move(serverId)),
+      m_serverName(std::move(serverName))
 {
 }
 

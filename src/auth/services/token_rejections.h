@@ -31,14 +31,17 @@ signals:
 };
 
 // Why the session of a server ended without the user asking: its server no
-// longer accepts the session's token.
+// longer accepts the session's token. The name is the stored server's, empty
+// when it is not known.
 class SessionRejectedError : public std::runtime_error {
 public:
-    explicit SessionRejectedError(QString serverId);
+    explicit SessionRejectedError(QString serverId, QString serverName = {});
     const QString &serverId() const { return m_serverId; }
+    const QString &serverName() const { return m_serverName; }
 
 private:
     QString m_serverId;
+    QString m_serverName;
 };
 
 } // namespace tarvo

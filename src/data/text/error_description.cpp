@@ -206,7 +206,9 @@ QString describeFailure(std::exception_ptr error, const AppLocalizations &l10n)
         return describeHttpFailure(e, l10n);
     } catch (const OperationTimeout &) {
         return l10n.unableToConnectToServer();
-    } catch (const SessionRejectedError &) {
+    } catch (const SessionRejectedError &e) {
+        if (!e.serverName().trimmed().isEmpty())
+            return l10n.sessionSignedOut(e.serverName());
         return l10n.sessionRejected();
     } catch (const DescribedError &e) {
         return e.sentence();

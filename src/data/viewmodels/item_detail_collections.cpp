@@ -9,6 +9,8 @@
 #include "data/viewmodels/item_detail_internal.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/items_api.h"
+#include "server_core/errors.h"
+#include "server_core/json_readers.h"
 #include "server_core/media_server_client.h"
 
 #include <QHash>
@@ -41,6 +43,31 @@ std::optional<qint64> positiveId(const std::optional<QString> &text)
     return ok && value > 0 ? std::optional(value) : std::nullopt;
 }
 
+// A track list is a list of records, each with an id: anything else (a text
+// or a number where the list or a track stands, a track without a text or
+// whole-number id) is an answer the page cannot show, not an empty list. A
+// list left out is empty.
+void requireTrackRecords(const Json &answer)
+{
+    const Json *list = answer.is_array() ? &answer : nullptr;
+    if (!list) {
+        if (!answer.is_object())
+            throw FormatError("the track list is no record");
+        const auto items = answer.find("Items");
+        if (items == answer.end())
+            return;
+        list = &*items;
+    }
+    if (!list->is_array())
+        throw FormatError("the tracks are no list");
+    for (const Json &entry : *list) {
+        const Json *id = entry.is_object() ? jsonread::find(entry, "Id") : nullptr;
+        const bool hasId = id && ((id->is_string() && !id->get_ref<const std::string &>().empty()) || id->is_number_integer());
+        if (!hasId)
+            throw FormatError("a track is no record with an id");
+    }
+}
+
 } // namespace
 
 bool ItemDetailViewModel::showMissingCollectionItems() const
@@ -53,8 +80,29 @@ bool ItemDetailViewModel::showMissingCollectionItems() const
 
 QCoro::Task<void> ItemDetailViewModel::loadTracks(FlowTicket ticket, std::optional<QString> artistId)
 {
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
     try {
+        co_await fetchTracks(ticket, std::move(artistId));
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] tracks failed:" << item_detail::failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadPageTracks(FlowTicket ticket)
+{
+    std::exception_ptr failure;
+    try {
+        co_await fetchTracks(ticket, std::nullopt);
+    } catch (const std::exception &) {
+        failure = std::current_exception();
+    }
+    if (failure && ticket)
+        failLoad(failure);
+}
+
+QCoro::Task<void> ItemDetailViewModel::fetchTracks(FlowTicket ticket, std::optional<QString> artistId)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    {
         Json answer;
         if (itemType() == QLatin1String("Playlist")) {
             answer = co_await client->itemsApi().getPlaylistItems(m_itemId);
@@ -74,10 +122,9 @@ QCoro::Task<void> ItemDetailViewModel::loadTracks(FlowTicket ticket, std::option
         }
         if (!ticket)
             co_return;
+        requireTrackRecords(answer);
         m_tracks = mapItems(answer);
         notifyListeners();
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] tracks failed:" << item_detail::failureText(std::current_exception());
     }
 }
 

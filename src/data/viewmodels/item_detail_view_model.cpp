@@ -525,7 +525,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
         atOnce = {loader(&ItemDetailViewModel::loadAlbums), [this, ticket, artist] { return loadTracks(ticket, artist); },
                   similar};
     } else if (type == QLatin1String("MusicAlbum") || type == QLatin1String("Playlist")) {
-        atOnce = {[this, ticket] { return loadTracks(ticket, std::nullopt); }};
+        atOnce = {[this, ticket] { return loadPageTracks(ticket); }};
     } else if (type == QLatin1String("AudioBook")) {
         // The audiobook layouts list its chapters' files as tracks.
         atOnce = {ratings, similar, [this, ticket] { return loadTracks(ticket, std::nullopt); }};

@@ -415,6 +415,10 @@ private:
     QCoro::Task<void> loadSeriesLogo(FlowTicket ticket);
     QCoro::Task<void> loadFilmography(FlowTicket ticket);
     QCoro::Task<void> loadTracks(FlowTicket ticket, std::optional<QString> artistId);
+    // The tracks of an album or playlist page, its content: a failed or
+    // unreadable answer fails the page (its reason and Retry).
+    QCoro::Task<void> loadPageTracks(FlowTicket ticket);
+    QCoro::Task<void> fetchTracks(FlowTicket ticket, std::optional<QString> artistId);
     QCoro::Task<void> loadCollectionItems(FlowTicket ticket);
     QCoro::Task<void> fetchCollectionPage(FlowTicket ticket);
     QCoro::Task<void> buildPlaylistIndex(FlowTicket ticket);
