@@ -37,6 +37,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -145,6 +146,12 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
+        // The entry's home is kept between runs: every run starts without
+        // what an earlier one cached (the home rows, downloads' folders).
+        for (const auto location : {QStandardPaths::AppDataLocation, QStandardPaths::CacheLocation}) {
+            QDir kept(QStandardPaths::writableLocation(location));
+            QVERIFY(!kept.exists() || kept.removeRecursively());
+        }
         // The songs play a tone made with ffmpeg.
         const QString media = m_dir.filePath(QStringLiteral("media"));
         QVERIFY(QDir().mkpath(media));
@@ -501,6 +508,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryFirstButton"), 5000);
         press(Qt::Key_Down, 2);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), row(1), 5000);
+        // This page's own song list: an earlier library page left in the
+        // window has a list of the same name.
+        const QPointer<QQuickItem> songRows = named(QStringLiteral("librarySongList"));
+        QVERIFY(songRows);
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 10000);
         const std::shared_ptr<PlaybackManager> manager = m_app->registry().get<PlaybackManager>();
@@ -516,7 +527,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(manager->state().isPlaying(), 20000);
         // Once the player's push is over the library page below is hidden;
         // its list keeps the song it had focused for the return.
-        QPointer<QQuickItem> songRows = findNamedItem(m_window->contentItem(), QStringLiteral("librarySongList"));
         QVERIFY(songRows);
         QTRY_VERIFY_WITH_TIMEOUT(!songRows->isVisible(), 10000);
         QCOMPARE(songRows->property("currentIndex").toInt(), 1);

@@ -722,6 +722,68 @@ private slots:
         QCOMPARE(int(screen.backStep(inset)), step);
     }
 
+    // The route's mini-player form and the full guide read as loading until
+    // the guide is there; a failure shows only once the load failed, in the
+    // catalogue's sentence for its cause.
+    void failureOnlyAfterAFailedLoad_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("faultPath");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("mini player, loads") << "mini" << "" << 0 << QByteArray() << "";
+        QTest::newRow("full guide, loads") << "full" << "" << 0 << QByteArray() << "";
+        QTest::newRow("mini player, channels refused")
+            << "mini" << "^/LiveTv/Channels$" << 403 << QByteArray() << "You don't have permission to do this on the server.";
+        QTest::newRow("full guide, programmes gone")
+            << "full" << "^/LiveTv/Programs$" << 404 << QByteArray("<html>Not Found</html>")
+            << "The server could not find this. It may have been removed.";
+        QTest::newRow("mini player, the server's words")
+            << "mini" << "^/LiveTv/Channels$" << 500 << QByteArray("The tuner service is offline.")
+            << "The tuner service is offline.";
+    }
+    void failureOnlyAfterAFailedLoad()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, faultPath);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        ScreenRig rig(4);
+        if (!faultPath.isEmpty())
+            rig.server.http().addFault("GET", faultPath, FakeResponse::text(body, status), 10);
+        LiveTvGuideScreenModel screen(&rig.services);
+        QList<LiveTvGuideScreenModel::Body> seen{screen.body()};
+        QStringList texts{screen.bodyText()};
+        connect(&screen, &LiveTvGuideScreenModel::changed, this, [&] {
+            seen << screen.body();
+            texts << screen.bodyText();
+        });
+        screen.start({{QStringLiteral("miniPlayerMode"), form == u"mini"}});
+        seen << screen.body();
+        texts << screen.bodyText();
+        screen.setAvailableWidth(1280);
+        const auto settled = [&] {
+            return screen.body() == LiveTvGuideScreenModel::Body::Grid || screen.body() == LiveTvGuideScreenModel::Body::Failed;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+        QCOMPARE(seen.first(), LiveTvGuideScreenModel::Body::Loading);
+        QCOMPARE(texts.first(), QString());
+        const bool fails = !faultPath.isEmpty();
+        // Every state before the end is loading (or the grid while programmes arrive).
+        for (qsizetype i = 0; i < seen.size(); ++i)
+            QVERIFY2(seen[i] != LiveTvGuideScreenModel::Body::Failed || (fails && i == seen.size() - 1),
+                     qPrintable(QStringLiteral("failure shown at step %1 of %2: %3").arg(i).arg(seen.size()).arg(texts[i])));
+        if (fails) {
+            QCOMPARE(screen.body(), LiveTvGuideScreenModel::Body::Failed);
+            QCOMPARE(screen.bodyText(), QStringLiteral("Failed to load guide: ") + reason);
+        } else {
+            QCOMPARE(screen.body(), LiveTvGuideScreenModel::Body::Grid);
+            QCOMPARE(screen.bodyText(), QString());
+        }
+    }
+
     // Preview opens the player with the guide over it on the channel focused
     // last (the first listed before any), and nothing once
     // no channel is listed; over the player, return and stop go to the player.

@@ -206,7 +206,7 @@ private slots:
         QCOMPARE(rig.count(QStringLiteral("^/LiveTv/Programs$")), requests);
         QCOMPARE(int(vm->state()), guideState);
         if (vm->state() == GuideState::error)
-            QCOMPARE(vm->errorMessage(), QStringLiteral("The guide could not be loaded. Please retry."));
+            QVERIFY(vm->error());
         QCOMPARE(int(vm->loadStateFor(vm->channels().first().id)), channelState);
         if (channelState == int(GuideChannelLoadState::failed)) {
             const QStringList again{vm->channels().first().id};

@@ -8,7 +8,8 @@
 // second member stays paused where it was. From the second member's remote
 // control panel, Search opens the first one's search screen and the letters
 // typed after it reach its search field.
-// With TARVO_E2E_SHOTS naming a folder, the screens are saved there.
+// With TARVO_SYNCPLAY_SECOND_FORM=tv (or phone) the second member runs in that
+// form. With TARVO_E2E_SHOTS naming a folder, the screens are saved there.
 
 #include "app/tarvo_application.h"
 #include "playback/syncplay/syncplay_manager.h"
@@ -47,6 +48,7 @@ namespace {
 
 struct DemoMember {
     QTemporaryDir dir;
+    QString form = QStringLiteral("desktop");
     std::unique_ptr<TarvoApplication> app;
     QQuickWindow *window = nullptr;
 
@@ -97,8 +99,8 @@ class TestSyncPlayDemoApp : public QObject {
     }
     bool start(DemoMember &member, int sockets)
     {
-        member.app = makePlayerApplication(member.dir, QStringLiteral("desktop"), m_server->origin());
-        member.window = openPlayerAppAtHome(*member.app, QStringLiteral("desktop"), m_demo->socket());
+        member.app = makePlayerApplication(member.dir, member.form, m_server->origin());
+        member.window = openPlayerAppAtHome(*member.app, member.form, m_demo->socket());
         if (!member.window || !QTest::qWaitFor([&] { return m_demo->socket().connections().size() >= sockets; }, 20000))
             return false;
         awaitTask(member.app->registry().get<UserPreferences>()->set(PreferenceDeclarations::syncPlayEnabled, true));
@@ -106,7 +108,7 @@ class TestSyncPlayDemoApp : public QObject {
     }
     void shot(const DemoMember &member, const QString &name)
     {
-        saveShot(member.window, QStringLiteral("desktop"), QStringLiteral("syncplay-demo-") + name);
+        saveShot(member.window, member.form, QStringLiteral("syncplay-demo-") + name);
     }
 
 private slots:
@@ -126,6 +128,7 @@ private slots:
         QVERIFY(m_server->start());
         m_film = freshFilms(*m_server).value(0);
         QVERIFY(!m_film.isEmpty());
+        m_bob.form = formFromEnvironment("TARVO_SYNCPLAY_SECOND_FORM");
         QVERIFY(start(m_ann, 1));
         QVERIFY(start(m_bob, 2));
 
@@ -171,7 +174,12 @@ private slots:
         const qint64 annAt = m_ann.positionMs();
         const qint64 bobAt = m_bob.positionMs();
         m_ann.key(Qt::Key_Space);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_ann.playing() && !m_bob.playing(), 20000);
+        const bool bothPaused = QTest::qWaitFor([this] { return !m_ann.playing() && !m_bob.playing(); }, 20000);
+        QVERIFY2(bothPaused, qPrintable(QStringLiteral("playing: first %1, second %2; Pause requests %3; focus %4")
+                                            .arg(m_ann.playing())
+                                            .arg(m_bob.playing())
+                                            .arg(posted(QStringLiteral("/SyncPlay/Pause")))
+                                            .arg(m_ann.focused())));
         QTRY_VERIFY_WITH_TIMEOUT(m_bob.group().state().groupState == SyncPlayGroupState::paused, 10000);
         // Long enough for a late command to send a member back.
         QTest::qWait(2000);

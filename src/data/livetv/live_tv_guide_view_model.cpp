@@ -157,7 +157,7 @@ QCoro::Task<void> LiveTvGuideViewModel::load(LoadOptions options)
         m_windowHours = std::max(1, *options.windowHours);
     m_state = GuideState::loading;
     notify();
-    bool failed = false;
+    std::exception_ptr failure;
     try {
         co_await fetchChannels(options.forceRefresh);
         if (!alive)
@@ -176,15 +176,14 @@ QCoro::Task<void> LiveTvGuideViewModel::load(LoadOptions options)
             co_return;
         m_state = GuideState::ready;
     } catch (...) {
-        failed = true;
-        qCWarning(lcGuide) << "guide load failed:" << failureReason(std::current_exception());
+        failure = std::current_exception();
+        qCWarning(lcGuide) << "guide load failed:" << failureReason(failure);
     }
     if (!alive)
         co_return;
-    if (failed) {
-        m_errorMessage = kLoadFailed;
+    m_error = failure;
+    if (failure)
         m_state = GuideState::error;
-    }
     m_loadingPrograms = false;
     notify();
 }
@@ -843,10 +842,12 @@ QCoro::Task<void> LiveTvGuideViewModel::reloadPrograms()
         if (!alive)
             co_return;
         m_state = GuideState::ready;
+        m_error = nullptr;
     } catch (...) {
         if (!alive)
             co_return;
-        m_errorMessage = failureReason(std::current_exception());
+        m_error = std::current_exception();
+        qCWarning(lcGuide) << "guide programmes reload failed:" << failureReason(m_error);
         m_state = GuideState::error;
     }
     notify();

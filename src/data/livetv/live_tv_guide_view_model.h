@@ -50,7 +50,6 @@ public:
     static constexpr int kBatchSize = 12;
     static constexpr int kLineupReuseSeconds = 600;
     static constexpr int kLineupRefreshSeconds = 60;
-    static inline const QString kLoadFailed = QStringLiteral("The guide could not be loaded. Please retry.");
 
     explicit LiveTvGuideViewModel(LiveTvGuideCollaborators collaborators, QObject *parent = nullptr);
     ~LiveTvGuideViewModel() override;
@@ -70,7 +69,8 @@ public:
 
     // ---- channels ----
     GuideState state() const { return m_state; }
-    const QString &errorMessage() const { return m_errorMessage; }
+    // What made the last load fail (none while loading or ready).
+    std::exception_ptr error() const { return m_error; }
     bool isLoadingPrograms() const { return m_loadingPrograms; }
     ChannelSortBy sortBy() const { return m_sortBy; }
     const QList<GuideChannel> &channels() const { return m_channels; }
@@ -177,7 +177,7 @@ private:
     std::shared_ptr<Clock> m_clock;
 
     GuideState m_state = GuideState::loading;
-    QString m_errorMessage;
+    std::exception_ptr m_error;
     bool m_loadingPrograms = false;
     ChannelSortBy m_sortBy = ChannelSortBy::number;
     QList<GuideChannel> m_channels;

@@ -5,6 +5,7 @@
 #include "ui/navigation/app_router.h"
 
 #include "data/livetv/live_tv_guide_view_model.h"
+#include "data/text/error_description.h"
 #include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
@@ -122,8 +123,10 @@ void LiveTvGuideScreenModel::begin(const QVariantMap &args)
         m_listView = m_services->preferences->get(D::epgMobileView) == pref::EpgMobileView::list;
     if (m_services->makeGuide)
         m_vm = m_services->makeGuide();
-    if (!m_vm)
+    if (!m_vm) {
+        emit changed(); // nothing will load: the page says so
         return;
+    }
     m_grid->setSources([vm = m_vm.get()](const QString &id) { return vm->programsForChannel(id); },
                        [vm = m_vm.get()](const QString &id) { return vm->loadStateFor(id); });
     m_grid->setImageUrlFor([client = m_vm->client()](const GuideChannel &c) {
@@ -204,8 +207,10 @@ QVariantList LiveTvGuideScreenModel::shownState() const
 
 LiveTvGuideScreenModel::Body LiveTvGuideScreenModel::body() const
 {
+    // Before the page starts nothing has failed yet; a started page without a
+    // guide has nothing that will ever load.
     if (!m_vm)
-        return Body::Failed;
+        return started() ? Body::Failed : Body::Loading;
     switch (m_vm->state()) {
     case GuideState::loading: return Body::Loading;
     case GuideState::error: return Body::Failed;
@@ -218,7 +223,7 @@ QString LiveTvGuideScreenModel::bodyText() const
 {
     const AppLocalizations &t = currentAppLocalizations();
     switch (body()) {
-    case Body::Failed: return t.failedToLoadGuide(m_vm ? m_vm->errorMessage() : QString());
+    case Body::Failed: return t.failedToLoadGuide(describeError(m_vm ? m_vm->error() : nullptr, t));
     case Body::Empty: return t.noChannelsFound();
     default: return {};
     }
