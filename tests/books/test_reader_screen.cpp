@@ -264,8 +264,9 @@ private slots:
     }
 
     // The view's rich text reads no "max-width": a picture wider than the
-    // text view is drawn at its width, its height in proportion; one that
-    // fits, or a chapter styled for no width, keeps its size.
+    // text view (less its paragraph's margins) is drawn at that width, its
+    // height in proportion; one that fits, or a view of no width, keeps its
+    // size.
     void picturesFitTheViewWidth_data()
     {
         QTest::addColumn<QSize>("picture");
@@ -277,6 +278,7 @@ private slots:
         QTest::newRow("markup width too wide") << QSize(100, 100) << QStringLiteral(" width=\"600\"") << 300
                                                << QSizeF(300, 300);
         QTest::newRow("no limit") << QSize(800, 400) << QString() << 0 << QSizeF();
+        QTest::newRow("in an indented paragraph") << QSize(800, 400) << QStringLiteral("margin") << 300 << QSizeF(250, 125);
     }
     void picturesFitTheViewWidth()
     {
@@ -289,8 +291,10 @@ private slots:
         QByteArray png;
         QBuffer buffer(&png);
         QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
-        const QString html = QStringLiteral("<p>before</p><p><img src=\"data:image/png;base64,%1\"%2/></p><p>after</p>")
-                                 .arg(QString::fromLatin1(png.toBase64()), attributes);
+        const bool margin = attributes == u"margin";
+        const QString html = QStringLiteral("<p>before</p><p%3><img src=\"data:image/png;base64,%1\"%2/></p><p>after</p>")
+                                 .arg(QString::fromLatin1(png.toBase64()), margin ? QString() : attributes,
+                                      margin ? QStringLiteral(" style=\"margin-left: 30px; margin-right: 20px\"") : QString());
         ChapterLook look;
         look.foreground = QColor(0xFF3E3023);
         const StyledChapter chapter = styledChapter(html, look);
@@ -310,7 +314,7 @@ private slots:
             return out;
         };
         QCOMPARE(pictures().size(), 1);
-        const QSizeF own = attributes.isEmpty() ? QSizeF(picture) : QSizeF(600, 600);
+        const QSizeF own = attributes.isEmpty() || margin ? QSizeF(picture) : QSizeF(600, 600);
         // The size it is drawn at; a format without one draws the picture's own.
         const auto drawnSize = [&] {
             const QTextImageFormat format = pictures().first();

@@ -64,11 +64,18 @@ void recordPictureSize(QTextCharFormat &format)
     }
 }
 
-// Draws each picture from `from` on no wider than `limit` (its own size
-// when the limit is 0 or it fits), its height in proportion.
+// Draws each picture from `from` on no wider than `limit` less the margins
+// of the page and of its paragraph (its own size when the limit is 0 or it
+// fits), its height in proportion.
 void fitPictures(QTextDocument *document, int from, int limit)
 {
+    const QTextFrameFormat page = document->rootFrame()->frameFormat();
+    const qreal pageMargins = page.leftMargin() + page.rightMargin() + 2 * page.padding() + 2 * page.border();
     for (QTextBlock block = document->findBlock(from); block.isValid(); block = block.next()) {
+        const QTextBlockFormat paragraph = block.blockFormat();
+        const qreal room = limit - pageMargins - paragraph.leftMargin() - paragraph.rightMargin()
+                           - std::max<qreal>(0, paragraph.textIndent())
+                           - paragraph.indent() * document->indentWidth();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             QTextCharFormat format = fragment.charFormat();
@@ -76,7 +83,7 @@ void fitPictures(QTextDocument *document, int from, int limit)
                 continue;
             const qreal width = format.doubleProperty(kPictureWidth);
             const qreal height = format.doubleProperty(kPictureHeight);
-            const qreal drawn = limit > 0 ? std::min<qreal>(width, limit) : width;
+            const qreal drawn = limit > 0 ? std::clamp<qreal>(room, 1, width) : width;
             QTextImageFormat picture = format.toImageFormat();
             if (qFuzzyCompare(picture.width(), drawn))
                 continue;
