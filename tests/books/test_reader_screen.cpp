@@ -24,7 +24,10 @@
 #include "signed_in_server.h"
 #include "test_registry.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QImage>
+#include <QTextImageFormat>
 #include <QMutex>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -258,6 +261,70 @@ private slots:
             }
         }
         TARVO_COMPARE_EQ(runs.join(u','), expected);
+    }
+
+    // The view's rich text reads no "max-width": a picture wider than the
+    // text view (less its paragraph's margins) is drawn at that width, its
+    // height in proportion; one that fits, or a view of no width, keeps its
+    // size.
+    void picturesFitTheViewWidth_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QString>("attributes");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QSizeF>("drawn"); // empty: its own size
+        QTest::newRow("wider than the view") << QSize(800, 400) << QString() << 300 << QSizeF(300, 150);
+        QTest::newRow("narrower") << QSize(200, 100) << QString() << 300 << QSizeF();
+        QTest::newRow("markup width too wide") << QSize(100, 100) << QStringLiteral(" width=\"600\"") << 300
+                                               << QSizeF(300, 300);
+        QTest::newRow("no limit") << QSize(800, 400) << QString() << 0 << QSizeF();
+        QTest::newRow("in an indented paragraph") << QSize(800, 400) << QStringLiteral("margin") << 300 << QSizeF(250, 125);
+    }
+    void picturesFitTheViewWidth()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QString, attributes);
+        QFETCH(int, limit);
+        QFETCH(QSizeF, drawn);
+        QImage image(picture, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        const bool margin = attributes == u"margin";
+        const QString html = QStringLiteral("<p>before</p><p%3><img src=\"data:image/png;base64,%1\"%2/></p><p>after</p>")
+                                 .arg(QString::fromLatin1(png.toBase64()), margin ? QString() : attributes,
+                                      margin ? QStringLiteral(" style=\"margin-left: 30px; margin-right: 20px\"") : QString());
+        ChapterLook look;
+        look.foreground = QColor(0xFF3E3023);
+        const StyledChapter chapter = styledChapter(html, look);
+        QTextDocument view;
+        ChapterFill fill(16, 64);
+        fill.setImageWidthLimit(limit);
+        fill.start(&view, chapter, look, 1);
+        fill.finish();
+        const auto pictures = [&view] {
+            QList<QTextImageFormat> out;
+            for (QTextBlock block = view.begin(); block.isValid(); block = block.next()) {
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    if (it.fragment().charFormat().isImageFormat())
+                        out << it.fragment().charFormat().toImageFormat();
+                }
+            }
+            return out;
+        };
+        QCOMPARE(pictures().size(), 1);
+        const QSizeF own = attributes.isEmpty() || margin ? QSizeF(picture) : QSizeF(600, 600);
+        // The size it is drawn at; a format without one draws the picture's own.
+        const auto drawnSize = [&] {
+            const QTextImageFormat format = pictures().first();
+            return format.width() > 0 ? QSizeF(format.width(), format.height()) : own;
+        };
+        QCOMPARE(drawnSize(), drawn.isEmpty() ? own : drawn);
+        // A wider view (no limit) draws it at its own size again.
+        fill.setImageWidthLimit(0);
+        QCOMPARE(drawnSize(), own);
+        QVERIFY(view.toPlainText().contains(u"after"));
     }
 
     // A chapter put into the view in slices makes the document one copy of

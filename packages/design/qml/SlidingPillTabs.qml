@@ -119,6 +119,7 @@ FocusScope {
 
         // Focus halo
         Rectangle {
+            objectName: "pillTabsFocusFrame"
             anchors.fill: pane
             anchors.margins: -3
             radius: height / 2

@@ -22,6 +22,9 @@ FocusScope {
 
     property string _lastReportedText: text
     readonly property color focusColor: FocusEnvironment.focusColor
+    // The field's ring in the focus colour is drawn (away from TV; the TV
+    // field draws its own).
+    readonly property bool framed: !tvLayout && input.activeFocus
     readonly property color fill: Qt.rgba(FocusTheme.surface.r, FocusTheme.surface.g, FocusTheme.surface.b, 0.72)
     readonly property color content: FocusTheme.onSurface
     readonly property color hint: Qt.rgba(content.r, content.g, content.b, 0.62)

@@ -1,14 +1,19 @@
 #include "ui/screens/books/chapter_document.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QFont>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QStringList>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
+#include <QTextImageFormat>
 #include <QTextList>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace tarvo {
 
@@ -20,6 +25,76 @@ QFont chapterFont(QFont font, const ChapterLook &look)
     if (!look.fontFamily.isEmpty())
         font.setFamilies({look.fontFamily});
     return font;
+}
+
+// The size a picture of the chapter is drawn at: the size its markup gives,
+// else its own, read from the header of an inline (data:) picture.
+QSizeF pictureSize(const QTextImageFormat &format)
+{
+    QSizeF size(format.width(), format.height());
+    if (size.width() > 0 && size.height() > 0)
+        return size;
+    const QString name = format.name();
+    const qsizetype comma = name.indexOf(u',');
+    if (!name.startsWith(QLatin1String("data:"), Qt::CaseInsensitive) || comma < 0
+        || !QStringView(name).left(comma).endsWith(QLatin1String(";base64"), Qt::CaseInsensitive))
+        return size;
+    QByteArray bytes = QByteArray::fromBase64(QStringView(name).mid(comma + 1).toLatin1());
+    QBuffer buffer(&bytes);
+    const QSize own = QImageReader(&buffer).size();
+    if (!own.isValid() || own.isEmpty())
+        return size;
+    if (size.width() > 0)
+        return {size.width(), size.width() * own.height() / own.width()};
+    if (size.height() > 0)
+        return {size.height() * own.width() / own.height(), size.height()};
+    return QSizeF(own);
+}
+
+// A picture's own size, kept on its format where the view's copy finds it.
+constexpr int kPictureWidth = QTextFormat::UserProperty + 1;
+constexpr int kPictureHeight = QTextFormat::UserProperty + 2;
+
+void recordPictureSize(QTextCharFormat &format)
+{
+    const QSizeF size = pictureSize(format.toImageFormat());
+    if (size.width() > 0 && size.height() > 0) {
+        format.setProperty(kPictureWidth, size.width());
+        format.setProperty(kPictureHeight, size.height());
+    }
+}
+
+// Draws each picture from `from` on no wider than `limit` less the margins
+// of the page and of its paragraph (its own size when the limit is 0 or it
+// fits), its height in proportion.
+void fitPictures(QTextDocument *document, int from, int limit)
+{
+    const QTextFrameFormat page = document->rootFrame()->frameFormat();
+    const qreal pageMargins = page.leftMargin() + page.rightMargin() + 2 * page.padding() + 2 * page.border();
+    for (QTextBlock block = document->findBlock(from); block.isValid(); block = block.next()) {
+        const QTextBlockFormat paragraph = block.blockFormat();
+        const qreal room = limit - pageMargins - paragraph.leftMargin() - paragraph.rightMargin()
+                           - std::max<qreal>(0, paragraph.textIndent())
+                           - paragraph.indent() * document->indentWidth();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            if (!fragment.isValid() || !format.isImageFormat() || !format.hasProperty(kPictureWidth))
+                continue;
+            const qreal width = format.doubleProperty(kPictureWidth);
+            const qreal height = format.doubleProperty(kPictureHeight);
+            const qreal drawn = limit > 0 ? std::clamp<qreal>(room, 1, width) : width;
+            QTextImageFormat picture = format.toImageFormat();
+            if (qFuzzyCompare(picture.width(), drawn))
+                continue;
+            picture.setWidth(drawn);
+            picture.setHeight(height * drawn / width);
+            QTextCursor run(document);
+            run.setPosition(fragment.position());
+            run.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            run.setCharFormat(picture);
+        }
+    }
 }
 
 } // namespace
@@ -45,12 +120,16 @@ StyledChapter styledChapter(const QString &html, const ChapterLook &look)
             if (!fragment.isValid())
                 continue;
             QTextCharFormat format = fragment.charFormat();
-            if (format.isImageFormat())
-                continue;
-            format.setForeground(format.isAnchor() ? look.link : look.foreground);
-            format.clearBackground();
-            if (look.bold && format.fontWeight() < 600)
-                format.setFontWeight(600);
+            if (format.isImageFormat()) {
+                recordPictureSize(format);
+                if (!format.hasProperty(kPictureWidth))
+                    continue;
+            } else {
+                format.setForeground(format.isAnchor() ? look.link : look.foreground);
+                format.clearBackground();
+                if (look.bold && format.fontWeight() < 600)
+                    format.setFontWeight(600);
+            }
             QTextCursor run(&doc);
             run.setPosition(fragment.position());
             run.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
@@ -162,10 +241,22 @@ void ChapterFill::appendSlice(int size)
     const QTextDocumentFragment slice(from);
     QTextCursor into(m_document.data());
     into.movePosition(QTextCursor::End);
+    const int start = into.position();
     into.beginEditBlock();
     into.insertFragment(slice);
     into.endEditBlock();
+    if (m_imageWidthLimit > 0)
+        fitPictures(m_document.data(), start, m_imageWidthLimit);
     m_end = to;
+}
+
+void ChapterFill::setImageWidthLimit(int limit)
+{
+    if (limit == m_imageWidthLimit)
+        return;
+    m_imageWidthLimit = limit;
+    if (m_document)
+        fitPictures(m_document.data(), 0, limit);
 }
 
 } // namespace tarvo

@@ -33,8 +33,9 @@ struct ChapterLook {
 // The chapter parsed and styled. A book's own rule is more specific than the
 // reader's and Qt's rich text gives "!important" no weight, so the colours
 // and the weight are set on the parsed text itself: every run takes the
-// page's text colour (links the link colour) and loses its background. It
-// lays nothing out and loads no image, so it runs on any thread; the document
+// page's text colour (links the link colour) and loses its background; a
+// picture's own size is read from its header and kept on its format. It
+// lays nothing out and draws no image, so it runs on any thread; the document
 // is handed to the application's thread, where it is read.
 using StyledChapter = std::shared_ptr<const QTextDocument>;
 StyledChapter styledChapter(const QString &html, const ChapterLook &look);
@@ -65,6 +66,10 @@ public:
     // Adds all that is left.
     void finish();
     bool done() const;
+    // Pictures are drawn no wider than this (the view's width; 0: their own
+    // size), their height in proportion: the view's rich text reads no
+    // "max-width". A new limit applies to what is in the view already.
+    void setImageWidthLimit(int limit);
 
 private:
     void appendSlice(int size);
@@ -77,6 +82,7 @@ private:
     int m_end = 0;     // the chapter's text is in up to here
     int m_length = 0;
     int m_slice = 0;
+    int m_imageWidthLimit = 0;
 };
 
 } // namespace tarvo

@@ -247,6 +247,11 @@ void EpubReaderState::attachChapterView(QQuickTextDocument *document)
 {
     m_chapterView = document;
     m_shownChapter.reset();
+    // Pictures are drawn no wider than the view.
+    if (auto *view = document ? qobject_cast<QQuickItem *>(document->parent()) : nullptr) {
+        m_chapterFill.setImageWidthLimit(int(view->width()));
+        connect(view, &QQuickItem::widthChanged, this, [this, view] { m_chapterFill.setImageWidthLimit(int(view->width())); });
+    }
     refreshChapterView();
 }
 

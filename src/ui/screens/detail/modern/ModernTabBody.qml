@@ -93,6 +93,11 @@ FocusScope {
         } else if (root.hasCards && row.item) {
             row.item.reset()
             row.item.forceActiveFocus()
+        } else if (typeof root.upAction === "function") {
+            // Nothing to focus in the body (a details tab with nothing to
+            // show): the tab keeps the focus, where its frame shows, rather
+            // than a hidden body taking it.
+            root.upAction()
         } else {
             root.forceActiveFocus()
         }

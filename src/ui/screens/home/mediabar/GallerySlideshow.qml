@@ -52,9 +52,21 @@ Item {
     }
 
     Loader {
+        id: layout
         anchors.fill: parent
         anchors.topMargin: root.phone ? Math.max(root.contentTop, 64) : root.contentTop
         sourceComponent: root.portraitPhone ? coverflow : panels
+    }
+
+    // The focus frame of the bar around the panels; the cover flow frames
+    // its centred cover instead.
+    Rectangle {
+        objectName: "mediaBarFocusFrame"
+        anchors.fill: layout
+        visible: !root.portraitPhone
+        color: "transparent"
+        border.width: root.focused ? 3 : 0
+        border.color: Theme.colors.accent
     }
 
     Component {
@@ -138,6 +150,14 @@ Item {
                             anchors.fill: parent
                             active: index === root.controller.currentIndex
                             sourceComponent: TrailerLayer { controller: root.controller }
+                        }
+                        Rectangle {
+                            objectName: "mediaBarFocusFrame"
+                            anchors.fill: parent
+                            radius: parent.radius
+                            color: "transparent"
+                            border.width: root.focused && index === root.controller.currentIndex ? 3 : 0
+                            border.color: Theme.colors.accent
                         }
                         TapHandler {
                             onTapped: index === root.controller.currentIndex ? root.controller.open() : root.controller.select(index)

@@ -1,0 +1,160 @@
+// One focus frame where the keys are, as main composes the application
+// against the loopback fake server: on home, an item page, a library grid
+// and search, after every key of a scripted walk, exactly one control shows
+// a focus frame a viewer can see and it is the control holding the keyboard
+// focus. TARVO_E2E_LAYOUT picks the form (tv by default); TARVO_E2E_SHOTS a
+// folder for a screenshot after each walk.
+
+#include "app/tarvo_application.h"
+#include "application_start.h"
+#include "focus_frames.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+
+#include "fakes/fake_media_server.h"
+#include "quick_items.h"
+#include "test_registry.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using nlohmann::json;
+
+namespace {
+
+const QString kFramedFilms = QStringLiteral("7058485de9c4974d49dd77d6c86786a5");
+
+using FrameWalkKeys = QList<int>;
+
+} // namespace
+
+class FocusFrameEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_layout;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    QString focusedName() const { return focusedItemName(m_window); }
+    bool tv() const { return m_layout == QLatin1String("tv"); }
+    bool goTo(const QString &location)
+    {
+        router().go(QStringLiteral("/home"));
+        if (!QTest::qWaitFor([this] { return router().path() == QLatin1String("/home"); }, 10000))
+            return false;
+        if (location == QLatin1String("/home"))
+            return true;
+        router().go(location);
+        return QTest::qWaitFor([this, location] { return router().location().startsWith(location); }, 10000);
+    }
+    void shot(const QString &name)
+    {
+        const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
+        if (!folder.isEmpty())
+            saveSettledShot(m_window, folder, QStringLiteral("frame-%1-%2.png").arg(m_layout, name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_layout = qEnvironmentVariable("TARVO_E2E_LAYOUT", QStringLiteral("tv"));
+        m_server = std::make_unique<FakeMediaServer>();
+        QVERIFY(m_server->start());
+        json films = json::array();
+        for (int i = 0; i < 6; ++i) {
+            films.push_back(json{{"Id", QStringLiteral("ff%1").arg(i).toStdString()},
+                                 {"Name", QStringLiteral("Zephyr Film %1").arg(i + 1).toStdString()},
+                                 {"Type", "Movie"}, {"ParentId", kFramedFilms.toStdString()},
+                                 {"ProductionYear", 2001 + i}, {"RunTimeTicks", 54'000'000'000LL}});
+        }
+        m_server->putItems(films);
+        const ApplicationOptions options = applicationOptions(m_dir, m_server->origin());
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_layout == QLatin1String("desktop") ? QString() : m_layout);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_window = openAtHomeInLayout(*m_app, m_layout);
+        QVERIFY(m_window);
+        QTest::mouseMove(m_window, QPoint(-50, -50));
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+        m_server.reset();
+    }
+
+    // After each key of the walk the one frame is where the keys are.
+    void oneFrameWhereTheKeysAre_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("firstFocus");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<FrameWalkKeys>("keys");
+        const int down = Qt::Key_Down, up = Qt::Key_Up, left = Qt::Key_Left, right = Qt::Key_Right;
+        QTest::newRow("home") << QStringLiteral("/home") << QString() << QString()
+                              << FrameWalkKeys{down, down, down, right, right, left, down, up, up, up, up};
+        QTest::newRow("item") << QStringLiteral("/item/ff2") << QStringLiteral("detailPlayButton") << QString()
+                              << FrameWalkKeys{right, right, left, down, down, up, up, up};
+        QTest::newRow("library") << QStringLiteral("/library/") + kFramedFilms << QStringLiteral("libraryFirstButton") << QString()
+                                 << FrameWalkKeys{down, right, right, down, left, up, up};
+        QTest::newRow("search") << QStringLiteral("/search") << QStringLiteral("searchField") << QStringLiteral("zephyr")
+                                << FrameWalkKeys{down, down, right, right, left, up, up};
+    }
+    void oneFrameWhereTheKeysAre()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, firstFocus);
+        QFETCH(QString, query);
+        QFETCH(FrameWalkKeys, keys);
+        // A walk that fails leaves a picture of what the window showed.
+        const auto failedShot = qScopeGuard([this] {
+            if (QTest::currentTestFailed())
+                shot(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral("-failed"));
+        });
+        QVERIFY(goTo(location));
+        if (!firstFocus.isEmpty())
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), firstFocus, 20000);
+        if (!query.isEmpty()) {
+            // The TV field opens its keyboard on select and takes the text there.
+            if (tv())
+                QTest::keyClick(m_window, Qt::Key_Return);
+            for (const QChar c : query)
+                QTest::keyClick(m_window, c.toLatin1());
+            if (tv())
+                QTest::keyClick(m_window, Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("searchCard_Movie_0")), 20000);
+        }
+        if (tv() || !firstFocus.isEmpty()) {
+            settleFrames(m_window, SettleQuiet::byPace);
+            QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        }
+        int step = 0;
+        for (const int k : keys) {
+            ++step;
+            QTest::keyClick(m_window, Qt::Key(k));
+            settleFrames(m_window, SettleQuiet::byPace);
+            QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(),
+                                      qPrintable(QStringLiteral("after key %1 of %2: %3")
+                                                     .arg(step)
+                                                     .arg(QTest::currentDataTag(), focusFrameFault(m_window))),
+                                      5000);
+        }
+        shot(QString::fromLatin1(QTest::currentDataTag()));
+    }
+};
+
+TARVO_TEST_MAIN(FocusFrameEndToEndTest)
+#include "test_focus_frame_e2e.moc"
