@@ -3,7 +3,9 @@
 // One request of an administration page to one of its repositories, with
 // what it throws caught: the page checks its ticket after the await, then
 // tells the failure or shows the value. A page that was given no repository
-// gets a StateError as the failure and sends nothing.
+// gets a StateError as the failure and sends nothing; a page whose server
+// offers no such administration (no repository for it) names
+// UnsupportedOperationError instead: `adminRequest<UnsupportedOperationError>(…)`.
 //
 //     const AdminReply<QString> reply =
 //         co_await adminRequest(m_services.maintenance, &AdminMaintenanceRepository::logContent, name);
@@ -39,7 +41,16 @@ struct AdminReply<void> {
 template <class Repository, class Method, class... Args>
 using AdminRequestResult = typename std::invoke_result_t<Method, Repository &, Args &...>::value_type;
 
-template <class Repository, class Method, class... Args>
+template <class Missing>
+[[noreturn]] void throwMissingRepository()
+{
+    if constexpr (std::is_same_v<Missing, UnsupportedOperationError>)
+        throw Missing("Admin not supported on Emby yet");
+    else
+        throw Missing("The administration page has no repository");
+}
+
+template <class Missing = StateError, class Repository, class Method, class... Args>
 QCoro::Task<AdminReply<AdminRequestResult<Repository, Method, Args...>>>
 adminRequest(std::shared_ptr<Repository> repository, Method method, Args... args)
 {
@@ -47,7 +58,7 @@ adminRequest(std::shared_ptr<Repository> repository, Method method, Args... args
     AdminReply<Result> reply;
     try {
         if (!repository)
-            throw StateError("The administration page has no repository");
+            throwMissingRepository<Missing>();
         if constexpr (std::is_void_v<Result>)
             co_await std::invoke(method, *repository, args...);
         else
