@@ -1,9 +1,10 @@
 # What every administration screen shares: its services, its screen model's
-# opening and the list pages' base, the form pieces'
-# rules and the server folder browser.
+# opening and the list pages' base, one request with its failure caught,
+# the form pieces' rules and the server folder browser.
 list(APPEND TARVO_APP_SOURCES
   ui/components/admin/admin_services.h ui/components/admin/admin_services.cpp
   ui/components/admin/admin_screen_model.h ui/components/admin/admin_screen_model.cpp
+  ui/components/admin/admin_request.h
   ui/components/admin/admin_form_rules.h ui/components/admin/admin_form_rules.cpp
   ui/components/admin/filesystem_browser.h ui/components/admin/filesystem_browser.cpp
   ui/components/admin/admin_clipboard.h ui/components/admin/admin_clipboard.cpp

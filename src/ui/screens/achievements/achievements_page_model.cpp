@@ -19,6 +19,16 @@ AchievementsScreenServices *AchievementsScreenServices::create(QQmlEngine *engin
     return qmlSingletonFor<AchievementsScreenServices>(engine, [engine] { return new AchievementsScreenServices(engine); });
 }
 
+std::shared_ptr<AchievementsService> achievementsOf(const AchievementsScreenServices *services)
+{
+    return services ? services->achievements : nullptr;
+}
+
+std::shared_ptr<MediaServerClient> activeClientOf(const AchievementsScreenServices *services)
+{
+    return services && services->activeClient ? services->activeClient() : nullptr;
+}
+
 AchievementsPageModel::AchievementsPageModel(QObject *parent) : QObject(parent) {}
 
 AchievementsPageModel::~AchievementsPageModel() { m_loads.close(); }
@@ -69,12 +79,12 @@ QCoro::Task<void> AchievementsPageModel::load()
 
 std::shared_ptr<AchievementsService> AchievementsPageModel::service() const
 {
-    return m_services ? m_services->achievements : nullptr;
+    return achievementsOf(m_services);
 }
 
 std::shared_ptr<MediaServerClient> AchievementsPageModel::client() const
 {
-    return m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
+    return activeClientOf(m_services);
 }
 
 bool AchievementsPageModel::reportWrite(bool ok, const std::optional<QString> &message)

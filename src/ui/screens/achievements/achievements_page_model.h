@@ -50,6 +50,11 @@ public:
     QStringList recentEmoji;
 };
 
+// What a page reads of its services, which it may not have (yet): the
+// achievements service, and the signed-in server's client.
+std::shared_ptr<AchievementsService> achievementsOf(const AchievementsScreenServices *services);
+std::shared_ptr<MediaServerClient> activeClientOf(const AchievementsScreenServices *services);
+
 // The overview the hub loaded, handed to the pages it opens (property
 // `overview`); a page's model copies what it shows when it is given one.
 class AchievementsOverviewData : public QObject {

@@ -145,7 +145,7 @@ void AchievementsUnlockToastsModel::componentComplete() { start(); }
 
 void AchievementsUnlockToastsModel::start()
 {
-    const std::shared_ptr<AchievementsService> achievements = m_services ? m_services->achievements : nullptr;
+    const std::shared_ptr<AchievementsService> achievements = achievementsOf(m_services);
     if (achievements && achievements->toastSettings())
         setValue(achievements->toastSettings()->enableUnlockToasts);
     runDetached(load(), lcAchievementsQuests, "reading the unlock notification setting");
@@ -153,13 +153,13 @@ void AchievementsUnlockToastsModel::start()
 
 std::shared_ptr<MediaServerClient> AchievementsUnlockToastsModel::client() const
 {
-    return m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
+    return activeClientOf(m_services);
 }
 
 QCoro::Task<void> AchievementsUnlockToastsModel::load()
 {
     const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> achievements = m_services ? m_services->achievements : nullptr;
+    const std::shared_ptr<AchievementsService> achievements = achievementsOf(m_services);
     const std::shared_ptr<MediaServerClient> active = client();
     if (!achievements || !active)
         co_return;
@@ -176,7 +176,7 @@ void AchievementsUnlockToastsModel::set(bool enabled)
 
 QCoro::Task<void> AchievementsUnlockToastsModel::save(bool enabled)
 {
-    const std::shared_ptr<AchievementsService> achievements = m_services ? m_services->achievements : nullptr;
+    const std::shared_ptr<AchievementsService> achievements = achievementsOf(m_services);
     const std::shared_ptr<MediaServerClient> active = client();
     if (!achievements || !active || !m_value)
         co_return;

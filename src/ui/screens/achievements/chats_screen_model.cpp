@@ -44,12 +44,11 @@ void ChatsScreenModel::setServices(AchievementsScreenServices *services)
     QObject::disconnect(m_changed);
     m_services = services;
     emit servicesChanged();
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
+    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
     if (service)
         m_changed = connect(service.get(), &AchievementsService::changed, this, &ChatsScreenModel::rebuild);
     rebuild();
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
+    const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
     // Its end notifies, which redraws the list.
     if (service && client)
         runDetached(service->refreshSocial(client), lcChatsList, "refreshing the chats");
@@ -57,9 +56,8 @@ void ChatsScreenModel::setServices(AchievementsScreenServices *services)
 
 void ChatsScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
+    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
     QList<ChatsListRow> rows;
     if (service) {
         const AppLocalizations l10n = currentAppLocalizations();

@@ -13,20 +13,6 @@ Q_LOGGING_CATEGORY(lcFriendsScreen, "tarvotv.achievements.friends")
 
 namespace tarvo {
 
-namespace {
-
-std::shared_ptr<AchievementsService> friendsServiceOf(const AchievementsScreenServices *services)
-{
-    return services ? services->achievements : nullptr;
-}
-
-std::shared_ptr<MediaServerClient> friendsClientOf(const AchievementsScreenServices *services)
-{
-    return services && services->activeClient ? services->activeClient() : nullptr;
-}
-
-} // namespace
-
 FriendsScreenModel::FriendsScreenModel(QObject *parent)
     : QObject(parent)
     , m_online(makeFriendRows(this))
@@ -44,7 +30,7 @@ void FriendsScreenModel::setServices(AchievementsScreenServices *services)
         return;
     m_services = services;
     disconnect(m_followed);
-    if (const std::shared_ptr<AchievementsService> service = friendsServiceOf(services))
+    if (const std::shared_ptr<AchievementsService> service = achievementsOf(services))
         m_followed = connect(service.get(), &AchievementsService::changed, this, &FriendsScreenModel::rebuild);
     emit servicesChanged();
     rebuild();
@@ -66,8 +52,8 @@ void FriendsScreenModel::refresh()
 QCoro::Task<void> FriendsScreenModel::load()
 {
     const FlowTicket ticket = m_loads.start(this);
-    const std::shared_ptr<AchievementsService> service = friendsServiceOf(m_services);
-    const std::shared_ptr<MediaServerClient> client = friendsClientOf(m_services);
+    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
     if (service && client)
         co_await service->refreshSocial(client);
     if (!ticket)
@@ -78,7 +64,7 @@ QCoro::Task<void> FriendsScreenModel::load()
 
 void FriendsScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = friendsServiceOf(m_services);
+    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
     const std::optional<FriendsList> *list = service ? &service->friends() : nullptr;
     const AppLocalizations l10n = currentAppLocalizations();
     m_hasList = list && list->has_value();
@@ -122,7 +108,7 @@ void FriendRequestsScreenModel::setServices(AchievementsScreenServices *services
         return;
     m_services = services;
     disconnect(m_followed);
-    if (const std::shared_ptr<AchievementsService> service = friendsServiceOf(services))
+    if (const std::shared_ptr<AchievementsService> service = achievementsOf(services))
         m_followed = connect(service.get(), &AchievementsService::changed, this, &FriendRequestsScreenModel::rebuild);
     emit servicesChanged();
     rebuild();
@@ -130,7 +116,7 @@ void FriendRequestsScreenModel::setServices(AchievementsScreenServices *services
 
 void FriendRequestsScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = friendsServiceOf(m_services);
+    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
     const std::optional<FriendsList> *list = service ? &service->friends() : nullptr;
     if (list && list->has_value()) {
         m_incoming->setRows(socialPersonRows((*list)->incoming));
@@ -154,8 +140,8 @@ void FriendRequestsScreenModel::withdraw(const QString &userId)
 
 QCoro::Task<void> FriendRequestsScreenModel::write(Write operation, QString userId)
 {
-    const std::shared_ptr<AchievementsService> service = friendsServiceOf(m_services);
-    const std::shared_ptr<MediaServerClient> client = friendsClientOf(m_services);
+    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
     if (!service || !client || m_busy)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);

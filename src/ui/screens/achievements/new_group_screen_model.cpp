@@ -60,9 +60,8 @@ void NewGroupScreenModel::setName(const QString &name)
 
 void NewGroupScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
+    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
     QList<NewGroupRow> rows;
     if (service && service->friends()) {
         for (const Friend &person : service->friends()->friends)
@@ -93,9 +92,8 @@ void NewGroupScreenModel::create()
 
 QCoro::Task<void> NewGroupScreenModel::createGroup()
 {
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
+    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
     if (!service || !client || m_busy || m_selected.size() < kMinimumMembers)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);

@@ -81,9 +81,8 @@ QString PersonPickerScreenModel::emptyText() const
 
 void PersonPickerScreenModel::rebuild()
 {
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
+    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
     QList<PickerRow> rows;
     if (service) {
         for (const SocialUser &user : chats_rules::friendCandidates(service->friends(),
@@ -106,9 +105,8 @@ QCoro::Task<void> PersonPickerScreenModel::pickPerson(PickPersonRow person)
     if (m_busy)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<AchievementsService> service = m_services ? m_services->achievements : nullptr;
-    const std::shared_ptr<MediaServerClient> client =
-        m_services && m_services->activeClient ? m_services->activeClient() : nullptr;
+    const std::shared_ptr<AchievementsService> service = achievementsOf(m_services);
+    const std::shared_ptr<MediaServerClient> client = activeClientOf(m_services);
     if (!service || !client)
         co_return;
     m_busy = true;

@@ -22,21 +22,18 @@ namespace tarvo {
 
 using namespace games;
 
-GameDetailScreenModel::GameDetailScreenModel(QObject *parent) : RouteScreenModel(parent) {}
+GameDetailScreenModel::GameDetailScreenModel(QObject *parent) : GamesScreenModel(parent) {}
 
 GameDetailScreenModel::GameDetailScreenModel(GamesScreenServices *services, QObject *parent)
-    : RouteScreenModel(parent)
+    : GamesScreenModel(parent)
 {
-    m_services = services;
-    servicesGiven();
+    giveServices(services);
 }
 
 GameDetailScreenModel::~GameDetailScreenModel()
 {
     m_lifetime.close();
 }
-
-void GameDetailScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<GamesScreenServices>(engine); }
 
 void GameDetailScreenModel::begin(const QVariantMap &args)
 {

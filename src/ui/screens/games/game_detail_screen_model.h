@@ -6,8 +6,8 @@
 
 #include "data/games/game_detail_rules.h"
 #include "data/games/games_source.h"
-#include "ui/navigation/route_screen_model.h"
 #include "ui/screens/games/game_artwork.h"
+#include "ui/screens/games/games_screen_model.h"
 #include "ui/screens/games/games_screen_services.h"
 
 #include <async_support/flow_guard.h>
@@ -24,7 +24,7 @@
 namespace tarvo {
 
 
-class GameDetailScreenModel : public RouteScreenModel {
+class GameDetailScreenModel : public GamesScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -102,8 +102,6 @@ signals:
     void focusPrimary();
 
 private:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return bool(m_services); }
     void begin(const QVariantMap &args) override;
     QCoro::Task<void> load();
     QCoro::Task<void> loadSave();
@@ -112,7 +110,6 @@ private:
     QList<games::CoreRow> rows() const;
     bool nativeAvailable(const QString &core) const;
 
-    QPointer<GamesScreenServices> m_services;
     GameArtwork *m_artwork = new GameArtwork(this);
     std::shared_ptr<games::GamesSource> m_source;
     QString m_libraryId;

@@ -49,13 +49,12 @@ const GameBackendDecision &noBackend()
 
 } // namespace
 
-GameEmulatorScreenModel::GameEmulatorScreenModel(QObject *parent) : RouteScreenModel(parent) {}
+GameEmulatorScreenModel::GameEmulatorScreenModel(QObject *parent) : GamesScreenModel(parent) {}
 
 GameEmulatorScreenModel::GameEmulatorScreenModel(GamesScreenServices *services, QObject *parent)
-    : RouteScreenModel(parent)
+    : GamesScreenModel(parent)
 {
-    m_services = services;
-    servicesGiven();
+    giveServices(services);
 }
 
 GameEmulatorScreenModel::~GameEmulatorScreenModel()
@@ -78,8 +77,6 @@ GameEmulatorScreenModel::~GameEmulatorScreenModel()
         m_channel->setSession(nullptr);
     m_takeover.reset();
 }
-
-void GameEmulatorScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<GamesScreenServices>(engine); }
 
 void GameEmulatorScreenModel::begin(const QVariantMap &args)
 {

@@ -9,7 +9,7 @@
 // it shows these values and hands keys, taps and the web view's events here.
 
 #include "data/games/emulator/emulator_page_bridge.h"
-#include "ui/navigation/route_screen_model.h"
+#include "ui/screens/games/games_screen_model.h"
 #include "ui/screens/games/games_screen_services.h"
 
 #include <async_support/flow_guard.h>
@@ -37,7 +37,7 @@ class EmulatorPageSession;
 class GamesSource;
 } // namespace games
 
-class GameEmulatorScreenModel : public RouteScreenModel {
+class GameEmulatorScreenModel : public GamesScreenModel {
     Q_OBJECT
     QML_ELEMENT
     // The phone form factor, set before the page starts.
@@ -151,8 +151,6 @@ signals:
     void leave();
 
 protected:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return bool(m_services); }
     void begin(const QVariantMap &args) override;
 
 private:
@@ -205,7 +203,6 @@ private:
     void pickerMove(int step);
     void applyPicker();
 
-    QPointer<GamesScreenServices> m_services;
     std::shared_ptr<games::GamesSource> m_source;
     std::shared_ptr<games::GameBackendDecision> m_backend;
     std::unique_ptr<games::EmulatorPageChannel> m_channel;

@@ -18,18 +18,15 @@
 
 namespace tarvo {
 
-GameLibraryScreenModel::GameLibraryScreenModel(QObject *parent) : RouteScreenModel(parent) {}
+GameLibraryScreenModel::GameLibraryScreenModel(QObject *parent) : GamesScreenModel(parent) {}
 
 GameLibraryScreenModel::GameLibraryScreenModel(GamesScreenServices *services, QObject *parent)
-    : RouteScreenModel(parent)
+    : GamesScreenModel(parent)
 {
-    m_services = services;
-    servicesGiven();
+    giveServices(services);
 }
 
 GameLibraryScreenModel::~GameLibraryScreenModel() { m_loads.close(); }
-
-void GameLibraryScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<GamesScreenServices>(engine); }
 
 QString GameLibraryScreenModel::title() const
 {

@@ -4,8 +4,8 @@
 // (name, game count, four box-art previews or coloured tiles), opening a
 // system's page, and the layout of their grid.
 
-#include "ui/navigation/route_screen_model.h"
 #include "ui/screens/games/game_artwork.h"
+#include "ui/screens/games/games_screen_model.h"
 #include "ui/screens/games/games_screen_services.h"
 
 #include <async_support/flow_guard.h>
@@ -18,7 +18,7 @@
 namespace tarvo {
 
 
-class GameLibraryScreenModel : public RouteScreenModel {
+class GameLibraryScreenModel : public GamesScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -51,12 +51,9 @@ signals:
     void artworkActiveChanged();
 
 private:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return bool(m_services); }
     void begin(const QVariantMap &args) override;
     QCoro::Task<void> load();
 
-    QPointer<GamesScreenServices> m_services;
     QString m_libraryId;
     QString m_title;
     bool m_loading = true;

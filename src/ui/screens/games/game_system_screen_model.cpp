@@ -22,7 +22,7 @@
 namespace tarvo {
 
 GameSystemScreenModel::GameSystemScreenModel(QObject *parent)
-    : RouteScreenModel(parent)
+    : GamesScreenModel(parent)
     , m_games(new RecordListModel<GamePosterEntry>({RecordListModel<GamePosterEntry>::field("gameId", &GamePosterEntry::gameId),
                                           RecordListModel<GamePosterEntry>::field("title", &GamePosterEntry::title),
                                           RecordListModel<GamePosterEntry>::field("color", &GamePosterEntry::color),
@@ -35,8 +35,7 @@ GameSystemScreenModel::GameSystemScreenModel(QObject *parent)
 GameSystemScreenModel::GameSystemScreenModel(GamesScreenServices *services, QObject *parent)
     : GameSystemScreenModel(parent)
 {
-    m_services = services;
-    servicesGiven();
+    giveServices(services);
 }
 
 GameSystemScreenModel::~GameSystemScreenModel()
@@ -44,8 +43,6 @@ GameSystemScreenModel::~GameSystemScreenModel()
     if (m_browse)
         m_browse->dispose();
 }
-
-void GameSystemScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<GamesScreenServices>(engine); }
 
 void GameSystemScreenModel::begin(const QVariantMap &args)
 {

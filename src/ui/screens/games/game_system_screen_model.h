@@ -7,8 +7,8 @@
 
 #include "data/games/game_browse.h"
 #include "data/games/games_source.h"
-#include "ui/navigation/route_screen_model.h"
 #include "ui/screens/games/game_artwork.h"
+#include "ui/screens/games/games_screen_model.h"
 #include "ui/screens/games/games_screen_services.h"
 #include "util/models/record_list_model.h"
 
@@ -31,7 +31,7 @@ struct GamePosterEntry {
     bool operator==(const GamePosterEntry &) const = default;
 };
 
-class GameSystemScreenModel : public RouteScreenModel {
+class GameSystemScreenModel : public GamesScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool loading READ loading NOTIFY changed)
@@ -87,13 +87,10 @@ signals:
     void artworkActiveChanged();
 
 private:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return bool(m_services); }
     void begin(const QVariantMap &args) override;
     void rebuild();
     const GameSummary *gameAt(int index) const;
 
-    QPointer<GamesScreenServices> m_services;
     std::unique_ptr<games::GameSystemBrowseViewModel> m_browse;
     std::shared_ptr<games::GamesSource> m_source;
     RecordListModel<GamePosterEntry> *m_games;

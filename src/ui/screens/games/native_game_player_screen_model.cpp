@@ -141,13 +141,12 @@ private:
     NativeGamePlayerScreenModel &m_model;
 };
 
-NativeGamePlayerScreenModel::NativeGamePlayerScreenModel(QObject *parent) : RouteScreenModel(parent) {}
+NativeGamePlayerScreenModel::NativeGamePlayerScreenModel(QObject *parent) : GamesScreenModel(parent) {}
 
 NativeGamePlayerScreenModel::NativeGamePlayerScreenModel(GamesScreenServices *services, QObject *parent)
-    : RouteScreenModel(parent)
+    : GamesScreenModel(parent)
 {
-    m_services = services;
-    servicesGiven();
+    giveServices(services);
 }
 
 NativeGamePlayerScreenModel::~NativeGamePlayerScreenModel()
@@ -166,11 +165,6 @@ NativeGamePlayerScreenModel::~NativeGamePlayerScreenModel()
         disconnect(m_session.get(), nullptr, this, nullptr);
     m_session.reset();
     m_takeover.reset();
-}
-
-void NativeGamePlayerScreenModel::takeServices(QQmlEngine *engine)
-{
-    m_services = qmlSingleton<GamesScreenServices>(engine);
 }
 
 void NativeGamePlayerScreenModel::begin(const QVariantMap &args)

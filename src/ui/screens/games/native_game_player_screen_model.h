@@ -7,8 +7,8 @@
 // confirmation, the emulator settings list and its value picker.
 
 #include "playback/games/game_host_records.h"
-#include "ui/navigation/route_screen_model.h"
 #include "ui/screens/games/controller_mapping_state.h"
+#include "ui/screens/games/games_screen_model.h"
 #include "ui/screens/games/games_screen_services.h"
 
 #include <async_support/flow_guard.h>
@@ -32,7 +32,7 @@ namespace games {
 class NativeGameSession;
 } // namespace games
 
-class NativeGamePlayerScreenModel : public RouteScreenModel {
+class NativeGamePlayerScreenModel : public GamesScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool preparing READ preparing NOTIFY changed)
@@ -123,8 +123,6 @@ signals:
     void openCoreSettings(const QString &coreId, const QString &serverCore);
 
 protected:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return bool(m_services); }
     void begin(const QVariantMap &args) override;
 
 private:
@@ -178,7 +176,6 @@ private:
     void applyOption(int option, const QString &value);
 
     class MappingHost;
-    QPointer<GamesScreenServices> m_services;
     std::unique_ptr<MappingHost> m_mappingHost;
     std::unique_ptr<NativeControllerMappingScreenState> m_mapping;
     int m_mainRowBeforeMapping = 0;

@@ -2,6 +2,7 @@
 # search and letters, a game's page with its player choice, and their cards.
 list(APPEND TARVO_APP_SOURCES
   ui/screens/games/games_screen_services.h ui/screens/games/games_screen_services.cpp
+  ui/screens/games/games_screen_model.h ui/screens/games/games_screen_model.cpp
   ui/screens/games/game_grid_layout.h ui/screens/games/game_grid_layout.cpp
   ui/screens/games/retro_artwork_image_load.h ui/screens/games/retro_artwork_image_load.cpp
   ui/screens/games/game_artwork.h ui/screens/games/game_artwork.cpp

@@ -50,7 +50,7 @@ QList<RecordListModel<SeerrBrowseCard>::Role> seerrCardRoles()
 }
 
 SeerrBrowseScreenModel::SeerrBrowseScreenModel(QObject *parent)
-    : RouteScreenModel(parent), m_cards(new RecordListModel<SeerrBrowseCard>(seerrCardRoles(), this))
+    : SeerrScreenModel(parent), m_cards(new RecordListModel<SeerrBrowseCard>(seerrCardRoles(), this))
 {
     m_tv = PlatformDetection::isTV();
     m_phone = PlatformDetection::hasMobileFormFactor() && !m_tv;
@@ -60,8 +60,7 @@ SeerrBrowseScreenModel::SeerrBrowseScreenModel(QObject *parent)
 SeerrBrowseScreenModel::SeerrBrowseScreenModel(SeerrServices *services, QObject *parent)
     : SeerrBrowseScreenModel(parent)
 {
-    m_services = services;
-    servicesGiven();
+    giveServices(services);
     m_notifier.publish();
 }
 
@@ -71,8 +70,6 @@ SeerrBrowseScreenModel::~SeerrBrowseScreenModel()
     if (m_vm)
         disconnect(m_vm.get(), nullptr, this, nullptr);
 }
-
-void SeerrBrowseScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<SeerrServices>(engine); }
 
 std::shared_ptr<UserPreferences> SeerrBrowseScreenModel::preferences() const
 {

@@ -8,9 +8,9 @@
 // near the end, focus near the last cards, a grid that does not fill the
 // page).
 
-#include "ui/navigation/route_screen_model.h"
 #include "ui/screens/seerr/seerr_browse_layout.h"
 #include "ui/components/seerr/seerr_services.h"
+#include "ui/screens/seerr/seerr_screen_model.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -44,7 +44,7 @@ struct SeerrBrowseCard {
 // The roles the views read of a card: key, title, subtitle, imageUrl, mediaType, status.
 QList<RecordListModel<SeerrBrowseCard>::Role> seerrCardRoles();
 
-class SeerrBrowseScreenModel : public RouteScreenModel {
+class SeerrBrowseScreenModel : public SeerrScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
@@ -175,8 +175,6 @@ signals:
     void laidOutCheckWanted();
 
 protected:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return m_services != nullptr; }
     void begin(const QVariantMap &args) override;
 
 private:
@@ -202,7 +200,6 @@ private:
     };
     static CardSource cardSourceOf(const SeerrDiscoverItem &item);
 
-    QPointer<SeerrServices> m_services;
     std::unique_ptr<SeerrBrowseViewModel> m_vm;
     RecordListModel<SeerrBrowseCard> *m_cards;
     QList<SeerrBrowseCard> m_rows;

@@ -83,7 +83,7 @@ qint64 qualityStatus(const SeerrDiscoverItem &item, bool is4k)
 // ---- the page --------------------------------------------------------------------------------
 
 SeerrCollectionScreenModel::SeerrCollectionScreenModel(QObject *parent)
-    : RouteScreenModel(parent), m_parts(new RecordListModel<SeerrBrowseCard>(seerrCardRoles(), this))
+    : SeerrScreenModel(parent), m_parts(new RecordListModel<SeerrBrowseCard>(seerrCardRoles(), this))
 {
     m_phone = PlatformDetection::hasMobileFormFactor() && !PlatformDetection::isTV();
 }
@@ -91,8 +91,7 @@ SeerrCollectionScreenModel::SeerrCollectionScreenModel(QObject *parent)
 SeerrCollectionScreenModel::SeerrCollectionScreenModel(SeerrServices *services, QObject *parent)
     : SeerrCollectionScreenModel(parent)
 {
-    m_services = services;
-    servicesGiven();
+    giveServices(services);
 }
 
 SeerrCollectionScreenModel::~SeerrCollectionScreenModel()
@@ -106,7 +105,7 @@ SeerrCollectionScreenModel::~SeerrCollectionScreenModel()
 
 void SeerrCollectionScreenModel::takeServices(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<SeerrServices>(engine);
+    SeerrScreenModel::takeServices(engine);
     m_snackBars = qmlSingleton<SnackBarQueue>(engine);
 }
 

@@ -9,9 +9,9 @@
 
 #include "data/repositories/seerr_proxy_client.h"
 #include "data/requests/seerr_records.h"
-#include "ui/navigation/route_screen_model.h"
 #include "ui/screens/seerr/seerr_browse_screen_model.h"
 #include "ui/components/seerr/seerr_services.h"
+#include "ui/screens/seerr/seerr_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -50,7 +50,7 @@ struct ResultMessage {
 ResultMessage resultMessage(const SeerrCollectionRequestResult &result, const AppLocalizations &l10n);
 } // namespace seerr_collection
 
-class SeerrCollectionScreenModel : public RouteScreenModel {
+class SeerrCollectionScreenModel : public SeerrScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY changed)
@@ -108,7 +108,6 @@ signals:
 
 protected:
     void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return m_services != nullptr; }
     void begin(const QVariantMap &args) override;
 
 private:
@@ -116,7 +115,6 @@ private:
     void rebuild();
     QString image(const char *size, const std::optional<QString> &path) const;
 
-    QPointer<SeerrServices> m_services;
     QPointer<SnackBarQueue> m_snackBars;
     std::shared_ptr<SeerrRepository> m_repository;
     std::shared_ptr<SeerrCollectionViewModel> m_vm;

@@ -82,7 +82,7 @@ QString titleOf(const SeerrDiscoverItem &item)
 } // namespace
 
 SeerrDiscoverScreenModel::SeerrDiscoverScreenModel(QObject *parent)
-    : RouteScreenModel(parent), m_rows(new RecordListModel<SeerrDiscoverRowEntry>(rowRoles(), this))
+    : SeerrScreenModel(parent), m_rows(new RecordListModel<SeerrDiscoverRowEntry>(rowRoles(), this))
 {
     m_device.tv = PlatformDetection::isTV();
     m_device.phone = PlatformDetection::hasMobileFormFactor() && !m_device.tv;
@@ -96,8 +96,7 @@ SeerrDiscoverScreenModel::SeerrDiscoverScreenModel(QObject *parent)
 SeerrDiscoverScreenModel::SeerrDiscoverScreenModel(SeerrServices *services, QObject *parent)
     : SeerrDiscoverScreenModel(parent)
 {
-    m_services = services;
-    servicesGiven();
+    giveServices(services);
 }
 
 SeerrDiscoverScreenModel::~SeerrDiscoverScreenModel()
@@ -106,8 +105,6 @@ SeerrDiscoverScreenModel::~SeerrDiscoverScreenModel()
     if (m_vm)
         disconnect(m_vm.get(), nullptr, this, nullptr);
 }
-
-void SeerrDiscoverScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<SeerrServices>(engine); }
 
 void SeerrDiscoverScreenModel::begin(const QVariantMap &)
 {

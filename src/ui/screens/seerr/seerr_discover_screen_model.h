@@ -6,9 +6,9 @@
 // the focus after a pause), the requests button's count, and where the keys
 // take the focus between the rows, the requests button and the navigation bar.
 
-#include "ui/navigation/route_screen_model.h"
 #include "ui/screens/seerr/seerr_discover_layout.h"
 #include "ui/components/seerr/seerr_services.h"
+#include "ui/screens/seerr/seerr_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -63,7 +63,7 @@ struct SeerrDiscoverRowEntry {
     bool operator==(const SeerrDiscoverRowEntry &other) const = default;
 };
 
-class SeerrDiscoverScreenModel : public RouteScreenModel {
+class SeerrDiscoverScreenModel : public SeerrScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QObject *rows READ rows CONSTANT)
@@ -175,8 +175,6 @@ signals:
     void focusUpwardWanted();
 
 protected:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return m_services != nullptr; }
     void begin(const QVariantMap &args) override;
 
 private:
@@ -190,7 +188,6 @@ private:
     SeerrDiscoverTileModel *tileModel(int index);
     std::optional<SeerrDiscoverItem> itemAt(int row, int index) const;
 
-    QPointer<SeerrServices> m_services;
     std::shared_ptr<SeerrDiscoverViewModel> m_vm;
     RecordListModel<SeerrDiscoverRowEntry> *m_rows;
     std::vector<SeerrDiscoverTileModel *> m_tiles;

@@ -76,7 +76,7 @@ QString birthInfo(const SeerrPersonDetails &person, const QDate &today, const Ap
 } // namespace seerr_person
 
 SeerrPersonScreenModel::SeerrPersonScreenModel(QObject *parent)
-    : RouteScreenModel(parent)
+    : SeerrScreenModel(parent)
     , m_cast(new RecordListModel<SeerrBrowseCard>(seerrCardRoles(), this))
     , m_crew(new RecordListModel<SeerrBrowseCard>(seerrCardRoles(), this))
 {
@@ -85,8 +85,7 @@ SeerrPersonScreenModel::SeerrPersonScreenModel(QObject *parent)
 SeerrPersonScreenModel::SeerrPersonScreenModel(SeerrServices *services, QObject *parent)
     : SeerrPersonScreenModel(parent)
 {
-    m_services = services;
-    servicesGiven();
+    giveServices(services);
 }
 
 SeerrPersonScreenModel::~SeerrPersonScreenModel()
@@ -97,8 +96,6 @@ SeerrPersonScreenModel::~SeerrPersonScreenModel()
         m_vm->dispose();
     }
 }
-
-void SeerrPersonScreenModel::takeServices(QQmlEngine *engine) { m_services = qmlSingleton<SeerrServices>(engine); }
 
 void SeerrPersonScreenModel::begin(const QVariantMap &args)
 {

@@ -5,9 +5,9 @@
 // picture, name, department, the birth line with the age, the biography, and
 // the titles they appeared in and worked on as two rows of cards.
 
-#include "ui/navigation/route_screen_model.h"
 #include "ui/screens/seerr/seerr_browse_screen_model.h"
 #include "ui/components/seerr/seerr_services.h"
+#include "ui/screens/seerr/seerr_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -39,7 +39,7 @@ std::optional<int> age(const QString &birthday, const QDate &today);
 QString birthInfo(const SeerrPersonDetails &person, const QDate &today, const AppLocalizations &l10n);
 } // namespace seerr_person
 
-class SeerrPersonScreenModel : public RouteScreenModel {
+class SeerrPersonScreenModel : public SeerrScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY changed)
@@ -85,8 +85,6 @@ signals:
     void changed();
 
 protected:
-    void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return m_services != nullptr; }
     void begin(const QVariantMap &args) override;
 
 private:
@@ -94,7 +92,6 @@ private:
     void load();
     void rebuild();
 
-    QPointer<SeerrServices> m_services;
     std::shared_ptr<SeerrPersonViewModel> m_vm;
     RecordListModel<SeerrBrowseCard> *m_cast;
     RecordListModel<SeerrBrowseCard> *m_crew;

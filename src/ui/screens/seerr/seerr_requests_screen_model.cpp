@@ -64,7 +64,7 @@ QString errorTextOf(const std::exception_ptr &error)
 } // namespace
 
 SeerrRequestsScreenModel::SeerrRequestsScreenModel(QObject *parent)
-    : RouteScreenModel(parent)
+    : SeerrScreenModel(parent)
     , m_requests(new RecordListModel<SeerrRequestCard>(requestRoles(), this))
     , m_issues(new RecordListModel<SeerrIssueCard>(issueRoles(), this))
 {
@@ -80,8 +80,7 @@ SeerrRequestsScreenModel::SeerrRequestsScreenModel(QObject *parent)
 SeerrRequestsScreenModel::SeerrRequestsScreenModel(SeerrServices *services, QObject *parent)
     : SeerrRequestsScreenModel(parent)
 {
-    m_services = services;
-    servicesGiven();
+    giveServices(services);
 }
 
 SeerrRequestsScreenModel::~SeerrRequestsScreenModel()
@@ -99,7 +98,7 @@ SeerrRequestsScreenModel::~SeerrRequestsScreenModel()
 
 void SeerrRequestsScreenModel::takeServices(QQmlEngine *engine)
 {
-    m_services = qmlSingleton<SeerrServices>(engine);
+    SeerrScreenModel::takeServices(engine);
     m_snackBars = qmlSingleton<SnackBarQueue>(engine);
 }
 

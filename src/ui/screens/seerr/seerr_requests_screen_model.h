@@ -8,9 +8,9 @@
 // focused tile's row to the top. Coming back to the page refreshes the tab
 // shown.
 
-#include "ui/navigation/route_screen_model.h"
 #include "ui/screens/seerr/seerr_hub_layout.h"
 #include "ui/components/seerr/seerr_services.h"
+#include "ui/screens/seerr/seerr_screen_model.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
@@ -64,7 +64,7 @@ struct SeerrIssueCard {
     bool operator==(const SeerrIssueCard &other) const = default;
 };
 
-class SeerrRequestsScreenModel : public RouteScreenModel {
+class SeerrRequestsScreenModel : public SeerrScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool initialising READ initialising NOTIFY changed)
@@ -169,7 +169,6 @@ signals:
 
 protected:
     void takeServices(QQmlEngine *engine) override;
-    bool hasServices() const override { return m_services != nullptr; }
     void begin(const QVariantMap &args) override;
 
 private:
@@ -182,7 +181,6 @@ private:
 
     void tellActionFailure(int action, const std::exception_ptr &failure);
 
-    QPointer<SeerrServices> m_services;
     QPointer<SnackBarQueue> m_snackBars; // the window's, when QML made the screen
     std::shared_ptr<SeerrRequestsViewModel> m_requestsVm;
     std::shared_ptr<SeerrIssuesViewModel> m_issuesVm;

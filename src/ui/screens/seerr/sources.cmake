@@ -1,6 +1,7 @@
 # The request service's screens: discover, the requests hub, browse, a
 # collection and a person.
 list(APPEND TARVO_APP_SOURCES
+  ui/screens/seerr/seerr_screen_model.h ui/screens/seerr/seerr_screen_model.cpp
   ui/screens/seerr/seerr_discover_layout.h ui/screens/seerr/seerr_discover_layout.cpp
   ui/screens/seerr/seerr_discover_screen_model.h ui/screens/seerr/seerr_discover_screen_model.cpp
   ui/screens/seerr/seerr_hub_layout.h ui/screens/seerr/seerr_hub_layout.cpp

@@ -4,6 +4,7 @@
 #include "data/text/error_description.h"
 #include "data/admin/dashboard_figures.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 
 #include <async_support/detached_task.h>
@@ -90,15 +91,9 @@ QCoro::Task<void> AdminBackupsScreenModel::runCreate(bool metadata, bool subtitl
     m_creating = true;
     m_progress = t.adminCreatingBackup();
     m_notifier.publish();
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        co_await repository->createBackup(metadata, subtitles, trickplay);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] =
+        co_await adminRequest(m_services.maintenance, &AdminMaintenanceRepository::createBackup,
+                              metadata, subtitles, trickplay);
     if (!ticket)
         co_return;
     m_progress.clear();
@@ -133,16 +128,8 @@ void AdminBackupsScreenModel::viewManifest(int row)
 QCoro::Task<void> AdminBackupsScreenModel::runManifest(QString path, QString name)
 {
     const FlowTicket ticket = m_actions.join(this);
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    std::exception_ptr failure;
-    QString text;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        text = co_await repository->backupManifest(path);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [text, failure] =
+        co_await adminRequest(m_services.maintenance, &AdminMaintenanceRepository::backupManifest, path);
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
@@ -220,15 +207,8 @@ QCoro::Task<void> AdminBackupsScreenModel::runRestore(QString path)
     const AppLocalizations t = currentAppLocalizations();
     m_progress = t.adminRestoringBackup();
     m_notifier.publish();
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        co_await repository->restoreBackup(path);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] =
+        co_await adminRequest(m_services.maintenance, &AdminMaintenanceRepository::restoreBackup, path);
     if (!ticket)
         co_return;
     m_progress.clear();

@@ -3,6 +3,7 @@
 #include "data/admin/admin_libraries_repository.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 
 #include <async_support/detached_task.h>
@@ -179,15 +180,8 @@ void AdminLibraryAddScreenModel::create()
 QCoro::Task<void> AdminLibraryAddScreenModel::runCreate(QString name, std::optional<QString> kind, QStringList paths)
 {
     const FlowTicket ticket = m_flow.start(this);
-    const std::shared_ptr<AdminLibrariesRepository> libraries = m_services.libraries;
-    std::exception_ptr failure;
-    try {
-        if (!libraries)
-            throw StateError("The administration page has no repository");
-        co_await libraries->create(name, kind, paths);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] =
+        co_await adminRequest(m_services.libraries, &AdminLibrariesRepository::create, name, kind, paths);
     if (!ticket)
         co_return;
     m_creating = false;

@@ -2,6 +2,7 @@
 
 #include "data/admin/livetv/live_tv_admin_repository.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 
 #include <async_support/detached_task.h>
@@ -324,16 +325,7 @@ QCoro::Task<void> AdminLiveTvScreenModel::runLoad()
     m_loading = true;
     m_error.clear();
     m_notifier.publish();
-    const std::shared_ptr<LiveTvAdminRepository> repository = m_repository;
-    std::exception_ptr failure;
-    std::optional<LiveTvConfiguration> loaded;
-    try {
-        if (!repository)
-            throw StateError("The live TV page has no repository");
-        loaded = co_await repository->load();
-    } catch (...) {
-        failure = std::current_exception(); // shown in place of the page below
-    }
+    auto [loaded, failure] = co_await adminRequest(m_repository, &LiveTvAdminRepository::load);
     if (!ticket)
         co_return;
     if (failure) {
@@ -341,7 +333,7 @@ QCoro::Task<void> AdminLiveTvScreenModel::runLoad()
         if (m_error.isEmpty())
             m_error = currentAppLocalizations().adminLiveTvLoadFailed();
     } else {
-        m_config = std::move(*loaded);
+        m_config = std::move(loaded);
         setLists();
     }
     m_loading = false;
@@ -376,15 +368,7 @@ QCoro::Task<void> AdminLiveTvScreenModel::runSaveRecording(LiveTvJson body)
 {
     const FlowTicket ticket = m_lifetime.join(this);
     m_recording->setBusy(true);
-    const std::shared_ptr<LiveTvAdminRepository> repository = m_repository;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The live TV page has no repository");
-        co_await repository->saveConfiguration(body);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_repository, &LiveTvAdminRepository::saveConfiguration, body);
     if (!ticket)
         co_return;
     m_recording->setBusy(false);
@@ -448,15 +432,7 @@ QCoro::Task<void> AdminLiveTvScreenModel::runSaveTuner(LiveTvJson body)
 {
     const FlowTicket ticket = m_lifetime.join(this);
     m_tuner->setBusy(true);
-    const std::shared_ptr<LiveTvAdminRepository> repository = m_repository;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The live TV page has no repository");
-        co_await repository->saveTuner(body);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_repository, &LiveTvAdminRepository::saveTuner, body);
     if (!ticket)
         co_return;
     m_tuner->setBusy(false);
@@ -481,15 +457,7 @@ void AdminLiveTvScreenModel::resetTuner(int row)
 QCoro::Task<void> AdminLiveTvScreenModel::runResetTuner(QString id)
 {
     const FlowTicket ticket = m_lifetime.join(this);
-    const std::shared_ptr<LiveTvAdminRepository> repository = m_repository;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The live TV page has no repository");
-        co_await repository->resetTuner(id);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_repository, &LiveTvAdminRepository::resetTuner, id);
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
@@ -523,16 +491,7 @@ QCoro::Task<void> AdminLiveTvScreenModel::runDiscover()
     const FlowTicket ticket = m_lifetime.join(this);
     m_discovering = true;
     m_notifier.publish();
-    const std::shared_ptr<LiveTvAdminRepository> repository = m_repository;
-    std::exception_ptr failure;
-    QList<LiveTvEntry> found;
-    try {
-        if (!repository)
-            throw StateError("The live TV page has no repository");
-        found = co_await repository->discoverTuners();
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [found, failure] = co_await adminRequest(m_repository, &LiveTvAdminRepository::discoverTuners);
     if (!ticket)
         co_return;
     m_discovering = false;
@@ -629,15 +588,7 @@ QCoro::Task<void> AdminLiveTvScreenModel::runSaveProvider(LiveTvJson body)
 {
     const FlowTicket ticket = m_lifetime.join(this);
     m_provider->setBusy(true);
-    const std::shared_ptr<LiveTvAdminRepository> repository = m_repository;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The live TV page has no repository");
-        co_await repository->saveProvider(body);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_repository, &LiveTvAdminRepository::saveProvider, body);
     if (!ticket)
         co_return;
     m_provider->setBusy(false);
@@ -675,16 +626,7 @@ QCoro::Task<void> AdminLiveTvScreenModel::runRefreshGuide()
     const FlowTicket ticket = m_lifetime.join(this);
     m_refreshingGuide = true;
     m_notifier.publish();
-    const std::shared_ptr<LiveTvAdminRepository> repository = m_repository;
-    std::exception_ptr failure;
-    bool started = false;
-    try {
-        if (!repository)
-            throw StateError("The live TV page has no repository");
-        started = co_await repository->refreshGuide();
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [started, failure] = co_await adminRequest(m_repository, &LiveTvAdminRepository::refreshGuide);
     if (!ticket)
         co_return;
     m_refreshingGuide = false;
@@ -771,15 +713,7 @@ QCoro::Task<void> AdminLiveTvScreenModel::runApplyMapping(LiveTvJson body)
 {
     const FlowTicket ticket = m_lifetime.join(this);
     m_mapping->setBusy(true);
-    const std::shared_ptr<LiveTvAdminRepository> repository = m_repository;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The live TV page has no repository");
-        co_await repository->setChannelMappings(body);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_repository, &LiveTvAdminRepository::setChannelMappings, body);
     if (!ticket)
         co_return;
     m_mapping->setBusy(false);

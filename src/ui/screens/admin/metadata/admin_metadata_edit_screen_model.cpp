@@ -3,6 +3,7 @@
 #include "data/admin/metadata_editor_repository.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/dialogs/add_to_list_dialog.h"
 #include "ui/components/dialogs/identify_dialog.h"
@@ -501,17 +502,9 @@ void AdminMetadataEditScreenModel::load()
 QCoro::Task<void> AdminMetadataEditScreenModel::runLoad()
 {
     const FlowTicket ticket = m_load.start(this);
-    const std::shared_ptr<MetadataEditorRepository> metadata = m_services.metadata;
     const QString itemId = m_itemId;
-    std::optional<MetadataEditorData> data;
-    std::exception_ptr failure;
-    try {
-        if (!metadata)
-            throw UnsupportedOperationError("Admin not supported on Emby yet");
-        data = co_await metadata->load(itemId);
-    } catch (...) {
-        failure = std::current_exception(); // shown on the page below
-    }
+    const auto [data, failure] = co_await adminRequest<UnsupportedOperationError>(
+        m_services.metadata, &MetadataEditorRepository::load, itemId);
     if (!ticket)
         co_return;
     m_loading = false;
@@ -521,8 +514,8 @@ QCoro::Task<void> AdminMetadataEditScreenModel::runLoad()
         m_notifier.publish();
         co_return;
     }
-    m_item = data->item;
-    m_info = data->info;
+    m_item = data.item;
+    m_info = data.info;
     const MetadataForm form = hydrateMetadataForm(m_item, m_info.externalIds);
     m_general->fill(form);
     m_details->fill(form);
@@ -553,14 +546,8 @@ void AdminMetadataEditScreenModel::save()
 QCoro::Task<void> AdminMetadataEditScreenModel::runSave(MetadataForm form)
 {
     const FlowTicket alive = m_actions.join(this);
-    const std::shared_ptr<MetadataEditorRepository> metadata = m_services.metadata;
-    std::optional<MetadataItem> saved;
-    std::exception_ptr failure;
-    try {
-        saved = co_await metadata->save(m_itemId, m_item, form, m_info.externalIds);
-    } catch (...) {
-        failure = std::current_exception(); // told below
-    }
+    const auto [saved, failure] = co_await adminRequest<UnsupportedOperationError>(
+        m_services.metadata, &MetadataEditorRepository::save, m_itemId, m_item, form, m_info.externalIds);
     if (!alive)
         co_return;
     m_saving = false;
@@ -570,7 +557,7 @@ QCoro::Task<void> AdminMetadataEditScreenModel::runSave(MetadataForm form)
         notify(t.adminMetadataSaveFailed(describeError(failure, t)), true);
         co_return;
     }
-    m_item = *saved;
+    m_item = saved;
     m_notifier.publish();
     notify(t.adminMetadataSaved(), false);
 }
@@ -615,15 +602,8 @@ void AdminMetadataEditScreenModel::applyContentType(int index)
 QCoro::Task<void> AdminMetadataEditScreenModel::runContentType(QString code)
 {
     const FlowTicket alive = m_actions.join(this);
-    const std::shared_ptr<MetadataEditorRepository> metadata = m_services.metadata;
-    std::exception_ptr failure;
-    try {
-        if (!metadata)
-            throw UnsupportedOperationError("Admin not supported on Emby yet");
-        co_await metadata->updateContentType(m_itemId, code);
-    } catch (...) {
-        failure = std::current_exception(); // told below
-    }
+    const auto [failure] = co_await adminRequest<UnsupportedOperationError>(
+        m_services.metadata, &MetadataEditorRepository::updateContentType, m_itemId, code);
     if (!alive)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
@@ -642,15 +622,8 @@ void AdminMetadataEditScreenModel::refresh(bool recursive, bool replaceAllMetada
 QCoro::Task<void> AdminMetadataEditScreenModel::runRefresh(MetadataRefreshRequest request)
 {
     const FlowTicket alive = m_actions.join(this);
-    const std::shared_ptr<MetadataEditorRepository> metadata = m_services.metadata;
-    std::exception_ptr failure;
-    try {
-        if (!metadata)
-            throw UnsupportedOperationError("Admin not supported on Emby yet");
-        co_await metadata->refresh(m_itemId, request);
-    } catch (...) {
-        failure = std::current_exception(); // told below
-    }
+    const auto [failure] = co_await adminRequest<UnsupportedOperationError>(
+        m_services.metadata, &MetadataEditorRepository::refresh, m_itemId, request);
     if (!alive)
         co_return;
     const AppLocalizations t = currentAppLocalizations();

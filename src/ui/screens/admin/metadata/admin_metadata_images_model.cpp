@@ -3,6 +3,7 @@
 #include "data/admin/metadata_editor_repository.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/screens/admin/metadata/admin_metadata_edit_screen_model.h"
 
 #include <async_support/detached_task.h>
@@ -264,16 +265,8 @@ void AdminRemoteImagePickerModel::load()
 QCoro::Task<void> AdminRemoteImagePickerModel::runLoad()
 {
     const FlowTicket ticket = m_load.start(this);
-    const std::shared_ptr<MetadataEditorRepository> metadata = m_services.metadata;
-    std::optional<RemoteImagePage> answer;
-    std::exception_ptr failure;
-    try {
-        if (!metadata)
-            throw UnsupportedOperationError("Admin not supported on Emby yet");
-        answer = co_await metadata->remoteImages(m_itemId, m_kind, m_page, m_provider);
-    } catch (...) {
-        failure = std::current_exception(); // shown in the dialog
-    }
+    const auto [answer, failure] = co_await adminRequest<UnsupportedOperationError>(
+        m_services.metadata, &MetadataEditorRepository::remoteImages, m_itemId, m_kind, m_page, m_provider);
     if (!ticket)
         co_return;
     m_loading = false;
@@ -283,12 +276,12 @@ QCoro::Task<void> AdminRemoteImagePickerModel::runLoad()
         co_return;
     }
     QList<AdminRemoteImageRow> rows;
-    for (const RemoteImageChoice &c : answer->images)
+    for (const RemoteImageChoice &c : answer.images)
         rows.append({c.url, c.previewUrl(), c.providerName, c.sizeText()});
     m_images->setRows(rows);
     if (m_providers.isEmpty())
-        m_providers = answer->providers;
-    m_total = answer->total;
+        m_providers = answer.providers;
+    m_total = answer.total;
     m_notifier.publish();
 }
 

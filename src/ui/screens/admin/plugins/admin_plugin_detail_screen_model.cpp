@@ -6,6 +6,7 @@
 #include "data/admin/admin_plugins_repository.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/screens/admin/users/admin_page_state.h"
 #include "util/device/platform_detection.h"
@@ -347,15 +348,7 @@ void AdminPluginDetailScreenModel::cancelUninstall()
 QCoro::Task<void> AdminPluginDetailScreenModel::runToggle(PluginInfo plugin)
 {
     const FlowTicket ticket = m_actions.join(this);
-    const std::shared_ptr<AdminPluginsRepository> repository = m_services.plugins;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The plugin page has no repository");
-        co_await repository->togglePlugin(plugin);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_services.plugins, &AdminPluginsRepository::togglePlugin, plugin);
     if (!ticket)
         co_return;
     m_busy = false;
@@ -367,15 +360,8 @@ QCoro::Task<void> AdminPluginDetailScreenModel::runToggle(PluginInfo plugin)
 QCoro::Task<void> AdminPluginDetailScreenModel::runUpdate(PluginInfo plugin, PackageInfo package, VersionInfo release)
 {
     const FlowTicket ticket = m_actions.join(this);
-    const std::shared_ptr<AdminPluginsRepository> repository = m_services.plugins;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The plugin page has no repository");
-        co_await repository->installRelease(package, release);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] =
+        co_await adminRequest(m_services.plugins, &AdminPluginsRepository::installRelease, package, release);
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
@@ -386,15 +372,7 @@ QCoro::Task<void> AdminPluginDetailScreenModel::runUpdate(PluginInfo plugin, Pac
 QCoro::Task<void> AdminPluginDetailScreenModel::runUninstall(PluginInfo plugin)
 {
     const FlowTicket ticket = m_actions.join(this);
-    const std::shared_ptr<AdminPluginsRepository> repository = m_services.plugins;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The plugin page has no repository");
-        co_await repository->uninstallPlugin(plugin);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_services.plugins, &AdminPluginsRepository::uninstallPlugin, plugin);
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();

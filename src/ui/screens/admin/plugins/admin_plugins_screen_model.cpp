@@ -5,6 +5,7 @@
 #include "data/admin/admin_plugins_repository.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/screens/admin/users/admin_page_state.h"
 
@@ -339,15 +340,7 @@ void AdminPluginsScreenModel::install(int row)
 QCoro::Task<void> AdminPluginsScreenModel::runToggle(PluginInfo plugin)
 {
     const FlowTicket ticket = m_actions.join(this);
-    const std::shared_ptr<AdminPluginsRepository> repository = m_services.plugins;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The plugins page has no repository");
-        co_await repository->togglePlugin(plugin);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_services.plugins, &AdminPluginsRepository::togglePlugin, plugin);
     if (!ticket || !failure)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
@@ -357,15 +350,7 @@ QCoro::Task<void> AdminPluginsScreenModel::runToggle(PluginInfo plugin)
 QCoro::Task<void> AdminPluginsScreenModel::runUninstall(PluginInfo plugin)
 {
     const FlowTicket ticket = m_actions.join(this);
-    const std::shared_ptr<AdminPluginsRepository> repository = m_services.plugins;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The plugins page has no repository");
-        co_await repository->uninstallPlugin(plugin);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_services.plugins, &AdminPluginsRepository::uninstallPlugin, plugin);
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
@@ -377,15 +362,8 @@ QCoro::Task<void> AdminPluginsScreenModel::runInstall(PackageInfo package, Versi
                                                       std::optional<PluginInfo> updating)
 {
     const FlowTicket ticket = m_actions.join(this);
-    const std::shared_ptr<AdminPluginsRepository> repository = m_services.plugins;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The plugins page has no repository");
-        co_await repository->installRelease(package, release);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] =
+        co_await adminRequest(m_services.plugins, &AdminPluginsRepository::installRelease, package, release);
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();

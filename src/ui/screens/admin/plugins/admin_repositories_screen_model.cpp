@@ -5,6 +5,7 @@
 #include "data/admin/admin_plugins_repository.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 
 #include <async_support/detached_task.h>
@@ -223,15 +224,8 @@ void AdminRepositoriesScreenModel::save(std::optional<QList<RepositoryInfo>> lis
 QCoro::Task<void> AdminRepositoriesScreenModel::runSave(QList<RepositoryInfo> list)
 {
     const FlowTicket ticket = m_saves.join(this);
-    const std::shared_ptr<AdminPluginsRepository> repository = m_services.plugins;
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The repositories page has no repository");
-        co_await repository->saveRepositories(std::move(list));
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] =
+        co_await adminRequest(m_services.plugins, &AdminPluginsRepository::saveRepositories, std::move(list));
     if (!ticket)
         co_return;
     m_busy = --m_saving > 0;

@@ -3,6 +3,7 @@
 #include "data/admin/admin_settings_repository.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 
 #include <async_support/detached_task.h>
@@ -106,16 +107,8 @@ QCoro::Task<void> BrandingSplashModel::uploadFlow(QString path)
 QCoro::Task<void> BrandingSplashModel::deleteFlow()
 {
     const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<AdminSettingsRepository> repository = m_services.settings;
     const QPointer<SnackBarQueue> bars = snackBars();
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("The branding page has no repository");
-        co_await repository->deleteSplashscreen();
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_services.settings, &AdminSettingsRepository::deleteSplashscreen);
     const AppLocalizations t = currentAppLocalizations();
     if (failure && bars)
         bars->show(t.adminSettingsSaveFailed(describeError(failure, t)), 4000, SnackBarQueue::Tone::Error);

@@ -4,6 +4,7 @@
 #include "data/admin/admin_devices_repository.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 
 #include <async_support/clock.h>
@@ -184,15 +185,7 @@ void AdminDevicesScreenModel::confirm(const QString &text)
 QCoro::Task<void> AdminDevicesScreenModel::runDelete(QString id)
 {
     const FlowTicket ticket = m_actions.start(this);
-    const std::shared_ptr<AdminDevicesRepository> devices = m_services.devices;
-    std::exception_ptr failure;
-    try {
-        if (!devices)
-            throw StateError("The administration page has no repository");
-        co_await devices->deleteDevice(id);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_services.devices, &AdminDevicesRepository::deleteDevice, id);
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
@@ -202,15 +195,7 @@ QCoro::Task<void> AdminDevicesScreenModel::runDelete(QString id)
 QCoro::Task<void> AdminDevicesScreenModel::runRename(QString id, QString name)
 {
     const FlowTicket ticket = m_actions.start(this);
-    const std::shared_ptr<AdminDevicesRepository> devices = m_services.devices;
-    std::exception_ptr failure;
-    try {
-        if (!devices)
-            throw StateError("The administration page has no repository");
-        co_await devices->renameDevice(id, name);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_services.devices, &AdminDevicesRepository::renameDevice, id, name);
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();

@@ -3,6 +3,7 @@
 #include "data/admin/admin_users_repository.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/screens/admin/users/admin_page_state.h"
 
@@ -59,15 +60,8 @@ void AdminUserAddScreenModel::submit(const QString &password)
 QCoro::Task<void> AdminUserAddScreenModel::create(QString name, QString password)
 {
     const FlowTicket ticket = m_flow.start(this);
-    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
-    std::exception_ptr failure;
-    try {
-        if (!users)
-            throw StateError("The administration page has no repository");
-        co_await users->createUser(name, password);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const std::exception_ptr failure =
+        (co_await adminRequest(m_services.users, &AdminUsersRepository::createUser, name, password)).failure;
     if (!ticket)
         co_return;
     m_saving = false;

@@ -2,6 +2,7 @@
 
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 
 #include <async_support/detached_task.h>
@@ -481,17 +482,8 @@ void AdminUserEditScreenModel::load()
 QCoro::Task<void> AdminUserEditScreenModel::runLoad()
 {
     const FlowTicket ticket = m_load.start(this);
-    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
     const QString userId = m_userId;
-    std::optional<AdminUserEditorData> data;
-    std::exception_ptr failure;
-    try {
-        if (!users)
-            throw StateError("The administration page has no repository");
-        data = co_await users->loadEditor(userId);
-    } catch (...) {
-        failure = std::current_exception(); // shown on the page below
-    }
+    auto [data, failure] = co_await adminRequest(m_services.users, &AdminUsersRepository::loadEditor, userId);
     if (!ticket)
         co_return;
     m_loading = false;
@@ -500,7 +492,7 @@ QCoro::Task<void> AdminUserEditScreenModel::runLoad()
         m_notifier.publish();
         co_return;
     }
-    m_data = std::move(*data);
+    m_data = std::move(data);
     m_hasPolicy = m_data.user.policy.has_value();
     m_draft = PolicyDraft(m_data.user.policy.value_or(UserPolicy::defaultPolicy()));
     m_savedName = m_data.user.name.value_or(QString()).trimmed();
@@ -583,15 +575,9 @@ void AdminUserEditScreenModel::saveProfile()
 QCoro::Task<void> AdminUserEditScreenModel::runRename(QString name)
 {
     const FlowTicket ticket = m_actions.start(this);
-    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
-    std::exception_ptr failure;
-    try {
-        if (!users)
-            throw StateError("The administration page has no repository");
-        co_await users->rename(m_userId, name, m_data.user.configuration);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] =
+        co_await adminRequest(m_services.users, &AdminUsersRepository::rename,
+                              m_userId, name, m_data.user.configuration);
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
@@ -653,16 +639,7 @@ void AdminUserEditScreenModel::sendPolicy(PolicyDraft next)
 QCoro::Task<void> AdminUserEditScreenModel::runPolicySave(PolicyDraft next)
 {
     const FlowTicket ticket = m_actions.start(this);
-    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
-    std::optional<UserPolicy> saved;
-    std::exception_ptr failure;
-    try {
-        if (!users)
-            throw StateError("The administration page has no repository");
-        saved = co_await users->savePolicy(m_userId, next);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    auto [saved, failure] = co_await adminRequest(m_services.users, &AdminUsersRepository::savePolicy, m_userId, next);
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
@@ -686,16 +663,9 @@ void AdminUserEditScreenModel::askPassword(std::optional<QString> newPassword)
 QCoro::Task<void> AdminUserEditScreenModel::runPassword(std::optional<QString> newPassword)
 {
     const FlowTicket ticket = m_actions.start(this);
-    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
     const bool removing = !newPassword;
-    std::exception_ptr failure;
-    try {
-        if (!users)
-            throw StateError("The administration page has no repository");
-        co_await users->setPassword(m_userId, std::move(newPassword));
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] =
+        co_await adminRequest(m_services.users, &AdminUsersRepository::setPassword, m_userId, std::move(newPassword));
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
@@ -799,16 +769,8 @@ void AdminUserEditScreenModel::confirm()
 QCoro::Task<void> AdminUserEditScreenModel::runDelete()
 {
     const FlowTicket ticket = m_actions.start(this);
-    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
     const QString name = m_savedName;
-    std::exception_ptr failure;
-    try {
-        if (!users)
-            throw StateError("The administration page has no repository");
-        co_await users->deleteUser(m_userId);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_services.users, &AdminUsersRepository::deleteUser, m_userId);
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();

@@ -4,6 +4,7 @@
 #include "data/admin/admin_users_repository.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 
 #include <async_support/detached_task.h>
@@ -177,15 +178,8 @@ void AdminUsersScreenModel::confirm()
 QCoro::Task<void> AdminUsersScreenModel::runToggle(AdminUserRow user, bool disable)
 {
     const FlowTicket ticket = m_actions.start(this);
-    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
-    std::exception_ptr failure;
-    try {
-        if (!users)
-            throw StateError("The administration page has no repository");
-        co_await users->setDisabled(user.id, disable);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] =
+        co_await adminRequest(m_services.users, &AdminUsersRepository::setDisabled, user.id, disable);
     if (!ticket)
         co_return;
     m_busy = false;
@@ -201,15 +195,7 @@ QCoro::Task<void> AdminUsersScreenModel::runToggle(AdminUserRow user, bool disab
 QCoro::Task<void> AdminUsersScreenModel::runDelete(AdminUserRow user)
 {
     const FlowTicket ticket = m_actions.start(this);
-    const std::shared_ptr<AdminUsersRepository> users = m_services.users;
-    std::exception_ptr failure;
-    try {
-        if (!users)
-            throw StateError("The administration page has no repository");
-        co_await users->deleteUser(user.id);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const auto [failure] = co_await adminRequest(m_services.users, &AdminUsersRepository::deleteUser, user.id);
     if (!ticket)
         co_return;
     m_busy = false;
