@@ -571,6 +571,7 @@ private slots:
         struct Places {
             QRectF overview, logo, play, toolbarEntry;
             Qt::Alignment overviewAlignment;
+            QImage homeEntry; // the toolbar's home pill, whose label reads alike in every language
         };
         const auto measure = [&](const QString &tag) {
             Places places;
@@ -593,8 +594,13 @@ private slots:
                 places.logo = sceneRect(logo);
             if (QQuickItem *play = onScreenNamed(QStringLiteral("mediaBarPlay")))
                 places.play = sceneRect(play);
-            if (QQuickItem *entry = onScreenNamed(QStringLiteral("toolbar_home")))
+            if (QQuickItem *entry = onScreenNamed(QStringLiteral("toolbar_home"))) {
                 places.toolbarEntry = sceneRect(entry);
+                const QSharedPointer<QQuickItemGrabResult> grab = entry->grabToImage();
+                QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+                if (grab && ready.wait(10000))
+                    places.homeEntry = grab->image().convertToFormat(QImage::Format_ARGB32);
+            }
             return places;
         };
         const Places before = measure(language() + QStringLiteral("-before"));
@@ -617,6 +623,24 @@ private slots:
             QVERIFY2(qAbs(after.logo.left() - before.logo.left()) <= 2, qPrintable(text(after.logo) + u' ' + text(before.logo)));
         if (!before.play.isEmpty())
             QVERIFY2(qAbs(after.play.left() - before.play.left()) <= 2, qPrintable(text(after.play) + u' ' + text(before.play)));
+        // The home pill's label reads alike in both languages; its icon
+        // stands at the start: the pill is laid out apart from the English
+        // one, though only the direction changed.
+        const auto apart = [](const QImage &a, const QImage &b) {
+            if (a.size() != b.size())
+                return a.width() * a.height();
+            int moved = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x)
+                    moved += qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 48 ? 1 : 0;
+            }
+            return moved;
+        };
+        if (!english.homeEntry.isNull()) {
+            const int least = english.homeEntry.width() * english.homeEntry.height() / 20;
+            QVERIFY2(apart(after.homeEntry, english.homeEntry) > least,
+                     qPrintable(QStringLiteral("%1 pixels apart").arg(apart(after.homeEntry, english.homeEntry))));
+        }
         if (!before.toolbarEntry.isEmpty())
             QVERIFY2(qAbs(after.toolbarEntry.left() - before.toolbarEntry.left()) <= 2,
                      qPrintable(text(after.toolbarEntry) + u' ' + text(before.toolbarEntry)));
