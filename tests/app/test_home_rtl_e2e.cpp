@@ -2,8 +2,11 @@
 // composes them against the loopback fake server, reached by keys: the
 // focused card's information lines (its metadata, ratings and overview)
 // stand under the card at its reading side and read from the right; the
-// Tovrin media bar darkens the side its texts stand on; the modern page's
-// tab bar starts at the right with the pill under the selected tab.
+// Tovrin media bar darkens the side its texts stand on, and its texts stand
+// at the right again after a change to English and back; the bar's arrows
+// point outward, as Left and Right move; a slide's logo stands in place of
+// its title; the modern page's tab bar starts at the right with the pill
+// under the selected tab.
 // TARVO_E2E_LAYOUT picks the layout (tv by default; a phone checks only the
 // tab bar), TARVO_E2E_LANGUAGE the language (ar by default); screenshots go
 // to TARVO_E2E_SHOTS when set.
@@ -82,6 +85,25 @@ class HomeRightToLeftEndToEndTest : public QObject {
             if (found || !item->isVisible() || item->opacity() <= 0)
                 return;
             if (item->objectName() == name) {
+                found = item;
+                return;
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(window()->contentItem());
+        return found;
+    }
+    // The shown item of that name that stands in the window (a page the
+    // router keeps beside the current one stands outside it).
+    QQuickItem *onScreenNamed(const QString &name)
+    {
+        QQuickItem *found = nullptr;
+        const QRectF box(0, 0, window()->width(), window()->height());
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (found || !item->isVisible() || item->opacity() <= 0)
+                return;
+            if (item->objectName() == name && sceneRect(item).intersects(box)) {
                 found = item;
                 return;
             }
@@ -334,6 +356,129 @@ private slots:
         bar()->setHovered(false);
     }
 
+    // The bar's arrows under a right-to-left layout: the previous one at the
+    // right pointing right, the next one at the left pointing left, as Left
+    // goes on to the next slide and Right back; a tap on the left arrow goes
+    // where Left goes. In both the classic and the Tovrin style.
+    void mediaBarArrowsPointOutward_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("classic") << QStringLiteral("velkora");
+        QTest::newRow("tovrin") << QStringLiteral("tovrin");
+    }
+    void mediaBarArrowsPointOutward()
+    {
+        if (phone())
+            QSKIP("a phone's bar has no arrows");
+        QFETCH(QString, mode);
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), mode));
+        const auto style = mode == QLatin1String("tovrin") ? MediaBarController::Tovrin : MediaBarController::Classic;
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->style() == style && bar()->count() >= 3, 10000);
+        QVERIFY2(focusBar(), qPrintable(focusedName()));
+        QQuickItem *previous = nullptr;
+        QQuickItem *next = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((previous = onScreenNamed(QStringLiteral("mediaBarPrevious")))
+                                     && (next = onScreenNamed(QStringLiteral("mediaBarNext"))), 10000);
+        settleFrames(window());
+        QVERIFY2(sceneRect(next).center().x() < window()->width() / 2, qPrintable(QString::number(sceneRect(next).x())));
+        QVERIFY(sceneRect(previous).center().x() > window()->width() / 2);
+        QCOMPARE(next->property("pointsRight").toBool(), false);
+        QCOMPARE(previous->property("pointsRight").toBool(), true);
+        QCOMPARE(findNamedItem(next, QStringLiteral("mediaBarArrowIcon"))->property("icon").toString(), QStringLiteral("chevron_left"));
+        QCOMPARE(findNamedItem(previous, QStringLiteral("mediaBarArrowIcon"))->property("icon").toString(),
+                 QStringLiteral("chevron_right"));
+        bar()->setHovered(true); // holds the rotation
+        const int start = bar()->currentIndex();
+        QTest::keyClick(window(), Qt::Key_Left);
+        QTRY_VERIFY2_WITH_TIMEOUT(bar()->currentIndex() == (start + 1) % bar()->count(),
+                                  qPrintable(focusedName() + QString::number(bar()->currentIndex())), 5000);
+        QCOMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+        QTest::keyClick(window(), Qt::Key_Right);
+        QTRY_VERIFY2_WITH_TIMEOUT(bar()->currentIndex() == start, qPrintable(focusedName()), 5000);
+        QTest::mouseClick(window(), Qt::LeftButton, {}, sceneRect(next).center().toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(bar()->currentIndex(), (start + 1) % bar()->count(), 5000);
+        QCOMPARE(router().path(), QStringLiteral("/home"));
+        QVERIFY(previous->property("enabledAction").toBool());
+        QTest::mouseClick(window(), Qt::LeftButton, {}, sceneRect(previous).center().toPoint());
+        QTRY_COMPARE_WITH_TIMEOUT(bar()->currentIndex(), start, 5000);
+        QCOMPARE(router().path(), QStringLiteral("/home")); // an arrow's tap does not open the slide
+        QTest::mouseMove(window(), QPoint(1, 1));
+        shot(QStringLiteral("arrows-") + mode);
+        bar()->setHovered(false);
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora")));
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->style() == MediaBarController::Classic, 10000);
+    }
+
+    // Home with the media bar focused, reached by keys: Up from a row, Down
+    // from the toolbar.
+    bool focusBar()
+    {
+        if (router().path() != QLatin1String("/home")) {
+            router().go(QStringLiteral("/home"));
+            if (!QTest::qWaitFor([this] { return router().path() == QLatin1String("/home"); }, 10000))
+                return false;
+        }
+        const auto atBar = [this] { return focusedName() == QLatin1String("homeMediaBar"); };
+        for (int i = 0; i < 14 && !atBar(); ++i) {
+            QTest::keyClick(window(), focusedName().startsWith(QLatin1String("toolbar")) ? Qt::Key_Down : Qt::Key_Up);
+            (void)QTest::qWaitFor(atBar, 1000);
+        }
+        return atBar();
+    }
+
+    // The texts of the media bar that read the slide's title, shown now.
+    QStringList shownTitles(const QString &title)
+    {
+        QStringList names;
+        QQuickItem *barItem = onScreenNamed(QStringLiteral("homeMediaBar"));
+        if (!barItem)
+            return {QStringLiteral("no bar")};
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible() || item->opacity() <= 0)
+                return;
+            if (item->property("text").toString() == title)
+                names << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName());
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(barItem);
+        return names;
+    }
+
+    // A slide with a logo shows the logo in place of its title, in this
+    // language and in English: its title is not drawn under it.
+    void logoStandsInPlaceOfTheTitle()
+    {
+        if (phone())
+            QSKIP("a phone's bar is checked in the tv and desktop forms");
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora")));
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->style() == MediaBarController::Classic && bar()->count() >= 2, 10000);
+        bar()->setHovered(true);
+        for (const QString &tag : {language(), QStringLiteral("en")}) {
+            awaitTask(prefs->set(UserPreferences::languageOverride, tag));
+            QVERIFY2(focusBar(), qPrintable(focusedName()));
+            for (int i = 0; i < bar()->count() && bar()->current().value(QStringLiteral("logoUrl")).toString().isEmpty(); ++i) {
+                const int before = bar()->currentIndex();
+                bar()->next();
+                QTRY_VERIFY_WITH_TIMEOUT(bar()->currentIndex() != before, 5000);
+            }
+            const QString title = bar()->current().value(QStringLiteral("name")).toString();
+            QVERIFY2(!bar()->current().value(QStringLiteral("logoUrl")).toString().isEmpty(), "no slide has a logo");
+            QQuickItem *logo = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((logo = onScreenNamed(QStringLiteral("mediaBarLogo")))
+                                         && logo->property("status").toInt() == 1 /* Image.Ready */, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(shownTitles(title), QStringList(), 5000);
+            settleFrames(window());
+            QCOMPARE(shownTitles(title), QStringList());
+            shot(QStringLiteral("logo-") + tag);
+        }
+        awaitTask(prefs->set(UserPreferences::languageOverride, language()));
+        QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        bar()->setHovered(false);
+    }
+
     // An episode's page and the films grid, measured in Arabic and again in
     // English: the series line over the episode's title, each episode row's
     // picture and texts and the grid's toolbar stand where the English page
@@ -410,6 +555,95 @@ private slots:
         QVERIFY2(mirrored(rtl.texts, ltr.texts), qPrintable(show(rtl.texts, ltr.texts)));
         QVERIFY2(rtl.texts.right() <= rtl.thumb.left() + 1, qPrintable(show(rtl.texts, rtl.thumb)));
         QVERIFY2(mirrored(rtl.toolbar, ltr.toolbar), qPrintable(show(rtl.toolbar, ltr.toolbar)));
+    }
+
+    // Over to English and back at run time: the Tovrin bar's logo, overview
+    // and buttons and the toolbar's entries stand at the right again, where
+    // they stood before the change, and read from the right.
+    void tovrinFollowsALanguageRoundTrip()
+    {
+        if (phone())
+            QSKIP("on a phone the Tovrin bar centres its texts");
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("tovrin")));
+        QTRY_VERIFY_WITH_TIMEOUT(bar()->style() == MediaBarController::Tovrin, 10000);
+        bar()->setHovered(true);
+        struct Places {
+            QRectF overview, logo, play, toolbarEntry;
+            Qt::Alignment overviewAlignment;
+            QImage homeEntry; // the toolbar's home pill, whose label reads alike in every language
+        };
+        const auto measure = [&](const QString &tag) {
+            Places places;
+            [&] { QVERIFY2(focusBar(), qPrintable(focusedName())); }();
+            [&] {
+                QTRY_VERIFY_WITH_TIMEOUT(onScreenNamed(QStringLiteral("mediaBarOverview")), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(onScreenNamed(QStringLiteral("mediaBarLogo")) || onScreenNamed(QStringLiteral("mediaBarTitle")),
+                                         10000);
+            }();
+            settleFrames(window());
+            shot(QStringLiteral("tovrin-") + tag);
+            // Found again: a cross-fade may have let the copies go meanwhile.
+            QQuickItem *overview = onScreenNamed(QStringLiteral("mediaBarOverview"));
+            if (!overview)
+                return places;
+            places.overview = sceneRect(overview);
+            if (QQuickItem *label = overview->childItems().isEmpty() ? nullptr : overview->childItems().last())
+                places.overviewAlignment = effectiveAlignment(label);
+            if (QQuickItem *logo = onScreenNamed(QStringLiteral("mediaBarLogo")); logo && logo->property("status").toInt() == 1)
+                places.logo = sceneRect(logo);
+            if (QQuickItem *play = onScreenNamed(QStringLiteral("mediaBarPlay")))
+                places.play = sceneRect(play);
+            if (QQuickItem *entry = onScreenNamed(QStringLiteral("toolbar_home"))) {
+                places.toolbarEntry = sceneRect(entry);
+                const QSharedPointer<QQuickItemGrabResult> grab = entry->grabToImage();
+                QSignalSpy ready(grab.data(), &QQuickItemGrabResult::ready);
+                if (grab && ready.wait(10000))
+                    places.homeEntry = grab->image().convertToFormat(QImage::Format_ARGB32);
+            }
+            return places;
+        };
+        const Places before = measure(language() + QStringLiteral("-before"));
+        awaitTask(prefs->set(UserPreferences::languageOverride, QStringLiteral("en")));
+        QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+        const Places english = measure(QStringLiteral("en"));
+        awaitTask(prefs->set(UserPreferences::languageOverride, language()));
+        QTRY_COMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        const Places after = measure(language() + QStringLiteral("-after"));
+        bar()->setHovered(false);
+        awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora")));
+        const double w = window()->width();
+        const auto text = [](const QRectF &r) { return QStringLiteral("%1..%2").arg(r.left()).arg(r.right()); };
+        QVERIFY2(english.overview.center().x() < w / 2, qPrintable(text(english.overview)));
+        QCOMPARE(english.overviewAlignment, Qt::AlignLeft);
+        QVERIFY2(before.overview.center().x() > w / 2, qPrintable(text(before.overview)));
+        QCOMPARE(after.overviewAlignment, Qt::AlignRight);
+        QVERIFY2(qAbs(after.overview.left() - before.overview.left()) <= 2, qPrintable(text(after.overview) + u' ' + text(before.overview)));
+        if (!before.logo.isEmpty() || !after.logo.isEmpty())
+            QVERIFY2(qAbs(after.logo.left() - before.logo.left()) <= 2, qPrintable(text(after.logo) + u' ' + text(before.logo)));
+        if (!before.play.isEmpty())
+            QVERIFY2(qAbs(after.play.left() - before.play.left()) <= 2, qPrintable(text(after.play) + u' ' + text(before.play)));
+        // The home pill's label reads alike in both languages; its icon
+        // stands at the start: the pill is laid out apart from the English
+        // one, though only the direction changed.
+        const auto apart = [](const QImage &a, const QImage &b) {
+            if (a.size() != b.size())
+                return a.width() * a.height();
+            int moved = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x)
+                    moved += qAbs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 48 ? 1 : 0;
+            }
+            return moved;
+        };
+        if (!english.homeEntry.isNull()) {
+            const int least = english.homeEntry.width() * english.homeEntry.height() / 20;
+            QVERIFY2(apart(after.homeEntry, english.homeEntry) > least,
+                     qPrintable(QStringLiteral("%1 pixels apart").arg(apart(after.homeEntry, english.homeEntry))));
+        }
+        if (!before.toolbarEntry.isEmpty())
+            QVERIFY2(qAbs(after.toolbarEntry.left() - before.toolbarEntry.left()) <= 2,
+                     qPrintable(text(after.toolbarEntry) + u' ' + text(before.toolbarEntry)));
     }
 };
 

@@ -525,9 +525,13 @@ void ExpandableIconButton::applyFill(const QColor &color)
 
 void ExpandableIconButton::prepareDraw()
 {
-    if (!m_contentDirty)
+    // A change of the layout's direction alone (a label that reads the same
+    // in both languages) lays the pill out again too.
+    const bool mirrored = layoutMirrored();
+    if (!m_contentDirty && mirrored == m_contentMirrored)
         return;
     m_contentDirty = false;
+    m_contentMirrored = mirrored;
     chrome::PillContent content;
     content.glyph = m_theme ? m_theme->iconText(m_icon) : QString();
     content.iconFamily = m_theme ? m_theme->iconFontFamily() : QString();
@@ -540,7 +544,7 @@ void ExpandableIconButton::prepareDraw()
     if (m_badgeCount >= 1)
         content.badge = ChromeFormat::badgeText(m_badgeCount);
     content.color = contentColor();
-    content.mirrored = layoutMirrored();
+    content.mirrored = mirrored;
     m_raster = chrome::recentPill(content, devicePixelRatio());
     m_imageChanged = true;
 }

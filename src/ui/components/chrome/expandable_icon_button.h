@@ -195,6 +195,7 @@ private:
     qreal m_labelAdvance = -1; // of the label's font and text; -1: to measure
     chrome::PillRaster m_raster;
     bool m_contentDirty = true;
+    bool m_contentMirrored = false; // the direction the pill was laid out for
     bool m_imageChanged = false;
     bool m_fontsReady = false;
     QFont m_labelFont;

@@ -211,6 +211,7 @@ Item {
     }
 
     NavArrow {
+        objectName: "mediaBarPrevious"
         visible: root.count >= 2 && !root.phone && !root.controller.leftSidebar
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
@@ -220,6 +221,7 @@ Item {
         onActivated: root.controller.previous()
     }
     NavArrow {
+        objectName: "mediaBarNext"
         visible: root.count >= 2 && !root.phone
         anchors.right: parent.right
         anchors.rightMargin: 44
