@@ -284,7 +284,7 @@ FocusScope {
                 PlayerTitleBlock {
                     anchors.verticalCenter: parent.verticalCenter
                     width: topRow.width - 80 - (lockButton.visible ? lockButton.width + 8 : 0)
-                    st: page.st
+                    titles: page.st ? page.st.titles : null
                     screenWidth: page.width
                 }
                 PlayerButton {

@@ -124,6 +124,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     m_streamLoss = new StreamLossState(*m_manager, this);
     m_startFailure = new StartFailureState(*m_manager, this);
     m_loading = new PlayerLoadingState(*this, *m_manager, m_c.preferences, this);
+    m_titles = new PlayerTitleState(*m_manager, m_c.preferences, m_c.items, m_c.images, this);
     m_volume = new PlayerVolume(*m_manager, m_c.preferences, m_c.clock, this);
     connect(m_volume, &PlayerVolume::volumeChanged, this, &VideoPlayerState::publish);
     connect(m_volume, &PlayerVolume::indicatorVisibleChanged, this, &VideoPlayerState::publish);
@@ -143,6 +144,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::onPositionUpdate);
     m_notifier.start();
     m_loading->start();
+    m_titles->start();
 }
 
 VideoPlayerState::~VideoPlayerState()
@@ -219,6 +221,8 @@ void VideoPlayerState::publish()
     m_notifier.publish();
     if (m_loading)
         m_loading->publish();
+    if (m_titles)
+        m_titles->publish();
 }
 
 QString VideoPlayerState::zoomModeName() const { return enumName(m_zoomMode); }

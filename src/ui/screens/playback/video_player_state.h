@@ -8,6 +8,7 @@
 #include "ui/screens/playback/player_focus.h"
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/player_loading_state.h"
+#include "ui/screens/playback/player_title_state.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
 #include "ui/screens/playback/start_failure_state.h"
@@ -139,16 +140,8 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(tarvo::PlayerPrompts *prompts READ prompts CONSTANT)
     Q_PROPERTY(tarvo::PlayerPanels *panels READ panels CONSTANT)
     Q_PROPERTY(tarvo::TrickplayLoader *trickplay READ trickplay CONSTANT)
-    // The title block: a series line over the title line, or the logo (with
-    // the title line under it for an episode) and its fallback line.
-    Q_PROPERTY(QString seriesLine READ seriesLine NOTIFY seriesLineChanged)
-    Q_PROPERTY(QString titleLine READ titleLine NOTIFY titleLineChanged)
-    Q_PROPERTY(QString logoSource READ logoSource NOTIFY logoSourceChanged)
-    Q_PROPERTY(bool titleUnderLogo READ titleUnderLogo NOTIFY titleUnderLogoChanged)
-    Q_PROPERTY(QString logoFallback READ logoFallback NOTIFY logoFallbackChanged)
-    // The paused panel: empty description when it is not offered.
-    Q_PROPERTY(QString pausedTitle READ pausedTitle NOTIFY pausedTitleChanged)
-    Q_PROPERTY(QString pausedDescription READ pausedDescription NOTIFY pausedDescriptionChanged)
+    // The names of what plays: the top bar's title block and the paused panel.
+    Q_PROPERTY(tarvo::PlayerTitleState *titles READ titles CONSTANT)
 
 public:
     static constexpr qint64 kHideMs = 5000;
@@ -232,14 +225,7 @@ public:
     PlayerPrompts *prompts() const { return m_prompts; }
     PlayerPanels *panels() const { return m_panels; }
     TrickplayLoader *trickplay() const { return m_trickplay; }
-    QString seriesLine() const;
-    QString titleLine() const;
-    QString logoSource() const;
-    bool titleUnderLogo() const;
-    QString logoFallback() const;
-    QString pausedTitle() const;
-    QString pausedDescription() const;
-    Q_INVOKABLE static double logoHeight(double aspectRatio, double screenWidth);
+    PlayerTitleState *titles() const { return m_titles; }
     bool syncPlayInGroup() const;
     // The route may close without the back sequence (the screen is leaving).
     bool popAllowed() const { return m_allowPop; }
@@ -329,13 +315,6 @@ signals:
     void positionChanged();
     void durationChanged();
     void focusedTargetChanged();
-    void seriesLineChanged();
-    void titleLineChanged();
-    void logoSourceChanged();
-    void titleUnderLogoChanged();
-    void logoFallbackChanged();
-    void pausedTitleChanged();
-    void pausedDescriptionChanged();
 
     // Move the focus to the stop (`button` the place in the secondary row,
     // -1 for the other stops).
@@ -470,6 +449,7 @@ private:
     StreamLossState *m_streamLoss = nullptr;
     StartFailureState *m_startFailure = nullptr;
     PlayerLoadingState *m_loading = nullptr;
+    PlayerTitleState *m_titles = nullptr;
     std::unique_ptr<PlayerHdrSwitching> m_hdr;
     pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
     QString m_zoomToast;
