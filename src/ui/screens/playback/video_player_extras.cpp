@@ -80,7 +80,7 @@ void VideoPlayerState::connectControls()
     connect(m_controls, &OsdControls::focusRequested, this, &VideoPlayerState::focusRequested);
     connect(m_controls, &OsdControls::actionRequested, this, [this](const QString &id) {
         if (id == QLatin1String("zoom"))
-            cyclePlayerZoom();
+            m_zoom->cycle();
         else if (id == QLatin1String("fullscreen"))
             toggleDesktopFullscreen();
         else if (id == QLatin1String("floatOnTop"))
@@ -106,9 +106,9 @@ void VideoPlayerState::connectControls()
         else if (id == QLatin1String("castAndCrew"))
             m_panels->openCast();
     });
-    m_controls->setZoomMode(m_zoomMode);
+    m_controls->setZoomMode(m_zoom->mode());
     m_controls->setDisplayPlaying(displayPlaying());
-    connect(this, &VideoPlayerState::zoomModeChanged, m_controls, [this] { m_controls->setZoomMode(m_zoomMode); });
+    connect(m_zoom, &PlayerZoom::modeChanged, m_controls, [this] { m_controls->setZoomMode(m_zoom->mode()); });
     connect(this, &VideoPlayerState::displayPlayingChanged, m_controls,
             [this] { m_controls->setDisplayPlaying(displayPlaying()); });
 }

@@ -30,7 +30,6 @@
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +69,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
         m_c.activity->playbackActive(true);
         m_c.activity->externalAudioActive(true);
     }
-    m_zoomMode = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
-    if (m_c.mpvBackend)
-        m_c.mpvBackend->setZoomMode(m_zoomMode);
+    m_zoom = new PlayerZoom(m_c.preferences, m_c.clock, m_c.mpvBackend, this);
     PlayerHdrSwitching::Parts hdr;
     hdr.manager = m_manager;
     hdr.preferences = m_c.preferences;
@@ -160,7 +157,6 @@ VideoPlayerState::~VideoPlayerState()
     m_hideTimer.reset();
     m_focusRetryTimer.reset();
     m_displayPlayingTimer.reset();
-    m_zoomToastTimer.reset();
     m_tvBackgroundExitTimer.reset();
     // A volume change still waiting is written now.
     m_volume->flush();
@@ -225,8 +221,6 @@ void VideoPlayerState::publish()
         m_titles->publish();
 }
 
-QString VideoPlayerState::zoomModeName() const { return enumName(m_zoomMode); }
-
 QString VideoPlayerState::title() const
 {
     const std::optional<QueueEntry> current = m_manager->queue().current();
@@ -263,16 +257,6 @@ void VideoPlayerState::setNextUpVisible(bool visible)
 void VideoPlayerState::setSkipPromptShown(bool shown)
 {
     m_skipPromptShown = shown;
-}
-
-QString VideoPlayerState::zoomModeLabel(pref::ZoomMode mode)
-{
-    static const QRegularExpression boundary(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
-    QString label = enumName(mode);
-    label.replace(boundary, QStringLiteral(" "));
-    if (!label.isEmpty())
-        label[0] = label[0].toUpper();
-    return label;
 }
 
 double VideoPlayerState::steppedSpeed(double current, int direction)
@@ -353,12 +337,6 @@ void VideoPlayerState::onPreferencesChanged()
 {
     syncMediaQueuing();
     applySubtitleStyle(false);
-    const pref::ZoomMode zoom = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
-    if (zoom != m_zoomMode) {
-        m_zoomMode = zoom;
-        if (m_c.mpvBackend)
-            m_c.mpvBackend->setZoomMode(zoom);
-    }
     publish();
 }
 
@@ -657,17 +635,6 @@ void VideoPlayerState::revealControlsAfterTransport()
     } else {
         showControls(true);
     }
-}
-
-void VideoPlayerState::showZoomToast()
-{
-    m_zoomToast = PlayerTexts::zoomModeTitle() + QStringLiteral(": ") + zoomModeLabel(m_zoomMode);
-    publish();
-    m_zoomToastTimer = m_c.clock->singleShot(std::chrono::milliseconds(kZoomToastMs), [this] {
-        m_zoomToastTimer.reset();
-        m_zoomToast.clear();
-        publish();
-    });
 }
 
 // ---- keys ----------------------------------------------------------------------------
@@ -1282,20 +1249,6 @@ void VideoPlayerState::toggleMute() { m_volume->toggleMute(); }
 
 double VideoPlayerState::volume() const { return m_volume->volume(); }
 bool VideoPlayerState::volumeIndicatorVisible() const { return m_volume->indicatorVisible(); }
-
-void VideoPlayerState::cyclePlayerZoom()
-{
-    switch (m_zoomMode) {
-    case pref::ZoomMode::fit: m_zoomMode = pref::ZoomMode::autoCrop; break;
-    case pref::ZoomMode::autoCrop: m_zoomMode = pref::ZoomMode::stretch; break;
-    case pref::ZoomMode::stretch: m_zoomMode = pref::ZoomMode::fit; break;
-    }
-    if (m_c.mpvBackend)
-        m_c.mpvBackend->setZoomMode(m_zoomMode);
-    publish();
-    runDetached(m_c.preferences->set(PreferenceDeclarations::playerZoomMode, m_zoomMode), lcPlayerScreen, "zoom write");
-    showZoomToast();
-}
 
 // ---- HDR ---------------------------------------------------------------------------------
 

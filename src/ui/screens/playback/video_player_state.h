@@ -9,6 +9,7 @@
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/player_loading_state.h"
 #include "ui/screens/playback/player_title_state.h"
+#include "ui/screens/playback/player_zoom.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
 #include "ui/screens/playback/start_failure_state.h"
@@ -87,7 +88,7 @@ struct VideoPlayerCollaborators {
 
 
 // The video player screen: bring-up overlay, on-screen display visibility,
-// keys, transport and adjustment actions, volume, zoom and the window, over
+// keys, transport and adjustment actions, volume and the window (the zoom a part of its own), over
 // the playback manager. QML draws what it publishes and forwards keys and
 // presses; tests drive it directly with a fake engine and clock. Its parts
 // (gestures, prompts, panels, seek thumbnails) read it through the small
@@ -118,8 +119,8 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(tarvo::StartFailureState *startFailure READ startFailure CONSTANT)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool volumeIndicatorVisible READ volumeIndicatorVisible NOTIFY volumeIndicatorVisibleChanged)
-    Q_PROPERTY(QString zoomMode READ zoomModeName NOTIFY zoomModeChanged)
-    Q_PROPERTY(QString zoomToast READ zoomToast NOTIFY zoomToastChanged)
+    // The picture's zoom and its toast.
+    Q_PROPERTY(tarvo::PlayerZoom *zoom READ zoom CONSTANT)
     Q_PROPERTY(bool fullscreen READ isFullscreen NOTIFY fullscreenChanged)
     Q_PROPERTY(bool alwaysOnTop READ isAlwaysOnTop NOTIFY alwaysOnTopChanged)
     Q_PROPERTY(bool exitRequested READ exitRequested NOTIFY exitRequestedChanged)
@@ -149,7 +150,6 @@ public:
     static constexpr qint64 kDisplayPlayingBufferingMs = 600;
     static constexpr qint64 kTvBackgroundExitMs = 2000;
     static constexpr qint64 kSpeedHoldMs = 420;
-    static constexpr qint64 kZoomToastMs = 3000;
     static constexpr qint64 kErrorThrottleMs = 3000;
     static constexpr qint64 kBackAfterHideMs = 500;
     static constexpr qint64 kMutationBackMs = 1000;
@@ -187,9 +187,7 @@ public:
     StartFailureState *startFailure() const { return m_startFailure; }
     double volume() const;
     bool volumeIndicatorVisible() const;
-    pref::ZoomMode zoomMode() const { return m_zoomMode; }
-    QString zoomModeName() const;
-    QString zoomToast() const { return m_zoomToast; }
+    PlayerZoom *zoom() const { return m_zoom; }
     bool isFullscreen() const;
     bool isAlwaysOnTop() const;
     bool exitRequested() const { return m_exitRequested; }
@@ -234,8 +232,6 @@ public:
     void setNextUpVisible(bool visible);
     void setSkipPromptShown(bool shown);
 
-    // "Fit", "Auto Crop", "Stretch".
-    static QString zoomModeLabel(pref::ZoomMode mode);
     // The nearest step (ties to the lower) moved by direction, within the list.
     static double steppedSpeed(double current, int direction);
     // The repeat-accelerated multiple of a seek step for the n-th repeat.
@@ -282,7 +278,6 @@ public:
     Q_INVOKABLE void changeVolumeBy(double delta);
     Q_INVOKABLE void toggleMute();
     Q_INVOKABLE void toggleSubtitlesQuick();
-    Q_INVOKABLE void cyclePlayerZoom();
     Q_INVOKABLE void toggleDesktopFullscreen();
     Q_INVOKABLE void toggleAlwaysOnTop();
     // The play-to picker with the current item, position, tracks and the queue from it on.
@@ -304,8 +299,6 @@ signals:
     void streamStalledChanged();
     void volumeChanged();
     void volumeIndicatorVisibleChanged();
-    void zoomModeChanged();
-    void zoomToastChanged();
     void fullscreenChanged();
     void alwaysOnTopChanged();
     void exitRequestedChanged();
@@ -381,7 +374,6 @@ private:
     bool focusMovedSince(quint64 focusMoves) const;
     void revealControlsAfterTransport();
     void showVolumeIndicator();
-    void showZoomToast();
 
     // Keys.
     KeyResult handlePrerollKey(const DpadKeyInput &input);
@@ -451,9 +443,7 @@ private:
     PlayerLoadingState *m_loading = nullptr;
     PlayerTitleState *m_titles = nullptr;
     std::unique_ptr<PlayerHdrSwitching> m_hdr;
-    pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
-    QString m_zoomToast;
-    std::shared_ptr<void> m_zoomToastTimer;
+    PlayerZoom *m_zoom = nullptr;
 
     std::optional<int> m_subtitleBeforeToggle;
     bool m_nextUpVisible = false;
