@@ -153,7 +153,7 @@ VideoPlayerState::~VideoPlayerState()
     if (m_c.activity)
         m_c.activity->playbackActive(false);
     m_manager->setAdvanceOnCompletion(true);
-    cancelSpeedHold();
+    m_speedHold.cancel();
     m_hideTimer.reset();
     m_focusRetryTimer.reset();
     m_displayPlayingTimer.reset();
@@ -352,7 +352,7 @@ void VideoPlayerState::onBackgroundChanged(bool inBackground)
             requestFocus(PlayerFocus::Screen);
         return;
     }
-    cancelSpeedHold();
+    m_speedHold.cancel();
     if (layout() == PlayerLayout::tv) {
         const bool suppressed = m_tvLifecycleSuppressedUntil && m_c.clock->elapsedMs() < *m_tvLifecycleSuppressedUntil;
         if (!suppressed && !m_tvBackgroundExitArmed) {
@@ -935,16 +935,7 @@ KeyResult VideoPlayerState::handleSpeedHoldDownOrRepeat(const DpadKeyInput &inpu
         return KeyResult::Ignored;
     if (input.phase == KeyPhase::Repeat)
         return KeyResult::Handled;
-    if (!canUseSpeedHold())
-        return KeyResult::Ignored;
-    m_speedHoldKey = Qt::Key_MediaPause;
-    m_speedHoldActive = false;
-    m_speedBeforeHold.reset();
-    m_speedHoldTimer = m_c.clock->singleShot(std::chrono::milliseconds(kSpeedHoldMs), [this] {
-        m_speedHoldTimer.reset();
-        runDetached(activateSpeedHold(), lcPlayerScreen, "speed hold");
-    });
-    return KeyResult::Handled;
+    return m_speedHold.press() ? KeyResult::Handled : KeyResult::Ignored;
 }
 
 bool VideoPlayerState::canUseSpeedHold() const
@@ -953,50 +944,21 @@ bool VideoPlayerState::canUseSpeedHold() const
         && !syncPlayInGroup();
 }
 
-QCoro::Task<void> VideoPlayerState::activateSpeedHold()
-{
-    if (m_speedHoldKey != Qt::Key_MediaPause || !canUseSpeedHold())
-        co_return;
-    m_speedHoldActive = true;
-    const double current = m_manager->state().speed();
-    if (!m_speedBeforeHold)
-        m_speedBeforeHold = current;
-    if (std::abs(current - 2.0) < 0.001)
-        co_return;
-    try {
-        co_await m_manager->setPlaybackSpeed(2.0);
-    } catch (const std::exception &error) {
-        qCDebug(lcPlayerScreen) << "speed hold not applied:" << error.what();
-    }
-}
-
 KeyResult VideoPlayerState::handleSpeedHoldUp(const DpadKeyInput &input)
 {
-    if (input.key != Qt::Key_MediaPause || m_speedHoldKey != Qt::Key_MediaPause)
+    if (input.key != Qt::Key_MediaPause)
         return KeyResult::Ignored;
-    m_speedHoldTimer.reset();
-    m_speedHoldKey.reset();
-    if (m_speedHoldActive) {
-        cancelSpeedHold();
-    } else {
+    switch (m_speedHold.release()) {
+    case PlayerSpeedHold::Release::none: return KeyResult::Ignored;
+    case PlayerSpeedHold::Release::held: break;
+    case PlayerSpeedHold::Release::press:
         // Released within the hold time: a plain pause.
         runDetached(m_manager->pause(), lcPlayerScreen, "pause");
         showControls();
         focusTvPrimaryButton();
+        break;
     }
     return KeyResult::Handled;
-}
-
-void VideoPlayerState::cancelSpeedHold()
-{
-    m_speedHoldTimer.reset();
-    m_speedHoldKey.reset();
-    const bool wasActive = m_speedHoldActive;
-    const std::optional<double> before = m_speedBeforeHold;
-    m_speedHoldActive = false;
-    m_speedBeforeHold.reset();
-    if (wasActive && before)
-        runDetached(m_manager->setPlaybackSpeed(*before), lcPlayerScreen, "speed restore");
 }
 
 qint64 VideoPlayerState::accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input)
@@ -1289,7 +1251,7 @@ void VideoPlayerState::exitPlayback()
         return;
     m_exitRequested = true;
     publish();
-    cancelSpeedHold();
+    m_speedHold.cancel();
     if (m_c.pip && layout() != PlayerLayout::tv)
         m_c.pip->enableAutoPiP(false, this);
     m_window->restoreForExit();

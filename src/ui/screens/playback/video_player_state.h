@@ -8,6 +8,7 @@
 #include "ui/screens/playback/player_focus.h"
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/player_loading_state.h"
+#include "ui/screens/playback/player_speed_hold.h"
 #include "ui/screens/playback/player_title_state.h"
 #include "ui/screens/playback/player_zoom.h"
 #include "ui/screens/playback/player_services.h"
@@ -149,7 +150,6 @@ public:
     static constexpr qint64 kDisplayPlayingMs = 200;
     static constexpr qint64 kDisplayPlayingBufferingMs = 600;
     static constexpr qint64 kTvBackgroundExitMs = 2000;
-    static constexpr qint64 kSpeedHoldMs = 420;
     static constexpr qint64 kErrorThrottleMs = 3000;
     static constexpr qint64 kBackAfterHideMs = 500;
     static constexpr qint64 kMutationBackMs = 1000;
@@ -214,7 +214,7 @@ public:
     // with its place in the row).
     Q_INVOKABLE void setFocusedTarget(tarvo::PlayerFocus target, int button = -1);
     const PlaybackBringupState &bringupState() const { return m_bringup; }
-    bool speedHoldActive() const { return m_speedHoldActive; }
+    bool speedHoldActive() const { return m_speedHold.active(); }
     bool mutationRunning() const { return m_mutationRunning; }
     std::optional<int> subtitleIndexBeforeToggle() const { return m_subtitleBeforeToggle; }
     SeekBarState *seekBar() const { return m_seekBar; }
@@ -384,8 +384,6 @@ private:
     KeyResult handleSpeedHoldDownOrRepeat(const DpadKeyInput &input);
     KeyResult handleSpeedHoldUp(const DpadKeyInput &input);
     bool canUseSpeedHold() const;
-    QCoro::Task<void> activateSpeedHold();
-    void cancelSpeedHold();
     qint64 accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input);
     void resetSeekAcceleration();
     void suppressBack(qint64 ms);
@@ -459,10 +457,7 @@ private:
 
     std::optional<int> m_seekAccelerationKey;
     int m_seekAccelerationCount = 0;
-    std::optional<int> m_speedHoldKey;
-    bool m_speedHoldActive = false;
-    std::optional<double> m_speedBeforeHold;
-    std::shared_ptr<void> m_speedHoldTimer;
+    PlayerSpeedHold m_speedHold{*m_manager, m_c.clock, [this] { return canUseSpeedHold(); }};
 
     PropertyNotifier m_notifier{this};
     // Alive as long as the screen: the unawaited steps check it after waiting.
