@@ -474,12 +474,12 @@ private slots:
                 [&signalled] { signalled << QStringLiteral("subtitles"); });
         connect(&state, &VideoPlayerState::syncPlaySheetRequested, this,
                 [&signalled] { signalled << QStringLiteral("syncPlay"); });
-        const QString fit = state.zoomModeName();
+        const QString fit = state.zoom()->modeName();
         const auto observed = [&] {
             QStringList seen = signalled;
             if (!rig.transport.isEmpty())
                 seen << QStringLiteral("transport:") + rig.transport.join(QLatin1Char(','));
-            if (state.zoomModeName() != fit)
+            if (state.zoom()->modeName() != fit)
                 seen << QStringLiteral("zoom");
             if (state.isFullscreen())
                 seen << QStringLiteral("fullscreen");

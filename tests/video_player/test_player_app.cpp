@@ -256,12 +256,12 @@ class TestPlayerApp : public QObject {
         QCOMPARE(player.speed(), faster);
         QCOMPARE(router().path(), QStringLiteral("/player/video"));
 
-        const QString zoom = state.zoomModeName();
+        const QString zoom = state.zoom()->modeName();
         click(QStringLiteral("osd_zoom"));
-        QTRY_VERIFY(state.zoomModeName() != zoom);
+        QTRY_VERIFY(state.zoom()->modeName() != zoom);
         click(QStringLiteral("osd_zoom"));
         click(QStringLiteral("osd_zoom"));
-        QTRY_COMPARE(state.zoomModeName(), zoom);
+        QTRY_COMPARE(state.zoom()->modeName(), zoom);
 
         click(QStringLiteral("backButton"));
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);

@@ -236,7 +236,7 @@ private slots:
         rig.play();
         VideoPlayerState &state = rig.open();
         QCOMPARE(rig.key(Qt::Key_MediaPause), KeyResult::Handled);
-        rig.clock->advance(VideoPlayerState::kSpeedHoldMs - 1);
+        rig.clock->advance(PlayerSpeedHold::kHoldMs - 1);
         QVERIFY(rig.transport.isEmpty());
         QCOMPARE(rig.key(Qt::Key_MediaPause, KeyPhase::Up), KeyResult::Handled);
         QCOMPARE(rig.transport, QStringList{"pause"});
@@ -245,7 +245,7 @@ private slots:
         rig.transport.clear();
         rig.manager->state().setPlaying(true);
         rig.key(Qt::Key_MediaPause);
-        rig.clock->advance(VideoPlayerState::kSpeedHoldMs);
+        rig.clock->advance(PlayerSpeedHold::kHoldMs);
         QVERIFY(state.speedHoldActive());
         QCOMPARE(rig.manager->state().speed(), 2.0);
         QCOMPARE(rig.key(Qt::Key_MediaPause, KeyPhase::Repeat), KeyResult::Handled);
@@ -278,7 +278,7 @@ private slots:
         rig.open();
         QCOMPARE(rig.key(Qt::Key_MediaPause), KeyResult::Handled);
         QCOMPARE(rig.transport, QStringList{"pause"});
-        rig.clock->advance(VideoPlayerState::kSpeedHoldMs);
+        rig.clock->advance(PlayerSpeedHold::kHoldMs);
         QCOMPARE(rig.manager->state().speed(), 1.0);
     }
 

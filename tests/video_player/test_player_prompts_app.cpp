@@ -175,9 +175,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(manager().state().isPlaying(), 30000);
         VideoPlayerState *state = playerState();
         QVERIFY(state);
-        QCOMPARE(state->titleLine(), QStringLiteral("S1:E1 - Episode 1"));
-        QVERIFY(state->logoSource().startsWith(QLatin1String("image://art/")));
-        QVERIFY(state->titleUnderLogo());
+        QCOMPARE(state->titles()->titleLine(), QStringLiteral("S1:E1 - Episode 1"));
+        QVERIFY(state->titles()->logoSource().startsWith(QLatin1String("image://art/")));
+        QVERIFY(state->titles()->titleUnderLogo());
 
         // The intro (1 s to 5 s) is offered; on TV the prompt takes the focus.
         QTRY_VERIFY_WITH_TIMEOUT(state->prompts()->skipPromptShown(), 20000);
@@ -198,7 +198,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!state->displayPlaying(), 10000);
         QTRY_VERIFY(visible(QStringLiteral("pausedDescription")));
         QTRY_COMPARE(visible(QStringLiteral("pausedDescription"))->opacity(), 1.0);
-        QCOMPARE(state->pausedTitle(), QStringLiteral("Player Show"));
+        QCOMPARE(state->titles()->pausedTitle(), QStringLiteral("Player Show"));
         state->showControls();
         QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), QStringLiteral("playerLogo"))->height() > 0, 10000);
         shot(QStringLiteral("title-paused"));

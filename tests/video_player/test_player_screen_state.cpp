@@ -332,21 +332,21 @@ private slots:
         VideoPlayerState &state = rig.open();
         QStringList stored;
         for (int i = 0; i < 3; ++i) {
-            state.cyclePlayerZoom();
+            state.zoom()->cycle();
             stored << enumName(rig.prefs->get(PreferenceDeclarations::playerZoomMode));
             rig.clock->advance(1000);
         }
         QCOMPARE(stored, (QStringList{"autoCrop", "stretch", "fit"}));
-        QCOMPARE(state.zoomMode(), pref::ZoomMode::fit);
-        QCOMPARE(state.zoomToast(), QStringLiteral("Player Zoom Mode: Fit"));
+        QCOMPARE(state.zoom()->mode(), pref::ZoomMode::fit);
+        QCOMPARE(state.zoom()->toast(), QStringLiteral("Player Zoom Mode: Fit"));
         rig.clock->advance(1999);
-        QVERIFY(!state.zoomToast().isEmpty());
+        QVERIFY(!state.zoom()->toast().isEmpty());
         rig.clock->advance(1);
-        QVERIFY(state.zoomToast().isEmpty());
+        QVERIFY(state.zoom()->toast().isEmpty());
 
-        state.cyclePlayerZoom();
-        QCOMPARE(state.zoomToast(), QStringLiteral("Player Zoom Mode: Auto Crop"));
-        QCOMPARE(VideoPlayerState::zoomModeLabel(pref::ZoomMode::stretch), QStringLiteral("Stretch"));
+        state.zoom()->cycle();
+        QCOMPARE(state.zoom()->toast(), QStringLiteral("Player Zoom Mode: Auto Crop"));
+        QCOMPARE(PlayerZoom::label(pref::ZoomMode::stretch), QStringLiteral("Stretch"));
     }
 
     // The window is given back as the player found it.

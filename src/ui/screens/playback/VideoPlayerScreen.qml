@@ -227,7 +227,7 @@ FocusScope {
         objectName: "fullPicturePreview"
         readonly property TrickplayLoader loader: page.ready ? page.st.trickplay : null
         readonly property real at: page.ready && page.st.seekBar.scrubbing ? page.st.seekBar.previewPositionMs : -1
-        readonly property string zoom: page.ready ? page.st.zoomMode : "fit"
+        readonly property string zoom: page.ready ? page.st.zoom.mode : "fit"
         readonly property real frameAspect: loader ? loader.aspect : 0.5625
         visible: loader !== null && loader.available && loader.fullPicture && at >= 0
         anchors.fill: parent
@@ -284,7 +284,7 @@ FocusScope {
                 PlayerTitleBlock {
                     anchors.verticalCenter: parent.verticalCenter
                     width: topRow.width - 80 - (lockButton.visible ? lockButton.width + 8 : 0)
-                    st: page.st
+                    titles: page.st ? page.st.titles : null
                     screenWidth: page.width
                 }
                 PlayerButton {
@@ -640,7 +640,7 @@ FocusScope {
     // The zoom toast, top centre.
     Rectangle {
         objectName: "zoomToast"
-        visible: page.ready && page.st.zoomToast.length > 0
+        visible: page.ready && page.st.zoom.toast.length > 0
         anchors { top: parent.top; topMargin: 12; horizontalCenter: parent.horizontalCenter }
         width: Math.min(parent.width - 32, zoomText.implicitWidth + 32)
         height: zoomText.implicitHeight + 16
@@ -649,7 +649,7 @@ FocusScope {
         Text {
             id: zoomText
             anchors.centerIn: parent
-            text: page.ready ? page.st.zoomToast : ""
+            text: page.ready ? page.st.zoom.toast : ""
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 15

@@ -1,5 +1,5 @@
 // The second half of the player screen: the prompts over the picture, the
-// pickers and panels, the seek thumbnails and the title block.
+// pickers and panels and the seek thumbnails.
 
 #include "ui/screens/playback/video_player_state.h"
 
@@ -11,9 +11,7 @@
 #include "ui/components/cast/cast_picker.h"
 #include <async_support/clock.h>
 #include "preference/user_preferences.h"
-#include "server_core/api/image_api.h"
 #include "server_core/media_server_client.h"
-#include "ui/screens/playback/player_item_texts.h"
 #include "ui/screens/playback/player_panels.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/player_session_facts.h"
@@ -82,7 +80,7 @@ void VideoPlayerState::connectControls()
     connect(m_controls, &OsdControls::focusRequested, this, &VideoPlayerState::focusRequested);
     connect(m_controls, &OsdControls::actionRequested, this, [this](const QString &id) {
         if (id == QLatin1String("zoom"))
-            cyclePlayerZoom();
+            m_zoom->cycle();
         else if (id == QLatin1String("fullscreen"))
             toggleDesktopFullscreen();
         else if (id == QLatin1String("floatOnTop"))
@@ -108,9 +106,9 @@ void VideoPlayerState::connectControls()
         else if (id == QLatin1String("castAndCrew"))
             m_panels->openCast();
     });
-    m_controls->setZoomMode(m_zoomMode);
+    m_controls->setZoomMode(m_zoom->mode());
     m_controls->setDisplayPlaying(displayPlaying());
-    connect(this, &VideoPlayerState::zoomModeChanged, m_controls, [this] { m_controls->setZoomMode(m_zoomMode); });
+    connect(m_zoom, &PlayerZoom::modeChanged, m_controls, [this] { m_controls->setZoomMode(m_zoom->mode()); });
     connect(this, &VideoPlayerState::displayPlayingChanged, m_controls,
             [this] { m_controls->setDisplayPlaying(displayPlaying()); });
 }
@@ -192,7 +190,6 @@ void VideoPlayerState::makePromptsAndPanels()
     connect(m_panels, &PlayerPanels::castChanged, m_controls, &OsdControls::rebuild);
     connect(this, &VideoPlayerState::subtitlePickerRequested, m_panels, &PlayerPanels::openSubtitles);
     connect(this, &VideoPlayerState::streamInfoRequested, m_panels, &PlayerPanels::openStreamInfo);
-    m_c.preferences->watch(this, [this] { publish(); }, PreferenceDeclarations::showDescriptionOnPause);
     m_controls->setPanels(m_panels);
     if (m_manager->currentItem())
         loadItemExtras();
@@ -216,67 +213,6 @@ void VideoPlayerState::onPositionUpdate()
     m_panels->refreshCastIfNeeded();
     m_trickplay->ambientPrefetch(position);
     m_prompts->positionUpdate(position);
-}
-
-// ---- title block ----------------------------------------------------------------------
-
-QString VideoPlayerState::seriesLine() const
-{
-    const std::optional<QueueEntry> current = m_manager->currentItem();
-    return current ? playertext::titleInfo(*current, playing::offlineTextForms(*m_manager)).seriesName : QString();
-}
-
-QString VideoPlayerState::titleLine() const
-{
-    const std::optional<QueueEntry> current = m_manager->currentItem();
-    return current ? playertext::titleInfo(*current, playing::offlineTextForms(*m_manager)).titleLine() : QString();
-}
-
-QString VideoPlayerState::logoSource() const
-{
-    const std::optional<QueueEntry> current = m_manager->currentItem();
-    if (!current || !m_c.items)
-        return {};
-    const std::optional<PlayerLogoRef> logo = playertext::logoRef(*current);
-    const std::shared_ptr<MediaServerClient> client = logo ? m_c.items->clientFor(*current) : nullptr;
-    if (!client)
-        return {};
-    const QString url = client->imageApi().getLogoImageUrl(logo->itemId, 420, logo->tag);
-    return m_c.images ? m_c.images->source(url) : url;
-}
-
-bool VideoPlayerState::titleUnderLogo() const
-{
-    const std::optional<QueueEntry> current = m_manager->currentItem();
-    return current && playertext::titleInfo(*current, playing::offlineTextForms(*m_manager)).episodeCode.has_value();
-}
-
-QString VideoPlayerState::logoFallback() const
-{
-    const std::optional<QueueEntry> current = m_manager->currentItem();
-    if (!current)
-        return {};
-    const PlayerTitleInfo info = playertext::titleInfo(*current, playing::offlineTextForms(*m_manager));
-    return info.seriesName.isEmpty() ? info.titleLine() : info.seriesName;
-}
-
-QString VideoPlayerState::pausedTitle() const
-{
-    const std::optional<QueueEntry> current = m_manager->currentItem();
-    return current ? playertext::currentTitle(*current, playing::offlineTextForms(*m_manager)) : QString();
-}
-
-QString VideoPlayerState::pausedDescription() const
-{
-    const std::optional<QueueEntry> current = m_manager->currentItem();
-    if (!current || isCurrentPreroll() || !m_c.preferences->get(PreferenceDeclarations::showDescriptionOnPause))
-        return {};
-    return playertext::currentDescription(*current, playing::offlineTextForms(*m_manager)).value_or(QString());
-}
-
-double VideoPlayerState::logoHeight(double aspectRatio, double screenWidth)
-{
-    return playertext::logoHeight(aspectRatio > 0 ? std::optional(aspectRatio) : std::nullopt, screenWidth);
 }
 
 void VideoPlayerState::openCastPicker()

@@ -30,7 +30,6 @@
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -70,9 +69,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
         m_c.activity->playbackActive(true);
         m_c.activity->externalAudioActive(true);
     }
-    m_zoomMode = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
-    if (m_c.mpvBackend)
-        m_c.mpvBackend->setZoomMode(m_zoomMode);
+    m_zoom = new PlayerZoom(m_c.preferences, m_c.clock, m_c.mpvBackend, this);
     PlayerHdrSwitching::Parts hdr;
     hdr.manager = m_manager;
     hdr.preferences = m_c.preferences;
@@ -124,6 +121,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     m_streamLoss = new StreamLossState(*m_manager, this);
     m_startFailure = new StartFailureState(*m_manager, this);
     m_loading = new PlayerLoadingState(*this, *m_manager, m_c.preferences, this);
+    m_titles = new PlayerTitleState(*m_manager, m_c.preferences, m_c.items, m_c.images, this);
     m_volume = new PlayerVolume(*m_manager, m_c.preferences, m_c.clock, this);
     connect(m_volume, &PlayerVolume::volumeChanged, this, &VideoPlayerState::publish);
     connect(m_volume, &PlayerVolume::indicatorVisibleChanged, this, &VideoPlayerState::publish);
@@ -143,6 +141,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::onPositionUpdate);
     m_notifier.start();
     m_loading->start();
+    m_titles->start();
 }
 
 VideoPlayerState::~VideoPlayerState()
@@ -154,11 +153,10 @@ VideoPlayerState::~VideoPlayerState()
     if (m_c.activity)
         m_c.activity->playbackActive(false);
     m_manager->setAdvanceOnCompletion(true);
-    cancelSpeedHold();
+    m_speedHold.cancel();
     m_hideTimer.reset();
     m_focusRetryTimer.reset();
     m_displayPlayingTimer.reset();
-    m_zoomToastTimer.reset();
     m_tvBackgroundExitTimer.reset();
     // A volume change still waiting is written now.
     m_volume->flush();
@@ -219,9 +217,9 @@ void VideoPlayerState::publish()
     m_notifier.publish();
     if (m_loading)
         m_loading->publish();
+    if (m_titles)
+        m_titles->publish();
 }
-
-QString VideoPlayerState::zoomModeName() const { return enumName(m_zoomMode); }
 
 QString VideoPlayerState::title() const
 {
@@ -259,16 +257,6 @@ void VideoPlayerState::setNextUpVisible(bool visible)
 void VideoPlayerState::setSkipPromptShown(bool shown)
 {
     m_skipPromptShown = shown;
-}
-
-QString VideoPlayerState::zoomModeLabel(pref::ZoomMode mode)
-{
-    static const QRegularExpression boundary(QStringLiteral("(?<=[a-z])(?=[A-Z])"));
-    QString label = enumName(mode);
-    label.replace(boundary, QStringLiteral(" "));
-    if (!label.isEmpty())
-        label[0] = label[0].toUpper();
-    return label;
 }
 
 double VideoPlayerState::steppedSpeed(double current, int direction)
@@ -349,12 +337,6 @@ void VideoPlayerState::onPreferencesChanged()
 {
     syncMediaQueuing();
     applySubtitleStyle(false);
-    const pref::ZoomMode zoom = m_c.preferences->get(PreferenceDeclarations::playerZoomMode);
-    if (zoom != m_zoomMode) {
-        m_zoomMode = zoom;
-        if (m_c.mpvBackend)
-            m_c.mpvBackend->setZoomMode(zoom);
-    }
     publish();
 }
 
@@ -370,7 +352,7 @@ void VideoPlayerState::onBackgroundChanged(bool inBackground)
             requestFocus(PlayerFocus::Screen);
         return;
     }
-    cancelSpeedHold();
+    m_speedHold.cancel();
     if (layout() == PlayerLayout::tv) {
         const bool suppressed = m_tvLifecycleSuppressedUntil && m_c.clock->elapsedMs() < *m_tvLifecycleSuppressedUntil;
         if (!suppressed && !m_tvBackgroundExitArmed) {
@@ -653,17 +635,6 @@ void VideoPlayerState::revealControlsAfterTransport()
     } else {
         showControls(true);
     }
-}
-
-void VideoPlayerState::showZoomToast()
-{
-    m_zoomToast = PlayerTexts::zoomModeTitle() + QStringLiteral(": ") + zoomModeLabel(m_zoomMode);
-    publish();
-    m_zoomToastTimer = m_c.clock->singleShot(std::chrono::milliseconds(kZoomToastMs), [this] {
-        m_zoomToastTimer.reset();
-        m_zoomToast.clear();
-        publish();
-    });
 }
 
 // ---- keys ----------------------------------------------------------------------------
@@ -964,16 +935,7 @@ KeyResult VideoPlayerState::handleSpeedHoldDownOrRepeat(const DpadKeyInput &inpu
         return KeyResult::Ignored;
     if (input.phase == KeyPhase::Repeat)
         return KeyResult::Handled;
-    if (!canUseSpeedHold())
-        return KeyResult::Ignored;
-    m_speedHoldKey = Qt::Key_MediaPause;
-    m_speedHoldActive = false;
-    m_speedBeforeHold.reset();
-    m_speedHoldTimer = m_c.clock->singleShot(std::chrono::milliseconds(kSpeedHoldMs), [this] {
-        m_speedHoldTimer.reset();
-        runDetached(activateSpeedHold(), lcPlayerScreen, "speed hold");
-    });
-    return KeyResult::Handled;
+    return m_speedHold.press() ? KeyResult::Handled : KeyResult::Ignored;
 }
 
 bool VideoPlayerState::canUseSpeedHold() const
@@ -982,50 +944,21 @@ bool VideoPlayerState::canUseSpeedHold() const
         && !syncPlayInGroup();
 }
 
-QCoro::Task<void> VideoPlayerState::activateSpeedHold()
-{
-    if (m_speedHoldKey != Qt::Key_MediaPause || !canUseSpeedHold())
-        co_return;
-    m_speedHoldActive = true;
-    const double current = m_manager->state().speed();
-    if (!m_speedBeforeHold)
-        m_speedBeforeHold = current;
-    if (std::abs(current - 2.0) < 0.001)
-        co_return;
-    try {
-        co_await m_manager->setPlaybackSpeed(2.0);
-    } catch (const std::exception &error) {
-        qCDebug(lcPlayerScreen) << "speed hold not applied:" << error.what();
-    }
-}
-
 KeyResult VideoPlayerState::handleSpeedHoldUp(const DpadKeyInput &input)
 {
-    if (input.key != Qt::Key_MediaPause || m_speedHoldKey != Qt::Key_MediaPause)
+    if (input.key != Qt::Key_MediaPause)
         return KeyResult::Ignored;
-    m_speedHoldTimer.reset();
-    m_speedHoldKey.reset();
-    if (m_speedHoldActive) {
-        cancelSpeedHold();
-    } else {
+    switch (m_speedHold.release()) {
+    case PlayerSpeedHold::Release::none: return KeyResult::Ignored;
+    case PlayerSpeedHold::Release::held: break;
+    case PlayerSpeedHold::Release::press:
         // Released within the hold time: a plain pause.
         runDetached(m_manager->pause(), lcPlayerScreen, "pause");
         showControls();
         focusTvPrimaryButton();
+        break;
     }
     return KeyResult::Handled;
-}
-
-void VideoPlayerState::cancelSpeedHold()
-{
-    m_speedHoldTimer.reset();
-    m_speedHoldKey.reset();
-    const bool wasActive = m_speedHoldActive;
-    const std::optional<double> before = m_speedBeforeHold;
-    m_speedHoldActive = false;
-    m_speedBeforeHold.reset();
-    if (wasActive && before)
-        runDetached(m_manager->setPlaybackSpeed(*before), lcPlayerScreen, "speed restore");
 }
 
 qint64 VideoPlayerState::accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input)
@@ -1279,20 +1212,6 @@ void VideoPlayerState::toggleMute() { m_volume->toggleMute(); }
 double VideoPlayerState::volume() const { return m_volume->volume(); }
 bool VideoPlayerState::volumeIndicatorVisible() const { return m_volume->indicatorVisible(); }
 
-void VideoPlayerState::cyclePlayerZoom()
-{
-    switch (m_zoomMode) {
-    case pref::ZoomMode::fit: m_zoomMode = pref::ZoomMode::autoCrop; break;
-    case pref::ZoomMode::autoCrop: m_zoomMode = pref::ZoomMode::stretch; break;
-    case pref::ZoomMode::stretch: m_zoomMode = pref::ZoomMode::fit; break;
-    }
-    if (m_c.mpvBackend)
-        m_c.mpvBackend->setZoomMode(m_zoomMode);
-    publish();
-    runDetached(m_c.preferences->set(PreferenceDeclarations::playerZoomMode, m_zoomMode), lcPlayerScreen, "zoom write");
-    showZoomToast();
-}
-
 // ---- HDR ---------------------------------------------------------------------------------
 
 HdrOutput *VideoPlayerState::hdrOutput() const
@@ -1332,7 +1251,7 @@ void VideoPlayerState::exitPlayback()
         return;
     m_exitRequested = true;
     publish();
-    cancelSpeedHold();
+    m_speedHold.cancel();
     if (m_c.pip && layout() != PlayerLayout::tv)
         m_c.pip->enableAutoPiP(false, this);
     m_window->restoreForExit();

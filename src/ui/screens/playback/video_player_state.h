@@ -8,6 +8,9 @@
 #include "ui/screens/playback/player_focus.h"
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/player_loading_state.h"
+#include "ui/screens/playback/player_speed_hold.h"
+#include "ui/screens/playback/player_title_state.h"
+#include "ui/screens/playback/player_zoom.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
 #include "ui/screens/playback/start_failure_state.h"
@@ -86,7 +89,7 @@ struct VideoPlayerCollaborators {
 
 
 // The video player screen: bring-up overlay, on-screen display visibility,
-// keys, transport and adjustment actions, volume, zoom and the window, over
+// keys, transport and adjustment actions, volume and the window (the zoom a part of its own), over
 // the playback manager. QML draws what it publishes and forwards keys and
 // presses; tests drive it directly with a fake engine and clock. Its parts
 // (gestures, prompts, panels, seek thumbnails) read it through the small
@@ -117,8 +120,8 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(tarvo::StartFailureState *startFailure READ startFailure CONSTANT)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
     Q_PROPERTY(bool volumeIndicatorVisible READ volumeIndicatorVisible NOTIFY volumeIndicatorVisibleChanged)
-    Q_PROPERTY(QString zoomMode READ zoomModeName NOTIFY zoomModeChanged)
-    Q_PROPERTY(QString zoomToast READ zoomToast NOTIFY zoomToastChanged)
+    // The picture's zoom and its toast.
+    Q_PROPERTY(tarvo::PlayerZoom *zoom READ zoom CONSTANT)
     Q_PROPERTY(bool fullscreen READ isFullscreen NOTIFY fullscreenChanged)
     Q_PROPERTY(bool alwaysOnTop READ isAlwaysOnTop NOTIFY alwaysOnTopChanged)
     Q_PROPERTY(bool exitRequested READ exitRequested NOTIFY exitRequestedChanged)
@@ -139,24 +142,14 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(tarvo::PlayerPrompts *prompts READ prompts CONSTANT)
     Q_PROPERTY(tarvo::PlayerPanels *panels READ panels CONSTANT)
     Q_PROPERTY(tarvo::TrickplayLoader *trickplay READ trickplay CONSTANT)
-    // The title block: a series line over the title line, or the logo (with
-    // the title line under it for an episode) and its fallback line.
-    Q_PROPERTY(QString seriesLine READ seriesLine NOTIFY seriesLineChanged)
-    Q_PROPERTY(QString titleLine READ titleLine NOTIFY titleLineChanged)
-    Q_PROPERTY(QString logoSource READ logoSource NOTIFY logoSourceChanged)
-    Q_PROPERTY(bool titleUnderLogo READ titleUnderLogo NOTIFY titleUnderLogoChanged)
-    Q_PROPERTY(QString logoFallback READ logoFallback NOTIFY logoFallbackChanged)
-    // The paused panel: empty description when it is not offered.
-    Q_PROPERTY(QString pausedTitle READ pausedTitle NOTIFY pausedTitleChanged)
-    Q_PROPERTY(QString pausedDescription READ pausedDescription NOTIFY pausedDescriptionChanged)
+    // The names of what plays: the top bar's title block and the paused panel.
+    Q_PROPERTY(tarvo::PlayerTitleState *titles READ titles CONSTANT)
 
 public:
     static constexpr qint64 kHideMs = 5000;
     static constexpr qint64 kDisplayPlayingMs = 200;
     static constexpr qint64 kDisplayPlayingBufferingMs = 600;
     static constexpr qint64 kTvBackgroundExitMs = 2000;
-    static constexpr qint64 kSpeedHoldMs = 420;
-    static constexpr qint64 kZoomToastMs = 3000;
     static constexpr qint64 kErrorThrottleMs = 3000;
     static constexpr qint64 kBackAfterHideMs = 500;
     static constexpr qint64 kMutationBackMs = 1000;
@@ -194,9 +187,7 @@ public:
     StartFailureState *startFailure() const { return m_startFailure; }
     double volume() const;
     bool volumeIndicatorVisible() const;
-    pref::ZoomMode zoomMode() const { return m_zoomMode; }
-    QString zoomModeName() const;
-    QString zoomToast() const { return m_zoomToast; }
+    PlayerZoom *zoom() const { return m_zoom; }
     bool isFullscreen() const;
     bool isAlwaysOnTop() const;
     bool exitRequested() const { return m_exitRequested; }
@@ -223,7 +214,7 @@ public:
     // with its place in the row).
     Q_INVOKABLE void setFocusedTarget(tarvo::PlayerFocus target, int button = -1);
     const PlaybackBringupState &bringupState() const { return m_bringup; }
-    bool speedHoldActive() const { return m_speedHoldActive; }
+    bool speedHoldActive() const { return m_speedHold.active(); }
     bool mutationRunning() const { return m_mutationRunning; }
     std::optional<int> subtitleIndexBeforeToggle() const { return m_subtitleBeforeToggle; }
     SeekBarState *seekBar() const { return m_seekBar; }
@@ -232,14 +223,7 @@ public:
     PlayerPrompts *prompts() const { return m_prompts; }
     PlayerPanels *panels() const { return m_panels; }
     TrickplayLoader *trickplay() const { return m_trickplay; }
-    QString seriesLine() const;
-    QString titleLine() const;
-    QString logoSource() const;
-    bool titleUnderLogo() const;
-    QString logoFallback() const;
-    QString pausedTitle() const;
-    QString pausedDescription() const;
-    Q_INVOKABLE static double logoHeight(double aspectRatio, double screenWidth);
+    PlayerTitleState *titles() const { return m_titles; }
     bool syncPlayInGroup() const;
     // The route may close without the back sequence (the screen is leaving).
     bool popAllowed() const { return m_allowPop; }
@@ -248,8 +232,6 @@ public:
     void setNextUpVisible(bool visible);
     void setSkipPromptShown(bool shown);
 
-    // "Fit", "Auto Crop", "Stretch".
-    static QString zoomModeLabel(pref::ZoomMode mode);
     // The nearest step (ties to the lower) moved by direction, within the list.
     static double steppedSpeed(double current, int direction);
     // The repeat-accelerated multiple of a seek step for the n-th repeat.
@@ -296,7 +278,6 @@ public:
     Q_INVOKABLE void changeVolumeBy(double delta);
     Q_INVOKABLE void toggleMute();
     Q_INVOKABLE void toggleSubtitlesQuick();
-    Q_INVOKABLE void cyclePlayerZoom();
     Q_INVOKABLE void toggleDesktopFullscreen();
     Q_INVOKABLE void toggleAlwaysOnTop();
     // The play-to picker with the current item, position, tracks and the queue from it on.
@@ -318,8 +299,6 @@ signals:
     void streamStalledChanged();
     void volumeChanged();
     void volumeIndicatorVisibleChanged();
-    void zoomModeChanged();
-    void zoomToastChanged();
     void fullscreenChanged();
     void alwaysOnTopChanged();
     void exitRequestedChanged();
@@ -329,13 +308,6 @@ signals:
     void positionChanged();
     void durationChanged();
     void focusedTargetChanged();
-    void seriesLineChanged();
-    void titleLineChanged();
-    void logoSourceChanged();
-    void titleUnderLogoChanged();
-    void logoFallbackChanged();
-    void pausedTitleChanged();
-    void pausedDescriptionChanged();
 
     // Move the focus to the stop (`button` the place in the secondary row,
     // -1 for the other stops).
@@ -402,7 +374,6 @@ private:
     bool focusMovedSince(quint64 focusMoves) const;
     void revealControlsAfterTransport();
     void showVolumeIndicator();
-    void showZoomToast();
 
     // Keys.
     KeyResult handlePrerollKey(const DpadKeyInput &input);
@@ -413,8 +384,6 @@ private:
     KeyResult handleSpeedHoldDownOrRepeat(const DpadKeyInput &input);
     KeyResult handleSpeedHoldUp(const DpadKeyInput &input);
     bool canUseSpeedHold() const;
-    QCoro::Task<void> activateSpeedHold();
-    void cancelSpeedHold();
     qint64 accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input);
     void resetSeekAcceleration();
     void suppressBack(qint64 ms);
@@ -470,10 +439,9 @@ private:
     StreamLossState *m_streamLoss = nullptr;
     StartFailureState *m_startFailure = nullptr;
     PlayerLoadingState *m_loading = nullptr;
+    PlayerTitleState *m_titles = nullptr;
     std::unique_ptr<PlayerHdrSwitching> m_hdr;
-    pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
-    QString m_zoomToast;
-    std::shared_ptr<void> m_zoomToastTimer;
+    PlayerZoom *m_zoom = nullptr;
 
     std::optional<int> m_subtitleBeforeToggle;
     bool m_nextUpVisible = false;
@@ -489,10 +457,7 @@ private:
 
     std::optional<int> m_seekAccelerationKey;
     int m_seekAccelerationCount = 0;
-    std::optional<int> m_speedHoldKey;
-    bool m_speedHoldActive = false;
-    std::optional<double> m_speedBeforeHold;
-    std::shared_ptr<void> m_speedHoldTimer;
+    PlayerSpeedHold m_speedHold{*m_manager, m_c.clock, [this] { return canUseSpeedHold(); }};
 
     PropertyNotifier m_notifier{this};
     // Alive as long as the screen: the unawaited steps check it after waiting.

@@ -9,7 +9,7 @@ Item {
     id: overlay
     objectName: "pausedDescription"
     property var st
-    readonly property bool offered: st && st.pausedDescription.length > 0
+    readonly property bool offered: st && st.titles.pausedDescription.length > 0
     visible: offered && opacity > 0
     opacity: offered && !st.displayPlaying ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: 220 } }
@@ -37,7 +37,7 @@ Item {
                     visible: text.length > 0
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
-                    text: overlay.st ? overlay.st.pausedTitle : ""
+                    text: overlay.st ? overlay.st.titles.pausedTitle : ""
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 20
@@ -48,7 +48,7 @@ Item {
                 Text {
                     objectName: "pausedDescriptionText"
                     width: parent.width
-                    text: overlay.st ? overlay.st.pausedDescription : ""
+                    text: overlay.st ? overlay.st.titles.pausedDescription : ""
                     textFormat: Text.PlainText
                     color: "white"
                     font.pixelSize: 18

@@ -7,16 +7,17 @@ import TarvoTV.Design
 Column {
     id: block
     objectName: "playerTitleBlock"
-    property var st
+    // The player's PlayerTitleState.
+    property var titles
     property real screenWidth: 1920
-    readonly property bool hasLogo: st && st.logoSource.length > 0
+    readonly property bool hasLogo: titles && titles.logoSource.length > 0
     spacing: 2
 
     Text {
         objectName: "playerSeriesLine"
-        visible: !block.hasLogo && block.st && block.st.seriesLine.length > 0
+        visible: !block.hasLogo && block.titles && block.titles.seriesLine.length > 0
         width: block.width
-        text: block.st ? block.st.seriesLine : ""
+        text: block.titles ? block.titles.seriesLine : ""
         textFormat: Text.PlainText
         color: "#B3FFFFFF"
         font.pixelSize: 14
@@ -30,10 +31,10 @@ Column {
         width: block.width
         // The ratio is kept while the source stays, so rebuilds do not jump.
         property real ratio: 0
-        height: block.st ? block.st.logoHeight(ratio, block.screenWidth) : 64
+        height: block.titles ? block.titles.logoHeight(ratio, block.screenWidth) : 64
         Image {
             id: logo
-            source: block.hasLogo ? block.st.logoSource : ""
+            source: block.hasLogo ? block.titles.logoSource : ""
             height: parent.height
             width: Math.min(parent.width, logoBox.ratio > 0 ? height * logoBox.ratio : parent.width)
             fillMode: Image.PreserveAspectFit
@@ -48,7 +49,7 @@ Column {
             visible: logo.status === Image.Error
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width
-            text: block.st ? block.st.logoFallback : ""
+            text: block.titles ? block.titles.logoFallback : ""
             textFormat: Text.PlainText
             color: "white"
             font.pixelSize: 18
@@ -58,9 +59,9 @@ Column {
     }
     Text {
         objectName: "playerTitle"
-        visible: !block.hasLogo || (block.st && block.st.titleUnderLogo)
+        visible: !block.hasLogo || (block.titles && block.titles.titleUnderLogo)
         width: block.width
-        text: block.st ? block.st.titleLine : ""
+        text: block.titles ? block.titles.titleLine : ""
         textFormat: Text.PlainText
         color: "white"
         font.pixelSize: 18
