@@ -69,12 +69,16 @@ void FakeMediaServer::installDetailRoutes()
     });
 
     // Playlist entries: the items in their stored order, each with its entry id.
+    // A playlist of the library that was never given entries has none, as on a server.
     authed("GET", both("/Playlists/{playlistId}/Items", "/Playlists/{Id}/Items"), [this, data](const FakeRequest &r) {
+        static const std::vector<FakePlaylistEntry> none;
         auto it = data->playlists.find(r.args.value(0));
-        if (it == data->playlists.end())
+        const json stored = storedItem(r.args.value(0));
+        const bool inLibrary = stored.is_object() && detailText(stored, "Type") == QLatin1String("Playlist");
+        if (it == data->playlists.end() && !inLibrary)
             return FakeResponse::text("Playlist not found", 404);
         json items = json::array();
-        for (const FakePlaylistEntry &entry : it->second) {
+        for (const FakePlaylistEntry &entry : it == data->playlists.end() ? none : it->second) {
             json item = storedItem(entry.itemId);
             if (!item.is_object())
                 continue;
