@@ -564,6 +564,12 @@ SavedWindowGeometry savedGeometry(const UserPreferences &prefs)
 
 void TarvoApplication::runRootWindow()
 {
+    // The form this application started in, kept for its own key and focus
+    // rules: the layout is read once at start, and an application started
+    // later in the same process (two members of a group in one test) must
+    // not turn this one's rules into another form's.
+    const bool tv = PlatformDetection::isTV();
+    const bool phone = PlatformDetection::useMobileUi();
     auto preferences = m_registry.get<UserPreferences>();
     preferences->loadSecrets();
     m_l10n = std::make_unique<L10n>(nullptr);
@@ -583,8 +589,8 @@ void TarvoApplication::runRootWindow()
     chrome->dialogs().attach(m_navigation->connectivity());
 
     GlobalShortcutHooks shortcutHooks;
-    shortcutHooks.isTv = [] { return PlatformDetection::isTV(); };
-    shortcutHooks.isPhone = [] { return PlatformDetection::useMobileUi(); };
+    shortcutHooks.isTv = [tv] { return tv; };
+    shortcutHooks.isPhone = [phone] { return phone; };
     TvTextFieldRegistry *textFields = &chrome->textFields();
     shortcutHooks.textKeyboardVisible = [textFields] { return textFields->isKeyboardVisible(); };
     installScreensaverHooks(shortcutHooks);
@@ -592,9 +598,12 @@ void TarvoApplication::runRootWindow()
     chrome->sheets().attachTo(m_navigation->backChain());
 
     auto focus = m_registry.get<FocusSystem>();
+    FocusEnvironment *environment = &focus->environment();
+    // The screens read the form this application started in.
+    environment->setTvOverride(tv);
+    environment->setPhoneOverride(phone && !tv);
     // The TV text fields open the system's input method or the on-screen
     // keyboard (with its suggestions) as the setting says.
-    FocusEnvironment *environment = &focus->environment();
     const auto followImeSetting = [environment, preferences] {
         environment->setPreferSystemImeKeyboard(preferences->get(PreferenceDeclarations::preferSystemImeKeyboard));
     };
@@ -764,7 +773,7 @@ void TarvoApplication::runRootWindow()
     // A first page that never shows content must not hold back what follows
     // the first frame.
     m_firstFrameFallback = Clock::system()->createTimer();
-    m_navigation->focusRoutes().setIsTv([] { return PlatformDetection::isTV(); });
+    m_navigation->focusRoutes().setIsTv([tv] { return tv; });
     NavigationChrome *navigation = &chrome->navigation();
     m_navigation->focusRoutes().setChromeFocusRoots([navigation] { return navigation->focusRoots(); });
     connect(&chrome->dialogs(), &AppDialogs::closeAppRequested, this, [this] { AppExit::closeApp(m_window); });
