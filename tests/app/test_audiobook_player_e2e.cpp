@@ -117,6 +117,24 @@ class AudiobookPlayerEndToEndTest : public QObject {
                     : QList<AudiobookBookmark>{};
     }
 
+    // The item page's cover: shown, a book's shape, beside the hero's title
+    // (above it on a phone).
+    void checkBookCoverBesideTitle()
+    {
+        QQuickItem *pageCover = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((pageCover = named(QStringLiteral("modernHeroCover")))
+                                     && pageCover->property("shown").toBool(), 10000);
+        QCOMPARE(pageCover->height(), pageCover->width() * 4 / 3);
+        QQuickItem *pageTitle = named(QStringLiteral("modernHero"));
+        QVERIFY(pageTitle);
+        const QRectF coverBox = pageCover->mapRectToScene(QRectF(0, 0, pageCover->width(), pageCover->height()));
+        const QRectF heroBox = pageTitle->mapRectToScene(QRectF(0, 0, pageTitle->width(), pageTitle->height()));
+        if (m_form == QLatin1String("phone"))
+            QVERIFY2(coverBox.bottom() <= heroBox.bottom(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.bottom()).arg(heroBox.bottom())));
+        else
+            QVERIFY2(coverBox.right() <= heroBox.left(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.right()).arg(heroBox.left())));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -155,18 +173,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 30000);
         // The page shows the book's cover, a book's shape, beside its title
         // (above it on a phone).
-        QQuickItem *pageCover = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((pageCover = named(QStringLiteral("modernHeroCover")))
-                                     && pageCover->property("shown").toBool(), 10000);
-        QCOMPARE(pageCover->height(), pageCover->width() * 4 / 3);
-        QQuickItem *pageTitle = named(QStringLiteral("modernHero"));
-        QVERIFY(pageTitle);
-        const QRectF coverBox = pageCover->mapRectToScene(QRectF(0, 0, pageCover->width(), pageCover->height()));
-        const QRectF heroBox = pageTitle->mapRectToScene(QRectF(0, 0, pageTitle->width(), pageTitle->height()));
-        if (m_form == QLatin1String("phone"))
-            QVERIFY2(coverBox.bottom() <= heroBox.bottom(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.bottom()).arg(heroBox.bottom())));
-        else
-            QVERIFY2(coverBox.right() <= heroBox.left(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.right()).arg(heroBox.left())));
+        checkBookCoverBesideTitle();
+        if (QTest::currentTestFailed())
+            return;
         shot(QStringLiteral("page"));
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 10000);
@@ -398,18 +407,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailPlayButton"), 30000);
         // The page shows the book's cover, a book's shape, beside its title
         // (above it on a phone).
-        QQuickItem *pageCover = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((pageCover = named(QStringLiteral("modernHeroCover")))
-                                     && pageCover->property("shown").toBool(), 10000);
-        QCOMPARE(pageCover->height(), pageCover->width() * 4 / 3);
-        QQuickItem *pageTitle = named(QStringLiteral("modernHero"));
-        QVERIFY(pageTitle);
-        const QRectF coverBox = pageCover->mapRectToScene(QRectF(0, 0, pageCover->width(), pageCover->height()));
-        const QRectF heroBox = pageTitle->mapRectToScene(QRectF(0, 0, pageTitle->width(), pageTitle->height()));
-        if (m_form == QLatin1String("phone"))
-            QVERIFY2(coverBox.bottom() <= heroBox.bottom(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.bottom()).arg(heroBox.bottom())));
-        else
-            QVERIFY2(coverBox.right() <= heroBox.left(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.right()).arg(heroBox.left())));
+        checkBookCoverBesideTitle();
+        if (QTest::currentTestFailed())
+            return;
         shot(QStringLiteral("page"));
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/audio"), 10000);
