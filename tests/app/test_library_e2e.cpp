@@ -326,7 +326,7 @@ private slots:
         press(Qt::Key_Down, 3);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("librarySort_%1").arg(int(pref::LibrarySortBy::dateAdded)), 5000);
         press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(films->sortBy(), pref::LibrarySortBy::dateAdded, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(films->choices()->sortBy(), pref::LibrarySortBy::dateAdded, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(!pageRequests().isEmpty(), 10000);
         QCOMPARE(pageRequests().last().queryValue(QStringLiteral("SortBy")), std::optional<QString>(QStringLiteral("DateCreated,SortName")));
         // The played section: filter to watched titles.
@@ -336,7 +336,7 @@ private slots:
         press(Qt::Key_Down, 2);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("library_played_1"), 5000);
         press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(films->filters().played, pref::PlayedStatusFilter::watched, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(films->choices()->filters().played, pref::PlayedStatusFilter::watched, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(pageRequests().last().queryValue(QStringLiteral("Filters")),
                                   std::optional<QString>(QStringLiteral("IsPlayed")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(films->state() == LibraryBrowseState::ready, 10000);
@@ -347,7 +347,7 @@ private slots:
         QVERIFY(walkDownTo(QStringLiteral("library_genres_0")));
         const QString genre = named(QStringLiteral("library_genres_0"))->property("label").toString();
         press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(films->filters().genres, QStringList{genre}, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(films->choices()->filters().genres, QStringList{genre}, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(pageRequests().last().queryValue(QStringLiteral("Genres")), std::optional<QString>(genre), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("librarySection_genres"))->property("summary").toString(),
                                   QStringLiteral("1"), 5000);
@@ -356,8 +356,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("librarySortFilterDialog")), 5000);
         if (films->loadedCount() == 0)
             QVERIFY(named(QStringLiteral("libraryEmpty")));
-        awaitTask(films->clearFilters());
-        awaitTask(films->setSortBy(pref::LibrarySortBy::name));
+        awaitTask(films->reloadAfter(films->choices()->clearFilters()));
+        awaitTask(films->reloadAfter(films->choices()->setSortBy(pref::LibrarySortBy::name)));
     }
 
     void seriesLibraryGroupsByKeys()
@@ -406,7 +406,7 @@ private slots:
         QVERIFY(books);
         QVERIFY(books->isBookLibrary());
         // The direction is a setting of the user: later tests expect the vertical grid.
-        const auto vertical = qScopeGuard([books] { books->setScrollDirection(pref::LibraryScrollDirection::vertical); });
+        const auto vertical = qScopeGuard([books] { books->display()->setScrollDirection(pref::LibraryScrollDirection::vertical); });
         QCOMPARE(pageRequests().last().queryValue(QStringLiteral("IncludeItemTypes")),
                  std::optional<QString>(QStringLiteral("Book,Audio,AudioBook")));
         press(Qt::Key_Right, 2); // sort, then settings
@@ -415,7 +415,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryScroll_vertical"), 5000);
         press(Qt::Key_Down);
         press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(books->scrollDirection(), pref::LibraryScrollDirection::horizontal, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(books->display()->scrollDirection(), pref::LibraryScrollDirection::horizontal, 5000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("libraryHorizontalGrid")), 5000);
         // On the desktop two arrows move the grid; they never take the focus. TV and phone have none.
@@ -569,9 +569,9 @@ private slots:
         awaitTask(preferences->set(PreferenceDeclarations::showAlphabeticalFilters, true));
         shot(QStringLiteral("letterbar"));
         awaitTask(preferences->set(PreferenceDeclarations::showAlphabeticalFilters, false));
-        grid()->setScrollDirection(pref::LibraryScrollDirection::horizontal);
+        grid()->display()->setScrollDirection(pref::LibraryScrollDirection::horizontal);
         shot(QStringLiteral("horizontal"));
-        grid()->setScrollDirection(pref::LibraryScrollDirection::vertical);
+        grid()->display()->setScrollDirection(pref::LibraryScrollDirection::vertical);
         press(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("libraryFirstButton"), 5000);
         press(Qt::Key_Right);
@@ -584,17 +584,17 @@ private slots:
         shot(QStringLiteral("sort_dialog_genres"));
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("librarySortFilterDialog")), 5000);
-        awaitTask(grid()->toggleValueFilter(LibraryFilterGroup::genres, QStringLiteral("No Such Genre")));
+        awaitTask(grid()->reloadAfter(grid()->choices()->toggleValueFilter(LibraryFilterGroup::genres, QStringLiteral("No Such Genre"))));
         shot(QStringLiteral("empty"));
-        awaitTask(grid()->clearFilters());
+        awaitTask(grid()->reloadAfter(grid()->choices()->clearFilters()));
 
         LibraryBrowseViewModel *shows = open(QStringLiteral("/library/") + kShows);
         QVERIFY(shows);
         shows->setGroupBy(pref::LibraryGroupBy::decade);
         shot(QStringLiteral("grouped_tabs"));
-        shows->setScrollDirection(pref::LibraryScrollDirection::horizontal);
+        shows->display()->setScrollDirection(pref::LibraryScrollDirection::horizontal);
         shot(QStringLiteral("grouped_rows"));
-        shows->setScrollDirection(pref::LibraryScrollDirection::vertical);
+        shows->display()->setScrollDirection(pref::LibraryScrollDirection::vertical);
         shows->setGroupBy(pref::LibraryGroupBy::none);
 
         QVERIFY(open(QStringLiteral("/library/lists")));
@@ -675,15 +675,15 @@ private slots:
         QCOMPARE(awaitTask(registry.get<PluginSyncService>()->refreshAvailability(registry.get<MediaServerClient>())),
                  PluginSyncService::Availability::available);
         QVERIFY(films->sortOptions().contains(pref::LibrarySortBy::myRating));
-        awaitTask(films->setSortBy(pref::LibrarySortBy::myRating));
+        awaitTask(films->reloadAfter(films->choices()->setSortBy(pref::LibrarySortBy::myRating)));
         QTRY_COMPARE_WITH_TIMEOUT(films->loadedCount(), 3, 10000);
-        const bool ascending = films->sortDirectionValue() == int(pref::SortDirection::ascending);
+        const bool ascending = int(films->choices()->sortDirection()) == int(pref::SortDirection::ascending);
         const QStringList byRating{shown[0].id(), shown[1].id(), shown[2].id()}; // 4, 6.5, 9
         QStringList order;
         for (const AggregatedItem &item : films->loadedItems())
             ascending ? order.append(item.id()) : order.prepend(item.id());
         QCOMPARE(order, byRating);
-        awaitTask(films->setSortBy(pref::LibrarySortBy::name));
+        awaitTask(films->reloadAfter(films->choices()->setSortBy(pref::LibrarySortBy::name)));
     }
 };
 

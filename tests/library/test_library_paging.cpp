@@ -150,7 +150,7 @@ private slots:
         awaitTask(grid->load());
         if (byDate) {
             QTRY_VERIFY_WITH_TIMEOUT(!grid->isLoadingMore(), 20000);
-            awaitTask(grid->setSortBy(pref::LibrarySortBy::dateAdded));
+            awaitTask(grid->reloadAfter(grid->choices()->setSortBy(pref::LibrarySortBy::dateAdded)));
             rig.forget();
             awaitTask(grid->load());
         }

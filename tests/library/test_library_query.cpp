@@ -242,17 +242,17 @@ private slots:
         r.favoritesOnly = true;
         auto grid = rig.grid(r);
         awaitTask(grid->load());
-        QVERIFY(!grid->hasActiveFilters()); // favourites forced by the route don't count
-        awaitTask(grid->toggleValueFilter(LibraryFilterGroup::genres, QStringLiteral("Nothing Matches")));
-        QVERIFY(grid->hasActiveFilters());
+        QVERIFY(!grid->choices()->hasActiveFilters()); // favourites forced by the route don't count
+        awaitTask(grid->reloadAfter(grid->choices()->toggleValueFilter(LibraryFilterGroup::genres, QStringLiteral("Nothing Matches"))));
+        QVERIFY(grid->choices()->hasActiveFilters());
         QCOMPARE(grid->state(), LibraryBrowseState::ready);
         QCOMPARE(grid->loadedCount(), 0); // an empty result keeps the filters
         QCOMPARE(rig.preferences->get(UserPreferences::libraryGenreFilters(QStringLiteral("lib"))),
                  QStringList{QStringLiteral("Nothing Matches")});
         QCOMPARE(rig.pageRequests().last().queryValue(QStringLiteral("IsFavorite")), std::optional<QString>(QStringLiteral("true")));
-        awaitTask(grid->clearFilters());
-        QVERIFY(!grid->hasActiveFilters());
-        QVERIFY(grid->favoriteFilter());
+        awaitTask(grid->reloadAfter(grid->choices()->clearFilters()));
+        QVERIFY(!grid->choices()->hasActiveFilters());
+        QVERIFY(grid->choices()->favoriteFilter());
         QVERIFY(rig.preferences->get(UserPreferences::libraryGenreFilters(QStringLiteral("lib"))).isEmpty());
         QCOMPARE(rig.pageRequests().last().queryValue(QStringLiteral("Genres")), std::nullopt);
     }

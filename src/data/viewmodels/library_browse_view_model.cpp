@@ -247,8 +247,8 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     , m_clock(c.clock ? c.clock : Clock::system())
     , m_items(std::make_shared<const AggregatedItemList>())
     , m_focus(std::move(c.mdbList), m_preferences, m_client)
-    , m_display(m_preferences, m_client)
-    , m_choices(m_preferences)
+    , m_display(new LibraryDisplayChoices(m_preferences, m_client, this))
+    , m_choices(new LibraryFilterChoices(m_preferences, this))
     , m_notifier(this)
 {
     m_kindFacts = new LibraryKindFacts(*this);
@@ -269,6 +269,8 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     m_searchDebounce = m_clock->createTimer();
     m_publishedItems = m_items.get();
     m_kindFacts->startNotifier();
+    m_display->startNotifier();
+    m_choices->startNotifier();
     m_notifier.start();
 }
 
@@ -276,8 +278,8 @@ LibraryBrowseViewModel::~LibraryBrowseViewModel() { m_generation.cancel(); }
 
 void LibraryBrowseViewModel::readSettings()
 {
-    m_display.read(m_imagePrefKey, isPlaylistBrowse());
-    m_choices.read(m_prefKey, m_route.favoritesOnly);
+    m_display->read(m_imagePrefKey, isPlaylistBrowse());
+    m_choices->read(m_prefKey, m_route.favoritesOnly);
     if (!m_preferences)
         return;
     const UserPreferences &p = *m_preferences;
@@ -290,6 +292,8 @@ void LibraryBrowseViewModel::notify()
     if (m_disposed)
         return;
     m_kindFacts->publish();
+    m_display->publish();
+    m_choices->publish();
     m_notifier.publish();
     if (m_publishedItems != m_items.get()) {
         m_publishedItems = m_items.get();
@@ -310,9 +314,9 @@ LibraryQueryInput LibraryBrowseViewModel::queryInput() const
     in.kind = m_kind;
     in.libraryId = m_route.libraryId;
     in.libraryFilterId = m_libraryFilterId;
-    in.sortBy = m_choices.sortBy();
-    in.direction = m_choices.sortDirection();
-    in.filters = m_choices.filters();
+    in.sortBy = m_choices->sortBy();
+    in.direction = m_choices->sortDirection();
+    in.filters = m_choices->filters();
     in.groupIntoCollections = m_groupIntoCollections;
     in.userId = m_client ? m_client->userId() : std::nullopt;
     return in;
@@ -341,8 +345,8 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
     if (!client)
         co_return;
     try {
-        if (!m_display.imageTypeSynced()) {
-            co_await m_display.syncImageTypeFromServer();
+        if (!m_display->imageTypeSynced()) {
+            co_await m_display->syncImageTypeFromServer();
             if (!ticket)
                 co_return;
         }
@@ -404,10 +408,10 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
         if (m_kind.isFolderyLibrary() && m_preferences) {
             const auto stored = UserPreferences::librarySortBy(m_prefKey);
             const bool isStored = m_preferences->containsPreference(stored);
-            if (!isStored || !sortOptions().contains(m_choices.sortBy()))
-                m_choices.fallBackToSort(pref::LibrarySortBy::foldersFirst);
+            if (!isStored || !sortOptions().contains(m_choices->sortBy()))
+                m_choices->fallBackToSort(pref::LibrarySortBy::foldersFirst);
         }
-        m_display.resolvePosterSize(isPlaylistBrowse());
+        m_display->resolvePosterSize(isPlaylistBrowse());
         const bool applied = co_await fetchPage(0, std::nullopt);
         if (!ticket || !applied)
             co_return;
@@ -424,7 +428,7 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
     // The whole library only for what needs it: the groups, or the letter
     // bar where it shows (its setting on, and an order by name).
     const bool letters = libraryShowsLetterBar(
-        m_kind, m_choices.sortBy(), m_preferences && m_preferences->get(PreferenceDeclarations::showAlphabeticalFilters));
+        m_kind, m_choices->sortBy(), m_preferences && m_preferences->get(PreferenceDeclarations::showAlphabeticalFilters));
     if (m_state == LibraryBrowseState::ready && (isGrouping() || letters))
         ensureAllItemsLoaded();
 }
@@ -785,97 +789,6 @@ QCoro::Task<void> LibraryBrowseViewModel::reloadAfter(std::optional<QCoro::Task<
         co_await reloadAfter(std::move(*persist));
 }
 
-QCoro::Task<void> LibraryBrowseViewModel::setSortBy(pref::LibrarySortBy sortBy)
-{
-    co_await reloadAfter(m_choices.setSortBy(sortBy));
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::setSortDirection(pref::SortDirection direction)
-{
-    co_await reloadAfter(m_choices.setSortDirection(direction));
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::toggleSortDirection()
-{
-    const auto other = m_choices.sortDirection() == pref::SortDirection::ascending ? pref::SortDirection::descending
-                                                                                 : pref::SortDirection::ascending;
-    co_await setSortDirection(other);
-}
-
-QList<int> LibraryBrowseViewModel::featureFilterValues() const
-{
-    QList<int> out;
-    for (pref::LibraryFeatureFilter value : m_choices.filters().features)
-        out << int(value);
-    return out;
-}
-
-QList<int> LibraryBrowseViewModel::qualityFilterValues() const
-{
-    QList<int> out;
-    for (pref::LibraryVideoQualityFilter value : m_choices.filters().qualities)
-        out << int(value);
-    return out;
-}
-
-QList<int> LibraryBrowseViewModel::sourceFilterValues() const
-{
-    QList<int> out;
-    for (pref::LibraryVideoSourceFilter value : m_choices.filters().sources)
-        out << int(value);
-    return out;
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::setPlayedFilter(pref::PlayedStatusFilter filter)
-{
-    co_await reloadAfter(m_choices.setPlayedFilter(filter));
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::setLikedFilter(pref::LikedStatusFilter filter)
-{
-    co_await reloadAfter(m_choices.setLikedFilter(filter));
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::setSeriesFilter(pref::SeriesStatusFilter filter)
-{
-    co_await reloadAfter(m_choices.setSeriesFilter(filter));
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::setFavoriteFilter(bool on)
-{
-    co_await reloadAfter(m_choices.setFavoriteFilter(on));
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::toggleFeatureFilter(pref::LibraryFeatureFilter value)
-{
-    co_await reloadAfter(m_choices.toggleFeatureFilter(value));
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::toggleVideoQualityFilter(pref::LibraryVideoQualityFilter value)
-{
-    co_await reloadAfter(m_choices.toggleVideoQualityFilter(value));
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::toggleVideoSourceFilter(pref::LibraryVideoSourceFilter value)
-{
-    co_await reloadAfter(m_choices.toggleVideoSourceFilter(value));
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::toggleValueFilter(LibraryFilterGroup group, QString value)
-{
-    co_await reloadAfter(m_choices.toggleValueFilter(group, value));
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::clearFilterGroup(LibraryFilterGroup group)
-{
-    co_await reloadAfter(m_choices.clearFilterGroup(group));
-}
-
-QCoro::Task<void> LibraryBrowseViewModel::clearFilters()
-{
-    co_await reloadAfter(m_choices.clearFilters());
-}
-
 QCoro::Task<void> LibraryBrowseViewModel::ensureFacetValuesLoaded()
 {
     if (m_facetsRequested || !m_client)
@@ -954,24 +867,6 @@ void LibraryBrowseViewModel::setSelectedCategoryTab(const std::optional<QString>
     m_selectedCategoryTab = name;
     notify();
     emit itemsChanged();
-}
-
-void LibraryBrowseViewModel::setImageType(pref::ImageType type)
-{
-    if (m_display.setImageType(type))
-        notify();
-}
-
-void LibraryBrowseViewModel::setPosterSize(pref::PosterSize size)
-{
-    if (m_display.setPosterSize(size, isPlaylistBrowse()))
-        notify();
-}
-
-void LibraryBrowseViewModel::setScrollDirection(pref::LibraryScrollDirection direction)
-{
-    if (m_display.setScrollDirection(direction))
-        notify();
 }
 
 void LibraryBrowseViewModel::onPreferencesChanged()

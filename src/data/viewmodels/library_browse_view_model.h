@@ -105,27 +105,10 @@ class LibraryBrowseViewModel : public QObject {
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
     Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(QString letterFilter READ letterFilter NOTIFY letterFilterChanged)
-    // The settings of the grid, as the numbers of their preference enums.
-    Q_PROPERTY(int sortBy READ sortByValue NOTIFY sortChanged)
-    Q_PROPERTY(Direction sortDirection READ sortDirectionEnum NOTIFY sortChanged)
-    Q_PROPERTY(int playedFilter READ playedFilterValue NOTIFY filtersChanged)
-    Q_PROPERTY(int likedFilter READ likedFilterValue NOTIFY filtersChanged)
-    Q_PROPERTY(int seriesFilter READ seriesFilterValue NOTIFY filtersChanged)
-    Q_PROPERTY(bool favoriteFilter READ favoriteFilter NOTIFY filtersChanged)
-    Q_PROPERTY(bool hasActiveFilters READ hasActiveFilters NOTIFY filtersChanged)
-    Q_PROPERTY(QList<int> featureFilters READ featureFilterValues NOTIFY filtersChanged)
-    Q_PROPERTY(QList<int> qualityFilters READ qualityFilterValues NOTIFY filtersChanged)
-    Q_PROPERTY(QList<int> sourceFilters READ sourceFilterValues NOTIFY filtersChanged)
-    Q_PROPERTY(QStringList genreFilters READ genreFilters NOTIFY filtersChanged)
-    Q_PROPERTY(QStringList officialRatingFilters READ officialRatingFilters NOTIFY filtersChanged)
-    Q_PROPERTY(QStringList tagFilters READ tagFilters NOTIFY filtersChanged)
-    Q_PROPERTY(QStringList yearFilters READ yearFilters NOTIFY filtersChanged)
-    Q_PROPERTY(QStringList audioLanguageFilters READ audioLanguageFilters NOTIFY filtersChanged)
-    Q_PROPERTY(QStringList subtitleLanguageFilters READ subtitleLanguageFilters NOTIFY filtersChanged)
+    // The sort and filters, and how the grid draws its items: objects of their own.
+    Q_PROPERTY(tarvo::LibraryFilterChoices *choices READ choices CONSTANT)
+    Q_PROPERTY(tarvo::LibraryDisplayChoices *display READ display CONSTANT)
     Q_PROPERTY(QString libraryFilterId READ libraryFilterIdText NOTIFY librariesChanged)
-    Q_PROPERTY(int imageType READ imageTypeValue NOTIFY displayChanged)
-    Q_PROPERTY(int posterSize READ posterSizeValue NOTIFY displayChanged)
-    Q_PROPERTY(ScrollDirection scrollDirection READ scrollDirectionEnum NOTIFY displayChanged)
     Q_PROPERTY(int groupBy READ groupByValue NOTIFY groupingChanged)
     Q_PROPERTY(bool isGrouping READ isGrouping NOTIFY groupingChanged)
     Q_PROPERTY(QString selectedCategoryTab READ selectedCategoryTabText NOTIFY groupingChanged)
@@ -135,24 +118,14 @@ class LibraryBrowseViewModel : public QObject {
     Q_PROPERTY(QStringList playlistTypeFilter READ playlistTypeFilter NOTIFY groupingChanged)
 
 public:
-    // What QML compares: the load state and the two directions, each value
-    // the one of the C++ enum it stands for.
+    // What QML compares the load state with, each value the one of the C++
+    // enum it stands for.
     enum class State {
         Loading = int(LibraryBrowseState::loading),
         Ready = int(LibraryBrowseState::ready),
         Error = int(LibraryBrowseState::error),
     };
     Q_ENUM(State)
-    enum class Direction {
-        Ascending = int(pref::SortDirection::ascending),
-        Descending = int(pref::SortDirection::descending),
-    };
-    Q_ENUM(Direction)
-    enum class ScrollDirection {
-        Vertical = int(pref::LibraryScrollDirection::vertical),
-        Horizontal = int(pref::LibraryScrollDirection::horizontal),
-    };
-    Q_ENUM(ScrollDirection)
 
     LibraryBrowseViewModel(LibraryBrowseCollaborators collaborators, LibraryBrowseRoute route, QObject *parent = nullptr);
     ~LibraryBrowseViewModel() override;
@@ -234,45 +207,15 @@ public:
     const QMap<QString, double> &focusedRatings() const { return m_focus.ratings(); }
     void setFocusedItem(const std::optional<AggregatedItem> &item);
 
-    // ---- sort and filters: each persists its choice and reloads ----
-    pref::LibrarySortBy sortBy() const { return m_choices.sortBy(); }
-    pref::SortDirection sortDirection() const { return m_choices.sortDirection(); }
-    int sortByValue() const { return int(m_choices.sortBy()); }
-    int sortDirectionValue() const { return int(m_choices.sortDirection()); }
-    Direction sortDirectionEnum() const { return Direction(m_choices.sortDirection()); }
+    // ---- sort and filters: each change of the choices persists and reloads ----
+    LibraryFilterChoices *choices() const { return m_choices; }
     QList<pref::LibrarySortBy> sortOptions() const;
     bool supportsMyRatingSort() const { return m_myRatings && (!m_myRatingsOffered || m_myRatingsOffered()); }
-    QCoro::Task<void> setSortBy(pref::LibrarySortBy sortBy);
-    QCoro::Task<void> setSortDirection(pref::SortDirection direction);
-    QCoro::Task<void> toggleSortDirection();
-
-    const LibraryFilterState &filters() const { return m_choices.filters(); }
-    int playedFilterValue() const { return int(m_choices.filters().played); }
-    int likedFilterValue() const { return int(m_choices.filters().liked); }
-    int seriesFilterValue() const { return int(m_choices.filters().series); }
-    bool favoriteFilter() const { return m_choices.filters().favorite; }
-    QList<int> featureFilterValues() const;
-    QList<int> qualityFilterValues() const;
-    QList<int> sourceFilterValues() const;
-    QStringList genreFilters() const { return m_choices.filters().genres; }
-    QStringList officialRatingFilters() const { return m_choices.filters().officialRatings; }
-    QStringList tagFilters() const { return m_choices.filters().tags; }
-    QStringList yearFilters() const { return m_choices.filters().years; }
-    QStringList audioLanguageFilters() const { return m_choices.filters().audioLanguages; }
-    QStringList subtitleLanguageFilters() const { return m_choices.filters().subtitleLanguages; }
+    // Awaits the write a change of the choices returned, then reloads
+    // (nothing when the change was none: the choice was the current one).
+    QCoro::Task<void> reloadAfter(QCoro::Task<void> persist);
+    QCoro::Task<void> reloadAfter(std::optional<QCoro::Task<void>> persist);
     QString libraryFilterIdText() const { return m_libraryFilterId.value_or(QString()); }
-    bool hasActiveFilters() const { return m_choices.filters().hasActive(m_route.favoritesOnly); }
-    QCoro::Task<void> setPlayedFilter(pref::PlayedStatusFilter filter);
-    QCoro::Task<void> setLikedFilter(pref::LikedStatusFilter filter);
-    QCoro::Task<void> setSeriesFilter(pref::SeriesStatusFilter filter);
-    QCoro::Task<void> setFavoriteFilter(bool on);
-    QCoro::Task<void> toggleFeatureFilter(pref::LibraryFeatureFilter value);
-    QCoro::Task<void> toggleVideoQualityFilter(pref::LibraryVideoQualityFilter value);
-    QCoro::Task<void> toggleVideoSourceFilter(pref::LibraryVideoSourceFilter value);
-    // A text value of a set-valued group (genres, ratings, tags, years, languages).
-    QCoro::Task<void> toggleValueFilter(LibraryFilterGroup group, QString value);
-    QCoro::Task<void> clearFilterGroup(LibraryFilterGroup group);
-    QCoro::Task<void> clearFilters();
 
     const QueryFilterValues &facetValues() const { return m_facets; }
     QCoro::Task<void> ensureFacetValuesLoaded();
@@ -299,16 +242,8 @@ public:
     void togglePlaylistTypeFilter(const QString &category);
     void setGroupByType(bool on);
 
-    pref::ImageType imageType() const { return m_display.imageType(); }
-    pref::PosterSize posterSize() const { return m_display.posterSize(); }
-    pref::LibraryScrollDirection scrollDirection() const { return m_display.scrollDirection(); }
-    int imageTypeValue() const { return int(m_display.imageType()); }
-    int posterSizeValue() const { return int(m_display.posterSize()); }
-    int scrollDirectionValue() const { return int(m_display.scrollDirection()); }
-    ScrollDirection scrollDirectionEnum() const { return ScrollDirection(m_display.scrollDirection()); }
-    void setImageType(pref::ImageType type);
-    void setPosterSize(pref::PosterSize size);
-    void setScrollDirection(pref::LibraryScrollDirection direction);
+    // The image type, poster size and scroll direction, each kept and told at once.
+    LibraryDisplayChoices *display() const { return m_display; }
 
     // The query the next page is built from.
     LibraryQueryInput queryInput() const;
@@ -324,11 +259,6 @@ signals:
     void isLoadingMoreChanged();
     void searchQueryChanged();
     void letterFilterChanged();
-    // The sort option and its direction change together in the dialog.
-    void sortChanged();
-    void filtersChanged();
-    // Image type, poster size and scroll direction: the grid's layout inputs.
-    void displayChanged();
     void groupingChanged();
     void focusedItemChanged();
     // The loaded or the search-filtered list is another object.
@@ -344,9 +274,6 @@ private:
     void readSettings();
     QCoro::Task<bool> fetchPage(int startIndex, std::optional<int> pageSizeOverride);
     QCoro::Task<void> loadLibraries();
-    QCoro::Task<void> reloadAfter(QCoro::Task<void> persist);
-    // Reloads only after a change.
-    QCoro::Task<void> reloadAfter(std::optional<QCoro::Task<void>> persist);
     void setItems(std::shared_ptr<const AggregatedItemList> items);
     void onPreferencesChanged();
     void onUserDataChanged();
@@ -397,8 +324,8 @@ private:
 
     QueryFilterValues m_facets;
     bool m_facetsRequested = false;
-    LibraryDisplayChoices m_display;
-    LibraryFilterChoices m_choices;
+    LibraryDisplayChoices *m_display = nullptr; // a child
+    LibraryFilterChoices *m_choices = nullptr;  // a child
     pref::LibraryGroupBy m_groupBy = pref::LibraryGroupBy::none;
     std::optional<QString> m_selectedCategoryTab;
     LibraryPlaylistCategories m_playlists;

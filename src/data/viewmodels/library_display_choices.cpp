@@ -14,8 +14,9 @@ namespace tarvo {
 Q_DECLARE_LOGGING_CATEGORY(lcLibraryBrowse)
 
 LibraryDisplayChoices::LibraryDisplayChoices(std::shared_ptr<UserPreferences> preferences,
-                                             std::shared_ptr<MediaServerClient> client)
-    : m_preferences(std::move(preferences))
+                                             std::shared_ptr<MediaServerClient> client, QObject *parent)
+    : QObject(parent)
+    , m_preferences(std::move(preferences))
     , m_client(std::move(client))
 {
 }
@@ -33,6 +34,7 @@ void LibraryDisplayChoices::read(const QString &imageKey, bool playlists)
 
 void LibraryDisplayChoices::resolvePosterSize(bool playlists)
 {
+    m_playlists = playlists;
     if (m_preferences)
         m_posterSize = playlists ? m_preferences->resolvePlaylistPosterSize() : m_preferences->resolveLibraryPosterSize();
 }
@@ -45,18 +47,20 @@ bool LibraryDisplayChoices::setImageType(pref::ImageType type)
     if (m_preferences)
         m_preferences->set(UserPreferences::libraryImageType(m_imageKey), type);
     storeImageTypeOnServer(type);
+    publish();
     return true;
 }
 
-bool LibraryDisplayChoices::setPosterSize(pref::PosterSize size, bool playlists)
+bool LibraryDisplayChoices::setPosterSize(pref::PosterSize size)
 {
     if (size == m_posterSize)
         return false;
     m_posterSize = size;
     if (m_preferences)
-        m_preferences->set(playlists ? PreferenceDeclarations::playlistPosterSize
+        m_preferences->set(m_playlists ? PreferenceDeclarations::playlistPosterSize
                                      : PreferenceDeclarations::libraryPosterSize,
                            size);
+    publish();
     return true;
 }
 
@@ -67,6 +71,7 @@ bool LibraryDisplayChoices::setScrollDirection(pref::LibraryScrollDirection dire
     m_scrollDirection = direction;
     if (m_preferences)
         m_preferences->set(UserPreferences::libraryScrollDirection(m_imageKey), direction);
+    publish();
     return true;
 }
 

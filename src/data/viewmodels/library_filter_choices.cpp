@@ -92,9 +92,40 @@ QCoro::Task<void> persistClearedFilters(std::shared_ptr<UserPreferences> p, QStr
 
 } // namespace
 
-LibraryFilterChoices::LibraryFilterChoices(std::shared_ptr<UserPreferences> preferences)
-    : m_preferences(std::move(preferences))
+LibraryFilterChoices::LibraryFilterChoices(std::shared_ptr<UserPreferences> preferences, QObject *parent)
+    : QObject(parent)
+    , m_preferences(std::move(preferences))
 {
+}
+
+pref::SortDirection LibraryFilterChoices::otherSortDirection() const
+{
+    return m_sortDirection == pref::SortDirection::ascending ? pref::SortDirection::descending
+                                                             : pref::SortDirection::ascending;
+}
+
+QList<int> LibraryFilterChoices::featureFilterValues() const
+{
+    QList<int> out;
+    for (pref::LibraryFeatureFilter value : m_filters.features)
+        out << int(value);
+    return out;
+}
+
+QList<int> LibraryFilterChoices::qualityFilterValues() const
+{
+    QList<int> out;
+    for (pref::LibraryVideoQualityFilter value : m_filters.qualities)
+        out << int(value);
+    return out;
+}
+
+QList<int> LibraryFilterChoices::sourceFilterValues() const
+{
+    QList<int> out;
+    for (pref::LibraryVideoSourceFilter value : m_filters.sources)
+        out << int(value);
+    return out;
 }
 
 void LibraryFilterChoices::read(const QString &key, bool favoritesOnly)

@@ -81,7 +81,7 @@ FocusScope {
         aspectRatio: body.screenModel ? body.screenModel.baseRatio : 2 / 3
         itemCount: 20
         songs: body.viewModel ? body.viewModel.libraryKind.isSongsBrowse : false
-        horizontal: body.viewModel ? body.viewModel.scrollDirection === LibraryBrowseViewModel.Horizontal : false
+        horizontal: body.viewModel ? body.viewModel.display.scrollDirection === LibraryDisplayChoices.Horizontal : false
     }
 
     Column {
@@ -258,7 +258,7 @@ FocusScope {
         id: arrows
         objectName: "libraryHorizontalArrows"
         readonly property bool shown: body.viewModel && body.viewModel.state === LibraryBrowseViewModel.Ready && !body.isTV
-                                      && !FocusEnvironment.isPhone && body.viewModel.scrollDirection === LibraryBrowseViewModel.Horizontal
+                                      && !FocusEnvironment.isPhone && body.viewModel.display.scrollDirection === LibraryDisplayChoices.Horizontal
                                       && !body.viewModel.libraryKind.isSongsBrowse && !body.viewModel.isGrouping
         visible: shown
         height: shown ? 32 : 0

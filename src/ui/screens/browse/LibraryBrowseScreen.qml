@@ -85,7 +85,7 @@ FocusScope {
             width: parent.width
             height: parent.height - header.height
             flickable: body.currentFlickable
-            horizontal: page.vm ? page.vm.scrollDirection === LibraryBrowseViewModel.Horizontal && page.layoutName !== LibraryBrowseScreenModel.Songs : false
+            horizontal: page.vm ? page.vm.display.scrollDirection === LibraryDisplayChoices.Horizontal && page.layoutName !== LibraryBrowseScreenModel.Songs : false
             route: page.route
             onReturned: body.returnToStart()
 

@@ -59,7 +59,7 @@ FocusRestoringDialog {
                 width: column.width
                 label: L10n.tr.scrollDirectionVertical
                 accentColor: dialog.directionAccent
-                checked: dialog.viewModel ? dialog.viewModel.scrollDirection === LibraryBrowseViewModel.Vertical : false
+                checked: dialog.viewModel ? dialog.viewModel.display.scrollDirection === LibraryDisplayChoices.Vertical : false
                 onChosen: dialog.screenModel.chooseScrollDirection(0)
             }
             LibraryDialogRow {
@@ -67,7 +67,7 @@ FocusRestoringDialog {
                 width: column.width
                 label: L10n.tr.scrollDirectionHorizontal
                 accentColor: dialog.directionAccent
-                checked: dialog.viewModel ? dialog.viewModel.scrollDirection === LibraryBrowseViewModel.Horizontal : false
+                checked: dialog.viewModel ? dialog.viewModel.display.scrollDirection === LibraryDisplayChoices.Horizontal : false
                 onChosen: dialog.screenModel.chooseScrollDirection(1)
             }
             Column {
@@ -90,13 +90,13 @@ FocusRestoringDialog {
                         objectName: "libraryImageType_" + index
                         width: column.width
                         label: modelData
-                        checked: dialog.viewModel ? dialog.viewModel.imageType === index : false
+                        checked: dialog.viewModel ? dialog.viewModel.display.imageType === index : false
                         onChosen: dialog.screenModel.chooseImageType(index)
                     }
                 }
             }
             Column {
-                visible: dialog.viewModel ? dialog.viewModel.imageType !== CardImage.Banner : false
+                visible: dialog.viewModel ? dialog.viewModel.display.imageType !== CardImage.Banner : false
                 width: parent.width
                 Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
                 Text {
@@ -115,7 +115,7 @@ FocusRestoringDialog {
                         objectName: "libraryPosterSize_" + index
                         width: column.width
                         label: modelData
-                        checked: dialog.viewModel ? dialog.viewModel.posterSize === index : false
+                        checked: dialog.viewModel ? dialog.viewModel.display.posterSize === index : false
                         onChosen: dialog.screenModel.choosePosterSize(index)
                     }
                 }

@@ -93,7 +93,7 @@ FocusRestoringDialog {
                     width: column.width
                     kind: "expander"
                     label: L10n.tr.sortBy
-                    summary: dialog.viewModel ? dialog.screenModel.sortLabel(dialog.viewModel.sortBy) : ""
+                    summary: dialog.viewModel ? dialog.screenModel.sortLabel(dialog.viewModel.choices.sortBy) : ""
                     expanded: dialog.openSection === "sort"
                     onChosen: dialog.toggle("sort")
                 }
@@ -104,8 +104,8 @@ FocusRestoringDialog {
                         objectName: "librarySort_" + modelData.value
                         width: column.width
                         label: modelData.label
-                        checked: dialog.viewModel.sortBy === modelData.value
-                        trailingIcon: checked ? (dialog.viewModel.sortDirection === LibraryBrowseViewModel.Ascending ? "arrow_upward" : "arrow_downward") : ""
+                        checked: dialog.viewModel.choices.sortBy === modelData.value
+                        trailingIcon: checked ? (dialog.viewModel.choices.sortDirection === LibraryFilterChoices.Ascending ? "arrow_upward" : "arrow_downward") : ""
                         onChosen: dialog.screenModel.chooseSort(modelData.value)
                     }
                 }
@@ -121,7 +121,7 @@ FocusRestoringDialog {
                     width: column.width
                     kind: "expander"
                     label: L10n.tr.filters
-                    summary: dialog.viewModel && dialog.viewModel.favoriteFilter ? L10n.tr.favorites : ""
+                    summary: dialog.viewModel && dialog.viewModel.choices.favoriteFilter ? L10n.tr.favorites : ""
                     expanded: dialog.openSection === "favorites"
                     onChosen: dialog.toggle("favorites")
                 }
@@ -131,7 +131,7 @@ FocusRestoringDialog {
                     width: column.width
                     kind: "checkbox"
                     label: L10n.tr.favorites
-                    checked: dialog.viewModel ? dialog.viewModel.favoriteFilter : false
+                    checked: dialog.viewModel ? dialog.viewModel.choices.favoriteFilter : false
                     onChosen: dialog.screenModel.toggleFavoriteFilter()
                 }
 
@@ -147,8 +147,8 @@ FocusRestoringDialog {
                         id: section
                         required property var modelData
                         readonly property int current: !dialog.viewModel ? 0
-                            : modelData.key === "played" ? dialog.viewModel.playedFilter
-                            : modelData.key === "liked" ? dialog.viewModel.likedFilter : dialog.viewModel.seriesFilter
+                            : modelData.key === "played" ? dialog.viewModel.choices.playedFilter
+                            : modelData.key === "liked" ? dialog.viewModel.choices.likedFilter : dialog.viewModel.choices.seriesFilter
                         function labelOf(v) {
                             return modelData.key === "played" ? dialog.playedLabel(v)
                                  : modelData.key === "liked" ? dialog.likedLabel(v) : dialog.seriesLabel(v)
@@ -260,12 +260,12 @@ FocusRestoringDialog {
                 }
 
                 Rectangle {
-                    visible: dialog.viewModel ? dialog.viewModel.hasActiveFilters : false
+                    visible: dialog.viewModel ? dialog.viewModel.choices.hasActiveFilters : false
                     width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12)
                 }
                 LibraryDialogRow {
                     objectName: "libraryClearFilters"
-                    visible: dialog.viewModel ? dialog.viewModel.hasActiveFilters : false
+                    visible: dialog.viewModel ? dialog.viewModel.choices.hasActiveFilters : false
                     width: column.width
                     kind: "action"
                     label: L10n.tr.clearFilters

@@ -224,11 +224,12 @@ void LibraryBrowseScreenModel::build()
         return;
     LibraryBrowseViewModel *vm = m_viewModel.get();
     connect(vm, &LibraryBrowseViewModel::itemsChanged, this, &LibraryBrowseScreenModel::rebuildRows);
-    for (auto signal : {&LibraryBrowseViewModel::stateChanged, &LibraryBrowseViewModel::displayChanged,
-                        &LibraryBrowseViewModel::groupingChanged, &LibraryBrowseViewModel::kindChanged,
-                        &LibraryBrowseViewModel::sortChanged, &LibraryBrowseViewModel::libraryNameChanged})
+    for (auto signal : {&LibraryBrowseViewModel::stateChanged, &LibraryBrowseViewModel::groupingChanged,
+                        &LibraryBrowseViewModel::kindChanged, &LibraryBrowseViewModel::libraryNameChanged})
         connect(vm, signal, this, &LibraryBrowseScreenModel::updateLayout);
-    connect(vm, &LibraryBrowseViewModel::displayChanged, this, &LibraryBrowseScreenModel::rebuildRows);
+    connect(vm->display(), &LibraryDisplayChoices::changed, this, &LibraryBrowseScreenModel::updateLayout);
+    connect(vm->choices(), &LibraryFilterChoices::sortChanged, this, &LibraryBrowseScreenModel::updateLayout);
+    connect(vm->display(), &LibraryDisplayChoices::changed, this, &LibraryBrowseScreenModel::rebuildRows);
     const auto focusShown = [this] {
         return m_viewModel && m_viewModel->focusedItem()
             && std::any_of(m_shown->begin(), m_shown->end(),
@@ -248,9 +249,10 @@ void LibraryBrowseScreenModel::build()
         m_focusShown = shown;
         emit focusedChanged();
     });
-    for (auto signal : {&LibraryBrowseViewModel::filtersChanged, &LibraryBrowseViewModel::facetValuesChanged,
-                        &LibraryBrowseViewModel::librariesChanged, &LibraryBrowseViewModel::kindChanged})
+    for (auto signal : {&LibraryBrowseViewModel::facetValuesChanged, &LibraryBrowseViewModel::librariesChanged,
+                        &LibraryBrowseViewModel::kindChanged})
         connect(vm, signal, this, &LibraryBrowseScreenModel::refreshFilterValues);
+    connect(vm->choices(), &LibraryFilterChoices::filtersChanged, this, &LibraryBrowseScreenModel::refreshFilterValues);
     if (m_services->preferences) {
         m_services->preferences->watch(this, [this] { rebuildRows(); updateLayout(); emit headerSettingsChanged(); },
                                        PreferenceDeclarations::showAlphabeticalFilters,
@@ -277,7 +279,7 @@ void LibraryBrowseScreenModel::build()
 bool LibraryBrowseScreenModel::playlistSections() const
 {
     return m_viewModel && m_viewModel->isPlaylistBrowse() && !m_viewModel->isSongsBrowse() && m_viewModel->groupByType()
-        && m_viewModel->scrollDirection() == pref::LibraryScrollDirection::vertical;
+        && m_viewModel->display()->scrollDirection() == pref::LibraryScrollDirection::vertical;
 }
 
 QString LibraryBrowseScreenModel::playlistSectionTitle(const QString &category)
@@ -311,7 +313,7 @@ std::shared_ptr<const AggregatedItemList> LibraryBrowseScreenModel::shownItems()
         return all;
     }
     if (m_viewModel->isGrouping()) {
-        if (m_viewModel->scrollDirection() == pref::LibraryScrollDirection::horizontal) {
+        if (m_viewModel->display()->scrollDirection() == pref::LibraryScrollDirection::horizontal) {
             auto all = std::make_shared<AggregatedItemList>();
             for (const LibraryCategory &category : m_viewModel->groupedCategories())
                 all->insert(all->end(), category.items.begin(), category.items.end());
@@ -333,11 +335,11 @@ void LibraryBrowseScreenModel::rebuildRows()
         && m_services->preferences->get(PreferenceDeclarations::useDetailedSubHeadings);
     LibraryCardInputs card;
     card.squareCards = vm.isMusicBrowse() || vm.isPlaylistBrowse();
-    card.imageType = vm.imageType();
-    card.posterSize = vm.posterSize();
+    card.imageType = vm.display()->imageType();
+    card.posterSize = vm.display()->posterSize();
     const double width = cardWidth();
     LibraryArtworkInputs art;
-    art.imageType = vm.imageType();
+    art.imageType = vm.display()->imageType();
     art.playlistBrowse = vm.isPlaylistBrowse();
     art.filterBrowse = vm.isFilterBrowse();
     art.posterWidth = artworkRequestWidth(ArtworkShape::Poster, width, 1.0);
@@ -346,7 +348,7 @@ void LibraryBrowseScreenModel::rebuildRows()
     const QString folderLabel = currentAppLocalizations().folder();
     // A card's row follows from its item and these inputs alone: rows of
     // items whose data is the same object are taken from the cache.
-    const CardInputs inputs{detailed, vm.imageType(), vm.posterSize(), vm.isMusicBrowse(), vm.isPlaylistBrowse(),
+    const CardInputs inputs{detailed, vm.display()->imageType(), vm.display()->posterSize(), vm.isMusicBrowse(), vm.isPlaylistBrowse(),
                             vm.isFilterBrowse(), width};
     // A further page adds items behind the ones shown, which stay the same
     // objects: only the new items' rows are built and appended.
@@ -469,7 +471,7 @@ void LibraryBrowseScreenModel::updateLayout()
             layout = m_shown->empty() ? Layout::Empty : Layout::Songs;
         else if (playlistSections())
             layout = m_shown->empty() ? Layout::Empty : Layout::Sections;
-        else if (vm.scrollDirection() == pref::LibraryScrollDirection::horizontal)
+        else if (vm.display()->scrollDirection() == pref::LibraryScrollDirection::horizontal)
             layout = vm.isGrouping() ? Layout::Grouped : m_shown->empty() ? Layout::Empty : Layout::Horizontal;
         else
             layout = m_shown->empty() && !vm.isGrouping() ? Layout::Empty : Layout::Vertical;
@@ -481,7 +483,7 @@ void LibraryBrowseScreenModel::updateLayout()
     // Every value that shares the layout's signal, so that a page of new
     // items alone does not send the grids through their bindings again.
     const LayoutInputs now{m_layout, cardWidth(), baseRatio(), showsLetterBar(), showsTabs(), m_hasSubtitles,
-                           vm.collectionTypeText(), vm.isMusicBrowse(), vm.isSongsBrowse(), vm.imageType()};
+                           vm.collectionTypeText(), vm.isMusicBrowse(), vm.isSongsBrowse(), vm.display()->imageType()};
     if (!(now == m_layoutInputs)) {
         m_layoutInputs = now;
         emit layoutChanged();
@@ -494,8 +496,8 @@ double LibraryBrowseScreenModel::cardWidth() const
         return 140;
     LibraryCardInputs in;
     in.squareCards = m_viewModel->isMusicBrowse() || m_viewModel->isPlaylistBrowse();
-    in.imageType = m_viewModel->imageType();
-    in.posterSize = m_viewModel->posterSize();
+    in.imageType = m_viewModel->display()->imageType();
+    in.posterSize = m_viewModel->display()->posterSize();
     return libraryCardWidth(in);
 }
 
@@ -505,7 +507,7 @@ double LibraryBrowseScreenModel::baseRatio() const
         return kPosterRatio;
     LibraryCardInputs in;
     in.squareCards = m_viewModel->isMusicBrowse() || m_viewModel->isPlaylistBrowse();
-    in.imageType = m_viewModel->imageType();
+    in.imageType = m_viewModel->display()->imageType();
     return libraryGridBaseRatio(in);
 }
 
@@ -513,13 +515,13 @@ bool LibraryBrowseScreenModel::showsLetterBar() const
 {
     const bool on = m_services && m_services->preferences
         && m_services->preferences->get(PreferenceDeclarations::showAlphabeticalFilters);
-    return m_viewModel && libraryShowsLetterBar(m_viewModel->kind(), m_viewModel->sortBy(), on);
+    return m_viewModel && libraryShowsLetterBar(m_viewModel->kind(), m_viewModel->choices()->sortBy(), on);
 }
 
 bool LibraryBrowseScreenModel::showsTabs() const
 {
     return m_viewModel && m_viewModel->isGrouping()
-        && m_viewModel->scrollDirection() == pref::LibraryScrollDirection::vertical;
+        && m_viewModel->display()->scrollDirection() == pref::LibraryScrollDirection::vertical;
 }
 
 const AggregatedItem *LibraryBrowseScreenModel::shownFocus() const
@@ -749,7 +751,7 @@ QVariantMap LibraryBrowseScreenModel::verticalGeometry(double width, bool compac
     const bool expansion = m_services && m_services->preferences
         && m_services->preferences->get(PreferenceDeclarations::cardFocusExpansion);
     const LibraryLayoutContext context{compact, tv, expansion, m_hasSubtitles, 1.0};
-    const bool banner = m_viewModel && m_viewModel->imageType() == pref::ImageType::banner;
+    const bool banner = m_viewModel && m_viewModel->display()->imageType() == pref::ImageType::banner;
     const LibraryGridGeometry g = verticalLibraryGrid(width, cardWidth(), baseRatio(), banner, context);
     return {{QStringLiteral("sidePadding"), g.sidePadding}, {QStringLiteral("gap"), g.gap},
             {QStringLiteral("columns"), g.count},           {QStringLiteral("cellWidth"), g.cellWidth},
@@ -964,70 +966,70 @@ void LibraryBrowseScreenModel::chooseSort(int sortBy)
 {
     if (!m_viewModel)
         return;
-    if (pref::LibrarySortBy(sortBy) == m_viewModel->sortBy())
-        m_viewModel->toggleSortDirection();
+    if (pref::LibrarySortBy(sortBy) == m_viewModel->choices()->sortBy())
+        m_viewModel->reloadAfter(m_viewModel->choices()->setSortDirection(m_viewModel->choices()->otherSortDirection()));
     else
-        m_viewModel->setSortBy(pref::LibrarySortBy(sortBy));
+        m_viewModel->reloadAfter(m_viewModel->choices()->setSortBy(pref::LibrarySortBy(sortBy)));
 }
 
 void LibraryBrowseScreenModel::choosePlayedFilter(int value)
 {
     if (m_viewModel)
-        m_viewModel->setPlayedFilter(pref::PlayedStatusFilter(value));
+        m_viewModel->reloadAfter(m_viewModel->choices()->setPlayedFilter(pref::PlayedStatusFilter(value)));
 }
 
 void LibraryBrowseScreenModel::chooseLikedFilter(int value)
 {
     if (m_viewModel)
-        m_viewModel->setLikedFilter(pref::LikedStatusFilter(value));
+        m_viewModel->reloadAfter(m_viewModel->choices()->setLikedFilter(pref::LikedStatusFilter(value)));
 }
 
 void LibraryBrowseScreenModel::chooseSeriesFilter(int value)
 {
     if (m_viewModel)
-        m_viewModel->setSeriesFilter(pref::SeriesStatusFilter(value));
+        m_viewModel->reloadAfter(m_viewModel->choices()->setSeriesFilter(pref::SeriesStatusFilter(value)));
 }
 
 void LibraryBrowseScreenModel::toggleFavoriteFilter()
 {
     if (m_viewModel)
-        m_viewModel->setFavoriteFilter(!m_viewModel->favoriteFilter());
+        m_viewModel->reloadAfter(m_viewModel->choices()->setFavoriteFilter(!m_viewModel->choices()->favoriteFilter()));
 }
 
 void LibraryBrowseScreenModel::toggleFeature(int value)
 {
     if (m_viewModel)
-        m_viewModel->toggleFeatureFilter(pref::LibraryFeatureFilter(value));
+        m_viewModel->reloadAfter(m_viewModel->choices()->toggleFeatureFilter(pref::LibraryFeatureFilter(value)));
 }
 
 void LibraryBrowseScreenModel::toggleQuality(int value)
 {
     if (m_viewModel)
-        m_viewModel->toggleVideoQualityFilter(pref::LibraryVideoQualityFilter(value));
+        m_viewModel->reloadAfter(m_viewModel->choices()->toggleVideoQualityFilter(pref::LibraryVideoQualityFilter(value)));
 }
 
 void LibraryBrowseScreenModel::clearFilters()
 {
     if (m_viewModel)
-        m_viewModel->clearFilters();
+        m_viewModel->reloadAfter(m_viewModel->choices()->clearFilters());
 }
 
 void LibraryBrowseScreenModel::chooseImageType(int value)
 {
     if (m_viewModel)
-        m_viewModel->setImageType(pref::ImageType(value));
+        m_viewModel->display()->setImageType(pref::ImageType(value));
 }
 
 void LibraryBrowseScreenModel::choosePosterSize(int value)
 {
     if (m_viewModel)
-        m_viewModel->setPosterSize(pref::PosterSize(value));
+        m_viewModel->display()->setPosterSize(pref::PosterSize(value));
 }
 
 void LibraryBrowseScreenModel::chooseScrollDirection(int value)
 {
     if (m_viewModel)
-        m_viewModel->setScrollDirection(pref::LibraryScrollDirection(value));
+        m_viewModel->display()->setScrollDirection(pref::LibraryScrollDirection(value));
 }
 
 void LibraryBrowseScreenModel::chooseGroupBy(int value)

@@ -99,7 +99,7 @@ QList<Listed> listedValues(const LibraryBrowseViewModel &vm, const QString &key)
 // The chosen values of a section's set, as the texts its rows carry.
 QStringList chosenValues(const LibraryBrowseViewModel &vm, const QString &key)
 {
-    const LibraryFilterState &f = vm.filters();
+    const LibraryFilterState &f = vm.choices()->filters();
     QStringList out;
     auto numbers = [&out](const auto &set) {
         for (auto value : set)
@@ -238,19 +238,19 @@ QCoro::Task<void> chooseLibraryFilterValue(LibraryBrowseViewModel &vm, QString k
     bool isNumber = false;
     const int number = value.toInt(&isNumber);
     if (key == QLatin1String("features") && isNumber)
-        co_await vm.toggleFeatureFilter(pref::LibraryFeatureFilter(number));
+        co_await vm.reloadAfter(vm.choices()->toggleFeatureFilter(pref::LibraryFeatureFilter(number)));
     else if (key == QLatin1String("quality") && isNumber)
-        co_await vm.toggleVideoQualityFilter(pref::LibraryVideoQualityFilter(number));
+        co_await vm.reloadAfter(vm.choices()->toggleVideoQualityFilter(pref::LibraryVideoQualityFilter(number)));
     else if (key == QLatin1String("source") && isNumber)
-        co_await vm.toggleVideoSourceFilter(pref::LibraryVideoSourceFilter(number));
+        co_await vm.reloadAfter(vm.choices()->toggleVideoSourceFilter(pref::LibraryVideoSourceFilter(number)));
     else if (const auto group = groupOf(key); group && kValueListKeys.contains(key))
-        co_await vm.toggleValueFilter(*group, value);
+        co_await vm.reloadAfter(vm.choices()->toggleValueFilter(*group, value));
 }
 
 QCoro::Task<void> clearLibraryFilterSection(LibraryBrowseViewModel &vm, QString key)
 {
     if (const auto group = groupOf(key))
-        co_await vm.clearFilterGroup(*group);
+        co_await vm.reloadAfter(vm.choices()->clearFilterGroup(*group));
 }
 
 } // namespace tarvo

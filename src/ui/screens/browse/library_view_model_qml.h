@@ -1,8 +1,7 @@
 #pragma once
 
 // The library grid's view model as QML knows it: a typed handle, and the
-// enums its states and directions are compared with
-// (`LibraryBrowseViewModel.Horizontal`).
+// enum its states are compared with (`LibraryBrowseViewModel.Ready`).
 #include "data/viewmodels/library_browse_view_model.h"
 
 #include <QtQml/qqmlregistration.h>
@@ -21,6 +20,24 @@ struct LibraryKindFactsQml {
     Q_GADGET
     QML_FOREIGN(tarvo::LibraryKindFacts)
     QML_NAMED_ELEMENT(LibraryKindFacts)
+    QML_UNCREATABLE("Part of LibraryBrowseViewModel")
+};
+
+// The sort and filters (`viewModel.choices.sortBy`,
+// `LibraryFilterChoices.Ascending`).
+struct LibraryFilterChoicesQml {
+    Q_GADGET
+    QML_FOREIGN(tarvo::LibraryFilterChoices)
+    QML_NAMED_ELEMENT(LibraryFilterChoices)
+    QML_UNCREATABLE("Part of LibraryBrowseViewModel")
+};
+
+// How the grid draws its items (`viewModel.display.scrollDirection`,
+// `LibraryDisplayChoices.Horizontal`).
+struct LibraryDisplayChoicesQml {
+    Q_GADGET
+    QML_FOREIGN(tarvo::LibraryDisplayChoices)
+    QML_NAMED_ELEMENT(LibraryDisplayChoices)
     QML_UNCREATABLE("Part of LibraryBrowseViewModel")
 };
 
