@@ -1213,7 +1213,7 @@ private slots:
                                     .arg(m->activeRow())
                                     .arg(slot(focused) ? slot(focused)->width() : -1)
                                     .arg(card.expandedWidth)
-                                    .arg(m->expandedCardKeys().join(u' '))));
+                                    .arg(m->cardExpansion()->expandedCardKeys().join(u' '))));
         const int neighbour = focused + 1 < entry.cards.size() ? focused + 1 : focused - 1;
         QTRY_VERIFY(slot(neighbour) && qFuzzyCompare(slot(neighbour)->width(), entry.cards[neighbour].width));
         if (focused + 1 < entry.cards.size())
@@ -1388,7 +1388,7 @@ private slots:
             // stops it, as under a finger: the tap waits until both rest.
             const auto resting = [m, strip, card, tapped] {
                 const HomeCard now = tapped();
-                const double width = m->expandedCardKeys().contains(now.key) ? now.expandedWidth : now.width;
+                const double width = m->cardExpansion()->expandedCardKeys().contains(now.key) ? now.expandedWidth : now.width;
                 return !strip->property("moving").toBool() && qFuzzyCompare(card->width(), width);
             };
             QTRY_VERIFY_WITH_TIMEOUT(resting(), 10000);
@@ -1406,7 +1406,7 @@ private slots:
         int expandingTaps = 0;
         for (int i = 0; i < 4 && router().path() == QLatin1String("/home"); ++i) {
             const HomeCard card = tapped();
-            if (!phone() || m->expandedCardKeys().contains(card.key)) {
+            if (!phone() || m->cardExpansion()->expandedCardKeys().contains(card.key)) {
                 tap();
                 QTRY_VERIFY2_WITH_TIMEOUT(router().location().startsWith(QStringLiteral("/item/") + card.itemId),
                                           qPrintable(router().location() + QStringLiteral(" after a tap on ") + card.key),
@@ -1414,7 +1414,7 @@ private slots:
                 break;
             }
             tap();
-            QTRY_VERIFY_WITH_TIMEOUT(m->expandedCardKeys() == QStringList{card.key}, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(m->cardExpansion()->expandedCardKeys() == QStringList{card.key}, 5000);
             QCOMPARE(router().path(), QStringLiteral("/home"));
             if (expandingTaps++ == 0)
                 shot(QStringLiteral("tapped-card"));
@@ -1425,7 +1425,7 @@ private slots:
         parkPointer();
         router().pop();
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
-        QTRY_VERIFY(m->expandedCardKeys().isEmpty() || !phone());
+        QTRY_VERIFY(m->cardExpansion()->expandedCardKeys().isEmpty() || !phone());
     }
 };
 

@@ -96,27 +96,27 @@ private slots:
             QCOMPARE(first.expandedWidth, first.width);
         }
 
-        QSignalSpy changes(&m, &HomeScreenModel::expandedCardsChanged);
+        QSignalSpy changes(m.cardExpansion(), &HomeCardExpansion::expandedCardsChanged);
         m.rowFocusChanged(0, true);
         m.cardFocused(0, 2);
         const QStringList focused = modern ? QStringList{screen.card(2).key} : QStringList();
         if (delay) {
-            QVERIFY(m.expandedCardKeys().isEmpty()); // not before the focus rested
-            QTRY_COMPARE(m.expandedCardKeys(), focused);
+            QVERIFY(m.cardExpansion()->expandedCardKeys().isEmpty()); // not before the focus rested
+            QTRY_COMPARE(m.cardExpansion()->expandedCardKeys(), focused);
         } else {
-            QCOMPARE(m.expandedCardKeys(), focused);
+            QCOMPARE(m.cardExpansion()->expandedCardKeys(), focused);
         }
         // Moving on collapses the card left behind.
         m.cardFocused(0, 3);
-        QTRY_COMPARE(m.expandedCardKeys(), modern ? QStringList{screen.card(3).key} : QStringList());
+        QTRY_COMPARE(m.cardExpansion()->expandedCardKeys(), modern ? QStringList{screen.card(3).key} : QStringList());
         // The pointer expands the card it rests on as well, at once.
         m.cardHovered(0, 5, true);
-        QCOMPARE(m.expandedCardKeys(), modern ? QStringList({screen.card(5).key, screen.card(3).key}) : QStringList());
+        QCOMPARE(m.cardExpansion()->expandedCardKeys(), modern ? QStringList({screen.card(5).key, screen.card(3).key}) : QStringList());
         m.cardHovered(0, 5, false);
-        QCOMPARE(m.expandedCardKeys(), modern ? QStringList{screen.card(3).key} : QStringList());
+        QCOMPARE(m.cardExpansion()->expandedCardKeys(), modern ? QStringList{screen.card(3).key} : QStringList());
         // Focus leaving the row collapses its card.
         m.rowFocusChanged(0, false);
-        QCOMPARE(m.expandedCardKeys(), QStringList());
+        QCOMPARE(m.cardExpansion()->expandedCardKeys(), QStringList());
         if (!modern)
             QCOMPARE(changes.count(), 0);
     }
@@ -232,7 +232,7 @@ private slots:
         Screen screen(true, false, true);
         HomeScreenModel &m = *screen.model;
         QTRY_VERIFY_WITH_TIMEOUT(screen.loaded(), 15000);
-        QSignalSpy published(&m, &HomeScreenModel::additionalRatingsChanged);
+        QSignalSpy published(m.cardExpansion(), &HomeCardExpansion::additionalRatingsChanged);
         m.rowFocusChanged(0, true);
         m.cardFocused(0, 2);
         m.cardHovered(0, 2, true); // the same item, still loading: not asked again
@@ -240,7 +240,7 @@ private slots:
         screen.ratings.answer(0, {{QStringLiteral("imdb"), 7.9}});
         QTRY_COMPARE(published.count(), 1);
         const QString key = screen.card(2).ratingsKey;
-        QCOMPARE(m.additionalRatings().value(key).toMap(), (QVariantMap{{QStringLiteral("imdb"), 7.9}}));
+        QCOMPARE(m.cardExpansion()->additionalRatings().value(key).toMap(), (QVariantMap{{QStringLiteral("imdb"), 7.9}}));
         m.cardFocused(0, 3);
         m.cardFocused(0, 2); // known by now
         QCOMPARE(screen.ratingsAskedFor, (QStringList{QStringLiteral("f2"), QStringLiteral("f3")}));
@@ -248,7 +248,7 @@ private slots:
         screen.ratings.answer(1, {});
         QTRY_COMPARE(screen.ratings.answered(), 2);
         QCOMPARE(published.count(), 1);
-        QVERIFY(!m.additionalRatings().contains(screen.card(3).ratingsKey));
+        QVERIFY(!m.cardExpansion()->additionalRatings().contains(screen.card(3).ratingsKey));
 
         // Off, nothing is asked; a screen gone before the answer takes none.
         Screen off(true, false, false);
@@ -279,21 +279,21 @@ private slots:
         m.rowFocusChanged(0, true);
         m.cardFocused(0, 2);
         QCOMPARE(screen.ratingsAskedFor, QStringList{QStringLiteral("f2")});
-        QCOMPARE(m.expandedCardKeys(), QStringList{screen.card(2).key});
+        QCOMPARE(m.cardExpansion()->expandedCardKeys(), QStringList{screen.card(2).key});
         screen.h.await(screen.h.home->refresh(true));
         QCOMPARE(screen.ratingsAskedFor, QStringList{QStringLiteral("f2")});
         screen.first->store(1);
         screen.h.await(screen.h.home->refresh(true));
         QTRY_COMPARE(screen.card(2).ratingsKey.section(u':', -1), QStringLiteral("f3"));
         QCOMPARE(screen.ratingsAskedFor, (QStringList{QStringLiteral("f2"), QStringLiteral("f3")}));
-        QCOMPARE(m.expandedCardKeys(), QStringList{screen.card(2).key});
+        QCOMPARE(m.cardExpansion()->expandedCardKeys(), QStringList{screen.card(2).key});
         // Once the focus left the row, a reload moves nothing.
         m.rowFocusChanged(0, false);
         screen.first->store(2);
         screen.h.await(screen.h.home->refresh(true));
         QTRY_COMPARE(screen.card(2).ratingsKey.section(u':', -1), QStringLiteral("f4"));
         QCOMPARE(screen.ratingsAskedFor.size(), 2);
-        QVERIFY(m.expandedCardKeys().isEmpty());
+        QVERIFY(m.cardExpansion()->expandedCardKeys().isEmpty());
     }
 
     // A tap on a modern card: on the phone with the pointer used last the
@@ -317,28 +317,28 @@ private slots:
         PlatformDetection::setInterfaceLayout(phone ? InterfaceLayout::phone : InterfaceLayout::desktop);
         Screen screen(true, false);
         HomeScreenModel &m = *screen.model;
-        m.setPointerInput(pointer);
+        m.cardExpansion()->setPointerInput(pointer);
         QTRY_VERIFY_WITH_TIMEOUT(screen.loaded(), 15000);
         QCOMPARE(m.isPhone(), phone);
         const QString page = QStringLiteral("/item/f2?serverId=") + QString::fromLatin1(QUrl::toPercentEncoding(screen.card(2).serverId));
         m.rowFocusChanged(0, true);
         m.cardFocused(0, 1);
-        QCOMPARE(m.expandedCardKeys(), firstTapExpands ? QStringList() : QStringList{screen.card(1).key});
+        QCOMPARE(m.cardExpansion()->expandedCardKeys(), firstTapExpands ? QStringList() : QStringList{screen.card(1).key});
         if (!firstTapExpands) {
             QCOMPARE(m.cardTapped(0, 2), page);
             return;
         }
         QCOMPARE(m.cardTapped(0, 2), QString());
-        QCOMPARE(m.expandedCardKeys(), QStringList{screen.card(2).key});
+        QCOMPARE(m.cardExpansion()->expandedCardKeys(), QStringList{screen.card(2).key});
         QTRY_VERIFY(m.selection()->selected() && m.selection()->selected()->id() == QLatin1String("f2"));
         QCOMPARE(m.cardTapped(0, 4), QString());
-        QCOMPARE(m.expandedCardKeys(), QStringList{screen.card(4).key});
+        QCOMPARE(m.cardExpansion()->expandedCardKeys(), QStringList{screen.card(4).key});
         QCOMPARE(m.cardTapped(0, 2), QString());
         QCOMPARE(m.cardTapped(0, 2), page);
-        QCOMPARE(m.expandedCardKeys(), QStringList());
+        QCOMPARE(m.cardExpansion()->expandedCardKeys(), QStringList());
         // Keys used again: the focused card expands as elsewhere.
-        m.setPointerInput(false);
-        QCOMPARE(m.expandedCardKeys(), QStringList{screen.card(1).key});
+        m.cardExpansion()->setPointerInput(false);
+        QCOMPARE(m.cardExpansion()->expandedCardKeys(), QStringList{screen.card(1).key});
     }
 };
 

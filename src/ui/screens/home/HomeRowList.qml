@@ -55,7 +55,7 @@ FocusScope {
     Binding { target: list.placement; property: "chromeFocused"; value: NavigationChrome.toolbarFocused || NavigationChrome.sidebarFocused }
     Binding { target: list.placement; property: "contentHeight"; value: rows.contentHeight }
     // On the phone a tap, not the focus, expands a modern card while the pointer was used last.
-    Binding { target: list.homeModel; property: "pointerInput"; value: InputModeTracker.mode === InputModeTracker.Pointer }
+    Binding { target: list.homeModel.cardExpansion; property: "pointerInput"; value: InputModeTracker.mode === InputModeTracker.Pointer }
     Binding { target: list.placement; property: "viewHeight"; value: rows.height }
     Connections {
         target: list.placement
@@ -349,7 +349,7 @@ FocusScope {
                     readonly property bool previewShown: homeModel.previewReady && d !== null && homeModel.previewKey === d.key
                     // A modern card grows to its landscape artwork while
                     // expanded, at its height, from its left edge.
-                    readonly property bool expanded: d !== null && homeModel.expandedCardKeys.indexOf(d.key) >= 0
+                    readonly property bool expanded: d !== null && homeModel.cardExpansion.expandedCardKeys.indexOf(d.key) >= 0
                     readonly property real settledWidth: d ? (expanded ? d.expandedWidth : d.cardWidth) : 100
                     // Only the widening and narrowing are animated: a slot takes
                     // the width of the item it reads at once. Animated as a
@@ -358,8 +358,8 @@ FocusScope {
                     // its scene rebuilt in every frame of that.
                     property real openness: expanded ? 1 : 0
                     Behavior on openness {
-                        enabled: homeModel.cardTransitionMs > 0
-                        NumberAnimation { duration: homeModel.cardTransitionMs; easing.type: Easing.InOutCubic }
+                        enabled: homeModel.cardExpansion.cardTransitionMs > 0
+                        NumberAnimation { duration: homeModel.cardExpansion.cardTransitionMs; easing.type: Easing.InOutCubic }
                     }
                     readonly property real slotWidth: d ? d.cardWidth + (d.expandedWidth - d.cardWidth) * openness : 100
                     MediaCard {
@@ -434,7 +434,7 @@ FocusScope {
                             sourceComponent: RatingsRow {
                                 objectName: "homeCardRatings"
                                 width: parent ? parent.width : 0
-                                ratings: homeModel.additionalRatings[cardSlot.d.ratingsKey] || ({})
+                                ratings: homeModel.cardExpansion.additionalRatings[cardSlot.d.ratingsKey] || ({})
                                 communityRating: cardSlot.d.communityRating >= 0 ? cardSlot.d.communityRating : undefined
                                 criticRating: cardSlot.d.criticRating >= 0 ? cardSlot.d.criticRating : undefined
                                 personalRating: cardSlot.d.personalRating >= 0 ? cardSlot.d.personalRating : undefined

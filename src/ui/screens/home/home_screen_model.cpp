@@ -183,7 +183,8 @@ void HomeScreenModel::build()
     }
     m_prefetchTimer = m_timers->createTimer(TimerAccuracy::precise);
     m_returnTimer = m_timers->createTimer(TimerAccuracy::precise);
-    m_expansionTimer = m_timers->createTimer(TimerAccuracy::precise);
+    m_cards->setClock(m_timers);
+    m_cards->setRatingsSource(s.externalRatings);
     m_placement->setTimers(m_timers);
 
     HomeSelection::Collaborators selection;
@@ -362,6 +363,8 @@ void HomeScreenModel::readSettings()
     s.layout = currentLayout();
     s.screenWidth = m_viewportWidth;
     s.screenHeight = m_viewportHeight;
+    bool delayExpansion = false;
+    int transitionMs = 250;
     if (const UserPreferences *p = m_prefs.get()) {
         using P = UserPreferences;
         s.modernStyle = p->get(P::homeRowsStyle()) == pref::HomeRowsStyle::v2;
@@ -385,8 +388,8 @@ void HomeScreenModel::readSettings()
             return prefs ? prefs->get(UserPreferences::homeRowImageType(type)) : pref::ImageType::poster;
         };
         s.sections = HomeSectionConfig::fromJsonString(p->get(P::homeSectionsJson));
-        m_delayExpansion = p->get(P::delayCardExpansionOnRapidScroll);
-        m_cardTransitionMs = pref::durationMs(p->get(P::modernCardTransitionSpeed));
+        delayExpansion = p->get(P::delayCardExpansionOnRapidScroll);
+        transitionMs = int(pref::durationMs(p->get(P::modernCardTransitionSpeed)));
         m_backdropEnabled = p->get(P::backdropEnabled);
         m_backdropBlur = int(std::max<qint64>(0, p->get(P::browsingBackgroundBlurAmount)));
         HomeRatingSettings ratings;
@@ -400,6 +403,7 @@ void HomeScreenModel::readSettings()
         m_ratings->set(ratings);
     }
     m_settings = s;
+    m_cards->setSettings(m_settings, delayExpansion, transitionMs);
     if (m_mediaBar)
         m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
     // Without a media bar the pinned row information shows from the start.
@@ -826,7 +830,7 @@ void HomeScreenModel::rowFocusChanged(int row, bool focused)
     if (m_activeRow == row) {
         if (m_preview)
             m_preview->finish();
-        setFocusedCard({});
+        m_cards->setFocusedCard({});
         m_focusedPlace.reset();
     }
 }
@@ -871,7 +875,7 @@ void HomeScreenModel::cardFocused(int row, int index)
         m_focusedPlace = FocusedCardPlace{entry.id, row, index, entry.cards[index].key};
     if (m_selection)
         m_selection->select(item ? std::optional<AggregatedItem>(*item) : std::nullopt);
-    setFocusedCard(entry.modern && index >= 0 && index < int(entry.cards.size()) ? entry.cards[index].key : QString());
+    m_cards->setFocusedCard(entry.modern && index >= 0 && index < int(entry.cards.size()) ? entry.cards[index].key : QString());
     primeRatings(row, index, false);
     if (home::showInfoOverlay(m_settings))
         setInfoRevealed(true);
@@ -885,66 +889,12 @@ void HomeScreenModel::cardFocused(int row, int index)
         runDetached(m_viewModel->loadMoreForRow(row), lcHomeScreen, "row paging");
 }
 
-void HomeScreenModel::setFocusedCard(const QString &key)
-{
-    if (key == m_focusedCardKey)
-        return;
-    m_focusedCardKey = key;
-    if (m_expansionTimer)
-        m_expansionTimer->stop();
-    // With the delay, a card expands only once the focus rested on it 70 ms
-    // (a run of presses along the row expands none of the cards it passes).
-    if (!key.isEmpty() && m_delayExpansion && !m_settings.phone() && m_expansionTimer) {
-        const QPointer<HomeScreenModel> self(this);
-        m_expansionTimer->start(std::chrono::milliseconds(70), false, [self, key] {
-            if (!self || self->m_focusedCardKey != key)
-                return;
-            self->m_expansion.focused = key;
-            self->updateExpandedCards();
-        });
-    } else {
-        m_expansion.focused = key;
-    }
-    updateExpandedCards();
-}
-
-void HomeScreenModel::updateExpandedCards()
-{
-    // On the phone, with the pointer last, only the tapped card is expanded.
-    const bool tapExpansion = m_settings.phone() && m_pointerInput;
-    QStringList keys;
-    for (const QString &key : {m_expansion.tapped, m_expansion.hovered, m_focusedCardKey}) {
-        if (key.isEmpty() || keys.contains(key))
-            continue;
-        if (home::effectiveModernExpanded(m_settings, m_delayExpansion, key == m_focusedCardKey, true, tapExpansion,
-                                          key, m_expansion))
-            keys << key;
-    }
-    if (keys == m_expandedKeys)
-        return;
-    m_expandedKeys = keys;
-    emit expandedCardsChanged();
-}
-
-void HomeScreenModel::setPointerInput(bool pointer)
-{
-    if (pointer == m_pointerInput)
-        return;
-    m_pointerInput = pointer;
-    emit pointerInputChanged();
-    updateExpandedCards();
-}
-
 void HomeScreenModel::cardHovered(int row, int index, bool entered)
 {
     if (row >= 0 && row < m_rows->count()) {
         const HomeRowEntry &entry = m_rows->entries()[size_t(row)];
         const QString key = entry.modern && index >= 0 && index < int(entry.cards.size()) ? entry.cards[index].key : QString();
-        if (entered && !key.isEmpty())
-            m_expansion.hovered = key;
-        else if (!entered && key == m_expansion.hovered)
-            m_expansion.hovered.clear();
-        updateExpandedCards();
+        m_cards->setHovered(key, entered);
         if (entered)
             primeRatings(row, index, true);
     }
@@ -968,19 +918,13 @@ QString HomeScreenModel::cardTapped(int row, int index)
     const HomeRowEntry &entry = m_rows->entries()[size_t(row)];
     const QString key = index >= 0 && index < int(entry.cards.size()) ? entry.cards[index].key : QString();
     if (entry.modern && !key.isEmpty()) {
-        if (m_settings.phone() && m_pointerInput && m_expansion.tapped != key) {
+        if (m_cards->tapExpandsOnly(key)) {
             // The first tap expands the card and describes its item.
-            m_expansion.tapped = key;
-            m_expansion.hovered.clear();
-            updateExpandedCards();
             if (const AggregatedItem *item = itemAt(row, index); item && m_selection)
                 m_selection->select(*item);
             primeRatings(row, index, false);
             return {};
         }
-        m_expansion.tapped.clear();
-        m_expansion.hovered.clear();
-        updateExpandedCards();
     }
     return routeFor(row, index, true);
 }
@@ -999,48 +943,21 @@ void HomeScreenModel::primeRatings(int row, int index, bool hovered)
     const AggregatedItem *item = itemAt(row, index);
     if (!item)
         return;
-    const QString key = home::previewKeyFor(*item);
-    if (m_additionalRatings.contains(key) || m_ratingsInFlight.contains(key))
-        return;
-    m_ratingsInFlight.insert(key);
-    runDetached(loadRatings(*item, key), lcHomeScreen, "additional ratings");
+    m_cards->requestRatings(*item, home::previewKeyFor(*item), m_ratings->settings().episodeRatings);
 }
 
 void HomeScreenModel::primeFocusedCardRatings()
 {
-    if (!m_activeRow || m_focusedCardKey.isEmpty() || *m_activeRow >= m_rows->count())
+    if (!m_activeRow || m_cards->focusedCardKey().isEmpty() || *m_activeRow >= m_rows->count())
         return;
     const int row = *m_activeRow;
     const QList<HomeCard> &cards = m_rows->entries()[size_t(row)].cards;
     for (int index = 0; index < cards.size(); ++index) {
-        if (cards[index].key == m_focusedCardKey) {
+        if (cards[index].key == m_cards->focusedCardKey()) {
             primeRatings(row, index, false);
             return;
         }
     }
-}
-
-QCoro::Task<void> HomeScreenModel::loadRatings(AggregatedItem item, QString key)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    const auto ratingsOf = m_services->externalRatings;
-    const bool episodes = m_ratings->settings().episodeRatings;
-    QMap<QString, double> ratings;
-    try {
-        ratings = co_await ratingsOf(item, episodes);
-    } catch (const std::exception &error) {
-        qCDebug(lcHomeScreen) << "no additional ratings for" << key << error.what();
-    }
-    if (!alive)
-        co_return;
-    m_ratingsInFlight.remove(key);
-    if (ratings.isEmpty())
-        co_return;
-    QVariantMap values;
-    for (auto it = ratings.cbegin(); it != ratings.cend(); ++it)
-        values.insert(it.key(), it.value());
-    m_additionalRatings.insert(key, values);
-    emit additionalRatingsChanged();
 }
 
 int HomeScreenModel::backdropDecodeWidth() const

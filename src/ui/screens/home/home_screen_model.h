@@ -8,6 +8,7 @@
 
 #include "async_support/flow_guard.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/home/home_card_expansion.h"
 #include "ui/screens/home/home_ratings_display.h"
 #include "ui/screens/home/home_focus_graph.h"
 #include "ui/screens/home/home_focus_placement.h"
@@ -162,17 +163,8 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     // information area describes); empty with no selection.
     Q_PROPERTY(QVariantMap selectedItem READ selectedItem NOTIFY selectedChanged)
     Q_PROPERTY(bool recentSelection READ recentSelection NOTIFY recentSelectionChanged)
-    // The cards of modern rows drawn expanded (under the pointer, or focused
-    // once the expansion delay passed), by card key.
-    Q_PROPERTY(QStringList expandedCardKeys READ expandedCardKeys NOTIFY expandedCardsChanged)
-    // How long a modern card takes to expand or collapse.
-    Q_PROPERTY(int cardTransitionMs READ cardTransitionMs NOTIFY layoutChanged)
-    // The last input came from a pointer (mouse, touch): on the phone a
-    // modern card then expands by a tap instead of by focus.
-    Q_PROPERTY(bool pointerInput READ pointerInput WRITE setPointerInput NOTIFY pointerInputChanged)
-    // The additional ratings of the items of expanded cards, by the cards'
-    // ratings key: a map from rating source to value each.
-    Q_PROPERTY(QVariantMap additionalRatings READ additionalRatings NOTIFY additionalRatingsChanged)
+    // The cards of modern rows drawn expanded, and their items' additional ratings.
+    Q_PROPERTY(tarvo::HomeCardExpansion *cardExpansion READ cardExpansion CONSTANT)
     // The rating settings the section under an expanded card follows, and
     // whether the cards hide the media description.
     Q_PROPERTY(tarvo::HomeRatingsDisplay *ratings READ ratings CONSTANT)
@@ -238,11 +230,7 @@ public:
     QString selectedTitle() const;
     QString selectedOverview() const;
     QVariantMap selectedItem() const;
-    QStringList expandedCardKeys() const { return m_expandedKeys; }
-    int cardTransitionMs() const { return m_cardTransitionMs; }
-    bool pointerInput() const { return m_pointerInput; }
-    void setPointerInput(bool pointer);
-    QVariantMap additionalRatings() const { return m_additionalRatings; }
+    HomeCardExpansion *cardExpansion() const { return m_cards; }
     HomeRatingsDisplay *ratings() const { return m_ratings; }
     bool recentSelection() const;
     QString previewKey() const;
@@ -310,9 +298,6 @@ signals:
     // The progress rows were refreshed after a return: focus may need repair.
     void returnRefreshDone();
     void infoRevealedChanged();
-    void expandedCardsChanged();
-    void pointerInputChanged();
-    void additionalRatingsChanged();
     // The rows' offsets moved (rows arrived, grew or moved).
     void offsetsChanged();
 
@@ -326,17 +311,13 @@ private:
     void setActiveRow(std::optional<int> row);
     void setMediaBarVisible(bool visible);
     void setInfoRevealed(bool revealed);
-    // The focused card of a modern row (empty: none) and the expanded keys.
-    void setFocusedCard(const QString &key);
     void primeFocusedCardRatings();
-    void updateExpandedCards();
     // The route of a card: `tapped` follows the tap's table (a studio's card
     // opens the studio's page by the select key, its item by a tap).
     QString routeFor(int row, int index, bool tapped);
     // Asks once for the additional ratings of the item of a card of a
     // modern row (not in audio rows nor static library-tile rows).
     void primeRatings(int row, int index, bool hovered);
-    QCoro::Task<void> loadRatings(AggregatedItem item, QString key);
     void onRouteActiveChanged();
     void onPreferencesChanged();
     void scheduleRowPrefetch();
@@ -365,7 +346,6 @@ private:
     std::unique_ptr<home::RowImagePrefetcher> m_prefetcher;
     std::unique_ptr<Timer> m_prefetchTimer;
     std::unique_ptr<Timer> m_returnTimer;
-    std::unique_ptr<Timer> m_expansionTimer;
     HomeRowListModel *m_rows = nullptr;
     std::unique_ptr<PlacementSource> m_placementSource;
     HomeFocusPlacement *m_placement = nullptr;
@@ -373,8 +353,6 @@ private:
     home::RowImageUrlCache m_imageCache;
     home::HomeFocusGraph m_focus;
     home::RowOffsets m_offsets;
-    home::ExpansionKeys m_expansion;
-    QString m_focusedCardKey;
     // The card that has the focus, as the rows held it when it took it: a
     // row that reloads under the focus may put another item at that place.
     struct FocusedCardPlace {
@@ -384,14 +362,9 @@ private:
         QString key;
     };
     std::optional<FocusedCardPlace> m_focusedPlace;
-    QStringList m_expandedKeys;
-    bool m_delayExpansion = false;
-    bool m_pointerInput = false;
     HomeRatingsDisplay *m_ratings = new HomeRatingsDisplay(this); // a child
-    QVariantMap m_additionalRatings;
-    QSet<QString> m_ratingsInFlight;
+    HomeCardExpansion *m_cards = new HomeCardExpansion(this);     // a child
     FlowGeneration m_lifetime;
-    int m_cardTransitionMs = 250;
     std::optional<int> m_activeRow;
     bool m_mediaBarVisible = true;
     MediaBarController *m_mediaBar = nullptr;
