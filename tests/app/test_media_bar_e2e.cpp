@@ -513,10 +513,10 @@ private slots:
             bar()->setHovered(true); // holds the rotation
             QTRY_VERIFY_WITH_TIMEOUT(
                 [this] {
-                    if (model()->backdropUrl() != bar()->current().value(QStringLiteral("backdropUrl")).toString())
+                    if (model()->backdrop()->url() != bar()->current().value(QStringLiteral("backdropUrl")).toString())
                         bar()->next();
-                    return !model()->backdropUrl().isEmpty()
-                           && model()->backdropUrl() == bar()->current().value(QStringLiteral("backdropUrl")).toString();
+                    return !model()->backdrop()->url().isEmpty()
+                           && model()->backdrop()->url() == bar()->current().value(QStringLiteral("backdropUrl")).toString();
                 }(),
                 10000);
             bar()->setHovered(false);
@@ -535,7 +535,7 @@ private slots:
             QCOMPARE(focusedName(), QStringLiteral("homeMediaBar"));
             const QString backdrop = bar()->current().value(QStringLiteral("backdropUrl")).toString();
             QVERIFY(!backdrop.isEmpty());
-            QTRY_COMPARE_WITH_TIMEOUT(model()->backdropUrl(), backdrop, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(model()->backdrop()->url(), backdrop, 10000);
             bar()->setHovered(false);
         }
         shot(mode);

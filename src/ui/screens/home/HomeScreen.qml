@@ -51,9 +51,9 @@ FocusScope {
     FullscreenBackdrop {
         objectName: "homeBackdrop"
         anchors.fill: parent
-        source: screenModel.backdropEnabled ? screenModel.backdropUrl : ""
-        decodeWidth: screenModel.backdropDecodeWidth
-        blurSigma: screenModel.backdropBlur > 0 ? Theme.decorativeSigma(screenModel.backdropBlur) : 0
+        source: screenModel.backdrop.enabled ? screenModel.backdrop.url : ""
+        decodeWidth: screenModel.backdrop.decodeWidth
+        blurSigma: screenModel.backdrop.blur > 0 ? Theme.decorativeSigma(screenModel.backdrop.blur) : 0
     }
     Rectangle {
         objectName: "homeScrim"

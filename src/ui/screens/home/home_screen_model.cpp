@@ -211,15 +211,8 @@ void HomeScreenModel::build()
     connect(m_selection.get(), &HomeSelection::selectedChanged, this, &HomeScreenModel::selectedChanged);
     connect(m_selection.get(), &HomeSelection::recentSelectionChanged, this, &HomeScreenModel::recentSelectionChanged);
 
-    if (m_background) {
-        m_backdropUrl = m_background->currentBackground();
-        connect(m_background.get(), &BackgroundService::backgroundPublished, this, [this](const QString &url) {
-            if (url == m_backdropUrl)
-                return;
-            m_backdropUrl = url;
-            emit backdropUrlChanged();
-        });
-    }
+    if (m_background)
+        m_backdrop->follow(*m_background);
 
     // The preview.
     HomePreview::Collaborators preview;
@@ -365,6 +358,8 @@ void HomeScreenModel::readSettings()
     s.screenHeight = m_viewportHeight;
     bool delayExpansion = false;
     int transitionMs = 250;
+    bool backdropEnabled = m_backdrop->enabled();
+    int backdropBlur = m_backdrop->blur();
     if (const UserPreferences *p = m_prefs.get()) {
         using P = UserPreferences;
         s.modernStyle = p->get(P::homeRowsStyle()) == pref::HomeRowsStyle::v2;
@@ -390,8 +385,8 @@ void HomeScreenModel::readSettings()
         s.sections = HomeSectionConfig::fromJsonString(p->get(P::homeSectionsJson));
         delayExpansion = p->get(P::delayCardExpansionOnRapidScroll);
         transitionMs = int(pref::durationMs(p->get(P::modernCardTransitionSpeed)));
-        m_backdropEnabled = p->get(P::backdropEnabled);
-        m_backdropBlur = int(std::max<qint64>(0, p->get(P::browsingBackgroundBlurAmount)));
+        backdropEnabled = p->get(P::backdropEnabled);
+        backdropBlur = int(std::max<qint64>(0, p->get(P::browsingBackgroundBlurAmount)));
         HomeRatingSettings ratings;
         ratings.additional = p->get(P::enableAdditionalRatings);
         ratings.enabled = p->get(P::enabledRatings);
@@ -404,6 +399,7 @@ void HomeScreenModel::readSettings()
     }
     m_settings = s;
     m_cards->setSettings(m_settings, delayExpansion, transitionMs);
+    m_backdrop->set(backdropEnabled, backdropBlur, m_viewportWidth, m_dpr);
     if (m_mediaBar)
         m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
     // Without a media bar the pinned row information shows from the start.
@@ -460,6 +456,7 @@ void HomeScreenModel::setDevicePixelRatio(double ratio)
     if (qFuzzyCompare(ratio, m_dpr) || ratio <= 0)
         return;
     m_dpr = ratio;
+    m_backdrop->set(m_backdrop->enabled(), m_backdrop->blur(), m_viewportWidth, m_dpr);
     m_imageCache.clear();
     emit layoutChanged();
     rebuildRows();
@@ -958,13 +955,6 @@ void HomeScreenModel::primeFocusedCardRatings()
             return;
         }
     }
-}
-
-int HomeScreenModel::backdropDecodeWidth() const
-{
-    // A blurred backdrop shows no detail a smaller decode would lose.
-    const double width = m_viewportWidth * std::clamp(m_dpr, 1.0, 2.0) * (m_backdropBlur > 0 ? 0.6 : 1.0);
-    return int(std::clamp(std::round(width), 480.0, 1280.0));
 }
 
 QVariantMap HomeScreenModel::contextItem(int row, int index) const

@@ -4,10 +4,15 @@
 // QML view binds to. The model takes the session's home view model, turns
 // its rows into the row list, keeps the list's sizes for the window and the
 // preferences, decides every focus move the view carries out, and runs the
-// shell's selection, backdrop, refreshes and the focused-card preview.
+// shell's selection, refreshes and the focused-card preview. The backdrop
+// (`HomeBackdrop`), the expanded cards with their ratings
+// (`HomeCardExpansion`), the rating settings (`HomeRatingsDisplay`) and the
+// focus placement (`HomeFocusPlacement`) are objects of their own it
+// composes, which QML reads as its properties.
 
 #include "async_support/flow_guard.h"
 #include "ui/navigation/route_page.h"
+#include "ui/screens/home/home_backdrop.h"
 #include "ui/screens/home/home_card_expansion.h"
 #include "ui/screens/home/home_ratings_display.h"
 #include "ui/screens/home/home_focus_graph.h"
@@ -140,11 +145,8 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double headerTop READ headerTop NOTIFY layoutChanged)
     Q_PROPERTY(bool infoHeaderShown READ infoHeaderShown NOTIFY infoRevealedChanged)
     Q_PROPERTY(double skeletonCardHeight READ skeletonCardHeight NOTIFY layoutChanged)
-    Q_PROPERTY(bool backdropEnabled READ backdropEnabled NOTIFY layoutChanged)
-    // The browsing blur setting's amount (0: sharp) and the width the
-    // backdrop is decoded at for it.
-    Q_PROPERTY(int backdropBlur READ backdropBlur NOTIFY layoutChanged)
-    Q_PROPERTY(int backdropDecodeWidth READ backdropDecodeWidth NOTIFY layoutChanged)
+    // The backdrop behind the rows: its image, setting, blur and decode width.
+    Q_PROPERTY(tarvo::HomeBackdrop *backdrop READ backdrop CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
     Q_PROPERTY(bool showSkeleton READ showSkeleton NOTIFY stateChanged)
     Q_PROPERTY(bool showEmpty READ showEmpty NOTIFY stateChanged)
@@ -156,7 +158,6 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool offline READ offline NOTIFY offlineChanged)
     Q_PROPERTY(int activeRow READ activeRow NOTIFY activeRowChanged)
     Q_PROPERTY(bool mediaBarVisible READ mediaBarVisible NOTIFY mediaBarVisibleChanged)
-    Q_PROPERTY(QString backdropUrl READ backdropUrl NOTIFY backdropUrlChanged)
     Q_PROPERTY(QString selectedTitle READ selectedTitle NOTIFY selectedChanged)
     Q_PROPERTY(QString selectedOverview READ selectedOverview NOTIFY selectedChanged)
     // The selected item's fields with "Id" and "ServerId" (what the
@@ -216,9 +217,7 @@ public:
     double mediaBarContentTop() const { return home::mediaBarContentTop(m_settings); }
     bool infoHeaderShown() const { return home::showInfoOverlay(m_settings) && m_infoRevealed; }
     double skeletonCardHeight() const;
-    bool backdropEnabled() const { return m_backdropEnabled; }
-    int backdropBlur() const { return m_backdropBlur; }
-    int backdropDecodeWidth() const;
+    HomeBackdrop *backdrop() const { return m_backdrop; }
     bool loading() const;
     bool showSkeleton() const;
     bool showEmpty() const;
@@ -226,7 +225,6 @@ public:
     bool offline() const;
     int activeRow() const { return m_activeRow.value_or(-1); }
     bool mediaBarVisible() const { return m_mediaBarVisible; }
-    QString backdropUrl() const { return m_backdropUrl; }
     QString selectedTitle() const;
     QString selectedOverview() const;
     QVariantMap selectedItem() const;
@@ -291,7 +289,6 @@ signals:
     void mediaBarVisibleChanged();
     // The media bar's controller was made, once the screen has its services.
     void mediaBarChanged();
-    void backdropUrlChanged();
     void selectedChanged();
     void recentSelectionChanged();
     void previewChanged();
@@ -364,12 +361,11 @@ private:
     std::optional<FocusedCardPlace> m_focusedPlace;
     HomeRatingsDisplay *m_ratings = new HomeRatingsDisplay(this); // a child
     HomeCardExpansion *m_cards = new HomeCardExpansion(this);     // a child
+    HomeBackdrop *m_backdrop = new HomeBackdrop(this);            // a child
     FlowGeneration m_lifetime;
     std::optional<int> m_activeRow;
     bool m_mediaBarVisible = true;
     MediaBarController *m_mediaBar = nullptr;
-    bool m_backdropEnabled = true;
-    int m_backdropBlur = 10;
     bool m_serverReachable = true;
     bool m_routeActive = true;
     bool m_infoRevealed = false;
@@ -377,7 +373,6 @@ private:
     double m_viewportHeight = 720;
     double m_dpr = 1;
     double m_scrollOffset = 0;
-    QString m_backdropUrl;
     QStringList m_snapshot;
 };
 

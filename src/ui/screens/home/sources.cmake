@@ -14,6 +14,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/home/home_preview_player.h ui/screens/home/home_preview_player.cpp
   ui/screens/home/home_ratings_display.h
   ui/screens/home/home_card_expansion.h ui/screens/home/home_card_expansion.cpp
+  ui/screens/home/home_backdrop.h ui/screens/home/home_backdrop.cpp
   ui/screens/home/home_screen_model.h ui/screens/home/home_screen_model.cpp
   ui/screens/home/home_row_measure.h ui/screens/home/home_row_measure.cpp
 )
