@@ -1,11 +1,16 @@
 // The shell's timers and the focused-card preview on a clock the test
 // moves: the selection debounce, the backdrop that follows, the recent
 // selection flag, and when a preview starts, where, with which stream, and
-// when it stops.
+// when it stops; and the backdrop the screen draws, as its settings and the
+// window size it.
 
+#include "../rows/home_fixture.h"
 #include "home_samples.h"
+#include "home_session_fake.h"
 #include "test_registry.h"
+#include "ui/screens/home/home_backdrop.h"
 #include "ui/screens/home/home_preview.h"
+#include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/home/home_selection.h"
 
 #include "server_jellyfin/jellyfin_media_server_client.h"
@@ -87,6 +92,50 @@ private slots:
         m_preview = std::make_unique<HomePreview>(std::move(c));
     }
     void cleanup() { m_preview.reset(); }
+
+    // The home screen's backdrop follows its setting, the browsing blur and
+    // the window: decoded at the window's width (for at most twice its
+    // pixels, 480 to 1280 wide), at 60% of it while blurred.
+    void backdropFollowsItsSettingsAndTheWindow_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<int>("blur");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("decodeWidth");
+        QTest::newRow("blurred") << true << 10 << 1280.0 << 1.0 << 768;
+        QTest::newRow("sharp") << true << 0 << 1000.0 << 1.0 << 1000;
+        QTest::newRow("sharp at twice the pixels, at most 1280") << true << 0 << 900.0 << 2.0 << 1280;
+        QTest::newRow("blurred at 1.5 the pixels") << true << 4 << 1000.0 << 1.5 << 900;
+        QTest::newRow("off, narrow: at least 480") << false << 10 << 600.0 << 1.0 << 480;
+    }
+    void backdropFollowsItsSettingsAndTheWindow()
+    {
+        QFETCH(bool, enabled);
+        QFETCH(int, blur);
+        QFETCH(double, width);
+        QFETCH(double, ratio);
+        QFETCH(int, decodeWidth);
+        HomeHarness h{FakeFlavour::jellyfin};
+        h.configure({section(pref::HomeSectionType::favoriteMovies, 0)});
+        h.await(h.preferences->set(PreferenceDeclarations::backdropEnabled, enabled));
+        h.await(h.preferences->set(PreferenceDeclarations::browsingBackgroundBlurAmount, qint64(blur)));
+        HomeScreenServices services{nullptr};
+        services.session = std::make_shared<FakeHomeSession>(h.home, h.preferences);
+        HomeScreenModel model(&services);
+        const HomeBackdrop &backdrop = *model.backdrop();
+        model.setViewportWidth(width);
+        model.setDevicePixelRatio(ratio);
+        QCOMPARE(backdrop.enabled(), enabled);
+        QCOMPARE(backdrop.blur(), blur);
+        QCOMPARE(backdrop.decodeWidth(), decodeWidth);
+        // A setting changed while home shows is told at once.
+        QSignalSpy told(model.backdrop(), &HomeBackdrop::settingsChanged);
+        h.await(h.preferences->set(PreferenceDeclarations::backdropEnabled, !enabled));
+        QTRY_COMPARE(told.count(), 1);
+        QCOMPARE(backdrop.enabled(), !enabled);
+        QTRY_VERIFY_WITH_TIMEOUT(!h.home->isLoading(), 15000); // nothing left running past the harness
+    }
 
     void selectionDebounceAndBackdrop()
     {
