@@ -303,11 +303,6 @@ void LibraryBrowseViewModel::notify()
 
 void LibraryBrowseViewModel::setItems(std::shared_ptr<const AggregatedItemList> items) { m_items = std::move(items); }
 
-bool LibraryBrowseViewModel::hasMore() const
-{
-    return m_totalKnown ? loadedCount() < m_totalCount : m_mayHaveMore;
-}
-
 LibraryQueryInput LibraryBrowseViewModel::queryInput() const
 {
     LibraryQueryInput in;
@@ -327,15 +322,10 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
     const FlowTicket ticket = m_generation.start(this);
     m_state = LibraryBrowseState::loading;
     setItems(std::make_shared<const AggregatedItemList>());
-    m_totalCount = 0;
-    m_droppedCount = 0;
-    m_nextStartIndex = 0;
-    m_seenIds.clear();
+    m_counts.reset();
     if (m_sourceResolver)
         m_sourceResolver->invalidate();
     m_playlists.forget();
-    m_totalKnown = true;
-    m_mayHaveMore = false;
     m_error = nullptr;
     m_errorText.clear();
     m_isNetworkError = false;
@@ -463,28 +453,14 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
             co_return false;
         m_playlists.learn(*categories);
     }
-    m_droppedCount += int(built.size() - kept.size());
+    m_counts.drop(int(built.size() - kept.size()));
     AggregatedItemList fresh;
     for (const AggregatedItem &item : kept) {
-        if (!playlists) {
-            if (m_seenIds.contains(item.id()))
-                continue;
-            m_seenIds.insert(item.id());
-        }
-        fresh.push_back(item);
+        if (playlists || m_counts.firstSeen(item.id()))
+            fresh.push_back(item);
     }
-    m_nextStartIndex = startIndex + answered;
     const int before = startIndex == 0 ? 0 : loadedCount();
-    const int after = before + int(fresh.size());
-    if (page.total) {
-        m_totalKnown = true;
-        m_totalCount = int(*page.total) - m_droppedCount;
-        m_mayHaveMore = after < m_totalCount;
-    } else {
-        m_totalKnown = false;
-        m_mayHaveMore = answered == pageSize;
-        m_totalCount = after + (m_mayHaveMore ? 1 : 0);
-    }
+    m_counts.pageAnswered(startIndex, answered, pageSize, page.total, before + int(fresh.size()));
     // The loaded list is shared with its readers and never changed: a page makes a new one, sized once.
     auto list = std::make_shared<AggregatedItemList>();
     list->reserve((startIndex != 0 ? m_items->size() : 0) + fresh.size());
@@ -506,12 +482,9 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
         AggregatedItemList merged = co_await preferLocalBrowseItems(*list, sourceOf);
         if (!ticket)
             co_return false;
-        m_droppedCount += int(count - merged.size());
+        m_counts.drop(int(count - merged.size()));
         *list = std::move(merged);
-        if (page.total) {
-            m_mayHaveMore = m_nextStartIndex < *page.total;
-            m_totalCount = m_mayHaveMore ? int(*page.total) - m_droppedCount : int(list->size());
-        }
+        m_counts.merged(page.total, int(list->size()));
     }
     setItems(std::move(list));
     TarvoLoadMetrics::record(QStringLiteral("library-page"), stopwatch, answered);
@@ -531,16 +504,14 @@ QCoro::Task<void> LibraryBrowseViewModel::loadMore(bool notifyChanges, std::opti
         for (int attempt = 0; attempt < 5; ++attempt) {
             if (m_disposed)
                 break;
-            const int start = m_nextStartIndex;
+            const int start = m_counts.nextStart();
             const bool applied = co_await fetchPage(start, pageSizeOverride);
             if (!alive)
                 co_return;
             if (!applied)
                 break;
-            if (m_nextStartIndex == start) {
-                m_totalCount = loadedCount();
-                m_totalKnown = true;
-                m_mayHaveMore = false;
+            if (m_counts.nextStart() == start) {
+                m_counts.ended(loadedCount());
                 break;
             }
             if (loadedCount() > startCount || !hasMore())

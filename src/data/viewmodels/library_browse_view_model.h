@@ -9,7 +9,7 @@
 // user-data changes made anywhere, and fetches external ratings of the focused
 // item. The sort, filter, grouping and display choices are kept per library in
 // the preferences; what a page asks of the server is library_query.h. The
-// searched and grouped views of the list (`LibraryItemViews`), the playlist
+// paging counters (`LibraryPageCounts`), the searched and grouped views of the list (`LibraryItemViews`), the playlist
 // categories (`LibraryPlaylistCategories`), the display choices
 // (`LibraryDisplayChoices`), the sort and filters (`LibraryFilterChoices`)
 // and the focused item with its ratings (`LibraryFocusedItem`) are objects of
@@ -21,6 +21,7 @@
 #include "data/viewmodels/library_focused_item.h"
 #include "data/viewmodels/library_item_views.h"
 #include "data/viewmodels/library_kind_facts.h"
+#include "data/viewmodels/library_page_counts.h"
 #include "data/viewmodels/library_playlist_categories.h"
 #include "data/viewmodels/library_query.h"
 #include "server_core/models/query_filter_values.h"
@@ -151,10 +152,10 @@ public:
     QString libraryName() const { return m_libraryName; }
     const std::optional<QString> &collectionType() const { return m_kind.collectionType; }
     QString collectionTypeText() const { return m_kind.collectionType.value_or(QString()); }
-    int totalCount() const { return m_totalCount; }
+    int totalCount() const { return m_counts.total(); }
     int loadedCount() const { return int(m_items->size()); }
-    int droppedCount() const { return m_droppedCount; }
-    bool hasMore() const;
+    int droppedCount() const { return m_counts.dropped(); }
+    bool hasMore() const { return m_counts.hasMore(loadedCount()); }
     bool isLoadingMore() const { return m_isLoadingMore; }
     const std::shared_ptr<MediaServerClient> &client() const { return m_client; }
     // Up to 300 tracks under the parent (the whole server when none), in
@@ -296,12 +297,7 @@ private:
 
     LibraryBrowseState m_state = LibraryBrowseState::loading;
     std::shared_ptr<const AggregatedItemList> m_items;
-    int m_totalCount = 0;
-    int m_droppedCount = 0;
-    int m_nextStartIndex = 0;
-    QSet<QString> m_seenIds;
-    bool m_totalKnown = true;
-    bool m_mayHaveMore = false;
+    LibraryPageCounts m_counts;
     bool m_isLoadingMore = false;
     QString m_libraryName;
     std::optional<QString> m_libraryFilterId;
