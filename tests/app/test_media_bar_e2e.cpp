@@ -519,6 +519,11 @@ private slots:
                            && model()->backdrop()->url() == bar()->current().value(QStringLiteral("backdropUrl")).toString();
                 }(),
                 10000);
+            // The screen draws it, at the decode width the window asks.
+            QQuickItem *backdrop = findNamedItem(screen(), QStringLiteral("homeBackdrop"));
+            QVERIFY(backdrop);
+            QTRY_COMPARE(backdrop->property("source").toString(), model()->backdrop()->url());
+            QCOMPARE(backdrop->property("decodeWidth").toInt(), model()->backdrop()->decodeWidth());
             bar()->setHovered(false);
         }
         if (mode == QLatin1String("quastel") && tv()) {
