@@ -129,8 +129,13 @@ class AudiobookPlayerEndToEndTest : public QObject {
         QVERIFY(pageTitle);
         const QRectF coverBox = pageCover->mapRectToScene(QRectF(0, 0, pageCover->width(), pageCover->height()));
         const QRectF heroBox = pageTitle->mapRectToScene(QRectF(0, 0, pageTitle->width(), pageTitle->height()));
-        if (m_form == QLatin1String("phone"))
-            QVERIFY2(coverBox.bottom() <= heroBox.bottom(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.bottom()).arg(heroBox.bottom())));
+        if (m_form == QLatin1String("phone")) {
+            // Above the title, not over it.
+            QQuickItem *name = findVisibleNamedItem(pageTitle, QStringLiteral("modernTitle"));
+            QVERIFY(name);
+            const qreal nameTop = name->mapToScene(QPointF()).y();
+            QVERIFY2(coverBox.bottom() <= nameTop, qPrintable(QStringLiteral("%1 %2").arg(coverBox.bottom()).arg(nameTop)));
+        }
         else
             QVERIFY2(coverBox.right() <= heroBox.left(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.right()).arg(heroBox.left())));
     }

@@ -126,6 +126,37 @@ class HomeEndToEndTest : public QObject {
     // selection, so no corner of the window is a place where it rests unseen.
     void parkPointer() { QTest::mouseMove(m_window, QPoint(-50, -50)); }
     void key(Qt::Key k) { QTest::keyClick(m_window, k); }
+    // The first text of the rows drawn in the window above `barBottom`, its
+    // drawn part being what the window and the clipping items around it
+    // leave; empty when none is.
+    QString textUnderTheBar(qreal barBottom) const
+    {
+        QQuickItem *rows = findNamedItem(m_window->contentItem(), QStringLiteral("homeRows"));
+        if (!rows)
+            return QStringLiteral("no rows");
+        QString found;
+        const auto visit = [&](auto &&self, QQuickItem *item) -> void {
+            if (!found.isEmpty() || !item->isVisible() || item->opacity() <= 0)
+                return;
+            if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty()) {
+                QRectF drawn = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))
+                               & QRectF(0, 0, m_window->width(), m_window->height());
+                for (QQuickItem *up = item->parentItem(); up && !drawn.isEmpty(); up = up->parentItem())
+                    if (up->clip())
+                        drawn &= up->mapRectToScene(QRectF(0, 0, up->width(), up->height()));
+                if (!drawn.isEmpty() && drawn.top() < barBottom - 0.5)
+                    found = QStringLiteral("\"%1\" drawn at %2..%3 under the bar ending at %4")
+                                .arg(item->property("text").toString())
+                                .arg(drawn.top())
+                                .arg(drawn.bottom())
+                                .arg(barBottom);
+            }
+            for (QQuickItem *child : item->childItems())
+                self(self, child);
+        };
+        visit(visit, rows);
+        return found;
+    }
     bool tv() const { return m_layout == QLatin1String("tv"); }
     bool phone() const { return m_layout == QLatin1String("phone"); }
     QQuickItem *screen() { return findNamedItem(m_window->contentItem(), QStringLiteral("homeScreen")); }
@@ -848,6 +879,15 @@ private slots:
             barBottom = toolbar->mapToScene(QPointF(0, toolbar->height())).y();
         QVERIFY2(box.top() >= barBottom - 1 && box.bottom() <= m_window->height() + 1,
                  qPrintable(QStringLiteral("row %1..%2, bar bottom %3").arg(box.top()).arg(box.bottom()).arg(barBottom)));
+        // The scrolled rows' texts are cut at the bar's edge: none shows
+        // through its band beside the pill.
+        QQuickItem *list = findNamedItem(m_window->contentItem(), QStringLiteral("homeRows"));
+        QVERIFY(list);
+        const qreal fromTop = list->property("contentY").toReal()
+                              - (list->property("originY").toReal() - list->property("topMargin").toReal());
+        QVERIFY2(fromTop > 0, qPrintable(QString::number(fromTop)));
+        const QString under = textUnderTheBar(barBottom);
+        QVERIFY2(under.isEmpty(), qPrintable(under));
         shot(QStringLiteral("two-downs"));
     }
 

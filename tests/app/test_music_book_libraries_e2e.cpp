@@ -5,17 +5,20 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "focus_frames.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "home_library_tiles.h"
 #include "l10n/app_localizations.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/queue_service.h"
 #include "preference/user_preferences.h"
+#include "ui/components/media/card_rules.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/home/home_row_list_model.h"
 #include "ui/screens/browse/music_browse_screen_model.h"
 #include "ui/screens/home/home_screen_model.h"
+#include "util/device/platform_detection.h"
 #include "util/services/service_registry.h"
 
 #include "fakes/await_task.h"
@@ -114,6 +117,32 @@ class MusicBookLibrariesEndToEndTest : public QObject {
     QString focusedName() const { return focusedItemName(m_window); }
     QQuickItem *top() const { return topPageItem(*m_app); }
     QQuickItem *named(const QString &name) const { return visibleOnTop(*m_app, m_window, name); }
+    // How the focused shelf card's artwork is cut by what clips it once it
+    // has grown to its focused size; empty when it is drawn whole.
+    QString focusedCoverCut() const
+    {
+        QList<QQuickItem *> artworks;
+        const auto collect = [&artworks](auto &&self, QQuickItem *item) -> void {
+            if (item->objectName() == QLatin1String("cardArtwork"))
+                artworks.append(item);
+            for (QQuickItem *child : item->childItems())
+                self(self, child);
+        };
+        if (QQuickItem *strip = named(focusedName()))
+            collect(collect, strip);
+        for (QQuickItem *art : artworks) {
+            if (!art->parentItem() || !art->parentItem()->property("isFocused").toBool())
+                continue;
+            if (art->scale() < cards::focusScale(PlatformDetection::isTV()) - 0.001)
+                return QStringLiteral("not grown yet: %1").arg(art->scale());
+            const QRectF whole = art->mapRectToScene(QRectF(0, 0, art->width(), art->height()));
+            const QRectF seen = seenPartOf(art, m_window);
+            if (seen.top() > whole.top() + 0.5 || seen.bottom() < whole.bottom() - 0.5)
+                return QStringLiteral("artwork %1..%2 drawn %3..%4").arg(whole.top()).arg(whole.bottom()).arg(seen.top()).arg(seen.bottom());
+            return {};
+        }
+        return QStringLiteral("no focused card");
+    }
     void press(Qt::Key key, int times = 1)
     {
         for (int i = 0; i < times; ++i)
@@ -453,6 +482,9 @@ private slots:
         press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookShelf_1"), 5000);
         QCOMPARE(named(QStringLiteral("bookShelfTitle_1"))->property("text").toString(), QStringLiteral("Latest Books"));
+        // The focused cover, grown, is drawn whole: the shelf's clip leaves
+        // room above it.
+        QTRY_VERIFY2_WITH_TIMEOUT(focusedCoverCut().isEmpty(), qPrintable(focusedCoverCut()), 5000);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/player/book/bk1")), 10000);
         press(Qt::Key_Escape);

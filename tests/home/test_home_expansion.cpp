@@ -75,14 +75,19 @@ private slots:
     {
         QTest::addColumn<bool>("modern");
         QTest::addColumn<bool>("delay");
-        QTest::newRow("modern") << true << false;
-        QTest::newRow("modern, expansion delayed") << true << true;
-        QTest::newRow("classic") << false << false;
+        QTest::addColumn<bool>("tv");
+        QTest::newRow("modern") << true << false << false;
+        QTest::newRow("modern, expansion delayed") << true << true << false;
+        QTest::newRow("classic") << false << false << false;
+        QTest::newRow("modern, TV") << true << false << true;
     }
     void cardsExpandWhileFocusedOrHovered()
     {
         QFETCH(bool, modern);
         QFETCH(bool, delay);
+        QFETCH(bool, tv);
+        if (tv)
+            PlatformDetection::setInterfaceLayout(InterfaceLayout::tv);
         Screen screen(modern, delay);
         HomeScreenModel &m = *screen.model;
         QTRY_VERIFY_WITH_TIMEOUT(screen.loaded(), 15000);
@@ -109,9 +114,12 @@ private slots:
         // Moving on collapses the card left behind.
         m.cardFocused(0, 3);
         QTRY_COMPARE(m.cardExpansion()->expandedCardKeys(), modern ? QStringList{screen.card(3).key} : QStringList());
-        // The pointer expands the card it rests on as well, at once.
+        // The pointer expands the card it rests on as well, at once (never
+        // on a TV, where hover effects do not apply).
         m.cardHovered(0, 5, true);
-        QCOMPARE(m.cardExpansion()->expandedCardKeys(), modern ? QStringList({screen.card(5).key, screen.card(3).key}) : QStringList());
+        QCOMPARE(m.cardExpansion()->expandedCardKeys(), modern && !tv ? QStringList({screen.card(5).key, screen.card(3).key})
+                                                        : modern      ? QStringList{screen.card(3).key}
+                                                                      : QStringList());
         m.cardHovered(0, 5, false);
         QCOMPARE(m.cardExpansion()->expandedCardKeys(), modern ? QStringList{screen.card(3).key} : QStringList());
         // Focus leaving the row collapses its card.

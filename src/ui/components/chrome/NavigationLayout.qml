@@ -24,6 +24,12 @@ FocusScope {
     readonly property bool isTV: NavigationChrome.isTV
     readonly property bool immersiveHidden: isTV && NavigationChrome.trailerImmersive
     readonly property real toolbarHeight: toolbarLoader.item ? toolbarLoader.item.height : 0
+    // How much of the content's top the toolbar lies over (its transparent
+    // band around the pill included), in the content's own coordinates: 0
+    // while the toolbar is faded or slid out of sight, and in the other
+    // arrangements. A page that scrolls clips its scrolled content there.
+    readonly property real contentCoveredTop: toolbarLoader.item && toolbarLoader.opacity > 0
+        ? Math.max(0, toolbarLoader.y + toolbarHeight - contentHolder.anchors.topMargin) : 0
 
     NavigationLayoutState { id: layoutState }
     // The system keyboard covering the bottom slides the bottom bar away.

@@ -23,9 +23,14 @@ Column {
     property var verticalKey: null
     property var focusedAction: null
     readonly property alias strip: strip
+    // The room above a cover for its focused look: the cover grows upward
+    // from its bottom edge, and the ring lies a few pixels outside it; the
+    // row clips at its edges.
+    readonly property real coverHeight: variant === 1 || audioOnly ? cardWidth : cardWidth * 1.5
+    readonly property real focusHeadroom: variant === 2 ? 5 : coverHeight * (CardRules.focusScale() - 1) + 8
     readonly property real rowHeight: variant === 2 ? 56
-                                    : variant === 1 ? cardWidth + 48
-                                    : (audioOnly ? cardWidth : cardWidth * 1.5) + 48 + 12
+                                    : variant === 1 ? cardWidth + 48 + focusHeadroom - 5
+                                    : coverHeight + 48 + 12 + focusHeadroom - 5
     readonly property color onSurface: Theme.colors.onSurface
 
     topPadding: 10
@@ -138,7 +143,7 @@ Column {
             property bool focused
             readonly property var d: modelData && modelData.key !== undefined ? modelData : null
             MediaCard {
-                y: 5
+                y: shelf.focusHeadroom
                 x: shelf.variant === 1 ? 0 : 0
                 cardWidth: shelf.cardWidth
                 aspectRatio: slot.d ? slot.d.aspect : 2 / 3

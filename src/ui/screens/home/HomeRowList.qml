@@ -168,465 +168,481 @@ FocusScope {
         }
     }
 
-    ListView {
-        id: rows
-        objectName: "homeRows"
-        anchors.fill: parent
-        visible: !homeModel.showSkeleton && !homeModel.showEmpty
-        model: homeModel.rows
-        cacheBuffer: 600
-        topMargin: homeModel.listTopInset
-        bottomMargin: homeModel.listBottomInset
-        boundsBehavior: Flickable.StopAtBounds
-        interactive: !homeModel.isTV
-        reuseItems: false
-        FocusTraversal.skip: true
-        onContentYChanged: {
-            homeModel.scrolled(list.scrollOffset(), rows.moving)
-            if (list.frame)
-                list.frame.reportScroll(rows)
-        }
-
-        NumberAnimation {
-            id: scrollAnimation
-            target: rows
-            property: "contentY"
-            duration: 220
-            easing.type: Easing.InOutCubic
-        }
-
-        // Up from a control inside the list that did not take it.
-        Keys.onUpPressed: event => {
-            list.placement.upFromList()
-            event.accepted = true
-        }
-
-        header: Column {
-            readonly property alias bar: mediaBar
-            width: rows.width
-            onHeightChanged: Qt.callLater(() => list.placement.headerResized(scrollAnimation.running))
-            // The media bar: its keys go to its controller, which says where
-            // focus leaves to and which page opens. It takes the keys itself,
-            // so it is a plain item: a bare focus scope reads as holding no
-            // control, and the route's focus restorer moved the focus off it.
-            Item {
-                id: mediaBar
-                objectName: "homeMediaBar"
-                readonly property MediaBarController controller: homeModel.mediaBar
-                width: parent.width
-                height: homeModel.mediaBarHeight
-                visible: homeModel.mediaBarIncluded
-                // Reached by the keys of the rows; first focus goes to it only once it shows slides.
-                activeFocusOnTab: false
-                opacity: homeModel.mediaBarVisible ? 1 : 0
-                Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.InOutCubic } }
-                Accessible.role: Accessible.Button
-                Accessible.name: controller && controller.count > 0 ? (controller.current.name || "") : (controller ? controller.errorTitle : "")
-                onActiveFocusChanged: {
-                    if (controller)
-                        controller.focusChanged(activeFocus)
-                    if (activeFocus)
-                        homeModel.mediaBarFocused()
-                }
-                Binding {
-                    target: mediaBar.controller
-                    when: mediaBar.controller !== null
-                    property: "shown"
-                    value: mediaBar.visible && homeModel.mediaBarVisible && list.visible
-                }
-                Binding {
-                    target: mediaBar.controller
-                    when: mediaBar.controller !== null
-                    property: "paused"
-                    // Also held while a dialog, a sheet, the settings panel or
-                    // the item menu covers home; it goes on where it was.
-                    value: !(mediaBar.visible && homeModel.mediaBarVisible) || list.scrolling || list.placement.focusInDialog
-                }
-                Binding {
-                    target: mediaBar.controller
-                    when: mediaBar.controller !== null
-                    property: "routeCurrent"
-                    value: !list.route || list.route.active
-                }
-                Binding {
-                    target: mediaBar.controller
-                    when: mediaBar.controller !== null
-                    property: "routerPath"
-                    value: AppRouter.path
-                }
-                Binding {
-                    target: mediaBar.controller
-                    when: mediaBar.controller !== null
-                    property: "applicationActive"
-                    value: Qt.application.state === Qt.ApplicationActive
-                }
-                Binding {
-                    target: mediaBar.controller
-                    when: mediaBar.controller !== null
-                    property: "rightToLeft"
-                    value: Qt.application.layoutDirection === Qt.RightToLeft
-                }
-                Connections {
-                    target: mediaBar.controller
-                    function onOpenRequested(path) { AppRouter.push(path) }
-                    function onNavigateDown() { list.placement.moveVertically(-1, false) }
-                    function onNavigateUp() { list.placement.focusNavbar(false) }
-                    function onNavigateLeft() { list.placement.leftEdge() }
-                }
-                Keys.onPressed: event => {
-                    if (controller && controller.handleKey(event.key, true, event.isAutoRepeat))
-                        event.accepted = true
-                }
-                Keys.onReleased: event => {
-                    if (controller && controller.handleKey(event.key, false, event.isAutoRepeat))
-                        event.accepted = true
-                }
-                Loader {
-                    anchors.fill: parent
-                    active: mediaBar.controller !== null
-                    sourceComponent: MediaBar {
-                        controller: mediaBar.controller
-                        focused: mediaBar.activeFocus
-                        contentTop: homeModel.mediaBarContentTop
-                        phone: homeModel.isPhone
-                        tv: homeModel.isTV
-                    }
-                }
-            }
-            Item { width: 1; height: homeModel.topSpacerHeight }
-        }
-
-        delegate: FocusScope {
-            id: rowItem
-            required property int index
-            required property string rowId
-            required property string title
-            required property string subtitle
-            required property int kind
-            required property bool modern
-            required property bool focusable
-            required property real extent
-            required property real contentTop
-            required property real itemExtent
-            required property real spacing
-            required property real headroom
-            required property real leadingPadding
-            required property real focusRowHeight
-            required property real headerTopMargin
-            required property real headerBottomMargin
-            required property var cards
-            required property string hubKey
-            readonly property bool isActive: homeModel.activeRow === index
-            property real activePad: homeModel.tallActiveRow && isActive ? 20 : 0
-            Behavior on activePad { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
-
-            objectName: "homeRow_" + index
-            width: rows.width
-            height: extent + (homeModel.tallActiveRow && isActive ? 40 : 0)
-
-            // Moves the row along by `delta`, within its ends, through the
-            // animation its focus moves use: a focus scroll still running
-            // when the arrow is clicked does not take the row back.
-            function scrollRowBy(delta) { FocusScroll.scrollListBy(cardRow.listView, delta, 380) }
-
-            function focusAt(i) {
-                if (i >= 0)
-                    cardRow.requestFocusAt(i)
-                else
-                    cardRow.requestFocusFromMemory()
+    // The rows, scrolled up, go out of sight under the top bar instead of
+    // showing through its band beside the pill. At the list's top nothing is
+    // cut (the media bar may reach up under the bar); the cut grows with the
+    // scroll up to the bar's edge.
+    Item {
+        id: rowsClip
+        objectName: "homeRowsClip"
+        width: list.width
+        readonly property real covered: list.frame ? list.frame.contentCoveredTop : 0
+        y: Math.max(0, Math.min(covered, rows.contentY - (rows.originY - rows.topMargin)))
+        height: list.height - y
+        clip: y > 0
+        ListView {
+            id: rows
+            objectName: "homeRows"
+            x: 0
+            y: -rowsClip.y
+            width: list.width
+            height: list.height
+            visible: !homeModel.showSkeleton && !homeModel.showEmpty
+            model: homeModel.rows
+            cacheBuffer: 600
+            topMargin: homeModel.listTopInset
+            bottomMargin: homeModel.listBottomInset
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: !homeModel.isTV
+            reuseItems: false
+            FocusTraversal.skip: true
+            onContentYChanged: {
+                homeModel.scrolled(list.scrollOffset(), rows.moving)
+                if (list.frame)
+                    list.frame.reportScroll(rows)
             }
 
-            // A card of a media row; the preview plays over it while it is the active one.
-            Component {
-                id: mediaCard
+            NumberAnimation {
+                id: scrollAnimation
+                target: rows
+                property: "contentY"
+                duration: 220
+                easing.type: Easing.InOutCubic
+            }
+
+            // Up from a control inside the list that did not take it.
+            Keys.onUpPressed: event => {
+                list.placement.upFromList()
+                event.accepted = true
+            }
+
+            header: Column {
+                readonly property alias bar: mediaBar
+                width: rows.width
+                onHeightChanged: Qt.callLater(() => list.placement.headerResized(scrollAnimation.running))
+                // The media bar: its keys go to its controller, which says where
+                // focus leaves to and which page opens. It takes the keys itself,
+                // so it is a plain item: a bare focus scope reads as holding no
+                // control, and the route's focus restorer moved the focus off it.
                 Item {
-                    id: cardSlot
-                    property var modelData
-                    property int index
-                    property bool focused
-                    // A slot whose index has just left a shrinking row reads an empty map.
-                    readonly property var d: modelData && modelData.key !== undefined ? modelData : null
-                    readonly property bool previewShown: homeModel.previewReady && d !== null && homeModel.previewKey === d.key
-                    // A modern card grows to its landscape artwork while
-                    // expanded, at its height, from its left edge.
-                    readonly property bool expanded: d !== null && homeModel.cardExpansion.expandedCardKeys.indexOf(d.key) >= 0
-                    readonly property real settledWidth: d ? (expanded ? d.expandedWidth : d.cardWidth) : 100
-                    // Only the widening and narrowing are animated: a slot takes
-                    // the width of the item it reads at once. Animated as a
-                    // width, every card a row made grew from the empty slot's
-                    // width, and the row was laid out, its labels cut again and
-                    // its scene rebuilt in every frame of that.
-                    property real openness: expanded ? 1 : 0
-                    Behavior on openness {
-                        enabled: homeModel.cardExpansion.cardTransitionMs > 0
-                        NumberAnimation { duration: homeModel.cardExpansion.cardTransitionMs; easing.type: Easing.InOutCubic }
+                    id: mediaBar
+                    objectName: "homeMediaBar"
+                    readonly property MediaBarController controller: homeModel.mediaBar
+                    width: parent.width
+                    height: homeModel.mediaBarHeight
+                    visible: homeModel.mediaBarIncluded
+                    // Reached by the keys of the rows; first focus goes to it only once it shows slides.
+                    activeFocusOnTab: false
+                    opacity: homeModel.mediaBarVisible ? 1 : 0
+                    Behavior on opacity { NumberAnimation { duration: 220; easing.type: Easing.InOutCubic } }
+                    Accessible.role: Accessible.Button
+                    Accessible.name: controller && controller.count > 0 ? (controller.current.name || "") : (controller ? controller.errorTitle : "")
+                    onActiveFocusChanged: {
+                        if (controller)
+                            controller.focusChanged(activeFocus)
+                        if (activeFocus)
+                            homeModel.mediaBarFocused()
                     }
-                    readonly property real slotWidth: d ? d.cardWidth + (d.expandedWidth - d.cardWidth) * openness : 100
-                    MediaCard {
-                        id: card
-                        y: 5
-                        cardWidth: cardSlot.slotWidth
-                        aspectRatio: cardSlot.d && cardSlot.d.cardHeight > 0 ? cardSlot.slotWidth / cardSlot.d.cardHeight : 2 / 3
-                        // The picture is asked for once, at the width the card grows or shrinks to.
-                        settledWidth: cardSlot.settledWidth
-                        settledAspectRatio: cardSlot.d && cardSlot.d.cardHeight > 0 ? cardSlot.settledWidth / cardSlot.d.cardHeight : 2 / 3
-                        artworkSubject: cardSlot.d ? cardSlot.d.key : ""
-                        title: cardSlot.d ? cardSlot.d.title : ""
-                        subtitle: cardSlot.d ? (cardSlot.expanded ? cardSlot.d.expandedSubtitle : cardSlot.d.subtitle) : ""
-                        imageUrl: cardSlot.d ? (cardSlot.expanded ? cardSlot.d.expandedImageUrl : cardSlot.d.imageUrl) : ""
-                        itemType: cardSlot.d ? cardSlot.d.itemType : ""
-                        isFavorite: cardSlot.d ? cardSlot.d.favorite : false
-                        isPlayed: cardSlot.d ? cardSlot.d.played : false
-                        playedPercentage: cardSlot.d && cardSlot.d.playedPercentage > 0 ? cardSlot.d.playedPercentage : undefined
-                        unplayedCount: cardSlot.d && cardSlot.d.unplayedCount > 0 ? cardSlot.d.unplayedCount : undefined
-                        seerrMediaType: cardSlot.d ? cardSlot.d.seerrMediaType : ""
-                        seerrStatus: cardSlot.d && cardSlot.d.seerrStatus >= 0 ? cardSlot.d.seerrStatus : undefined
-                        genreTile: cardSlot.d ? cardSlot.d.genreTile : false
-                        details: cardSlot.expanded && cardSlot.d && cardSlot.d.expandedBlock.length > 0 ? metadataBlock : null
-                        isFocused: cardSlot.focused
-                        onFocusRequested: cardRow.requestFocusAt(cardSlot.index)
-                        expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
-                        tapAction: () => {
-                            const path = homeModel.cardTapped(rowItem.index, cardSlot.index)
-                            if (path.length > 0)
-                                AppRouter.push(path)
-                        }
-                        longPressAction: () => list.contextRequested(rowItem.index, cardSlot.index)
-                        hoverStartAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, true)
-                        hoverEndAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, false)
+                    Binding {
+                        target: mediaBar.controller
+                        when: mediaBar.controller !== null
+                        property: "shown"
+                        value: mediaBar.visible && homeModel.mediaBarVisible && list.visible
                     }
-                    // An expanded episode's label and name over its metadata line.
-                    Component {
-                        id: metadataBlock
-                        Column {
-                            objectName: "homeCardMetadata"
-                            spacing: 2
-                            Repeater {
-                                model: cardSlot.d ? cardSlot.d.expandedBlock : []
-                                SoftShadowText {
-                                    required property string modelData
-                                    width: card.cardWidth
-                                    horizontalAlignment: Text.AlignLeft // mirrored with the layout
-                                    text: modelData
-                                    elide: Text.ElideRight
-                                    maximumLineCount: 1
-                                    color: CardStyle.metadataColor
-                                    font: CardStyle.subtitleFont
-                                }
-                            }
-                        }
+                    Binding {
+                        target: mediaBar.controller
+                        when: mediaBar.controller !== null
+                        property: "paused"
+                        // Also held while a dialog, a sheet, the settings panel or
+                        // the item menu covers home; it goes on where it was.
+                        value: !(mediaBar.visible && homeModel.mediaBarVisible) || list.scrolling || list.placement.focusInDialog
                     }
-                    // Under an expanded modern card: its ratings and the start of
-                    // its overview, as wide as the row allows (past the card, on
-                    // the side the row runs to: from its right edge leftwards in a
-                    // right-to-left layout).
-                    Column {
-                        objectName: "homeCardSection"
-                        visible: rowItem.modern && cardSlot.expanded
-                        x: list.placed(0, width, card.cardWidth)
-                        y: card.y + card.height + 4
-                        width: cardSlot.d ? Math.max(cardSlot.d.sectionWidth, card.cardWidth) : 0
-                        spacing: 4
-                        Loader {
-                            active: parent.visible
-                            visible: active && item !== null && item.count > 0
-                            width: parent.width
-                            sourceComponent: RatingsRow {
-                                objectName: "homeCardRatings"
-                                width: parent ? parent.width : 0
-                                ratings: homeModel.cardExpansion.additionalRatings[cardSlot.d.ratingsKey] || ({})
-                                communityRating: cardSlot.d.communityRating >= 0 ? cardSlot.d.communityRating : undefined
-                                criticRating: cardSlot.d.criticRating >= 0 ? cardSlot.d.criticRating : undefined
-                                personalRating: cardSlot.d.personalRating >= 0 ? cardSlot.d.personalRating : undefined
-                                personalStars: homeModel.ratings.personalStars
-                                enableAdditionalRatings: homeModel.ratings.additional
-                                enabledRatings: homeModel.ratings.enabled
-                                showRatingLabels: homeModel.ratings.labels
-                                showRatingBadges: homeModel.ratings.badges
-                            }
-                        }
-                        SoftShadowText {
-                            objectName: "homeCardOverview"
-                            visible: parent.visible && !homeModel.ratings.hideDescription && text.length > 0
-                            width: parent.width
-                            horizontalAlignment: Text.AlignLeft // mirrored with the layout
-                            text: cardSlot.d ? cardSlot.d.overview : ""
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 3
-                            elide: Text.ElideRight
-                            lineHeight: 1.4
-                            color: CardStyle.metadataColor
-                            font: CardStyle.subtitleFont
-                        }
+                    Binding {
+                        target: mediaBar.controller
+                        when: mediaBar.controller !== null
+                        property: "routeCurrent"
+                        value: !list.route || list.route.active
                     }
-                    // The preview's picture, attached as soon as its start begins (the
-                    // stream loads after its first draw), shown once it plays.
-                    Rectangle {
-                        objectName: "homePreview"
-                        readonly property bool starting: cardSlot.d !== null && homeModel.previewKey === cardSlot.d.key
-                        visible: starting && homeModel.previewOutput !== null
-                        opacity: cardSlot.previewShown ? 1 : 0.01
-                        y: card.y
-                        width: card.cardWidth
-                        height: card.cardWidth / card.aspectRatio
-                        radius: 8
-                        clip: true
-                        color: Theme.colors.background
-                        border.width: cardSlot.focused ? 2 : 0
-                        border.color: Theme.colors.accent
-                        Loader {
-                            anchors.fill: parent
-                            anchors.margins: parent.border.width
-                            active: parent.visible
-                            sourceComponent: MpvVideoItem { output: homeModel.previewOutput }
-                        }
+                    Binding {
+                        target: mediaBar.controller
+                        when: mediaBar.controller !== null
+                        property: "routerPath"
+                        value: AppRouter.path
                     }
-                }
-            }
-
-            // A square tile of the live TV and library buttons rows.
-            Component {
-                id: tileCard
-                Item {
-                    id: tileSlot
-                    property var modelData
-                    property int index
-                    property bool focused
-                    readonly property var d: modelData && modelData.key !== undefined ? modelData : null
-                    GridButtonCard {
-                        y: 5
-                        width: parent.width
-                        height: parent.width
-                        icon: tileSlot.d ? tileSlot.d.icon : ""
-                        label: tileSlot.d ? tileSlot.d.title : ""
-                        focused: parent.focused
+                    Binding {
+                        target: mediaBar.controller
+                        when: mediaBar.controller !== null
+                        property: "applicationActive"
+                        value: Qt.application.state === Qt.ApplicationActive
                     }
-                }
-            }
-
-            // Under the pinned band the row fades, lifts or is cut at its top
-            // (re-evaluated as the list scrolls and the active row changes).
-            readonly property var shift: homeModel.rowShift(index, measure.scrollOffset
-                                                            + (homeModel.activeRow < -1 ? 1 : 0), cardRow.rowHasFocus)
-            visible: !shift.offstage
-            enabled: !shift.ignorePointer
-            opacity: shift.opacity
-            transform: Translate { y: -rowItem.shift.translateY }
-            clip: rowItem.shift.translateY > 0
-
-            Item {
-                id: clipper
-                y: Math.max(0, Math.min(rowItem.height, rowItem.shift.clipTop))
-                width: rowItem.width
-                height: rowItem.height - y
-                clip: y > 0
-
-                Column {
-                    x: list.mirrored ? 0 : homeModel.rowLeftInset
-                    y: rowItem.activePad + rowItem.contentTop - clipper.y
-                    width: rowItem.width - homeModel.rowLeftInset
-                    Item { width: 1; height: rowItem.headerTopMargin }
-                    Item {
-                        x: list.placed(16, width, parent.width)
-                        width: parent.width - 24
-                        height: rowTitle.height
-                        Text {
-                            id: rowTitle
-                            objectName: "homeRowTitle_" + rowItem.index
-                            x: list.placed(0, width, parent.width)
-                            width: Math.min(implicitWidth, parent.width - (arrows.visible ? arrows.width + 8 : 0))
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            text: rowItem.title
-                            color: Theme.colors.onSurface
-                            font.pixelSize: 20
-                            font.weight: Font.DemiBold
-                        }
-                        // The mouse's way along a row on the desktop; keys never stop here.
-                        Row {
-                            id: arrows
-                            x: list.placed(rowTitle.width + 8, width, parent.width)
-                            anchors.verticalCenter: rowTitle.verticalCenter
-                            visible: homeModel.isDesktop && rowItem.kind !== HomeRowKind.Loading && cardRow.listView.count > 0
-                            Repeater {
-                                model: [{ icon: "chevron_left", delta: -480, name: "homeRowLeft_" },
-                                        { icon: "chevron_right", delta: 480, name: "homeRowRight_" }]
-                                delegate: Item {
-                                    required property var modelData
-                                    objectName: modelData.name + rowItem.index
-                                    width: 28
-                                    height: 28
-                                    SfSymbol {
-                                        anchors.centerIn: parent
-                                        icon: parent.modelData.icon
-                                        size: 22
-                                        color: Theme.colors.onSurface
-                                    }
-                                    TapHandler { onTapped: rowItem.scrollRowBy(parent.modelData.delta) }
-                                    HoverHandler { cursorShape: Qt.PointingHandCursor }
-                                }
-                            }
-                        }
-                    }
-                    Text {
-                        // A failed section's row: why it shows nothing.
-                        readonly property bool failure: rowItem.kind === HomeRowKind.Failed
-                        objectName: failure ? "homeRowFailure_" + rowItem.index : ""
-                        x: list.placed(16, width, parent.width)
-                        width: Math.min(implicitWidth, parent.width - 40)
-                        visible: rowItem.subtitle.length > 0
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        text: rowItem.subtitle
-                        color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, failure ? 0.75 : 0.5)
-                        font.pixelSize: failure ? 15 : 13
-                    }
-                    Item { width: 1; height: rowItem.headerBottomMargin }
-                    BusyIndicatorRing {
-                        visible: rowItem.kind === HomeRowKind.Loading
-                        x: list.placed(16, width, parent.width)
-                    }
-                    LockedFocusRow {
-                        id: cardRow
-                        visible: rowItem.kind !== HomeRowKind.Loading && rowItem.kind !== HomeRowKind.Failed
-                        width: parent.width
-                        height: rowItem.focusRowHeight
-                        items: rowItem.cards
-                        keyRole: "key"
-                        hubKey: rowItem.hubKey
-                        itemExtent: rowItem.itemExtent
-                        spacing: rowItem.spacing
-                        leadingPadding: rowItem.leadingPadding
-                        leftPadding: 16
-                        rightPadding: 20
-                        focus: true
-                        itemDelegate: rowItem.kind === HomeRowKind.Media ? mediaCard : tileCard
-                        selectAction: (i, data) => {
-                            const path = homeModel.activate(rowItem.index, i)
-                            if (path.length > 0)
-                                AppRouter.push(path)
-                        }
-                        // The live TV row's tiles have no menu.
-                        longPressAction: rowItem.kind === HomeRowKind.LiveTv ? null : (i, data) => list.contextRequested(rowItem.index, i)
-                        focusedItemAction: (i, data) => homeModel.cardFocused(rowItem.index, i)
-                        rowFocusAction: focused => {
-                            homeModel.rowFocusChanged(rowItem.index, focused)
-                            if (focused)
-                                homeModel.cardFocused(rowItem.index, cardRow.focusedIndex)
-                        }
-                        verticalNavigation: up => {
-                            list.placement.moveVertically(rowItem.index, up)
-                            return true
-                        }
-                        leftEdgeAction: () => list.placement.leftEdge()
+                    Binding {
+                        target: mediaBar.controller
+                        when: mediaBar.controller !== null
+                        property: "rightToLeft"
+                        value: Qt.application.layoutDirection === Qt.RightToLeft
                     }
                     Connections {
-                        target: cardRow.listView
-                        function onContentXChanged() {
-                            const strip = cardRow.listView
-                            homeModel.maybeLoadMore(rowItem.index, strip.contentWidth - strip.width - (strip.contentX - strip.originX))
+                        target: mediaBar.controller
+                        function onOpenRequested(path) { AppRouter.push(path) }
+                        function onNavigateDown() { list.placement.moveVertically(-1, false) }
+                        function onNavigateUp() { list.placement.focusNavbar(false) }
+                        function onNavigateLeft() { list.placement.leftEdge() }
+                    }
+                    Keys.onPressed: event => {
+                        if (controller && controller.handleKey(event.key, true, event.isAutoRepeat))
+                            event.accepted = true
+                    }
+                    Keys.onReleased: event => {
+                        if (controller && controller.handleKey(event.key, false, event.isAutoRepeat))
+                            event.accepted = true
+                    }
+                    Loader {
+                        anchors.fill: parent
+                        active: mediaBar.controller !== null
+                        sourceComponent: MediaBar {
+                            controller: mediaBar.controller
+                            focused: mediaBar.activeFocus
+                            contentTop: homeModel.mediaBarContentTop
+                            phone: homeModel.isPhone
+                            tv: homeModel.isTV
+                        }
+                    }
+                }
+                Item { width: 1; height: homeModel.topSpacerHeight }
+            }
+
+            delegate: FocusScope {
+                id: rowItem
+                required property int index
+                required property string rowId
+                required property string title
+                required property string subtitle
+                required property int kind
+                required property bool modern
+                required property bool focusable
+                required property real extent
+                required property real contentTop
+                required property real itemExtent
+                required property real spacing
+                required property real headroom
+                required property real leadingPadding
+                required property real focusRowHeight
+                required property real headerTopMargin
+                required property real headerBottomMargin
+                required property var cards
+                required property string hubKey
+                readonly property bool isActive: homeModel.activeRow === index
+                property real activePad: homeModel.tallActiveRow && isActive ? 20 : 0
+                Behavior on activePad { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
+
+                objectName: "homeRow_" + index
+                width: rows.width
+                height: extent + (homeModel.tallActiveRow && isActive ? 40 : 0)
+
+                // Moves the row along by `delta`, within its ends, through the
+                // animation its focus moves use: a focus scroll still running
+                // when the arrow is clicked does not take the row back.
+                function scrollRowBy(delta) { FocusScroll.scrollListBy(cardRow.listView, delta, 380) }
+
+                function focusAt(i) {
+                    if (i >= 0)
+                        cardRow.requestFocusAt(i)
+                    else
+                        cardRow.requestFocusFromMemory()
+                }
+
+                // A card of a media row; the preview plays over it while it is the active one.
+                Component {
+                    id: mediaCard
+                    Item {
+                        id: cardSlot
+                        property var modelData
+                        property int index
+                        property bool focused
+                        // A slot whose index has just left a shrinking row reads an empty map.
+                        readonly property var d: modelData && modelData.key !== undefined ? modelData : null
+                        readonly property bool previewShown: homeModel.previewReady && d !== null && homeModel.previewKey === d.key
+                        // A modern card grows to its landscape artwork while
+                        // expanded, at its height, from its left edge.
+                        readonly property bool expanded: d !== null && homeModel.cardExpansion.expandedCardKeys.indexOf(d.key) >= 0
+                        readonly property real settledWidth: d ? (expanded ? d.expandedWidth : d.cardWidth) : 100
+                        // Only the widening and narrowing are animated: a slot takes
+                        // the width of the item it reads at once. Animated as a
+                        // width, every card a row made grew from the empty slot's
+                        // width, and the row was laid out, its labels cut again and
+                        // its scene rebuilt in every frame of that.
+                        property real openness: expanded ? 1 : 0
+                        Behavior on openness {
+                            enabled: homeModel.cardExpansion.cardTransitionMs > 0
+                            NumberAnimation { duration: homeModel.cardExpansion.cardTransitionMs; easing.type: Easing.InOutCubic }
+                        }
+                        readonly property real slotWidth: d ? d.cardWidth + (d.expandedWidth - d.cardWidth) * openness : 100
+                        MediaCard {
+                            id: card
+                            y: 5
+                            cardWidth: cardSlot.slotWidth
+                            aspectRatio: cardSlot.d && cardSlot.d.cardHeight > 0 ? cardSlot.slotWidth / cardSlot.d.cardHeight : 2 / 3
+                            // The picture is asked for once, at the width the card grows or shrinks to.
+                            settledWidth: cardSlot.settledWidth
+                            settledAspectRatio: cardSlot.d && cardSlot.d.cardHeight > 0 ? cardSlot.settledWidth / cardSlot.d.cardHeight : 2 / 3
+                            artworkSubject: cardSlot.d ? cardSlot.d.key : ""
+                            title: cardSlot.d ? cardSlot.d.title : ""
+                            subtitle: cardSlot.d ? (cardSlot.expanded ? cardSlot.d.expandedSubtitle : cardSlot.d.subtitle) : ""
+                            imageUrl: cardSlot.d ? (cardSlot.expanded ? cardSlot.d.expandedImageUrl : cardSlot.d.imageUrl) : ""
+                            itemType: cardSlot.d ? cardSlot.d.itemType : ""
+                            isFavorite: cardSlot.d ? cardSlot.d.favorite : false
+                            isPlayed: cardSlot.d ? cardSlot.d.played : false
+                            playedPercentage: cardSlot.d && cardSlot.d.playedPercentage > 0 ? cardSlot.d.playedPercentage : undefined
+                            unplayedCount: cardSlot.d && cardSlot.d.unplayedCount > 0 ? cardSlot.d.unplayedCount : undefined
+                            seerrMediaType: cardSlot.d ? cardSlot.d.seerrMediaType : ""
+                            seerrStatus: cardSlot.d && cardSlot.d.seerrStatus >= 0 ? cardSlot.d.seerrStatus : undefined
+                            genreTile: cardSlot.d ? cardSlot.d.genreTile : false
+                            details: cardSlot.expanded && cardSlot.d && cardSlot.d.expandedBlock.length > 0 ? metadataBlock : null
+                            isFocused: cardSlot.focused
+                            onFocusRequested: cardRow.requestFocusAt(cardSlot.index)
+                            expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
+                            tapAction: () => {
+                                const path = homeModel.cardTapped(rowItem.index, cardSlot.index)
+                                if (path.length > 0)
+                                    AppRouter.push(path)
+                            }
+                            longPressAction: () => list.contextRequested(rowItem.index, cardSlot.index)
+                            hoverStartAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, true)
+                            hoverEndAction: () => homeModel.cardHovered(rowItem.index, cardSlot.index, false)
+                        }
+                        // An expanded episode's label and name over its metadata line.
+                        Component {
+                            id: metadataBlock
+                            Column {
+                                objectName: "homeCardMetadata"
+                                spacing: 2
+                                Repeater {
+                                    model: cardSlot.d ? cardSlot.d.expandedBlock : []
+                                    SoftShadowText {
+                                        required property string modelData
+                                        width: card.cardWidth
+                                        horizontalAlignment: Text.AlignLeft // mirrored with the layout
+                                        text: modelData
+                                        elide: Text.ElideRight
+                                        maximumLineCount: 1
+                                        color: CardStyle.metadataColor
+                                        font: CardStyle.subtitleFont
+                                    }
+                                }
+                            }
+                        }
+                        // Under an expanded modern card: its ratings and the start of
+                        // its overview, as wide as the row allows (past the card, on
+                        // the side the row runs to: from its right edge leftwards in a
+                        // right-to-left layout).
+                        Column {
+                            objectName: "homeCardSection"
+                            visible: rowItem.modern && cardSlot.expanded
+                            x: list.placed(0, width, card.cardWidth)
+                            y: card.y + card.height + 4
+                            width: cardSlot.d ? Math.max(cardSlot.d.sectionWidth, card.cardWidth) : 0
+                            spacing: 4
+                            Loader {
+                                active: parent.visible
+                                visible: active && item !== null && item.count > 0
+                                width: parent.width
+                                sourceComponent: RatingsRow {
+                                    objectName: "homeCardRatings"
+                                    width: parent ? parent.width : 0
+                                    ratings: homeModel.cardExpansion.additionalRatings[cardSlot.d.ratingsKey] || ({})
+                                    communityRating: cardSlot.d.communityRating >= 0 ? cardSlot.d.communityRating : undefined
+                                    criticRating: cardSlot.d.criticRating >= 0 ? cardSlot.d.criticRating : undefined
+                                    personalRating: cardSlot.d.personalRating >= 0 ? cardSlot.d.personalRating : undefined
+                                    personalStars: homeModel.ratings.personalStars
+                                    enableAdditionalRatings: homeModel.ratings.additional
+                                    enabledRatings: homeModel.ratings.enabled
+                                    showRatingLabels: homeModel.ratings.labels
+                                    showRatingBadges: homeModel.ratings.badges
+                                }
+                            }
+                            SoftShadowText {
+                                objectName: "homeCardOverview"
+                                visible: parent.visible && !homeModel.ratings.hideDescription && text.length > 0
+                                width: parent.width
+                                horizontalAlignment: Text.AlignLeft // mirrored with the layout
+                                text: cardSlot.d ? cardSlot.d.overview : ""
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 3
+                                elide: Text.ElideRight
+                                lineHeight: 1.4
+                                color: CardStyle.metadataColor
+                                font: CardStyle.subtitleFont
+                            }
+                        }
+                        // The preview's picture, attached as soon as its start begins (the
+                        // stream loads after its first draw), shown once it plays.
+                        Rectangle {
+                            objectName: "homePreview"
+                            readonly property bool starting: cardSlot.d !== null && homeModel.previewKey === cardSlot.d.key
+                            visible: starting && homeModel.previewOutput !== null
+                            opacity: cardSlot.previewShown ? 1 : 0.01
+                            y: card.y
+                            width: card.cardWidth
+                            height: card.cardWidth / card.aspectRatio
+                            radius: 8
+                            clip: true
+                            color: Theme.colors.background
+                            border.width: cardSlot.focused ? 2 : 0
+                            border.color: Theme.colors.accent
+                            Loader {
+                                anchors.fill: parent
+                                anchors.margins: parent.border.width
+                                active: parent.visible
+                                sourceComponent: MpvVideoItem { output: homeModel.previewOutput }
+                            }
+                        }
+                    }
+                }
+
+                // A square tile of the live TV and library buttons rows.
+                Component {
+                    id: tileCard
+                    Item {
+                        id: tileSlot
+                        property var modelData
+                        property int index
+                        property bool focused
+                        readonly property var d: modelData && modelData.key !== undefined ? modelData : null
+                        GridButtonCard {
+                            y: 5
+                            width: parent.width
+                            height: parent.width
+                            icon: tileSlot.d ? tileSlot.d.icon : ""
+                            label: tileSlot.d ? tileSlot.d.title : ""
+                            focused: parent.focused
+                        }
+                    }
+                }
+
+                // Under the pinned band the row fades, lifts or is cut at its top
+                // (re-evaluated as the list scrolls and the active row changes).
+                readonly property var shift: homeModel.rowShift(index, measure.scrollOffset
+                                                                + (homeModel.activeRow < -1 ? 1 : 0), cardRow.rowHasFocus)
+                visible: !shift.offstage
+                enabled: !shift.ignorePointer
+                opacity: shift.opacity
+                transform: Translate { y: -rowItem.shift.translateY }
+                clip: rowItem.shift.translateY > 0
+
+                Item {
+                    id: clipper
+                    y: Math.max(0, Math.min(rowItem.height, rowItem.shift.clipTop))
+                    width: rowItem.width
+                    height: rowItem.height - y
+                    clip: y > 0
+
+                    Column {
+                        x: list.mirrored ? 0 : homeModel.rowLeftInset
+                        y: rowItem.activePad + rowItem.contentTop - clipper.y
+                        width: rowItem.width - homeModel.rowLeftInset
+                        Item { width: 1; height: rowItem.headerTopMargin }
+                        Item {
+                            x: list.placed(16, width, parent.width)
+                            width: parent.width - 24
+                            height: rowTitle.height
+                            Text {
+                                id: rowTitle
+                                objectName: "homeRowTitle_" + rowItem.index
+                                x: list.placed(0, width, parent.width)
+                                width: Math.min(implicitWidth, parent.width - (arrows.visible ? arrows.width + 8 : 0))
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                text: rowItem.title
+                                color: Theme.colors.onSurface
+                                font.pixelSize: 20
+                                font.weight: Font.DemiBold
+                            }
+                            // The mouse's way along a row on the desktop; keys never stop here.
+                            Row {
+                                id: arrows
+                                x: list.placed(rowTitle.width + 8, width, parent.width)
+                                anchors.verticalCenter: rowTitle.verticalCenter
+                                visible: homeModel.isDesktop && rowItem.kind !== HomeRowKind.Loading && cardRow.listView.count > 0
+                                Repeater {
+                                    model: [{ icon: "chevron_left", delta: -480, name: "homeRowLeft_" },
+                                            { icon: "chevron_right", delta: 480, name: "homeRowRight_" }]
+                                    delegate: Item {
+                                        required property var modelData
+                                        objectName: modelData.name + rowItem.index
+                                        width: 28
+                                        height: 28
+                                        SfSymbol {
+                                            anchors.centerIn: parent
+                                            icon: parent.modelData.icon
+                                            size: 22
+                                            color: Theme.colors.onSurface
+                                        }
+                                        TapHandler { onTapped: rowItem.scrollRowBy(parent.modelData.delta) }
+                                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                                    }
+                                }
+                            }
+                        }
+                        Text {
+                            // A failed section's row: why it shows nothing.
+                            readonly property bool failure: rowItem.kind === HomeRowKind.Failed
+                            objectName: failure ? "homeRowFailure_" + rowItem.index : ""
+                            x: list.placed(16, width, parent.width)
+                            width: Math.min(implicitWidth, parent.width - 40)
+                            visible: rowItem.subtitle.length > 0
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                            text: rowItem.subtitle
+                            color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, failure ? 0.75 : 0.5)
+                            font.pixelSize: failure ? 15 : 13
+                        }
+                        Item { width: 1; height: rowItem.headerBottomMargin }
+                        BusyIndicatorRing {
+                            visible: rowItem.kind === HomeRowKind.Loading
+                            x: list.placed(16, width, parent.width)
+                        }
+                        LockedFocusRow {
+                            id: cardRow
+                            visible: rowItem.kind !== HomeRowKind.Loading && rowItem.kind !== HomeRowKind.Failed
+                            width: parent.width
+                            height: rowItem.focusRowHeight
+                            items: rowItem.cards
+                            keyRole: "key"
+                            hubKey: rowItem.hubKey
+                            itemExtent: rowItem.itemExtent
+                            spacing: rowItem.spacing
+                            leadingPadding: rowItem.leadingPadding
+                            leftPadding: 16
+                            rightPadding: 20
+                            focus: true
+                            itemDelegate: rowItem.kind === HomeRowKind.Media ? mediaCard : tileCard
+                            selectAction: (i, data) => {
+                                const path = homeModel.activate(rowItem.index, i)
+                                if (path.length > 0)
+                                    AppRouter.push(path)
+                            }
+                            // The live TV row's tiles have no menu.
+                            longPressAction: rowItem.kind === HomeRowKind.LiveTv ? null : (i, data) => list.contextRequested(rowItem.index, i)
+                            focusedItemAction: (i, data) => homeModel.cardFocused(rowItem.index, i)
+                            rowFocusAction: focused => {
+                                homeModel.rowFocusChanged(rowItem.index, focused)
+                                if (focused)
+                                    homeModel.cardFocused(rowItem.index, cardRow.focusedIndex)
+                            }
+                            verticalNavigation: up => {
+                                list.placement.moveVertically(rowItem.index, up)
+                                return true
+                            }
+                            leftEdgeAction: () => list.placement.leftEdge()
+                        }
+                        Connections {
+                            target: cardRow.listView
+                            function onContentXChanged() {
+                                const strip = cardRow.listView
+                                homeModel.maybeLoadMore(rowItem.index, strip.contentWidth - strip.width - (strip.contentX - strip.originX))
+                            }
                         }
                     }
                 }

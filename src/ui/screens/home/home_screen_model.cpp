@@ -890,7 +890,12 @@ void HomeScreenModel::cardHovered(int row, int index, bool entered)
 {
     if (row >= 0 && row < m_rows->count()) {
         const HomeRowEntry &entry = m_rows->entries()[size_t(row)];
-        const QString key = entry.modern && index >= 0 && index < int(entry.cards.size()) ? entry.cards[index].key : QString();
+        // Hover effects apply only off a TV: there the keys alone expand a
+        // card (a pointer left resting on a card while another page was
+        // shown kept it expanded beside the focused one).
+        const QString key = entry.modern && !m_settings.tv() && index >= 0 && index < int(entry.cards.size())
+                                ? entry.cards[index].key
+                                : QString();
         m_cards->setHovered(key, entered);
         if (entered)
             primeRatings(row, index, true);

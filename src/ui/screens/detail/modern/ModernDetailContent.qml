@@ -177,13 +177,14 @@ FocusScope {
 
                         Item { width: 1; height: root.cardBeside ? 24 : 0 }
                         // Music and book pages in portrait: the cover above the texts.
+                        // (Its height comes from the cover: a height set on the
+                        // loader would be forced back onto the item it measures.)
                         Loader {
                             active: !root.landscape && pageModel.hero.coverShape !== DetailHeroTexts.NoCover
                             visible: active
                             width: hero.width
-                            height: active && item ? item.height + 20 : 0
                             sourceComponent: Item {
-                                height: portraitCover.height
+                                implicitHeight: portraitCover.height + 20
                                 HeroCover {
                                     id: portraitCover
                                     anchors.horizontalCenter: parent.horizontalCenter

@@ -140,12 +140,14 @@ Item {
                         radius: Theme.radius(12)
                         color: Theme.colors.surface
                         clip: true
+                        // Rounded as its frame: the clip above is square.
                         ArtworkImage {
                             anchors.fill: parent
                             source: posterUrl
                             decodeWidth: 600
+                            cornerRadius: parent.radius
                         }
-                        Rectangle { anchors.fill: parent; color: "black"; opacity: 0.55 * (1 - parent.parent.p) }
+                        Rectangle { anchors.fill: parent; radius: parent.radius; color: "black"; opacity: 0.55 * (1 - parent.parent.p) }
                         Loader {
                             anchors.fill: parent
                             active: index === root.controller.currentIndex
