@@ -35,6 +35,7 @@
 
 #include "../support/bench_figures.h"
 #include "../support/process_cpu.h"
+#include "../support/running_parts.h"
 #include "../support/window_settle.h"
 
 #include <QCursor>
@@ -66,6 +67,7 @@ using namespace tarvo::test;
 namespace {
 
 using bench::ownSeconds;
+using bench::runningParts;
 using bench::statSeconds;
 
 constexpr int kWidth = 1920;
@@ -90,49 +92,6 @@ Rest rest(QQuickWindow *window, int ms)
     const double spent = ownSeconds() - before;
     QObject::disconnect(counter);
     return Rest{spent, frames.load()};
-}
-
-QString describe(QObject *object)
-{
-    QString path;
-    for (QObject *o = object; o; o = o->parent()) {
-        QString part = QString::fromLatin1(o->metaObject()->className());
-        part = part.section(QStringLiteral("_QML"), 0, 0);
-        if (!o->objectName().isEmpty())
-            part += QLatin1Char('"') + o->objectName() + QLatin1Char('"');
-        path = path.isEmpty() ? part : part + QStringLiteral(" > ") + path;
-        if (qobject_cast<QQuickWindow *>(o))
-            break;
-    }
-    return path;
-}
-
-// What keeps running in the window: animations, timers and animated images.
-QStringList runningParts(QQuickWindow *window)
-{
-    QStringList out;
-    std::vector<QObject *> todo{window->contentItem()};
-    while (!todo.empty()) {
-        QObject *o = todo.back();
-        todo.pop_back();
-        const bool animation = o->inherits("QQuickAbstractAnimation");
-        const bool timer = o->inherits("QQmlTimer");
-        const bool animatedImage = o->inherits("QQuickAnimatedImage");
-        if ((animation || timer) && o->property("running").toBool())
-            out << (timer ? QStringLiteral("timer ") : QStringLiteral("animation ")) + describe(o);
-        if (animatedImage && o->property("playing").toBool() && !o->property("paused").toBool())
-            out << QStringLiteral("animated image ") + describe(o);
-        for (QObject *child : o->children())
-            todo.push_back(child);
-        if (auto *item = qobject_cast<QQuickItem *>(o)) {
-            for (QQuickItem *child : item->childItems()) {
-                if (child->parent() != o)
-                    todo.push_back(child);
-            }
-        }
-    }
-    out.removeDuplicates();
-    return out;
 }
 
 void printRest(const char *side, const char *screen, const Rest &r, int ms)

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <optional>
+#include <time.h>
 #include <unistd.h>
 
 namespace tarvo::bench {
@@ -44,6 +45,23 @@ inline double ownSeconds()
         total += statSeconds(tasks.filePath(tid + QStringLiteral("/stat"))).value_or(0);
     }
     return total;
+}
+
+// CPU time of the whole process, threads that have ended included, and of
+// the calling thread, to the nanosecond: for rests that cost a few
+// hundredths of a second, where the clock ticks of /proc are too coarse.
+inline double processSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+inline double threadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 } // namespace tarvo::bench

@@ -57,6 +57,9 @@ struct ControllerFixture {
     std::shared_ptr<BackgroundService> background = std::make_shared<BackgroundService>(BackgroundService::Collaborators{});
     std::unique_ptr<MediaBarController> controller;
     QStringList warmed;
+    // While set, the images asked for are not answered: their answers wait here.
+    bool holdImages = false;
+    std::vector<std::function<void(bool)>> heldImages;
     QStringList backgrounds; // each address the screen background was given
     QStringList opened;
 
@@ -76,7 +79,10 @@ struct ControllerFixture {
                          [this](const QString &url) { backgrounds << url.section(u'/', -1); });
         c.warmImage = [this](const QString &url, int, std::function<void(bool)> done) {
             warmed << url.section(u'/', -1);
-            done(true);
+            if (holdImages)
+                heldImages.push_back(std::move(done));
+            else
+                done(true);
         };
         controller = std::make_unique<MediaBarController>(std::move(c));
         QObject::connect(controller.get(), &MediaBarController::openRequested, controller.get(),
@@ -503,6 +509,33 @@ private slots:
             f.clock->advance(200 * 7);
         }
         QCOMPARE(f.warmed, background);
+    }
+
+    // A new slide list while the slow pass still waits for an image: the old
+    // list's pass goes no further when the image arrives, the new list's runs.
+    void aNewListEndsTheSlowPassBeforeIt()
+    {
+        ControllerFixture f(20);
+        f.controller->setPaused(true);
+        f.holdImages = true;
+        f.warmed.clear();
+        f.clock->advance(1700);
+        QCOMPARE(f.warmed, (QStringList{"b4", "l4"}));
+        auto renamed = slidesCalled(20);
+        for (std::size_t i = 0; i < renamed.size(); ++i) {
+            renamed[i].id = QStringLiteral("n%1").arg(i);
+            renamed[i].backdropUrl = QStringLiteral("http://127.0.0.1:1/n%1").arg(i);
+            renamed[i].logoUrl = QStringLiteral("http://127.0.0.1:1/m%1").arg(i);
+        }
+        f.source->slides = renamed;
+        awaitTask(f.prefs->set(PreferenceDeclarations::mediaBarContentType, QStringLiteral("movies")));
+        QTRY_VERIFY(f.warmed.contains(QStringLiteral("n1")));
+        QVERIFY(f.heldImages.size() >= 2);
+        f.warmed.clear();
+        f.heldImages[0](true);
+        f.heldImages[1](true);
+        f.clock->advance(1700);
+        QCOMPARE(f.warmed, (QStringList{"n4", "m4"}));
     }
 
     void prefetchAroundASlideChange()

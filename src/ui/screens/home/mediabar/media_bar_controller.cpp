@@ -14,7 +14,6 @@
 
 #include <QFontMetricsF>
 #include <QLoggingCategory>
-#include <QPointer>
 
 #include <stdexcept>
 
@@ -80,7 +79,8 @@ bool isSelectKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter
 } // namespace
 
 MediaBarController::MediaBarController(Collaborators collaborators, QObject *parent)
-    : QObject(parent), m_c(std::move(collaborators)), m_slides(new RecordListModel<MediaBarSlideRow>(slideRoles(), this))
+    : QObject(parent), m_c(std::move(collaborators)), m_slides(new RecordListModel<MediaBarSlideRow>(slideRoles(), this)),
+      m_prefetch(m_c.clock ? m_c.clock : Clock::system(), m_c.warmImage, m_c.phone)
 {
     if (!m_c.preferences)
         throw std::invalid_argument("MediaBarController needs the preferences");
@@ -199,9 +199,7 @@ void MediaBarController::setViewModel(std::shared_ptr<MediaBarViewModel> viewMod
 
 void MediaBarController::setScreen(double screenWidth, double barHeight, double devicePixelRatio)
 {
-    m_screenWidth = screenWidth;
-    m_barHeight = barHeight;
-    m_dpr = devicePixelRatio;
+    m_prefetch.setScreen(screenWidth, barHeight, devicePixelRatio);
 }
 
 const std::vector<MediaBarSlideItem> &MediaBarController::items() const
@@ -454,7 +452,7 @@ void MediaBarController::onStateChanged()
     if (ready() && !m_firstPrefetchDone) {
         m_firstPrefetchDone = true;
         prefetchAround();
-        prefetchBackground();
+        m_prefetch.background(slides, m_index, style() == Bookshelf);
         if (style() == Gallery)
             prefetchGallery();
     }
@@ -773,57 +771,8 @@ void MediaBarController::retry()
 
 // ---- prefetch --------------------------------------------------------------------------------
 
-void MediaBarController::warm(const mediabar::PrefetchImage &image, std::function<void(bool)> done)
-{
-    if (m_c.warmImage)
-        m_c.warmImage(image.url, image.width, done ? std::move(done) : [](bool) {});
-    else if (done)
-        done(false);
-}
+void MediaBarController::prefetchAround() { m_prefetch.around(items(), m_index, style() == Bookshelf); }
 
-void MediaBarController::prefetchAround()
-{
-    const auto widths = mediabar::prefetchWidths(m_screenWidth, m_barHeight, m_dpr, m_c.phone);
-    for (const auto &image : mediabar::prefetchAround(items(), m_index, style() == Bookshelf, widths))
-        warm(image);
-}
-
-void MediaBarController::prefetchGallery()
-{
-    const auto widths = mediabar::prefetchWidths(m_screenWidth, m_barHeight, m_dpr, m_c.phone);
-    for (const auto &image : mediabar::prefetchGalleryWindow(items(), m_index, widths))
-        warm(image);
-}
-
-void MediaBarController::prefetchBackground()
-{
-    const auto widths = mediabar::prefetchWidths(m_screenWidth, m_barHeight, m_dpr, m_c.phone);
-    auto work = std::make_shared<std::vector<std::vector<mediabar::PrefetchImage>>>(
-        mediabar::prefetchBackground(items(), m_index, style() == Bookshelf, widths));
-    if (work->empty())
-        return;
-    const quint64 pass = ++m_backgroundPass;
-    m_background = m_c.clock->singleShot(std::chrono::milliseconds(kBackgroundStartMs),
-                                       [this, pass, work] { backgroundStep(pass, work, 0); });
-}
-
-// One slide every 200 ms at most, each image awaited before the next.
-void MediaBarController::backgroundStep(quint64 pass, std::shared_ptr<std::vector<std::vector<mediabar::PrefetchImage>>> work,
-                                        size_t next)
-{
-    if (next >= work->size())
-        return;
-    m_background = m_c.clock->singleShot(std::chrono::milliseconds(kBackgroundStepMs), [this, pass, work, next] {
-        auto images = std::make_shared<std::vector<mediabar::PrefetchImage>>(work->at(next));
-        auto remaining = std::make_shared<size_t>(images->size());
-        QPointer<MediaBarController> self(this);
-        for (const auto &image : *images) {
-            warm(image, [self, pass, work, next, remaining](bool) {
-                if (--*remaining == 0 && self)
-                    self->backgroundStep(pass, work, next + 1);
-            });
-        }
-    });
-}
+void MediaBarController::prefetchGallery() { m_prefetch.galleryWindow(items(), m_index); }
 
 } // namespace tarvo

@@ -5,12 +5,14 @@
 // that hold it, the keys (a select held 500 ms plays; a select released
 // within 350 ms of the bar gaining focus, without its press, does nothing),
 // opening and playing a slide, the launch overlay of the gallery and the
-// bookshelf, and loading the artwork of the slides it is about to show. The
+// bookshelf, and when to load the artwork of the slides it is about to show
+// (MediaBarPrefetch loads it). The
 // six layouts in QML read it and forward the keys and pointer to it. The
 // banner rotates on a timer of its own (BannerRotation). In the Tovrin style
 // the screen background follows the slide in front, and the Quastel card
 // hands its picture to it while the card is active.
 
+#include "ui/screens/home/mediabar/media_bar_prefetch.h"
 #include "ui/screens/home/mediabar/media_bar_rules.h"
 #include "ui/screens/home/mediabar/media_bar_trailer.h"
 #include "util/models/property_notifier.h"
@@ -108,7 +110,7 @@ public:
         // without one (the benchmark), and the styles then draw only their own.
         std::shared_ptr<BackgroundService> background;
         // Loads one image ahead at low priority; calls done(ok).
-        std::function<void(const QString &url, int width, std::function<void(bool)> done)> warmImage;
+        MediaBarPrefetch::WarmImage warmImage;
         bool phone = false;
         // The trailer preview; none: the bar plays no trailers.
         std::unique_ptr<MediaBarTrailer> trailer;
@@ -117,8 +119,6 @@ public:
     static constexpr qint64 kLongPressMs = 500;
     static constexpr qint64 kFocusGuardMs = 350;
     static constexpr qint64 kLaunchOverlayMs = 1400;
-    static constexpr qint64 kBackgroundStartMs = 1500;
-    static constexpr qint64 kBackgroundStepMs = 200;
 
     explicit MediaBarController(Collaborators collaborators, QObject *parent = nullptr);
     ~MediaBarController() override;
@@ -247,10 +247,6 @@ private:
     void launch();
     void prefetchAround();
     void prefetchGallery();
-    void prefetchBackground();
-    void backgroundStep(quint64 pass, std::shared_ptr<std::vector<std::vector<mediabar::PrefetchImage>>> work,
-                        size_t next);
-    void warm(const mediabar::PrefetchImage &image, std::function<void(bool)> done = {});
     void requestDetails();
     void publish() { m_notifier.publish(); }
     bool ready() const;
@@ -280,11 +276,7 @@ private:
     BannerRotation *m_banner;
     QString m_lastTovrinBackdrop;
     std::shared_ptr<void> m_launchEnd;
-    std::shared_ptr<void> m_background;
-    quint64 m_backgroundPass = 0;
-    double m_screenWidth = 1280;
-    double m_barHeight = 720;
-    double m_dpr = 1;
+    MediaBarPrefetch m_prefetch;
     QMetaObject::Connection m_watch;
     std::unique_ptr<MediaBarTrailer> m_trailer;
     bool m_playerRoute = false;

@@ -4,6 +4,7 @@
 set(TARVO_MEDIA_BAR_SOURCES
   ui/screens/home/mediabar/media_bar_rules.h ui/screens/home/mediabar/media_bar_rules.cpp
   ui/screens/home/mediabar/banner_rotation.h ui/screens/home/mediabar/banner_rotation.cpp
+  ui/screens/home/mediabar/media_bar_prefetch.h ui/screens/home/mediabar/media_bar_prefetch.cpp
   ui/screens/home/mediabar/media_bar_controller.h ui/screens/home/mediabar/media_bar_controller.cpp
   ui/screens/home/mediabar/trailer_preview_player.h ui/screens/home/mediabar/trailer_preview_player.cpp
   ui/screens/home/mediabar/media_bar_trailer.h ui/screens/home/mediabar/media_bar_trailer.cpp
