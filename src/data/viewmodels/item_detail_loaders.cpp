@@ -1,10 +1,12 @@
 // The detail page's secondary loaders: similar items, ratings, extras, lyrics,
-// albums, seasons, episodes, next up, the upcoming episode, a person's works
-// and the people of an item.
+// albums, seasons, episodes, next up, the upcoming episode, a person's works,
+// the people of an item, and the tracks of an album, artist or playlist with
+// the playlist's edits.
 
 #include "data/viewmodels/item_detail_view_model.h"
 
 #include "data/async/bounded_concurrency.h"
+#include "data/catalogue/playlist_helpers.h"
 #include "data/catalogue/season_queue.h"
 #include "data/repositories/tmdb_repository.h"
 #include "data/services/row_data_source.h"
@@ -12,6 +14,8 @@
 #include "data/viewmodels/item_detail_internal.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/items_api.h"
+#include "server_core/errors.h"
+#include "server_core/json_readers.h"
 #include "server_core/media_server_client.h"
 
 #include <QCoroFuture>
@@ -35,6 +39,31 @@ QList<AggregatedItem> ofType(const QList<AggregatedItem> &items, std::string_vie
 bool holdsId(const QList<AggregatedItem> &items, const QString &id)
 {
     return std::any_of(items.begin(), items.end(), [&id](const AggregatedItem &i) { return i.id() == id; });
+}
+
+// A track list is a list of records, each with an id: anything else (a text
+// or a number where the list or a track stands, a track without a text or
+// whole-number id) is an answer the page cannot show, not an empty list. A
+// list left out is empty.
+void requireTrackRecords(const Json &answer)
+{
+    const Json *list = answer.is_array() ? &answer : nullptr;
+    if (!list) {
+        if (!answer.is_object())
+            throw FormatError("the track list is no record");
+        const auto items = answer.find("Items");
+        if (items == answer.end())
+            return;
+        list = &*items;
+    }
+    if (!list->is_array())
+        throw FormatError("the tracks are no list");
+    for (const Json &entry : *list) {
+        const Json *id = entry.is_object() ? jsonread::find(entry, "Id") : nullptr;
+        const bool hasId = id && ((id->is_string() && !id->get_ref<const std::string &>().empty()) || id->is_number_integer());
+        if (!hasId)
+            throw FormatError("a track is no record with an id");
+    }
 }
 
 } // namespace
@@ -473,11 +502,11 @@ const ItemPersonList &ItemDetailViewModel::directors()
 {
     if (m_item && m_item->rawType() == "BoxSet") {
         QStringList ids;
-        for (const AggregatedItem &child : m_collectionItems)
+        for (const AggregatedItem &child : m_collections->collectionItems())
             ids.append(child.id());
         if (m_boxSetPeopleSource != ids) {
             m_boxSetPeopleSource = ids;
-            m_boxSetPeople = gatherBoxSetPeople(m_collectionItems);
+            m_boxSetPeople = gatherBoxSetPeople(m_collections->collectionItems());
         }
         return m_boxSetPeople.directors;
     }
@@ -499,6 +528,157 @@ const ItemPersonList &ItemDetailViewModel::actors()
 {
     directors();
     return m_item && m_item->rawType() == "BoxSet" ? m_boxSetPeople.actors : m_people.actors;
+}
+
+// ---- playlists and tracks ------------------------------------------------
+
+QCoro::Task<void> ItemDetailViewModel::loadTracks(FlowTicket ticket, std::optional<QString> artistId)
+{
+    try {
+        co_await fetchTracks(ticket, std::move(artistId));
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] tracks failed:" << item_detail::failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadPageTracks(FlowTicket ticket)
+{
+    std::exception_ptr failure;
+    try {
+        co_await fetchTracks(ticket, std::nullopt);
+    } catch (const std::exception &) {
+        failure = std::current_exception();
+    }
+    if (failure && ticket)
+        failLoad(failure);
+}
+
+QCoro::Task<void> ItemDetailViewModel::fetchTracks(FlowTicket ticket, std::optional<QString> artistId)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    {
+        Json answer;
+        if (itemType() == QLatin1String("Playlist")) {
+            answer = co_await client->itemsApi().getPlaylistItems(m_itemId);
+        } else {
+            ItemsQuery query;
+            query.includeItemTypes = QStringList{QStringLiteral("Audio")};
+            query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
+            if (!artistId) {
+                query.parentId = m_itemId;
+                query.sortBy = QStringLiteral("ParentIndexNumber,IndexNumber,SortName");
+            } else {
+                query.artistIds = QStringList{*artistId};
+                query.sortBy = QStringLiteral("Album,ParentIndexNumber,IndexNumber,SortName");
+                query.recursive = true;
+            }
+            answer = co_await client->itemsApi().getItems(query);
+        }
+        if (!ticket)
+            co_return;
+        requireTrackRecords(answer);
+        m_tracks = mapItems(answer);
+        notifyListeners();
+    }
+}
+
+bool ItemDetailViewModel::canManagePlaylistTracks() const
+{
+    if (itemType() != QLatin1String("Playlist") || m_tracks.isEmpty())
+        return false;
+    return std::all_of(m_tracks.begin(), m_tracks.end(), [](const AggregatedItem &t) { return hasPlaylistEntryId(t); });
+}
+
+QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
+{
+    if (itemType() != QLatin1String("Playlist") || from < 0 || from >= m_tracks.size() || to < 0 || to >= m_tracks.size())
+        co_return;
+    const std::optional<QString> entry = playlistEntryId(m_tracks.at(from));
+    if (!entry)
+        co_return;
+    const FlowTicket edit = m_trackEdits.start(this);
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QList<AggregatedItem> saved = m_tracks;
+    QList<AggregatedItem> moved = m_tracks;
+    moved.move(from, to);
+    m_tracks = moved;
+    notifyListeners();
+    try {
+        co_await client->itemsApi().movePlaylistItem(m_itemId, *entry, to);
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track order not saved, restored:" << item_detail::failureText(std::current_exception());
+        if (!edit)
+            co_return;
+        m_tracks = saved;
+        notifyListeners();
+        co_return;
+    }
+    if (edit)
+        co_await loadTracks(edit, std::nullopt);
+}
+
+QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem track)
+{
+    const std::optional<QString> entry = playlistEntryId(track);
+    if (itemType() != QLatin1String("Playlist") || !entry)
+        co_return;
+    const FlowTicket ticket = m_lifetime.join(this);
+    const FlowTicket edit = m_trackEdits.start(this);
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QList<AggregatedItem> saved = m_tracks;
+    QList<AggregatedItem> kept;
+    for (const AggregatedItem &t : m_tracks)
+        if (!(t.id() == track.id() && playlistEntryId(t) == entry))
+            kept.append(t);
+    m_tracks = kept;
+    notifyListeners();
+    try {
+        const QStringList entries(*entry);
+        co_await client->itemsApi().removeFromPlaylist(m_itemId, entries);
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track removal failed, restored:" << item_detail::failureText(std::current_exception());
+        if (!edit)
+            co_return;
+        m_tracks = saved;
+        notifyListeners();
+        co_return;
+    }
+    if (edit)
+        co_await loadTracks(edit, std::nullopt);
+    // The playlist's own counts and run time, whatever edit came since.
+    if (ticket)
+        co_await reload(ticket);
+}
+
+QCoro::Task<void> ItemDetailViewModel::renamePlaylist(QString name)
+{
+    if (!m_item || itemType() != QLatin1String("Playlist"))
+        co_return;
+    name = name.trimmed();
+    const QString old = itemName();
+    if (name.isEmpty() || name == old)
+        co_return;
+    const FlowTicket ticket = m_lifetime.join(this);
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const Json before = m_item->rawData();
+    Json renamed = before;
+    renamed["Name"] = name.toStdString();
+    m_item = m_item->withRawData(std::move(renamed));
+    notifyListeners();
+    try {
+        co_await client->itemsApi().renamePlaylist(m_itemId, name);
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] rename failed, name restored:" << item_detail::failureText(std::current_exception());
+        if (!ticket || !m_item)
+            co_return;
+        Json restored = before;
+        restored["Name"] = old.toStdString();
+        m_item = m_item->withRawData(std::move(restored));
+        notifyListeners();
+        co_return;
+    }
+    if (ticket)
+        co_await reload(ticket);
 }
 
 } // namespace tarvo

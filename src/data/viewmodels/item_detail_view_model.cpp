@@ -160,6 +160,7 @@ ItemDetailViewModel::ItemDetailViewModel(ItemDetailCollaborators collaborators, 
     , m_seerrTitle(std::move(route.seerrTitle))
     , m_notifier(this)
     , m_actions(std::make_unique<ItemUserDataActions>(*this))
+    , m_collections(std::make_unique<ItemDetailCollections>(*this))
 {
     if (m_c.seerr && !m_c.seerrPreferences)
         throw std::invalid_argument("The item page needs SeerrPreferences with the request service");
@@ -311,23 +312,9 @@ void ItemDetailViewModel::resetForLoad()
     m_similarLoaded = false;
     m_seerrOverlaySettled = false;
     m_state = ItemDetailState::loading;
-    m_collectionItems = {};
-    m_missingCollectionItems = {};
     m_seerrCast.reset();
     m_seerrCrew.reset();
-    m_parentCollections = {};
-    m_playlistItems = {};
-    m_flattenedIds.reset();
-    m_customOrderIds.reset();
-    m_playlistIndexEntries.reset();
-    m_collectionStartIndex = 0;
-    m_collectionTotalCount = 0;
-    m_playlistOffset = 0;
-    m_collectionHasMore = false;
-    m_isLoadingMoreCollection = false;
-    m_isBuildingPlaylistIndex = false;
-    m_playlistHasMore = false;
-    m_isLoadingMorePlaylist = false;
+    m_collections->reset();
 }
 
 void ItemDetailViewModel::failLoad(std::exception_ptr error)
@@ -506,7 +493,8 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
     const Loader features = loader(&ItemDetailViewModel::loadFeatures);
     const Loader ratings = loader(&ItemDetailViewModel::loadRatings);
     const Loader similar = loader(&ItemDetailViewModel::loadSimilar);
-    const Loader parents = loader(&ItemDetailViewModel::loadParentCollection);
+    ItemDetailCollections &collections = *m_collections;
+    const Loader parents = [&collections, ticket] { return collections.loadParentCollection(ticket); };
 
     if (type == QLatin1String("Person")) {
         atOnce = {loader(&ItemDetailViewModel::loadFilmography), loader(&ItemDetailViewModel::loadSeerrAppearances)};
@@ -532,13 +520,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
     } else if (type == QLatin1String("Audio")) {
         atOnce = {loader(&ItemDetailViewModel::loadLyrics)};
     } else if (type == QLatin1String("BoxSet")) {
-        atOnce = {[this, ticket]() -> QCoro::Task<void> {
-            co_await loadCollectionItems(ticket);
-            if (!ticket)
-                co_return;
-            loadBoxSetSeerrItems(ticket);
-            co_await buildPlaylistIndex(ticket);
-        }};
+        atOnce = {[&collections, ticket] { return collections.loadBoxSet(ticket); }};
     } else if (type == QLatin1String("Movie") || type == QLatin1String("Trailer") || type == QLatin1String("Video")) {
         deferred = {features, ratings, similar, parents};
     } else if (type == QLatin1String("MusicVideo")) {
@@ -619,22 +601,10 @@ void ItemDetailViewModel::onUserDataChanged()
     overlayOne(m_item);
     overlayOne(m_nextUp);
     for (QList<AggregatedItem> *list : {&m_episodes, &m_allSeriesEpisodes, &m_seasons, &m_similarItems, &m_filmography,
-                                        &m_albums, &m_tracks, &m_collectionItems, &m_playlistItems, &m_features})
+                                        &m_albums, &m_tracks, &m_features})
         overlay(*list);
-    bool parentsChanged = false;
-    QList<ParentCollection> parents = m_parentCollections;
-    for (ParentCollection &parent : parents) {
-        bool changed = false;
-        QList<AggregatedItem> next = cache.applyAll(parent.items, &changed);
-        if (changed) {
-            parent.items = std::move(next);
-            parentsChanged = true;
-        }
-    }
-    if (parentsChanged) {
-        m_parentCollections = std::move(parents);
+    if (m_collections->applyUserData(cache))
         any = true;
-    }
     if (any)
         notifyListeners();
     if (!m_userDataSyncing)
@@ -656,12 +626,13 @@ QCoro::Task<void> ItemDetailViewModel::syncUserDataIfStale()
     add(m_itemId);
     if (m_nextUp)
         add(m_nextUp->id());
-    for (const QList<AggregatedItem> *list : {&m_episodes, &m_allSeriesEpisodes, &m_seasons, &m_similarItems,
-                                              &m_filmography, &m_albums, &m_tracks, &m_collectionItems,
-                                              &m_playlistItems, &m_features})
+    const std::initializer_list<const QList<AggregatedItem> *> shown{
+        &m_episodes, &m_allSeriesEpisodes, &m_seasons, &m_similarItems, &m_filmography, &m_albums, &m_tracks,
+        &m_collections->collectionItems(), &m_collections->playlistItems(), &m_features};
+    for (const QList<AggregatedItem> *list : shown)
         for (const AggregatedItem &item : *list)
             add(item.id());
-    for (const ParentCollection &parent : m_parentCollections)
+    for (const ParentCollection &parent : m_collections->parentCollections())
         for (const AggregatedItem &item : parent.items)
             add(item.id());
 

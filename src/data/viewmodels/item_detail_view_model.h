@@ -12,7 +12,7 @@
 #include "data/models/shared_models.h"
 #include "data/repositories/mdblist_repository.h"
 #include "data/repositories/tmdb_repository.h"
-#include "data/viewmodels/detail_collections.h"
+#include "data/viewmodels/item_detail_collections.h"
 #include "data/viewmodels/item_user_data_actions.h"
 #include "async_support/flow_guard.h"
 #include "util/models/property_notifier.h"
@@ -55,15 +55,6 @@ class ParentalFilter;
 
 enum class ItemDetailState { loading, ready, blocked, error };
 enum class SimilarSource { jellyfin, velkora, tmdb };
-
-// A box set that holds the page's item, with its children in release order.
-struct ParentCollection {
-    QString id;
-    QString name;
-    AggregatedItem item;
-    QList<AggregatedItem> items;
-    QList<AggregatedItem> missingItems;
-};
 
 // Why a deletion failed; both none when nothing is known.
 struct DeleteItemFailure {
@@ -180,9 +171,6 @@ class ItemDetailViewModel : public QObject {
 
 public:
     static constexpr int kSimilarLimit = 20;
-    static constexpr int kCollectionPageSize = 50;
-    static constexpr int kPlaylistPageSize = 50;
-    static constexpr int kPlaylistIndexLimit = 2000;
     static constexpr int kFilmographyLimit = 100;
     static constexpr int kPersonSearchLimit = 20;
 
@@ -246,9 +234,8 @@ public:
     // per load; none for a series without a logo (or before the answer).
     std::optional<QString> seriesLogoTag() const;
 
-    // Box sets.
-    const QList<AggregatedItem> &collectionItems() const { return m_collectionItems; }
-    const QList<AggregatedItem> &missingCollectionItems() const { return m_missingCollectionItems; }
+    // Box sets: their children and play order, and the box sets holding the item.
+    ItemDetailCollections &collections() const { return *m_collections; }
     // A person's credits the request service knows (cast and crew, each
     // without posterless and thank-you credits, by title); none until they
     // loaded, and for a page that is not a person's.
@@ -256,21 +243,6 @@ public:
     // The companion plugin reports the request service available.
     bool seerrAvailable() const { return m_c.plugin.seerrAvailable && m_c.plugin.seerrAvailable(); }
     const std::optional<std::vector<SeerrDiscoverItem>> &seerrCrew() const { return m_seerrCrew; }
-    bool collectionHasMore() const { return m_collectionHasMore; }
-    bool isLoadingMoreCollection() const { return m_isLoadingMoreCollection; }
-    int collectionTotalCount() const { return m_collectionTotalCount; }
-    int collectionStartIndex() const { return m_collectionStartIndex; }
-    bool isBuildingPlaylistIndex() const { return m_isBuildingPlaylistIndex; }
-    const QList<AggregatedItem> &playlistItems() const { return m_playlistItems; }
-    bool playlistHasMore() const { return m_playlistHasMore; }
-    bool isLoadingMorePlaylist() const { return m_isLoadingMorePlaylist; }
-    // Why the last page of the play list failed to load; none after a page came.
-    std::exception_ptr playlistPageFailure() const { return m_playlistPageFailure; }
-    int playlistOffset() const { return m_playlistOffset; }
-    const std::optional<QStringList> &flattenedIds() const { return m_flattenedIds; }
-    const std::optional<QStringList> &customOrderIds() const { return m_customOrderIds; }
-    CollectionSortOption collectionSort() const { return m_collectionSort; }
-    const QList<ParentCollection> &parentCollections() const { return m_parentCollections; }
 
     // People (for a box set gathered over its loaded children).
     const ItemPersonList &directors();
@@ -295,7 +267,6 @@ public:
 
     bool canManagePlaylistTracks() const;
     bool supportsNumericUserRatings() const { return true; }
-    bool showMissingCollectionItems() const;
 
     // ---- flows ------------------------------------------------------------
     // Loads or reloads the page; returns when the main load is done (the
@@ -318,16 +289,6 @@ public:
     QCoro::Task<void> reorderPlaylistTrack(int from, int to);
     QCoro::Task<void> removeTrackFromPlaylist(AggregatedItem track);
     QCoro::Task<void> renamePlaylist(QString name);
-
-    // Box sets.
-    QCoro::Task<void> loadMoreCollectionItems();
-    QCoro::Task<void> loadMorePlaylistItems();
-    QCoro::Task<void> setCollectionSort(CollectionSortOption option);
-    QCoro::Task<void> reorderCollectionPlaylistItem(int from, int to);
-    QCoro::Task<void> refreshCollectionItems();
-    QCoro::Task<void> refreshPlaylistItems();
-    // Raises the server's failure after restoring every list and count.
-    QCoro::Task<void> removeFromCollection(AggregatedItem child);
 
     // Stops every flow from writing and leaves the user-data cache.
     void dispose();
@@ -366,15 +327,13 @@ signals:
 
 private:
     friend class ItemUserDataActions; // changes the item's user data and reads it back
+    friend class ItemDetailCollections; // lists the item's children and sets its next up
     using Json = nlohmann::json;
     using Loader = std::function<QCoro::Task<void>()>;
 
     void notifyListeners();
     void setSelectedIndex(std::optional<qint64> &field, std::optional<qint64> index,
                           QCoro::Task<void> (UserPreferences::*persist)(const QString &, std::optional<qint64>));
-    // Runs one page fetch with its loading flag raised around it.
-    QCoro::Task<void> loadFlaggedPage(bool ItemDetailViewModel::*loading,
-                                      QCoro::Task<void> (ItemDetailViewModel::*fetch)(FlowTicket));
     void resetForLoad();
     void failLoad(std::exception_ptr error);
     AggregatedItem wrap(const QString &id, Json raw) const;
@@ -419,27 +378,6 @@ private:
     // unreadable answer fails the page (its reason and Retry).
     QCoro::Task<void> loadPageTracks(FlowTicket ticket);
     QCoro::Task<void> fetchTracks(FlowTicket ticket, std::optional<QString> artistId);
-    QCoro::Task<void> loadCollectionItems(FlowTicket ticket);
-    QCoro::Task<void> fetchCollectionPage(FlowTicket ticket);
-    QCoro::Task<void> buildPlaylistIndex(FlowTicket ticket);
-    QCoro::Task<void> ensurePlaylistIndexEntries(FlowTicket ticket);
-    void rebuildFlattenedIds();
-    void resetPlaylistPaging();
-    QCoro::Task<void> fetchPlaylistPage(FlowTicket ticket);
-    QCoro::Task<QHash<QString, AggregatedItem>> refetchItemsById(QStringList ids);
-    // The items re-read from the server, each kept where none came back; none
-    // when nothing came back or the reading failed.
-    QCoro::Task<std::optional<QList<AggregatedItem>>> refreshedInPlace(QList<AggregatedItem> items);
-    void resolveNextUp();
-    QCoro::Task<void> loadParentCollection(FlowTicket ticket);
-    QCoro::Task<void> loadMissingParentCollectionItems(FlowTicket ticket, QList<ParentCollection> collections,
-                                                       FlowTicket latest);
-    QCoro::Task<void> loadBoxSetSeerrItems(FlowTicket ticket);
-    QCoro::Task<std::optional<qint64>> resolveSeerrCollectionId(std::shared_ptr<SeerrRepository> repository,
-                                                                std::optional<QString> ownTmdbId,
-                                                                QList<AggregatedItem> children);
-    QCoro::Task<QList<AggregatedItem>> fetchMissingCollectionItems(std::shared_ptr<SeerrRepository> repository,
-                                                                   qint64 collectionId, QList<AggregatedItem> children);
     QCoro::Task<void> loadSeerrOverlay(FlowTicket ticket);
     QCoro::Task<void> loadSeerrOverlayTitle(FlowTicket ticket);
     QCoro::Task<void> loadSeerrAppearances(FlowTicket ticket);
@@ -495,26 +433,8 @@ private:
     std::optional<UpcomingEpisodeInfo> m_upcomingEpisode;
     std::optional<QString> m_seriesLogoTag; // a season's series logo, loaded
 
-    QList<AggregatedItem> m_collectionItems;
-    QList<AggregatedItem> m_missingCollectionItems;
     std::optional<std::vector<SeerrDiscoverItem>> m_seerrCast;
     std::optional<std::vector<SeerrDiscoverItem>> m_seerrCrew;
-    int m_collectionStartIndex = 0;
-    int m_collectionTotalCount = 0;
-    bool m_collectionHasMore = false;
-    bool m_isLoadingMoreCollection = false;
-    bool m_isBuildingPlaylistIndex = false;
-    std::optional<std::vector<PlaylistItemIndexEntry>> m_playlistIndexEntries;
-    std::optional<QStringList> m_flattenedIds;
-    std::optional<QStringList> m_customOrderIds;
-    int m_playlistOffset = 0;
-    bool m_playlistHasMore = false;
-    bool m_isLoadingMorePlaylist = false;
-    std::exception_ptr m_playlistPageFailure;
-    QList<AggregatedItem> m_playlistItems;
-    CollectionSortOption m_collectionSort = CollectionSortOption::releaseAscending;
-    QList<ParentCollection> m_parentCollections;
-    FlowGeneration m_parentCollectionLoads; // the latest parent-collection fill; an older one changes nothing
     // The latest playlist edit: the listing or rollback of an older one, still
     // under way when the user edits again, changes nothing (its answer can
     // come after the newer edit's local change and would undo it).
@@ -533,6 +453,7 @@ private:
     std::optional<QString> m_redirectItemId;
 
     std::unique_ptr<ItemUserDataActions> m_actions;
+    std::unique_ptr<ItemDetailCollections> m_collections;
     bool m_userDataStale = false;
     bool m_userDataSyncing = false;
 };

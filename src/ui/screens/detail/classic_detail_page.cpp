@@ -715,7 +715,7 @@ void ClassicDetailPage::rebuild()
             seerrCast = shownSeerrCredits(vm->seerrCast(), false, prefs);
     }
     const CollectionGroups children =
-        kind == ClassicPageKind::boxSet ? collectionGroups(vm->collectionItems()) : CollectionGroups();
+        kind == ClassicPageKind::boxSet ? collectionGroups(vm->collections().collectionItems()) : CollectionGroups();
 
     m_hero->edit().factsLine = metaFacts(item);
     m_photoFacts = photoFacts(item);
@@ -740,7 +740,7 @@ void ClassicDetailPage::rebuild()
             facts.extraCategories.append(category);
     }
     facts.actorCount = int(vm->actors().size());
-    for (const ParentCollection &collection : vm->parentCollections())
+    for (const ParentCollection &collection : vm->collections().parentCollections())
         facts.parentCollections.append({collection.id, collection.name, int(collection.items.size())});
     facts.similarCount = int(vm->similarItems().size());
     facts.seasonCount = int(vm->seasons().size());
@@ -889,7 +889,7 @@ void ClassicDetailPage::rebuild()
         }
         case ClassicSectionKind::collection:
             row.title = section.title;
-            for (const ParentCollection &collection : vm->parentCollections()) {
+            for (const ParentCollection &collection : vm->collections().parentCollections()) {
                 if (collection.id == section.key)
                     cards = itemCards(collection.items, false);
             }

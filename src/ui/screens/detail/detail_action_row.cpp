@@ -281,8 +281,8 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
     DetailRowInputs inputs;
     inputs.episodes = vm.episodes();
     inputs.nextUp = vm.nextUp();
-    inputs.children = vm.collectionItems();
-    inputs.tracks = vm.tracks().isEmpty() ? vm.playlistItems() : vm.tracks();
+    inputs.children = vm.collections().collectionItems();
+    inputs.tracks = vm.tracks().isEmpty() ? vm.collections().playlistItems() : vm.tracks();
     inputs.seasons = vm.seasons();
     inputs.features = vm.features();
     if (m_screen && !m_screen->mediaSourceId().isEmpty())

@@ -351,7 +351,7 @@ bool SpotlightDetailPage::openCard(int index)
         if (vm && m_specs[index].id == u"boxset_items") {
             connect(m_view, &SpotlightSectionView::nearEnd, this, [this] {
                 if (ItemDetailViewModel *model = viewModel())
-                    runDetached(model->loadMoreCollectionItems(), lcSpotlightDetail, "collection page");
+                    runDetached(model->collections().loadMoreCollectionItems(), lcSpotlightDetail, "collection page");
             });
         }
         emit sectionViewChanged();

@@ -19,7 +19,7 @@ SpotlightFacts spotlightFactsOf(ItemDetailViewModel &viewModel, SpotlightPageCho
         facts.visibility = DetailSectionVisibility::of(*prefs);
     facts.seerrOnly = viewModel.isSeerrOnly();
     facts.seerrAvailable = viewModel.seerrAvailable();
-    facts.showMissingCollectionItems = viewModel.showMissingCollectionItems();
+    facts.showMissingCollectionItems = viewModel.collections().showMissingCollectionItems();
     facts.canManagePlaylist = viewModel.canManagePlaylistTracks();
     facts.similarSource = viewModel.similarSource();
 
@@ -30,13 +30,13 @@ SpotlightFacts spotlightFactsOf(ItemDetailViewModel &viewModel, SpotlightPageCho
     facts.seriesEpisodesLoaded = viewModel.allSeriesEpisodesLoaded();
     facts.nextUp = viewModel.nextUp();
     facts.extras = viewModel.features();
-    facts.parentCollections = viewModel.parentCollections();
+    facts.parentCollections = viewModel.collections().parentCollections();
     facts.tracks = viewModel.tracks();
     facts.albums = viewModel.albums();
     facts.filmography = viewModel.filmography();
-    facts.collectionItems = viewModel.collectionItems();
-    facts.missingCollectionItems = viewModel.missingCollectionItems();
-    facts.playlistOrderItems = viewModel.playlistItems();
+    facts.collectionItems = viewModel.collections().collectionItems();
+    facts.missingCollectionItems = viewModel.collections().missingCollectionItems();
+    facts.playlistOrderItems = viewModel.collections().playlistItems();
     if (facts.item) {
         facts.actors = spotlightPersonRows(viewModel.actors());
         facts.directors = viewModel.directors();
