@@ -5,6 +5,7 @@
 #include "data/services/blocked_content_gate.h"
 #include "data/services/user_data_sync.h"
 #include "data/text/error_description.h"
+#include "data/viewmodels/detail_seerr_items.h"
 #include "data/viewmodels/item_detail_internal.h"
 #include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -75,81 +76,6 @@ std::optional<qint64> storedIndex(qint64 value) { return value == -2 ? std::null
 
 } // namespace
 
-qint64 SeerrTitleState::titleId() const
-{
-    if (movie)
-        return movie->id;
-    if (tv)
-        return tv->id;
-    return 0;
-}
-
-const std::optional<SeerrMediaInfo> &SeerrTitleState::mediaInfo() const
-{
-    static const std::optional<SeerrMediaInfo> none;
-    if (movie)
-        return movie->mediaInfo;
-    if (tv)
-        return tv->mediaInfo;
-    return none;
-}
-
-namespace {
-
-template <class Named>
-QStringList seerrNamesOf(const std::vector<Named> &list)
-{
-    QStringList names;
-    for (const Named &entry : list) {
-        const QString name = entry.name.trimmed();
-        if (!name.isEmpty() && !names.contains(name))
-            names.append(name);
-    }
-    return names;
-}
-
-} // namespace
-
-SeerrTitleFacts SeerrTitleState::facts() const
-{
-    SeerrTitleFacts facts;
-    if (!hasDetails())
-        return facts;
-    facts.movie = isMovie();
-    const std::optional<SeerrMediaInfo> &info = mediaInfo();
-    facts.status = info ? info->status : std::nullopt;
-    if (movie) {
-        facts.genres = seerrNamesOf(movie->genres);
-        facts.keywords = seerrNamesOf(movie->keywords);
-        facts.date = movie->releaseDate.value_or(QString());
-        facts.runtimeMinutes = movie->runtime;
-        facts.budget = movie->budget;
-        facts.revenue = movie->revenue;
-        if (movie->collection && movie->collection->id != 0) {
-            facts.collectionId = movie->collection->id;
-            facts.collectionName = movie->collection->name.value_or(QString());
-            facts.collectionBackdropPath = movie->collection->backdropPath.value_or(QString());
-        }
-    } else {
-        facts.genres = seerrNamesOf(tv->genres);
-        facts.keywords = seerrNamesOf(tv->keywords);
-        facts.networks = seerrNamesOf(tv->networks);
-        facts.date = tv->firstAirDate.value_or(QString());
-        facts.seasons = tv->numberOfSeasons;
-        facts.episodes = tv->numberOfEpisodes;
-    }
-    return facts;
-}
-
-QString SeerrTitleState::displayTitle() const
-{
-    if (movie)
-        return movie->title;
-    if (tv)
-        return tv->name ? *tv->name : tv->title.value_or(QString());
-    return {};
-}
-
 ItemDetailViewModel::ItemDetailViewModel(ItemDetailCollaborators collaborators, ItemDetailRoute route, QObject *parent)
     : QObject(parent)
     , m_c(std::move(collaborators))
@@ -161,6 +87,7 @@ ItemDetailViewModel::ItemDetailViewModel(ItemDetailCollaborators collaborators, 
     , m_notifier(this)
     , m_actions(std::make_unique<ItemUserDataActions>(*this))
     , m_collections(std::make_unique<ItemDetailCollections>(*this))
+    , m_seerr(std::make_unique<ItemDetailSeerr>(*this))
 {
     if (m_c.seerr && !m_c.seerrPreferences)
         throw std::invalid_argument("The item page needs SeerrPreferences with the request service");
@@ -180,8 +107,7 @@ void ItemDetailViewModel::dispose()
     m_lifetime.close();
     m_trackEdits.close();
     QObject::disconnect(m_userDataConnection);
-    if (m_seerrModel)
-        m_seerrModel->dispose();
+    m_seerr->dispose();
 }
 
 void ItemDetailViewModel::notifyListeners()
@@ -310,10 +236,8 @@ void ItemDetailViewModel::setSelectedSubtitleIndex(std::optional<qint64> index)
 void ItemDetailViewModel::resetForLoad()
 {
     m_similarLoaded = false;
-    m_seerrOverlaySettled = false;
     m_state = ItemDetailState::loading;
-    m_seerrCast.reset();
-    m_seerrCrew.reset();
+    m_seerr->reset();
     m_collections->reset();
 }
 
@@ -495,9 +419,10 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
     const Loader similar = loader(&ItemDetailViewModel::loadSimilar);
     ItemDetailCollections &collections = *m_collections;
     const Loader parents = [&collections, ticket] { return collections.loadParentCollection(ticket); };
+    ItemDetailSeerr &seerr = *m_seerr;
 
     if (type == QLatin1String("Person")) {
-        atOnce = {loader(&ItemDetailViewModel::loadFilmography), loader(&ItemDetailViewModel::loadSeerrAppearances)};
+        atOnce = {loader(&ItemDetailViewModel::loadFilmography), [&seerr, ticket] { return seerr.loadAppearances(ticket); }};
     } else if (type == QLatin1String("Series")) {
         atOnce = {loader(&ItemDetailViewModel::loadSeasons), loader(&ItemDetailViewModel::loadNextUp)};
         upcoming = true;
@@ -539,7 +464,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
             co_await task;
         if (!ticket)
             co_return;
-        loadSeerrOverlay(ticket);
+        seerr.loadOverlay(ticket);
         for (std::size_t i = 0; i < deferred.size(); i += 2) {
             if (!ticket)
                 co_return;
@@ -652,6 +577,47 @@ QCoro::Task<void> ItemDetailViewModel::syncUserDataIfStale()
     m_userDataStale = false;
     if (failure)
         std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadSeerrOnly(FlowTicket ticket, TmdbItemRef ref)
+{
+    if (!m_isSeerrOnly) {
+        m_isSeerrOnly = true;
+        notifyListeners();
+    }
+    const QString mediaType = ref.kind == TmdbItemKind::tv ? QStringLiteral("tv") : QStringLiteral("movie");
+    if (!m_c.seerr)
+        throw StateError("The request service is not available");
+    SeerrMediaDetailViewModel *model = co_await m_seerr->titleModelFor(ticket);
+    if (!ticket)
+        co_return;
+    if (!model)
+        throw StateError("The request service is not available");
+    co_await model->load(ref.tmdbId, mediaType, m_seerrTitle);
+    if (!ticket)
+        co_return;
+    if (model->state().error)
+        std::rethrow_exception(model->state().error);
+    if (model->state().titleId() == 0)
+        throw GeneralError("Media not found on Seerr");
+    m_seerr->takeModelState();
+    const std::optional<SeerrTitleState> &state = m_seerr->state();
+    if (const auto library = seerrLibraryItemId(*state)) {
+        // The server holds the title: the page moves to the library copy.
+        m_redirectItemId = library;
+        notifyListeners();
+        co_return;
+    }
+    m_item = AggregatedItem(m_itemId, QStringLiteral("seerr"), seerrRawData(*state));
+    m_seasons = seerrSeasons(m_itemId, *state);
+    m_seasonsLoaded = true;
+    m_error = nullptr;
+    m_errorText.clear();
+    m_state = ItemDetailState::ready;
+    notifyListeners();
+    loadRatings(ticket);
+    if (state->tv)
+        loadUpcomingEpisode(ticket);
 }
 
 } // namespace tarvo

@@ -13,6 +13,7 @@
 #include "data/repositories/mdblist_repository.h"
 #include "data/repositories/tmdb_repository.h"
 #include "data/viewmodels/item_detail_collections.h"
+#include "data/viewmodels/item_detail_seerr.h"
 #include "data/viewmodels/item_user_data_actions.h"
 #include "async_support/flow_guard.h"
 #include "util/models/property_notifier.h"
@@ -68,49 +69,6 @@ class AppLocalizations;
 // The text a failed deletion shows: no permission for 401 and 403, else the
 // server's message, else the plain failure of an item or a playlist.
 QString deleteFailureMessage(const AppLocalizations &l10n, const DeleteItemFailure &failure, bool isPlaylist);
-
-// The request service's facts of one title, read from its details: what the
-// pages show in the genres-and-tags chip, the facts card and the collection
-// banner. Names are trimmed, empty ones and repeats left out.
-struct SeerrTitleFacts {
-    bool movie = false;
-    QStringList genres;
-    QStringList keywords;
-    QStringList networks;
-    std::optional<qint64> status; // "mediaInfo"."status"
-    QString date;                 // "releaseDate" of a movie, "firstAirDate" of a series
-    std::optional<qint64> runtimeMinutes;
-    std::optional<qint64> budget;
-    std::optional<qint64> revenue;
-    std::optional<qint64> seasons;
-    std::optional<qint64> episodes;
-    qint64 collectionId = 0; // a movie's collection; 0 for none
-    QString collectionName;
-    QString collectionBackdropPath;
-};
-
-// What the request service knows of one title: its details (movie or series,
-// as the service sent them), similar titles and recommendations, or why
-// nothing could be found.
-struct SeerrTitleState {
-    std::optional<QString> error;
-    std::optional<SeerrMovieDetails> movie;
-    std::optional<SeerrTvDetails> tv;
-    bool onWatchlist = false;
-    SeerrTitleEntryList similar;
-    SeerrTitleEntryList recommendations;
-
-    bool hasDetails() const { return movie || tv; }
-    // The details are a movie's.
-    bool isMovie() const { return movie.has_value(); }
-    // The request service's entry of the movie, else of the series.
-    const std::optional<SeerrMediaInfo> &mediaInfo() const;
-    // The movie's id, else the series' id; 0 when neither.
-    qint64 titleId() const;
-    QString displayTitle() const;
-    // Empty without details.
-    SeerrTitleFacts facts() const;
-};
 
 // The companion plugin's services a detail page uses; each is optional and
 // an absent one reads as "not available".
@@ -236,29 +194,14 @@ public:
 
     // Box sets: their children and play order, and the box sets holding the item.
     ItemDetailCollections &collections() const { return *m_collections; }
-    // A person's credits the request service knows (cast and crew, each
-    // without posterless and thank-you credits, by title); none until they
-    // loaded, and for a page that is not a person's.
-    const std::optional<std::vector<SeerrDiscoverItem>> &seerrCast() const { return m_seerrCast; }
-    // The companion plugin reports the request service available.
-    bool seerrAvailable() const { return m_c.plugin.seerrAvailable && m_c.plugin.seerrAvailable(); }
-    const std::optional<std::vector<SeerrDiscoverItem>> &seerrCrew() const { return m_seerrCrew; }
 
     // People (for a box set gathered over its loaded children).
     const ItemPersonList &directors();
     const ItemPersonList &writers();
     const ItemPersonList &actors();
 
-    // Request service.
-    const std::optional<SeerrTitleState> &seerrState() const { return m_seerrState; }
-    // The request service's model of the title: made once the page asks the
-    // service about it, and shared by the page's layouts and dialogs.
-    SeerrMediaDetailViewModel *seerrTitleModel() const { return m_seerrModel.get(); }
-    // The request service was asked about the page's title and has answered
-    // (or could not be reached); false until then.
-    bool seerrOverlaySettled() const { return m_seerrOverlaySettled; }
-    // The user's switch for the request status on library pages (on without preferences).
-    bool showsSeerrRequestStatus() const;
+    // Request service: its model of the title, its overlay and a person's credits.
+    ItemDetailSeerr &seerr() const { return *m_seerr; }
     bool isSeerrOnly() const { return m_isSeerrOnly; }
     const std::optional<QString> &redirectItemId() const { return m_redirectItemId; }
     QString redirectItemIdText() const { return m_redirectItemId.value_or(QString()); }
@@ -328,6 +271,7 @@ signals:
 private:
     friend class ItemUserDataActions; // changes the item's user data and reads it back
     friend class ItemDetailCollections; // lists the item's children and sets its next up
+    friend class ItemDetailSeerr;       // asks the request service about the item
     using Json = nlohmann::json;
     using Loader = std::function<QCoro::Task<void>()>;
 
@@ -378,12 +322,6 @@ private:
     // unreadable answer fails the page (its reason and Retry).
     QCoro::Task<void> loadPageTracks(FlowTicket ticket);
     QCoro::Task<void> fetchTracks(FlowTicket ticket, std::optional<QString> artistId);
-    QCoro::Task<void> loadSeerrOverlay(FlowTicket ticket);
-    QCoro::Task<void> loadSeerrOverlayTitle(FlowTicket ticket);
-    QCoro::Task<void> loadSeerrAppearances(FlowTicket ticket);
-    // The title model over the session's repository; none without the service.
-    QCoro::Task<SeerrMediaDetailViewModel *> seerrTitleModelFor(FlowTicket ticket);
-    void onSeerrTitleChanged();
 
     ItemDetailCollaborators m_c;
     QPointer<UserDataSync> m_userData; // the cache may go first at shutdown
@@ -433,8 +371,6 @@ private:
     std::optional<UpcomingEpisodeInfo> m_upcomingEpisode;
     std::optional<QString> m_seriesLogoTag; // a season's series logo, loaded
 
-    std::optional<std::vector<SeerrDiscoverItem>> m_seerrCast;
-    std::optional<std::vector<SeerrDiscoverItem>> m_seerrCrew;
     // The latest playlist edit: the listing or rollback of an older one, still
     // under way when the user edits again, changes nothing (its answer can
     // come after the newer edit's local change and would undo it).
@@ -446,14 +382,12 @@ private:
     std::optional<QStringList> m_boxSetPeopleSource;
     PeopleByRole m_boxSetPeople;
 
-    std::unique_ptr<SeerrMediaDetailViewModel> m_seerrModel;
-    std::optional<SeerrTitleState> m_seerrState; // what the layouts read of m_seerrModel's state
     bool m_isSeerrOnly = false;
-    bool m_seerrOverlaySettled = false;
     std::optional<QString> m_redirectItemId;
 
     std::unique_ptr<ItemUserDataActions> m_actions;
     std::unique_ptr<ItemDetailCollections> m_collections;
+    std::unique_ptr<ItemDetailSeerr> m_seerr;
     bool m_userDataStale = false;
     bool m_userDataSyncing = false;
 };

@@ -710,9 +710,9 @@ void ClassicDetailPage::rebuild()
     std::vector<SeerrDiscoverItem> seerrCrew, seerrCast;
     if (kind == ClassicPageKind::person) {
         if (visibility.shows(pref::DetailSection::seerrPersonCrew))
-            seerrCrew = shownSeerrCredits(vm->seerrCrew(), true, prefs);
+            seerrCrew = shownSeerrCredits(vm->seerr().crew(), true, prefs);
         if (visibility.shows(pref::DetailSection::seerrPersonAppearances))
-            seerrCast = shownSeerrCredits(vm->seerrCast(), false, prefs);
+            seerrCast = shownSeerrCredits(vm->seerr().cast(), false, prefs);
     }
     const CollectionGroups children =
         kind == ClassicPageKind::boxSet ? collectionGroups(vm->collections().collectionItems()) : CollectionGroups();
@@ -760,7 +760,7 @@ void ClassicDetailPage::rebuild()
         facts.hasNextUp = vm->nextUp().has_value();
     }
     facts.photoFactCount = int(m_photoFacts.size());
-    const std::optional<SeerrTitleState> &seerrState = vm->seerrState();
+    const std::optional<SeerrTitleState> &seerrState = vm->seerr().state();
     SeerrDetailPieces seerrPieces = kind == ClassicPageKind::movie || kind == ClassicPageKind::series
                                         ? seerrDetailPieces(seerrState ? &*seerrState : nullptr, visibility, l10n)
                                         : SeerrDetailPieces();
@@ -955,7 +955,7 @@ void ClassicDetailPage::rebuild()
             break;
         case ClassicSectionKind::seerrRecommendations:
         case ClassicSectionKind::seerrSimilar: {
-            const SeerrTitleState &seerr = *vm->seerrState();
+            const SeerrTitleState &seerr = *vm->seerr().state();
             const bool recommendations = section.kind == ClassicSectionKind::seerrRecommendations;
             row.title = m_seerrLabel + QStringLiteral(" · ") + (recommendations ? l10n.recommendations() : l10n.similar());
             cards = seerrTitleCards(seerr, recommendations, m_tmdbRoot);

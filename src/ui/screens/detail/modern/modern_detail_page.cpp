@@ -246,7 +246,7 @@ void ModernDetailPage::rebuild()
         tabFacts.featureCategories.append(extraCategoryOf(feature.extraType()));
     tabFacts.parentCollectionCount = int(vm->collections().parentCollections().size());
     tabFacts.similarCount = int(vm->similarItems().size());
-    const std::optional<SeerrTitleState> &seerr = vm->seerrState();
+    const std::optional<SeerrTitleState> &seerr = vm->seerr().state();
     tabFacts.seerrPieces = seerrDetailPieces(seerr ? &*seerr : nullptr, visibility, l10n).any();
     tabFacts.trackCount = int(vm->tracks().size());
     tabFacts.albumCount = int(vm->albums().size());
@@ -254,8 +254,8 @@ void ModernDetailPage::rebuild()
     tabFacts.seriesCount = int(vm->filmographySeries().size());
     tabFacts.filmographyCount = int(vm->filmography().size());
     if (type == u"Person") {
-        tabFacts.seerrAppearanceCount = int(shownSeerrCredits(vm->seerrCast(), false, prefs).size());
-        tabFacts.seerrCrewCount = int(shownSeerrCredits(vm->seerrCrew(), true, prefs).size());
+        tabFacts.seerrAppearanceCount = int(shownSeerrCredits(vm->seerr().cast(), false, prefs).size());
+        tabFacts.seerrCrewCount = int(shownSeerrCredits(vm->seerr().crew(), true, prefs).size());
     }
     for (const AggregatedItem &child : vm->collections().collectionItems()) {
         const std::optional<QString> childType = child.type();
@@ -582,7 +582,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyKind = QStringLiteral("similar");
         const bool crew = tab->kind == ModernTabKind::seerrCrewContributions;
         const QString imageRoot = m_screenModel ? m_screenModel->movieDatabaseImageRoot() : QString();
-        for (const SeerrDiscoverItem &credit : shownSeerrCredits(crew ? vm.seerrCrew() : vm.seerrCast(), crew, prefs)) {
+        for (const SeerrDiscoverItem &credit : shownSeerrCredits(crew ? vm.seerr().crew() : vm.seerr().cast(), crew, prefs)) {
             cards.append(seerrCreditCard(credit, crew, imageRoot));
         }
         break;
@@ -591,7 +591,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         // The tags, the facts card, the recommended and similar titles and
         // the film's collection, each where it has something to show.
         m_bodyKind = QStringLiteral("seerr");
-        const std::optional<SeerrTitleState> &seerr = vm.seerrState();
+        const std::optional<SeerrTitleState> &seerr = vm.seerr().state();
         const UserPreferences *shownPrefs = vm.preferences().get();
         const DetailSectionVisibility shown = shownPrefs ? DetailSectionVisibility::of(*shownPrefs) : DetailSectionVisibility();
         seerrPieces = seerrDetailPieces(seerr ? &*seerr : nullptr, shown, l10n);

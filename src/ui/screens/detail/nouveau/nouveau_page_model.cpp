@@ -433,7 +433,7 @@ void NouveauPageModel::rebuild()
         details.videoLine = m_fileDetails->videoLine();
     }
     // The request service's chips and facts card.
-    const std::optional<SeerrTitleState> &seerr = vm->seerrState();
+    const std::optional<SeerrTitleState> &seerr = vm->seerr().state();
     SeerrDetailPieces seerrPieces = seerrDetailPieces(seerr ? &*seerr : nullptr, visibility, l10n);
     details.seerrChips = seerrPieces.tags && !seerrPieces.tagChips.isEmpty();
     details.seerrStats = seerrPieces.stats;

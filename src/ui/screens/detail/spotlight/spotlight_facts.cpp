@@ -18,7 +18,7 @@ SpotlightFacts spotlightFactsOf(ItemDetailViewModel &viewModel, SpotlightPageCho
     if (prefs)
         facts.visibility = DetailSectionVisibility::of(*prefs);
     facts.seerrOnly = viewModel.isSeerrOnly();
-    facts.seerrAvailable = viewModel.seerrAvailable();
+    facts.seerrAvailable = viewModel.seerr().available();
     facts.showMissingCollectionItems = viewModel.collections().showMissingCollectionItems();
     facts.canManagePlaylist = viewModel.canManagePlaylistTracks();
     facts.similarSource = viewModel.similarSource();
@@ -44,10 +44,10 @@ SpotlightFacts spotlightFactsOf(ItemDetailViewModel &viewModel, SpotlightPageCho
     }
     facts.studioCompanies = studioCompaniesOf(viewModel.productionCompanies());
     if (facts.item && facts.item->rawType() == "Person") {
-        facts.seerrAppearances = shownSeerrCredits(viewModel.seerrCast(), false, prefs);
-        facts.seerrCrew = shownSeerrCredits(viewModel.seerrCrew(), true, prefs);
+        facts.seerrAppearances = shownSeerrCredits(viewModel.seerr().cast(), false, prefs);
+        facts.seerrCrew = shownSeerrCredits(viewModel.seerr().crew(), true, prefs);
     }
-    facts.seerr = viewModel.seerrState();
+    facts.seerr = viewModel.seerr().state();
     facts.seerrSeasonStatus = seerrItemSeasonStatus(viewModel);
 
     facts.fallbackImageUrl = std::move(choices.fallbackImageUrl);
