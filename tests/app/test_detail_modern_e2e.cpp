@@ -286,7 +286,7 @@ private slots:
             return;
         QVERIFY(!findNamedItem(currentPage(), QStringLiteral("classicDetailContent")));
         ItemDetailViewModel *vm = viewModel();
-        QTRY_VERIFY_WITH_TIMEOUT(vm->seasonsLoaded() && vm->nextUp(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->series().seasonsLoaded() && vm->nextUp(), 20000);
 
         // The hero: the series' name as plain text, its facts.
         QQuickItem *title = findNamedItem(content(), QStringLiteral("modernTitle"));
@@ -319,7 +319,7 @@ private slots:
         QTRY_COMPARE(pageValue("selectedTab").toInt(), 1);
         QCOMPARE(pageValue("bodyKind").toString(), QStringLiteral("seriesEpisodes"));
         // Down enters the episodes tab at its season chooser; Up returns to the tab.
-        QTRY_VERIFY_WITH_TIMEOUT(vm->allSeriesEpisodesLoaded(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->series().allSeriesEpisodesLoaded(), 20000);
         key(Qt::Key_Down);
         QTRY_COMPARE(focusedName(), QStringLiteral("episodesFirst"));
         key(Qt::Key_Up);
@@ -403,7 +403,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         ItemDetailViewModel *vm = viewModel();
-        QTRY_VERIFY_WITH_TIMEOUT(vm->allSeriesEpisodesLoaded() && vm->nextUp(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->series().allSeriesEpisodesLoaded() && vm->nextUp(), 20000);
         const QString nextUp = vm->nextUp()->id();
         const int episodesTab = int(pageValue("tabIds").toStringList().indexOf(QStringLiteral("episodes")));
         QVERIFY(episodesTab > 0);

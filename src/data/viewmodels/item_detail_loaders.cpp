@@ -25,8 +25,6 @@ namespace tarvo {
 
 namespace {
 
-const QString kEpisodeFields = QStringLiteral("Overview,RunTimeTicks,UserData,ProviderIds,Genres,Studios,People");
-
 QList<AggregatedItem> ofType(const QList<AggregatedItem> &items, std::string_view type)
 {
     QList<AggregatedItem> out;
@@ -34,11 +32,6 @@ QList<AggregatedItem> ofType(const QList<AggregatedItem> &items, std::string_vie
         if (item.rawType() == type)
             out.append(item);
     return out;
-}
-
-bool holdsId(const QList<AggregatedItem> &items, const QString &id)
-{
-    return std::any_of(items.begin(), items.end(), [&id](const AggregatedItem &i) { return i.id() == id; });
 }
 
 // A track list is a list of records, each with an id: anything else (a text
@@ -254,91 +247,6 @@ QCoro::Task<void> ItemDetailViewModel::loadAlbums(FlowTicket ticket)
     }
 }
 
-std::optional<QString> ItemDetailViewModel::seriesLogoTag() const
-{
-    if (!m_item)
-        return std::nullopt;
-    if (std::optional<QString> own = m_item->seriesLogoImageTag())
-        return own;
-    return m_item->type() == u"Season" ? m_seriesLogoTag : std::nullopt;
-}
-
-// One request per load of a season page, not one per change of the page.
-QCoro::Task<void> ItemDetailViewModel::loadSeriesLogo(FlowTicket ticket)
-{
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const std::optional<QString> seriesId = m_item ? m_item->seriesId() : std::nullopt;
-    if (!seriesId || seriesId->isEmpty() || (m_item && m_item->seriesLogoImageTag()))
-        co_return;
-    const QString id = *seriesId;
-    try {
-        const Json answer = co_await client->itemsApi().getItem(id);
-        if (!ticket)
-            co_return;
-        m_seriesLogoTag = wrap(id, answer).logoImageTag();
-        notifyListeners();
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] series logo failed:"
-                                        << item_detail::failureText(std::current_exception());
-    }
-}
-
-QCoro::Task<void> ItemDetailViewModel::loadSeasons(FlowTicket ticket)
-{
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const std::optional<QString> rating = pageRating();
-    try {
-        Json answer =
-            co_await client->itemsApi().getSeasons(m_itemId, QStringLiteral("ChildCount,UserData,Overview,ProviderIds"));
-        if (!ticket)
-            co_return;
-        m_seasons = mapItems(std::move(answer), rating);
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
-        if (!ticket)
-            co_return;
-    }
-    m_seasonsLoaded = true;
-    notifyListeners();
-}
-
-QCoro::Task<void> ItemDetailViewModel::loadEpisodes(FlowTicket ticket)
-{
-    if (!m_item)
-        co_return;
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const AggregatedItem item = *m_item;
-    const bool isSeason = item.rawType() == "Season";
-    const QString seriesId = jsonread::idText(item.raw("SeriesId")).value_or(m_itemId);
-    const std::optional<QString> ownSeason = isSeason ? std::optional(m_itemId) : jsonread::idText(item.raw("SeasonId"));
-    const std::optional<QString> wanted = isSeason ? std::optional(m_itemId) : (m_seasonContext ? m_seasonContext : ownSeason);
-    const std::optional<QString> rating = pageRating();
-    const QString id = m_itemId;
-    try {
-        Json answer = co_await client->itemsApi().getEpisodes(seriesId, kEpisodeFields, wanted);
-        if (!ticket)
-            co_return;
-        QList<AggregatedItem> list = mapItems(std::move(answer), rating);
-        std::optional<QString> season = wanted;
-        if (ownSeason && wanted != ownSeason && !holdsId(list, id)) {
-            // The season context does not hold this episode: show its own season.
-            answer = co_await client->itemsApi().getEpisodes(seriesId, kEpisodeFields, ownSeason);
-            if (!ticket)
-                co_return;
-            list = mapItems(std::move(answer), rating);
-            season = ownSeason;
-        }
-        m_episodesSeasonId = season;
-        m_episodes = list;
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
-        if (!ticket)
-            co_return;
-    }
-    m_episodesLoaded = true;
-    notifyListeners();
-}
-
 QCoro::Task<void> ItemDetailViewModel::loadNextUp(FlowTicket ticket)
 {
     const std::shared_ptr<MediaServerClient> client = m_c.client;
@@ -347,7 +255,7 @@ QCoro::Task<void> ItemDetailViewModel::loadNextUp(FlowTicket ticket)
     NextUpQuery query;
     query.limit = 1;
     query.seriesId = m_itemId;
-    query.fields = kEpisodeFields;
+    query.fields = item_detail::kEpisodeFields;
     std::optional<AggregatedItem> next;
     try {
         const Json answer = co_await awaitWithTimeout(client->itemsApi().getNextUp(query), m_c.nextUpTimeout, clock);
@@ -371,69 +279,6 @@ QCoro::Task<void> ItemDetailViewModel::loadNextUp(FlowTicket ticket)
         notifyListeners();
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadUpcomingEpisode(FlowTicket ticket)
-{
-    const auto service = m_c.upcoming;
-    if (!m_item || m_item->rawType() != "Series" || !service)
-        co_return;
-    const AggregatedItem item = *m_item;
-    if (auto cached = service->getCached(item.id())) {
-        m_upcomingEpisode = cached;
-        notifyListeners();
-        co_return;
-    }
-    try {
-        const std::optional<UpcomingEpisodeInfo> answer =
-            co_await service->resolveUpcomingEpisode(item.providerIds(), item.id());
-        if (!ticket)
-            co_return;
-        if (answer && !answer->hasAired()) {
-            m_upcomingEpisode = answer;
-            notifyListeners();
-        }
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail) << "[ItemDetailViewModel] Upcoming episode resolution failed:"
-                              << item_detail::failureText(std::current_exception());
-    }
-}
-
-QCoro::Task<void> ItemDetailViewModel::loadAllSeriesEpisodes()
-{
-    if (!m_item || m_loadingAllSeriesEpisodes)
-        co_return;
-    const std::optional<QString> seriesId =
-        m_item->rawType() == "Series" ? std::optional(m_itemId) : jsonread::idText(m_item->raw("SeriesId"));
-    if (!seriesId || seriesId->isEmpty())
-        co_return;
-    const FlowTicket ticket = m_lifetime.join(this);
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const std::optional<QString> rating = pageRating();
-    m_loadingAllSeriesEpisodes = true;
-    try {
-        Json answer = co_await client->itemsApi().getEpisodes(*seriesId, kEpisodeFields);
-        if (!ticket)
-            co_return;
-        // A series' every episode (a few hundred) is wrapped on a worker:
-        // reading their fields took ~0.6 ms of the UI thread, often within
-        // the frame that first shows the page. (The future is named: g++ 12
-        // destroyed a lambda temporary of the awaited expression twice, its
-        // captured server id with it.)
-        QFuture<QList<AggregatedItem>> wrapping = QtConcurrent::run(
-            [serverId = effectiveServerId()](Json list) { return wrapAll(std::move(list), serverId); }, std::move(answer));
-        QList<AggregatedItem> episodes = co_await wrapping;
-        if (!ticket)
-            co_return;
-        m_allSeriesEpisodes = filtered(episodes, rating);
-        m_allSeriesEpisodesLoaded = true;
-        notifyListeners();
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] all series episodes failed:" << item_detail::failureText(std::current_exception());
-        if (!ticket)
-            co_return;
-        m_loadingAllSeriesEpisodes = false;
-    }
-}
-
 QCoro::Task<void> ItemDetailViewModel::loadProductionCompanies()
 {
     if (!m_item || m_companiesAsked)
@@ -450,13 +295,6 @@ QCoro::Task<void> ItemDetailViewModel::loadProductionCompanies()
         co_return;
     m_productionCompanies = *answer;
     notifyListeners();
-}
-
-QCoro::Task<void> ItemDetailViewModel::refreshSeriesEpisodes()
-{
-    m_loadingAllSeriesEpisodes = false;
-    m_allSeriesEpisodesLoaded = false;
-    co_await loadAllSeriesEpisodes();
 }
 
 QCoro::Task<void> ItemDetailViewModel::loadFilmography(FlowTicket ticket)

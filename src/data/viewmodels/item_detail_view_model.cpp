@@ -88,6 +88,7 @@ ItemDetailViewModel::ItemDetailViewModel(ItemDetailCollaborators collaborators, 
     , m_actions(std::make_unique<ItemUserDataActions>(*this))
     , m_collections(std::make_unique<ItemDetailCollections>(*this))
     , m_seerr(std::make_unique<ItemDetailSeerr>(*this))
+    , m_series(std::make_unique<ItemDetailSeries>(*this))
 {
     if (m_c.seerr && !m_c.seerrPreferences)
         throw std::invalid_argument("The item page needs SeerrPreferences with the request service");
@@ -143,19 +144,6 @@ QString ItemDetailViewModel::itemType() const { return m_item ? QString::fromUtf
 QString ItemDetailViewModel::effectiveServerId() const { return m_serverId.value_or(m_c.client->baseUrl()); }
 
 ImageApi &ItemDetailViewModel::imageApi() const { return m_c.client->imageApi(); }
-
-std::optional<QString> ItemDetailViewModel::effectiveSeasonId() const
-{
-    if (!m_item)
-        return m_episodesSeasonId ? m_episodesSeasonId : m_seasonContext;
-    if (m_item->rawType() == "Season")
-        return m_itemId;
-    if (m_episodesSeasonId)
-        return m_episodesSeasonId;
-    if (m_seasonContext)
-        return m_seasonContext;
-    return jsonread::idText(m_item->raw("SeasonId"));
-}
 
 AggregatedItem ItemDetailViewModel::wrap(const QString &id, Json raw) const
 {
@@ -420,18 +408,20 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
     ItemDetailCollections &collections = *m_collections;
     const Loader parents = [&collections, ticket] { return collections.loadParentCollection(ticket); };
     ItemDetailSeerr &seerr = *m_seerr;
+    ItemDetailSeries &series = *m_series;
+    const Loader episodes = [&series, ticket] { return series.loadEpisodes(ticket); };
 
     if (type == QLatin1String("Person")) {
         atOnce = {loader(&ItemDetailViewModel::loadFilmography), [&seerr, ticket] { return seerr.loadAppearances(ticket); }};
     } else if (type == QLatin1String("Series")) {
-        atOnce = {loader(&ItemDetailViewModel::loadSeasons), loader(&ItemDetailViewModel::loadNextUp)};
+        atOnce = {[&series, ticket] { return series.loadSeasons(ticket); }, loader(&ItemDetailViewModel::loadNextUp)};
         upcoming = true;
         deferred = {features, ratings, similar, parents};
     } else if (type == QLatin1String("Season")) {
-        atOnce = {loader(&ItemDetailViewModel::loadEpisodes)};
-        deferred = {ratings, features, loader(&ItemDetailViewModel::loadSeriesLogo)};
+        atOnce = {episodes};
+        deferred = {ratings, features, [&series, ticket] { return series.loadSeriesLogo(ticket); }};
     } else if (type == QLatin1String("Episode")) {
-        atOnce = {loader(&ItemDetailViewModel::loadEpisodes)};
+        atOnce = {episodes};
         deferred = {ratings, similar, features};
     } else if (type == QLatin1String("MusicArtist")) {
         const QString artist = m_itemId;
@@ -459,7 +449,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
         for (const Loader &start : atOnce)
             first.push_back(start());
         if (upcoming)
-            loadUpcomingEpisode(ticket);
+            series.loadUpcomingEpisode(ticket);
         for (auto &task : first)
             co_await task;
         if (!ticket)
@@ -525,7 +515,9 @@ void ItemDetailViewModel::onUserDataChanged()
     };
     overlayOne(m_item);
     overlayOne(m_nextUp);
-    for (QList<AggregatedItem> *list : {&m_episodes, &m_allSeriesEpisodes, &m_seasons, &m_similarItems, &m_filmography,
+    if (m_series->applyUserData(cache))
+        any = true;
+    for (QList<AggregatedItem> *list : {&m_similarItems, &m_filmography,
                                         &m_albums, &m_tracks, &m_features})
         overlay(*list);
     if (m_collections->applyUserData(cache))
@@ -552,7 +544,8 @@ QCoro::Task<void> ItemDetailViewModel::syncUserDataIfStale()
     if (m_nextUp)
         add(m_nextUp->id());
     const std::initializer_list<const QList<AggregatedItem> *> shown{
-        &m_episodes, &m_allSeriesEpisodes, &m_seasons, &m_similarItems, &m_filmography, &m_albums, &m_tracks,
+        &m_series->episodes(), &m_series->allSeriesEpisodes(), &m_series->seasons(), &m_similarItems,
+        &m_filmography, &m_albums, &m_tracks,
         &m_collections->collectionItems(), &m_collections->playlistItems(), &m_features};
     for (const QList<AggregatedItem> *list : shown)
         for (const AggregatedItem &item : *list)
@@ -609,15 +602,14 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOnly(FlowTicket ticket, TmdbItem
         co_return;
     }
     m_item = AggregatedItem(m_itemId, QStringLiteral("seerr"), seerrRawData(*state));
-    m_seasons = seerrSeasons(m_itemId, *state);
-    m_seasonsLoaded = true;
+    m_series->setSeasons(seerrSeasons(m_itemId, *state));
     m_error = nullptr;
     m_errorText.clear();
     m_state = ItemDetailState::ready;
     notifyListeners();
     loadRatings(ticket);
     if (state->tv)
-        loadUpcomingEpisode(ticket);
+        m_series->loadUpcomingEpisode(ticket);
 }
 
 } // namespace tarvo

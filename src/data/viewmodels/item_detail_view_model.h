@@ -14,6 +14,7 @@
 #include "data/repositories/tmdb_repository.h"
 #include "data/viewmodels/item_detail_collections.h"
 #include "data/viewmodels/item_detail_seerr.h"
+#include "data/viewmodels/item_detail_series.h"
 #include "data/viewmodels/item_user_data_actions.h"
 #include "async_support/flow_guard.h"
 #include "util/models/property_notifier.h"
@@ -148,7 +149,6 @@ public:
     // The route's server id, else the client's base URL.
     QString effectiveServerId() const;
     const std::optional<QString> &seasonContext() const { return m_seasonContext; }
-    std::optional<QString> effectiveSeasonId() const;
     const std::shared_ptr<MediaServerClient> &client() const { return m_c.client; }
     ImageApi &imageApi() const;
     const std::shared_ptr<MdbListRepository> &mdbListRepository() const { return m_c.mdbList; }
@@ -169,28 +169,17 @@ public:
     QList<AggregatedItem> filmographySeries() const;
     QList<AggregatedItem> filmographyEpisodes() const;
     QList<AggregatedItem> filmographyMusicVideos() const;
-    const QList<AggregatedItem> &seasons() const { return m_seasons; }
-    bool seasonsLoaded() const { return m_seasonsLoaded; }
-    const QList<AggregatedItem> &episodes() const { return m_episodes; }
-    bool episodesLoaded() const { return m_episodesLoaded; }
-    const QList<AggregatedItem> &allSeriesEpisodes() const { return m_allSeriesEpisodes; }
+    // The seasons and episodes of a series, season or episode page.
+    ItemDetailSeries &series() const { return *m_series; }
     // The production companies the companion plugin knows for the item's
     // movie database id (for its studios' logos); empty until asked.
     const QList<CompanyEntry> &productionCompanies() const { return m_productionCompanies; }
-    bool allSeriesEpisodesLoaded() const { return m_allSeriesEpisodesLoaded; }
-    // True while the series' episodes are being asked for.
-    bool loadingAllSeriesEpisodes() const { return m_loadingAllSeriesEpisodes && !m_allSeriesEpisodesLoaded; }
     const std::optional<AggregatedItem> &nextUp() const { return m_nextUp; }
     const RatingMap &ratings() const { return m_ratings; }
     const QList<AggregatedItem> &albums() const { return m_albums; }
     const QList<AggregatedItem> &tracks() const { return m_tracks; }
     const QList<AggregatedItem> &features() const { return m_features; }
     const LyricsData &lyrics() const { return m_lyrics; }
-    const std::optional<UpcomingEpisodeInfo> &upcomingEpisode() const { return m_upcomingEpisode; }
-    // The logo tag of a season's or an episode's series: the item's own
-    // "ParentLogoImageTag", else for a season the series' logo, asked once
-    // per load; none for a series without a logo (or before the answer).
-    std::optional<QString> seriesLogoTag() const;
 
     // Box sets: their children and play order, and the box sets holding the item.
     ItemDetailCollections &collections() const { return *m_collections; }
@@ -218,8 +207,6 @@ public:
     // Re-reads the user data of everything shown when a change was published
     // since the last sync.
     QCoro::Task<void> syncUserDataIfStale();
-    QCoro::Task<void> loadAllSeriesEpisodes();
-    QCoro::Task<void> refreshSeriesEpisodes();
     // Asks the companion plugin for the item's production companies, once
     // per page even when the answer is dropped; nothing without a movie
     // database id or the plugin. Never fails.
@@ -272,6 +259,7 @@ private:
     friend class ItemUserDataActions; // changes the item's user data and reads it back
     friend class ItemDetailCollections; // lists the item's children and sets its next up
     friend class ItemDetailSeerr;       // asks the request service about the item
+    friend class ItemDetailSeries;      // lists the item's seasons and episodes
     using Json = nlohmann::json;
     using Loader = std::function<QCoro::Task<void>()>;
 
@@ -311,11 +299,7 @@ private:
     QCoro::Task<void> loadFeatures(FlowTicket ticket);
     QCoro::Task<void> loadLyrics(FlowTicket ticket);
     QCoro::Task<void> loadAlbums(FlowTicket ticket);
-    QCoro::Task<void> loadSeasons(FlowTicket ticket);
-    QCoro::Task<void> loadEpisodes(FlowTicket ticket);
     QCoro::Task<void> loadNextUp(FlowTicket ticket);
-    QCoro::Task<void> loadUpcomingEpisode(FlowTicket ticket);
-    QCoro::Task<void> loadSeriesLogo(FlowTicket ticket);
     QCoro::Task<void> loadFilmography(FlowTicket ticket);
     QCoro::Task<void> loadTracks(FlowTicket ticket, std::optional<QString> artistId);
     // The tracks of an album or playlist page, its content: a failed or
@@ -352,24 +336,14 @@ private:
     bool m_similarLoaded = false;
     SimilarSource m_similarSource = SimilarSource::jellyfin;
     QList<AggregatedItem> m_filmography;
-    QList<AggregatedItem> m_seasons;
-    bool m_seasonsLoaded = false;
-    std::optional<QString> m_episodesSeasonId;
-    QList<AggregatedItem> m_episodes;
-    bool m_episodesLoaded = false;
-    QList<AggregatedItem> m_allSeriesEpisodes;
-    bool m_loadingAllSeriesEpisodes = false;
     bool m_companiesAsked = false;
     QList<CompanyEntry> m_productionCompanies;
-    bool m_allSeriesEpisodesLoaded = false;
     std::optional<AggregatedItem> m_nextUp;
     RatingMap m_ratings;
     QList<AggregatedItem> m_albums;
     QList<AggregatedItem> m_tracks;
     QList<AggregatedItem> m_features;
     LyricsData m_lyrics;
-    std::optional<UpcomingEpisodeInfo> m_upcomingEpisode;
-    std::optional<QString> m_seriesLogoTag; // a season's series logo, loaded
 
     // The latest playlist edit: the listing or rollback of an older one, still
     // under way when the user edits again, changes nothing (its answer can
@@ -388,6 +362,7 @@ private:
     std::unique_ptr<ItemUserDataActions> m_actions;
     std::unique_ptr<ItemDetailCollections> m_collections;
     std::unique_ptr<ItemDetailSeerr> m_seerr;
+    std::unique_ptr<ItemDetailSeries> m_series;
     bool m_userDataStale = false;
     bool m_userDataSyncing = false;
 };

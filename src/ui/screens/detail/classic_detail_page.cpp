@@ -598,7 +598,7 @@ void ClassicDetailPage::rebuild()
     const ClassicPageKind kind = classicPageKind(type, readableBook);
     const ImageApi &images = vm->imageApi();
     const int posterMax = posterHeight();
-    const std::optional<QString> seasonContext = vm->effectiveSeasonId();
+    const std::optional<QString> seasonContext = vm->series().effectiveSeasonId();
 
     static_assert(int(PageKind::Book) == int(ClassicPageKind::book) + 1, "PageKind follows ClassicPageKind");
     m_pageKind = PageKind(int(kind) + 1);
@@ -743,11 +743,11 @@ void ClassicDetailPage::rebuild()
     for (const ParentCollection &collection : vm->collections().parentCollections())
         facts.parentCollections.append({collection.id, collection.name, int(collection.items.size())});
     facts.similarCount = int(vm->similarItems().size());
-    facts.seasonCount = int(vm->seasons().size());
-    facts.episodeCount = int(vm->episodes().size());
+    facts.seasonCount = int(vm->series().seasons().size());
+    facts.episodeCount = int(vm->series().episodes().size());
     std::optional<AggregatedItem> nextEpisode;
     if (kind == ClassicPageKind::episode) {
-        const QList<AggregatedItem> &episodes = vm->episodes();
+        const QList<AggregatedItem> &episodes = vm->series().episodes();
         for (qsizetype i = 0; i < episodes.size(); ++i) {
             if (episodes.at(i).id() == item.id()) {
                 if (i + 1 < episodes.size())
@@ -908,7 +908,7 @@ void ClassicDetailPage::rebuild()
             break;
         case ClassicSectionKind::seasons:
             row.title = l10n.seasonsLabel();
-            for (const AggregatedItem &season : vm->seasons()) {
+            for (const AggregatedItem &season : vm->series().seasons()) {
                 DetailCard card = itemCard(season);
                 card.favorite = false;
                 card.playedPercentage = 0;
@@ -930,7 +930,7 @@ void ClassicDetailPage::rebuild()
             break;
         case ClassicSectionKind::seasonEpisodes:
             row.title = l10n.moreFromThisSeason();
-            for (const AggregatedItem &episode : vm->episodes()) {
+            for (const AggregatedItem &episode : vm->series().episodes()) {
                 DetailCard card = episodeCard(episode, seasonContext);
                 card.current = episode.id() == item.id();
                 cards.append(card);
@@ -939,7 +939,7 @@ void ClassicDetailPage::rebuild()
         case ClassicSectionKind::episodeList: {
             row.title = l10n.episodesLabel();
             const std::optional<QString> nextUpId = vm->nextUp() ? std::optional(vm->nextUp()->id()) : std::nullopt;
-            for (const AggregatedItem &episode : vm->episodes()) {
+            for (const AggregatedItem &episode : vm->series().episodes()) {
                 DetailCard card = episodeCard(episode, item.id());
                 card.current = nextUpId && episode.id() == *nextUpId;
                 cards.append(card);

@@ -279,11 +279,11 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
     const AggregatedItem &item = *vm.item();
     const std::shared_ptr<UserPreferences> &preferences = vm.preferences();
     DetailRowInputs inputs;
-    inputs.episodes = vm.episodes();
+    inputs.episodes = vm.series().episodes();
     inputs.nextUp = vm.nextUp();
     inputs.children = vm.collections().collectionItems();
     inputs.tracks = vm.tracks().isEmpty() ? vm.collections().playlistItems() : vm.tracks();
-    inputs.seasons = vm.seasons();
+    inputs.seasons = vm.series().seasons();
     inputs.features = vm.features();
     if (m_screen && !m_screen->mediaSourceId().isEmpty())
         inputs.mediaSourceId = m_screen->mediaSourceId();

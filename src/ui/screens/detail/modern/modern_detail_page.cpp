@@ -209,14 +209,14 @@ void ModernDetailPage::rebuild()
         runDetached(vm->loadProductionCompanies(), lcModernDetail, "production companies");
 
     // The up-next card (a series asks for its whole episode list once).
-    if (type == u"Series" && !vm->allSeriesEpisodesLoaded())
-        runDetached(vm->loadAllSeriesEpisodes(), lcModernDetail, "series episodes");
+    if (type == u"Series" && !vm->series().allSeriesEpisodesLoaded())
+        runDetached(vm->series().loadAllSeriesEpisodes(), lcModernDetail, "series episodes");
     UpNextInputs upNext;
     upNext.page = &item;
     upNext.shown = visibility.shows(pref::DetailSection::upNext);
     upNext.nextUp = vm->nextUp();
-    upNext.seasonEpisodes = vm->episodes();
-    upNext.seriesEpisodes = vm->allSeriesEpisodes();
+    upNext.seasonEpisodes = vm->series().episodes();
+    upNext.seriesEpisodes = vm->series().allSeriesEpisodes();
     upNext.boxSetChildren = vm->collections().collectionItems();
     std::optional<UpNextChoice> upNextChoice = chooseUpNext(upNext, l10n);
     QString upNextOverview;
@@ -431,8 +431,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     case ModernTabKind::seasons: {
         m_bodyKind = QStringLiteral("seasonGrid");
         ModernSeasonInputs in;
-        in.seasons = vm.seasons();
-        in.seriesEpisodes = vm.allSeriesEpisodes();
+        in.seasons = vm.series().seasons();
+        in.seriesEpisodes = vm.series().allSeriesEpisodes();
         in.nextUp = vm.nextUp();
         if (prefs)
             in.badges = prefs->get(UserPreferences::watchedIndicatorBehavior);
@@ -444,14 +444,14 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
             options.serverId = card.serverId;
             card.route = Destinations::item(card.id, options);
         }
-        loaded = vm.seasonsLoaded();
+        loaded = vm.series().seasonsLoaded();
         break;
     }
     case ModernTabKind::episodes:
         if (m_itemType == u"Series") {
             m_bodyKind = QStringLiteral("seriesEpisodes");
-            loaded = vm.allSeriesEpisodesLoaded();
-            const ModernSeriesEpisodes view = modernSeriesEpisodes(vm.allSeriesEpisodes(), vm.nextUp(), m_episodesState);
+            loaded = vm.series().allSeriesEpisodesLoaded();
+            const ModernSeriesEpisodes view = modernSeriesEpisodes(vm.series().allSeriesEpisodes(), vm.nextUp(), m_episodesState);
             for (const ModernEpisodeSeason &season : view.seasons) {
                 seasonOptions.append({season.number, episodeSeasonChoice(season, l10n)});
                 if (season.number == view.selectedSeason) {
@@ -466,8 +466,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
                 m_bodyMessage = QStringLiteral("No episodes match this filter.");
         } else {
             m_bodyKind = QStringLiteral("episodeList");
-            loaded = vm.episodesLoaded();
-            cards = episodeCards(vm.episodes(), episodeListTarget(vm.episodes(), vm.nextUp()), vm.effectiveSeasonId());
+            loaded = vm.series().episodesLoaded();
+            cards = episodeCards(vm.series().episodes(), episodeListTarget(vm.series().episodes(), vm.nextUp()), vm.series().effectiveSeasonId());
         }
         break;
     case ModernTabKind::similar:

@@ -317,7 +317,7 @@ void SpotlightDetailPage::rebuild()
     const SpotlightFacts facts = factsNow(*vm);
     if (spotlightWantsSeriesEpisodes(facts) && m_seriesEpisodesAskedFor != vm->item()->id()) {
         m_seriesEpisodesAskedFor = vm->item()->id();
-        runDetached(vm->loadAllSeriesEpisodes(), lcSpotlightDetail, "series episodes");
+        runDetached(vm->series().loadAllSeriesEpisodes(), lcSpotlightDetail, "series episodes");
     }
     const AppLocalizations l10n = currentAppLocalizations();
     m_specs = spotlightCards(facts, l10n);

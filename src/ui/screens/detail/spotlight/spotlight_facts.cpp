@@ -24,10 +24,10 @@ SpotlightFacts spotlightFactsOf(ItemDetailViewModel &viewModel, SpotlightPageCho
     facts.similarSource = viewModel.similarSource();
 
     facts.similar = viewModel.similarItems();
-    facts.seasons = viewModel.seasons();
-    facts.seasonEpisodes = viewModel.episodes();
-    facts.seriesEpisodes = viewModel.allSeriesEpisodes();
-    facts.seriesEpisodesLoaded = viewModel.allSeriesEpisodesLoaded();
+    facts.seasons = viewModel.series().seasons();
+    facts.seasonEpisodes = viewModel.series().episodes();
+    facts.seriesEpisodes = viewModel.series().allSeriesEpisodes();
+    facts.seriesEpisodesLoaded = viewModel.series().allSeriesEpisodesLoaded();
     facts.nextUp = viewModel.nextUp();
     facts.extras = viewModel.features();
     facts.parentCollections = viewModel.collections().parentCollections();
