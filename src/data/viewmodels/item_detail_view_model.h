@@ -5,8 +5,12 @@
 // database person), keeps everything the page shows around it current
 // (seasons, episodes, next up, similar items, ratings, extras, collections,
 // tracks, people), overlays user-data changes made anywhere, and carries the
-// page's user-data actions and list edits. Layouts read its fields and call
-// its operations; they never fetch on their own.
+// page's user-data actions and list edits. Its parts keep one concern each:
+// collections() a box set's children and play order and the box sets holding
+// the item, series() the seasons and episodes, seerr() what the request
+// service knows of the title, actions() the user-data actions. Layouts read
+// its fields and its parts' and call their operations; they never fetch on
+// their own.
 
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
