@@ -706,7 +706,7 @@ private slots:
         m_server->putItems(items);
         router().push(QStringLiteral("/item/") + kBoxSet);
         waitReady(kBoxSet);
-        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->collectionItems().size(), 2, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->collections().collectionItems().size(), 2, 20000);
         walkSections({QStringLiteral("detailBoxSetMovies")});
         shot(QStringLiteral("boxset"));
         stepTo(Qt::Key_Down, QStringLiteral("detailBoxSetMovies"));
@@ -742,8 +742,8 @@ private slots:
                                      && confirm->isVisible(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionRemovalConfirm"), 5000);
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->collectionItems().size(), 1, 20000);
-        QCOMPARE(idsOf(pageModel()->collectionItems()), QStringList{QStringLiteral("c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c1")});
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->collections().collectionItems().size(), 1, 20000);
+        QCOMPARE(idsOf(pageModel()->collections().collectionItems()), QStringList{QStringLiteral("c2c2c2c2c2c2c2c2c2c2c2c2c2c2c2c1")});
         QCOMPARE(router().path(), QStringLiteral("/item/") + kBoxSet);
         const auto removals = [this] {
             int count = 0;

@@ -273,8 +273,8 @@ private slots:
         ItemDetailViewModel *model = pageModel();
         QTRY_COMPARE_WITH_TIMEOUT(model->state(), ItemDetailState::ready, 20000);
         QCOMPARE(model->itemId(), series);
-        QTRY_VERIFY_WITH_TIMEOUT(model->seasonsLoaded(), 20000);
-        QVERIFY(!model->seasons().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(model->series().seasonsLoaded(), 20000);
+        QVERIFY(!model->series().seasons().isEmpty());
         QCOMPARE(model->client()->baseUrl(), m_server->origin());
 
         QQuickItem *title = findNamedItem(currentPage(), QStringLiteral("itemDetailTitle"));
@@ -296,26 +296,26 @@ private slots:
         m_server->putItems(liked);
         const QString series = m_server->itemIds(QStringLiteral("Series")).value(0);
         waitReady(series);
-        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->seasonsLoaded() && pageModel()->nextUp() && pageModel()->similarLoaded(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->series().seasonsLoaded() && pageModel()->nextUp() && pageModel()->similarLoaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailSeriesSeasons")), 20000);
         shot(QStringLiteral("series"));
         walkSections();
 
         // Into the first season from the seasons row.
         downTo(QStringLiteral("detailSeriesSeasons"));
-        const QString season = pageModel()->seasons().at(0).id();
+        const QString season = pageModel()->series().seasons().at(0).id();
         key(Qt::Key_Return);
         waitReady(season);
-        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->episodesLoaded(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->series().episodesLoaded(), 20000);
         shot(QStringLiteral("season"));
 
         // Into its first episode from the list below the action row.
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailEpisode_0"), 5000);
-        const QString episode = pageModel()->episodes().at(0).id();
+        const QString episode = pageModel()->series().episodes().at(0).id();
         key(Qt::Key_Return);
         waitReady(episode);
-        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->episodesLoaded() && pageModel()->similarLoaded(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->series().episodesLoaded() && pageModel()->similarLoaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(sectionIdsOfPage().contains(QStringLiteral("detailEpisodeSeasonEpisodes")), 20000);
         // One button looks focused, the one with the focus; the liked Rate
         // button is lit in its own colour, not in the focus look.

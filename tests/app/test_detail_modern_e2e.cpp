@@ -286,7 +286,7 @@ private slots:
             return;
         QVERIFY(!findNamedItem(currentPage(), QStringLiteral("classicDetailContent")));
         ItemDetailViewModel *vm = viewModel();
-        QTRY_VERIFY_WITH_TIMEOUT(vm->seasonsLoaded() && vm->nextUp(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->series().seasonsLoaded() && vm->nextUp(), 20000);
 
         // The hero: the series' name as plain text, its facts.
         QQuickItem *title = findNamedItem(content(), QStringLiteral("modernTitle"));
@@ -319,7 +319,7 @@ private slots:
         QTRY_COMPARE(pageValue("selectedTab").toInt(), 1);
         QCOMPARE(pageValue("bodyKind").toString(), QStringLiteral("seriesEpisodes"));
         // Down enters the episodes tab at its season chooser; Up returns to the tab.
-        QTRY_VERIFY_WITH_TIMEOUT(vm->allSeriesEpisodesLoaded(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->series().allSeriesEpisodesLoaded(), 20000);
         key(Qt::Key_Down);
         QTRY_COMPARE(focusedName(), QStringLiteral("episodesFirst"));
         key(Qt::Key_Up);
@@ -403,7 +403,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         ItemDetailViewModel *vm = viewModel();
-        QTRY_VERIFY_WITH_TIMEOUT(vm->allSeriesEpisodesLoaded() && vm->nextUp(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->series().allSeriesEpisodesLoaded() && vm->nextUp(), 20000);
         const QString nextUp = vm->nextUp()->id();
         const int episodesTab = int(pageValue("tabIds").toStringList().indexOf(QStringLiteral("episodes")));
         QVERIFY(episodesTab > 0);
@@ -881,7 +881,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         ItemDetailViewModel *vm = viewModel();
-        QTRY_COMPARE_WITH_TIMEOUT(vm->collectionItems().size(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(vm->collections().collectionItems().size(), 3, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(pageValue("tabIds").toStringList().contains(QStringLiteral("playlist")), 20000);
         const QStringList ids = pageValue("tabIds").toStringList();
         QCOMPARE(ids, (QStringList{"movies", "cast", "crew", "playlist"}));
@@ -904,13 +904,13 @@ private slots:
         QVERIFY(pressUntil(Qt::Key_Down, onRemoval, 12));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionRemovalConfirm"), 5000);
-        const QString first = idsOf(vm->collectionItems()).value(0);
+        const QString first = idsOf(vm->collections().collectionItems()).value(0);
         key(Qt::Key_Return);
         // Refused: the film is back in the grid and the failure is told.
         SnackBarQueue &snacks = m_app->registry().get<ChromeSystem>()->snackBars();
         QTRY_VERIFY_WITH_TIMEOUT(snacks.text().startsWith(QStringLiteral("Failed to remove from collection")), 20000);
-        QCOMPARE(vm->collectionItems().size(), 3);
-        QCOMPARE(idsOf(vm->collectionItems()).value(0), first);
+        QCOMPARE(vm->collections().collectionItems().size(), 3);
+        QCOMPARE(idsOf(vm->collections().collectionItems()).value(0), first);
         QTRY_COMPARE_WITH_TIMEOUT(pageModel()->property("bodyCards").value<QAbstractItemModel *>()->rowCount(), 3, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(focusInside(QStringLiteral("modernMediaGrid")), 5000);
 
@@ -943,15 +943,15 @@ private slots:
         key(Qt::Key_Down);
         QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("collectionPlaylist"));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionSort"), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(vm->playlistItems().size(), 3, 20000);
-        QCOMPARE(idsOf(vm->playlistItems()).value(0), QStringLiteral("saga-film-0")); // release order
+        QTRY_COMPARE_WITH_TIMEOUT(vm->collections().playlistItems().size(), 3, 20000);
+        QCOMPARE(idsOf(vm->collections().playlistItems()).value(0), QStringLiteral("saga-film-0")); // release order
         QVERIFY(!pageValue("collectionReorderable").toBool());
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"collectionSortOption_"), 5000);
         QCOMPARE(focusedName(), QStringLiteral("collectionSortOption_1")); // the current order
         QVERIFY(pressUntil(Qt::Key_Up, [&] { return focusedName() == u"collectionSortOption_0"; }));
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(idsOf(vm->playlistItems()).value(0), QStringLiteral("saga-film-1"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(vm->collections().playlistItems()).value(0), QStringLiteral("saga-film-1"), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionSort"), 5000);
         QQuickItem *label = findNamedItem(content(), QStringLiteral("collectionSortLabel"));
         QVERIFY(label);
@@ -963,14 +963,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pageValue("collectionReorderable").toBool(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionSort"), 5000);
         // Down to the first entry; Right moves it one down.
-        QTRY_COMPARE_WITH_TIMEOUT(vm->playlistItems().size(), 3, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(vm->collections().playlistItems().size(), 3, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(pageModel()->property("tracks").value<QAbstractItemModel *>()->rowCount(), 3, 5000);
         key(Qt::Key_Down);
-        const QString firstEntry = idsOf(vm->playlistItems()).value(0);
+        const QString firstEntry = idsOf(vm->collections().playlistItems()).value(0);
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"track-"), 5000);
         shot(QStringLiteral("boxset-playlist"));
         key(Qt::Key_Right);
-        QTRY_COMPARE_WITH_TIMEOUT(idsOf(vm->playlistItems()).value(1), firstEntry, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(idsOf(vm->collections().playlistItems()).value(1), firstEntry, 10000);
         m_paths.clear();
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_paths.contains(QStringLiteral("/player/video")), 20000);

@@ -603,7 +603,7 @@ private slots:
                                   credit(804, "Thanks List", {{"job", "Thanks"}})})}};
         router().push(QStringLiteral("/item/") + person);
         QTRY_VERIFY_WITH_TIMEOUT(pageModel() && pageModel()->state() == ItemDetailState::ready, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->seerrCast().has_value(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageModel()->seerr().cast().has_value(), 20000);
         QVERIFY(m_requests->count(QStringLiteral("^/Velkora/Seerr/Api/person/5/combined_credits$")) >= 1);
 
         QQuickItem *content = findNamedItem(detailPage(), QStringLiteral("classicDetailContent"));

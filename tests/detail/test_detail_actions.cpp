@@ -311,28 +311,28 @@ private slots:
         addBoxSet(rig, 120);
         auto page = rig.page(QString::fromLatin1(kBoxSet));
         awaitTask(page->load());
-        QTRY_COMPARE_WITH_TIMEOUT(page->playlistItems().size(), 50, 10000);
-        QCOMPARE(page->collectionItems().size(), 50);
-        QVERIFY(page->collectionHasMore());
-        QCOMPARE(page->collectionSort(), CollectionSortOption::releaseAscending);
+        QTRY_COMPARE_WITH_TIMEOUT(page->collections().playlistItems().size(), 50, 10000);
+        QCOMPARE(page->collections().collectionItems().size(), 50);
+        QVERIFY(page->collections().collectionHasMore());
+        QCOMPARE(page->collections().collectionSort(), CollectionSortOption::releaseAscending);
         // Release order: dated or year-only films oldest first, the undated one last.
-        QCOMPARE(page->playlistItems().first().id(), childId(0));
-        QCOMPARE(page->flattenedIds()->last(), childId(119));
-        QCOMPARE(page->flattenedIds()->mid(0, 3), (QStringList{childId(0), childId(1), childId(2)}));
+        QCOMPARE(page->collections().playlistItems().first().id(), childId(0));
+        QCOMPARE(page->collections().flattenedIds()->last(), childId(119));
+        QCOMPARE(page->collections().flattenedIds()->mid(0, 3), (QStringList{childId(0), childId(1), childId(2)}));
         QCOMPARE(page->nextUp()->id(), childId(0));
 
-        awaitTask(page->loadMoreCollectionItems());
-        awaitTask(page->loadMoreCollectionItems());
-        QCOMPARE(page->collectionItems().size(), 120);
-        QVERIFY(!page->collectionHasMore());
+        awaitTask(page->collections().loadMoreCollectionItems());
+        awaitTask(page->collections().loadMoreCollectionItems());
+        QCOMPARE(page->collections().collectionItems().size(), 120);
+        QVERIFY(!page->collections().collectionHasMore());
 
-        awaitTask(page->setCollectionSort(CollectionSortOption::releaseDescending));
-        QCOMPARE(page->playlistItems().first().id(), childId(119));
-        QCOMPARE(page->playlistItems().at(1).id(), childId(118));
-        awaitTask(page->loadMorePlaylistItems());
-        awaitTask(page->loadMorePlaylistItems());
-        QCOMPARE(page->playlistItems().size(), 120);
-        QVERIFY(!page->playlistHasMore());
+        awaitTask(page->collections().setCollectionSort(CollectionSortOption::releaseDescending));
+        QCOMPARE(page->collections().playlistItems().first().id(), childId(119));
+        QCOMPARE(page->collections().playlistItems().at(1).id(), childId(118));
+        awaitTask(page->collections().loadMorePlaylistItems());
+        awaitTask(page->collections().loadMorePlaylistItems());
+        QCOMPARE(page->collections().playlistItems().size(), 120);
+        QVERIFY(!page->collections().playlistHasMore());
     }
 
     void collectionRemovalRollsBackEveryCounter()
@@ -341,28 +341,28 @@ private slots:
         addBoxSet(rig, 30);
         auto page = rig.page(QString::fromLatin1(kBoxSet));
         awaitTask(page->load());
-        QTRY_COMPARE_WITH_TIMEOUT(page->playlistItems().size(), 30, 10000);
-        const AggregatedItem child = page->playlistItems().at(3);
-        const auto flattened = page->flattenedIds();
+        QTRY_COMPARE_WITH_TIMEOUT(page->collections().playlistItems().size(), 30, 10000);
+        const AggregatedItem child = page->collections().playlistItems().at(3);
+        const auto flattened = page->collections().flattenedIds();
         rig.server.http().addFault("DELETE", "/Collections/", FakeResponse::text("no", 500), 1);
         bool failed = false;
         try {
-            awaitTask(page->removeFromCollection(child));
+            awaitTask(page->collections().removeFromCollection(child));
         } catch (const std::exception &) {
             failed = true;
         }
         QVERIFY(failed);
-        QCOMPARE(page->collectionTotalCount(), 30);
-        QCOMPARE(page->collectionStartIndex(), 30);
-        QCOMPARE(page->playlistOffset(), 30);
-        QCOMPARE(page->flattenedIds(), flattened);
-        QCOMPARE(page->playlistItems().size(), 30);
+        QCOMPARE(page->collections().collectionTotalCount(), 30);
+        QCOMPARE(page->collections().collectionStartIndex(), 30);
+        QCOMPARE(page->collections().playlistOffset(), 30);
+        QCOMPARE(page->collections().flattenedIds(), flattened);
+        QCOMPARE(page->collections().playlistItems().size(), 30);
 
-        awaitTask(page->removeFromCollection(child));
-        QCOMPARE(page->collectionTotalCount(), 29);
-        QCOMPARE(page->collectionStartIndex(), 29);
-        QCOMPARE(page->playlistOffset(), 29);
-        QVERIFY(!page->flattenedIds()->contains(child.id()));
+        awaitTask(page->collections().removeFromCollection(child));
+        QCOMPARE(page->collections().collectionTotalCount(), 29);
+        QCOMPARE(page->collections().collectionStartIndex(), 29);
+        QCOMPARE(page->collections().playlistOffset(), 29);
+        QVERIFY(!page->collections().flattenedIds()->contains(child.id()));
         QVERIFY(!rig.server.storedItem(child.id()).contains("ParentId"));
     }
 
@@ -380,16 +380,16 @@ private slots:
         c.plugin.saveCollectionOrder = [orders](QString id, QStringList ids) { return orders->save(id, ids); };
         ItemDetailViewModel page(c, {QString::fromLatin1(kBoxSet), std::nullopt, std::nullopt, std::nullopt});
         awaitTask(page.load());
-        QTRY_COMPARE_WITH_TIMEOUT(page.playlistItems().size(), 5, 10000);
-        QCOMPARE(page.collectionSort(), CollectionSortOption::custom);
-        QCOMPARE(idsOf(page.playlistItems()), stored);
+        QTRY_COMPARE_WITH_TIMEOUT(page.collections().playlistItems().size(), 5, 10000);
+        QCOMPARE(page.collections().collectionSort(), CollectionSortOption::custom);
+        QCOMPARE(idsOf(page.collections().playlistItems()), stored);
         // The index of all children is built only when another order is chosen.
         QCOMPARE(rig.count("/Items$"), 2);
         QCOMPARE(rig.count("/Velkora/Collections/[^/]+/Order$", "GET"), 1);
-        awaitTask(page.reorderCollectionPlaylistItem(2, 0));
+        awaitTask(page.collections().reorderCollectionPlaylistItem(2, 0));
         QCOMPARE(QString::fromStdString(rig.server.contentPlugin().collectionOrders[QString::fromLatin1(kBoxSet)].at(0).get<std::string>()), childId(0));
-        awaitTask(page.setCollectionSort(CollectionSortOption::alphabetical));
-        QCOMPARE(page.playlistItems().first().id(), childId(0));
+        awaitTask(page.collections().setCollectionSort(CollectionSortOption::alphabetical));
+        QCOMPARE(page.collections().playlistItems().first().id(), childId(0));
     }
 };
 

@@ -102,32 +102,32 @@ private slots:
         ClassicDetailPage page;
         page.setViewModel(series.get());
         series->load();
-        QTRY_VERIFY_WITH_TIMEOUT(series->seasonsLoaded() && !series->seasons().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(series->series().seasonsLoaded() && !series->series().seasons().isEmpty(), 10000);
         QCOMPARE(page.pageKindName(), QStringLiteral("series"));
         QVERIFY(sectionIds(page).contains(QStringLiteral("detailSeriesSeasons")));
         const RecordListModel<DetailCard> *seasons = page.cardsOf(QStringLiteral("detailSeriesSeasons"));
-        QCOMPARE(seasons->rowCount(), series->seasons().size());
-        QVERIFY(seasons->at(0).route.startsWith(QStringLiteral("/item/") + series->seasons().at(0).id()));
+        QCOMPARE(seasons->rowCount(), series->series().seasons().size());
+        QVERIFY(seasons->at(0).route.startsWith(QStringLiteral("/item/") + series->series().seasons().at(0).id()));
 
-        auto season = rig.page(series->seasons().at(0).id());
+        auto season = rig.page(series->series().seasons().at(0).id());
         ClassicDetailPage seasonPage;
         seasonPage.setViewModel(season.get());
         season->load();
-        QTRY_VERIFY_WITH_TIMEOUT(season->episodesLoaded() && !season->episodes().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(season->series().episodesLoaded() && !season->series().episodes().isEmpty(), 10000);
         QCOMPARE(seasonPage.pageKindName(), QStringLiteral("season"));
         QCOMPARE(sectionIds(seasonPage).value(0), QStringLiteral("detailSeasonEpisodes"));
         QCOMPARE(seasonPage.firstStop(), QString());
         auto *episodes = dynamic_cast<RecordListModel<DetailCard> *>(seasonPage.episodesObject());
         QVERIFY(episodes);
-        QCOMPARE(episodes->rowCount(), season->episodes().size());
+        QCOMPARE(episodes->rowCount(), season->series().episodes().size());
         QVERIFY(episodes->at(0).title.startsWith(QStringLiteral("E1: ")));
 
-        const QString firstEpisode = season->episodes().at(0).id();
+        const QString firstEpisode = season->series().episodes().at(0).id();
         auto episode = rig.page(firstEpisode);
         ClassicDetailPage episodePage;
         episodePage.setViewModel(episode.get());
         episode->load();
-        QTRY_VERIFY_WITH_TIMEOUT(episode->episodesLoaded() && !episode->episodes().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(episode->series().episodesLoaded() && !episode->series().episodes().isEmpty(), 10000);
         QCOMPARE(episodePage.pageKindName(), QStringLiteral("episode"));
         QVERIFY(!episodePage.hero()->seriesName().isEmpty());
         QVERIFY(episodePage.posterIsThumbnail());
@@ -136,7 +136,7 @@ private slots:
         const RecordListModel<DetailCard> *row = episodePage.cardsOf(QStringLiteral("detailEpisodeSeasonEpisodes"));
         QVERIFY(row->at(0).current);
         QVERIFY(!row->at(1).current);
-        QCOMPARE(episodePage.cardsOf(QStringLiteral("detailNextEpisode"))->at(0).id, episode->episodes().at(1).id());
+        QCOMPARE(episodePage.cardsOf(QStringLiteral("detailNextEpisode"))->at(0).id, episode->series().episodes().at(1).id());
     }
 
     void backdropFollowsTheLastFocusedCard()
@@ -165,14 +165,14 @@ private slots:
         screen.setRoute(&route);
         ItemDetailViewModel *vm = screen.viewModel();
         QVERIFY(vm);
-        QTRY_VERIFY_WITH_TIMEOUT(vm->seasonsLoaded() && vm->seasons().size() >= 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->series().seasonsLoaded() && vm->series().seasons().size() >= 2, 10000);
         const QString pageBackdrop = screen.backdropUrl();
         QCOMPARE(pageBackdrop, QString()); // the series has none to show
 
         FakeTimer *debounce = nullptr;
-        screen.backdropItemFocused(vm->seasons().at(0).id());
-        screen.backdropItemFocused(vm->seasons().at(1).id());
-        screen.backdropItemFocused(vm->seasons().at(0).id());
+        screen.backdropItemFocused(vm->series().seasons().at(0).id());
+        screen.backdropItemFocused(vm->series().seasons().at(1).id());
+        screen.backdropItemFocused(vm->series().seasons().at(0).id());
         for (FakeTimer *timer : timers->timers()) {
             if (timer->interval() == ItemDetailScreenModel::kBackdropDebounce && timer->isActive())
                 debounce = timer;
@@ -182,7 +182,7 @@ private slots:
         debounce->fire();
         // The season has no backdrop of its own but a primary image: that
         // image, at most 1080 high, is the backdrop.
-        QVERIFY(screen.backdropUrl().contains(vm->seasons().at(0).id()));
+        QVERIFY(screen.backdropUrl().contains(vm->series().seasons().at(0).id()));
         QVERIFY(screen.backdropUrl().contains(QStringLiteral("maxHeight=1080")));
 
         // A back key that collapsed a text keeps the page for 350 ms.

@@ -323,7 +323,7 @@ private slots:
         awaitTask(m.rig.preferences->set(UserPreferences::kidsModeEnabled, true));
         const QString series = QStringLiteral("f2ba00456a61250f2471f6ffd9cc2b48");
         m.open(series);
-        QTRY_VERIFY_WITH_TIMEOUT(m.vm()->item() && m.vm()->allSeriesEpisodesLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.vm()->item() && m.vm()->series().allSeriesEpisodesLoaded(), 10000);
         QTRY_VERIFY(m.page.episodes()->cards().rowCount() > 0);
         QCOMPARE(m.page.brandingTitle(), QStringLiteral("Deep Field"));
         QVERIFY(m.page.episodeName().isEmpty());
@@ -358,7 +358,7 @@ private slots:
         const QString episode = QStringLiteral("6e6ba1be38232675e132fb75fe4f9db0"); // Deep Field S02E03
         m.page.setScreenWidth(1920);
         m.open(episode);
-        QTRY_VERIFY_WITH_TIMEOUT(m.vm()->item() && m.vm()->allSeriesEpisodesLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m.vm()->item() && m.vm()->series().allSeriesEpisodesLoaded(), 10000);
         QTRY_COMPARE(m.page.episodes()->selectedTab(), 2);
         QCOMPARE(m.page.brandingTitle(), QStringLiteral("Deep Field"));
         QCOMPARE(m.page.episodeName(), QStringLiteral("Episode 3"));
@@ -380,7 +380,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m.vm()->item(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m.rig.asked({{"episodes", "/Shows/.*/Episodes"}}).count(QStringLiteral("episodes")), 1, 10000);
         // The failed answer has come back, not only the question gone out.
-        QTRY_VERIFY_WITH_TIMEOUT(!m.vm()->loadingAllSeriesEpisodes(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m.vm()->series().loadingAllSeriesEpisodes(), 10000);
         QCOMPARE(m.page.episodes()->cards().rowCount(), 0);
         QVERIFY(!m.page.episodes()->shown());
         // Another page went over it and left.

@@ -115,12 +115,12 @@ private slots:
         for (const QString &label : never)
             QVERIFY2(!asked.contains(label), qPrintable(asked.join(' ')));
         if (type == QLatin1String("Series")) {
-            QVERIFY(page->seasonsLoaded());
-            QCOMPARE(page->seasons().size(), 2);
+            QVERIFY(page->series().seasonsLoaded());
+            QCOMPARE(page->series().seasons().size(), 2);
         }
         if (type == QLatin1String("Episode")) {
-            QVERIFY(page->episodesLoaded());
-            QCOMPARE(page->effectiveSeasonId(), rig.server.storedItem(id)["SeasonId"].get<std::string>().c_str());
+            QVERIFY(page->series().episodesLoaded());
+            QCOMPARE(page->series().effectiveSeasonId(), rig.server.storedItem(id)["SeasonId"].get<std::string>().c_str());
         }
     }
 
@@ -138,14 +138,14 @@ private slots:
         rig.server.putItems(json::array({season, series}));
         auto page = rig.page(seasonId);
         awaitTask(page->load());
-        QTRY_COMPARE_WITH_TIMEOUT(page->seriesLogoTag(), std::optional<QString>(QStringLiteral("series-logo")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page->series().seriesLogoTag(), std::optional<QString>(QStringLiteral("series-logo")), 10000);
         const auto asksForSeries = [&] {
             int asks = 0;
             for (const FakeRequest &r : rig.server.http().requests())
                 asks += r.path.endsWith(seriesId) ? 1 : 0;
             return asks;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(page->episodesLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->series().episodesLoaded(), 10000);
         QCOMPARE(asksForSeries(), 1);
 
         json episode = rig.server.storedItem(rig.first(QStringLiteral("Episode")));
@@ -153,7 +153,7 @@ private slots:
         rig.server.putItems(json::array({episode}));
         auto episodePage = rig.page(QString::fromStdString(episode["Id"].get<std::string>()));
         awaitTask(episodePage->load());
-        QCOMPARE(episodePage->seriesLogoTag(), std::optional<QString>(QStringLiteral("parent-logo")));
+        QCOMPARE(episodePage->series().seriesLogoTag(), std::optional<QString>(QStringLiteral("parent-logo")));
     }
 
     void disposingStopsTheNextPair()
@@ -185,8 +185,8 @@ private slots:
         QCOMPARE(page.state(), ItemDetailState::ready);
         QVERIFY(!page.nextUp());
         QVERIFY(page.features().isEmpty());
-        QVERIFY(page.seasonsLoaded());
-        QVERIFY(!page.seasons().isEmpty());
+        QVERIFY(page.series().seasonsLoaded());
+        QVERIFY(!page.series().seasons().isEmpty());
         nextUp->releaseAll();
     }
 
@@ -352,10 +352,10 @@ private slots:
         QCOMPARE(page->item()->providerIds().value(QStringLiteral("Tmdb")), QString::number(details["id"].get<int>()));
         if (upcomingSeason == 0)
             return;
-        QCOMPARE(page->seasons().size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(page->upcomingEpisode().has_value(), 10000);
-        QCOMPARE(int(page->upcomingEpisode()->seasonNumber), upcomingSeason);
-        QCOMPARE(int(page->upcomingEpisode()->episodeNumber), 3);
+        QCOMPARE(page->series().seasons().size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(page->series().upcomingEpisode().has_value(), 10000);
+        QCOMPARE(int(page->series().upcomingEpisode()->seasonNumber), upcomingSeason);
+        QCOMPARE(int(page->series().upcomingEpisode()->episodeNumber), 3);
     }
 
     // A library series shows its next episode only while it has not aired.
@@ -382,12 +382,12 @@ private slots:
         QCOMPARE(page->state(), ItemDetailState::ready);
         QTRY_COMPARE_WITH_TIMEOUT(rig.count("/Velkora/Tmdb/NextEpisode$"), 1, 10000);
         if (shown) {
-            QTRY_VERIFY_WITH_TIMEOUT(page->upcomingEpisode().has_value(), 10000);
-            QCOMPARE(int(page->upcomingEpisode()->seasonNumber), 2);
-            QCOMPARE(int(page->upcomingEpisode()->episodeNumber), 5);
+            QTRY_VERIFY_WITH_TIMEOUT(page->series().upcomingEpisode().has_value(), 10000);
+            QCOMPARE(int(page->series().upcomingEpisode()->seasonNumber), 2);
+            QCOMPARE(int(page->series().upcomingEpisode()->episodeNumber), 5);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(page->similarLoaded(), 10000);
-            QVERIFY(!page->upcomingEpisode());
+            QVERIFY(!page->series().upcomingEpisode());
         }
     }
 
@@ -495,9 +495,9 @@ private slots:
                 otherSeason = id;
         auto page = rig.page(episode, otherSeason);
         awaitTask(page->load());
-        QTRY_VERIFY_WITH_TIMEOUT(page->episodesLoaded(), 10000);
-        QCOMPARE(page->effectiveSeasonId(), QString::fromStdString(ownSeason));
-        QVERIFY(idsOf(page->episodes()).contains(episode));
+        QTRY_VERIFY_WITH_TIMEOUT(page->series().episodesLoaded(), 10000);
+        QCOMPARE(page->series().effectiveSeasonId(), QString::fromStdString(ownSeason));
+        QVERIFY(idsOf(page->series().episodes()).contains(episode));
         QCOMPARE(rig.count("/Episodes$"), 2);
     }
 
@@ -507,11 +507,11 @@ private slots:
         const QString series = rig.first("Series");
         auto page = rig.page(series);
         awaitTask(page->load());
-        QTRY_VERIFY_WITH_TIMEOUT(page->seasonsLoaded(), 10000);
-        const QString season = page->seasons().first().id();
+        QTRY_VERIFY_WITH_TIMEOUT(page->series().seasonsLoaded(), 10000);
+        const QString season = page->series().seasons().first().id();
         QSignalSpy changed(page.get(), &ItemDetailViewModel::changed);
         rig.userData.publish(season, json{{"IsFavorite", true}});
-        QVERIFY(page->seasons().first().isFavorite());
+        QVERIFY(page->series().seasons().first().isFavorite());
         QVERIFY(changed.count() >= 1);
         // A change elsewhere also makes the page re-read its items once, each id once.
         rig.server.http().clearRequests();

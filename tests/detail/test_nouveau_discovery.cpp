@@ -540,7 +540,7 @@ private slots:
         rig.repository.reset();
         NouveauDiscoveryModel *section = rig.open();
         QTRY_COMPARE_WITH_TIMEOUT(section->related()->count(), 2, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(rig.screen->viewModel()->seerrOverlaySettled(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.screen->viewModel()->seerr().overlaySettled(), 20000);
         QVERIFY(!section->recommendations()->built());
         rig.clock->advance(450);
         QVERIFY(!section->related()->skeleton());

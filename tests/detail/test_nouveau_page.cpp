@@ -762,7 +762,7 @@ private slots:
         if (vm->nextUp()) {
             expected = vm->nextUp()->id();
         } else {
-            for (const AggregatedItem &episode : vm->allSeriesEpisodes()) {
+            for (const AggregatedItem &episode : vm->series().allSeriesEpisodes()) {
                 if (!episode.isPlayed()) {
                     expected = episode.id();
                     break;

@@ -93,7 +93,7 @@ struct SeerrOutcomePage {
                && QTest::qWaitFor([this] { return title() && title()->state().titleId() == kOutcomeFilm; }, 20000);
     }
     ItemDetailViewModel *viewModel() const { return screen ? screen->viewModel() : nullptr; }
-    SeerrMediaDetailViewModel *title() const { return viewModel() ? viewModel()->seerrTitleModel() : nullptr; }
+    SeerrMediaDetailViewModel *title() const { return viewModel() ? viewModel()->seerr().titleModel() : nullptr; }
 
     void act(const QString &action)
     {

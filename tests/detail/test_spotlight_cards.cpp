@@ -798,23 +798,23 @@ private slots:
         auto page = rig.page(rig.first(QStringLiteral("Series")));
         awaitTask(page->load());
         QCOMPARE(page->state(), ItemDetailState::ready);
-        QTRY_VERIFY_WITH_TIMEOUT(page->seasonsLoaded(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page->series().seasonsLoaded(), 10000);
         SpotlightFacts facts = spotlightFactsOf(*page, {kSpotRoot, {}, {}, {}, 0});
         QVERIFY(facts.images);
         QVERIFY(!spotlightWantsSeriesEpisodes(facts));
         const AppLocalizations l10n = currentAppLocalizations();
         std::optional<SpotlightCardSpec> seasons = spotlightCardFor(facts, QStringLiteral("seasons"), l10n);
         QVERIFY(seasons);
-        QCOMPARE(seasons->sections.value(0).items.size(), page->seasons().size());
+        QCOMPARE(seasons->sections.value(0).items.size(), page->series().seasons().size());
         QCOMPARE(spotIds(spotlightCards(facts, l10n)).value(0), QStringLiteral("seasons"));
 
-        awaitTask(page->loadAllSeriesEpisodes());
-        QVERIFY(page->allSeriesEpisodesLoaded());
+        awaitTask(page->series().loadAllSeriesEpisodes());
+        QVERIFY(page->series().allSeriesEpisodesLoaded());
         facts = spotlightFactsOf(*page, {kSpotRoot, {}, {}, {}, 0});
         seasons = spotlightCardFor(facts, QStringLiteral("seasons"), l10n);
         QVERIFY(seasons);
-        QCOMPARE(seasons->summary, l10n.spotlightSeasonsCount(int(page->seasons().size())) + QStringLiteral(" · ")
-                                       + l10n.spotlightEpisodesCount(int(page->allSeriesEpisodes().size())));
+        QCOMPARE(seasons->summary, l10n.spotlightSeasonsCount(int(page->series().seasons().size())) + QStringLiteral(" · ")
+                                       + l10n.spotlightEpisodesCount(int(page->series().allSeriesEpisodes().size())));
         QVERIFY(seasons->imageUrl);
     }
 };

@@ -73,12 +73,12 @@ DetailDiscoverySources detailDiscoverySources(const ItemDetailViewModel &viewMod
     // The server holds no title only the request service knows, nor its
     // similar ones: nothing is loaded for such a page, so nothing waits.
     out.similarLoaded = viewModel.similarLoaded() || viewModel.isSeerrOnly();
-    out.seerrExpected = viewModel.seerrAvailable() && (hasText(item->tmdbId()) || hasText(item->imdbId()));
+    out.seerrExpected = viewModel.seerr().available() && (hasText(item->tmdbId()) || hasText(item->imdbId()));
     if (out.seerrExpected) {
         // Settled without a title model (no service could be reached): nothing
         // more comes, so nothing waits.
-        const SeerrMediaDetailViewModel *model = viewModel.seerrTitleModel();
-        if (!viewModel.seerrOverlaySettled())
+        const SeerrMediaDetailViewModel *model = viewModel.seerr().titleModel();
+        if (!viewModel.seerr().overlaySettled())
             out.seerrResolved = false;
         else
             out.seerrResolved = !model || model->state().error || !model->relatedPending();

@@ -1,6 +1,6 @@
-// Box sets (children in pages, the play order over ids, sorting, custom order,
-// removal), the collections an item belongs to, and playlist edits.
+#include "data/viewmodels/item_detail_collections.h"
 
+#include "data/services/user_data_sync.h"
 #include "data/viewmodels/item_detail_view_model.h"
 
 #include "data/async/bounded_concurrency.h"
@@ -43,214 +43,92 @@ std::optional<qint64> positiveId(const std::optional<QString> &text)
     return ok && value > 0 ? std::optional(value) : std::nullopt;
 }
 
-// A track list is a list of records, each with an id: anything else (a text
-// or a number where the list or a track stands, a track without a text or
-// whole-number id) is an answer the page cannot show, not an empty list. A
-// list left out is empty.
-void requireTrackRecords(const Json &answer)
-{
-    const Json *list = answer.is_array() ? &answer : nullptr;
-    if (!list) {
-        if (!answer.is_object())
-            throw FormatError("the track list is no record");
-        const auto items = answer.find("Items");
-        if (items == answer.end())
-            return;
-        list = &*items;
-    }
-    if (!list->is_array())
-        throw FormatError("the tracks are no list");
-    for (const Json &entry : *list) {
-        const Json *id = entry.is_object() ? jsonread::find(entry, "Id") : nullptr;
-        const bool hasId = id && ((id->is_string() && !id->get_ref<const std::string &>().empty()) || id->is_number_integer());
-        if (!hasId)
-            throw FormatError("a track is no record with an id");
-    }
-}
-
 } // namespace
 
-bool ItemDetailViewModel::showMissingCollectionItems() const
+bool ItemDetailCollections::showMissingCollectionItems() const
 {
-    const bool wanted = !m_c.preferences || m_c.preferences->get(UserPreferences::seerrShowMissingCollectionItems);
-    return wanted && m_c.plugin.seerrAvailable && m_c.plugin.seerrAvailable() && m_c.seerr;
+    const bool wanted = !m_page.m_c.preferences || m_page.m_c.preferences->get(UserPreferences::seerrShowMissingCollectionItems);
+    return wanted && m_page.m_c.plugin.seerrAvailable && m_page.m_c.plugin.seerrAvailable() && m_page.m_c.seerr;
 }
 
-// ---- playlists and tracks ------------------------------------------------
-
-QCoro::Task<void> ItemDetailViewModel::loadTracks(FlowTicket ticket, std::optional<QString> artistId)
+void ItemDetailCollections::reset()
 {
-    try {
-        co_await fetchTracks(ticket, std::move(artistId));
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] tracks failed:" << item_detail::failureText(std::current_exception());
-    }
+    m_collectionItems = {};
+    m_missingCollectionItems = {};
+    m_parentCollections = {};
+    m_playlistItems = {};
+    m_flattenedIds.reset();
+    m_customOrderIds.reset();
+    m_playlistIndexEntries.reset();
+    m_collectionStartIndex = 0;
+    m_collectionTotalCount = 0;
+    m_playlistOffset = 0;
+    m_collectionHasMore = false;
+    m_isLoadingMoreCollection = false;
+    m_isBuildingPlaylistIndex = false;
+    m_playlistHasMore = false;
+    m_isLoadingMorePlaylist = false;
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadPageTracks(FlowTicket ticket)
+QCoro::Task<void> ItemDetailCollections::loadBoxSet(FlowTicket ticket)
 {
-    std::exception_ptr failure;
-    try {
-        co_await fetchTracks(ticket, std::nullopt);
-    } catch (const std::exception &) {
-        failure = std::current_exception();
-    }
-    if (failure && ticket)
-        failLoad(failure);
+    co_await loadCollectionItems(ticket);
+    if (!ticket)
+        co_return;
+    loadBoxSetSeerrItems(ticket);
+    co_await buildPlaylistIndex(ticket);
 }
 
-QCoro::Task<void> ItemDetailViewModel::fetchTracks(FlowTicket ticket, std::optional<QString> artistId)
+bool ItemDetailCollections::applyUserData(const UserDataSync &cache)
 {
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    {
-        Json answer;
-        if (itemType() == QLatin1String("Playlist")) {
-            answer = co_await client->itemsApi().getPlaylistItems(m_itemId);
-        } else {
-            ItemsQuery query;
-            query.includeItemTypes = QStringList{QStringLiteral("Audio")};
-            query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
-            if (!artistId) {
-                query.parentId = m_itemId;
-                query.sortBy = QStringLiteral("ParentIndexNumber,IndexNumber,SortName");
-            } else {
-                query.artistIds = QStringList{*artistId};
-                query.sortBy = QStringLiteral("Album,ParentIndexNumber,IndexNumber,SortName");
-                query.recursive = true;
-            }
-            answer = co_await client->itemsApi().getItems(query);
+    bool any = false;
+    for (QList<AggregatedItem> *list : {&m_collectionItems, &m_playlistItems}) {
+        bool changed = false;
+        QList<AggregatedItem> next = cache.applyAll(*list, &changed);
+        if (changed) {
+            *list = std::move(next);
+            any = true;
         }
-        if (!ticket)
-            co_return;
-        requireTrackRecords(answer);
-        m_tracks = mapItems(answer);
-        notifyListeners();
     }
-}
-
-bool ItemDetailViewModel::canManagePlaylistTracks() const
-{
-    if (itemType() != QLatin1String("Playlist") || m_tracks.isEmpty())
-        return false;
-    return std::all_of(m_tracks.begin(), m_tracks.end(), [](const AggregatedItem &t) { return hasPlaylistEntryId(t); });
-}
-
-QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
-{
-    if (itemType() != QLatin1String("Playlist") || from < 0 || from >= m_tracks.size() || to < 0 || to >= m_tracks.size())
-        co_return;
-    const std::optional<QString> entry = playlistEntryId(m_tracks.at(from));
-    if (!entry)
-        co_return;
-    const FlowTicket edit = m_trackEdits.start(this);
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QList<AggregatedItem> saved = m_tracks;
-    QList<AggregatedItem> moved = m_tracks;
-    moved.move(from, to);
-    m_tracks = moved;
-    notifyListeners();
-    try {
-        co_await client->itemsApi().movePlaylistItem(m_itemId, *entry, to);
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track order not saved, restored:" << item_detail::failureText(std::current_exception());
-        if (!edit)
-            co_return;
-        m_tracks = saved;
-        notifyListeners();
-        co_return;
+    bool parentsChanged = false;
+    QList<ParentCollection> parents = m_parentCollections;
+    for (ParentCollection &parent : parents) {
+        bool changed = false;
+        QList<AggregatedItem> next = cache.applyAll(parent.items, &changed);
+        if (changed) {
+            parent.items = std::move(next);
+            parentsChanged = true;
+        }
     }
-    if (edit)
-        co_await loadTracks(edit, std::nullopt);
-}
-
-QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem track)
-{
-    const std::optional<QString> entry = playlistEntryId(track);
-    if (itemType() != QLatin1String("Playlist") || !entry)
-        co_return;
-    const FlowTicket ticket = m_lifetime.join(this);
-    const FlowTicket edit = m_trackEdits.start(this);
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QList<AggregatedItem> saved = m_tracks;
-    QList<AggregatedItem> kept;
-    for (const AggregatedItem &t : m_tracks)
-        if (!(t.id() == track.id() && playlistEntryId(t) == entry))
-            kept.append(t);
-    m_tracks = kept;
-    notifyListeners();
-    try {
-        const QStringList entries(*entry);
-        co_await client->itemsApi().removeFromPlaylist(m_itemId, entries);
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track removal failed, restored:" << item_detail::failureText(std::current_exception());
-        if (!edit)
-            co_return;
-        m_tracks = saved;
-        notifyListeners();
-        co_return;
-    }
-    if (edit)
-        co_await loadTracks(edit, std::nullopt);
-    // The playlist's own counts and run time, whatever edit came since.
-    if (ticket)
-        co_await reload(ticket);
-}
-
-QCoro::Task<void> ItemDetailViewModel::renamePlaylist(QString name)
-{
-    if (!m_item || itemType() != QLatin1String("Playlist"))
-        co_return;
-    name = name.trimmed();
-    const QString old = itemName();
-    if (name.isEmpty() || name == old)
-        co_return;
-    const FlowTicket ticket = m_lifetime.join(this);
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const Json before = m_item->rawData();
-    Json renamed = before;
-    renamed["Name"] = name.toStdString();
-    m_item = m_item->withRawData(std::move(renamed));
-    notifyListeners();
-    try {
-        co_await client->itemsApi().renamePlaylist(m_itemId, name);
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] rename failed, name restored:" << item_detail::failureText(std::current_exception());
-        if (!ticket || !m_item)
-            co_return;
-        Json restored = before;
-        restored["Name"] = old.toStdString();
-        m_item = m_item->withRawData(std::move(restored));
-        notifyListeners();
-        co_return;
-    }
-    if (ticket)
-        co_await reload(ticket);
+    if (parentsChanged)
+        m_parentCollections = std::move(parents);
+    return any || parentsChanged;
 }
 
 // ---- box-set children ----------------------------------------------------
 
-QCoro::Task<void> ItemDetailViewModel::fetchCollectionPage(FlowTicket ticket)
+QCoro::Task<void> ItemDetailCollections::fetchCollectionPage(FlowTicket ticket)
 {
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
     ItemsQuery query;
-    query.parentId = m_itemId;
+    query.parentId = m_page.m_itemId;
     query.startIndex = m_collectionStartIndex;
     query.limit = kCollectionPageSize;
     query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo,People");
     const Json answer = co_await client->itemsApi().getItems(query);
     if (!ticket)
         co_return;
-    const QList<AggregatedItem> page = mapItems(answer);
+    const QList<AggregatedItem> page = m_page.mapItems(answer);
     const std::optional<std::int64_t> total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
     if (total)
         m_collectionTotalCount = int(*total);
     m_collectionStartIndex += int(page.size());
     m_collectionHasMore = total ? m_collectionStartIndex < m_collectionTotalCount : page.size() == kCollectionPageSize;
     m_collectionItems = m_collectionItems + page;
-    notifyListeners();
+    m_page.notifyListeners();
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadCollectionItems(FlowTicket ticket)
+QCoro::Task<void> ItemDetailCollections::loadCollectionItems(FlowTicket ticket)
 {
     try {
         co_await fetchCollectionPage(ticket);
@@ -260,13 +138,13 @@ QCoro::Task<void> ItemDetailViewModel::loadCollectionItems(FlowTicket ticket)
     }
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadFlaggedPage(bool ItemDetailViewModel::*loading,
-                                                       QCoro::Task<void> (ItemDetailViewModel::*fetch)(FlowTicket))
+QCoro::Task<void> ItemDetailCollections::loadFlaggedPage(bool ItemDetailCollections::*loading,
+                                                       QCoro::Task<void> (ItemDetailCollections::*fetch)(FlowTicket))
 {
-    const FlowTicket ticket = m_loads.join(this);
+    const FlowTicket ticket = m_page.m_loads.join(&m_page);
     this->*loading = true;
-    notifyListeners();
-    const bool playlist = fetch == &ItemDetailViewModel::fetchPlaylistPage;
+    m_page.notifyListeners();
+    const bool playlist = fetch == &ItemDetailCollections::fetchPlaylistPage;
     try {
         co_await (this->*fetch)(ticket);
         if (playlist && ticket)
@@ -279,17 +157,17 @@ QCoro::Task<void> ItemDetailViewModel::loadFlaggedPage(bool ItemDetailViewModel:
     if (!ticket)
         co_return;
     this->*loading = false;
-    notifyListeners();
+    m_page.notifyListeners();
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadMoreCollectionItems()
+QCoro::Task<void> ItemDetailCollections::loadMoreCollectionItems()
 {
     if (m_isLoadingMoreCollection || !m_collectionHasMore)
         co_return;
-    co_await loadFlaggedPage(&ItemDetailViewModel::m_isLoadingMoreCollection, &ItemDetailViewModel::fetchCollectionPage);
+    co_await loadFlaggedPage(&ItemDetailCollections::m_isLoadingMoreCollection, &ItemDetailCollections::fetchCollectionPage);
 }
 
-QCoro::Task<std::optional<QList<AggregatedItem>>> ItemDetailViewModel::refreshedInPlace(QList<AggregatedItem> items)
+QCoro::Task<std::optional<QList<AggregatedItem>>> ItemDetailCollections::refreshedInPlace(QList<AggregatedItem> items)
 {
     QStringList ids;
     for (const AggregatedItem &item : items)
@@ -311,24 +189,24 @@ QCoro::Task<std::optional<QList<AggregatedItem>>> ItemDetailViewModel::refreshed
     }
 }
 
-QCoro::Task<void> ItemDetailViewModel::refreshCollectionItems()
+QCoro::Task<void> ItemDetailCollections::refreshCollectionItems()
 {
-    const FlowTicket ticket = m_loads.join(this);
+    const FlowTicket ticket = m_page.m_loads.join(&m_page);
     const auto fresh = co_await refreshedInPlace(m_collectionItems);
     if (!ticket || !fresh)
         co_return;
     m_collectionItems = *fresh;
-    notifyListeners();
+    m_page.notifyListeners();
 }
 
 // ---- play order ------------------------------------------------------------
 
-QCoro::Task<void> ItemDetailViewModel::buildPlaylistIndex(FlowTicket ticket)
+QCoro::Task<void> ItemDetailCollections::buildPlaylistIndex(FlowTicket ticket)
 {
     m_isBuildingPlaylistIndex = true;
-    notifyListeners();
-    const DetailPluginAccess plugin = m_c.plugin;
-    const QString id = m_itemId;
+    m_page.notifyListeners();
+    const DetailPluginAccess plugin = m_page.m_c.plugin;
+    const QString id = m_page.m_itemId;
     try {
         if (plugin.available && plugin.available() && plugin.collectionOrder) {
             try {
@@ -360,20 +238,20 @@ QCoro::Task<void> ItemDetailViewModel::buildPlaylistIndex(FlowTicket ticket)
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] play order failed:" << item_detail::failureText(std::current_exception());
     }
     m_isBuildingPlaylistIndex = false;
-    notifyListeners();
+    m_page.notifyListeners();
     co_await loadMorePlaylistItems();
 }
 
-QCoro::Task<void> ItemDetailViewModel::ensurePlaylistIndexEntries(FlowTicket ticket)
+QCoro::Task<void> ItemDetailCollections::ensurePlaylistIndexEntries(FlowTicket ticket)
 {
     if (m_playlistIndexEntries)
         co_return;
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
     ItemsQuery query;
-    query.parentId = m_itemId;
+    query.parentId = m_page.m_itemId;
     query.limit = kPlaylistIndexLimit;
     query.fields = QStringLiteral("BasicSyncInfo");
-    const std::optional<QString> boxSetRating = pageRating();
+    const std::optional<QString> boxSetRating = m_page.pageRating();
     try {
         const Json answer = co_await client->itemsApi().getItems(query);
         if (!ticket)
@@ -382,7 +260,7 @@ QCoro::Task<void> ItemDetailViewModel::ensurePlaylistIndexEntries(FlowTicket tic
         if (total && *total > kPlaylistIndexLimit)
             qCInfo(lcItemDetail) << "[ItemDetailViewModel] play order cut to the first" << kPlaylistIndexLimit << "of"
                                  << *total << "children";
-        const QList<AggregatedItem> children = mapItems(answer);
+        const QList<AggregatedItem> children = m_page.mapItems(answer);
         QList<AggregatedItem> leaves;
         QStringList series;
         for (const AggregatedItem &child : children) {
@@ -402,7 +280,7 @@ QCoro::Task<void> ItemDetailViewModel::ensurePlaylistIndexEntries(FlowTicket tic
                     try {
                         const Json answer = co_await client->itemsApi().getEpisodes(seriesId);
                         if (ticket)
-                            *slot = mapItems(answer, boxSetRating);
+                            *slot = m_page.mapItems(answer, boxSetRating);
                     } catch (const std::exception &) {
                         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] episodes of a series in the set failed:" << item_detail::failureText(std::current_exception());
                     }
@@ -424,7 +302,7 @@ QCoro::Task<void> ItemDetailViewModel::ensurePlaylistIndexEntries(FlowTicket tic
     }
 }
 
-void ItemDetailViewModel::rebuildFlattenedIds()
+void ItemDetailCollections::rebuildFlattenedIds()
 {
     if (m_collectionSort == CollectionSortOption::custom) {
         if (m_customOrderIds)
@@ -436,7 +314,7 @@ void ItemDetailViewModel::rebuildFlattenedIds()
     m_flattenedIds = sortPlaylistIndex(*m_playlistIndexEntries, m_collectionSort);
 }
 
-void ItemDetailViewModel::resetPlaylistPaging()
+void ItemDetailCollections::resetPlaylistPaging()
 {
     m_playlistItems = {};
     m_playlistOffset = 0;
@@ -444,18 +322,18 @@ void ItemDetailViewModel::resetPlaylistPaging()
     m_playlistHasMore = m_flattenedIds && !m_flattenedIds->isEmpty();
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadMorePlaylistItems()
+QCoro::Task<void> ItemDetailCollections::loadMorePlaylistItems()
 {
     if (m_isLoadingMorePlaylist || !m_playlistHasMore || m_isBuildingPlaylistIndex)
         co_return;
-    co_await loadFlaggedPage(&ItemDetailViewModel::m_isLoadingMorePlaylist, &ItemDetailViewModel::fetchPlaylistPage);
+    co_await loadFlaggedPage(&ItemDetailCollections::m_isLoadingMorePlaylist, &ItemDetailCollections::fetchPlaylistPage);
 }
 
-QCoro::Task<void> ItemDetailViewModel::fetchPlaylistPage(FlowTicket ticket)
+QCoro::Task<void> ItemDetailCollections::fetchPlaylistPage(FlowTicket ticket)
 {
     if (!m_flattenedIds || m_playlistOffset >= m_flattenedIds->size())
         co_return;
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
     const QStringList page = m_flattenedIds->mid(m_playlistOffset, kPlaylistPageSize);
     ItemsQuery query;
     query.ids = page;
@@ -463,7 +341,7 @@ QCoro::Task<void> ItemDetailViewModel::fetchPlaylistPage(FlowTicket ticket)
     const Json answer = co_await client->itemsApi().getItems(query);
     if (!ticket)
         co_return;
-    QList<AggregatedItem> items = mapItems(answer);
+    QList<AggregatedItem> items = m_page.mapItems(answer);
     std::stable_sort(items.begin(), items.end(), [&page](const AggregatedItem &a, const AggregatedItem &b) {
         auto rank = [&page](const QString &id) {
             const qsizetype at = page.indexOf(id);
@@ -475,24 +353,24 @@ QCoro::Task<void> ItemDetailViewModel::fetchPlaylistPage(FlowTicket ticket)
     m_playlistHasMore = m_playlistOffset < m_flattenedIds->size();
     m_playlistItems = m_playlistItems + items;
     resolveNextUp();
-    notifyListeners();
+    m_page.notifyListeners();
 }
 
-QCoro::Task<void> ItemDetailViewModel::refreshPlaylistItems()
+QCoro::Task<void> ItemDetailCollections::refreshPlaylistItems()
 {
-    const FlowTicket ticket = m_loads.join(this);
+    const FlowTicket ticket = m_page.m_loads.join(&m_page);
     const auto fresh = co_await refreshedInPlace(m_playlistItems);
     if (!ticket || !fresh)
         co_return;
     m_playlistItems = *fresh;
     resolveNextUp();
-    notifyListeners();
+    m_page.notifyListeners();
 }
 
-QCoro::Task<QHash<QString, AggregatedItem>> ItemDetailViewModel::refetchItemsById(QStringList ids)
+QCoro::Task<QHash<QString, AggregatedItem>> ItemDetailCollections::refetchItemsById(QStringList ids)
 {
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const FlowTicket ticket = m_lifetime.join(this);
+    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const FlowTicket ticket = m_page.m_lifetime.join(&m_page);
     QHash<QString, AggregatedItem> out;
     for (qsizetype start = 0; start < ids.size(); start += kPlaylistPageSize) {
         ItemsQuery query;
@@ -501,33 +379,33 @@ QCoro::Task<QHash<QString, AggregatedItem>> ItemDetailViewModel::refetchItemsByI
         const Json answer = co_await client->itemsApi().getItems(query);
         if (!ticket)
             co_return out;
-        for (const AggregatedItem &item : mapItems(answer))
+        for (const AggregatedItem &item : m_page.mapItems(answer))
             out.insert(item.id(), item);
     }
     co_return out;
 }
 
-void ItemDetailViewModel::resolveNextUp()
+void ItemDetailCollections::resolveNextUp()
 {
     if (m_playlistItems.isEmpty()) {
-        m_nextUp.reset();
+        m_page.m_nextUp.reset();
         return;
     }
     for (const AggregatedItem &item : m_playlistItems) {
         if (!jsonread::isTrue(jsonread::find(jsonread::find(item.rawData(), "UserData"), "Played"))) {
-            m_nextUp = item;
+            m_page.m_nextUp = item;
             return;
         }
     }
     if (!m_playlistHasMore)
-        m_nextUp = m_playlistItems.first();
+        m_page.m_nextUp = m_playlistItems.first();
 }
 
-QCoro::Task<void> ItemDetailViewModel::setCollectionSort(CollectionSortOption option)
+QCoro::Task<void> ItemDetailCollections::setCollectionSort(CollectionSortOption option)
 {
     if (option == m_collectionSort)
         co_return;
-    const FlowTicket ticket = m_loads.join(this);
+    const FlowTicket ticket = m_page.m_loads.join(&m_page);
     m_collectionSort = option;
     if (option != CollectionSortOption::custom) {
         co_await ensurePlaylistIndexEntries(ticket);
@@ -536,11 +414,11 @@ QCoro::Task<void> ItemDetailViewModel::setCollectionSort(CollectionSortOption op
     }
     rebuildFlattenedIds();
     resetPlaylistPaging();
-    notifyListeners();
+    m_page.notifyListeners();
     co_await loadMorePlaylistItems();
 }
 
-QCoro::Task<void> ItemDetailViewModel::reorderCollectionPlaylistItem(int from, int to)
+QCoro::Task<void> ItemDetailCollections::reorderCollectionPlaylistItem(int from, int to)
 {
     if (from < 0 || to < 0 || from >= m_playlistItems.size() || to >= m_playlistItems.size())
         co_return;
@@ -561,25 +439,25 @@ QCoro::Task<void> ItemDetailViewModel::reorderCollectionPlaylistItem(int from, i
         m_flattenedIds = order;
         m_customOrderIds = order;
     }
-    notifyListeners();
-    const DetailPluginAccess plugin = m_c.plugin;
+    m_page.notifyListeners();
+    const DetailPluginAccess plugin = m_page.m_c.plugin;
     if (plugin.available && plugin.available() && plugin.saveCollectionOrder && m_customOrderIds) {
         try {
-            co_await plugin.saveCollectionOrder(m_itemId, *m_customOrderIds);
+            co_await plugin.saveCollectionOrder(m_page.m_itemId, *m_customOrderIds);
         } catch (const std::exception &) {
             qCInfo(lcItemDetail).noquote() << "[ItemDetailViewModel] collection order not saved to the plugin:" << item_detail::failureText(std::current_exception());
         }
     }
 }
 
-QCoro::Task<void> ItemDetailViewModel::removeFromCollection(AggregatedItem child)
+QCoro::Task<void> ItemDetailCollections::removeFromCollection(AggregatedItem child)
 {
-    if (itemType() != QLatin1String("BoxSet"))
+    if (m_page.itemType() != QLatin1String("BoxSet"))
         co_return;
-    const FlowTicket ticket = m_lifetime.join(this);
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const DetailPluginAccess plugin = m_c.plugin;
-    const QString collectionId = m_itemId;
+    const FlowTicket ticket = m_page.m_lifetime.join(&m_page);
+    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const DetailPluginAccess plugin = m_page.m_c.plugin;
+    const QString collectionId = m_page.m_itemId;
     const QString id = child.id();
 
     const auto savedCollection = m_collectionItems;
@@ -611,7 +489,7 @@ QCoro::Task<void> ItemDetailViewModel::removeFromCollection(AggregatedItem child
         --m_collectionTotalCount;
     if (m_flattenedIds)
         m_playlistHasMore = m_playlistOffset < m_flattenedIds->size();
-    notifyListeners();
+    m_page.notifyListeners();
 
     try {
         const QStringList ids(id);
@@ -630,23 +508,23 @@ QCoro::Task<void> ItemDetailViewModel::removeFromCollection(AggregatedItem child
         m_collectionStartIndex = savedStart;
         m_collectionTotalCount = savedTotal;
         m_playlistHasMore = savedHasMore;
-        notifyListeners();
+        m_page.notifyListeners();
         throw;
     }
 }
 
 // ---- collections holding the item -------------------------------------------
 
-QCoro::Task<void> ItemDetailViewModel::loadParentCollection(FlowTicket ticket)
+QCoro::Task<void> ItemDetailCollections::loadParentCollection(FlowTicket ticket)
 {
-    if (!m_item) {
+    if (!m_page.m_item) {
         m_parentCollections = {};
-        notifyListeners();
+        m_page.notifyListeners();
         co_return;
     }
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QString id = m_item->id();
-    const QString serverId = effectiveServerId();
+    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const QString id = m_page.m_item->id();
+    const QString serverId = m_page.effectiveServerId();
     try {
         const Json ancestors = co_await client->itemsApi().getAncestors(id);
         if (!ticket)
@@ -685,7 +563,7 @@ QCoro::Task<void> ItemDetailViewModel::loadParentCollection(FlowTicket ticket)
         }
         if (kept.empty()) {
             m_parentCollections = {};
-            notifyListeners();
+            m_page.notifyListeners();
             co_return;
         }
         std::vector<QList<AggregatedItem>> children(kept.size());
@@ -699,7 +577,7 @@ QCoro::Task<void> ItemDetailViewModel::loadParentCollection(FlowTicket ticket)
                 query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo,ProviderIds");
                 const Json answer = co_await client->itemsApi().getItems(query);
                 if (ticket)
-                    *slot = sortCollectionByReleaseOrder(mapItems(answer));
+                    *slot = sortCollectionByReleaseOrder(m_page.mapItems(answer));
             });
         }
         co_await item_detail::runTogether(std::move(fetches));
@@ -709,15 +587,15 @@ QCoro::Task<void> ItemDetailViewModel::loadParentCollection(FlowTicket ticket)
         for (std::size_t i = 0; i < kept.size(); ++i)
             result.append({kept[i].id, kept[i].name, AggregatedItem(kept[i].id, serverId, kept[i].raw), children[i], {}});
         m_parentCollections = result;
-        notifyListeners();
-        loadMissingParentCollectionItems(ticket, result, m_parentCollectionLoads.start(this));
+        m_page.notifyListeners();
+        loadMissingParentCollectionItems(ticket, result, m_parentCollectionLoads.start(&m_page));
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] parent collections failed:"
                               << item_detail::failureText(std::current_exception());
     }
 }
 
-QCoro::Task<std::optional<qint64>> ItemDetailViewModel::resolveSeerrCollectionId(
+QCoro::Task<std::optional<qint64>> ItemDetailCollections::resolveSeerrCollectionId(
     std::shared_ptr<SeerrRepository> repository, std::optional<QString> ownTmdbId, QList<AggregatedItem> children)
 {
     if (const auto own = positiveId(ownTmdbId))
@@ -751,10 +629,10 @@ QCoro::Task<std::optional<qint64>> ItemDetailViewModel::resolveSeerrCollectionId
     co_return std::nullopt;
 }
 
-QCoro::Task<QList<AggregatedItem>> ItemDetailViewModel::fetchMissingCollectionItems(
+QCoro::Task<QList<AggregatedItem>> ItemDetailCollections::fetchMissingCollectionItems(
     std::shared_ptr<SeerrRepository> repository, qint64 collectionId, QList<AggregatedItem> children)
 {
-    const bool blockNsfw = !m_c.blockNsfw || m_c.blockNsfw();
+    const bool blockNsfw = !m_page.m_c.blockNsfw || m_page.m_c.blockNsfw();
     const SeerrCollection collection = co_await repository->getCollectionDetails(collectionId);
     QSet<QString> owned;
     int movies = 0;
@@ -771,13 +649,13 @@ QCoro::Task<QList<AggregatedItem>> ItemDetailViewModel::fetchMissingCollectionIt
     co_return seerrMissingCollectionItems(blockNsfw, owned, collection.parts);
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadMissingParentCollectionItems(FlowTicket ticket,
+QCoro::Task<void> ItemDetailCollections::loadMissingParentCollectionItems(FlowTicket ticket,
                                                                         QList<ParentCollection> collections,
                                                                         FlowTicket latest)
 {
     if (collections.isEmpty() || !showMissingCollectionItems())
         co_return;
-    const auto lookup = m_c.seerr;
+    const auto lookup = m_page.m_c.seerr;
     try {
         const std::shared_ptr<SeerrRepository> repository = co_await lookup();
         if (!ticket)
@@ -801,7 +679,7 @@ QCoro::Task<void> ItemDetailViewModel::loadMissingParentCollectionItems(FlowTick
                 if (entry.id == parent.id)
                     entry.missingItems = missing;
             m_parentCollections = next;
-            notifyListeners();
+            m_page.notifyListeners();
         }
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] missing collection items failed:"
@@ -809,14 +687,14 @@ QCoro::Task<void> ItemDetailViewModel::loadMissingParentCollectionItems(FlowTick
     }
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadBoxSetSeerrItems(FlowTicket ticket)
+QCoro::Task<void> ItemDetailCollections::loadBoxSetSeerrItems(FlowTicket ticket)
 {
-    if (!m_item || m_item->rawType() != "BoxSet" || !showMissingCollectionItems())
+    if (!m_page.m_item || m_page.m_item->rawType() != "BoxSet" || !showMissingCollectionItems())
         co_return;
-    const auto lookup = m_c.seerr;
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QString collectionId = m_item->id();
-    const std::optional<QString> ownTmdb = m_item->tmdbId();
+    const auto lookup = m_page.m_c.seerr;
+    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const QString collectionId = m_page.m_item->id();
+    const std::optional<QString> ownTmdb = m_page.m_item->tmdbId();
     try {
         const std::shared_ptr<SeerrRepository> repository = co_await lookup();
         if (!ticket)
@@ -828,15 +706,15 @@ QCoro::Task<void> ItemDetailViewModel::loadBoxSetSeerrItems(FlowTicket ticket)
         const Json answer = co_await client->itemsApi().getItems(query);
         if (!ticket)
             co_return;
-        const QList<AggregatedItem> children = mapItems(answer);
+        const QList<AggregatedItem> children = m_page.mapItems(answer);
         const auto resolved = co_await resolveSeerrCollectionId(repository, ownTmdb, children);
         if (!ticket || !resolved)
             co_return;
         const QList<AggregatedItem> missing = co_await fetchMissingCollectionItems(repository, *resolved, children);
-        if (!ticket || !m_item || m_item->id() != collectionId)
+        if (!ticket || !m_page.m_item || m_page.m_item->id() != collectionId)
             co_return;
         m_missingCollectionItems = missing;
-        notifyListeners();
+        m_page.notifyListeners();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] missing box-set items failed:"
                               << item_detail::failureText(std::current_exception());

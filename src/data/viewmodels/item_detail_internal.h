@@ -3,6 +3,7 @@
 // Shared by the view model's source files only.
 
 #include <QLoggingCategory>
+#include <QString>
 
 #include <exception>
 #include <functional>
@@ -15,6 +16,9 @@ namespace tarvo {
 Q_DECLARE_LOGGING_CATEGORY(lcItemDetail)
 
 namespace item_detail {
+
+// The fields asked with the episodes of a series page and its next up.
+inline const QString kEpisodeFields = QStringLiteral("Overview,RunTimeTicks,UserData,ProviderIds,Genres,Studios,People");
 
 // A failure's text for a debug line.
 QString failureText(const std::exception_ptr &error);

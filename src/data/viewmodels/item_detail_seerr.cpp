@@ -1,5 +1,4 @@
-// What the request service knows of the page's title: the overlay of a
-// library item, and the page of a title the server does not hold.
+#include "data/viewmodels/item_detail_seerr.h"
 
 #include "data/viewmodels/item_detail_view_model.h"
 
@@ -53,76 +52,179 @@ std::optional<SeerrTitleState> seerrTitleStateOf(const SeerrMediaDetailState &st
 
 } // namespace
 
-QCoro::Task<SeerrMediaDetailViewModel *> ItemDetailViewModel::seerrTitleModelFor(FlowTicket ticket)
+qint64 SeerrTitleState::titleId() const
 {
-    if (m_seerrModel)
-        co_return m_seerrModel.get();
-    const auto lookup = m_c.seerr;
+    if (movie)
+        return movie->id;
+    if (tv)
+        return tv->id;
+    return 0;
+}
+
+const std::optional<SeerrMediaInfo> &SeerrTitleState::mediaInfo() const
+{
+    static const std::optional<SeerrMediaInfo> none;
+    if (movie)
+        return movie->mediaInfo;
+    if (tv)
+        return tv->mediaInfo;
+    return none;
+}
+
+namespace {
+
+template <class Named>
+QStringList seerrNamesOf(const std::vector<Named> &list)
+{
+    QStringList names;
+    for (const Named &entry : list) {
+        const QString name = entry.name.trimmed();
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+SeerrTitleFacts SeerrTitleState::facts() const
+{
+    SeerrTitleFacts facts;
+    if (!hasDetails())
+        return facts;
+    facts.movie = isMovie();
+    const std::optional<SeerrMediaInfo> &info = mediaInfo();
+    facts.status = info ? info->status : std::nullopt;
+    if (movie) {
+        facts.genres = seerrNamesOf(movie->genres);
+        facts.keywords = seerrNamesOf(movie->keywords);
+        facts.date = movie->releaseDate.value_or(QString());
+        facts.runtimeMinutes = movie->runtime;
+        facts.budget = movie->budget;
+        facts.revenue = movie->revenue;
+        if (movie->collection && movie->collection->id != 0) {
+            facts.collectionId = movie->collection->id;
+            facts.collectionName = movie->collection->name.value_or(QString());
+            facts.collectionBackdropPath = movie->collection->backdropPath.value_or(QString());
+        }
+    } else {
+        facts.genres = seerrNamesOf(tv->genres);
+        facts.keywords = seerrNamesOf(tv->keywords);
+        facts.networks = seerrNamesOf(tv->networks);
+        facts.date = tv->firstAirDate.value_or(QString());
+        facts.seasons = tv->numberOfSeasons;
+        facts.episodes = tv->numberOfEpisodes;
+    }
+    return facts;
+}
+
+QString SeerrTitleState::displayTitle() const
+{
+    if (movie)
+        return movie->title;
+    if (tv)
+        return tv->name ? *tv->name : tv->title.value_or(QString());
+    return {};
+}
+
+ItemDetailSeerr::ItemDetailSeerr(ItemDetailViewModel &page) : m_page(page) {}
+
+ItemDetailSeerr::~ItemDetailSeerr() = default;
+
+bool ItemDetailSeerr::available() const
+{
+    return m_page.m_c.plugin.seerrAvailable && m_page.m_c.plugin.seerrAvailable();
+}
+
+void ItemDetailSeerr::reset()
+{
+    m_overlaySettled = false;
+    m_cast.reset();
+    m_crew.reset();
+}
+
+void ItemDetailSeerr::dispose()
+{
+    if (m_model)
+        m_model->dispose();
+}
+
+void ItemDetailSeerr::takeModelState()
+{
+    m_state = seerrTitleStateOf(m_model->state());
+    m_overlaySettled = true;
+}
+
+QCoro::Task<SeerrMediaDetailViewModel *> ItemDetailSeerr::titleModelFor(FlowTicket ticket)
+{
+    if (m_model)
+        co_return m_model.get();
+    const auto lookup = m_page.m_c.seerr;
     if (!lookup)
         co_return nullptr;
     const std::shared_ptr<SeerrRepository> repository = co_await lookup();
     if (!ticket || !repository)
         co_return nullptr;
-    if (!m_seerrModel) {
+    if (!m_model) {
         SeerrMediaDetailViewModel::Collaborators c;
         c.repository = repository;
-        c.preferences = m_c.seerrPreferences;
-        c.clock = m_c.clock;
-        c.isInBackground = m_c.isInBackground;
-        m_seerrModel = std::make_unique<SeerrMediaDetailViewModel>(std::move(c));
-        SeerrMediaDetailViewModel *model = m_seerrModel.get();
-        connect(model, &SeerrMediaDetailViewModel::changed, this, &ItemDetailViewModel::onSeerrTitleChanged);
+        c.preferences = m_page.m_c.seerrPreferences;
+        c.clock = m_page.m_c.clock;
+        c.isInBackground = m_page.m_c.isInBackground;
+        m_model = std::make_unique<SeerrMediaDetailViewModel>(std::move(c));
+        SeerrMediaDetailViewModel *model = m_model.get();
+        QObject::connect(model, &SeerrMediaDetailViewModel::changed, &m_page, [this] { onTitleChanged(); });
         // A text is one-shot: told when it is set, not when it is cleared.
-        connect(model, &SeerrMediaDetailViewModel::requestSuccessChanged, this, [this, model] {
+        QObject::connect(model, &SeerrMediaDetailViewModel::requestSuccessChanged, &m_page, [this, model] {
             if (const QString text = model->requestSuccess(); !text.isEmpty())
-                emit seerrActionSucceeded(text);
+                emit m_page.seerrActionSucceeded(text);
         });
-        connect(model, &SeerrMediaDetailViewModel::requestErrorChanged, this, [this, model] {
+        QObject::connect(model, &SeerrMediaDetailViewModel::requestErrorChanged, &m_page, [this, model] {
             if (const QString text = model->requestError(); !text.isEmpty())
-                emit seerrActionFailed(text);
+                emit m_page.seerrActionFailed(text);
         });
         // A watchlist change that failed (its flag is back as it was).
-        connect(model, &SeerrMediaDetailViewModel::watchlistErrorChanged, this, [this, model] {
+        QObject::connect(model, &SeerrMediaDetailViewModel::watchlistErrorChanged, &m_page, [this, model] {
             if (const QString text = model->watchlistError(); !text.isEmpty())
-                emit seerrActionFailed(text);
+                emit m_page.seerrActionFailed(text);
         });
     }
-    co_return m_seerrModel.get();
+    co_return m_model.get();
 }
 
-bool ItemDetailViewModel::showsSeerrRequestStatus() const
+bool ItemDetailSeerr::showsRequestStatus() const
 {
-    return !m_c.seerrPreferences || m_c.seerrPreferences->showRequestStatus();
+    return !m_page.m_c.seerrPreferences || m_page.m_c.seerrPreferences->showRequestStatus();
 }
 
-void ItemDetailViewModel::onSeerrTitleChanged()
+void ItemDetailSeerr::onTitleChanged()
 {
-    std::optional<SeerrTitleState> next = seerrTitleStateOf(m_seerrModel->state());
-    if (!next && !m_seerrState)
+    std::optional<SeerrTitleState> next = seerrTitleStateOf(m_model->state());
+    if (!next && !m_state)
         return;
-    m_seerrState = std::move(next);
-    notifyListeners();
+    m_state = std::move(next);
+    m_page.notifyListeners();
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadSeerrOverlay(FlowTicket ticket)
+QCoro::Task<void> ItemDetailSeerr::loadOverlay(FlowTicket ticket)
 {
-    co_await loadSeerrOverlayTitle(ticket);
+    co_await loadOverlayTitle(ticket);
     if (!ticket)
         co_return;
-    m_seerrOverlaySettled = true;
-    notifyListeners();
+    m_overlaySettled = true;
+    m_page.notifyListeners();
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadSeerrOverlayTitle(FlowTicket ticket)
+QCoro::Task<void> ItemDetailSeerr::loadOverlayTitle(FlowTicket ticket)
 {
-    if (!m_item || !m_c.plugin.seerrAvailable || !m_c.plugin.seerrAvailable())
+    if (!m_page.m_item || !m_page.m_c.plugin.seerrAvailable || !m_page.m_c.plugin.seerrAvailable())
         co_return;
-    const QString type = itemType();
+    const QString type = m_page.itemType();
     if (type != QLatin1String("Movie") && type != QLatin1String("Series") && type != QLatin1String("Season") &&
         type != QLatin1String("Episode"))
         co_return;
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const AggregatedItem item = *m_item;
+    const std::shared_ptr<MediaServerClient> client = m_page.m_c.client;
+    const AggregatedItem item = *m_page.m_item;
     std::optional<QString> externalId;
     QString mediaType = QStringLiteral("tv");
     QString title;
@@ -140,7 +242,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOverlayTitle(FlowTicket ticket)
         }
         if (!externalId)
             co_return;
-        SeerrMediaDetailViewModel *model = co_await seerrTitleModelFor(ticket);
+        SeerrMediaDetailViewModel *model = co_await titleModelFor(ticket);
         if (!ticket || !model)
             co_return;
         co_await model->load(*externalId, mediaType, title);
@@ -150,17 +252,17 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOverlayTitle(FlowTicket ticket)
     }
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadSeerrAppearances(FlowTicket ticket)
+QCoro::Task<void> ItemDetailSeerr::loadAppearances(FlowTicket ticket)
 {
-    if (!m_item || m_item->rawType() != "Person" || !m_c.seerr || !m_c.plugin.seerrAvailable ||
-        !m_c.plugin.seerrAvailable())
+    if (!m_page.m_item || m_page.m_item->rawType() != "Person" || !m_page.m_c.seerr || !m_page.m_c.plugin.seerrAvailable ||
+        !m_page.m_c.plugin.seerrAvailable())
         co_return;
-    const std::optional<QString> tmdbId = m_item->tmdbId();
+    const std::optional<QString> tmdbId = m_page.m_item->tmdbId();
     bool numeric = false;
     const qint64 personId = tmdbId ? tmdbId->toLongLong(&numeric) : 0;
     if (!numeric)
         co_return;
-    const auto lookup = m_c.seerr;
+    const auto lookup = m_page.m_c.seerr;
     try {
         const std::shared_ptr<SeerrRepository> repository = co_await lookup();
         if (!ticket || !repository)
@@ -172,55 +274,13 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrAppearances(FlowTicket ticket)
         if (!ticket)
             co_return;
         SeerrPersonCombinedCredits shown = filterSeerrPersonCredits(combined);
-        m_seerrCast = std::move(shown.cast);
-        m_seerrCrew = std::move(shown.crew);
-        notifyListeners();
+        m_cast = std::move(shown.cast);
+        m_crew = std::move(shown.crew);
+        m_page.notifyListeners();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "Error loading Seerr appearances:"
                                         << item_detail::failureText(std::current_exception());
     }
-}
-
-QCoro::Task<void> ItemDetailViewModel::loadSeerrOnly(FlowTicket ticket, TmdbItemRef ref)
-{
-    if (!m_isSeerrOnly) {
-        m_isSeerrOnly = true;
-        notifyListeners();
-    }
-    const QString mediaType = ref.kind == TmdbItemKind::tv ? QStringLiteral("tv") : QStringLiteral("movie");
-    if (!m_c.seerr)
-        throw StateError("The request service is not available");
-    SeerrMediaDetailViewModel *model = co_await seerrTitleModelFor(ticket);
-    if (!ticket)
-        co_return;
-    if (!model)
-        throw StateError("The request service is not available");
-    co_await model->load(ref.tmdbId, mediaType, m_seerrTitle);
-    if (!ticket)
-        co_return;
-    if (model->state().error)
-        std::rethrow_exception(model->state().error);
-    if (model->state().titleId() == 0)
-        throw GeneralError("Media not found on Seerr");
-    m_seerrState = seerrTitleStateOf(model->state());
-    m_seerrOverlaySettled = true;
-    const std::optional<SeerrTitleState> &state = m_seerrState;
-    if (const auto library = seerrLibraryItemId(*state)) {
-        // The server holds the title: the page moves to the library copy.
-        m_redirectItemId = library;
-        notifyListeners();
-        co_return;
-    }
-    m_item = AggregatedItem(m_itemId, QStringLiteral("seerr"), seerrRawData(*state));
-    m_seasons = seerrSeasons(m_itemId, *state);
-    m_seasonsLoaded = true;
-    m_error = nullptr;
-    m_errorText.clear();
-    m_state = ItemDetailState::ready;
-    notifyListeners();
-    loadRatings(ticket);
-    if (state->tv)
-        loadUpcomingEpisode(ticket);
 }
 
 } // namespace tarvo

@@ -1,10 +1,23 @@
+// The detail page's view model: the item's load (a server item, a
+// request-service-only title or a movie database person), the secondary
+// loaders (similar items, ratings, extras, lyrics, albums, next up, a
+// person's works, the people of an item, the tracks of an album, artist or
+// playlist with the playlist's edits) and the user-data overlay.
+
 #include "data/viewmodels/item_detail_view_model.h"
 
+#include "data/async/bounded_concurrency.h"
 #include "data/catalogue/parental_filter.h"
+#include "data/catalogue/playlist_helpers.h"
+#include "data/catalogue/season_queue.h"
 #include "data/repositories/seerr_repository.h"
+#include "data/repositories/tmdb_repository.h"
 #include "data/services/blocked_content_gate.h"
+#include "data/services/row_data_source.h"
+#include "data/services/upcoming_episode_service.h"
 #include "data/services/user_data_sync.h"
 #include "data/text/error_description.h"
+#include "data/viewmodels/detail_seerr_items.h"
 #include "data/viewmodels/item_detail_internal.h"
 #include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "l10n/app_localizations.h"
@@ -13,6 +26,7 @@
 #include "server_core/api/image_api.h"
 #include "server_core/api/items_api.h"
 #include "server_core/errors.h"
+#include "server_core/json_readers.h"
 #include "server_core/media_server_client.h"
 
 #include <QElapsedTimer>
@@ -75,81 +89,6 @@ std::optional<qint64> storedIndex(qint64 value) { return value == -2 ? std::null
 
 } // namespace
 
-qint64 SeerrTitleState::titleId() const
-{
-    if (movie)
-        return movie->id;
-    if (tv)
-        return tv->id;
-    return 0;
-}
-
-const std::optional<SeerrMediaInfo> &SeerrTitleState::mediaInfo() const
-{
-    static const std::optional<SeerrMediaInfo> none;
-    if (movie)
-        return movie->mediaInfo;
-    if (tv)
-        return tv->mediaInfo;
-    return none;
-}
-
-namespace {
-
-template <class Named>
-QStringList seerrNamesOf(const std::vector<Named> &list)
-{
-    QStringList names;
-    for (const Named &entry : list) {
-        const QString name = entry.name.trimmed();
-        if (!name.isEmpty() && !names.contains(name))
-            names.append(name);
-    }
-    return names;
-}
-
-} // namespace
-
-SeerrTitleFacts SeerrTitleState::facts() const
-{
-    SeerrTitleFacts facts;
-    if (!hasDetails())
-        return facts;
-    facts.movie = isMovie();
-    const std::optional<SeerrMediaInfo> &info = mediaInfo();
-    facts.status = info ? info->status : std::nullopt;
-    if (movie) {
-        facts.genres = seerrNamesOf(movie->genres);
-        facts.keywords = seerrNamesOf(movie->keywords);
-        facts.date = movie->releaseDate.value_or(QString());
-        facts.runtimeMinutes = movie->runtime;
-        facts.budget = movie->budget;
-        facts.revenue = movie->revenue;
-        if (movie->collection && movie->collection->id != 0) {
-            facts.collectionId = movie->collection->id;
-            facts.collectionName = movie->collection->name.value_or(QString());
-            facts.collectionBackdropPath = movie->collection->backdropPath.value_or(QString());
-        }
-    } else {
-        facts.genres = seerrNamesOf(tv->genres);
-        facts.keywords = seerrNamesOf(tv->keywords);
-        facts.networks = seerrNamesOf(tv->networks);
-        facts.date = tv->firstAirDate.value_or(QString());
-        facts.seasons = tv->numberOfSeasons;
-        facts.episodes = tv->numberOfEpisodes;
-    }
-    return facts;
-}
-
-QString SeerrTitleState::displayTitle() const
-{
-    if (movie)
-        return movie->title;
-    if (tv)
-        return tv->name ? *tv->name : tv->title.value_or(QString());
-    return {};
-}
-
 ItemDetailViewModel::ItemDetailViewModel(ItemDetailCollaborators collaborators, ItemDetailRoute route, QObject *parent)
     : QObject(parent)
     , m_c(std::move(collaborators))
@@ -160,6 +99,9 @@ ItemDetailViewModel::ItemDetailViewModel(ItemDetailCollaborators collaborators, 
     , m_seerrTitle(std::move(route.seerrTitle))
     , m_notifier(this)
     , m_actions(std::make_unique<ItemUserDataActions>(*this))
+    , m_collections(std::make_unique<ItemDetailCollections>(*this))
+    , m_seerr(std::make_unique<ItemDetailSeerr>(*this))
+    , m_series(std::make_unique<ItemDetailSeries>(*this))
 {
     if (m_c.seerr && !m_c.seerrPreferences)
         throw std::invalid_argument("The item page needs SeerrPreferences with the request service");
@@ -179,8 +121,7 @@ void ItemDetailViewModel::dispose()
     m_lifetime.close();
     m_trackEdits.close();
     QObject::disconnect(m_userDataConnection);
-    if (m_seerrModel)
-        m_seerrModel->dispose();
+    m_seerr->dispose();
 }
 
 void ItemDetailViewModel::notifyListeners()
@@ -216,19 +157,6 @@ QString ItemDetailViewModel::itemType() const { return m_item ? QString::fromUtf
 QString ItemDetailViewModel::effectiveServerId() const { return m_serverId.value_or(m_c.client->baseUrl()); }
 
 ImageApi &ItemDetailViewModel::imageApi() const { return m_c.client->imageApi(); }
-
-std::optional<QString> ItemDetailViewModel::effectiveSeasonId() const
-{
-    if (!m_item)
-        return m_episodesSeasonId ? m_episodesSeasonId : m_seasonContext;
-    if (m_item->rawType() == "Season")
-        return m_itemId;
-    if (m_episodesSeasonId)
-        return m_episodesSeasonId;
-    if (m_seasonContext)
-        return m_seasonContext;
-    return jsonread::idText(m_item->raw("SeasonId"));
-}
 
 AggregatedItem ItemDetailViewModel::wrap(const QString &id, Json raw) const
 {
@@ -309,25 +237,9 @@ void ItemDetailViewModel::setSelectedSubtitleIndex(std::optional<qint64> index)
 void ItemDetailViewModel::resetForLoad()
 {
     m_similarLoaded = false;
-    m_seerrOverlaySettled = false;
     m_state = ItemDetailState::loading;
-    m_collectionItems = {};
-    m_missingCollectionItems = {};
-    m_seerrCast.reset();
-    m_seerrCrew.reset();
-    m_parentCollections = {};
-    m_playlistItems = {};
-    m_flattenedIds.reset();
-    m_customOrderIds.reset();
-    m_playlistIndexEntries.reset();
-    m_collectionStartIndex = 0;
-    m_collectionTotalCount = 0;
-    m_playlistOffset = 0;
-    m_collectionHasMore = false;
-    m_isLoadingMoreCollection = false;
-    m_isBuildingPlaylistIndex = false;
-    m_playlistHasMore = false;
-    m_isLoadingMorePlaylist = false;
+    m_seerr->reset();
+    m_collections->reset();
 }
 
 void ItemDetailViewModel::failLoad(std::exception_ptr error)
@@ -506,19 +418,23 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
     const Loader features = loader(&ItemDetailViewModel::loadFeatures);
     const Loader ratings = loader(&ItemDetailViewModel::loadRatings);
     const Loader similar = loader(&ItemDetailViewModel::loadSimilar);
-    const Loader parents = loader(&ItemDetailViewModel::loadParentCollection);
+    ItemDetailCollections &collections = *m_collections;
+    const Loader parents = [&collections, ticket] { return collections.loadParentCollection(ticket); };
+    ItemDetailSeerr &seerr = *m_seerr;
+    ItemDetailSeries &series = *m_series;
+    const Loader episodes = [&series, ticket] { return series.loadEpisodes(ticket); };
 
     if (type == QLatin1String("Person")) {
-        atOnce = {loader(&ItemDetailViewModel::loadFilmography), loader(&ItemDetailViewModel::loadSeerrAppearances)};
+        atOnce = {loader(&ItemDetailViewModel::loadFilmography), [&seerr, ticket] { return seerr.loadAppearances(ticket); }};
     } else if (type == QLatin1String("Series")) {
-        atOnce = {loader(&ItemDetailViewModel::loadSeasons), loader(&ItemDetailViewModel::loadNextUp)};
+        atOnce = {[&series, ticket] { return series.loadSeasons(ticket); }, loader(&ItemDetailViewModel::loadNextUp)};
         upcoming = true;
         deferred = {features, ratings, similar, parents};
     } else if (type == QLatin1String("Season")) {
-        atOnce = {loader(&ItemDetailViewModel::loadEpisodes)};
-        deferred = {ratings, features, loader(&ItemDetailViewModel::loadSeriesLogo)};
+        atOnce = {episodes};
+        deferred = {ratings, features, [&series, ticket] { return series.loadSeriesLogo(ticket); }};
     } else if (type == QLatin1String("Episode")) {
-        atOnce = {loader(&ItemDetailViewModel::loadEpisodes)};
+        atOnce = {episodes};
         deferred = {ratings, similar, features};
     } else if (type == QLatin1String("MusicArtist")) {
         const QString artist = m_itemId;
@@ -532,13 +448,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
     } else if (type == QLatin1String("Audio")) {
         atOnce = {loader(&ItemDetailViewModel::loadLyrics)};
     } else if (type == QLatin1String("BoxSet")) {
-        atOnce = {[this, ticket]() -> QCoro::Task<void> {
-            co_await loadCollectionItems(ticket);
-            if (!ticket)
-                co_return;
-            loadBoxSetSeerrItems(ticket);
-            co_await buildPlaylistIndex(ticket);
-        }};
+        atOnce = {[&collections, ticket] { return collections.loadBoxSet(ticket); }};
     } else if (type == QLatin1String("Movie") || type == QLatin1String("Trailer") || type == QLatin1String("Video")) {
         deferred = {features, ratings, similar, parents};
     } else if (type == QLatin1String("MusicVideo")) {
@@ -552,12 +462,12 @@ QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
         for (const Loader &start : atOnce)
             first.push_back(start());
         if (upcoming)
-            loadUpcomingEpisode(ticket);
+            series.loadUpcomingEpisode(ticket);
         for (auto &task : first)
             co_await task;
         if (!ticket)
             co_return;
-        loadSeerrOverlay(ticket);
+        seerr.loadOverlay(ticket);
         for (std::size_t i = 0; i < deferred.size(); i += 2) {
             if (!ticket)
                 co_return;
@@ -618,23 +528,13 @@ void ItemDetailViewModel::onUserDataChanged()
     };
     overlayOne(m_item);
     overlayOne(m_nextUp);
-    for (QList<AggregatedItem> *list : {&m_episodes, &m_allSeriesEpisodes, &m_seasons, &m_similarItems, &m_filmography,
-                                        &m_albums, &m_tracks, &m_collectionItems, &m_playlistItems, &m_features})
-        overlay(*list);
-    bool parentsChanged = false;
-    QList<ParentCollection> parents = m_parentCollections;
-    for (ParentCollection &parent : parents) {
-        bool changed = false;
-        QList<AggregatedItem> next = cache.applyAll(parent.items, &changed);
-        if (changed) {
-            parent.items = std::move(next);
-            parentsChanged = true;
-        }
-    }
-    if (parentsChanged) {
-        m_parentCollections = std::move(parents);
+    if (m_series->applyUserData(cache))
         any = true;
-    }
+    for (QList<AggregatedItem> *list : {&m_similarItems, &m_filmography,
+                                        &m_albums, &m_tracks, &m_features})
+        overlay(*list);
+    if (m_collections->applyUserData(cache))
+        any = true;
     if (any)
         notifyListeners();
     if (!m_userDataSyncing)
@@ -656,12 +556,14 @@ QCoro::Task<void> ItemDetailViewModel::syncUserDataIfStale()
     add(m_itemId);
     if (m_nextUp)
         add(m_nextUp->id());
-    for (const QList<AggregatedItem> *list : {&m_episodes, &m_allSeriesEpisodes, &m_seasons, &m_similarItems,
-                                              &m_filmography, &m_albums, &m_tracks, &m_collectionItems,
-                                              &m_playlistItems, &m_features})
+    const std::initializer_list<const QList<AggregatedItem> *> shown{
+        &m_series->episodes(), &m_series->allSeriesEpisodes(), &m_series->seasons(), &m_similarItems,
+        &m_filmography, &m_albums, &m_tracks,
+        &m_collections->collectionItems(), &m_collections->playlistItems(), &m_features};
+    for (const QList<AggregatedItem> *list : shown)
         for (const AggregatedItem &item : *list)
             add(item.id());
-    for (const ParentCollection &parent : m_parentCollections)
+    for (const ParentCollection &parent : m_collections->parentCollections())
         for (const AggregatedItem &item : parent.items)
             add(item.id());
 
@@ -681,6 +583,542 @@ QCoro::Task<void> ItemDetailViewModel::syncUserDataIfStale()
     m_userDataStale = false;
     if (failure)
         std::rethrow_exception(failure);
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadSeerrOnly(FlowTicket ticket, TmdbItemRef ref)
+{
+    if (!m_isSeerrOnly) {
+        m_isSeerrOnly = true;
+        notifyListeners();
+    }
+    const QString mediaType = ref.kind == TmdbItemKind::tv ? QStringLiteral("tv") : QStringLiteral("movie");
+    if (!m_c.seerr)
+        throw StateError("The request service is not available");
+    SeerrMediaDetailViewModel *model = co_await m_seerr->titleModelFor(ticket);
+    if (!ticket)
+        co_return;
+    if (!model)
+        throw StateError("The request service is not available");
+    co_await model->load(ref.tmdbId, mediaType, m_seerrTitle);
+    if (!ticket)
+        co_return;
+    if (model->state().error)
+        std::rethrow_exception(model->state().error);
+    if (model->state().titleId() == 0)
+        throw GeneralError("Media not found on Seerr");
+    m_seerr->takeModelState();
+    const std::optional<SeerrTitleState> &state = m_seerr->state();
+    if (const auto library = seerrLibraryItemId(*state)) {
+        // The server holds the title: the page moves to the library copy.
+        m_redirectItemId = library;
+        notifyListeners();
+        co_return;
+    }
+    m_item = AggregatedItem(m_itemId, QStringLiteral("seerr"), seerrRawData(*state));
+    m_series->setSeasons(seerrSeasons(m_itemId, *state));
+    m_error = nullptr;
+    m_errorText.clear();
+    m_state = ItemDetailState::ready;
+    notifyListeners();
+    loadRatings(ticket);
+    if (state->tv)
+        m_series->loadUpcomingEpisode(ticket);
+}
+
+namespace {
+
+QList<AggregatedItem> ofType(const QList<AggregatedItem> &items, std::string_view type)
+{
+    QList<AggregatedItem> out;
+    for (const AggregatedItem &item : items)
+        if (item.rawType() == type)
+            out.append(item);
+    return out;
+}
+
+// A track list is a list of records, each with an id: anything else (a text
+// or a number where the list or a track stands, a track without a text or
+// whole-number id) is an answer the page cannot show, not an empty list. A
+// list left out is empty.
+void requireTrackRecords(const Json &answer)
+{
+    const Json *list = answer.is_array() ? &answer : nullptr;
+    if (!list) {
+        if (!answer.is_object())
+            throw FormatError("the track list is no record");
+        const auto items = answer.find("Items");
+        if (items == answer.end())
+            return;
+        list = &*items;
+    }
+    if (!list->is_array())
+        throw FormatError("the tracks are no list");
+    for (const Json &entry : *list) {
+        const Json *id = entry.is_object() ? jsonread::find(entry, "Id") : nullptr;
+        const bool hasId = id && ((id->is_string() && !id->get_ref<const std::string &>().empty()) || id->is_number_integer());
+        if (!hasId)
+            throw FormatError("a track is no record with an id");
+    }
+}
+
+} // namespace
+
+QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QString id = m_itemId;
+    const QString type = itemType();
+    const std::optional<AggregatedItem> item = m_item;
+    const auto preferences = m_c.preferences;
+    const auto rows = m_c.recommendations;
+    const DetailPluginAccess plugin = m_c.plugin;
+    const QString serverId = effectiveServerId();
+
+    bool done = false;
+    if (item && (type == QLatin1String("Movie") || type == QLatin1String("Series"))) {
+        try {
+            const auto source = preferences ? preferences->effectiveRecommendationSystemSource()
+                                            : pref::RecommendationSystemSource::local;
+            if (source == pref::RecommendationSystemSource::server) {
+                Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit, QStringLiteral("velkora"));
+                if (!ticket)
+                    co_return;
+                m_similarItems = mapItems(std::move(answer));
+                m_similarSource = SimilarSource::jellyfin;
+                done = true;
+            } else {
+                const bool useLocal = source == pref::RecommendationSystemSource::local;
+                if (useLocal && plugin.available && plugin.available() && plugin.recommendationsSupported &&
+                    plugin.recommendationsSupported() && plugin.similarItems) {
+                    try {
+                        const std::optional<Json> answer = co_await plugin.similarItems(id, kSimilarLimit);
+                        if (!ticket)
+                            co_return;
+                        const QList<AggregatedItem> found = answer ? mapItems(*answer) : QList<AggregatedItem>{};
+                        if (!found.isEmpty()) {
+                            m_similarItems = found;
+                            m_similarSource = SimilarSource::velkora;
+                            done = true;
+                        }
+                    } catch (const std::exception &) {
+                        qCDebug(lcItemDetail) << "[ItemDetailViewModel] Quorvane server recommendation failed, "
+                                                 "falling back to local:"
+                                              << item_detail::failureText(std::current_exception());
+                    }
+                }
+                if (!done && rows) {
+                    const AggregatedItemList found =
+                        co_await rows->getRecommendations(*item, useLocal, kSimilarLimit, serverId, std::nullopt, true);
+                    if (!ticket)
+                        co_return;
+                    if (!found.empty()) {
+                        m_similarItems = QList<AggregatedItem>(found.begin(), found.end());
+                        m_similarSource = useLocal ? SimilarSource::velkora : SimilarSource::tmdb;
+                        done = true;
+                    }
+                }
+            }
+        } catch (const std::exception &) {
+            qCDebug(lcItemDetail) << "[ItemDetailViewModel] Custom recommendation system failed:"
+                                  << item_detail::failureText(std::current_exception());
+        }
+        if (!ticket)
+            co_return;
+    }
+    if (!done) {
+        try {
+            Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit);
+            if (!ticket)
+                co_return;
+            m_similarItems = mapItems(std::move(answer));
+            m_similarSource = SimilarSource::jellyfin;
+        } catch (const std::exception &) {
+            qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
+            if (!ticket)
+                co_return;
+        }
+    }
+    m_similarLoaded = true;
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadRatings(FlowTicket ticket)
+{
+    if (!m_item)
+        co_return;
+    const AggregatedItem item = *m_item;
+    const auto preferences = m_c.preferences;
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    try {
+        if (item.rawType() == "Episode") {
+            const auto tmdb = m_c.tmdb;
+            if (!tmdb || !preferences || !preferences->canFetchEpisodeRatings())
+                co_return;
+            const auto seriesId = jsonread::idText(item.raw("SeriesId"));
+            const auto season = jsonread::toInt(item.raw("ParentIndexNumber"));
+            const auto episode = jsonread::toInt(item.raw("IndexNumber"));
+            if (!seriesId || !season || !episode)
+                co_return;
+            const Json series = co_await client->itemsApi().getItem(*seriesId);
+            if (!ticket)
+                co_return;
+            const auto seriesTmdb = jsonread::idText(jsonread::find(jsonread::find(series, "ProviderIds"), "Tmdb"));
+            if (!seriesTmdb || seriesTmdb->isEmpty())
+                co_return;
+            const std::optional<double> rating = co_await tmdb->getEpisodeRating(*seriesTmdb, int(*season), int(*episode));
+            if (!ticket || !rating || *rating <= 0)
+                co_return;
+            m_ratings = RatingMap{{QStringLiteral("tmdb_episode"), *rating}};
+            notifyListeners();
+            co_return;
+        }
+        const auto mdbList = m_c.mdbList;
+        if (!mdbList || !preferences || !preferences->get(UserPreferences::enableAdditionalRatings))
+            co_return;
+        const auto tmdbId = item.tmdbId();
+        if (!tmdbId || tmdbId->isEmpty())
+            co_return;
+        const QString type = item.rawType().empty() ? QStringLiteral("Movie") : QString::fromUtf8(item.rawType());
+        const std::optional<RatingMap> answer = co_await mdbList->getRatings(type, *tmdbId);
+        if (!ticket || !answer || answer->isEmpty())
+            co_return;
+        m_ratings = *answer;
+        notifyListeners();
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail) << "[ItemDetailViewModel] ratings failed:" << item_detail::failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadFeatures(FlowTicket ticket)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QString id = m_itemId;
+    QList<AggregatedItem> found;
+    try {
+        Json answer = co_await client->itemsApi().getSpecialFeatures(id);
+        if (!ticket)
+            co_return;
+        for (const AggregatedItem &feature : mapItems(std::move(answer)))
+            if (feature.id() != id)
+                found.append(feature);
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
+        if (!ticket)
+            co_return;
+    }
+    m_features = found;
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadLyrics(FlowTicket ticket)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    LyricsData lyrics;
+    try {
+        const Json answer = co_await client->itemsApi().getLyrics(m_itemId);
+        if (!ticket)
+            co_return;
+        lyrics = LyricsData::fromJson(answer);
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
+        if (!ticket)
+            co_return;
+    }
+    m_lyrics = lyrics;
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadAlbums(FlowTicket ticket)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    ItemsQuery query;
+    query.artistIds = QStringList{m_itemId};
+    query.includeItemTypes = QStringList{QStringLiteral("MusicAlbum")};
+    query.sortBy = QStringLiteral("ProductionYear,SortName");
+    query.sortOrder = QStringLiteral("Descending");
+    query.recursive = true;
+    query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
+    try {
+        const Json answer = co_await client->itemsApi().getItems(query);
+        if (!ticket)
+            co_return;
+        m_albums = mapItems(answer);
+        notifyListeners();
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] albums failed:" << item_detail::failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadNextUp(FlowTicket ticket)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const std::shared_ptr<Clock> clock = m_c.clock ? m_c.clock : Clock::system();
+    const std::optional<QString> before = m_nextUp ? std::optional(m_nextUp->id()) : std::nullopt;
+    NextUpQuery query;
+    query.limit = 1;
+    query.seriesId = m_itemId;
+    query.fields = item_detail::kEpisodeFields;
+    std::optional<AggregatedItem> next;
+    try {
+        const Json answer = co_await awaitWithTimeout(client->itemsApi().getNextUp(query), m_c.nextUpTimeout, clock);
+        if (!ticket)
+            co_return;
+        const std::vector<Json> items = jsonread::listOfMaps(jsonread::find(answer, "Items"));
+        if (!items.empty()) {
+            const AggregatedItem candidate =
+                wrap(jsonread::idText(jsonread::find(items.front(), "Id")).value_or(QString()), items.front());
+            if (isEligibleNextEpisodeCandidate(candidate))
+                next = candidate;
+        }
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
+        if (!ticket)
+            co_return;
+    }
+    m_nextUp = next;
+    const std::optional<QString> after = next ? std::optional(next->id()) : std::nullopt;
+    if (after != before)
+        notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadProductionCompanies()
+{
+    if (!m_item || m_companiesAsked)
+        co_return;
+    const std::optional<QString> tmdbId = m_item->tmdbId();
+    const auto tmdb = m_c.tmdb;
+    if (!tmdbId || tmdbId->isEmpty() || !tmdb || !m_c.plugin.available || !m_c.plugin.available())
+        co_return;
+    m_companiesAsked = true;
+    const FlowTicket ticket = m_lifetime.join(this);
+    const QString kind = m_item->rawType() == "Series" ? QStringLiteral("tv") : QStringLiteral("movie");
+    const std::optional<QList<CompanyEntry>> answer = co_await tmdb->getProductionCompanies(*tmdbId, kind);
+    if (!ticket || !answer)
+        co_return;
+    m_productionCompanies = *answer;
+    notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadFilmography(FlowTicket ticket)
+{
+    std::optional<QString> personId = m_personServerId;
+    if (!personId && !m_itemId.startsWith(QLatin1String("tmdb:")))
+        personId = m_itemId;
+    if (!personId) {
+        m_filmography = {};
+        notifyListeners();
+        co_return;
+    }
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    ItemsQuery query;
+    query.personIds = QStringList{*personId};
+    query.includeItemTypes = QStringList{"Movie", "Series", "MusicVideo", "Episode"};
+    query.sortBy = QStringLiteral("PremiereDate");
+    query.sortOrder = QStringLiteral("Descending");
+    query.recursive = true;
+    query.limit = kFilmographyLimit;
+    query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
+    try {
+        const Json answer = co_await client->itemsApi().getItems(query);
+        if (!ticket)
+            co_return;
+        const auto total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
+        if (total && *total > kFilmographyLimit)
+            qCInfo(lcItemDetail) << "[ItemDetailViewModel] filmography cut to the newest" << kFilmographyLimit << "of"
+                                 << *total << "works";
+        m_filmography = mapItems(answer);
+        notifyListeners();
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] filmography failed:" << item_detail::failureText(std::current_exception());
+    }
+}
+
+QList<AggregatedItem> ItemDetailViewModel::filmographyMovies() const { return ofType(m_filmography, "Movie"); }
+QList<AggregatedItem> ItemDetailViewModel::filmographySeries() const { return ofType(m_filmography, "Series"); }
+QList<AggregatedItem> ItemDetailViewModel::filmographyEpisodes() const { return ofType(m_filmography, "Episode"); }
+QList<AggregatedItem> ItemDetailViewModel::filmographyMusicVideos() const { return ofType(m_filmography, "MusicVideo"); }
+
+const ItemPersonList &ItemDetailViewModel::directors()
+{
+    if (m_item && m_item->rawType() == "BoxSet") {
+        QStringList ids;
+        for (const AggregatedItem &child : m_collections->collectionItems())
+            ids.append(child.id());
+        if (m_boxSetPeopleSource != ids) {
+            m_boxSetPeopleSource = ids;
+            m_boxSetPeople = gatherBoxSetPeople(m_collections->collectionItems());
+        }
+        return m_boxSetPeople.directors;
+    }
+    const std::shared_ptr<const Json> source = m_item ? m_item->sharedRawData() : nullptr;
+    if (source != m_peopleSource || (!source && !m_people.directors.empty())) {
+        m_peopleSource = source;
+        m_people = source ? splitPeople(*source) : PeopleByRole{};
+    }
+    return m_people.directors;
+}
+
+const ItemPersonList &ItemDetailViewModel::writers()
+{
+    directors();
+    return m_item && m_item->rawType() == "BoxSet" ? m_boxSetPeople.writers : m_people.writers;
+}
+
+const ItemPersonList &ItemDetailViewModel::actors()
+{
+    directors();
+    return m_item && m_item->rawType() == "BoxSet" ? m_boxSetPeople.actors : m_people.actors;
+}
+
+// ---- playlists and tracks ------------------------------------------------
+
+QCoro::Task<void> ItemDetailViewModel::loadTracks(FlowTicket ticket, std::optional<QString> artistId)
+{
+    try {
+        co_await fetchTracks(ticket, std::move(artistId));
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] tracks failed:" << item_detail::failureText(std::current_exception());
+    }
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadPageTracks(FlowTicket ticket)
+{
+    std::exception_ptr failure;
+    try {
+        co_await fetchTracks(ticket, std::nullopt);
+    } catch (const std::exception &) {
+        failure = std::current_exception();
+    }
+    if (failure && ticket)
+        failLoad(failure);
+}
+
+QCoro::Task<void> ItemDetailViewModel::fetchTracks(FlowTicket ticket, std::optional<QString> artistId)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    {
+        Json answer;
+        if (itemType() == QLatin1String("Playlist")) {
+            answer = co_await client->itemsApi().getPlaylistItems(m_itemId);
+        } else {
+            ItemsQuery query;
+            query.includeItemTypes = QStringList{QStringLiteral("Audio")};
+            query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
+            if (!artistId) {
+                query.parentId = m_itemId;
+                query.sortBy = QStringLiteral("ParentIndexNumber,IndexNumber,SortName");
+            } else {
+                query.artistIds = QStringList{*artistId};
+                query.sortBy = QStringLiteral("Album,ParentIndexNumber,IndexNumber,SortName");
+                query.recursive = true;
+            }
+            answer = co_await client->itemsApi().getItems(query);
+        }
+        if (!ticket)
+            co_return;
+        requireTrackRecords(answer);
+        m_tracks = mapItems(answer);
+        notifyListeners();
+    }
+}
+
+bool ItemDetailViewModel::canManagePlaylistTracks() const
+{
+    if (itemType() != QLatin1String("Playlist") || m_tracks.isEmpty())
+        return false;
+    return std::all_of(m_tracks.begin(), m_tracks.end(), [](const AggregatedItem &t) { return hasPlaylistEntryId(t); });
+}
+
+QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
+{
+    if (itemType() != QLatin1String("Playlist") || from < 0 || from >= m_tracks.size() || to < 0 || to >= m_tracks.size())
+        co_return;
+    const std::optional<QString> entry = playlistEntryId(m_tracks.at(from));
+    if (!entry)
+        co_return;
+    const FlowTicket edit = m_trackEdits.start(this);
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QList<AggregatedItem> saved = m_tracks;
+    QList<AggregatedItem> moved = m_tracks;
+    moved.move(from, to);
+    m_tracks = moved;
+    notifyListeners();
+    try {
+        co_await client->itemsApi().movePlaylistItem(m_itemId, *entry, to);
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track order not saved, restored:" << item_detail::failureText(std::current_exception());
+        if (!edit)
+            co_return;
+        m_tracks = saved;
+        notifyListeners();
+        co_return;
+    }
+    if (edit)
+        co_await loadTracks(edit, std::nullopt);
+}
+
+QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem track)
+{
+    const std::optional<QString> entry = playlistEntryId(track);
+    if (itemType() != QLatin1String("Playlist") || !entry)
+        co_return;
+    const FlowTicket ticket = m_lifetime.join(this);
+    const FlowTicket edit = m_trackEdits.start(this);
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QList<AggregatedItem> saved = m_tracks;
+    QList<AggregatedItem> kept;
+    for (const AggregatedItem &t : m_tracks)
+        if (!(t.id() == track.id() && playlistEntryId(t) == entry))
+            kept.append(t);
+    m_tracks = kept;
+    notifyListeners();
+    try {
+        const QStringList entries(*entry);
+        co_await client->itemsApi().removeFromPlaylist(m_itemId, entries);
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track removal failed, restored:" << item_detail::failureText(std::current_exception());
+        if (!edit)
+            co_return;
+        m_tracks = saved;
+        notifyListeners();
+        co_return;
+    }
+    if (edit)
+        co_await loadTracks(edit, std::nullopt);
+    // The playlist's own counts and run time, whatever edit came since.
+    if (ticket)
+        co_await reload(ticket);
+}
+
+QCoro::Task<void> ItemDetailViewModel::renamePlaylist(QString name)
+{
+    if (!m_item || itemType() != QLatin1String("Playlist"))
+        co_return;
+    name = name.trimmed();
+    const QString old = itemName();
+    if (name.isEmpty() || name == old)
+        co_return;
+    const FlowTicket ticket = m_lifetime.join(this);
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const Json before = m_item->rawData();
+    Json renamed = before;
+    renamed["Name"] = name.toStdString();
+    m_item = m_item->withRawData(std::move(renamed));
+    notifyListeners();
+    try {
+        co_await client->itemsApi().renamePlaylist(m_itemId, name);
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] rename failed, name restored:" << item_detail::failureText(std::current_exception());
+        if (!ticket || !m_item)
+            co_return;
+        Json restored = before;
+        restored["Name"] = old.toStdString();
+        m_item = m_item->withRawData(std::move(restored));
+        notifyListeners();
+        co_return;
+    }
+    if (ticket)
+        co_await reload(ticket);
 }
 
 } // namespace tarvo

@@ -5,14 +5,20 @@
 // database person), keeps everything the page shows around it current
 // (seasons, episodes, next up, similar items, ratings, extras, collections,
 // tracks, people), overlays user-data changes made anywhere, and carries the
-// page's user-data actions and list edits. Layouts read its fields and call
-// its operations; they never fetch on their own.
+// page's user-data actions and list edits. Its parts keep one concern each:
+// collections() a box set's children and play order and the box sets holding
+// the item, series() the seasons and episodes, seerr() what the request
+// service knows of the title, actions() the user-data actions. Layouts read
+// its fields and its parts' and call their operations; they never fetch on
+// their own.
 
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
 #include "data/repositories/mdblist_repository.h"
 #include "data/repositories/tmdb_repository.h"
-#include "data/viewmodels/detail_collections.h"
+#include "data/viewmodels/item_detail_collections.h"
+#include "data/viewmodels/item_detail_seerr.h"
+#include "data/viewmodels/item_detail_series.h"
 #include "data/viewmodels/item_user_data_actions.h"
 #include "async_support/flow_guard.h"
 #include "util/models/property_notifier.h"
@@ -56,15 +62,6 @@ class ParentalFilter;
 enum class ItemDetailState { loading, ready, blocked, error };
 enum class SimilarSource { jellyfin, velkora, tmdb };
 
-// A box set that holds the page's item, with its children in release order.
-struct ParentCollection {
-    QString id;
-    QString name;
-    AggregatedItem item;
-    QList<AggregatedItem> items;
-    QList<AggregatedItem> missingItems;
-};
-
 // Why a deletion failed; both none when nothing is known.
 struct DeleteItemFailure {
     std::optional<int> statusCode;
@@ -77,49 +74,6 @@ class AppLocalizations;
 // The text a failed deletion shows: no permission for 401 and 403, else the
 // server's message, else the plain failure of an item or a playlist.
 QString deleteFailureMessage(const AppLocalizations &l10n, const DeleteItemFailure &failure, bool isPlaylist);
-
-// The request service's facts of one title, read from its details: what the
-// pages show in the genres-and-tags chip, the facts card and the collection
-// banner. Names are trimmed, empty ones and repeats left out.
-struct SeerrTitleFacts {
-    bool movie = false;
-    QStringList genres;
-    QStringList keywords;
-    QStringList networks;
-    std::optional<qint64> status; // "mediaInfo"."status"
-    QString date;                 // "releaseDate" of a movie, "firstAirDate" of a series
-    std::optional<qint64> runtimeMinutes;
-    std::optional<qint64> budget;
-    std::optional<qint64> revenue;
-    std::optional<qint64> seasons;
-    std::optional<qint64> episodes;
-    qint64 collectionId = 0; // a movie's collection; 0 for none
-    QString collectionName;
-    QString collectionBackdropPath;
-};
-
-// What the request service knows of one title: its details (movie or series,
-// as the service sent them), similar titles and recommendations, or why
-// nothing could be found.
-struct SeerrTitleState {
-    std::optional<QString> error;
-    std::optional<SeerrMovieDetails> movie;
-    std::optional<SeerrTvDetails> tv;
-    bool onWatchlist = false;
-    SeerrTitleEntryList similar;
-    SeerrTitleEntryList recommendations;
-
-    bool hasDetails() const { return movie || tv; }
-    // The details are a movie's.
-    bool isMovie() const { return movie.has_value(); }
-    // The request service's entry of the movie, else of the series.
-    const std::optional<SeerrMediaInfo> &mediaInfo() const;
-    // The movie's id, else the series' id; 0 when neither.
-    qint64 titleId() const;
-    QString displayTitle() const;
-    // Empty without details.
-    SeerrTitleFacts facts() const;
-};
 
 // The companion plugin's services a detail page uses; each is optional and
 // an absent one reads as "not available".
@@ -180,9 +134,6 @@ class ItemDetailViewModel : public QObject {
 
 public:
     static constexpr int kSimilarLimit = 20;
-    static constexpr int kCollectionPageSize = 50;
-    static constexpr int kPlaylistPageSize = 50;
-    static constexpr int kPlaylistIndexLimit = 2000;
     static constexpr int kFilmographyLimit = 100;
     static constexpr int kPersonSearchLimit = 20;
 
@@ -202,7 +153,6 @@ public:
     // The route's server id, else the client's base URL.
     QString effectiveServerId() const;
     const std::optional<QString> &seasonContext() const { return m_seasonContext; }
-    std::optional<QString> effectiveSeasonId() const;
     const std::shared_ptr<MediaServerClient> &client() const { return m_c.client; }
     ImageApi &imageApi() const;
     const std::shared_ptr<MdbListRepository> &mdbListRepository() const { return m_c.mdbList; }
@@ -223,70 +173,28 @@ public:
     QList<AggregatedItem> filmographySeries() const;
     QList<AggregatedItem> filmographyEpisodes() const;
     QList<AggregatedItem> filmographyMusicVideos() const;
-    const QList<AggregatedItem> &seasons() const { return m_seasons; }
-    bool seasonsLoaded() const { return m_seasonsLoaded; }
-    const QList<AggregatedItem> &episodes() const { return m_episodes; }
-    bool episodesLoaded() const { return m_episodesLoaded; }
-    const QList<AggregatedItem> &allSeriesEpisodes() const { return m_allSeriesEpisodes; }
+    // The seasons and episodes of a series, season or episode page.
+    ItemDetailSeries &series() const { return *m_series; }
     // The production companies the companion plugin knows for the item's
     // movie database id (for its studios' logos); empty until asked.
     const QList<CompanyEntry> &productionCompanies() const { return m_productionCompanies; }
-    bool allSeriesEpisodesLoaded() const { return m_allSeriesEpisodesLoaded; }
-    // True while the series' episodes are being asked for.
-    bool loadingAllSeriesEpisodes() const { return m_loadingAllSeriesEpisodes && !m_allSeriesEpisodesLoaded; }
     const std::optional<AggregatedItem> &nextUp() const { return m_nextUp; }
     const RatingMap &ratings() const { return m_ratings; }
     const QList<AggregatedItem> &albums() const { return m_albums; }
     const QList<AggregatedItem> &tracks() const { return m_tracks; }
     const QList<AggregatedItem> &features() const { return m_features; }
     const LyricsData &lyrics() const { return m_lyrics; }
-    const std::optional<UpcomingEpisodeInfo> &upcomingEpisode() const { return m_upcomingEpisode; }
-    // The logo tag of a season's or an episode's series: the item's own
-    // "ParentLogoImageTag", else for a season the series' logo, asked once
-    // per load; none for a series without a logo (or before the answer).
-    std::optional<QString> seriesLogoTag() const;
 
-    // Box sets.
-    const QList<AggregatedItem> &collectionItems() const { return m_collectionItems; }
-    const QList<AggregatedItem> &missingCollectionItems() const { return m_missingCollectionItems; }
-    // A person's credits the request service knows (cast and crew, each
-    // without posterless and thank-you credits, by title); none until they
-    // loaded, and for a page that is not a person's.
-    const std::optional<std::vector<SeerrDiscoverItem>> &seerrCast() const { return m_seerrCast; }
-    // The companion plugin reports the request service available.
-    bool seerrAvailable() const { return m_c.plugin.seerrAvailable && m_c.plugin.seerrAvailable(); }
-    const std::optional<std::vector<SeerrDiscoverItem>> &seerrCrew() const { return m_seerrCrew; }
-    bool collectionHasMore() const { return m_collectionHasMore; }
-    bool isLoadingMoreCollection() const { return m_isLoadingMoreCollection; }
-    int collectionTotalCount() const { return m_collectionTotalCount; }
-    int collectionStartIndex() const { return m_collectionStartIndex; }
-    bool isBuildingPlaylistIndex() const { return m_isBuildingPlaylistIndex; }
-    const QList<AggregatedItem> &playlistItems() const { return m_playlistItems; }
-    bool playlistHasMore() const { return m_playlistHasMore; }
-    bool isLoadingMorePlaylist() const { return m_isLoadingMorePlaylist; }
-    // Why the last page of the play list failed to load; none after a page came.
-    std::exception_ptr playlistPageFailure() const { return m_playlistPageFailure; }
-    int playlistOffset() const { return m_playlistOffset; }
-    const std::optional<QStringList> &flattenedIds() const { return m_flattenedIds; }
-    const std::optional<QStringList> &customOrderIds() const { return m_customOrderIds; }
-    CollectionSortOption collectionSort() const { return m_collectionSort; }
-    const QList<ParentCollection> &parentCollections() const { return m_parentCollections; }
+    // Box sets: their children and play order, and the box sets holding the item.
+    ItemDetailCollections &collections() const { return *m_collections; }
 
     // People (for a box set gathered over its loaded children).
     const ItemPersonList &directors();
     const ItemPersonList &writers();
     const ItemPersonList &actors();
 
-    // Request service.
-    const std::optional<SeerrTitleState> &seerrState() const { return m_seerrState; }
-    // The request service's model of the title: made once the page asks the
-    // service about it, and shared by the page's layouts and dialogs.
-    SeerrMediaDetailViewModel *seerrTitleModel() const { return m_seerrModel.get(); }
-    // The request service was asked about the page's title and has answered
-    // (or could not be reached); false until then.
-    bool seerrOverlaySettled() const { return m_seerrOverlaySettled; }
-    // The user's switch for the request status on library pages (on without preferences).
-    bool showsSeerrRequestStatus() const;
+    // Request service: its model of the title, its overlay and a person's credits.
+    ItemDetailSeerr &seerr() const { return *m_seerr; }
     bool isSeerrOnly() const { return m_isSeerrOnly; }
     const std::optional<QString> &redirectItemId() const { return m_redirectItemId; }
     QString redirectItemIdText() const { return m_redirectItemId.value_or(QString()); }
@@ -295,7 +203,6 @@ public:
 
     bool canManagePlaylistTracks() const;
     bool supportsNumericUserRatings() const { return true; }
-    bool showMissingCollectionItems() const;
 
     // ---- flows ------------------------------------------------------------
     // Loads or reloads the page; returns when the main load is done (the
@@ -304,8 +211,6 @@ public:
     // Re-reads the user data of everything shown when a change was published
     // since the last sync.
     QCoro::Task<void> syncUserDataIfStale();
-    QCoro::Task<void> loadAllSeriesEpisodes();
-    QCoro::Task<void> refreshSeriesEpisodes();
     // Asks the companion plugin for the item's production companies, once
     // per page even when the answer is dropped; nothing without a movie
     // database id or the plugin. Never fails.
@@ -318,16 +223,6 @@ public:
     QCoro::Task<void> reorderPlaylistTrack(int from, int to);
     QCoro::Task<void> removeTrackFromPlaylist(AggregatedItem track);
     QCoro::Task<void> renamePlaylist(QString name);
-
-    // Box sets.
-    QCoro::Task<void> loadMoreCollectionItems();
-    QCoro::Task<void> loadMorePlaylistItems();
-    QCoro::Task<void> setCollectionSort(CollectionSortOption option);
-    QCoro::Task<void> reorderCollectionPlaylistItem(int from, int to);
-    QCoro::Task<void> refreshCollectionItems();
-    QCoro::Task<void> refreshPlaylistItems();
-    // Raises the server's failure after restoring every list and count.
-    QCoro::Task<void> removeFromCollection(AggregatedItem child);
 
     // Stops every flow from writing and leaves the user-data cache.
     void dispose();
@@ -366,15 +261,15 @@ signals:
 
 private:
     friend class ItemUserDataActions; // changes the item's user data and reads it back
+    friend class ItemDetailCollections; // lists the item's children and sets its next up
+    friend class ItemDetailSeerr;       // asks the request service about the item
+    friend class ItemDetailSeries;      // lists the item's seasons and episodes
     using Json = nlohmann::json;
     using Loader = std::function<QCoro::Task<void>()>;
 
     void notifyListeners();
     void setSelectedIndex(std::optional<qint64> &field, std::optional<qint64> index,
                           QCoro::Task<void> (UserPreferences::*persist)(const QString &, std::optional<qint64>));
-    // Runs one page fetch with its loading flag raised around it.
-    QCoro::Task<void> loadFlaggedPage(bool ItemDetailViewModel::*loading,
-                                      QCoro::Task<void> (ItemDetailViewModel::*fetch)(FlowTicket));
     void resetForLoad();
     void failLoad(std::exception_ptr error);
     AggregatedItem wrap(const QString &id, Json raw) const;
@@ -408,44 +303,13 @@ private:
     QCoro::Task<void> loadFeatures(FlowTicket ticket);
     QCoro::Task<void> loadLyrics(FlowTicket ticket);
     QCoro::Task<void> loadAlbums(FlowTicket ticket);
-    QCoro::Task<void> loadSeasons(FlowTicket ticket);
-    QCoro::Task<void> loadEpisodes(FlowTicket ticket);
     QCoro::Task<void> loadNextUp(FlowTicket ticket);
-    QCoro::Task<void> loadUpcomingEpisode(FlowTicket ticket);
-    QCoro::Task<void> loadSeriesLogo(FlowTicket ticket);
     QCoro::Task<void> loadFilmography(FlowTicket ticket);
     QCoro::Task<void> loadTracks(FlowTicket ticket, std::optional<QString> artistId);
     // The tracks of an album or playlist page, its content: a failed or
     // unreadable answer fails the page (its reason and Retry).
     QCoro::Task<void> loadPageTracks(FlowTicket ticket);
     QCoro::Task<void> fetchTracks(FlowTicket ticket, std::optional<QString> artistId);
-    QCoro::Task<void> loadCollectionItems(FlowTicket ticket);
-    QCoro::Task<void> fetchCollectionPage(FlowTicket ticket);
-    QCoro::Task<void> buildPlaylistIndex(FlowTicket ticket);
-    QCoro::Task<void> ensurePlaylistIndexEntries(FlowTicket ticket);
-    void rebuildFlattenedIds();
-    void resetPlaylistPaging();
-    QCoro::Task<void> fetchPlaylistPage(FlowTicket ticket);
-    QCoro::Task<QHash<QString, AggregatedItem>> refetchItemsById(QStringList ids);
-    // The items re-read from the server, each kept where none came back; none
-    // when nothing came back or the reading failed.
-    QCoro::Task<std::optional<QList<AggregatedItem>>> refreshedInPlace(QList<AggregatedItem> items);
-    void resolveNextUp();
-    QCoro::Task<void> loadParentCollection(FlowTicket ticket);
-    QCoro::Task<void> loadMissingParentCollectionItems(FlowTicket ticket, QList<ParentCollection> collections,
-                                                       FlowTicket latest);
-    QCoro::Task<void> loadBoxSetSeerrItems(FlowTicket ticket);
-    QCoro::Task<std::optional<qint64>> resolveSeerrCollectionId(std::shared_ptr<SeerrRepository> repository,
-                                                                std::optional<QString> ownTmdbId,
-                                                                QList<AggregatedItem> children);
-    QCoro::Task<QList<AggregatedItem>> fetchMissingCollectionItems(std::shared_ptr<SeerrRepository> repository,
-                                                                   qint64 collectionId, QList<AggregatedItem> children);
-    QCoro::Task<void> loadSeerrOverlay(FlowTicket ticket);
-    QCoro::Task<void> loadSeerrOverlayTitle(FlowTicket ticket);
-    QCoro::Task<void> loadSeerrAppearances(FlowTicket ticket);
-    // The title model over the session's repository; none without the service.
-    QCoro::Task<SeerrMediaDetailViewModel *> seerrTitleModelFor(FlowTicket ticket);
-    void onSeerrTitleChanged();
 
     ItemDetailCollaborators m_c;
     QPointer<UserDataSync> m_userData; // the cache may go first at shutdown
@@ -476,45 +340,15 @@ private:
     bool m_similarLoaded = false;
     SimilarSource m_similarSource = SimilarSource::jellyfin;
     QList<AggregatedItem> m_filmography;
-    QList<AggregatedItem> m_seasons;
-    bool m_seasonsLoaded = false;
-    std::optional<QString> m_episodesSeasonId;
-    QList<AggregatedItem> m_episodes;
-    bool m_episodesLoaded = false;
-    QList<AggregatedItem> m_allSeriesEpisodes;
-    bool m_loadingAllSeriesEpisodes = false;
     bool m_companiesAsked = false;
     QList<CompanyEntry> m_productionCompanies;
-    bool m_allSeriesEpisodesLoaded = false;
     std::optional<AggregatedItem> m_nextUp;
     RatingMap m_ratings;
     QList<AggregatedItem> m_albums;
     QList<AggregatedItem> m_tracks;
     QList<AggregatedItem> m_features;
     LyricsData m_lyrics;
-    std::optional<UpcomingEpisodeInfo> m_upcomingEpisode;
-    std::optional<QString> m_seriesLogoTag; // a season's series logo, loaded
 
-    QList<AggregatedItem> m_collectionItems;
-    QList<AggregatedItem> m_missingCollectionItems;
-    std::optional<std::vector<SeerrDiscoverItem>> m_seerrCast;
-    std::optional<std::vector<SeerrDiscoverItem>> m_seerrCrew;
-    int m_collectionStartIndex = 0;
-    int m_collectionTotalCount = 0;
-    bool m_collectionHasMore = false;
-    bool m_isLoadingMoreCollection = false;
-    bool m_isBuildingPlaylistIndex = false;
-    std::optional<std::vector<PlaylistItemIndexEntry>> m_playlistIndexEntries;
-    std::optional<QStringList> m_flattenedIds;
-    std::optional<QStringList> m_customOrderIds;
-    int m_playlistOffset = 0;
-    bool m_playlistHasMore = false;
-    bool m_isLoadingMorePlaylist = false;
-    std::exception_ptr m_playlistPageFailure;
-    QList<AggregatedItem> m_playlistItems;
-    CollectionSortOption m_collectionSort = CollectionSortOption::releaseAscending;
-    QList<ParentCollection> m_parentCollections;
-    FlowGeneration m_parentCollectionLoads; // the latest parent-collection fill; an older one changes nothing
     // The latest playlist edit: the listing or rollback of an older one, still
     // under way when the user edits again, changes nothing (its answer can
     // come after the newer edit's local change and would undo it).
@@ -526,13 +360,13 @@ private:
     std::optional<QStringList> m_boxSetPeopleSource;
     PeopleByRole m_boxSetPeople;
 
-    std::unique_ptr<SeerrMediaDetailViewModel> m_seerrModel;
-    std::optional<SeerrTitleState> m_seerrState; // what the layouts read of m_seerrModel's state
     bool m_isSeerrOnly = false;
-    bool m_seerrOverlaySettled = false;
     std::optional<QString> m_redirectItemId;
 
     std::unique_ptr<ItemUserDataActions> m_actions;
+    std::unique_ptr<ItemDetailCollections> m_collections;
+    std::unique_ptr<ItemDetailSeerr> m_seerr;
+    std::unique_ptr<ItemDetailSeries> m_series;
     bool m_userDataStale = false;
     bool m_userDataSyncing = false;
 };

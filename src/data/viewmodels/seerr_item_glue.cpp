@@ -10,7 +10,7 @@ namespace {
 
 const SeerrMediaDetailState *seerrNamedTitle(const ItemDetailViewModel &viewModel)
 {
-    const SeerrMediaDetailViewModel *model = viewModel.seerrTitleModel();
+    const SeerrMediaDetailViewModel *model = viewModel.seerr().titleModel();
     if (!model || model->state().titleId() == 0)
         return nullptr;
     return &model->state();
@@ -18,7 +18,7 @@ const SeerrMediaDetailState *seerrNamedTitle(const ItemDetailViewModel &viewMode
 
 const SeerrMediaDetailState *seerrShownTitle(const ItemDetailViewModel &viewModel)
 {
-    if (!viewModel.showsSeerrRequestStatus())
+    if (!viewModel.seerr().showsRequestStatus())
         return nullptr;
     return seerrNamedTitle(viewModel);
 }

@@ -9,10 +9,10 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/detail_seerr_items.h data/viewmodels/detail_seerr_items.cpp
   data/viewmodels/item_detail_internal.h
   data/viewmodels/item_detail_view_model.h data/viewmodels/item_detail_view_model.cpp
-  data/viewmodels/item_detail_loaders.cpp
-  data/viewmodels/item_detail_collections.cpp
+  data/viewmodels/item_detail_collections.h data/viewmodels/item_detail_collections.cpp
   data/viewmodels/item_user_data_actions.h data/viewmodels/item_user_data_actions.cpp
-  data/viewmodels/item_detail_seerr.cpp
+  data/viewmodels/item_detail_seerr.h data/viewmodels/item_detail_seerr.cpp
+  data/viewmodels/item_detail_series.h data/viewmodels/item_detail_series.cpp
   data/viewmodels/seerr_media_detail_view_model.h data/viewmodels/seerr_media_detail_view_model.cpp
   data/viewmodels/seerr_request_status.h data/viewmodels/seerr_request_status.cpp
   data/viewmodels/seerr_item_glue.h data/viewmodels/seerr_item_glue.cpp

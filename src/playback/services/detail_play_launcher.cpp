@@ -390,11 +390,11 @@ void DetailPlayLauncher::catchUp(const AggregatedItem &item, const DetailPlayReq
     const std::optional<QueueEntry> played = m_c.manager->lastStartedItem();
     const QString pageType = launchItemType(item).toLower();
     const bool playedEpisode = played && played->type().toLower() == u"episode";
-    const QList<AggregatedItem> episodes = vm ? vm->episodes() : request.episodes;
+    const QList<AggregatedItem> episodes = vm ? vm->series().episodes() : request.episodes;
     const bool listed = played && launchIndexOfId(episodes, played->id()) >= 0;
     const QString playedSeason = played ? played->text("SeasonId") : QString();
     if (pageType == u"episode" && playedEpisode && played->id() != item.id()) {
-        const QString pageSeason = (vm ? vm->effectiveSeasonId() : request.effectiveSeasonId).value_or(QString());
+        const QString pageSeason = (vm ? vm->series().effectiveSeasonId() : request.effectiveSeasonId).value_or(QString());
         const bool special = playing::recordOf(*played).parentIndexNumber() == 0;
         ItemPageTarget target{played->id(), played->serverId(), {}};
         if (!listed && playedSeason != pageSeason && !special && !playedSeason.isEmpty()) {

@@ -598,7 +598,7 @@ void ClassicDetailPage::rebuild()
     const ClassicPageKind kind = classicPageKind(type, readableBook);
     const ImageApi &images = vm->imageApi();
     const int posterMax = posterHeight();
-    const std::optional<QString> seasonContext = vm->effectiveSeasonId();
+    const std::optional<QString> seasonContext = vm->series().effectiveSeasonId();
 
     static_assert(int(PageKind::Book) == int(ClassicPageKind::book) + 1, "PageKind follows ClassicPageKind");
     m_pageKind = PageKind(int(kind) + 1);
@@ -710,12 +710,12 @@ void ClassicDetailPage::rebuild()
     std::vector<SeerrDiscoverItem> seerrCrew, seerrCast;
     if (kind == ClassicPageKind::person) {
         if (visibility.shows(pref::DetailSection::seerrPersonCrew))
-            seerrCrew = shownSeerrCredits(vm->seerrCrew(), true, prefs);
+            seerrCrew = shownSeerrCredits(vm->seerr().crew(), true, prefs);
         if (visibility.shows(pref::DetailSection::seerrPersonAppearances))
-            seerrCast = shownSeerrCredits(vm->seerrCast(), false, prefs);
+            seerrCast = shownSeerrCredits(vm->seerr().cast(), false, prefs);
     }
     const CollectionGroups children =
-        kind == ClassicPageKind::boxSet ? collectionGroups(vm->collectionItems()) : CollectionGroups();
+        kind == ClassicPageKind::boxSet ? collectionGroups(vm->collections().collectionItems()) : CollectionGroups();
 
     m_hero->edit().factsLine = metaFacts(item);
     m_photoFacts = photoFacts(item);
@@ -740,14 +740,14 @@ void ClassicDetailPage::rebuild()
             facts.extraCategories.append(category);
     }
     facts.actorCount = int(vm->actors().size());
-    for (const ParentCollection &collection : vm->parentCollections())
+    for (const ParentCollection &collection : vm->collections().parentCollections())
         facts.parentCollections.append({collection.id, collection.name, int(collection.items.size())});
     facts.similarCount = int(vm->similarItems().size());
-    facts.seasonCount = int(vm->seasons().size());
-    facts.episodeCount = int(vm->episodes().size());
+    facts.seasonCount = int(vm->series().seasons().size());
+    facts.episodeCount = int(vm->series().episodes().size());
     std::optional<AggregatedItem> nextEpisode;
     if (kind == ClassicPageKind::episode) {
-        const QList<AggregatedItem> &episodes = vm->episodes();
+        const QList<AggregatedItem> &episodes = vm->series().episodes();
         for (qsizetype i = 0; i < episodes.size(); ++i) {
             if (episodes.at(i).id() == item.id()) {
                 if (i + 1 < episodes.size())
@@ -760,7 +760,7 @@ void ClassicDetailPage::rebuild()
         facts.hasNextUp = vm->nextUp().has_value();
     }
     facts.photoFactCount = int(m_photoFacts.size());
-    const std::optional<SeerrTitleState> &seerrState = vm->seerrState();
+    const std::optional<SeerrTitleState> &seerrState = vm->seerr().state();
     SeerrDetailPieces seerrPieces = kind == ClassicPageKind::movie || kind == ClassicPageKind::series
                                         ? seerrDetailPieces(seerrState ? &*seerrState : nullptr, visibility, l10n)
                                         : SeerrDetailPieces();
@@ -889,7 +889,7 @@ void ClassicDetailPage::rebuild()
         }
         case ClassicSectionKind::collection:
             row.title = section.title;
-            for (const ParentCollection &collection : vm->parentCollections()) {
+            for (const ParentCollection &collection : vm->collections().parentCollections()) {
                 if (collection.id == section.key)
                     cards = itemCards(collection.items, false);
             }
@@ -908,7 +908,7 @@ void ClassicDetailPage::rebuild()
             break;
         case ClassicSectionKind::seasons:
             row.title = l10n.seasonsLabel();
-            for (const AggregatedItem &season : vm->seasons()) {
+            for (const AggregatedItem &season : vm->series().seasons()) {
                 DetailCard card = itemCard(season);
                 card.favorite = false;
                 card.playedPercentage = 0;
@@ -930,7 +930,7 @@ void ClassicDetailPage::rebuild()
             break;
         case ClassicSectionKind::seasonEpisodes:
             row.title = l10n.moreFromThisSeason();
-            for (const AggregatedItem &episode : vm->episodes()) {
+            for (const AggregatedItem &episode : vm->series().episodes()) {
                 DetailCard card = episodeCard(episode, seasonContext);
                 card.current = episode.id() == item.id();
                 cards.append(card);
@@ -939,7 +939,7 @@ void ClassicDetailPage::rebuild()
         case ClassicSectionKind::episodeList: {
             row.title = l10n.episodesLabel();
             const std::optional<QString> nextUpId = vm->nextUp() ? std::optional(vm->nextUp()->id()) : std::nullopt;
-            for (const AggregatedItem &episode : vm->episodes()) {
+            for (const AggregatedItem &episode : vm->series().episodes()) {
                 DetailCard card = episodeCard(episode, item.id());
                 card.current = nextUpId && episode.id() == *nextUpId;
                 cards.append(card);
@@ -955,7 +955,7 @@ void ClassicDetailPage::rebuild()
             break;
         case ClassicSectionKind::seerrRecommendations:
         case ClassicSectionKind::seerrSimilar: {
-            const SeerrTitleState &seerr = *vm->seerrState();
+            const SeerrTitleState &seerr = *vm->seerr().state();
             const bool recommendations = section.kind == ClassicSectionKind::seerrRecommendations;
             row.title = m_seerrLabel + QStringLiteral(" · ") + (recommendations ? l10n.recommendations() : l10n.similar());
             cards = seerrTitleCards(seerr, recommendations, m_tmdbRoot);

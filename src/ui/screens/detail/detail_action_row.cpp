@@ -279,11 +279,11 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
     const AggregatedItem &item = *vm.item();
     const std::shared_ptr<UserPreferences> &preferences = vm.preferences();
     DetailRowInputs inputs;
-    inputs.episodes = vm.episodes();
+    inputs.episodes = vm.series().episodes();
     inputs.nextUp = vm.nextUp();
-    inputs.children = vm.collectionItems();
-    inputs.tracks = vm.tracks().isEmpty() ? vm.playlistItems() : vm.tracks();
-    inputs.seasons = vm.seasons();
+    inputs.children = vm.collections().collectionItems();
+    inputs.tracks = vm.tracks().isEmpty() ? vm.collections().playlistItems() : vm.tracks();
+    inputs.seasons = vm.series().seasons();
     inputs.features = vm.features();
     if (m_screen && !m_screen->mediaSourceId().isEmpty())
         inputs.mediaSourceId = m_screen->mediaSourceId();
@@ -293,13 +293,13 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
         inputs.ratingStyle = enumName(preferences->get(UserPreferences::personalRatingStyle));
     const RemotePlaybackStandIn *remote = remotePlayback();
     inputs.seerr = seerrInputsFor(vm);
-    inputs.context = detail_buttons::contextFor(preferences.get(), m_metrics.tv, vm.seerrAvailable() || vm.isSeerrOnly(),
+    inputs.context = detail_buttons::contextFor(preferences.get(), m_metrics.tv, vm.seerr().available() || vm.isSeerrOnly(),
                                                 remote ? std::optional<bool>(remote->syncPlayAvailable()) : false);
     inputs.inSyncPlayGroup = remote && remote->inGroup();
     inputs.castAvailable = m_screen && m_screen->services() && m_screen->services()->castPicker;
     if (actionItemType(item) == u"Person") {
         const std::optional<QString> tmdb = item.tmdbId();
-        inputs.personSeerrPage = tmdb && !tmdb->isEmpty() && vm.seerrAvailable();
+        inputs.personSeerrPage = tmdb && !tmdb->isEmpty() && vm.seerr().available();
         if (m_screen)
             inputs.seerrLabel = m_screen->seerrLabel();
     }
@@ -323,7 +323,7 @@ DetailRowInputs DetailActionRowModel::inputsFor(const ItemDetailViewModel &vm) c
 DetailSeerrInputs DetailActionRowModel::seerrInputsFor(const ItemDetailViewModel &vm) const
 {
     DetailSeerrInputs seerr;
-    const SeerrMediaDetailViewModel *model = vm.seerrTitleModel();
+    const SeerrMediaDetailViewModel *model = vm.seerr().titleModel();
     if (!model || model->state().titleId() == 0)
         return seerr;
     const SeerrMediaDetailState &state = model->state();
@@ -348,7 +348,7 @@ DetailSeerrInputs DetailActionRowModel::seerrInputsFor(const ItemDetailViewModel
 void DetailActionRowModel::openSeerrRequest(bool is4k)
 {
     ItemDetailViewModel *vm = m_viewModel.data();
-    SeerrMediaDetailViewModel *model = vm ? vm->seerrTitleModel() : nullptr;
+    SeerrMediaDetailViewModel *model = vm ? vm->seerr().titleModel() : nullptr;
     if (!model)
         return;
     const SeerrMediaDetailState &state = model->state();
@@ -433,21 +433,21 @@ void DetailActionRowModel::press(DetailAction action)
         return;
     case DetailAction::SeerrCancel:
     case DetailAction::SeerrCancel4k:
-        if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel())
+        if (SeerrMediaDetailViewModel *model = vm->seerr().titleModel())
             emit seerrCancelRequestDialogRequested(model, action == DetailAction::SeerrCancel4k);
         return;
     case DetailAction::SeerrReportIssue:
-        if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel()) {
+        if (SeerrMediaDetailViewModel *model = vm->seerr().titleModel()) {
             const auto [season, episode] = detail_row::seerrIssuePlaceOf(*vm->item());
             emit seerrReportIssueDialogRequested(model, season, episode);
         }
         return;
     case DetailAction::SeerrManage:
-        if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel())
+        if (SeerrMediaDetailViewModel *model = vm->seerr().titleModel())
             emit seerrManageRequestsSheetRequested(model);
         return;
     case DetailAction::SeerrWatchlist:
-        if (SeerrMediaDetailViewModel *model = vm->seerrTitleModel())
+        if (SeerrMediaDetailViewModel *model = vm->seerr().titleModel())
             runDetached(model->toggleWatchlist(), lcDetailPlayback, "changing the request service's watchlist");
         return;
     case DetailAction::SeerrPerson:
@@ -846,7 +846,7 @@ QCoro::Task<void> DetailActionRowModel::playTrailer()
 
 QCoro::Task<void> DetailActionRowModel::playSeerrTrailer()
 {
-    const SeerrMediaDetailViewModel *model = m_viewModel ? m_viewModel->seerrTitleModel() : nullptr;
+    const SeerrMediaDetailViewModel *model = m_viewModel ? m_viewModel->seerr().titleModel() : nullptr;
     const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
     if (m_trailerRunning || !model || !services || !services->navigation)
         co_return;

@@ -33,7 +33,7 @@ void DetailPage::readHero(const ItemDetailViewModel &vm, const QString &mediaSou
     hero.logoUrl = header.showLogo ? images.getLogoImageUrl(item.id(), 350, item.logoImageTag()) : QString();
     hero.seriesLogoUrl.clear();
     const std::optional<QString> seriesId = item.seriesId();
-    const std::optional<QString> seriesLogo = vm.seriesLogoTag();
+    const std::optional<QString> seriesLogo = vm.series().seriesLogoTag();
     if ((type == u"Season" || type == u"Episode") && visibility.shows(pref::DetailSection::logo) && seriesId
         && !seriesId->isEmpty() && seriesLogo)
         hero.seriesLogoUrl = images.getLogoImageUrl(*seriesId, type == u"Season" ? 200 : 350, seriesLogo);
@@ -77,7 +77,7 @@ void DetailPage::readHero(const ItemDetailViewModel &vm, const QString &mediaSou
     ModernFactInputs factInputs;
     factInputs.item = &item;
     factInputs.source = source;
-    factInputs.seasonEpisodes = type == u"Season" ? vm.episodes() : QList<AggregatedItem>();
+    factInputs.seasonEpisodes = type == u"Season" ? vm.series().episodes() : QList<AggregatedItem>();
     if (const SeerrMediaDetailState *seerrStatus = seerrItemStatus(vm))
         factInputs.seerrPills = seerrStatusPills(*seerrStatus, l10n);
     if (prefs) {

@@ -319,7 +319,7 @@ std::optional<AggregatedItem> ItemDetailScreenModel::findItem(const QString &ite
     if (vm->item() && vm->item()->id() == itemId)
         return vm->item();
     for (const QList<AggregatedItem> *list :
-         {&vm->similarItems(), &vm->seasons(), &vm->episodes(), &vm->features(), &vm->tracks()}) {
+         {&vm->similarItems(), &vm->series().seasons(), &vm->series().episodes(), &vm->features(), &vm->tracks()}) {
         for (const AggregatedItem &entry : *list) {
             if (entry.id() == itemId)
                 return entry;
@@ -327,7 +327,7 @@ std::optional<AggregatedItem> ItemDetailScreenModel::findItem(const QString &ite
     }
     if (vm->nextUp() && vm->nextUp()->id() == itemId)
         return vm->nextUp();
-    for (const ParentCollection &collection : vm->parentCollections()) {
+    for (const ParentCollection &collection : vm->collections().parentCollections()) {
         for (const AggregatedItem &entry : collection.items) {
             if (entry.id() == itemId)
                 return entry;
@@ -427,7 +427,7 @@ void ItemDetailScreenModel::playCollectionEntry(int index)
 {
     if (!m_viewModel || !m_viewModel->item())
         return;
-    const QList<AggregatedItem> &entries = m_viewModel->playlistItems();
+    const QList<AggregatedItem> &entries = m_viewModel->collections().playlistItems();
     if (index < 0 || index >= entries.size())
         return;
     DetailPlayRequest request;
@@ -551,7 +551,7 @@ void ItemDetailScreenModel::removeFromCollection(const QString &childId)
 {
     if (!m_viewModel)
         return;
-    for (const AggregatedItem &child : m_viewModel->collectionItems()) {
+    for (const AggregatedItem &child : m_viewModel->collections().collectionItems()) {
         if (child.id() == childId) {
             runDetached(runCollectionRemoval(child), lcDetailScreen, "collection removal");
             return;
@@ -566,7 +566,7 @@ QCoro::Task<void> ItemDetailScreenModel::runCollectionRemoval(AggregatedItem chi
     if (!vm)
         co_return;
     try {
-        co_await vm->removeFromCollection(std::move(child));
+        co_await vm->collections().removeFromCollection(std::move(child));
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (!alive)
@@ -648,7 +648,7 @@ void ItemDetailScreenModel::startPlayback(DetailPlayRequest request)
     if (request.mode == DetailPlayMode::Play && !request.startMs) {
         // The primary press: a season plays one of its episodes, an item in
         // progress resumes.
-        const detail_start::PrimaryPress press = detail_start::primaryPress(item, vm.episodes(), vm.collectionItems());
+        const detail_start::PrimaryPress press = detail_start::primaryPress(item, vm.series().episodes(), vm.collections().collectionItems());
         item = press.item;
         request.mode = press.resume ? DetailPlayMode::Resume : DetailPlayMode::Play;
     }
@@ -666,12 +666,12 @@ void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest
         request.audioStreamIndex = int(*audio);
     if (const std::optional<qint64> subtitle = vm.selectedSubtitleIndex())
         request.subtitleStreamIndex = int(*subtitle);
-    request.episodes = vm.episodes();
+    request.episodes = vm.series().episodes();
     request.nextUp = vm.nextUp();
     if (request.tracks.isEmpty())
-        request.tracks = vm.tracks().isEmpty() ? vm.playlistItems() : vm.tracks();
-    request.children = vm.collectionItems();
-    request.effectiveSeasonId = vm.effectiveSeasonId();
+        request.tracks = vm.tracks().isEmpty() ? vm.collections().playlistItems() : vm.tracks();
+    request.children = vm.collections().collectionItems();
+    request.effectiveSeasonId = vm.series().effectiveSeasonId();
     request.viewModel = m_viewModel.get();
     m_playInFlight = true;
     runPlayback(std::move(item), std::move(request));

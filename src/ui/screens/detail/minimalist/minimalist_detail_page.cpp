@@ -159,10 +159,10 @@ void MinimalistDetailPage::askSeriesEpisodes()
     const std::string_view type = vm->item()->rawType();
     if (type != "Series" && type != "Episode")
         return; // a season's episodes come with its own load
-    if (vm->allSeriesEpisodesLoaded() || !vm->allSeriesEpisodes().isEmpty())
+    if (vm->series().allSeriesEpisodesLoaded() || !vm->series().allSeriesEpisodes().isEmpty())
         return;
     m_loadItemId = vm->item()->id();
-    runDetached(vm->loadAllSeriesEpisodes(), lcMinimalistDetail, "series episodes");
+    runDetached(vm->series().loadAllSeriesEpisodes(), lcMinimalistDetail, "series episodes");
 }
 
 void MinimalistDetailPage::rebuild()
@@ -196,7 +196,7 @@ void MinimalistDetailPage::rebuild()
     const bool logoShown = visibility.shows(pref::DetailSection::logo);
     const std::optional<QString> ownLogo = item.logoImageTag();
     const std::optional<QString> seriesId = item.seriesId();
-    const std::optional<QString> seriesLogo = partOfSeries ? vm->seriesLogoTag() : std::nullopt;
+    const std::optional<QString> seriesLogo = partOfSeries ? vm->series().seriesLogoTag() : std::nullopt;
     hero.logoUrl = logoShown && ownLogo ? images.getLogoImageUrl(item.id(), 700, ownLogo) : QString();
     hero.seriesLogoUrl = logoShown && seriesLogo && seriesId && !seriesId->isEmpty()
                              ? images.getLogoImageUrl(*seriesId, 700, seriesLogo)
@@ -233,7 +233,7 @@ void MinimalistDetailPage::rebuild()
         if (m_loadItemId != item.id())
             askSeriesEpisodes();
         MinimalistRailInputs rail;
-        rail.episodes = type == u"Season" ? vm->episodes() : vm->allSeriesEpisodes();
+        rail.episodes = type == u"Season" ? vm->series().episodes() : vm->series().allSeriesEpisodes();
         rail.page = item;
         rail.images = &images;
         rail.landscape = m_landscape;

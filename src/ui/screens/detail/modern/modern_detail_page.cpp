@@ -209,15 +209,15 @@ void ModernDetailPage::rebuild()
         runDetached(vm->loadProductionCompanies(), lcModernDetail, "production companies");
 
     // The up-next card (a series asks for its whole episode list once).
-    if (type == u"Series" && !vm->allSeriesEpisodesLoaded())
-        runDetached(vm->loadAllSeriesEpisodes(), lcModernDetail, "series episodes");
+    if (type == u"Series" && !vm->series().allSeriesEpisodesLoaded())
+        runDetached(vm->series().loadAllSeriesEpisodes(), lcModernDetail, "series episodes");
     UpNextInputs upNext;
     upNext.page = &item;
     upNext.shown = visibility.shows(pref::DetailSection::upNext);
     upNext.nextUp = vm->nextUp();
-    upNext.seasonEpisodes = vm->episodes();
-    upNext.seriesEpisodes = vm->allSeriesEpisodes();
-    upNext.boxSetChildren = vm->collectionItems();
+    upNext.seasonEpisodes = vm->series().episodes();
+    upNext.seriesEpisodes = vm->series().allSeriesEpisodes();
+    upNext.boxSetChildren = vm->collections().collectionItems();
     std::optional<UpNextChoice> upNextChoice = chooseUpNext(upNext, l10n);
     QString upNextOverview;
     QString upNextImageUrl;
@@ -244,9 +244,9 @@ void ModernDetailPage::rebuild()
     tabFacts.chapterCount = int(item.chapters().size());
     for (const AggregatedItem &feature : vm->features())
         tabFacts.featureCategories.append(extraCategoryOf(feature.extraType()));
-    tabFacts.parentCollectionCount = int(vm->parentCollections().size());
+    tabFacts.parentCollectionCount = int(vm->collections().parentCollections().size());
     tabFacts.similarCount = int(vm->similarItems().size());
-    const std::optional<SeerrTitleState> &seerr = vm->seerrState();
+    const std::optional<SeerrTitleState> &seerr = vm->seerr().state();
     tabFacts.seerrPieces = seerrDetailPieces(seerr ? &*seerr : nullptr, visibility, l10n).any();
     tabFacts.trackCount = int(vm->tracks().size());
     tabFacts.albumCount = int(vm->albums().size());
@@ -254,25 +254,27 @@ void ModernDetailPage::rebuild()
     tabFacts.seriesCount = int(vm->filmographySeries().size());
     tabFacts.filmographyCount = int(vm->filmography().size());
     if (type == u"Person") {
-        tabFacts.seerrAppearanceCount = int(shownSeerrCredits(vm->seerrCast(), false, prefs).size());
-        tabFacts.seerrCrewCount = int(shownSeerrCredits(vm->seerrCrew(), true, prefs).size());
+        tabFacts.seerrAppearanceCount = int(shownSeerrCredits(vm->seerr().cast(), false, prefs).size());
+        tabFacts.seerrCrewCount = int(shownSeerrCredits(vm->seerr().crew(), true, prefs).size());
     }
-    for (const AggregatedItem &child : vm->collectionItems()) {
+    for (const AggregatedItem &child : vm->collections().collectionItems()) {
         const std::optional<QString> childType = child.type();
         ++(childType == u"Movie" ? tabFacts.collectionMovieCount
            : childType == u"Series" ? tabFacts.collectionSeriesCount
                                     : tabFacts.collectionOtherCount);
     }
-    for (const AggregatedItem &missing : vm->missingCollectionItems()) {
+    for (const AggregatedItem &missing : vm->collections().missingCollectionItems()) {
         if (missing.type() == u"Movie")
             ++tabFacts.missingMovieCount;
         else if (missing.type() == u"Series")
             ++tabFacts.missingSeriesCount;
     }
-    tabFacts.showMissingCollectionItems = vm->showMissingCollectionItems();
-    tabFacts.playlistEntryCount = int(vm->playlistItems().size());
+    tabFacts.showMissingCollectionItems = vm->collections().showMissingCollectionItems();
+    tabFacts.playlistEntryCount = int(vm->collections().playlistItems().size());
     // A new sort empties the list until its first page is in: the tab stays.
-    tabFacts.buildingPlaylistIndex = vm->isBuildingPlaylistIndex() || vm->isLoadingMorePlaylist() || vm->playlistHasMore();
+    const ItemDetailCollections &collections = vm->collections();
+    tabFacts.buildingPlaylistIndex =
+        collections.isBuildingPlaylistIndex() || collections.isLoadingMorePlaylist() || collections.playlistHasMore();
     m_tabs = modernTabsFor(tabFacts, l10n);
     m_selection.reconcile(item.id(), type, m_tabs, m_expandedTabs);
     m_heading = m_tabs.isEmpty() ? QString()
@@ -379,7 +381,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_collectionReorderable = false;
     m_loadingMoreEntries = false;
     bool loaded = true;
-    m_collectionSort = int(vm.collectionSort());
+    m_collectionSort = int(vm.collections().collectionSort());
     m_sectionsTab = -1;
     if (m_sectionsItemId != m_itemId) {
         m_sectionsItemId = m_itemId;
@@ -393,7 +395,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     const auto titleSections = [&](int which) {
         m_bodyKind = QStringLiteral("peopleSections");
         m_sectionsTab = which;
-        for (const AggregatedItem &child : inCollectionOrder(vm.collectionItems(), vm.playlistItems())) {
+        for (const AggregatedItem &child : inCollectionOrder(vm.collections().collectionItems(), vm.collections().playlistItems())) {
             const ItemPersonList people = which == 0 ? boxSetTitleCast(child.people()) : boxSetTitleCrew(child.people(), l10n);
             if (people.empty())
                 continue;
@@ -407,7 +409,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
             sections.append({child.id(), child.name(), int(row.size()), m_expandedTitles[which].contains(child.id())});
             sectionCards.append(row);
         }
-        loaded = vm.collectionItems().size() > 0 || !vm.collectionHasMore();
+        loaded = vm.collections().collectionItems().size() > 0 || !vm.collections().collectionHasMore();
     };
     switch (tab->kind) {
     case ModernTabKind::cast:
@@ -429,8 +431,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     case ModernTabKind::seasons: {
         m_bodyKind = QStringLiteral("seasonGrid");
         ModernSeasonInputs in;
-        in.seasons = vm.seasons();
-        in.seriesEpisodes = vm.allSeriesEpisodes();
+        in.seasons = vm.series().seasons();
+        in.seriesEpisodes = vm.series().allSeriesEpisodes();
         in.nextUp = vm.nextUp();
         if (prefs)
             in.badges = prefs->get(UserPreferences::watchedIndicatorBehavior);
@@ -442,14 +444,14 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
             options.serverId = card.serverId;
             card.route = Destinations::item(card.id, options);
         }
-        loaded = vm.seasonsLoaded();
+        loaded = vm.series().seasonsLoaded();
         break;
     }
     case ModernTabKind::episodes:
         if (m_itemType == u"Series") {
             m_bodyKind = QStringLiteral("seriesEpisodes");
-            loaded = vm.allSeriesEpisodesLoaded();
-            const ModernSeriesEpisodes view = modernSeriesEpisodes(vm.allSeriesEpisodes(), vm.nextUp(), m_episodesState);
+            loaded = vm.series().allSeriesEpisodesLoaded();
+            const ModernSeriesEpisodes view = modernSeriesEpisodes(vm.series().allSeriesEpisodes(), vm.nextUp(), m_episodesState);
             for (const ModernEpisodeSeason &season : view.seasons) {
                 seasonOptions.append({season.number, episodeSeasonChoice(season, l10n)});
                 if (season.number == view.selectedSeason) {
@@ -464,8 +466,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
                 m_bodyMessage = QStringLiteral("No episodes match this filter.");
         } else {
             m_bodyKind = QStringLiteral("episodeList");
-            loaded = vm.episodesLoaded();
-            cards = episodeCards(vm.episodes(), episodeListTarget(vm.episodes(), vm.nextUp()), vm.effectiveSeasonId());
+            loaded = vm.series().episodesLoaded();
+            cards = episodeCards(vm.series().episodes(), episodeListTarget(vm.series().episodes(), vm.nextUp()), vm.series().effectiveSeasonId());
         }
         break;
     case ModernTabKind::similar:
@@ -474,13 +476,13 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         break;
     case ModernTabKind::collections:
         // One collection: its titles as a grid; several: one row after another.
-        if (vm.parentCollections().size() == 1) {
+        if (vm.collections().parentCollections().size() == 1) {
             m_bodyKind = QStringLiteral("mediaGrid");
-            cards = itemCards(vm.parentCollections().first().items);
+            cards = itemCards(vm.collections().parentCollections().first().items);
             break;
         }
         m_bodyKind = QStringLiteral("collectionRows");
-        for (const ParentCollection &collection : vm.parentCollections()) {
+        for (const ParentCollection &collection : vm.collections().parentCollections()) {
             const QList<DetailCard> row = itemCards(collection.items);
             sections.append({collection.id, collection.name, int(row.size()), true});
             sectionCards.append(row);
@@ -504,8 +506,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         if (m_itemType == u"BoxSet") {
             // Films and series in the play list's order; the others as loaded.
             const QList<AggregatedItem> children = tab->kind == ModernTabKind::other
-                                                       ? vm.collectionItems()
-                                                       : inCollectionOrder(vm.collectionItems(), vm.playlistItems());
+                                                       ? vm.collections().collectionItems()
+                                                       : inCollectionOrder(vm.collections().collectionItems(), vm.collections().playlistItems());
             for (const AggregatedItem &child : children) {
                 const std::optional<QString> childType = child.type();
                 const bool movie = childType == u"Movie";
@@ -566,11 +568,11 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         // The collection as a play list in its sort; while the order is
         // being built, only the loading indicator.
         m_bodyKind = QStringLiteral("collectionPlaylist");
-        m_bodyLoading = vm.isBuildingPlaylistIndex();
-        m_loadingMoreEntries = vm.isLoadingMorePlaylist();
-        m_collectionReorderable = vm.collectionSort() == CollectionSortOption::custom;
+        m_bodyLoading = vm.collections().isBuildingPlaylistIndex();
+        m_loadingMoreEntries = vm.collections().isLoadingMorePlaylist();
+        m_collectionReorderable = vm.collections().collectionSort() == CollectionSortOption::custom;
         if (!m_bodyLoading)
-            trackRows = detailTrackRows(vm.playlistItems(), true, false, false, images, l10n);
+            trackRows = detailTrackRows(vm.collections().playlistItems(), true, false, false, images, l10n);
         break;
     }
     case ModernTabKind::seerrAppearances:
@@ -580,7 +582,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyKind = QStringLiteral("similar");
         const bool crew = tab->kind == ModernTabKind::seerrCrewContributions;
         const QString imageRoot = m_screenModel ? m_screenModel->movieDatabaseImageRoot() : QString();
-        for (const SeerrDiscoverItem &credit : shownSeerrCredits(crew ? vm.seerrCrew() : vm.seerrCast(), crew, prefs)) {
+        for (const SeerrDiscoverItem &credit : shownSeerrCredits(crew ? vm.seerr().crew() : vm.seerr().cast(), crew, prefs)) {
             cards.append(seerrCreditCard(credit, crew, imageRoot));
         }
         break;
@@ -589,7 +591,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         // The tags, the facts card, the recommended and similar titles and
         // the film's collection, each where it has something to show.
         m_bodyKind = QStringLiteral("seerr");
-        const std::optional<SeerrTitleState> &seerr = vm.seerrState();
+        const std::optional<SeerrTitleState> &seerr = vm.seerr().state();
         const UserPreferences *shownPrefs = vm.preferences().get();
         const DetailSectionVisibility shown = shownPrefs ? DetailSectionVisibility::of(*shownPrefs) : DetailSectionVisibility();
         seerrPieces = seerrDetailPieces(seerr ? &*seerr : nullptr, shown, l10n);
@@ -674,7 +676,7 @@ void ModernDetailPage::chooseCollectionSort(int option)
     ItemDetailViewModel *vm = viewModel();
     if (!vm || option < int(CollectionSortOption::alphabetical) || option > int(CollectionSortOption::custom))
         return;
-    runDetached(vm->setCollectionSort(CollectionSortOption(option)), lcModernDetail, "collection sort");
+    runDetached(vm->collections().setCollectionSort(CollectionSortOption(option)), lcModernDetail, "collection sort");
 }
 
 void ModernDetailPage::moveCollectionEntry(int from, int to)
@@ -684,7 +686,7 @@ void ModernDetailPage::moveCollectionEntry(int from, int to)
     if (!vm || m_bodyKind != u"collectionPlaylist" || !m_collectionReorderable || from < 0 || from >= count || to < 0
         || to >= count || from == to)
         return;
-    runDetached(vm->reorderCollectionPlaylistItem(from, to), lcModernDetail, "collection reorder");
+    runDetached(vm->collections().reorderCollectionPlaylistItem(from, to), lcModernDetail, "collection reorder");
 }
 
 void ModernDetailPage::dropCollectionEntry(int from, int dropIndex)
@@ -695,15 +697,15 @@ void ModernDetailPage::dropCollectionEntry(int from, int dropIndex)
 void ModernDetailPage::loadMoreEntries()
 {
     ItemDetailViewModel *vm = viewModel();
-    if (vm && vm->playlistHasMore() && !vm->isLoadingMorePlaylist())
-        runDetached(vm->loadMorePlaylistItems(), lcModernDetail, "collection entries");
+    if (vm && vm->collections().playlistHasMore() && !vm->collections().isLoadingMorePlaylist())
+        runDetached(vm->collections().loadMorePlaylistItems(), lcModernDetail, "collection entries");
 }
 
 void ModernDetailPage::loadMoreChildren()
 {
     ItemDetailViewModel *vm = viewModel();
-    if (vm && vm->collectionHasMore() && !vm->isLoadingMoreCollection())
-        runDetached(vm->loadMoreCollectionItems(), lcModernDetail, "collection children");
+    if (vm && vm->collections().collectionHasMore() && !vm->collections().isLoadingMoreCollection())
+        runDetached(vm->collections().loadMoreCollectionItems(), lcModernDetail, "collection children");
 }
 
 void ModernDetailPage::chooseSeason(int season)

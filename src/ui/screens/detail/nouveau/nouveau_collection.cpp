@@ -134,7 +134,7 @@ void NouveauCollectionRail::remeasure()
 
 int NouveauCollectionRail::sort() const
 {
-    return m_vm ? int(m_vm->collectionSort()) : int(CollectionSortOption::releaseAscending);
+    return m_vm ? int(m_vm->collections().collectionSort()) : int(CollectionSortOption::releaseAscending);
 }
 
 QString NouveauCollectionRail::sortLabel() const { return m_sortLabels.value(sort()); }
@@ -191,10 +191,10 @@ void NouveauCollectionRail::rebuild()
     if (!m_vm)
         return;
     // An empty list never replaces what was shown: a reload keeps the rail.
-    if (!m_vm->collectionItems().isEmpty())
-        m_stableTitles = m_vm->collectionItems();
-    if (!m_vm->playlistItems().isEmpty())
-        m_stableEntries = m_vm->playlistItems();
+    if (!m_vm->collections().collectionItems().isEmpty())
+        m_stableTitles = m_vm->collections().collectionItems();
+    if (!m_vm->collections().playlistItems().isEmpty())
+        m_stableEntries = m_vm->collections().playlistItems();
     const AppLocalizations l10n = currentAppLocalizations();
     const ImageApi &images = m_vm->imageApi();
     QList<DetailCard> titles;
@@ -239,9 +239,9 @@ void NouveauCollectionRail::focusedAt(bool playlist, int index)
     if (playlist) {
         if (m_sortLoading || !nouveauWantsNextPage(index, entryCount()))
             return;
-        runDetached(m_vm->loadMorePlaylistItems(), lcNouveauCollection, "collection play list page");
+        runDetached(m_vm->collections().loadMorePlaylistItems(), lcNouveauCollection, "collection play list page");
     } else if (nouveauWantsNextPage(index, titleCount())) {
-        runDetached(m_vm->loadMoreCollectionItems(), lcNouveauCollection, "collection titles page");
+        runDetached(m_vm->collections().loadMoreCollectionItems(), lcNouveauCollection, "collection titles page");
     }
 }
 
@@ -256,7 +256,7 @@ QVariantMap NouveauCollectionRail::contextItem(bool playlist, int index) const
     QVariantMap item{{QStringLiteral("id"), card.id},         {QStringLiteral("serverId"), card.serverId},
                      {QStringLiteral("name"), card.title},    {QStringLiteral("type"), card.type},
                      {QStringLiteral("played"), card.played}, {QStringLiteral("favorite"), card.favorite}};
-    const QList<AggregatedItem> &children = m_vm->collectionItems();
+    const QList<AggregatedItem> &children = m_vm->collections().collectionItems();
     if (std::any_of(children.begin(), children.end(), [&](const AggregatedItem &c) { return c.id() == card.id; }))
         item.insert(QStringLiteral("inCollection"), true);
     return item;
@@ -265,7 +265,7 @@ QVariantMap NouveauCollectionRail::contextItem(bool playlist, int index) const
 void NouveauCollectionRail::play(int index)
 {
     // The rail may still show the last order while the new one loads.
-    if (m_screen && m_vm && !m_sortLoading && index >= 0 && index < m_vm->playlistItems().size())
+    if (m_screen && m_vm && !m_sortLoading && index >= 0 && index < m_vm->collections().playlistItems().size())
         m_screen->playCollectionEntry(index);
 }
 
@@ -280,13 +280,13 @@ QCoro::Task<void> NouveauCollectionRail::changeSort(int option)
     if (!vm || m_sortLoading || option < 0 || option >= kSortOptions || option == sort())
         co_return;
     const FlowTicket ticket = m_sortFlow.start(this);
-    const CollectionSortOption previous = vm->collectionSort();
+    const CollectionSortOption previous = vm->collections().collectionSort();
     m_sortLoading = true;
     rebuild();
     std::exception_ptr failure;
     try {
-        co_await vm->setCollectionSort(CollectionSortOption(option));
-        failure = vm->playlistPageFailure();
+        co_await vm->collections().setCollectionSort(CollectionSortOption(option));
+        failure = vm->collections().playlistPageFailure();
     } catch (const std::exception &) {
         failure = std::current_exception();
     }
@@ -296,7 +296,7 @@ QCoro::Task<void> NouveauCollectionRail::changeSort(int option)
         qCWarning(lcNouveauCollection).noquote() << "sort change failed:" << describeError(failure, currentAppLocalizations());
         // The order in force stays; what was shown stays through the stable copy.
         try {
-            co_await vm->setCollectionSort(previous);
+            co_await vm->collections().setCollectionSort(previous);
         } catch (const std::exception &error) {
             qCWarning(lcNouveauCollection) << "restoring the sort failed:" << error.what();
         }

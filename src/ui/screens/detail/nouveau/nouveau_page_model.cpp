@@ -59,14 +59,14 @@ std::optional<AggregatedItem> shownItemOf(const ItemDetailViewModel &vm)
     if (type == u"Series") {
         if (vm.nextUp())
             return vm.nextUp();
-        const QList<AggregatedItem> &all = vm.allSeriesEpisodes();
+        const QList<AggregatedItem> &all = vm.series().allSeriesEpisodes();
         for (const AggregatedItem &episode : all)
             if (!episode.isPlayed())
                 return episode;
         return all.isEmpty() ? std::nullopt : std::optional(all.first());
     }
     if (type == u"Season")
-        return vm.episodes().isEmpty() ? std::nullopt : std::optional(vm.episodes().first());
+        return vm.series().episodes().isEmpty() ? std::nullopt : std::optional(vm.series().episodes().first());
     return item;
 }
 
@@ -261,9 +261,9 @@ void NouveauPageModel::rebuild()
         meta.runtime = std::chrono::microseconds(*ticks / 10);
     if (m_itemType == u"Season") {
         QList<std::optional<qint64>> ticks;
-        for (const AggregatedItem &episode : vm->episodes())
+        for (const AggregatedItem &episode : vm->series().episodes())
             ticks.append(episode.runTimeTicks());
-        meta.loadedEpisodes = int(vm->episodes().size());
+        meta.loadedEpisodes = int(vm->series().episodes().size());
         meta.seasonRuntime = NouveauDetailPage::seasonRuntime(ticks);
     }
     const QStringList ordered{QStringLiteral("year"), QStringLiteral("parentalRating"),
@@ -387,22 +387,22 @@ void NouveauPageModel::rebuild()
         NouveauEpisodesInputs episodes;
         episodes.series = m_itemType == u"Series";
         // A series' rail shows every episode: asked for once per series.
-        if (episodes.series && !vm->allSeriesEpisodesLoaded() && vm->allSeriesEpisodes().isEmpty()
+        if (episodes.series && !vm->series().allSeriesEpisodesLoaded() && vm->series().allSeriesEpisodes().isEmpty()
             && m_seriesEpisodesAskedFor != item.id()) {
             m_seriesEpisodesAskedFor = item.id();
             m_seriesEpisodesSettled = false;
             runDetached(loadSeriesEpisodes(vm, item.id()), lcNouveauPage, "series episodes");
         }
         // Until the load settles (also by failing) the section keeps its place.
-        episodes.reserving = episodes.series && vm->allSeriesEpisodes().isEmpty() && !vm->allSeriesEpisodesLoaded()
+        episodes.reserving = episodes.series && vm->series().allSeriesEpisodes().isEmpty() && !vm->series().allSeriesEpisodesLoaded()
                              && !m_seriesEpisodesSettled;
-        episodes.episodes = episodes.series ? vm->allSeriesEpisodes() : vm->episodes();
+        episodes.episodes = episodes.series ? vm->series().allSeriesEpisodes() : vm->series().episodes();
         episodes.images = &vm->imageApi();
         episodes.useSeriesThumbnails = prefs && prefs->effectiveDetailUseSeriesThumbnails();
         if (episodes.series)
             episodes.seasonStatus = seerrItemSeasonStatus(*vm);
         if (episodes.series) {
-            episodes.seasonItems = vm->seasons();
+            episodes.seasonItems = vm->series().seasons();
             episodes.seriesId = item.id();
         }
         episodes.tv = m_inputs.tv;
@@ -433,7 +433,7 @@ void NouveauPageModel::rebuild()
         details.videoLine = m_fileDetails->videoLine();
     }
     // The request service's chips and facts card.
-    const std::optional<SeerrTitleState> &seerr = vm->seerrState();
+    const std::optional<SeerrTitleState> &seerr = vm->seerr().state();
     SeerrDetailPieces seerrPieces = seerrDetailPieces(seerr ? &*seerr : nullptr, visibility, l10n);
     details.seerrChips = seerrPieces.tags && !seerrPieces.tagChips.isEmpty();
     details.seerrStats = seerrPieces.stats;
@@ -458,7 +458,7 @@ void NouveauPageModel::rebuild()
 QCoro::Task<void> NouveauPageModel::loadSeriesEpisodes(ItemDetailViewModel *vm, QString seriesId)
 {
     const FlowTicket ticket = m_seriesLoad.join(this);
-    co_await vm->loadAllSeriesEpisodes();
+    co_await vm->series().loadAllSeriesEpisodes();
     if (!ticket || m_seriesEpisodesAskedFor != seriesId)
         co_return;
     m_seriesEpisodesSettled = true;

@@ -288,8 +288,8 @@ void NouveauPersonPage::show(const Inputs &in, const AppLocalizations &l10n)
     sources.series = vm->filmographySeries();
     sources.episodes = vm->filmographyEpisodes();
     sources.musicVideos = vm->filmographyMusicVideos();
-    sources.crew = shownSeerrCredits(vm->seerrCrew(), true, prefs);
-    sources.cast = shownSeerrCredits(vm->seerrCast(), false, prefs);
+    sources.crew = shownSeerrCredits(vm->seerr().crew(), true, prefs);
+    sources.cast = shownSeerrCredits(vm->seerr().cast(), false, prefs);
     sources.guestAppearancesShown = visibility.shows(pref::DetailSection::guestAppearances);
     sources.musicVideosShown = visibility.shows(pref::DetailSection::musicVideos);
     sources.seerrCrewShown = visibility.shows(pref::DetailSection::seerrPersonCrew);

@@ -317,7 +317,7 @@ void SpotlightDetailPage::rebuild()
     const SpotlightFacts facts = factsNow(*vm);
     if (spotlightWantsSeriesEpisodes(facts) && m_seriesEpisodesAskedFor != vm->item()->id()) {
         m_seriesEpisodesAskedFor = vm->item()->id();
-        runDetached(vm->loadAllSeriesEpisodes(), lcSpotlightDetail, "series episodes");
+        runDetached(vm->series().loadAllSeriesEpisodes(), lcSpotlightDetail, "series episodes");
     }
     const AppLocalizations l10n = currentAppLocalizations();
     m_specs = spotlightCards(facts, l10n);
@@ -351,7 +351,7 @@ bool SpotlightDetailPage::openCard(int index)
         if (vm && m_specs[index].id == u"boxset_items") {
             connect(m_view, &SpotlightSectionView::nearEnd, this, [this] {
                 if (ItemDetailViewModel *model = viewModel())
-                    runDetached(model->loadMoreCollectionItems(), lcSpotlightDetail, "collection page");
+                    runDetached(model->collections().loadMoreCollectionItems(), lcSpotlightDetail, "collection page");
             });
         }
         emit sectionViewChanged();

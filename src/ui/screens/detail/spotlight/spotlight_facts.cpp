@@ -18,25 +18,25 @@ SpotlightFacts spotlightFactsOf(ItemDetailViewModel &viewModel, SpotlightPageCho
     if (prefs)
         facts.visibility = DetailSectionVisibility::of(*prefs);
     facts.seerrOnly = viewModel.isSeerrOnly();
-    facts.seerrAvailable = viewModel.seerrAvailable();
-    facts.showMissingCollectionItems = viewModel.showMissingCollectionItems();
+    facts.seerrAvailable = viewModel.seerr().available();
+    facts.showMissingCollectionItems = viewModel.collections().showMissingCollectionItems();
     facts.canManagePlaylist = viewModel.canManagePlaylistTracks();
     facts.similarSource = viewModel.similarSource();
 
     facts.similar = viewModel.similarItems();
-    facts.seasons = viewModel.seasons();
-    facts.seasonEpisodes = viewModel.episodes();
-    facts.seriesEpisodes = viewModel.allSeriesEpisodes();
-    facts.seriesEpisodesLoaded = viewModel.allSeriesEpisodesLoaded();
+    facts.seasons = viewModel.series().seasons();
+    facts.seasonEpisodes = viewModel.series().episodes();
+    facts.seriesEpisodes = viewModel.series().allSeriesEpisodes();
+    facts.seriesEpisodesLoaded = viewModel.series().allSeriesEpisodesLoaded();
     facts.nextUp = viewModel.nextUp();
     facts.extras = viewModel.features();
-    facts.parentCollections = viewModel.parentCollections();
+    facts.parentCollections = viewModel.collections().parentCollections();
     facts.tracks = viewModel.tracks();
     facts.albums = viewModel.albums();
     facts.filmography = viewModel.filmography();
-    facts.collectionItems = viewModel.collectionItems();
-    facts.missingCollectionItems = viewModel.missingCollectionItems();
-    facts.playlistOrderItems = viewModel.playlistItems();
+    facts.collectionItems = viewModel.collections().collectionItems();
+    facts.missingCollectionItems = viewModel.collections().missingCollectionItems();
+    facts.playlistOrderItems = viewModel.collections().playlistItems();
     if (facts.item) {
         facts.actors = spotlightPersonRows(viewModel.actors());
         facts.directors = viewModel.directors();
@@ -44,10 +44,10 @@ SpotlightFacts spotlightFactsOf(ItemDetailViewModel &viewModel, SpotlightPageCho
     }
     facts.studioCompanies = studioCompaniesOf(viewModel.productionCompanies());
     if (facts.item && facts.item->rawType() == "Person") {
-        facts.seerrAppearances = shownSeerrCredits(viewModel.seerrCast(), false, prefs);
-        facts.seerrCrew = shownSeerrCredits(viewModel.seerrCrew(), true, prefs);
+        facts.seerrAppearances = shownSeerrCredits(viewModel.seerr().cast(), false, prefs);
+        facts.seerrCrew = shownSeerrCredits(viewModel.seerr().crew(), true, prefs);
     }
-    facts.seerr = viewModel.seerrState();
+    facts.seerr = viewModel.seerr().state();
     facts.seerrSeasonStatus = seerrItemSeasonStatus(viewModel);
 
     facts.fallbackImageUrl = std::move(choices.fallbackImageUrl);
