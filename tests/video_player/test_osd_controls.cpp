@@ -308,7 +308,7 @@ private slots:
             state.setOsdVolume(0.5);
         seen.clear();
         for (const QPointF &e : events)
-            state.handleWheel(e.x(), e.y());
+            state.keys()->handleWheel(e.x(), e.y());
         QTRY_COMPARE(seen + rig.transport, expected);
     }
 

@@ -246,13 +246,13 @@ private slots:
         rig.manager->state().setPlaying(true);
         rig.key(Qt::Key_MediaPause);
         rig.clock->advance(PlayerSpeedHold::kHoldMs);
-        QVERIFY(state.speedHoldActive());
+        QVERIFY(state.keys()->speedHoldActive());
         QCOMPARE(rig.manager->state().speed(), 2.0);
         QCOMPARE(rig.key(Qt::Key_MediaPause, KeyPhase::Repeat), KeyResult::Handled);
         rig.key(Qt::Key_MediaPause, KeyPhase::Up);
         QCOMPARE(rig.manager->state().speed(), 1.0);
         QVERIFY(rig.transport.isEmpty());
-        QVERIFY(!state.speedHoldActive());
+        QVERIFY(!state.keys()->speedHoldActive());
     }
 
     // Where no hold may run, Media Pause pauses on its key-down.

@@ -133,8 +133,8 @@ FocusScope {
         }
     }
 
-    Keys.onPressed: event => { event.accepted = page.ready && page.st.handleKeyEvent(event, false) }
-    Keys.onReleased: event => { event.accepted = page.ready && page.st.handleKeyEvent(event, true) }
+    Keys.onPressed: event => { event.accepted = page.ready && page.st.keys.handleKeyEvent(event, false) }
+    Keys.onReleased: event => { event.accepted = page.ready && page.st.keys.handleKeyEvent(event, true) }
 
     // The backdrop and the picture; a native HDR window beneath shows through.
     // A picture drawn straight into the window covers all of it: no backdrop
@@ -197,7 +197,7 @@ FocusScope {
             if (dragging)
                 page.st.gestures.dragMoved(mouse.y)
         }
-        onWheel: wheel => { wheel.accepted = page.desktop && page.st.handleWheel(wheel.angleDelta.y, wheel.pixelDelta.y) }
+        onWheel: wheel => { wheel.accepted = page.desktop && page.st.keys.handleWheel(wheel.angleDelta.y, wheel.pixelDelta.y) }
         Timer {
             id: tapTimer
             interval: Qt.styleHints.mouseDoubleClickInterval

@@ -14,21 +14,17 @@
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/hdr/hdr_output.h"
 #include "playback/hdr/native_hdr.h"
-#include "playback/input/player_key_bindings.h"
 #include "playback/services/playing_records.h"
 #include <async_support/clock.h>
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
-#include "platform/scroll_sensitivity.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_texts.h"
 #include "ui/screens/playback/player_window.h"
-#include "ui/screens/playback/qml_key_input.h"
 #include "ui/screens/playback/trickplay_loader.h"
 #include "async_support/detached_task.h"
 #include "util/window/system_ui.h"
 
-#include <QGuiApplication>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -39,17 +35,6 @@ namespace tarvo {
 namespace {
 
 Q_LOGGING_CATEGORY(lcPlayerScreen, "tarvotv.player")
-
-constexpr quint32 kRemoteKeyFirst = 0xff00101;
-constexpr quint32 kRemoteKeyLast = 0xff00107;
-
-bool isRemoteCommandKey(const DpadKeyInput &input)
-{
-    return input.scanCode >= kRemoteKeyFirst && input.scanCode <= kRemoteKeyLast;
-}
-
-// Select and Enter of a keyboard, remote or gamepad; Space has rules of its own.
-bool isSelectOrEnter(int key) { return key != Qt::Key_Space && DpadKeys::isSelectKey(key); }
 
 } // namespace
 
@@ -70,6 +55,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
         m_c.activity->externalAudioActive(true);
     }
     m_zoom = new PlayerZoom(m_c.preferences, m_c.clock, m_c.mpvBackend, this);
+    m_keys = new VideoPlayerKeys(*this, *m_manager, m_c.preferences, m_c.clock, m_c.mpvBackend, this);
     PlayerHdrSwitching::Parts hdr;
     hdr.manager = m_manager;
     hdr.preferences = m_c.preferences;
@@ -132,7 +118,6 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     connect(m_seekBar, &SeekBarState::hideHeld, this, [this] { m_hideTimer.reset(); });
     connect(m_seekBar, &SeekBarState::playPauseWanted, this, &VideoPlayerState::togglePlayPause);
     connect(m_seekBar, &SeekBarState::focusWanted, this, [this](PlayerFocus target) { requestFocus(target); });
-    connect(m_seekBar, &SeekBarState::seekIssued, this, [this] { m_lastSeekAt = m_c.clock->elapsedMs(); });
     m_controls = new OsdControls({*m_manager, m_c.preferences, *m_volume, *m_window, m_c.session, layout()}, this);
     connectControls();
     m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, *this, m_volume, this);
@@ -153,7 +138,7 @@ VideoPlayerState::~VideoPlayerState()
     if (m_c.activity)
         m_c.activity->playbackActive(false);
     m_manager->setAdvanceOnCompletion(true);
-    m_speedHold.cancel();
+    m_keys->cancelSpeedHold();
     m_hideTimer.reset();
     m_focusRetryTimer.reset();
     m_displayPlayingTimer.reset();
@@ -270,17 +255,6 @@ double VideoPlayerState::steppedSpeed(double current, int direction)
     return steps[std::clamp(nearest + direction, 0, int(steps.size()) - 1)];
 }
 
-qint64 VideoPlayerState::acceleratedStep(qint64 stepMs, int repeatCount)
-{
-    if (repeatCount > 18)
-        return stepMs * 12;
-    if (repeatCount > 10)
-        return stepMs * 6;
-    if (repeatCount > 4)
-        return stepMs * 2;
-    return stepMs;
-}
-
 // ---- listeners -------------------------------------------------------------------
 
 void VideoPlayerState::onBringup(const PlaybackBringupState &state)
@@ -352,7 +326,7 @@ void VideoPlayerState::onBackgroundChanged(bool inBackground)
             requestFocus(PlayerFocus::Screen);
         return;
     }
-    m_speedHold.cancel();
+    m_keys->cancelSpeedHold();
     if (layout() == PlayerLayout::tv) {
         const bool suppressed = m_tvLifecycleSuppressedUntil && m_c.clock->elapsedMs() < *m_tvLifecycleSuppressedUntil;
         if (!suppressed && !m_tvBackgroundExitArmed) {
@@ -639,343 +613,6 @@ void VideoPlayerState::revealControlsAfterTransport()
 
 // ---- keys ----------------------------------------------------------------------------
 
-bool VideoPlayerState::handleKeyEvent(QObject *keyEvent, bool released)
-{
-    const std::optional<DpadKeyInput> input = dpadInputFromQmlKeyEvent(keyEvent, released);
-    return input && handleKey(*input) == KeyResult::Handled;
-}
-
-KeyResult VideoPlayerState::handleKey(const DpadKeyInput &input)
-{
-    if (isCurrentPreroll())
-        return handlePrerollKey(input);
-    // A failed start: Back and Escape leave the player, the confirming keys try again.
-    if (m_startFailure->shown() && input.phase == KeyPhase::Down) {
-        if (input.key == Qt::Key_Escape || input.key == Qt::Key_Back) {
-            exitPlayback();
-            return KeyResult::Handled;
-        }
-        if (isSelectOrEnter(input.key) || input.key == Qt::Key_MediaPlay || input.key == Qt::Key_MediaTogglePlayPause) {
-            m_startFailure->retry();
-            return KeyResult::Handled;
-        }
-    }
-    // A lost stream: the confirming and play keys retry it.
-    if (m_streamLoss->shown() && input.phase == KeyPhase::Down
-        && (isSelectOrEnter(input.key) || input.key == Qt::Key_Space || input.key == Qt::Key_MediaPlay
-            || input.key == Qt::Key_MediaTogglePlayPause)) {
-        m_streamLoss->retry();
-        return KeyResult::Handled;
-    }
-    if (input.phase == KeyPhase::Up)
-        return handleKeyUp(input);
-    const bool tv = layout() == PlayerLayout::tv;
-    if (tv && handleSpeedHoldDownOrRepeat(input) == KeyResult::Handled)
-        return KeyResult::Handled;
-    const bool remote = isRemoteCommandKey(input);
-    if (!tv && remote && (DpadKeys::isDirectional(input.key) || input.key == Qt::Key_Select))
-        return handleRemoteKey(input);
-    if (!tv && !remote)
-        return handleDesktopKey(input);
-    return handleTvKey(input);
-}
-
-KeyResult VideoPlayerState::handlePrerollKey(const DpadKeyInput &input)
-{
-    if (input.phase == KeyPhase::Up)
-        return DpadKeys::isBackKey(input.key) ? KeyResult::Handled : KeyResult::Ignored;
-    if (input.phase != KeyPhase::Down)
-        return KeyResult::Handled;
-    const int key = input.key;
-    if (DpadKeys::isBackKey(key)) {
-        if (!backSuppressed())
-            exitPlayback();
-    } else if (key == Qt::Key_MediaPlay) {
-        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
-    } else if (key == Qt::Key_MediaPause) {
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
-    } else if (key == Qt::Key_MediaTogglePlayPause || key == Qt::Key_Space || isSelectOrEnter(key)) {
-        togglePlayPause();
-    } else if (key == Qt::Key_AudioForward) {
-        // Skips the pre-roll.
-        runDetached(m_manager->next(), lcPlayerScreen, "next");
-    } else if (key == Qt::Key_AudioRewind) {
-        // Starts the pre-roll over.
-        runDetached(m_manager->seekTo(0), lcPlayerScreen, "seek");
-        m_lastSeekAt = m_c.clock->elapsedMs();
-        runDetached(m_manager->resume(), lcPlayerScreen, "resume");
-    }
-    return KeyResult::Handled;
-}
-
-KeyResult VideoPlayerState::handleRemoteKey(const DpadKeyInput &input)
-{
-    const int key = input.key;
-    const bool onNextUp = m_focused.target == PlayerFocus::NextUpPlay || m_focused.target == PlayerFocus::NextUpDismiss;
-    if (m_nextUpVisible) {
-        // The prompt's buttons as the screen shows them: play first, at the
-        // right in a right-to-left layout.
-        const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-        if (mirrored ? DpadKeys::isLeftKey(key) : DpadKeys::isRightKey(key)) {
-            requestFocus(PlayerFocus::NextUpDismiss);
-        } else if (mirrored ? DpadKeys::isRightKey(key) : DpadKeys::isLeftKey(key)) {
-            requestFocus(PlayerFocus::NextUpPlay);
-        } else if (onNextUp) {
-            // The focused button acts on Select.
-            if (key == Qt::Key_Select)
-                return KeyResult::Ignored;
-        } else {
-            requestFocus(PlayerFocus::NextUpPlay);
-        }
-        return KeyResult::Handled;
-    }
-    if (m_controlsVisible && m_focused.target != PlayerFocus::Screen) {
-        scheduleHide();
-        return KeyResult::Ignored;
-    }
-    showControls();
-    afterFrame([this, moves = m_focusMoves] {
-        if (m_controlsVisible && !m_nextUpVisible && isCurrentRoute() && !focusMovedSince(moves))
-            requestFocus(PlayerFocus::PrimaryPlay);
-    });
-    return KeyResult::Handled;
-}
-
-KeyResult VideoPlayerState::handleDesktopKey(const DpadKeyInput &input)
-{
-    const std::optional<PlayerAction> action
-        = PlayerKeyBindings::actionFor(input.key, input.modifiers.testFlag(Qt::ShiftModifier));
-    if (!action)
-        return KeyResult::Ignored;
-    const bool down = input.phase == KeyPhase::Down;
-    const bool phone = layout() == PlayerLayout::phone;
-    switch (*action) {
-    case PlayerAction::playPause:
-        togglePlayPause();
-        showControls();
-        break;
-    case PlayerAction::play:
-        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
-        showControls();
-        break;
-    case PlayerAction::pause:
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
-        showControls();
-        break;
-    case PlayerAction::stop:
-        if (down)
-            exitPlayback();
-        break;
-    case PlayerAction::next: runDetached(m_manager->next(), lcPlayerScreen, "next"); break;
-    case PlayerAction::previous: runDetached(m_manager->previous(), lcPlayerScreen, "previous"); break;
-    case PlayerAction::seekBack: seekRelative(-accelerateSeekStep(skipBackMs(), input)); break;
-    case PlayerAction::seekForward: seekRelative(accelerateSeekStep(skipForwardMs(), input)); break;
-    case PlayerAction::skipBack: skipBy(-skipBackMs()); break;
-    case PlayerAction::skipForward: skipBy(skipForwardMs()); break;
-    case PlayerAction::volumeUp:
-        changeVolumeBy(0.05);
-        showControls();
-        break;
-    case PlayerAction::volumeDown:
-        changeVolumeBy(-0.05);
-        showControls();
-        break;
-    case PlayerAction::mute:
-        toggleMute();
-        showControls();
-        break;
-    case PlayerAction::toggleSubtitles: toggleSubtitlesQuick(); break;
-    case PlayerAction::slowDown: stepPlaybackSpeed(-1); break;
-    case PlayerAction::speedUp: stepPlaybackSpeed(1); break;
-    case PlayerAction::playbackInfo:
-        emit streamInfoRequested();
-        showControls();
-        break;
-    case PlayerAction::mpvStats:
-        if (!m_c.mpvBackend)
-            return KeyResult::Ignored;
-        if (down)
-            m_c.mpvBackend->toggleMpvStats();
-        break;
-    case PlayerAction::toggleFullscreen:
-        if (phone)
-            return KeyResult::Ignored;
-        toggleDesktopFullscreen();
-        break;
-    case PlayerAction::escape:
-        if (!down)
-            break;
-        if (phone)
-            exitPlayback();
-        else
-            runDetached(leaveFullscreenOrPlayback(), lcPlayerScreen, "leave full screen");
-        break;
-    case PlayerAction::showControlsOrPlayPause:
-        if (m_controlsVisible)
-            togglePlayPause();
-        else
-            showControls();
-        break;
-    }
-    return KeyResult::Handled;
-}
-
-KeyResult VideoPlayerState::handleTvKey(const DpadKeyInput &input)
-{
-    const int key = input.key;
-    const bool left = DpadKeys::isLeftKey(key);
-    const bool right = DpadKeys::isRightKey(key);
-    // Focus moves follow the screen: a right-to-left layout shows the prompts
-    // at the left and their buttons mirrored, the transport (in media order)
-    // at the right end of the bottom row. `towardEnd` points from the
-    // transport along the row to the prompts, `towardStart` back.
-    const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-    const bool towardEnd = mirrored ? left : right;
-    const bool towardStart = mirrored ? right : left;
-    const PlayerFocus innerEdge = mirrored ? PlayerFocus::TransportFirst : PlayerFocus::TransportLast;
-    const PlayerFocus outerEdge = mirrored ? PlayerFocus::TransportLast : PlayerFocus::TransportFirst;
-    if (m_nextUpVisible && towardStart) {
-        if (m_focused.target == PlayerFocus::NextUpDismiss)
-            requestFocus(PlayerFocus::NextUpPlay);
-        return KeyResult::Handled;
-    }
-    if (m_nextUpVisible && towardEnd) {
-        if (m_focused.target == PlayerFocus::NextUpPlay)
-            requestFocus(PlayerFocus::NextUpDismiss);
-        return KeyResult::Handled;
-    }
-    if (m_nextUpVisible && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
-        return KeyResult::Handled;
-    if (towardEnd && m_focused.target == innerEdge && m_skipPromptShown) {
-        requestFocus(PlayerFocus::SkipSegment);
-        return KeyResult::Handled;
-    }
-    if (towardEnd && (m_focused.target == innerEdge || m_focused.target == PlayerFocus::SkipSegment)) {
-        showControls();
-        return KeyResult::Handled;
-    }
-    if (towardStart && m_focused.target == PlayerFocus::SkipSegment) {
-        requestFocus(PlayerFocus::SeekBar);
-        return KeyResult::Handled;
-    }
-    if (towardStart && (m_focused.target == outerEdge || m_controls->isFirstOfRow(m_focused))) {
-        showControls();
-        return KeyResult::Handled;
-    }
-    if (DpadKeys::isBackKey(key)) {
-        if (input.phase == KeyPhase::Down)
-            runBackSequence();
-        return KeyResult::Handled;
-    }
-    if (left || right) {
-        if (m_controlsVisible)
-            return KeyResult::Ignored;
-        const qint64 step = accelerateSeekStep(left ? skipBackMs() : skipForwardMs(), input);
-        seekRelative(left ? -step : step, false);
-        showControls(true);
-        return KeyResult::Handled;
-    }
-    if (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)) {
-        if (m_controlsVisible)
-            return KeyResult::Ignored;
-        showControls(true);
-        return KeyResult::Handled;
-    }
-    if (isSelectOrEnter(key)) {
-        if (m_nextUpVisible || m_controlsVisible)
-            return KeyResult::Ignored;
-        togglePlayPause();
-        showControls(true);
-        return KeyResult::Handled;
-    }
-    switch (key) {
-    case Qt::Key_MediaPlay:
-        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
-        revealControlsAfterTransport();
-        return KeyResult::Handled;
-    case Qt::Key_MediaPause:
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
-        revealControlsAfterTransport();
-        return KeyResult::Handled;
-    case Qt::Key_MediaTogglePlayPause:
-    case Qt::Key_Space:
-        togglePlayPause();
-        revealControlsAfterTransport();
-        return KeyResult::Handled;
-    case Qt::Key_MediaStop: exitPlayback(); return KeyResult::Handled;
-    case Qt::Key_MediaNext: runDetached(m_manager->next(), lcPlayerScreen, "next"); return KeyResult::Handled;
-    case Qt::Key_MediaPrevious: runDetached(m_manager->previous(), lcPlayerScreen, "previous"); return KeyResult::Handled;
-    case Qt::Key_AudioForward: skipBy(skipForwardMs()); return KeyResult::Handled;
-    case Qt::Key_AudioRewind: skipBy(-skipBackMs()); return KeyResult::Handled;
-    default: return KeyResult::Ignored;
-    }
-}
-
-KeyResult VideoPlayerState::handleKeyUp(const DpadKeyInput &input)
-{
-    if (handleSpeedHoldUp(input) == KeyResult::Handled)
-        return KeyResult::Handled;
-    if (DpadKeys::isBackKey(input.key))
-        return KeyResult::Handled;
-    if (layout() == PlayerLayout::tv && m_controlsVisible && !m_controlsLocked)
-        scheduleHide();
-    if (DpadKeys::isLeftKey(input.key) || DpadKeys::isRightKey(input.key)) {
-        resetSeekAcceleration();
-        // Steps taken on the TV bar land on release, unless the scrub holds
-        // playback paused until the viewer confirms.
-        if (!m_seekBar->pauseDuringScrub())
-            m_seekBar->commitPendingScrub();
-    }
-    return KeyResult::Ignored;
-}
-
-KeyResult VideoPlayerState::handleSpeedHoldDownOrRepeat(const DpadKeyInput &input)
-{
-    if (input.key != Qt::Key_MediaPause)
-        return KeyResult::Ignored;
-    if (input.phase == KeyPhase::Repeat)
-        return KeyResult::Handled;
-    return m_speedHold.press() ? KeyResult::Handled : KeyResult::Ignored;
-}
-
-bool VideoPlayerState::canUseSpeedHold() const
-{
-    return layout() == PlayerLayout::tv && !castActive() && !isCurrentPreroll() && !m_controlsLocked && isPlaying()
-        && !syncPlayInGroup();
-}
-
-KeyResult VideoPlayerState::handleSpeedHoldUp(const DpadKeyInput &input)
-{
-    if (input.key != Qt::Key_MediaPause)
-        return KeyResult::Ignored;
-    switch (m_speedHold.release()) {
-    case PlayerSpeedHold::Release::none: return KeyResult::Ignored;
-    case PlayerSpeedHold::Release::held: break;
-    case PlayerSpeedHold::Release::press:
-        // Released within the hold time: a plain pause.
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
-        showControls();
-        focusTvPrimaryButton();
-        break;
-    }
-    return KeyResult::Handled;
-}
-
-qint64 VideoPlayerState::accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input)
-{
-    if (input.phase == KeyPhase::Repeat && m_seekAccelerationKey == input.key)
-        return acceleratedStep(stepMs, ++m_seekAccelerationCount);
-    m_seekAccelerationKey = input.key;
-    m_seekAccelerationCount = 0;
-    return stepMs;
-}
-
-void VideoPlayerState::resetSeekAcceleration()
-{
-    m_seekAccelerationKey.reset();
-    m_seekAccelerationCount = 0;
-}
-
 bool VideoPlayerState::backSuppressed() const
 {
     return m_backSuppressedUntil && m_c.clock->elapsedMs() < *m_backSuppressedUntil;
@@ -1067,7 +704,6 @@ void VideoPlayerState::seekRelative(qint64 deltaMs, bool reveal)
     m_prompts->noteInteraction();
     m_trickplay->directionalPrefetch(target, deltaMs >= 0);
     runDetached(m_manager->seekTo(target), lcPlayerScreen, "seek");
-    m_lastSeekAt = m_c.clock->elapsedMs();
     if (reveal)
         showControls();
 }
@@ -1093,28 +729,6 @@ void VideoPlayerState::setOsdVolume(double value)
 {
     m_volume->set(std::clamp(value, 0.0, 1.0) * 100);
     showControls();
-}
-
-bool VideoPlayerState::handleWheel(double angleDeltaY, double pixelDeltaY)
-{
-    if (layout() != PlayerLayout::desktop)
-        return false;
-    const pref::DesktopScrollWheelAction action = m_c.preferences->get(PreferenceDeclarations::desktopScrollWheelAction);
-    if (action == pref::DesktopScrollWheelAction::off)
-        return false;
-    const std::optional<WheelStepper::Step> step = pixelDeltaY != 0
-        ? m_wheel.addTouchpad(pixelDeltaY)
-        : m_wheel.addWheel(angleDeltaY, ScrollSensitivityBinding::current());
-    if (!step)
-        return false;
-    const bool up = *step == WheelStepper::Step::up;
-    if (action == pref::DesktopScrollWheelAction::volume) {
-        changeVolumeBy(up ? 0.05 : -0.05);
-        showControls();
-    } else {
-        seekRelative(up ? skipForwardMs() : -skipBackMs());
-    }
-    return true;
 }
 
 void VideoPlayerState::stepPlaybackSpeed(int direction)
@@ -1251,7 +865,7 @@ void VideoPlayerState::exitPlayback()
         return;
     m_exitRequested = true;
     publish();
-    m_speedHold.cancel();
+    m_keys->cancelSpeedHold();
     if (m_c.pip && layout() != PlayerLayout::tv)
         m_c.pip->enableAutoPiP(false, this);
     m_window->restoreForExit();

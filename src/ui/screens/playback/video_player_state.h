@@ -8,14 +8,13 @@
 #include "ui/screens/playback/player_focus.h"
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/player_loading_state.h"
-#include "ui/screens/playback/player_speed_hold.h"
 #include "ui/screens/playback/player_title_state.h"
 #include "ui/screens/playback/player_zoom.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
+#include "ui/screens/playback/video_player_keys.h"
 #include "ui/screens/playback/start_failure_state.h"
 #include "ui/screens/playback/stream_loss_state.h"
-#include "ui/screens/playback/wheel_stepper.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>
@@ -89,8 +88,8 @@ struct VideoPlayerCollaborators {
 
 
 // The video player screen: bring-up overlay, on-screen display visibility,
-// keys, transport and adjustment actions, volume and the window (the zoom a part of its own), over
-// the playback manager. QML draws what it publishes and forwards keys and
+// transport and adjustment actions, volume and the window (the zoom and the
+// keys parts of their own), over the playback manager. QML draws what it publishes and forwards keys and
 // presses; tests drive it directly with a fake engine and clock. Its parts
 // (gestures, prompts, panels, seek thumbnails) read it through the small
 // interfaces it implements and ask it for actions by signals.
@@ -144,6 +143,8 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(tarvo::TrickplayLoader *trickplay READ trickplay CONSTANT)
     // The names of what plays: the top bar's title block and the paused panel.
     Q_PROPERTY(tarvo::PlayerTitleState *titles READ titles CONSTANT)
+    // What the keys and the wheel lead to.
+    Q_PROPERTY(tarvo::VideoPlayerKeys *keys READ keys CONSTANT)
 
 public:
     static constexpr qint64 kHideMs = 5000;
@@ -214,7 +215,6 @@ public:
     // with its place in the row).
     Q_INVOKABLE void setFocusedTarget(tarvo::PlayerFocus target, int button = -1);
     const PlaybackBringupState &bringupState() const { return m_bringup; }
-    bool speedHoldActive() const { return m_speedHold.active(); }
     bool mutationRunning() const { return m_mutationRunning; }
     std::optional<int> subtitleIndexBeforeToggle() const { return m_subtitleBeforeToggle; }
     SeekBarState *seekBar() const { return m_seekBar; }
@@ -224,6 +224,7 @@ public:
     PlayerPanels *panels() const { return m_panels; }
     TrickplayLoader *trickplay() const { return m_trickplay; }
     PlayerTitleState *titles() const { return m_titles; }
+    VideoPlayerKeys *keys() const { return m_keys; }
     bool syncPlayInGroup() const;
     // The route may close without the back sequence (the screen is leaving).
     bool popAllowed() const { return m_allowPop; }
@@ -234,13 +235,8 @@ public:
 
     // The nearest step (ties to the lower) moved by direction, within the list.
     static double steppedSpeed(double current, int direction);
-    // The repeat-accelerated multiple of a seek step for the n-th repeat.
-    static qint64 acceleratedStep(qint64 stepMs, int repeatCount);
 
     // ---- input ----------------------------------------------------------------
-    KeyResult handleKey(const DpadKeyInput &input);
-    // A QML KeyEvent; true when handled.
-    Q_INVOKABLE bool handleKeyEvent(QObject *keyEvent, bool released);
     // A pop request that did not pop: the back sequence.
     Q_INVOKABLE void requestBack();
     // A tap on the video (not on TV): hides a shown display, else shows it.
@@ -255,9 +251,6 @@ public:
     Q_INVOKABLE void pointerPressed();
     // Every on-screen button: its action ran; show the display again.
     Q_INVOKABLE void controlPressed() { showControls(); }
-    // The wheel over the picture (desktop): a mouse's angle delta, or a
-    // touchpad's pixel delta when it has one. True when a step was taken.
-    Q_INVOKABLE bool handleWheel(double angleDeltaY, double pixelDeltaY);
 
     // ---- actions ----------------------------------------------------------------
     Q_INVOKABLE void showControls(bool focusSeekbar = false);
@@ -323,6 +316,10 @@ signals:
     void skipPromptDismissRequested();
 
 private:
+    // The keys decide; the screen's own steps (focus moves, the display, the
+    // back sequence) run what they decided.
+    friend class VideoPlayerKeys;
+
     PlayerLayout layout() const override;
     bool isCurrentRoute() const;
     bool isCurrentPreroll() const;
@@ -375,24 +372,13 @@ private:
     void revealControlsAfterTransport();
     void showVolumeIndicator();
 
-    // Keys.
-    KeyResult handlePrerollKey(const DpadKeyInput &input);
-    KeyResult handleRemoteKey(const DpadKeyInput &input);
-    KeyResult handleDesktopKey(const DpadKeyInput &input);
-    KeyResult handleTvKey(const DpadKeyInput &input);
-    KeyResult handleKeyUp(const DpadKeyInput &input);
-    KeyResult handleSpeedHoldDownOrRepeat(const DpadKeyInput &input);
-    KeyResult handleSpeedHoldUp(const DpadKeyInput &input);
-    bool canUseSpeedHold() const;
-    qint64 accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input);
-    void resetSeekAcceleration();
+    // Back.
     void suppressBack(qint64 ms);
     void runBackSequence();
     void skipBy(qint64 deltaMs);
 
     // Transport.
     QCoro::Task<void> resumeWithConfiguredRewind();
-    QCoro::Task<void> changeVolume(double delta);
     QCoro::Task<void> setSpeed(double speed);
     QCoro::Task<void> toggleSubtitles();
     QCoro::Task<void> runMutation(std::function<QCoro::Task<void>()> action);
@@ -446,8 +432,6 @@ private:
     std::optional<int> m_subtitleBeforeToggle;
     bool m_nextUpVisible = false;
     bool m_skipPromptShown = false;
-    std::optional<qint64> m_lastSeekAt;
-    WheelStepper m_wheel;
     SeekBarState *m_seekBar = nullptr;
     OsdControls *m_controls = nullptr;
     PlayerGestures *m_gestures = nullptr;
@@ -455,9 +439,7 @@ private:
     PlayerPanels *m_panels = nullptr;
     TrickplayLoader *m_trickplay = nullptr;
 
-    std::optional<int> m_seekAccelerationKey;
-    int m_seekAccelerationCount = 0;
-    PlayerSpeedHold m_speedHold{*m_manager, m_c.clock, [this] { return canUseSpeedHold(); }};
+    VideoPlayerKeys *m_keys = nullptr;
 
     PropertyNotifier m_notifier{this};
     // Alive as long as the screen: the unawaited steps check it after waiting.
