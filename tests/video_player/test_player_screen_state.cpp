@@ -4,6 +4,7 @@
 // background.
 #include "screen_rig.h"
 
+#include "ui/screens/playback/player_failure_notice.h"
 #include "ui/screens/playback/player_volume.h"
 
 #include "fakes/fake_stream_services.h"
@@ -122,7 +123,7 @@ private slots:
         QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Playback stopped and could not be recovered."));
         startOnce();
         QCOMPARE(messages.count(), 1);
-        rig.clock->advance(VideoPlayerState::kErrorThrottleMs);
+        rig.clock->advance(PlayerFailureNotice::kErrorThrottleMs);
         startOnce();
         QCOMPARE(messages.count(), 2);
         QVERIFY(!state.exitRequested());
@@ -135,14 +136,14 @@ private slots:
         ScreenRig rig;
         VideoPlayerState &state = rig.open();
         QSignalSpy messages(&state, &VideoPlayerState::transientMessage);
-        state.showThrottledPlaybackError(QStringLiteral("  Gone  "));
-        state.showThrottledPlaybackError(QStringLiteral("Gone"));
-        state.showThrottledPlaybackError(QStringLiteral("   "));
-        state.showThrottledPlaybackError(QStringLiteral("Other"));
+        state.failures().showThrottled(QStringLiteral("  Gone  "));
+        state.failures().showThrottled(QStringLiteral("Gone"));
+        state.failures().showThrottled(QStringLiteral("   "));
+        state.failures().showThrottled(QStringLiteral("Other"));
         rig.clock->advance(2999);
-        state.showThrottledPlaybackError(QStringLiteral("Other"));
+        state.failures().showThrottled(QStringLiteral("Other"));
         rig.clock->advance(1);
-        state.showThrottledPlaybackError(QStringLiteral("Other"));
+        state.failures().showThrottled(QStringLiteral("Other"));
         QStringList shown;
         for (const QList<QVariant> &m : messages)
             shown << m.at(0).toString();

@@ -12,6 +12,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/player_volume.h ui/screens/playback/player_volume.cpp
   ui/screens/playback/stream_loss_state.h ui/screens/playback/stream_loss_state.cpp
   ui/screens/playback/start_failure_state.h ui/screens/playback/start_failure_state.cpp
+  ui/screens/playback/player_failure_notice.h ui/screens/playback/player_failure_notice.cpp
   ui/screens/playback/player_window_state.h ui/screens/playback/player_window_state.cpp
   ui/screens/playback/player_hdr_switching.h ui/screens/playback/player_hdr_switching.cpp
   ui/screens/playback/video_item_qml.h

@@ -12,6 +12,7 @@
 #include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
+#include "ui/screens/playback/player_failure_notice.h"
 #include "ui/screens/playback/player_panels.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/player_session_facts.h"
@@ -185,8 +186,7 @@ void VideoPlayerState::makePromptsAndPanels()
         m_seekBar->abandonScrub();
         runDetached(m_manager->seekTo(ms), lcPlayerExtras, "chapter seek");
     });
-    connect(m_panels, &PlayerPanels::playbackErrorRaised, this,
-            [this](const QString &text) { showThrottledPlaybackError(text); });
+    connect(m_panels, &PlayerPanels::playbackErrorRaised, m_failures, &PlayerFailureNotice::showThrottled);
     connect(m_panels, &PlayerPanels::castChanged, m_controls, &OsdControls::rebuild);
     connect(this, &VideoPlayerState::subtitlePickerRequested, m_panels, &PlayerPanels::openSubtitles);
     connect(this, &VideoPlayerState::streamInfoRequested, m_panels, &PlayerPanels::openStreamInfo);

@@ -1,6 +1,7 @@
 #include "ui/screens/playback/video_player_state.h"
 #include "ui/components/cast/cast_picker.h"
 
+#include "ui/screens/playback/player_failure_notice.h"
 #include "ui/screens/playback/player_hdr_switching.h"
 #include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/player_volume.h"
@@ -9,7 +10,6 @@
 #include "ui/screens/playback/trickplay_loader.h"
 #include "ui/screens/playback/player_session_facts.h"
 
-#include "l10n/app_localizations.h"
 
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/hdr/hdr_output.h"
@@ -106,6 +106,8 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
 
     m_streamLoss = new StreamLossState(*m_manager, this);
     m_startFailure = new StartFailureState(*m_manager, this);
+    m_failures = new PlayerFailureNotice(*m_manager, m_c.clock, m_c.items, *m_startFailure, this);
+    connect(m_failures, &PlayerFailureNotice::messageShown, this, &VideoPlayerState::transientMessage);
     m_loading = new PlayerLoadingState(*this, *m_manager, m_c.preferences, this);
     m_titles = new PlayerTitleState(*m_manager, m_c.preferences, m_c.items, m_c.images, this);
     m_volume = new PlayerVolume(*m_manager, m_c.preferences, m_c.clock, this);
@@ -164,7 +166,7 @@ VideoPlayerState::~VideoPlayerState()
 void VideoPlayerState::firstFrameShown()
 {
     showControls(true);
-    showBringupFailureIfAny(m_bringup);
+    m_failures->showBringupFailure(m_bringup);
     syncAutoHdrSwitching();
 }
 
@@ -261,7 +263,7 @@ void VideoPlayerState::onBringup(const PlaybackBringupState &state)
 {
     m_bringup = state;
     publish();
-    showBringupFailureIfAny(state);
+    m_failures->showBringupFailure(state);
     syncAutoHdrSwitching();
     if (state.phase == PlaybackBringupPhase::ready)
         applySubtitleStyle(true);
@@ -383,65 +385,6 @@ void VideoPlayerState::updateDisplayPlaying(bool playing)
             publish();
         }
     });
-}
-
-void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state)
-{
-    if (state.phase != PlaybackBringupPhase::failed)
-        return;
-    // The tries to open a lost stream again fail quietly; giving up is said
-    // by the loss's own message, over the last picture.
-    if (streamStalled() || m_manager->streamLost())
-        return;
-    const QString message = state.message.trimmed();
-    // A start the viewer gave up on ends without a message.
-    if (message.isEmpty() || state.cancelled)
-        return;
-    if (message == QLatin1String("live-stream-lost") || message == QLatin1String("stream-starved")) {
-        showThrottledPlaybackError(currentAppLocalizations().playbackStreamLost());
-        return;
-    }
-    const std::optional<QueueEntry> current = m_manager->queue().current();
-    if (current && current->kind() == QueueEntry::Kind::item && m_c.items) {
-        if (m_failureLookupRunning)
-            return;
-        m_failureLookupRunning = true;
-        lookUpFailure(*current, message);
-        return;
-    }
-    m_startFailure->show(message);
-}
-
-QCoro::Task<void> VideoPlayerState::lookUpFailure(QueueEntry item, QString message)
-{
-    const FlowTicket life = m_lifetime.join();
-    std::optional<QString> answer;
-    try {
-        const std::shared_ptr<PlayerItemServices> items = m_c.items;
-        answer = co_await items->failureExplanation(item);
-    } catch (const std::exception &error) {
-        qCDebug(lcPlayerScreen) << "failure lookup failed:" << error.what();
-    }
-    if (!life)
-        co_return;
-    m_failureLookupRunning = false;
-    const std::optional<QueueEntry> current = m_manager->queue().current();
-    if (!current || !current->isSameEntry(item))
-        co_return;
-    m_startFailure->show(answer && !answer->trimmed().isEmpty() ? *answer : message);
-}
-
-void VideoPlayerState::showThrottledPlaybackError(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    const qint64 now = m_c.clock->elapsedMs();
-    if (trimmed == m_lastError && m_lastErrorAt && now - *m_lastErrorAt < kErrorThrottleMs)
-        return;
-    m_lastError = trimmed;
-    m_lastErrorAt = now;
-    emit transientMessage(trimmed);
 }
 
 // ---- on-screen display -------------------------------------------------------------

@@ -38,6 +38,7 @@ class MpvPlayerBackend;
 class MediaServerClient;
 class NativeHdrChannel;
 class PlaybackProfileDiagnostics;
+class PlayerFailureNotice;
 class PlayerHdrSwitching;
 class PlayerVolume;
 class PlayerWindowState;
@@ -151,7 +152,6 @@ public:
     static constexpr qint64 kDisplayPlayingMs = 200;
     static constexpr qint64 kDisplayPlayingBufferingMs = 600;
     static constexpr qint64 kTvBackgroundExitMs = 2000;
-    static constexpr qint64 kErrorThrottleMs = 3000;
     static constexpr qint64 kBackAfterHideMs = 500;
     static constexpr qint64 kMutationBackMs = 1000;
     static constexpr qint64 kSpeedPickerBackMs = 3000;
@@ -186,6 +186,8 @@ public:
     bool streamStalled() const { return m_manager->streamStalled(); }
     StreamLossState *streamLoss() const { return m_streamLoss; }
     StartFailureState *startFailure() const { return m_startFailure; }
+    // The failures' words: a failed start's layer and the short messages.
+    PlayerFailureNotice &failures() const { return *m_failures; }
     double volume() const;
     bool volumeIndicatorVisible() const;
     PlayerZoom *zoom() const { return m_zoom; }
@@ -279,7 +281,6 @@ public:
     // One track, subtitle or speed change at a time: false (and nothing run)
     // while another runs.
     bool runSinglePlayerMutation(std::function<QCoro::Task<void>()> action, qint64 suppressBackMs = kMutationBackMs);
-    void showThrottledPlaybackError(const QString &text);
 
 signals:
     void controlsVisibleChanged();
@@ -351,8 +352,6 @@ private:
     void syncMediaQueuing();
     void applySubtitleStyle(bool force);
     void updateDisplayPlaying(bool playing);
-    void showBringupFailureIfAny(const PlaybackBringupState &state);
-    QCoro::Task<void> lookUpFailure(QueueEntry item, QString message);
 
     // Display.
     void scheduleHide();
@@ -405,9 +404,6 @@ private:
     bool m_controlsLocked = false;
     std::shared_ptr<void> m_hideTimer;
     std::shared_ptr<void> m_focusRetryTimer;
-    QString m_lastError;
-    std::optional<qint64> m_lastErrorAt;
-    bool m_failureLookupRunning = false;
     std::optional<std::tuple<SubtitleLook, bool, bool>> m_lastSubtitleStyle;
     bool m_mutationRunning = false;
     std::optional<qint64> m_backSuppressedUntil;
@@ -424,6 +420,7 @@ private:
     PlayerVolume *m_volume = nullptr;
     StreamLossState *m_streamLoss = nullptr;
     StartFailureState *m_startFailure = nullptr;
+    PlayerFailureNotice *m_failures = nullptr;
     PlayerLoadingState *m_loading = nullptr;
     PlayerTitleState *m_titles = nullptr;
     std::unique_ptr<PlayerHdrSwitching> m_hdr;
