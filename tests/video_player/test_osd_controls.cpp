@@ -237,7 +237,7 @@ private slots:
             QCOMPARE(rig.transport, QStringList({"seek 630000", "seek 660000", "seek 690000"}));
             QVERIFY(rig.manager->state().isPlaying());
         }
-        QSignalSpy focus(&state, &VideoPlayerState::focusRequested);
+        QSignalSpy focus(state.focusPlacement(), &PlayerFocusPlacement::focusRequested);
         QCOMPARE(bar.handleTvKey(DpadKeyInput{.key = Qt::Key_Down}), KeyResult::Handled);
         QCOMPARE(focus.takeFirst().at(0).value<PlayerFocus>(), PlayerFocus::PrimaryPlay);
         QCOMPARE(bar.handleTvKey(DpadKeyInput{.key = Qt::Key_Up}), KeyResult::Handled);

@@ -175,7 +175,7 @@ private slots:
         ScreenRig rig(PlayerLayout::tv);
         rig.play();
         VideoPlayerState &state = rig.open();
-        QSignalSpy focus(&state, &VideoPlayerState::focusRequested);
+        QSignalSpy focus(state.focusPlacement(), &PlayerFocusPlacement::focusRequested);
         QCOMPARE(rig.key(Qt::Key_Right), KeyResult::Ignored);
         QVERIFY(rig.transport.isEmpty());
 
@@ -324,7 +324,7 @@ private slots:
         ScreenRig rig;
         rig.play();
         VideoPlayerState &state = rig.open();
-        QSignalSpy focus(&state, &VideoPlayerState::focusRequested);
+        QSignalSpy focus(state.focusPlacement(), &PlayerFocusPlacement::focusRequested);
         rig.clock->advance(VideoPlayerState::kHideMs);
         QVERIFY(!state.controlsVisible());
 
@@ -333,7 +333,7 @@ private slots:
         QVERIFY(state.controlsVisible());
         QCOMPARE(focus.constLast().at(0).value<PlayerFocus>(), PlayerFocus::PrimaryPlay);
 
-        state.setFocusedTarget(PlayerFocus::PrimaryPlay);
+        state.focusPlacement()->setFocusedTarget(PlayerFocus::PrimaryPlay);
         QCOMPARE(rig.key(Qt::Key_Right, KeyPhase::Down, {}, kRemoteLeft + 1), KeyResult::Ignored);
 
         state.setNextUpVisible(true);

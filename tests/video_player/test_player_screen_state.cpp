@@ -507,15 +507,15 @@ private slots:
         ScreenRig rig(PlayerLayout::tv);
         rig.play();
         VideoPlayerState &state = rig.open();
-        rig.clock->advance(VideoPlayerState::kFocusRetryMs * 20); // the opening's own tries end
-        state.setFocusedTarget(PlayerFocus::SeekBar);
+        rig.clock->advance(PlayerFocusPlacement::kRetryMs * 20); // the opening's own tries end
+        state.focusPlacement()->setFocusedTarget(PlayerFocus::SeekBar);
         rig.holdFrames = true;
         int requests = 0;
         QObject watcher;
-        connect(&state, &VideoPlayerState::focusRequested, &watcher, [&](PlayerFocus target) {
+        connect(state.focusPlacement(), &PlayerFocusPlacement::focusRequested, &watcher, [&](PlayerFocus target) {
             QCOMPARE(target, PlayerFocus::SeekBar);
             // Not drawn yet, the bar leaves the focus with the screen.
-            state.setFocusedTarget(++requests == takesOnRequest ? target : PlayerFocus::Screen);
+            state.focusPlacement()->setFocusedTarget(++requests == takesOnRequest ? target : PlayerFocus::Screen);
         });
         state.showControls(true);
         if (hideMeanwhile) {
@@ -523,16 +523,16 @@ private slots:
             state.requestBack();
         }
         if (viewerMovesAtMs == 0)
-            state.setFocusedTarget(PlayerFocus::PrimaryPlay);
-        for (int ms = 0; ms <= VideoPlayerState::kFocusRetryMs * 20; ms += 10) {
+            state.focusPlacement()->setFocusedTarget(PlayerFocus::PrimaryPlay);
+        for (int ms = 0; ms <= PlayerFocusPlacement::kRetryMs * 20; ms += 10) {
             if (ms == viewerMovesAtMs && ms > 0)
-                state.setFocusedTarget(PlayerFocus::PrimaryPlay);
+                state.focusPlacement()->setFocusedTarget(PlayerFocus::PrimaryPlay);
             rig.drawFrame();
             rig.clock->advance(10);
         }
         QCOMPARE(requests, expectedRequests);
         if (viewerMovesAtMs >= 0)
-            QCOMPARE(state.focusedTarget(), PlayerFocus::PrimaryPlay);
+            QCOMPARE(state.focusPlacement()->focusedTarget(), PlayerFocus::PrimaryPlay);
     }
 
     // Phone lock mode: the lock hides the display; a tap arms the unlock

@@ -25,8 +25,11 @@ FocusScope {
     }
 
     Connections {
-        target: page.st
+        target: page.ready ? page.st.focusPlacement : null
         function onFocusRequested(target, button) { page.focusTarget(target, button) }
+    }
+    Connections {
+        target: page.st
         function onTransientMessage(text) {
             page.message = text
             messageTimer.restart()
@@ -121,11 +124,11 @@ FocusScope {
             while (item && item !== page && (item.focusTarget === undefined || item.focusTarget === PlayerFocus.None))
                 item = item.parent
             if (!item)
-                page.st.setFocusedTarget(PlayerFocus.None, -1)
+                page.st.focusPlacement.setFocusedTarget(PlayerFocus.None, -1)
             else if (item === page)
-                page.st.setFocusedTarget(PlayerFocus.Screen, -1)
+                page.st.focusPlacement.setFocusedTarget(PlayerFocus.Screen, -1)
             else
-                page.st.setFocusedTarget(item.focusTarget, item.focusButton !== undefined ? item.focusButton : -1)
+                page.st.focusPlacement.setFocusedTarget(item.focusTarget, item.focusButton !== undefined ? item.focusButton : -1)
             // A control that went away with the display takes the focus out
             // of the screen: it comes back to the screen, which reads the keys.
             if (!item && page.visible && (!page.route || page.route.active))

@@ -78,7 +78,7 @@ void VideoPlayerState::connectControls()
     connect(m_controls, &OsdControls::volumeChosen, this, &VideoPlayerState::setOsdVolume);
     connect(m_controls, &OsdControls::muteToggled, this, &VideoPlayerState::toggleMute);
     connect(m_controls, &OsdControls::interacted, this, [this] { showControls(); });
-    connect(m_controls, &OsdControls::focusRequested, this, &VideoPlayerState::focusRequested);
+    connect(m_controls, &OsdControls::focusRequested, m_focus, &PlayerFocusPlacement::request);
     connect(m_controls, &OsdControls::actionRequested, this, [this](const QString &id) {
         if (id == QLatin1String("zoom"))
             m_zoom->cycle();
@@ -145,7 +145,7 @@ void VideoPlayerState::makePromptsAndPanels()
     });
     connect(m_prompts, &PlayerPrompts::seekBarControlsRequested, this, [this] { showControls(true); });
     connect(m_prompts, &PlayerPrompts::focusRequested, this, [this](PlayerFocus target) {
-        focusWithRetry(target, [this, target] {
+        m_focus->requestWithRetry(target, [this, target] {
             return target == PlayerFocus::NextUpPlay ? m_nextUpVisible : m_skipPromptShown;
         });
     });

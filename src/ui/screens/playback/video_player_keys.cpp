@@ -1,6 +1,7 @@
 #include "ui/screens/playback/video_player_keys.h"
 
 #include "ui/screens/playback/video_player_state.h"
+#include "ui/screens/playback/player_focus_placement.h"
 
 #include "async_support/detached_task.h"
 #include "playback/backend/mpv_player_backend.h"
@@ -122,32 +123,34 @@ KeyResult VideoPlayerKeys::handlePrerollKey(const DpadKeyInput &input)
 KeyResult VideoPlayerKeys::handleRemoteKey(const DpadKeyInput &input)
 {
     const int key = input.key;
-    const bool onNextUp = m_screen.m_focused.target == PlayerFocus::NextUpPlay || m_screen.m_focused.target == PlayerFocus::NextUpDismiss;
+    const PlayerFocus focused = m_screen.m_focus->focusedTarget();
+    const bool onNextUp = focused == PlayerFocus::NextUpPlay || focused == PlayerFocus::NextUpDismiss;
     if (m_screen.m_nextUpVisible) {
         // The prompt's buttons as the screen shows them: play first, at the
         // right in a right-to-left layout.
         const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
         if (mirrored ? DpadKeys::isLeftKey(key) : DpadKeys::isRightKey(key)) {
-            m_screen.requestFocus(PlayerFocus::NextUpDismiss);
+            m_screen.m_focus->request(PlayerFocus::NextUpDismiss);
         } else if (mirrored ? DpadKeys::isRightKey(key) : DpadKeys::isLeftKey(key)) {
-            m_screen.requestFocus(PlayerFocus::NextUpPlay);
+            m_screen.m_focus->request(PlayerFocus::NextUpPlay);
         } else if (onNextUp) {
             // The focused button acts on Select.
             if (key == Qt::Key_Select)
                 return KeyResult::Ignored;
         } else {
-            m_screen.requestFocus(PlayerFocus::NextUpPlay);
+            m_screen.m_focus->request(PlayerFocus::NextUpPlay);
         }
         return KeyResult::Handled;
     }
-    if (m_screen.m_controlsVisible && m_screen.m_focused.target != PlayerFocus::Screen) {
+    if (m_screen.m_controlsVisible && m_screen.m_focus->focusedTarget() != PlayerFocus::Screen) {
         m_screen.scheduleHide();
         return KeyResult::Ignored;
     }
     m_screen.showControls();
-    m_screen.afterFrame([this, moves = m_screen.m_focusMoves] {
-        if (m_screen.m_controlsVisible && !m_screen.m_nextUpVisible && m_screen.isCurrentRoute() && !m_screen.focusMovedSince(moves))
-            m_screen.requestFocus(PlayerFocus::PrimaryPlay);
+    m_screen.afterFrame([this, mark = m_screen.m_focus->mark()] {
+        if (m_screen.m_controlsVisible && !m_screen.m_nextUpVisible && m_screen.isCurrentRoute()
+            && !m_screen.m_focus->movedSince(mark))
+            m_screen.m_focus->request(PlayerFocus::PrimaryPlay);
     });
     return KeyResult::Handled;
 }
@@ -246,30 +249,34 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
     const PlayerFocus innerEdge = mirrored ? PlayerFocus::TransportFirst : PlayerFocus::TransportLast;
     const PlayerFocus outerEdge = mirrored ? PlayerFocus::TransportLast : PlayerFocus::TransportFirst;
     if (m_screen.m_nextUpVisible && towardStart) {
-        if (m_screen.m_focused.target == PlayerFocus::NextUpDismiss)
-            m_screen.requestFocus(PlayerFocus::NextUpPlay);
+        if (m_screen.m_focus->focusedTarget() == PlayerFocus::NextUpDismiss)
+            m_screen.m_focus->request(PlayerFocus::NextUpPlay);
         return KeyResult::Handled;
     }
     if (m_screen.m_nextUpVisible && towardEnd) {
-        if (m_screen.m_focused.target == PlayerFocus::NextUpPlay)
-            m_screen.requestFocus(PlayerFocus::NextUpDismiss);
+        if (m_screen.m_focus->focusedTarget() == PlayerFocus::NextUpPlay)
+            m_screen.m_focus->request(PlayerFocus::NextUpDismiss);
         return KeyResult::Handled;
     }
     if (m_screen.m_nextUpVisible && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
         return KeyResult::Handled;
-    if (towardEnd && m_screen.m_focused.target == innerEdge && m_screen.m_skipPromptShown) {
-        m_screen.requestFocus(PlayerFocus::SkipSegment);
+    if (towardEnd && m_screen.m_focus->focusedTarget() == innerEdge && m_screen.m_skipPromptShown) {
+        m_screen.m_focus->request(PlayerFocus::SkipSegment);
         return KeyResult::Handled;
     }
-    if (towardEnd && (m_screen.m_focused.target == innerEdge || m_screen.m_focused.target == PlayerFocus::SkipSegment)) {
+    if (towardEnd
+        && (m_screen.m_focus->focusedTarget() == innerEdge
+            || m_screen.m_focus->focusedTarget() == PlayerFocus::SkipSegment)) {
         m_screen.showControls();
         return KeyResult::Handled;
     }
-    if (towardStart && m_screen.m_focused.target == PlayerFocus::SkipSegment) {
-        m_screen.requestFocus(PlayerFocus::SeekBar);
+    if (towardStart && m_screen.m_focus->focusedTarget() == PlayerFocus::SkipSegment) {
+        m_screen.m_focus->request(PlayerFocus::SeekBar);
         return KeyResult::Handled;
     }
-    if (towardStart && (m_screen.m_focused.target == outerEdge || m_screen.m_controls->isFirstOfRow(m_screen.m_focused))) {
+    if (towardStart
+        && (m_screen.m_focus->focusedTarget() == outerEdge
+            || m_screen.m_controls->isFirstOfRow(m_screen.m_focus->focused()))) {
         m_screen.showControls();
         return KeyResult::Handled;
     }
@@ -351,7 +358,8 @@ KeyResult VideoPlayerKeys::handleSpeedHoldDownOrRepeat(const DpadKeyInput &input
 
 bool VideoPlayerKeys::canUseSpeedHold() const
 {
-    return m_screen.layout() == PlayerLayout::tv && !m_screen.castActive() && !m_screen.isCurrentPreroll() && !m_screen.m_controlsLocked && m_screen.isPlaying()
+    return m_screen.layout() == PlayerLayout::tv && !m_screen.castActive() && !m_screen.isCurrentPreroll()
+        && !m_screen.m_controlsLocked && m_screen.isPlaying()
         && !m_screen.syncPlayInGroup();
 }
 

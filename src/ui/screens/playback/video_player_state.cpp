@@ -55,6 +55,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
         m_c.activity->externalAudioActive(true);
     }
     m_zoom = new PlayerZoom(m_c.preferences, m_c.clock, m_c.mpvBackend, this);
+    m_focus = new PlayerFocusPlacement(m_page, m_c.clock, this);
     m_keys = new VideoPlayerKeys(*this, *m_manager, m_c.preferences, m_c.clock, m_c.mpvBackend, this);
     PlayerHdrSwitching::Parts hdr;
     hdr.manager = m_manager;
@@ -99,8 +100,8 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
 
     if (layout() == PlayerLayout::desktop && m_c.window) {
         connect(m_c.window, &PlayerWindow::focusGained, this, [this] {
-            if (m_focused.target == PlayerFocus::None)
-                requestFocus(PlayerFocus::Screen);
+            if (m_focus->focusedTarget() == PlayerFocus::None)
+                m_focus->request(PlayerFocus::Screen);
         });
     }
 
@@ -119,7 +120,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     connect(m_seekBar, &SeekBarState::hideWanted, this, &VideoPlayerState::scheduleHide);
     connect(m_seekBar, &SeekBarState::hideHeld, this, [this] { m_hideTimer.reset(); });
     connect(m_seekBar, &SeekBarState::playPauseWanted, this, &VideoPlayerState::togglePlayPause);
-    connect(m_seekBar, &SeekBarState::focusWanted, this, [this](PlayerFocus target) { requestFocus(target); });
+    connect(m_seekBar, &SeekBarState::focusWanted, this, [this](PlayerFocus target) { m_focus->request(target); });
     m_controls = new OsdControls({*m_manager, m_c.preferences, *m_volume, *m_window, m_c.session, layout()}, this);
     connectControls();
     m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, *this, m_volume, this);
@@ -142,7 +143,6 @@ VideoPlayerState::~VideoPlayerState()
     m_manager->setAdvanceOnCompletion(true);
     m_keys->cancelSpeedHold();
     m_hideTimer.reset();
-    m_focusRetryTimer.reset();
     m_displayPlayingTimer.reset();
     m_tvBackgroundExitTimer.reset();
     // A volume change still waiting is written now.
@@ -225,16 +225,6 @@ QString VideoPlayerState::title() const
 double VideoPlayerState::speed() const { return m_manager->state().speed(); }
 qint64 VideoPlayerState::positionMs() const { return m_manager->state().positionMs(); }
 qint64 VideoPlayerState::durationMs() const { return m_manager->state().durationMs(); }
-
-void VideoPlayerState::setFocusedTarget(PlayerFocus target, int button)
-{
-    const PlayerFocusStop stop{target, target == PlayerFocus::SecondaryButton ? button : -1};
-    if (stop == m_focused)
-        return;
-    m_focused = stop;
-    ++m_focusMoves;
-    emit focusedTargetChanged();
-}
 
 void VideoPlayerState::setNextUpVisible(bool visible)
 {
@@ -324,8 +314,8 @@ void VideoPlayerState::onBackgroundChanged(bool inBackground)
     if (!inBackground) {
         m_tvBackgroundExitArmed = false;
         m_tvBackgroundExitTimer.reset();
-        if (m_focused.target == PlayerFocus::None)
-            requestFocus(PlayerFocus::Screen);
+        if (m_focus->focusedTarget() == PlayerFocus::None)
+            m_focus->request(PlayerFocus::Screen);
         return;
     }
     m_keys->cancelSpeedHold();
@@ -488,59 +478,25 @@ void VideoPlayerState::pointerPressed()
         scheduleHide();
 }
 
-void VideoPlayerState::requestFocus(PlayerFocus target, int button) { emit focusRequested(target, button); }
-
 void VideoPlayerState::focusPreferredTvTarget()
 {
     if (layout() != PlayerLayout::tv)
         return;
     if (m_nextUpVisible)
-        focusWithRetry(PlayerFocus::NextUpPlay, [this] { return m_nextUpVisible && isCurrentRoute(); });
+        m_focus->requestWithRetry(PlayerFocus::NextUpPlay, [this] { return m_nextUpVisible && isCurrentRoute(); });
     else if (!m_skipPromptShown)
-        focusWithRetry(PlayerFocus::SeekBar, [this] { return m_controlsVisible && !m_controlsLocked; });
+        m_focus->requestWithRetry(PlayerFocus::SeekBar, [this] { return m_controlsVisible && !m_controlsLocked; });
     else
-        focusWithRetry(PlayerFocus::SkipSegment, [this] { return layout() == PlayerLayout::tv && m_skipPromptShown; });
-}
-
-void VideoPlayerState::focusWithRetry(PlayerFocus target, std::function<bool()> stillWanted)
-{
-    placeFocus(target, std::move(stillWanted), 0, m_focusMoves);
-}
-
-void VideoPlayerState::placeFocus(PlayerFocus target, std::function<bool()> stillWanted, int attempt,
-                                  quint64 focusMoves)
-{
-    // The target may not exist before the frame that draws it.
-    afterFrame([this, target, stillWanted = std::move(stillWanted), attempt, focusMoves] {
-        if (!stillWanted() || focusMovedSince(focusMoves))
-            return;
-        requestFocus(target);
-        if (m_focused.target == target || attempt >= kFocusRetries)
-            return;
-        const quint64 movesAfterTry = m_focusMoves;
-        m_focusRetryTimer = m_c.clock->singleShot(std::chrono::milliseconds(kFocusRetryMs),
-                                                  [this, target, stillWanted, attempt, movesAfterTry] {
-                                                      m_focusRetryTimer.reset();
-                                                      placeFocus(target, stillWanted, attempt + 1, movesAfterTry);
-                                                  });
-    });
-}
-
-bool VideoPlayerState::focusMovedSince(quint64 focusMoves) const
-{
-    // Focus that fell back to the screen (its control was not drawn yet) is
-    // no move of the viewer's.
-    return m_focusMoves != focusMoves && m_focused.target != PlayerFocus::Screen
-        && m_focused.target != PlayerFocus::None;
+        m_focus->requestWithRetry(PlayerFocus::SkipSegment, [this] { return layout() == PlayerLayout::tv && m_skipPromptShown; });
 }
 
 void VideoPlayerState::focusTvPrimaryButton()
 {
     if (layout() != PlayerLayout::tv)
         return;
-    afterFrame([this, moves = m_focusMoves] {
-        if (m_controlsVisible && !focusMovedSince(moves))
-            requestFocus(PlayerFocus::PrimaryPlay);
+    afterFrame([this, mark = m_focus->mark()] {
+        if (m_controlsVisible && !m_focus->movedSince(mark))
+            m_focus->request(PlayerFocus::PrimaryPlay);
     });
 }
 

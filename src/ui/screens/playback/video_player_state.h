@@ -6,6 +6,7 @@
 #include "util/focus/dpad_keys.h"
 #include "ui/screens/playback/osd_controls.h"
 #include "ui/screens/playback/player_focus.h"
+#include "ui/screens/playback/player_focus_placement.h"
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/player_loading_state.h"
 #include "ui/screens/playback/player_title_state.h"
@@ -133,9 +134,9 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY durationChanged)
     Q_PROPERTY(bool isTv READ isTv CONSTANT)
     Q_PROPERTY(bool isPhone READ isPhone CONSTANT)
-    // The stop that holds the focus, as the view tells it (setFocusedTarget).
-    Q_PROPERTY(tarvo::PlayerFocus focusedTarget READ focusedTarget NOTIFY focusedTargetChanged)
-    Q_PROPERTY(int focusedButton READ focusedButton NOTIFY focusedTargetChanged)
+    // The stop that holds the focus, as the view tells it, and the moves
+    // the screen asks of the view.
+    Q_PROPERTY(tarvo::PlayerFocusPlacement *focusPlacement READ focusPlacement CONSTANT)
     Q_PROPERTY(tarvo::SeekBarState *seekBar READ seekBar CONSTANT)
     Q_PROPERTY(tarvo::OsdControls *controls READ controls CONSTANT)
     Q_PROPERTY(tarvo::PlayerGestures *gestures READ gestures CONSTANT)
@@ -157,8 +158,6 @@ public:
     static constexpr qint64 kSpeedPickerBackMs = 3000;
     static constexpr qint64 kTvLifecycleSuppressMs = 8000;
     static constexpr qint64 kSeekIndicatorHoldMs = 3000;
-    static constexpr qint64 kFocusRetryMs = 50;
-    static constexpr int kFocusRetries = 8;
     static const QList<double> &speedSteps();
 
     // Without a page the screen acts as the current page with nothing above it.
@@ -211,11 +210,7 @@ public:
     qint64 durationMs() const;
     bool isTv() const { return layout() == PlayerLayout::tv; }
     bool isPhone() const { return layout() == PlayerLayout::phone; }
-    PlayerFocus focusedTarget() const { return m_focused.target; }
-    int focusedButton() const { return m_focused.button; }
-    // The view tells which stop holds the focus (a secondary-row button
-    // with its place in the row).
-    Q_INVOKABLE void setFocusedTarget(tarvo::PlayerFocus target, int button = -1);
+    PlayerFocusPlacement *focusPlacement() const { return m_focus; }
     const PlaybackBringupState &bringupState() const { return m_bringup; }
     bool mutationRunning() const { return m_mutationRunning; }
     std::optional<int> subtitleIndexBeforeToggle() const { return m_subtitleBeforeToggle; }
@@ -301,11 +296,7 @@ signals:
     void speedChanged();
     void positionChanged();
     void durationChanged();
-    void focusedTargetChanged();
 
-    // Move the focus to the stop (`button` the place in the secondary row,
-    // -1 for the other stops).
-    void focusRequested(tarvo::PlayerFocus target, int button);
     // A short message at the bottom of the screen.
     void transientMessage(const QString &text);
     void streamInfoRequested();
@@ -357,17 +348,8 @@ private:
     void scheduleHide();
     void onHideTimer();
     void hideControls();
-    void requestFocus(PlayerFocus target, int button = -1);
     void focusPreferredTvTarget();
     void focusTvPrimaryButton();
-    // Moves the focus after the next frame while stillWanted holds, again
-    // every 50 ms (at most 8 times) until the target took it. The viewer's
-    // own moves win: once the focus went to another control meanwhile, the
-    // move is dropped.
-    void focusWithRetry(PlayerFocus target, std::function<bool()> stillWanted);
-    void placeFocus(PlayerFocus target, std::function<bool()> stillWanted, int attempt, quint64 focusMoves);
-    // Whether the focus went to a control since the count of moves was `focusMoves`.
-    bool focusMovedSince(quint64 focusMoves) const;
     void revealControlsAfterTransport();
     void showVolumeIndicator();
 
@@ -403,7 +385,6 @@ private:
     bool m_controlsVisible = true;
     bool m_controlsLocked = false;
     std::shared_ptr<void> m_hideTimer;
-    std::shared_ptr<void> m_focusRetryTimer;
     std::optional<std::tuple<SubtitleLook, bool, bool>> m_lastSubtitleStyle;
     bool m_mutationRunning = false;
     std::optional<qint64> m_backSuppressedUntil;
@@ -411,8 +392,7 @@ private:
     bool m_tvBackgroundExitArmed = false;
     std::shared_ptr<void> m_tvBackgroundExitTimer;
     bool m_inBackground = false;
-    PlayerFocusStop m_focused{PlayerFocus::Screen};
-    quint64 m_focusMoves = 0;
+    PlayerFocusPlacement *m_focus = nullptr;
 
     // The window's full screen and always on top, the volume, and the
     // display's HDR mode: objects of their own, whose changes publish here.
