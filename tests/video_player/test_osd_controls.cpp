@@ -487,7 +487,7 @@ private slots:
                 seen << QStringLiteral("onTop");
             return seen;
         };
-        rig.clock->advance(VideoPlayerState::kHideMs);
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible());
         state.controls()->press(button);
         QTRY_COMPARE(observed(), QStringList{expected});

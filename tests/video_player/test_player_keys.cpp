@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(rig.key(Qt::Key_Right), KeyResult::Ignored);
         QVERIFY(rig.transport.isEmpty());
 
-        rig.clock->advance(VideoPlayerState::kHideMs);
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible());
         QCOMPARE(rig.key(Qt::Key_Right), KeyResult::Handled);
         QCOMPARE(rig.transport, QStringList{"seek 90000"});
@@ -311,11 +311,11 @@ private slots:
                                       0);
         rig.play(5000, 30000);
         VideoPlayerState &state = rig.open();
-        QVERIFY(!state.osdShown());
+        QVERIFY(!state.osd()->osdShown());
         QCOMPARE(rig.key(key, phase) == KeyResult::Handled, handled);
         QCOMPARE(rig.transport, transport);
         QVERIFY(!rig.window.fullscreen);
-        QVERIFY(!state.osdShown());
+        QVERIFY(!state.osd()->osdShown());
     }
 
     // Keys of a remote-control command, told apart by their native codes.
@@ -325,7 +325,7 @@ private slots:
         rig.play();
         VideoPlayerState &state = rig.open();
         QSignalSpy focus(state.focusPlacement(), &PlayerFocusPlacement::focusRequested);
-        rig.clock->advance(VideoPlayerState::kHideMs);
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible());
 
         QCOMPARE(rig.key(Qt::Key_Left, KeyPhase::Down, {}, kRemoteLeft), KeyResult::Handled);

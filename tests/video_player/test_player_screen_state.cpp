@@ -161,23 +161,23 @@ private slots:
         QVERIFY(state.controlsVisible()); // paused: stays
 
         rig.manager->state().setPlaying(true);
-        rig.clock->advance(VideoPlayerState::kHideMs - 1);
+        rig.clock->advance(PlayerOsdVisibility::kHideMs - 1);
         QVERIFY(state.controlsVisible());
         rig.clock->advance(1);
         QVERIFY(!state.controlsVisible());
 
         rig.overlayAbove = true;
         state.showControls();
-        rig.clock->advance(3 * VideoPlayerState::kHideMs);
+        rig.clock->advance(3 * PlayerOsdVisibility::kHideMs);
         QVERIFY(state.controlsVisible());
         rig.overlayAbove = false;
-        rig.clock->advance(VideoPlayerState::kHideMs);
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible());
 
         // A tap toggles, the pointer shows a hidden display.
-        state.pointerMoved();
+        state.osd()->pointerMoved();
         QVERIFY(state.controlsVisible());
-        state.toggleControls();
+        state.osd()->toggleControls();
         QVERIFY(!state.controlsVisible());
     }
 
@@ -186,12 +186,12 @@ private slots:
     {
         ScreenRig rig;
         VideoPlayerState &state = rig.open();
-        QVERIFY(state.osdShown());
+        QVERIFY(state.osd()->osdShown());
         rig.manager->queue().setQueue({QueueEntry::itemMap({{"Id", "p"}, {"__velkoraIsPreroll", true}})}, 0);
         QVERIFY(!state.controlsVisible());
         QVERIFY(state.prerollPlaying());
         state.showControls();
-        QVERIFY(!state.osdShown());
+        QVERIFY(!state.osd()->osdShown());
     }
 
     void speedSteps_data()
@@ -216,7 +216,7 @@ private slots:
         rig.play();
         rig.manager->state().setSpeed(current);
         VideoPlayerState &state = rig.open();
-        rig.clock->advance(VideoPlayerState::kHideMs);
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible());
         state.stepPlaybackSpeed(direction);
         QCOMPARE(rig.manager->state().speed(), expected);
@@ -541,38 +541,38 @@ private slots:
     {
         ScreenRig rig(PlayerLayout::phone);
         VideoPlayerState &state = rig.open();
-        QVERIFY(!state.lockButtonShown()); // off by default
-        state.lockControls();
+        QVERIFY(!state.osd()->lockButtonShown()); // off by default
+        state.osd()->lockControls();
         QVERIFY(!state.controlsLocked());
         rig.setPreference(PreferenceDeclarations::osdLockEnabled, true);
-        QVERIFY(state.lockButtonShown());
+        QVERIFY(state.osd()->lockButtonShown());
 
         rig.play();
-        state.lockControls();
-        QVERIFY(state.lockedOverlayShown());
+        state.osd()->lockControls();
+        QVERIFY(state.osd()->lockedOverlayShown());
         QVERIFY(!state.controlsVisible());
-        QVERIFY(!state.unlockControls()); // not armed
+        QVERIFY(!state.osd()->unlockControls()); // not armed
         state.showControls();             // the tap
         QVERIFY(state.controlsVisible());
-        QVERIFY(!state.osdShown()); // still locked
-        rig.clock->advance(VideoPlayerState::kHideMs);
-        QVERIFY(!state.unlockControls()); // the arming ran out
+        QVERIFY(!state.osd()->osdShown()); // still locked
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
+        QVERIFY(!state.osd()->unlockControls()); // the arming ran out
         state.showControls();
-        QVERIFY(state.unlockControls());
-        QVERIFY(state.osdShown());
-        QVERIFY(!state.lockedOverlayShown());
-        rig.clock->advance(VideoPlayerState::kHideMs);
+        QVERIFY(state.osd()->unlockControls());
+        QVERIFY(state.osd()->osdShown());
+        QVERIFY(!state.osd()->lockedOverlayShown());
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible()); // auto-hide runs again
 
         // A pre-roll takes the lock off.
-        state.lockControls();
+        state.osd()->lockControls();
         rig.manager->queue().setQueue({QueueEntry::itemMap({{"Id", "p"}, {"__velkoraIsPreroll", true}})}, 0);
         QVERIFY(!state.controlsLocked());
-        QVERIFY(!state.lockedOverlayShown());
+        QVERIFY(!state.osd()->lockedOverlayShown());
 
         ScreenRig desktop;
         desktop.setPreference(PreferenceDeclarations::osdLockEnabled, true);
-        QVERIFY(!desktop.open().lockButtonShown());
+        QVERIFY(!desktop.open().osd()->lockButtonShown());
     }
 };
 

@@ -162,7 +162,7 @@ FocusScope {
         objectName: "picture"
         anchors.fill: parent
         hoverEnabled: page.desktop
-        cursorShape: page.desktop && page.ready && !page.st.osdShown ? Qt.BlankCursor : Qt.ArrowCursor
+        cursorShape: page.desktop && page.ready && !page.st.osd.osdShown ? Qt.BlankCursor : Qt.ArrowCursor
         enabled: page.ready && !page.tv
         readonly property bool phone: page.ready && page.st.isPhone
         property point pressAt
@@ -170,7 +170,7 @@ FocusScope {
         onPressed: mouse => {
             pressAt = Qt.point(mouse.x, mouse.y)
             dragging = false
-            page.st.pointerPressed()
+            page.st.osd.pointerPressed()
         }
         onClicked: {
             if (dragging)
@@ -178,7 +178,7 @@ FocusScope {
             if (phone)
                 tapTimer.restart()
             else
-                page.st.toggleControls()
+                page.st.osd.toggleControls()
         }
         onDoubleClicked: mouse => {
             if (!phone)
@@ -189,7 +189,7 @@ FocusScope {
         }
         onPositionChanged: mouse => {
             if (page.desktop)
-                page.st.pointerMoved()
+                page.st.osd.pointerMoved()
             if (!phone || !pressed)
                 return
             if (!dragging && Math.abs(mouse.y - pressAt.y) > Qt.styleHints.startDragDistance
@@ -204,7 +204,7 @@ FocusScope {
         Timer {
             id: tapTimer
             interval: Qt.styleHints.mouseDoubleClickInterval
-            onTriggered: page.st.toggleControls()
+            onTriggered: page.st.osd.toggleControls()
         }
     }
 
@@ -261,7 +261,7 @@ FocusScope {
         id: osd
         objectName: "osd"
         anchors.fill: parent
-        visible: page.ready && page.st.osdShown
+        visible: page.ready && page.st.osd.osdShown
 
         Rectangle {
             id: topBar
@@ -293,12 +293,12 @@ FocusScope {
                 PlayerButton {
                     id: lockButton
                     objectName: "lockButton"
-                    visible: page.ready && page.st.lockButtonShown
+                    visible: page.ready && page.st.osd.lockButtonShown
                     icon: "lock_outline"
                     accessibleName: L10n.tr.osdLockButton
                     size: 22
                     playerState: page.st
-                    onTriggered: page.st.lockControls()
+                    onTriggered: page.st.osd.lockControls()
                 }
             }
         }
@@ -524,7 +524,7 @@ FocusScope {
     MouseArea {
         objectName: "lockedOverlay"
         anchors.fill: parent
-        visible: page.ready && page.st.lockedOverlayShown
+        visible: page.ready && page.st.osd.lockedOverlayShown
         onClicked: page.st.showControls()
         Rectangle {
             anchors.centerIn: parent
@@ -551,7 +551,7 @@ FocusScope {
                 objectName: "unlockPill"
                 anchors.fill: parent
                 onClicked: page.st.showControls()
-                onPressAndHold: page.st.unlockControls()
+                onPressAndHold: page.st.osd.unlockControls()
             }
         }
     }

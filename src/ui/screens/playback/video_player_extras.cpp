@@ -13,6 +13,7 @@
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "ui/screens/playback/player_failure_notice.h"
+#include "ui/screens/playback/player_osd_visibility.h"
 #include "ui/screens/playback/player_panels.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/player_session_facts.h"
@@ -136,13 +137,7 @@ void VideoPlayerState::makePromptsAndPanels()
         runDetached(m_manager->seekTo(ms), lcPlayerExtras, "segment seek");
     });
     connect(m_prompts, &PlayerPrompts::exitRequested, this, [this] { exitPlayback(); });
-    connect(m_prompts, &PlayerPrompts::hideControlsRequested, this, [this] {
-        m_hideTimer.reset();
-        if (m_controlsVisible) {
-            m_controlsVisible = false;
-            publish();
-        }
-    });
+    connect(m_prompts, &PlayerPrompts::hideControlsRequested, m_osd, &PlayerOsdVisibility::hide);
     connect(m_prompts, &PlayerPrompts::seekBarControlsRequested, this, [this] { showControls(true); });
     connect(m_prompts, &PlayerPrompts::focusRequested, this, [this](PlayerFocus target) {
         m_focus->requestWithRetry(target, [this, target] {

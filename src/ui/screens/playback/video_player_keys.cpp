@@ -2,6 +2,7 @@
 
 #include "ui/screens/playback/video_player_state.h"
 #include "ui/screens/playback/player_focus_placement.h"
+#include "ui/screens/playback/player_osd_visibility.h"
 
 #include "async_support/detached_task.h"
 #include "playback/backend/mpv_player_backend.h"
@@ -142,13 +143,13 @@ KeyResult VideoPlayerKeys::handleRemoteKey(const DpadKeyInput &input)
         }
         return KeyResult::Handled;
     }
-    if (m_screen.m_controlsVisible && m_screen.m_focus->focusedTarget() != PlayerFocus::Screen) {
-        m_screen.scheduleHide();
+    if (m_screen.m_osd->controlsVisible() && m_screen.m_focus->focusedTarget() != PlayerFocus::Screen) {
+        m_screen.m_osd->scheduleHide();
         return KeyResult::Ignored;
     }
     m_screen.showControls();
     m_screen.afterFrame([this, mark = m_screen.m_focus->mark()] {
-        if (m_screen.m_controlsVisible && !m_screen.m_nextUpVisible && m_screen.isCurrentRoute()
+        if (m_screen.m_osd->controlsVisible() && !m_screen.m_nextUpVisible && m_screen.isCurrentRoute()
             && !m_screen.m_focus->movedSince(mark))
             m_screen.m_focus->request(PlayerFocus::PrimaryPlay);
     });
@@ -225,7 +226,7 @@ KeyResult VideoPlayerKeys::handleDesktopKey(const DpadKeyInput &input)
             runDetached(m_screen.leaveFullscreenOrPlayback(), lcPlayerKeys, "leave full screen");
         break;
     case PlayerAction::showControlsOrPlayPause:
-        if (m_screen.m_controlsVisible)
+        if (m_screen.m_osd->controlsVisible())
             m_screen.togglePlayPause();
         else
             m_screen.showControls();
@@ -286,7 +287,7 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
         return KeyResult::Handled;
     }
     if (left || right) {
-        if (m_screen.m_controlsVisible)
+        if (m_screen.m_osd->controlsVisible())
             return KeyResult::Ignored;
         const qint64 step = accelerateSeekStep(left ? m_screen.skipBackMs() : m_screen.skipForwardMs(), input);
         m_screen.seekRelative(left ? -step : step, false);
@@ -294,13 +295,13 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
         return KeyResult::Handled;
     }
     if (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)) {
-        if (m_screen.m_controlsVisible)
+        if (m_screen.m_osd->controlsVisible())
             return KeyResult::Ignored;
         m_screen.showControls(true);
         return KeyResult::Handled;
     }
     if (isSelectOrEnter(key)) {
-        if (m_screen.m_nextUpVisible || m_screen.m_controlsVisible)
+        if (m_screen.m_nextUpVisible || m_screen.m_osd->controlsVisible())
             return KeyResult::Ignored;
         m_screen.togglePlayPause();
         m_screen.showControls(true);
@@ -335,8 +336,8 @@ KeyResult VideoPlayerKeys::handleKeyUp(const DpadKeyInput &input)
         return KeyResult::Handled;
     if (DpadKeys::isBackKey(input.key))
         return KeyResult::Handled;
-    if (m_screen.layout() == PlayerLayout::tv && m_screen.m_controlsVisible && !m_screen.m_controlsLocked)
-        m_screen.scheduleHide();
+    if (m_screen.layout() == PlayerLayout::tv && m_screen.m_osd->controlsVisible() && !m_screen.m_osd->controlsLocked())
+        m_screen.m_osd->scheduleHide();
     if (DpadKeys::isLeftKey(input.key) || DpadKeys::isRightKey(input.key)) {
         resetSeekAcceleration();
         // Steps taken on the TV bar land on release, unless the scrub holds
@@ -359,7 +360,7 @@ KeyResult VideoPlayerKeys::handleSpeedHoldDownOrRepeat(const DpadKeyInput &input
 bool VideoPlayerKeys::canUseSpeedHold() const
 {
     return m_screen.layout() == PlayerLayout::tv && !m_screen.castActive() && !m_screen.isCurrentPreroll()
-        && !m_screen.m_controlsLocked && m_screen.isPlaying()
+        && !m_screen.m_osd->controlsLocked() && m_screen.isPlaying()
         && !m_screen.syncPlayInGroup();
 }
 

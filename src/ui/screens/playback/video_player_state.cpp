@@ -3,6 +3,7 @@
 
 #include "ui/screens/playback/player_failure_notice.h"
 #include "ui/screens/playback/player_hdr_switching.h"
+#include "ui/screens/playback/player_osd_visibility.h"
 #include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
@@ -56,6 +57,9 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     }
     m_zoom = new PlayerZoom(m_c.preferences, m_c.clock, m_c.mpvBackend, this);
     m_focus = new PlayerFocusPlacement(m_page, m_c.clock, this);
+    m_osd = new PlayerOsdVisibility(*m_manager, m_page, m_c.preferences, m_c.clock, layout(), this);
+    connect(m_osd, &PlayerOsdVisibility::controlsVisibleChanged, this, &VideoPlayerState::onOsdChanged);
+    connect(m_osd, &PlayerOsdVisibility::controlsLockedChanged, this, &VideoPlayerState::publishParts);
     m_keys = new VideoPlayerKeys(*this, *m_manager, m_c.preferences, m_c.clock, m_c.mpvBackend, this);
     PlayerHdrSwitching::Parts hdr;
     hdr.manager = m_manager;
@@ -80,7 +84,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     connect(m_c.preferences.get(), &UserPreferences::changed, this, &VideoPlayerState::onPreferencesChanged);
     syncMediaQueuing();
     applySubtitleStyle(false);
-    scheduleHide();
+    m_osd->scheduleHide();
     SystemUi::hold(this);
     if (m_c.window)
         connect(m_c.window, &PlayerWindow::backgroundChanged, this, &VideoPlayerState::onBackgroundChanged);
@@ -117,8 +121,8 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
 
     m_seekBar = new SeekBarState(*m_manager, m_c.preferences, m_c.clock, layout(), this);
     connect(m_seekBar, &SeekBarState::controlsWanted, this, &VideoPlayerState::showControls);
-    connect(m_seekBar, &SeekBarState::hideWanted, this, &VideoPlayerState::scheduleHide);
-    connect(m_seekBar, &SeekBarState::hideHeld, this, [this] { m_hideTimer.reset(); });
+    connect(m_seekBar, &SeekBarState::hideWanted, m_osd, &PlayerOsdVisibility::scheduleHide);
+    connect(m_seekBar, &SeekBarState::hideHeld, m_osd, &PlayerOsdVisibility::holdHide);
     connect(m_seekBar, &SeekBarState::playPauseWanted, this, &VideoPlayerState::togglePlayPause);
     connect(m_seekBar, &SeekBarState::focusWanted, this, [this](PlayerFocus target) { m_focus->request(target); });
     m_controls = new OsdControls({*m_manager, m_c.preferences, *m_volume, *m_window, m_c.session, layout()}, this);
@@ -142,7 +146,6 @@ VideoPlayerState::~VideoPlayerState()
         m_c.activity->playbackActive(false);
     m_manager->setAdvanceOnCompletion(true);
     m_keys->cancelSpeedHold();
-    m_hideTimer.reset();
     m_displayPlayingTimer.reset();
     m_tvBackgroundExitTimer.reset();
     // A volume change still waiting is written now.
@@ -181,6 +184,8 @@ bool VideoPlayerState::isCurrentPreroll() const
     return current && current->isPreroll();
 }
 
+bool VideoPlayerState::controlsVisible() const { return m_osd->controlsVisible(); }
+bool VideoPlayerState::controlsLocked() const { return m_osd->controlsLocked(); }
 bool VideoPlayerState::isPlaying() const { return m_manager->state().isPlaying(); }
 bool VideoPlayerState::castActive() const { return m_c.session && m_c.session->castActive(); }
 bool VideoPlayerState::syncPlayInGroup() const { return m_c.session && m_c.session->syncPlayInGroup(); }
@@ -200,6 +205,12 @@ void VideoPlayerState::afterFrame(std::function<void()> fn)
 // ---- published state ----------------------------------------------------------
 
 void VideoPlayerState::publish()
+{
+    m_osd->refresh();
+    publishParts();
+}
+
+void VideoPlayerState::publishParts()
 {
     m_notifier.publish();
     if (m_loading)
@@ -264,8 +275,8 @@ void VideoPlayerState::onPlayingChanged(bool playing)
     if (m_c.activity)
         m_c.activity->playbackActive(playing);
     updateDisplayPlaying(playing);
-    if (playing && m_controlsVisible)
-        scheduleHide();
+    if (playing && m_osd->controlsVisible())
+        m_osd->scheduleHide();
     publish();
 }
 
@@ -276,11 +287,8 @@ void VideoPlayerState::onQueueChanged()
     m_skipPromptShown = false;
     m_subtitleBeforeToggle.reset();
     loadItemExtras();
-    if (isCurrentPreroll()) {
-        m_controlsVisible = false;
-        m_controlsLocked = false;
-        m_hideTimer.reset();
-    }
+    if (isCurrentPreroll())
+        m_osd->hideAndUnlock();
     publish();
     syncAutoHdrSwitching();
 }
@@ -381,101 +389,17 @@ void VideoPlayerState::updateDisplayPlaying(bool playing)
 
 void VideoPlayerState::showControls(bool focusSeekbar)
 {
-    if (isCurrentPreroll()) {
-        m_hideTimer.reset();
-        m_controlsVisible = false;
-        m_controlsLocked = false;
-        publish();
-        return;
-    }
-    const bool appearing = !m_controlsVisible;
-    m_controlsVisible = true;
-    publish();
-    if (appearing)
-        m_trickplay->directionalPrefetch(m_manager->state().positionMs(), true);
-    scheduleHide();
-    if (focusSeekbar)
+    m_osd->show();
+    if (focusSeekbar && !isCurrentPreroll())
         focusPreferredTvTarget();
 }
 
-void VideoPlayerState::scheduleHide()
+void VideoPlayerState::onOsdChanged()
 {
-    m_hideTimer = m_c.clock->singleShot(std::chrono::milliseconds(kHideMs), [this] { onHideTimer(); });
-}
-
-void VideoPlayerState::onHideTimer()
-{
-    m_hideTimer.reset();
-    if (isCurrentRoute()) {
-        // Paused, the display stays up until the viewer acts.
-        if (isPlaying()) {
-            m_controlsVisible = false;
-            publish();
-        }
-        return;
-    }
-    if (m_controlsVisible)
-        scheduleHide();
-}
-
-void VideoPlayerState::hideControls()
-{
-    m_hideTimer.reset();
-    m_controlsVisible = false;
-    publish();
-}
-
-void VideoPlayerState::toggleControls()
-{
-    if (layout() == PlayerLayout::tv)
-        return;
-    if (m_controlsVisible && !m_controlsLocked)
-        hideControls();
-    else
-        showControls();
-}
-
-bool VideoPlayerState::lockButtonShown() const
-{
-    return layout() == PlayerLayout::phone && m_c.preferences->get(PreferenceDeclarations::osdLockEnabled);
-}
-
-void VideoPlayerState::lockControls()
-{
-    if (!lockButtonShown() || isCurrentPreroll())
-        return;
-    m_hideTimer.reset();
-    m_controlsVisible = false;
-    m_controlsLocked = true;
-    publish();
-}
-
-bool VideoPlayerState::unlockControls()
-{
-    // The pill takes a long press only after a tap armed it.
-    if (!m_controlsLocked || !m_controlsVisible)
-        return false;
-    m_controlsLocked = false;
-    m_controlsVisible = true;
-    publish();
-    scheduleHide();
-    return true;
-}
-
-void VideoPlayerState::pointerMoved()
-{
-    if (layout() != PlayerLayout::desktop)
-        return;
-    if (m_controlsVisible)
-        scheduleHide();
-    else
-        showControls();
-}
-
-void VideoPlayerState::pointerPressed()
-{
-    if (layout() == PlayerLayout::phone && m_controlsVisible)
-        scheduleHide();
+    // A display that appears fetches the thumbnails around the position.
+    if (m_osd->controlsVisible() && m_trickplay)
+        m_trickplay->directionalPrefetch(m_manager->state().positionMs(), true);
+    publishParts();
 }
 
 void VideoPlayerState::focusPreferredTvTarget()
@@ -485,7 +409,7 @@ void VideoPlayerState::focusPreferredTvTarget()
     if (m_nextUpVisible)
         m_focus->requestWithRetry(PlayerFocus::NextUpPlay, [this] { return m_nextUpVisible && isCurrentRoute(); });
     else if (!m_skipPromptShown)
-        m_focus->requestWithRetry(PlayerFocus::SeekBar, [this] { return m_controlsVisible && !m_controlsLocked; });
+        m_focus->requestWithRetry(PlayerFocus::SeekBar, [this] { return m_osd->controlsVisible() && !m_osd->controlsLocked(); });
     else
         m_focus->requestWithRetry(PlayerFocus::SkipSegment, [this] { return layout() == PlayerLayout::tv && m_skipPromptShown; });
 }
@@ -495,14 +419,14 @@ void VideoPlayerState::focusTvPrimaryButton()
     if (layout() != PlayerLayout::tv)
         return;
     afterFrame([this, mark = m_focus->mark()] {
-        if (m_controlsVisible && !m_focus->movedSince(mark))
+        if (m_osd->controlsVisible() && !m_focus->movedSince(mark))
             m_focus->request(PlayerFocus::PrimaryPlay);
     });
 }
 
 void VideoPlayerState::revealControlsAfterTransport()
 {
-    if (m_controlsVisible) {
+    if (m_osd->controlsVisible()) {
         showControls();
         focusTvPrimaryButton();
     } else {
@@ -543,9 +467,9 @@ void VideoPlayerState::runBackSequence()
     }
     if (m_page->dismissTopOverlay())
         return;
-    if (m_controlsVisible) {
+    if (m_osd->controlsVisible()) {
         suppressBack(kBackAfterHideMs);
-        hideControls();
+        m_osd->hide();
         return;
     }
     exitPlayback();

@@ -9,6 +9,7 @@
 #include "ui/screens/playback/player_focus_placement.h"
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/player_loading_state.h"
+#include "ui/screens/playback/player_osd_visibility.h"
 #include "ui/screens/playback/player_title_state.h"
 #include "ui/screens/playback/player_zoom.h"
 #include "ui/screens/playback/player_services.h"
@@ -103,12 +104,8 @@ class VideoPlayerState : public QObject,
     QML_ELEMENT
     QML_UNCREATABLE("Made by VideoPlayerScreenModel")
 
-    // The display's layers: visibility and lock move together.
-    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
-    Q_PROPERTY(bool controlsLocked READ controlsLocked NOTIFY controlsLockedChanged)
-    Q_PROPERTY(bool osdShown READ osdShown NOTIFY osdShownChanged)
-    Q_PROPERTY(bool lockedOverlayShown READ lockedOverlayShown NOTIFY lockedOverlayShownChanged)
-    Q_PROPERTY(bool lockButtonShown READ lockButtonShown NOTIFY lockButtonShownChanged)
+    // The display's layers: whether they show, and the phone's lock.
+    Q_PROPERTY(tarvo::PlayerOsdVisibility *osd READ osd CONSTANT)
     Q_PROPERTY(bool prerollPlaying READ prerollPlaying NOTIFY prerollPlayingChanged)
     // The bring-up and buffering indicators.
     Q_PROPERTY(tarvo::PlayerLoadingState *loading READ loading CONSTANT)
@@ -149,7 +146,6 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(tarvo::VideoPlayerKeys *keys READ keys CONSTANT)
 
 public:
-    static constexpr qint64 kHideMs = 5000;
     static constexpr qint64 kDisplayPlayingMs = 200;
     static constexpr qint64 kDisplayPlayingBufferingMs = 600;
     static constexpr qint64 kTvBackgroundExitMs = 2000;
@@ -172,13 +168,10 @@ public:
     void firstFrameShown();
 
     // ---- published state ----------------------------------------------------
-    bool controlsVisible() const override { return m_controlsVisible; }
-    bool controlsLocked() const override { return m_controlsLocked; }
-    bool osdShown() const { return m_controlsVisible && !m_controlsLocked && !isCurrentPreroll(); }
+    PlayerOsdVisibility *osd() const { return m_osd; }
+    bool controlsVisible() const override;
+    bool controlsLocked() const override;
     bool prerollPlaying() const override { return isCurrentPreroll(); }
-    // Phone lock mode: only the unlock pill is drawn.
-    bool lockedOverlayShown() const { return m_controlsLocked && !isCurrentPreroll(); }
-    bool lockButtonShown() const;
     // A lost stream being opened again shows its stall, not a start.
     PlayerLoadingState *loading() const { return m_loading; }
     bool displayPlaying() const { return m_displayPlaying && !streamStalled(); }
@@ -236,16 +229,6 @@ public:
     // ---- input ----------------------------------------------------------------
     // A pop request that did not pop: the back sequence.
     Q_INVOKABLE void requestBack();
-    // A tap on the video (not on TV): hides a shown display, else shows it.
-    Q_INVOKABLE void toggleControls();
-    // Phone lock mode: the top bar's lock button, and a long press on the
-    // unlock pill (taken only while a tap made the display visible).
-    Q_INVOKABLE void lockControls();
-    Q_INVOKABLE bool unlockControls();
-    // Mouse movement over the screen (desktop).
-    Q_INVOKABLE void pointerMoved();
-    // A press anywhere on the screen (phone): a shown display stays longer.
-    Q_INVOKABLE void pointerPressed();
     // Every on-screen button: its action ran; show the display again.
     Q_INVOKABLE void controlPressed() { showControls(); }
 
@@ -278,11 +261,6 @@ public:
     bool runSinglePlayerMutation(std::function<QCoro::Task<void>()> action, qint64 suppressBackMs = kMutationBackMs);
 
 signals:
-    void controlsVisibleChanged();
-    void controlsLockedChanged();
-    void osdShownChanged();
-    void lockedOverlayShownChanged();
-    void lockButtonShownChanged();
     void prerollPlayingChanged();
     void displayPlayingChanged();
     void streamStalledChanged();
@@ -324,6 +302,8 @@ private:
     qint64 skipBackMs() const;
     void afterFrame(std::function<void()> fn);
     void publish();
+    // The screen's own properties and the parts that follow them.
+    void publishParts();
 
     // Creation and listeners.
     void makePromptsAndPanels();
@@ -345,9 +325,7 @@ private:
     void updateDisplayPlaying(bool playing);
 
     // Display.
-    void scheduleHide();
-    void onHideTimer();
-    void hideControls();
+    void onOsdChanged();
     void focusPreferredTvTarget();
     void focusTvPrimaryButton();
     void revealControlsAfterTransport();
@@ -382,9 +360,7 @@ private:
     std::function<void()> m_cancelDeferredPop;
     bool m_displayPlaying = false;
     std::shared_ptr<void> m_displayPlayingTimer;
-    bool m_controlsVisible = true;
-    bool m_controlsLocked = false;
-    std::shared_ptr<void> m_hideTimer;
+    PlayerOsdVisibility *m_osd = nullptr;
     std::optional<std::tuple<SubtitleLook, bool, bool>> m_lastSubtitleStyle;
     bool m_mutationRunning = false;
     std::optional<qint64> m_backSuppressedUntil;
