@@ -4,6 +4,7 @@
 // background.
 #include "screen_rig.h"
 
+#include "ui/screens/playback/player_background_exit.h"
 #include "ui/screens/playback/player_failure_notice.h"
 #include "ui/screens/playback/player_volume.h"
 
@@ -447,7 +448,7 @@ private slots:
 
         rig.manager->state().setPlaying(true);
         rig.window.goToBackground(true);
-        rig.clock->advance(VideoPlayerState::kTvBackgroundExitMs);
+        rig.clock->advance(PlayerBackgroundExit::kTvBackgroundExitMs);
         QVERIFY(state.exitRequested());
     }
 

@@ -1,6 +1,7 @@
 #include "ui/screens/playback/video_player_state.h"
 #include "ui/components/cast/cast_picker.h"
 
+#include "ui/screens/playback/player_background_exit.h"
 #include "ui/screens/playback/player_failure_notice.h"
 #include "ui/screens/playback/player_hdr_switching.h"
 #include "ui/screens/playback/player_osd_visibility.h"
@@ -86,8 +87,15 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     applySubtitleStyle(false);
     m_osd->scheduleHide();
     SystemUi::hold(this);
+    m_background = new PlayerBackgroundExit(*m_manager, m_c.clock, layout(), this);
+    connect(m_background, &PlayerBackgroundExit::wentToBackground, m_keys, &VideoPlayerKeys::cancelSpeedHold);
+    connect(m_background, &PlayerBackgroundExit::exitWanted, this, &VideoPlayerState::exitPlayback);
+    connect(m_background, &PlayerBackgroundExit::cameBack, this, [this] {
+        if (m_focus->focusedTarget() == PlayerFocus::None)
+            m_focus->request(PlayerFocus::Screen);
+    });
     if (m_c.window)
-        connect(m_c.window, &PlayerWindow::backgroundChanged, this, &VideoPlayerState::onBackgroundChanged);
+        connect(m_c.window, &PlayerWindow::backgroundChanged, m_background, &PlayerBackgroundExit::setInBackground);
     syncAutoHdrSwitching();
 
     PlayerState &state = m_manager->state();
@@ -147,7 +155,6 @@ VideoPlayerState::~VideoPlayerState()
     m_manager->setAdvanceOnCompletion(true);
     m_keys->cancelSpeedHold();
     m_displayPlayingTimer.reset();
-    m_tvBackgroundExitTimer.reset();
     // A volume change still waiting is written now.
     m_volume->flush();
     if (m_c.activity)
@@ -312,40 +319,6 @@ void VideoPlayerState::onPreferencesChanged()
     syncMediaQueuing();
     applySubtitleStyle(false);
     publish();
-}
-
-void VideoPlayerState::onBackgroundChanged(bool inBackground)
-{
-    if (inBackground == m_inBackground)
-        return;
-    m_inBackground = inBackground;
-    if (!inBackground) {
-        m_tvBackgroundExitArmed = false;
-        m_tvBackgroundExitTimer.reset();
-        if (m_focus->focusedTarget() == PlayerFocus::None)
-            m_focus->request(PlayerFocus::Screen);
-        return;
-    }
-    m_keys->cancelSpeedHold();
-    if (layout() == PlayerLayout::tv) {
-        const bool suppressed = m_tvLifecycleSuppressedUntil && m_c.clock->elapsedMs() < *m_tvLifecycleSuppressedUntil;
-        if (!suppressed && !m_tvBackgroundExitArmed) {
-            m_tvBackgroundExitArmed = true;
-            if (isPlaying()) {
-                m_tvBackgroundExitTimer = m_c.clock->singleShot(std::chrono::milliseconds(kTvBackgroundExitMs), [this] {
-                    m_tvBackgroundExitTimer.reset();
-                    const bool stillSuppressed
-                        = m_tvLifecycleSuppressedUntil && m_c.clock->elapsedMs() < *m_tvLifecycleSuppressedUntil;
-                    if (m_inBackground && !m_exitRequested && !stillSuppressed)
-                        exitPlayback();
-                });
-            }
-        }
-    }
-    // The picture pauses when the window is minimised or hidden, and stays
-    // paused on return.
-    if (isPlaying())
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause in the background");
 }
 
 void VideoPlayerState::syncMediaQueuing()
@@ -578,10 +551,7 @@ bool VideoPlayerState::runSinglePlayerMutation(std::function<QCoro::Task<void>()
         return false;
     m_mutationRunning = true;
     suppressBack(suppressBackMs);
-    if (layout() == PlayerLayout::tv) {
-        m_tvLifecycleSuppressedUntil = m_c.clock->elapsedMs() + kTvLifecycleSuppressMs;
-        m_tvBackgroundExitTimer.reset();
-    }
+    m_background->holdOffForChange();
     runMutation(std::move(action));
     return true;
 }

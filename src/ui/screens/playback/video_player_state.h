@@ -40,6 +40,7 @@ class MpvPlayerBackend;
 class MediaServerClient;
 class NativeHdrChannel;
 class PlaybackProfileDiagnostics;
+class PlayerBackgroundExit;
 class PlayerFailureNotice;
 class PlayerHdrSwitching;
 class PlayerVolume;
@@ -148,11 +149,9 @@ class VideoPlayerState : public QObject,
 public:
     static constexpr qint64 kDisplayPlayingMs = 200;
     static constexpr qint64 kDisplayPlayingBufferingMs = 600;
-    static constexpr qint64 kTvBackgroundExitMs = 2000;
     static constexpr qint64 kBackAfterHideMs = 500;
     static constexpr qint64 kMutationBackMs = 1000;
     static constexpr qint64 kSpeedPickerBackMs = 3000;
-    static constexpr qint64 kTvLifecycleSuppressMs = 8000;
     static constexpr qint64 kSeekIndicatorHoldMs = 3000;
     static const QList<double> &speedSteps();
 
@@ -319,7 +318,6 @@ private:
     void onBackendChanged();
     void onSessionEnded();
     void onPreferencesChanged();
-    void onBackgroundChanged(bool inBackground);
     void syncMediaQueuing();
     void applySubtitleStyle(bool force);
     void updateDisplayPlaying(bool playing);
@@ -364,10 +362,7 @@ private:
     std::optional<std::tuple<SubtitleLook, bool, bool>> m_lastSubtitleStyle;
     bool m_mutationRunning = false;
     std::optional<qint64> m_backSuppressedUntil;
-    std::optional<qint64> m_tvLifecycleSuppressedUntil;
-    bool m_tvBackgroundExitArmed = false;
-    std::shared_ptr<void> m_tvBackgroundExitTimer;
-    bool m_inBackground = false;
+    PlayerBackgroundExit *m_background = nullptr;
     PlayerFocusPlacement *m_focus = nullptr;
 
     // The window's full screen and always on top, the volume, and the
