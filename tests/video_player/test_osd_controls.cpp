@@ -5,6 +5,8 @@
 // track selector's marking, focus and placement.
 #include "screen_rig.h"
 
+#include "ui/screens/playback/player_window_state.h"
+
 #include "ui/components/dialogs/track_option.h"
 #include "platform/scroll_sensitivity.h"
 
@@ -481,9 +483,9 @@ private slots:
                 seen << QStringLiteral("transport:") + rig.transport.join(QLatin1Char(','));
             if (state.zoom()->modeName() != fit)
                 seen << QStringLiteral("zoom");
-            if (state.isFullscreen())
+            if (state.window().isFullscreen())
                 seen << QStringLiteral("fullscreen");
-            if (state.isAlwaysOnTop())
+            if (state.window().isAlwaysOnTop())
                 seen << QStringLiteral("onTop");
             return seen;
         };

@@ -449,11 +449,11 @@ private slots:
 
         key(Qt::Key_F);
         QTRY_VERIFY_WITH_TIMEOUT(m_window->windowStates() & Qt::WindowFullScreen, 10000);
-        QVERIFY(state->isFullscreen());
+        QVERIFY(state->window().isFullscreen());
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!(m_window->windowStates() & Qt::WindowFullScreen), 10000);
         QCOMPARE(router().path(), QStringLiteral("/player/video"));
-        QVERIFY(!state->isFullscreen());
+        QVERIFY(!state->window().isFullscreen());
 
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);

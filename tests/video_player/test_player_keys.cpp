@@ -3,6 +3,8 @@
 // pre-roll keys and the keys synthesised from remote-control commands.
 #include "screen_rig.h"
 
+#include "ui/screens/playback/player_window_state.h"
+
 #include "test_registry.h"
 
 using namespace tarvo;
@@ -91,7 +93,7 @@ private slots:
         VideoPlayerState &state = rig.open();
         QCOMPARE(rig.key(Qt::Key_F), KeyResult::Handled);
         QVERIFY(rig.window.fullscreen);
-        QVERIFY(state.isFullscreen());
+        QVERIFY(state.window().isFullscreen());
         rig.key(Qt::Key_F, KeyPhase::Repeat);
         QVERIFY(!rig.window.fullscreen);
         rig.key(Qt::Key_F, KeyPhase::Repeat);

@@ -4,6 +4,8 @@
 // background.
 #include "screen_rig.h"
 
+#include "ui/screens/playback/player_window_state.h"
+
 #include "ui/screens/playback/player_background_exit.h"
 #include "ui/screens/playback/player_failure_notice.h"
 #include "ui/screens/playback/player_volume.h"
@@ -368,12 +370,12 @@ private slots:
         rig.window.onTop = onTopAtEntry;
         VideoPlayerState &state = rig.open();
         if (!fullscreenAtEntry)
-            state.toggleDesktopFullscreen();
+            state.window().toggleFullscreen();
         if (!onTopAtEntry)
-            state.toggleAlwaysOnTop();
+            state.window().toggleAlwaysOnTop();
         QVERIFY(rig.window.fullscreen);
         QVERIFY(rig.window.onTop);
-        QVERIFY(state.isAlwaysOnTop());
+        QVERIFY(state.window().isAlwaysOnTop());
         emit rig.manager->sessionEnded();
         QVERIFY(state.exitRequested());
         QCOMPARE(rig.window.fullscreen, fullscreenAtEntry);
@@ -388,7 +390,7 @@ private slots:
         ScreenRig rig;
         rig.play();
         VideoPlayerState &state = rig.open();
-        state.toggleAlwaysOnTop();
+        state.window().toggleAlwaysOnTop();
         QVERIFY(rig.window.onTop);
         rig.manager->setAdvanceOnCompletion(false);
         rig.state.reset();
@@ -402,9 +404,9 @@ private slots:
         ScreenRig rig;
         VideoPlayerState &state = rig.open();
         rig.window.setFullscreen(true);
-        QVERIFY(state.isFullscreen());
+        QVERIFY(state.window().isFullscreen());
         rig.window.setFullscreen(false);
-        QVERIFY(!state.isFullscreen());
+        QVERIFY(!state.window().isFullscreen());
     }
 
     // TV and phone: the window calls do nothing.
@@ -412,8 +414,8 @@ private slots:
     {
         ScreenRig rig(PlayerLayout::tv);
         VideoPlayerState &state = rig.open();
-        state.toggleDesktopFullscreen();
-        state.toggleAlwaysOnTop();
+        state.window().toggleFullscreen();
+        state.window().toggleAlwaysOnTop();
         QVERIFY(!rig.window.fullscreen);
         QVERIFY(!rig.window.onTop);
     }

@@ -16,6 +16,7 @@
 #include "ui/screens/playback/player_osd_visibility.h"
 #include "ui/screens/playback/player_panels.h"
 #include "ui/screens/playback/player_services.h"
+#include "ui/screens/playback/player_window_state.h"
 #include "ui/screens/playback/player_session_facts.h"
 #include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/trickplay_loader.h"
@@ -84,9 +85,9 @@ void VideoPlayerState::connectControls()
         if (id == QLatin1String("zoom"))
             m_zoom->cycle();
         else if (id == QLatin1String("fullscreen"))
-            toggleDesktopFullscreen();
+            m_window->toggleFullscreen();
         else if (id == QLatin1String("floatOnTop"))
-            toggleAlwaysOnTop();
+            m_window->toggleAlwaysOnTop();
         else if (id == QLatin1String("info"))
             emit streamInfoRequested();
         else if (id == QLatin1String("subtitles"))

@@ -3,6 +3,7 @@
 #include "ui/screens/playback/video_player_state.h"
 #include "ui/screens/playback/player_focus_placement.h"
 #include "ui/screens/playback/player_osd_visibility.h"
+#include "ui/screens/playback/player_window_state.h"
 
 #include "async_support/detached_task.h"
 #include "playback/backend/mpv_player_backend.h"
@@ -215,7 +216,7 @@ KeyResult VideoPlayerKeys::handleDesktopKey(const DpadKeyInput &input)
     case PlayerAction::toggleFullscreen:
         if (phone)
             return KeyResult::Ignored;
-        m_screen.toggleDesktopFullscreen();
+        m_screen.window().toggleFullscreen();
         break;
     case PlayerAction::escape:
         if (!down)

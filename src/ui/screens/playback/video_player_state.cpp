@@ -96,7 +96,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     });
     if (m_c.window)
         connect(m_c.window, &PlayerWindow::backgroundChanged, m_background, &PlayerBackgroundExit::setInBackground);
-    syncAutoHdrSwitching();
+    m_hdr->sync();
 
     PlayerState &state = m_manager->state();
     connect(m_manager, &PlaybackManager::sessionEnded, this, &VideoPlayerState::onSessionEnded);
@@ -177,7 +177,7 @@ void VideoPlayerState::firstFrameShown()
 {
     showControls(true);
     m_failures->showBringupFailure(m_bringup);
-    syncAutoHdrSwitching();
+    m_hdr->sync();
 }
 
 // ---- environment ------------------------------------------------------------
@@ -272,7 +272,7 @@ void VideoPlayerState::onBringup(const PlaybackBringupState &state)
     m_bringup = state;
     publish();
     m_failures->showBringupFailure(state);
-    syncAutoHdrSwitching();
+    m_hdr->sync();
     if (state.phase == PlaybackBringupPhase::ready)
         applySubtitleStyle(true);
 }
@@ -297,7 +297,7 @@ void VideoPlayerState::onQueueChanged()
     if (isCurrentPreroll())
         m_osd->hideAndUnlock();
     publish();
-    syncAutoHdrSwitching();
+    m_hdr->sync();
 }
 
 void VideoPlayerState::onBackendChanged()
@@ -628,18 +628,10 @@ HdrOutput *VideoPlayerState::hdrOutput() const
     return m_c.mpvBackend ? &m_c.mpvBackend->hdrOutput() : nullptr;
 }
 
-bool VideoPlayerState::nativeHdrEngaged() const { return m_hdr->nativeEngaged(); }
 bool VideoPlayerState::videoShowsThrough() const { return m_hdr->videoShowsThrough(); }
-bool VideoPlayerState::isHdrPlaybackContent() const { return m_hdr->isHdrContent(); }
-bool VideoPlayerState::hdrSwitchingIdle() const { return m_hdr->idle(); }
-void VideoPlayerState::syncAutoHdrSwitching() { m_hdr->sync(); }
 
 // ---- window ----------------------------------------------------------------------------
 
-bool VideoPlayerState::isFullscreen() const { return m_window->isFullscreen(); }
-bool VideoPlayerState::isAlwaysOnTop() const { return m_window->isAlwaysOnTop(); }
-void VideoPlayerState::toggleDesktopFullscreen() { m_window->toggleFullscreen(); }
-void VideoPlayerState::toggleAlwaysOnTop() { m_window->toggleAlwaysOnTop(); }
 
 QCoro::Task<void> VideoPlayerState::leaveFullscreenOrPlayback()
 {

@@ -121,8 +121,6 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(bool volumeIndicatorVisible READ volumeIndicatorVisible NOTIFY volumeIndicatorVisibleChanged)
     // The picture's zoom and its toast.
     Q_PROPERTY(tarvo::PlayerZoom *zoom READ zoom CONSTANT)
-    Q_PROPERTY(bool fullscreen READ isFullscreen NOTIFY fullscreenChanged)
-    Q_PROPERTY(bool alwaysOnTop READ isAlwaysOnTop NOTIFY alwaysOnTopChanged)
     Q_PROPERTY(bool exitRequested READ exitRequested NOTIFY exitRequestedChanged)
     // The native HDR window shows the video beneath transparent layers.
     Q_PROPERTY(bool videoShowsThrough READ videoShowsThrough NOTIFY videoShowsThroughChanged)
@@ -182,20 +180,14 @@ public:
     double volume() const;
     bool volumeIndicatorVisible() const;
     PlayerZoom *zoom() const { return m_zoom; }
-    bool isFullscreen() const;
-    bool isAlwaysOnTop() const;
+    // The window's full screen and always on top, and the display's HDR mode.
+    PlayerWindowState &window() const { return *m_window; }
+    PlayerHdrSwitching &hdr() const { return *m_hdr; }
     bool exitRequested() const { return m_exitRequested; }
     // A back press is ignored for a moment after the controls hid or a
     // prompt or picker closed (kBackAfterHideMs and the like).
     bool backSuppressed() const;
-    bool nativeHdrEngaged() const;
     bool videoShowsThrough() const;
-    // The media streams of the current stream, else of the current item.
-    // HDR content by the item's video streams or the picture the engine
-    // decodes (PQ or HLG); never a pre-roll.
-    bool isHdrPlaybackContent() const;
-    // No display HDR switching runs or waits.
-    bool hdrSwitchingIdle() const;
     QString title() const;
     double speed() const;
     qint64 positionMs() const;
@@ -250,8 +242,6 @@ public:
     Q_INVOKABLE void changeVolumeBy(double delta);
     Q_INVOKABLE void toggleMute();
     Q_INVOKABLE void toggleSubtitlesQuick();
-    Q_INVOKABLE void toggleDesktopFullscreen();
-    Q_INVOKABLE void toggleAlwaysOnTop();
     // The play-to picker with the current item, position, tracks and the queue from it on.
     void openCastPicker();
     Q_INVOKABLE void exitPlayback();
@@ -265,8 +255,6 @@ signals:
     void streamStalledChanged();
     void volumeChanged();
     void volumeIndicatorVisibleChanged();
-    void fullscreenChanged();
-    void alwaysOnTopChanged();
     void exitRequestedChanged();
     void videoShowsThroughChanged();
     void titleChanged();
@@ -342,7 +330,6 @@ private:
 
     // HDR.
     HdrOutput *hdrOutput() const;
-    void syncAutoHdrSwitching();
 
     // Window.
     QCoro::Task<void> leaveFullscreenOrPlayback();
