@@ -150,7 +150,6 @@ public:
     static constexpr qint64 kBackAfterHideMs = 500;
     static constexpr qint64 kMutationBackMs = 1000;
     static constexpr qint64 kSpeedPickerBackMs = 3000;
-    static constexpr qint64 kSeekIndicatorHoldMs = 3000;
     static const QList<double> &speedSteps();
 
     // Without a page the screen acts as the current page with nothing above it.
@@ -197,7 +196,6 @@ public:
     PlayerFocusPlacement *focusPlacement() const { return m_focus; }
     const PlaybackBringupState &bringupState() const { return m_bringup; }
     bool mutationRunning() const { return m_mutationRunning; }
-    std::optional<int> subtitleIndexBeforeToggle() const { return m_subtitleBeforeToggle; }
     SeekBarState *seekBar() const { return m_seekBar; }
     OsdControls *controls() const { return m_controls; }
     PlayerGestures *gestures() const { return m_gestures; }
@@ -315,7 +313,6 @@ private:
     void focusPreferredTvTarget();
     void focusTvPrimaryButton();
     void revealControlsAfterTransport();
-    void showVolumeIndicator();
 
     // Back.
     void suppressBack(qint64 ms);
