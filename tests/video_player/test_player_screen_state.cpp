@@ -3,6 +3,7 @@
 // zoom, one player change at a time, the window given back as found, and the
 // background.
 #include "screen_rig.h"
+#include "ui/screens/playback/player_change_runner.h"
 
 #include "ui/screens/playback/player_window_state.h"
 
@@ -236,14 +237,14 @@ private slots:
         VideoPlayerState &state = rig.open();
         HeldChange first;
         HeldChange second;
-        QVERIFY(state.runSinglePlayerMutation([&] { return first.run(); }));
-        QVERIFY(!state.runSinglePlayerMutation([&] { return second.run(); }));
+        QVERIFY(state.changes().run([&] { return first.run(); }));
+        QVERIFY(!state.changes().run([&] { return second.run(); }));
         QCOMPARE(second.started, 0);
         rig.key(Qt::Key_Escape);
         QVERIFY(state.controlsVisible());
         emit first.released();
-        QTRY_VERIFY(!state.mutationRunning());
-        rig.clock->advance(VideoPlayerState::kMutationBackMs);
+        QTRY_VERIFY(!state.changes().running());
+        rig.clock->advance(PlayerChangeRunner::kMutationBackMs);
         rig.key(Qt::Key_Escape);
         QVERIFY(!state.controlsVisible());
     }

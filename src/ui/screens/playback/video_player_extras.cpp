@@ -12,6 +12,7 @@
 #include <async_support/clock.h>
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
+#include "ui/screens/playback/player_change_runner.h"
 #include "ui/screens/playback/player_failure_notice.h"
 #include "ui/screens/playback/player_osd_visibility.h"
 #include "ui/screens/playback/player_panels.h"
@@ -174,7 +175,7 @@ void VideoPlayerState::makePromptsAndPanels()
     panels.session = m_c.session;
     panels.mpvBackend = m_c.mpvBackend;
     panels.diagnostics = m_c.diagnostics;
-    m_panels = new PlayerPanels(*m_manager, m_c.preferences, *this, *this, std::move(panels), this);
+    m_panels = new PlayerPanels(*m_manager, m_c.preferences, *this, *m_changes, std::move(panels), this);
     connect(m_panels, &PlayerPanels::messageRequested, this, &VideoPlayerState::transientMessage);
     connect(m_panels, &PlayerPanels::controlsRequested, this, [this] { showControls(); });
     connect(m_panels, &PlayerPanels::chapterSeekRequested, this, [this](qint64 ms) {

@@ -2,6 +2,7 @@
 #include "ui/components/cast/cast_picker.h"
 
 #include "ui/screens/playback/player_background_exit.h"
+#include "ui/screens/playback/player_change_runner.h"
 #include "ui/screens/playback/player_failure_notice.h"
 #include "ui/screens/playback/player_hdr_switching.h"
 #include "ui/screens/playback/player_osd_visibility.h"
@@ -88,6 +89,11 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     m_osd->scheduleHide();
     SystemUi::hold(this);
     m_background = new PlayerBackgroundExit(*m_manager, m_c.clock, layout(), this);
+    m_changes = new PlayerChangeRunner(this);
+    connect(m_changes, &PlayerChangeRunner::started, this, [this](qint64 suppressBackMs) {
+        suppressBack(suppressBackMs);
+        m_background->holdOffForChange();
+    });
     connect(m_background, &PlayerBackgroundExit::wentToBackground, m_keys, &VideoPlayerKeys::cancelSpeedHold);
     connect(m_background, &PlayerBackgroundExit::exitWanted, this, &VideoPlayerState::exitPlayback);
     connect(m_background, &PlayerBackgroundExit::cameBack, this, [this] {
@@ -506,7 +512,7 @@ void VideoPlayerState::seekRelative(qint64 deltaMs, bool reveal)
 
 void VideoPlayerState::setPlaybackSpeed(double speed)
 {
-    if (runSinglePlayerMutation([this, speed] { return setSpeed(speed); }, kSpeedPickerBackMs))
+    if (m_changes->run([this, speed] { return setSpeed(speed); }, PlayerChangeRunner::kSpeedPickerBackMs))
         publish();
 }
 
@@ -533,7 +539,7 @@ void VideoPlayerState::stepPlaybackSpeed(int direction)
     const double next = steppedSpeed(current, direction);
     if (std::abs(next - current) < 0.001)
         return;
-    runSinglePlayerMutation([this, next] { return setSpeed(next); });
+    m_changes->run([this, next] { return setSpeed(next); });
     showControls();
 }
 
@@ -545,35 +551,7 @@ QCoro::Task<void> VideoPlayerState::setSpeed(double speed)
         publish();
 }
 
-bool VideoPlayerState::runSinglePlayerMutation(std::function<QCoro::Task<void>()> action, qint64 suppressBackMs)
-{
-    if (m_mutationRunning)
-        return false;
-    m_mutationRunning = true;
-    suppressBack(suppressBackMs);
-    m_background->holdOffForChange();
-    runMutation(std::move(action));
-    return true;
-}
-
-bool VideoPlayerState::runSingleMutation(std::function<QCoro::Task<void>()> change)
-{
-    return runSinglePlayerMutation(std::move(change));
-}
-
 bool VideoPlayerState::seekBarScrubbing() const { return m_seekBar->isScrubbing(); }
-
-QCoro::Task<void> VideoPlayerState::runMutation(std::function<QCoro::Task<void>()> action)
-{
-    const FlowTicket life = m_lifetime.join();
-    try {
-        co_await action();
-    } catch (const std::exception &error) {
-        qCWarning(lcPlayerScreen) << "player change failed:" << error.what();
-    }
-    if (life)
-        m_mutationRunning = false;
-}
 
 void VideoPlayerState::toggleSubtitlesQuick() { runDetached(toggleSubtitles(), lcPlayerScreen, "subtitle toggle"); }
 
@@ -593,7 +571,7 @@ QCoro::Task<void> VideoPlayerState::toggleSubtitles()
         change = [manager = m_manager] { return manager->disableSubtitles(); };
     }
     const FlowTicket life = m_lifetime.join();
-    if (!runSinglePlayerMutation(change))
+    if (!m_changes->run(change))
         co_return;
     // The change runs on its own; the display shows once it was started.
     if (life)

@@ -41,6 +41,7 @@ class MediaServerClient;
 class NativeHdrChannel;
 class PlaybackProfileDiagnostics;
 class PlayerBackgroundExit;
+class PlayerChangeRunner;
 class PlayerFailureNotice;
 class PlayerHdrSwitching;
 class PlayerVolume;
@@ -99,7 +100,6 @@ struct VideoPlayerCollaborators {
 // interfaces it implements and ask it for actions by signals.
 class VideoPlayerState : public QObject,
                          public PlayerScreenFacts,
-                         public PlayerMutations,
                          public PlayerSegmentSource {
     Q_OBJECT
     QML_ELEMENT
@@ -148,8 +148,6 @@ public:
     static constexpr qint64 kDisplayPlayingMs = 200;
     static constexpr qint64 kDisplayPlayingBufferingMs = 600;
     static constexpr qint64 kBackAfterHideMs = 500;
-    static constexpr qint64 kMutationBackMs = 1000;
-    static constexpr qint64 kSpeedPickerBackMs = 3000;
     static const QList<double> &speedSteps();
 
     // Without a page the screen acts as the current page with nothing above it.
@@ -195,7 +193,8 @@ public:
     bool isPhone() const { return layout() == PlayerLayout::phone; }
     PlayerFocusPlacement *focusPlacement() const { return m_focus; }
     const PlaybackBringupState &bringupState() const { return m_bringup; }
-    bool mutationRunning() const { return m_mutationRunning; }
+    // One track, subtitle or speed change at a time.
+    PlayerChangeRunner &changes() const { return *m_changes; }
     SeekBarState *seekBar() const { return m_seekBar; }
     OsdControls *controls() const { return m_controls; }
     PlayerGestures *gestures() const { return m_gestures; }
@@ -243,9 +242,6 @@ public:
     // The play-to picker with the current item, position, tracks and the queue from it on.
     void openCastPicker();
     Q_INVOKABLE void exitPlayback();
-    // One track, subtitle or speed change at a time: false (and nothing run)
-    // while another runs.
-    bool runSinglePlayerMutation(std::function<QCoro::Task<void>()> action, qint64 suppressBackMs = kMutationBackMs);
 
 signals:
     void prerollPlayingChanged();
@@ -280,7 +276,6 @@ private:
     bool isCurrentPreroll() const;
     bool isPlaying() const override;
     bool seekBarScrubbing() const override;
-    bool runSingleMutation(std::function<QCoro::Task<void>()> change) override;
     std::shared_ptr<MediaSegmentService> segmentsFor(const QueueEntry &entry) override;
     bool castActive() const;
     qint64 skipForwardMs() const;
@@ -323,7 +318,6 @@ private:
     QCoro::Task<void> resumeWithConfiguredRewind();
     QCoro::Task<void> setSpeed(double speed);
     QCoro::Task<void> toggleSubtitles();
-    QCoro::Task<void> runMutation(std::function<QCoro::Task<void>()> action);
 
     // HDR.
     HdrOutput *hdrOutput() const;
@@ -344,9 +338,9 @@ private:
     std::shared_ptr<void> m_displayPlayingTimer;
     PlayerOsdVisibility *m_osd = nullptr;
     std::optional<std::tuple<SubtitleLook, bool, bool>> m_lastSubtitleStyle;
-    bool m_mutationRunning = false;
     std::optional<qint64> m_backSuppressedUntil;
     PlayerBackgroundExit *m_background = nullptr;
+    PlayerChangeRunner *m_changes = nullptr;
     PlayerFocusPlacement *m_focus = nullptr;
 
     // The window's full screen and always on top, the volume, and the
