@@ -50,7 +50,7 @@ const QList<double> &VideoPlayerState::speedSteps()
 VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
                                    QObject *parent)
     : QObject(parent), m_c(std::move(collaborators)), m_page(page ? std::move(page) : std::make_shared<PlayerPage>()),
-      m_manager(m_c.manager.get())
+      m_manager(m_c.manager.get()), m_subtitleStyle(*m_c.manager, m_c.preferences)
 {
     Q_ASSERT(m_manager && m_c.preferences && m_c.clock);
     if (m_c.activity) {
@@ -85,7 +85,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     // every change is looked at.
     connect(m_c.preferences.get(), &UserPreferences::changed, this, &VideoPlayerState::onPreferencesChanged);
     syncMediaQueuing();
-    applySubtitleStyle(false);
+    m_subtitleStyle.apply(false);
     m_osd->scheduleHide();
     SystemUi::hold(this);
     m_background = new PlayerBackgroundExit(*m_manager, m_c.clock, layout(), this);
@@ -280,7 +280,7 @@ void VideoPlayerState::onBringup(const PlaybackBringupState &state)
     m_failures->showBringupFailure(state);
     m_hdr->sync();
     if (state.phase == PlaybackBringupPhase::ready)
-        applySubtitleStyle(true);
+        m_subtitleStyle.apply(true);
 }
 
 void VideoPlayerState::onPlayingChanged(bool playing)
@@ -309,8 +309,7 @@ void VideoPlayerState::onQueueChanged()
 void VideoPlayerState::onBackendChanged()
 {
     m_volume->applyToEngine();
-    m_lastSubtitleStyle.reset();
-    applySubtitleStyle(true);
+    m_subtitleStyle.apply(true);
     publish();
 }
 
@@ -323,28 +322,13 @@ void VideoPlayerState::onSessionEnded()
 void VideoPlayerState::onPreferencesChanged()
 {
     syncMediaQueuing();
-    applySubtitleStyle(false);
+    m_subtitleStyle.apply(false);
     publish();
 }
 
 void VideoPlayerState::syncMediaQueuing()
 {
     m_manager->setAdvanceOnCompletion(m_c.preferences->get(PreferenceDeclarations::autoplayNextEpisode));
-}
-
-void VideoPlayerState::applySubtitleStyle(bool force)
-{
-    PlayerBackend *backend = m_manager->backend();
-    if (!backend)
-        return;
-    const SubtitleLook look = playing::subtitleLookOf(*m_manager, *m_c.preferences);
-    const auto key = std::make_tuple(look, m_c.preferences->get(PreferenceDeclarations::subtitlesUseEmbeddedStyles),
-                                     m_c.preferences->get(PreferenceDeclarations::subtitlesUseEmbeddedFontSizes));
-    if (!force && m_lastSubtitleStyle == key)
-        return;
-    m_lastSubtitleStyle = key;
-    backend->configureSubtitleStyle(look.backgroundColor, look.weight, look.outlineColor, look.textColor, look.size,
-                                    look.offset);
 }
 
 void VideoPlayerState::updateDisplayPlaying(bool playing)

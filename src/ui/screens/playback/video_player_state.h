@@ -10,6 +10,7 @@
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/player_loading_state.h"
 #include "ui/screens/playback/player_osd_visibility.h"
+#include "ui/screens/playback/player_subtitle_style.h"
 #include "ui/screens/playback/player_title_state.h"
 #include "ui/screens/playback/player_zoom.h"
 #include "ui/screens/playback/player_services.h"
@@ -300,7 +301,6 @@ private:
     void onSessionEnded();
     void onPreferencesChanged();
     void syncMediaQueuing();
-    void applySubtitleStyle(bool force);
     void updateDisplayPlaying(bool playing);
 
     // Display.
@@ -329,6 +329,8 @@ private:
     VideoPlayerCollaborators m_c;
     std::shared_ptr<PlayerPage> m_page;
     PlaybackManager *m_manager;
+    // The subtitle look of the preferences, sent to the engine when it moved.
+    PlayerSubtitleStyle m_subtitleStyle;
 
     PlaybackBringupState m_bringup;
     bool m_exitRequested = false;
@@ -337,7 +339,6 @@ private:
     bool m_displayPlaying = false;
     std::shared_ptr<void> m_displayPlayingTimer;
     PlayerOsdVisibility *m_osd = nullptr;
-    std::optional<std::tuple<SubtitleLook, bool, bool>> m_lastSubtitleStyle;
     std::optional<qint64> m_backSuppressedUntil;
     PlayerBackgroundExit *m_background = nullptr;
     PlayerChangeRunner *m_changes = nullptr;
