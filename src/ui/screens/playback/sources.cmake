@@ -26,6 +26,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/player_osd_visibility.h ui/screens/playback/player_osd_visibility.cpp
   ui/screens/playback/player_background_exit.h ui/screens/playback/player_background_exit.cpp
   ui/screens/playback/player_change_runner.h ui/screens/playback/player_change_runner.cpp
+  ui/screens/playback/player_playing_face.h ui/screens/playback/player_playing_face.cpp
   ui/screens/playback/player_subtitle_style.h ui/screens/playback/player_subtitle_style.cpp
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
   ui/screens/playback/video_player_keys.h ui/screens/playback/video_player_keys.cpp

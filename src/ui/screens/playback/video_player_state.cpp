@@ -6,6 +6,7 @@
 #include "ui/screens/playback/player_failure_notice.h"
 #include "ui/screens/playback/player_hdr_switching.h"
 #include "ui/screens/playback/player_osd_visibility.h"
+#include "ui/screens/playback/player_playing_face.h"
 #include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
@@ -59,6 +60,8 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     }
     m_zoom = new PlayerZoom(m_c.preferences, m_c.clock, m_c.mpvBackend, this);
     m_focus = new PlayerFocusPlacement(m_page, m_c.clock, this);
+    m_face = new PlayerPlayingFace(*m_manager, m_c.clock, this);
+    connect(m_face, &PlayerPlayingFace::changed, this, &VideoPlayerState::publish);
     m_osd = new PlayerOsdVisibility(*m_manager, m_page, m_c.preferences, m_c.clock, layout(), this);
     connect(m_osd, &PlayerOsdVisibility::controlsVisibleChanged, this, &VideoPlayerState::onOsdChanged);
     connect(m_osd, &PlayerOsdVisibility::controlsLockedChanged, this, &VideoPlayerState::publishParts);
@@ -108,7 +111,6 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     connect(m_manager, &PlaybackManager::sessionEnded, this, &VideoPlayerState::onSessionEnded);
     connect(m_manager, &PlaybackManager::backendChanged, this, &VideoPlayerState::onBackendChanged);
     connect(&m_manager->queue(), &QueueService::queueChanged, this, &VideoPlayerState::onQueueChanged);
-    m_displayPlaying = state.isPlaying();
     connect(&state, &PlayerState::playingChanged, this, &VideoPlayerState::onPlayingChanged);
     connect(&state, &PlayerState::bufferingChanged, this, &VideoPlayerState::publish);
     connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::publish);
@@ -160,7 +162,6 @@ VideoPlayerState::~VideoPlayerState()
         m_c.activity->playbackActive(false);
     m_manager->setAdvanceOnCompletion(true);
     m_keys->cancelSpeedHold();
-    m_displayPlayingTimer.reset();
     // A volume change still waiting is written now.
     m_volume->flush();
     if (m_c.activity)
@@ -199,6 +200,7 @@ bool VideoPlayerState::isCurrentPreroll() const
 
 bool VideoPlayerState::controlsVisible() const { return m_osd->controlsVisible(); }
 bool VideoPlayerState::controlsLocked() const { return m_osd->controlsLocked(); }
+bool VideoPlayerState::displayPlaying() const { return m_face->playing() && !streamStalled(); }
 bool VideoPlayerState::isPlaying() const { return m_manager->state().isPlaying(); }
 bool VideoPlayerState::castActive() const { return m_c.session && m_c.session->castActive(); }
 bool VideoPlayerState::syncPlayInGroup() const { return m_c.session && m_c.session->syncPlayInGroup(); }
@@ -287,7 +289,7 @@ void VideoPlayerState::onPlayingChanged(bool playing)
 {
     if (m_c.activity)
         m_c.activity->playbackActive(playing);
-    updateDisplayPlaying(playing);
+    m_face->follow(playing);
     if (playing && m_osd->controlsVisible())
         m_osd->scheduleHide();
     publish();
@@ -329,23 +331,6 @@ void VideoPlayerState::onPreferencesChanged()
 void VideoPlayerState::syncMediaQueuing()
 {
     m_manager->setAdvanceOnCompletion(m_c.preferences->get(PreferenceDeclarations::autoplayNextEpisode));
-}
-
-void VideoPlayerState::updateDisplayPlaying(bool playing)
-{
-    m_displayPlayingTimer.reset();
-    if (playing) {
-        m_displayPlaying = true;
-        return;
-    }
-    const qint64 delay = m_manager->state().isBuffering() ? kDisplayPlayingBufferingMs : kDisplayPlayingMs;
-    m_displayPlayingTimer = m_c.clock->singleShot(std::chrono::milliseconds(delay), [this] {
-        m_displayPlayingTimer.reset();
-        if (!isPlaying()) {
-            m_displayPlaying = false;
-            publish();
-        }
-    });
 }
 
 // ---- on-screen display -------------------------------------------------------------

@@ -48,6 +48,7 @@ class PlayerHdrSwitching;
 class PlayerVolume;
 class PlayerWindowState;
 class PlayerPanels;
+class PlayerPlayingFace;
 class PlayerActivity;
 class PlayerImages;
 class PlayerItemServices;
@@ -146,8 +147,6 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(tarvo::VideoPlayerKeys *keys READ keys CONSTANT)
 
 public:
-    static constexpr qint64 kDisplayPlayingMs = 200;
-    static constexpr qint64 kDisplayPlayingBufferingMs = 600;
     static constexpr qint64 kBackAfterHideMs = 500;
     static const QList<double> &speedSteps();
 
@@ -169,7 +168,7 @@ public:
     bool prerollPlaying() const override { return isCurrentPreroll(); }
     // A lost stream being opened again shows its stall, not a start.
     PlayerLoadingState *loading() const { return m_loading; }
-    bool displayPlaying() const { return m_displayPlaying && !streamStalled(); }
+    bool displayPlaying() const;
     bool streamStalled() const { return m_manager->streamStalled(); }
     StreamLossState *streamLoss() const { return m_streamLoss; }
     StartFailureState *startFailure() const { return m_startFailure; }
@@ -301,7 +300,6 @@ private:
     void onSessionEnded();
     void onPreferencesChanged();
     void syncMediaQueuing();
-    void updateDisplayPlaying(bool playing);
 
     // Display.
     void onOsdChanged();
@@ -336,8 +334,7 @@ private:
     bool m_exitRequested = false;
     bool m_allowPop = false;
     std::function<void()> m_cancelDeferredPop;
-    bool m_displayPlaying = false;
-    std::shared_ptr<void> m_displayPlayingTimer;
+    PlayerPlayingFace *m_face = nullptr;
     PlayerOsdVisibility *m_osd = nullptr;
     std::optional<qint64> m_backSuppressedUntil;
     PlayerBackgroundExit *m_background = nullptr;
