@@ -94,12 +94,16 @@ struct VideoPlayerCollaborators {
 };
 
 
-// The video player screen: bring-up overlay, on-screen display visibility,
-// transport and adjustment actions, volume and the window (the zoom and the
-// keys parts of their own), over the playback manager. QML draws what it publishes and forwards keys and
-// presses; tests drive it directly with a fake engine and clock. Its parts
-// (gestures, prompts, panels, seek thumbnails) read it through the small
-// interfaces it implements and ask it for actions by signals.
+// The video player screen over the playback manager: it composes its parts
+// and runs the transport and adjustment actions, the back sequence and the
+// leaving. The parts are objects of their own: the keys, the display's
+// visibility, the focus moves, the loading marks, the failures' words, the
+// titles, the zoom, the volume, the window and HDR states, the background
+// exit, one player change at a time, the subtitle look, the play/pause face,
+// and the gestures, prompts, panels and seek thumbnails, which read the
+// screen through the small interfaces it implements and ask it for actions
+// by signals. QML draws what they publish and forwards keys and presses;
+// tests drive the screen directly with a fake engine and clock.
 class VideoPlayerState : public QObject,
                          public PlayerScreenFacts,
                          public PlayerSegmentSource {
@@ -287,8 +291,6 @@ private:
 
     // Creation and listeners.
     void makePromptsAndPanels();
-    // The server client of an entry; none without the items' servers.
-    std::shared_ptr<MediaServerClient> clientFor(const QueueEntry &entry) const;
     // The button row's presses become the screen's actions; what it shows of the screen follows it.
     void connectControls();
     void onPositionUpdate();
@@ -316,9 +318,6 @@ private:
     QCoro::Task<void> resumeWithConfiguredRewind();
     QCoro::Task<void> setSpeed(double speed);
     QCoro::Task<void> toggleSubtitles();
-
-    // HDR.
-    HdrOutput *hdrOutput() const;
 
     // Window.
     QCoro::Task<void> leaveFullscreenOrPlayback();
