@@ -183,7 +183,7 @@ struct ScreenRig {
         input.phase = phase;
         input.modifiers = modifiers;
         input.scanCode = scan;
-        return state->handleKey(input);
+        return state->keys()->handleKey(input);
     }
 
     template <class T>

@@ -5,6 +5,8 @@
 // track selector's marking, focus and placement.
 #include "screen_rig.h"
 
+#include "ui/screens/playback/player_window_state.h"
+
 #include "ui/components/dialogs/track_option.h"
 #include "platform/scroll_sensitivity.h"
 
@@ -237,7 +239,7 @@ private slots:
             QCOMPARE(rig.transport, QStringList({"seek 630000", "seek 660000", "seek 690000"}));
             QVERIFY(rig.manager->state().isPlaying());
         }
-        QSignalSpy focus(&state, &VideoPlayerState::focusRequested);
+        QSignalSpy focus(state.focusPlacement(), &PlayerFocusPlacement::focusRequested);
         QCOMPARE(bar.handleTvKey(DpadKeyInput{.key = Qt::Key_Down}), KeyResult::Handled);
         QCOMPARE(focus.takeFirst().at(0).value<PlayerFocus>(), PlayerFocus::PrimaryPlay);
         QCOMPARE(bar.handleTvKey(DpadKeyInput{.key = Qt::Key_Up}), KeyResult::Handled);
@@ -308,7 +310,7 @@ private slots:
             state.setOsdVolume(0.5);
         seen.clear();
         for (const QPointF &e : events)
-            state.handleWheel(e.x(), e.y());
+            state.keys()->handleWheel(e.x(), e.y());
         QTRY_COMPARE(seen + rig.transport, expected);
     }
 
@@ -481,13 +483,13 @@ private slots:
                 seen << QStringLiteral("transport:") + rig.transport.join(QLatin1Char(','));
             if (state.zoom()->modeName() != fit)
                 seen << QStringLiteral("zoom");
-            if (state.isFullscreen())
+            if (state.window().isFullscreen())
                 seen << QStringLiteral("fullscreen");
-            if (state.isAlwaysOnTop())
+            if (state.window().isAlwaysOnTop())
                 seen << QStringLiteral("onTop");
             return seen;
         };
-        rig.clock->advance(VideoPlayerState::kHideMs);
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible());
         state.controls()->press(button);
         QTRY_COMPARE(observed(), QStringList{expected});

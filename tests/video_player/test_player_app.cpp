@@ -129,10 +129,10 @@ class TestPlayerApp : public QObject {
     void revealControls()
     {
         VideoPlayerState *state = playerState();
-        if (!state || state->osdShown())
+        if (!state || state->osd()->osdShown())
             return;
         QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, QPoint(m_window->width() / 4, m_window->height() * 2 / 5));
-        QTRY_VERIFY(state->osdShown());
+        QTRY_VERIFY(state->osd()->osdShown());
     }
     void click(const QString &name)
     {
@@ -161,7 +161,7 @@ class TestPlayerApp : public QObject {
     {
         // Pointer movement brings the display up; play/pause in the middle.
         QTest::mouseMove(m_window, QPoint(m_window->width() / 2, m_window->height() / 3));
-        QTRY_VERIFY(state.osdShown());
+        QTRY_VERIFY(state.osd()->osdShown());
         click(QStringLiteral("playPauseButton"));
         QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
         QTRY_VERIFY(!state.displayPlaying());
@@ -406,7 +406,7 @@ private slots:
         // checked as playback starts, not once the clip has run a while
         // (which may take longer than that on a loaded machine).
         QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 30000);
-        QVERIFY(state->osdShown());
+        QVERIFY(state->osd()->osdShown());
         QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() > 500, 30000);
         QTRY_VERIFY(!state->loading()->bringupVisible());
         QCOMPARE(state->title(), QString::fromStdString(
@@ -449,11 +449,11 @@ private slots:
 
         key(Qt::Key_F);
         QTRY_VERIFY_WITH_TIMEOUT(m_window->windowStates() & Qt::WindowFullScreen, 10000);
-        QVERIFY(state->isFullscreen());
+        QVERIFY(state->window().isFullscreen());
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!(m_window->windowStates() & Qt::WindowFullScreen), 10000);
         QCOMPARE(router().path(), QStringLiteral("/player/video"));
-        QVERIFY(!state->isFullscreen());
+        QVERIFY(!state->window().isFullscreen());
 
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);

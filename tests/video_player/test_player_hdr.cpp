@@ -4,6 +4,10 @@
 // after a display switch, and everything given back at teardown.
 #include "screen_rig.h"
 
+#include "ui/screens/playback/player_hdr_switching.h"
+
+#include "ui/screens/playback/player_window_state.h"
+
 #include "data/tracks/auto_hdr_switcher.h"
 #include "playback/hdr/hdr_output.h"
 #include "playback/hdr/native_hdr.h"
@@ -140,7 +144,7 @@ private slots:
         VideoPlayerState &state = rig.open();
         rig.playStreams(nlohmann::json::parse(streams.toStdString()), preroll);
         rig.output->setContentTransfer(gamma);
-        QCOMPARE(state.isHdrPlaybackContent(), expected);
+        QCOMPARE(state.hdr().isHdrContent(), expected);
     }
 
     // Rows: setting, full screen, content, whether the display was in HDR mode
@@ -178,7 +182,7 @@ private slots:
         rig.display->enabled = alreadyOn;
         rig.open();
         rig.playStreams(hdrContent ? kHdr10 : nlohmann::json::array({video({{"VideoRange", "SDR"}})}));
-        QTRY_VERIFY(rig.state->hdrSwitchingIdle());
+        QTRY_VERIFY(rig.state->hdr().idle());
         QCOMPARE(rig.display->switches(), whilePlaying);
         // A display switch renegotiates the engine's output 1500 ms later.
         rig.clock->advance(HdrOutput::kRenegotiateDelayMs);
@@ -196,7 +200,7 @@ private slots:
         VideoPlayerState &state = rig.open();
         rig.playStreams(kHdr10);
         QVERIFY(rig.display->switches().isEmpty());
-        state.toggleDesktopFullscreen();
+        state.window().toggleFullscreen();
         QTRY_COMPARE(rig.display->switches(), QStringList{"setHdrEnabled on"});
         // The window's own controls leave full screen.
         rig.window.setFullscreen(false);
@@ -242,7 +246,7 @@ private slots:
         rig.setPreference(PreferenceDeclarations::autoHdrSwitchingBehavior, pref::AutoHdrSwitchingBehavior::always);
         VideoPlayerState &state = rig.open();
         rig.playStreams(kHdr10);
-        QTRY_VERIFY(state.hdrSwitchingIdle());
+        QTRY_VERIFY(state.hdr().idle());
         rig.clock->advance(HdrOutput::kRenegotiateDelayMs);
         QCOMPARE(rig.videoRestarts, 0);
     }

@@ -3,6 +3,8 @@
 // pre-roll keys and the keys synthesised from remote-control commands.
 #include "screen_rig.h"
 
+#include "ui/screens/playback/player_window_state.h"
+
 #include "test_registry.h"
 
 using namespace tarvo;
@@ -91,7 +93,7 @@ private slots:
         VideoPlayerState &state = rig.open();
         QCOMPARE(rig.key(Qt::Key_F), KeyResult::Handled);
         QVERIFY(rig.window.fullscreen);
-        QVERIFY(state.isFullscreen());
+        QVERIFY(state.window().isFullscreen());
         rig.key(Qt::Key_F, KeyPhase::Repeat);
         QVERIFY(!rig.window.fullscreen);
         rig.key(Qt::Key_F, KeyPhase::Repeat);
@@ -175,11 +177,11 @@ private slots:
         ScreenRig rig(PlayerLayout::tv);
         rig.play();
         VideoPlayerState &state = rig.open();
-        QSignalSpy focus(&state, &VideoPlayerState::focusRequested);
+        QSignalSpy focus(state.focusPlacement(), &PlayerFocusPlacement::focusRequested);
         QCOMPARE(rig.key(Qt::Key_Right), KeyResult::Ignored);
         QVERIFY(rig.transport.isEmpty());
 
-        rig.clock->advance(VideoPlayerState::kHideMs);
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible());
         QCOMPARE(rig.key(Qt::Key_Right), KeyResult::Handled);
         QCOMPARE(rig.transport, QStringList{"seek 90000"});
@@ -246,13 +248,13 @@ private slots:
         rig.manager->state().setPlaying(true);
         rig.key(Qt::Key_MediaPause);
         rig.clock->advance(PlayerSpeedHold::kHoldMs);
-        QVERIFY(state.speedHoldActive());
+        QVERIFY(state.keys()->speedHoldActive());
         QCOMPARE(rig.manager->state().speed(), 2.0);
         QCOMPARE(rig.key(Qt::Key_MediaPause, KeyPhase::Repeat), KeyResult::Handled);
         rig.key(Qt::Key_MediaPause, KeyPhase::Up);
         QCOMPARE(rig.manager->state().speed(), 1.0);
         QVERIFY(rig.transport.isEmpty());
-        QVERIFY(!state.speedHoldActive());
+        QVERIFY(!state.keys()->speedHoldActive());
     }
 
     // Where no hold may run, Media Pause pauses on its key-down.
@@ -311,11 +313,11 @@ private slots:
                                       0);
         rig.play(5000, 30000);
         VideoPlayerState &state = rig.open();
-        QVERIFY(!state.osdShown());
+        QVERIFY(!state.osd()->osdShown());
         QCOMPARE(rig.key(key, phase) == KeyResult::Handled, handled);
         QCOMPARE(rig.transport, transport);
         QVERIFY(!rig.window.fullscreen);
-        QVERIFY(!state.osdShown());
+        QVERIFY(!state.osd()->osdShown());
     }
 
     // Keys of a remote-control command, told apart by their native codes.
@@ -324,8 +326,8 @@ private slots:
         ScreenRig rig;
         rig.play();
         VideoPlayerState &state = rig.open();
-        QSignalSpy focus(&state, &VideoPlayerState::focusRequested);
-        rig.clock->advance(VideoPlayerState::kHideMs);
+        QSignalSpy focus(state.focusPlacement(), &PlayerFocusPlacement::focusRequested);
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible());
 
         QCOMPARE(rig.key(Qt::Key_Left, KeyPhase::Down, {}, kRemoteLeft), KeyResult::Handled);
@@ -333,7 +335,7 @@ private slots:
         QVERIFY(state.controlsVisible());
         QCOMPARE(focus.constLast().at(0).value<PlayerFocus>(), PlayerFocus::PrimaryPlay);
 
-        state.setFocusedTarget(PlayerFocus::PrimaryPlay);
+        state.focusPlacement()->setFocusedTarget(PlayerFocus::PrimaryPlay);
         QCOMPARE(rig.key(Qt::Key_Right, KeyPhase::Down, {}, kRemoteLeft + 1), KeyResult::Ignored);
 
         state.setNextUpVisible(true);

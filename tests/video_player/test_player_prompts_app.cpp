@@ -15,6 +15,7 @@
 #include "playback/syncplay/syncplay_manager.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
+#include "ui/screens/playback/player_change_runner.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -220,7 +221,7 @@ private slots:
             QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centreOf(row));
         }
         QTRY_COMPARE_WITH_TIMEOUT(manager().audioStreamIndex(), std::optional<int>(2), 20000);
-        QTRY_VERIFY(!state->mutationRunning());
+        QTRY_VERIFY(!state->changes().running());
 
         // The subtitle picker from its button, with the delay footer; plus
         // moves the subtitles by 100 ms.

@@ -263,8 +263,8 @@ private slots:
         rig.play();
         VideoPlayerState &state = rig.open();
         state.setNextUpVisible(true);
-        state.setFocusedTarget(from);
-        QSignalSpy focus(&state, &VideoPlayerState::focusRequested);
+        state.focusPlacement()->setFocusedTarget(from);
+        QSignalSpy focus(state.focusPlacement(), &PlayerFocusPlacement::focusRequested);
         QCOMPARE(rig.key(key), KeyResult::Handled);
         if (expected == PlayerFocus::None) {
             QVERIFY(focus.isEmpty());

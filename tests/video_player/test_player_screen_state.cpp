@@ -3,7 +3,12 @@
 // zoom, one player change at a time, the window given back as found, and the
 // background.
 #include "screen_rig.h"
+#include "ui/screens/playback/player_change_runner.h"
 
+#include "ui/screens/playback/player_window_state.h"
+
+#include "ui/screens/playback/player_background_exit.h"
+#include "ui/screens/playback/player_failure_notice.h"
 #include "ui/screens/playback/player_volume.h"
 
 #include "fakes/fake_stream_services.h"
@@ -122,7 +127,7 @@ private slots:
         QCOMPARE(messages.at(0).at(0).toString(), QStringLiteral("Playback stopped and could not be recovered."));
         startOnce();
         QCOMPARE(messages.count(), 1);
-        rig.clock->advance(VideoPlayerState::kErrorThrottleMs);
+        rig.clock->advance(PlayerFailureNotice::kErrorThrottleMs);
         startOnce();
         QCOMPARE(messages.count(), 2);
         QVERIFY(!state.exitRequested());
@@ -135,14 +140,14 @@ private slots:
         ScreenRig rig;
         VideoPlayerState &state = rig.open();
         QSignalSpy messages(&state, &VideoPlayerState::transientMessage);
-        state.showThrottledPlaybackError(QStringLiteral("  Gone  "));
-        state.showThrottledPlaybackError(QStringLiteral("Gone"));
-        state.showThrottledPlaybackError(QStringLiteral("   "));
-        state.showThrottledPlaybackError(QStringLiteral("Other"));
+        state.failures().showThrottled(QStringLiteral("  Gone  "));
+        state.failures().showThrottled(QStringLiteral("Gone"));
+        state.failures().showThrottled(QStringLiteral("   "));
+        state.failures().showThrottled(QStringLiteral("Other"));
         rig.clock->advance(2999);
-        state.showThrottledPlaybackError(QStringLiteral("Other"));
+        state.failures().showThrottled(QStringLiteral("Other"));
         rig.clock->advance(1);
-        state.showThrottledPlaybackError(QStringLiteral("Other"));
+        state.failures().showThrottled(QStringLiteral("Other"));
         QStringList shown;
         for (const QList<QVariant> &m : messages)
             shown << m.at(0).toString();
@@ -160,23 +165,23 @@ private slots:
         QVERIFY(state.controlsVisible()); // paused: stays
 
         rig.manager->state().setPlaying(true);
-        rig.clock->advance(VideoPlayerState::kHideMs - 1);
+        rig.clock->advance(PlayerOsdVisibility::kHideMs - 1);
         QVERIFY(state.controlsVisible());
         rig.clock->advance(1);
         QVERIFY(!state.controlsVisible());
 
         rig.overlayAbove = true;
         state.showControls();
-        rig.clock->advance(3 * VideoPlayerState::kHideMs);
+        rig.clock->advance(3 * PlayerOsdVisibility::kHideMs);
         QVERIFY(state.controlsVisible());
         rig.overlayAbove = false;
-        rig.clock->advance(VideoPlayerState::kHideMs);
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible());
 
         // A tap toggles, the pointer shows a hidden display.
-        state.pointerMoved();
+        state.osd()->pointerMoved();
         QVERIFY(state.controlsVisible());
-        state.toggleControls();
+        state.osd()->toggleControls();
         QVERIFY(!state.controlsVisible());
     }
 
@@ -185,12 +190,12 @@ private slots:
     {
         ScreenRig rig;
         VideoPlayerState &state = rig.open();
-        QVERIFY(state.osdShown());
+        QVERIFY(state.osd()->osdShown());
         rig.manager->queue().setQueue({QueueEntry::itemMap({{"Id", "p"}, {"__velkoraIsPreroll", true}})}, 0);
         QVERIFY(!state.controlsVisible());
         QVERIFY(state.prerollPlaying());
         state.showControls();
-        QVERIFY(!state.osdShown());
+        QVERIFY(!state.osd()->osdShown());
     }
 
     void speedSteps_data()
@@ -215,7 +220,7 @@ private slots:
         rig.play();
         rig.manager->state().setSpeed(current);
         VideoPlayerState &state = rig.open();
-        rig.clock->advance(VideoPlayerState::kHideMs);
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible());
         state.stepPlaybackSpeed(direction);
         QCOMPARE(rig.manager->state().speed(), expected);
@@ -232,14 +237,14 @@ private slots:
         VideoPlayerState &state = rig.open();
         HeldChange first;
         HeldChange second;
-        QVERIFY(state.runSinglePlayerMutation([&] { return first.run(); }));
-        QVERIFY(!state.runSinglePlayerMutation([&] { return second.run(); }));
+        QVERIFY(state.changes().run([&] { return first.run(); }));
+        QVERIFY(!state.changes().run([&] { return second.run(); }));
         QCOMPARE(second.started, 0);
         rig.key(Qt::Key_Escape);
         QVERIFY(state.controlsVisible());
         emit first.released();
-        QTRY_VERIFY(!state.mutationRunning());
-        rig.clock->advance(VideoPlayerState::kMutationBackMs);
+        QTRY_VERIFY(!state.changes().running());
+        rig.clock->advance(PlayerChangeRunner::kMutationBackMs);
         rig.key(Qt::Key_Escape);
         QVERIFY(!state.controlsVisible());
     }
@@ -366,12 +371,12 @@ private slots:
         rig.window.onTop = onTopAtEntry;
         VideoPlayerState &state = rig.open();
         if (!fullscreenAtEntry)
-            state.toggleDesktopFullscreen();
+            state.window().toggleFullscreen();
         if (!onTopAtEntry)
-            state.toggleAlwaysOnTop();
+            state.window().toggleAlwaysOnTop();
         QVERIFY(rig.window.fullscreen);
         QVERIFY(rig.window.onTop);
-        QVERIFY(state.isAlwaysOnTop());
+        QVERIFY(state.window().isAlwaysOnTop());
         emit rig.manager->sessionEnded();
         QVERIFY(state.exitRequested());
         QCOMPARE(rig.window.fullscreen, fullscreenAtEntry);
@@ -386,7 +391,7 @@ private slots:
         ScreenRig rig;
         rig.play();
         VideoPlayerState &state = rig.open();
-        state.toggleAlwaysOnTop();
+        state.window().toggleAlwaysOnTop();
         QVERIFY(rig.window.onTop);
         rig.manager->setAdvanceOnCompletion(false);
         rig.state.reset();
@@ -400,9 +405,9 @@ private slots:
         ScreenRig rig;
         VideoPlayerState &state = rig.open();
         rig.window.setFullscreen(true);
-        QVERIFY(state.isFullscreen());
+        QVERIFY(state.window().isFullscreen());
         rig.window.setFullscreen(false);
-        QVERIFY(!state.isFullscreen());
+        QVERIFY(!state.window().isFullscreen());
     }
 
     // TV and phone: the window calls do nothing.
@@ -410,8 +415,8 @@ private slots:
     {
         ScreenRig rig(PlayerLayout::tv);
         VideoPlayerState &state = rig.open();
-        state.toggleDesktopFullscreen();
-        state.toggleAlwaysOnTop();
+        state.window().toggleFullscreen();
+        state.window().toggleAlwaysOnTop();
         QVERIFY(!rig.window.fullscreen);
         QVERIFY(!rig.window.onTop);
     }
@@ -446,7 +451,7 @@ private slots:
 
         rig.manager->state().setPlaying(true);
         rig.window.goToBackground(true);
-        rig.clock->advance(VideoPlayerState::kTvBackgroundExitMs);
+        rig.clock->advance(PlayerBackgroundExit::kTvBackgroundExitMs);
         QVERIFY(state.exitRequested());
     }
 
@@ -506,15 +511,15 @@ private slots:
         ScreenRig rig(PlayerLayout::tv);
         rig.play();
         VideoPlayerState &state = rig.open();
-        rig.clock->advance(VideoPlayerState::kFocusRetryMs * 20); // the opening's own tries end
-        state.setFocusedTarget(PlayerFocus::SeekBar);
+        rig.clock->advance(PlayerFocusPlacement::kRetryMs * 20); // the opening's own tries end
+        state.focusPlacement()->setFocusedTarget(PlayerFocus::SeekBar);
         rig.holdFrames = true;
         int requests = 0;
         QObject watcher;
-        connect(&state, &VideoPlayerState::focusRequested, &watcher, [&](PlayerFocus target) {
+        connect(state.focusPlacement(), &PlayerFocusPlacement::focusRequested, &watcher, [&](PlayerFocus target) {
             QCOMPARE(target, PlayerFocus::SeekBar);
             // Not drawn yet, the bar leaves the focus with the screen.
-            state.setFocusedTarget(++requests == takesOnRequest ? target : PlayerFocus::Screen);
+            state.focusPlacement()->setFocusedTarget(++requests == takesOnRequest ? target : PlayerFocus::Screen);
         });
         state.showControls(true);
         if (hideMeanwhile) {
@@ -522,16 +527,16 @@ private slots:
             state.requestBack();
         }
         if (viewerMovesAtMs == 0)
-            state.setFocusedTarget(PlayerFocus::PrimaryPlay);
-        for (int ms = 0; ms <= VideoPlayerState::kFocusRetryMs * 20; ms += 10) {
+            state.focusPlacement()->setFocusedTarget(PlayerFocus::PrimaryPlay);
+        for (int ms = 0; ms <= PlayerFocusPlacement::kRetryMs * 20; ms += 10) {
             if (ms == viewerMovesAtMs && ms > 0)
-                state.setFocusedTarget(PlayerFocus::PrimaryPlay);
+                state.focusPlacement()->setFocusedTarget(PlayerFocus::PrimaryPlay);
             rig.drawFrame();
             rig.clock->advance(10);
         }
         QCOMPARE(requests, expectedRequests);
         if (viewerMovesAtMs >= 0)
-            QCOMPARE(state.focusedTarget(), PlayerFocus::PrimaryPlay);
+            QCOMPARE(state.focusPlacement()->focusedTarget(), PlayerFocus::PrimaryPlay);
     }
 
     // Phone lock mode: the lock hides the display; a tap arms the unlock
@@ -540,38 +545,38 @@ private slots:
     {
         ScreenRig rig(PlayerLayout::phone);
         VideoPlayerState &state = rig.open();
-        QVERIFY(!state.lockButtonShown()); // off by default
-        state.lockControls();
+        QVERIFY(!state.osd()->lockButtonShown()); // off by default
+        state.osd()->lockControls();
         QVERIFY(!state.controlsLocked());
         rig.setPreference(PreferenceDeclarations::osdLockEnabled, true);
-        QVERIFY(state.lockButtonShown());
+        QVERIFY(state.osd()->lockButtonShown());
 
         rig.play();
-        state.lockControls();
-        QVERIFY(state.lockedOverlayShown());
+        state.osd()->lockControls();
+        QVERIFY(state.osd()->lockedOverlayShown());
         QVERIFY(!state.controlsVisible());
-        QVERIFY(!state.unlockControls()); // not armed
+        QVERIFY(!state.osd()->unlockControls()); // not armed
         state.showControls();             // the tap
         QVERIFY(state.controlsVisible());
-        QVERIFY(!state.osdShown()); // still locked
-        rig.clock->advance(VideoPlayerState::kHideMs);
-        QVERIFY(!state.unlockControls()); // the arming ran out
+        QVERIFY(!state.osd()->osdShown()); // still locked
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
+        QVERIFY(!state.osd()->unlockControls()); // the arming ran out
         state.showControls();
-        QVERIFY(state.unlockControls());
-        QVERIFY(state.osdShown());
-        QVERIFY(!state.lockedOverlayShown());
-        rig.clock->advance(VideoPlayerState::kHideMs);
+        QVERIFY(state.osd()->unlockControls());
+        QVERIFY(state.osd()->osdShown());
+        QVERIFY(!state.osd()->lockedOverlayShown());
+        rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible()); // auto-hide runs again
 
         // A pre-roll takes the lock off.
-        state.lockControls();
+        state.osd()->lockControls();
         rig.manager->queue().setQueue({QueueEntry::itemMap({{"Id", "p"}, {"__velkoraIsPreroll", true}})}, 0);
         QVERIFY(!state.controlsLocked());
-        QVERIFY(!state.lockedOverlayShown());
+        QVERIFY(!state.osd()->lockedOverlayShown());
 
         ScreenRig desktop;
         desktop.setPreference(PreferenceDeclarations::osdLockEnabled, true);
-        QVERIFY(!desktop.open().lockButtonShown());
+        QVERIFY(!desktop.open().osd()->lockButtonShown());
     }
 };
 

@@ -25,8 +25,11 @@ FocusScope {
     }
 
     Connections {
-        target: page.st
+        target: page.ready ? page.st.focusPlacement : null
         function onFocusRequested(target, button) { page.focusTarget(target, button) }
+    }
+    Connections {
+        target: page.st
         function onTransientMessage(text) {
             page.message = text
             messageTimer.restart()
@@ -121,11 +124,11 @@ FocusScope {
             while (item && item !== page && (item.focusTarget === undefined || item.focusTarget === PlayerFocus.None))
                 item = item.parent
             if (!item)
-                page.st.setFocusedTarget(PlayerFocus.None, -1)
+                page.st.focusPlacement.setFocusedTarget(PlayerFocus.None, -1)
             else if (item === page)
-                page.st.setFocusedTarget(PlayerFocus.Screen, -1)
+                page.st.focusPlacement.setFocusedTarget(PlayerFocus.Screen, -1)
             else
-                page.st.setFocusedTarget(item.focusTarget, item.focusButton !== undefined ? item.focusButton : -1)
+                page.st.focusPlacement.setFocusedTarget(item.focusTarget, item.focusButton !== undefined ? item.focusButton : -1)
             // A control that went away with the display takes the focus out
             // of the screen: it comes back to the screen, which reads the keys.
             if (!item && page.visible && (!page.route || page.route.active))
@@ -133,8 +136,8 @@ FocusScope {
         }
     }
 
-    Keys.onPressed: event => { event.accepted = page.ready && page.st.handleKeyEvent(event, false) }
-    Keys.onReleased: event => { event.accepted = page.ready && page.st.handleKeyEvent(event, true) }
+    Keys.onPressed: event => { event.accepted = page.ready && page.st.keys.handleKeyEvent(event, false) }
+    Keys.onReleased: event => { event.accepted = page.ready && page.st.keys.handleKeyEvent(event, true) }
 
     // The backdrop and the picture; a native HDR window beneath shows through.
     // A picture drawn straight into the window covers all of it: no backdrop
@@ -159,7 +162,7 @@ FocusScope {
         objectName: "picture"
         anchors.fill: parent
         hoverEnabled: page.desktop
-        cursorShape: page.desktop && page.ready && !page.st.osdShown ? Qt.BlankCursor : Qt.ArrowCursor
+        cursorShape: page.desktop && page.ready && !page.st.osd.osdShown ? Qt.BlankCursor : Qt.ArrowCursor
         enabled: page.ready && !page.tv
         readonly property bool phone: page.ready && page.st.isPhone
         property point pressAt
@@ -167,7 +170,7 @@ FocusScope {
         onPressed: mouse => {
             pressAt = Qt.point(mouse.x, mouse.y)
             dragging = false
-            page.st.pointerPressed()
+            page.st.osd.pointerPressed()
         }
         onClicked: {
             if (dragging)
@@ -175,7 +178,7 @@ FocusScope {
             if (phone)
                 tapTimer.restart()
             else
-                page.st.toggleControls()
+                page.st.osd.toggleControls()
         }
         onDoubleClicked: mouse => {
             if (!phone)
@@ -186,7 +189,7 @@ FocusScope {
         }
         onPositionChanged: mouse => {
             if (page.desktop)
-                page.st.pointerMoved()
+                page.st.osd.pointerMoved()
             if (!phone || !pressed)
                 return
             if (!dragging && Math.abs(mouse.y - pressAt.y) > Qt.styleHints.startDragDistance
@@ -197,11 +200,11 @@ FocusScope {
             if (dragging)
                 page.st.gestures.dragMoved(mouse.y)
         }
-        onWheel: wheel => { wheel.accepted = page.desktop && page.st.handleWheel(wheel.angleDelta.y, wheel.pixelDelta.y) }
+        onWheel: wheel => { wheel.accepted = page.desktop && page.st.keys.handleWheel(wheel.angleDelta.y, wheel.pixelDelta.y) }
         Timer {
             id: tapTimer
             interval: Qt.styleHints.mouseDoubleClickInterval
-            onTriggered: page.st.toggleControls()
+            onTriggered: page.st.osd.toggleControls()
         }
     }
 
@@ -258,7 +261,7 @@ FocusScope {
         id: osd
         objectName: "osd"
         anchors.fill: parent
-        visible: page.ready && page.st.osdShown
+        visible: page.ready && page.st.osd.osdShown
 
         Rectangle {
             id: topBar
@@ -290,12 +293,12 @@ FocusScope {
                 PlayerButton {
                     id: lockButton
                     objectName: "lockButton"
-                    visible: page.ready && page.st.lockButtonShown
+                    visible: page.ready && page.st.osd.lockButtonShown
                     icon: "lock_outline"
                     accessibleName: L10n.tr.osdLockButton
                     size: 22
                     playerState: page.st
-                    onTriggered: page.st.lockControls()
+                    onTriggered: page.st.osd.lockControls()
                 }
             }
         }
@@ -521,7 +524,7 @@ FocusScope {
     MouseArea {
         objectName: "lockedOverlay"
         anchors.fill: parent
-        visible: page.ready && page.st.lockedOverlayShown
+        visible: page.ready && page.st.osd.lockedOverlayShown
         onClicked: page.st.showControls()
         Rectangle {
             anchors.centerIn: parent
@@ -548,7 +551,7 @@ FocusScope {
                 objectName: "unlockPill"
                 anchors.fill: parent
                 onClicked: page.st.showControls()
-                onPressAndHold: page.st.unlockControls()
+                onPressAndHold: page.st.osd.unlockControls()
             }
         }
     }

@@ -12,6 +12,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/player_volume.h ui/screens/playback/player_volume.cpp
   ui/screens/playback/stream_loss_state.h ui/screens/playback/stream_loss_state.cpp
   ui/screens/playback/start_failure_state.h ui/screens/playback/start_failure_state.cpp
+  ui/screens/playback/player_failure_notice.h ui/screens/playback/player_failure_notice.cpp
   ui/screens/playback/player_window_state.h ui/screens/playback/player_window_state.cpp
   ui/screens/playback/player_hdr_switching.h ui/screens/playback/player_hdr_switching.cpp
   ui/screens/playback/video_item_qml.h
@@ -21,12 +22,18 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/trickplay_loader.h ui/screens/playback/trickplay_loader.cpp
   ui/screens/playback/player_panels.h ui/screens/playback/player_panels.cpp
   ui/screens/playback/player_focus.h
+  ui/screens/playback/player_focus_placement.h ui/screens/playback/player_focus_placement.cpp
+  ui/screens/playback/player_osd_visibility.h ui/screens/playback/player_osd_visibility.cpp
+  ui/screens/playback/player_background_exit.h ui/screens/playback/player_background_exit.cpp
+  ui/screens/playback/player_change_runner.h ui/screens/playback/player_change_runner.cpp
+  ui/screens/playback/player_playing_face.h ui/screens/playback/player_playing_face.cpp
+  ui/screens/playback/player_subtitle_style.h ui/screens/playback/player_subtitle_style.cpp
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
+  ui/screens/playback/video_player_keys.h ui/screens/playback/video_player_keys.cpp
   ui/screens/playback/player_loading_state.h ui/screens/playback/player_loading_state.cpp
   ui/screens/playback/player_title_state.h ui/screens/playback/player_title_state.cpp
   ui/screens/playback/player_zoom.h ui/screens/playback/player_zoom.cpp
   ui/screens/playback/player_speed_hold.h ui/screens/playback/player_speed_hold.cpp
-  ui/screens/playback/video_player_extras.cpp
   ui/screens/playback/video_player_screen_model.h ui/screens/playback/video_player_screen_model.cpp
   ui/screens/playback/audio_player_state.h ui/screens/playback/audio_player_state.cpp
   ui/screens/playback/audiobook_chapters_state.h ui/screens/playback/audiobook_chapters_state.cpp

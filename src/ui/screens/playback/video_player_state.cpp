@@ -1,7 +1,12 @@
 #include "ui/screens/playback/video_player_state.h"
 #include "ui/components/cast/cast_picker.h"
 
+#include "ui/screens/playback/player_background_exit.h"
+#include "ui/screens/playback/player_change_runner.h"
+#include "ui/screens/playback/player_failure_notice.h"
 #include "ui/screens/playback/player_hdr_switching.h"
+#include "ui/screens/playback/player_osd_visibility.h"
+#include "ui/screens/playback/player_playing_face.h"
 #include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
@@ -9,26 +14,25 @@
 #include "ui/screens/playback/trickplay_loader.h"
 #include "ui/screens/playback/player_session_facts.h"
 
-#include "l10n/app_localizations.h"
 
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/hdr/hdr_output.h"
 #include "playback/hdr/native_hdr.h"
-#include "playback/input/player_key_bindings.h"
 #include "playback/services/playing_records.h"
 #include <async_support/clock.h>
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
-#include "platform/scroll_sensitivity.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_texts.h"
 #include "ui/screens/playback/player_window.h"
-#include "ui/screens/playback/qml_key_input.h"
 #include "ui/screens/playback/trickplay_loader.h"
 #include "async_support/detached_task.h"
 #include "util/window/system_ui.h"
 
-#include <QGuiApplication>
+#include "data/models/aggregated_item.h"
+#include "playback/services/media_segment_service.h"
+#include "server_core/media_server_client.h"
+#include "ui/screens/playback/player_panels.h"
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -39,17 +43,7 @@ namespace tarvo {
 namespace {
 
 Q_LOGGING_CATEGORY(lcPlayerScreen, "tarvotv.player")
-
-constexpr quint32 kRemoteKeyFirst = 0xff00101;
-constexpr quint32 kRemoteKeyLast = 0xff00107;
-
-bool isRemoteCommandKey(const DpadKeyInput &input)
-{
-    return input.scanCode >= kRemoteKeyFirst && input.scanCode <= kRemoteKeyLast;
-}
-
-// Select and Enter of a keyboard, remote or gamepad; Space has rules of its own.
-bool isSelectOrEnter(int key) { return key != Qt::Key_Space && DpadKeys::isSelectKey(key); }
+Q_LOGGING_CATEGORY(lcPlayerExtras, "tarvotv.player.extras")
 
 } // namespace
 
@@ -62,7 +56,7 @@ const QList<double> &VideoPlayerState::speedSteps()
 VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
                                    QObject *parent)
     : QObject(parent), m_c(std::move(collaborators)), m_page(page ? std::move(page) : std::make_shared<PlayerPage>()),
-      m_manager(m_c.manager.get())
+      m_manager(m_c.manager.get()), m_subtitleStyle(*m_c.manager, m_c.preferences)
 {
     Q_ASSERT(m_manager && m_c.preferences && m_c.clock);
     if (m_c.activity) {
@@ -70,10 +64,18 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
         m_c.activity->externalAudioActive(true);
     }
     m_zoom = new PlayerZoom(m_c.preferences, m_c.clock, m_c.mpvBackend, this);
+    m_focus = new PlayerFocusPlacement(m_page, m_c.clock, this);
+    m_face = new PlayerPlayingFace(*m_manager, m_c.clock, this);
+    connect(m_face, &PlayerPlayingFace::changed, this, &VideoPlayerState::publish);
+    m_osd = new PlayerOsdVisibility(*m_manager, m_page, m_c.preferences, m_c.clock, layout(), this);
+    connect(m_osd, &PlayerOsdVisibility::controlsVisibleChanged, this, &VideoPlayerState::onOsdChanged);
+    connect(m_osd, &PlayerOsdVisibility::controlsLockedChanged, this, &VideoPlayerState::publishParts);
+    m_keys = new VideoPlayerKeys(*this, *m_manager, m_c.preferences, m_c.clock, m_c.mpvBackend, this);
     PlayerHdrSwitching::Parts hdr;
     hdr.manager = m_manager;
     hdr.preferences = m_c.preferences;
-    hdr.output = hdrOutput();
+    // The engine's own output unless another was given.
+    hdr.output = m_c.hdrOutput ? m_c.hdrOutput.get() : m_c.mpvBackend ? &m_c.mpvBackend->hdrOutput() : nullptr;
     hdr.display = m_c.hdrDisplay;
     hdr.overlay = m_c.hdrOverlay;
     hdr.presenter = this;
@@ -92,18 +94,29 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     // every change is looked at.
     connect(m_c.preferences.get(), &UserPreferences::changed, this, &VideoPlayerState::onPreferencesChanged);
     syncMediaQueuing();
-    applySubtitleStyle(false);
-    scheduleHide();
+    m_subtitleStyle.apply(false);
+    m_osd->scheduleHide();
     SystemUi::hold(this);
+    m_background = new PlayerBackgroundExit(*m_manager, m_c.clock, layout(), this);
+    m_changes = new PlayerChangeRunner(this);
+    connect(m_changes, &PlayerChangeRunner::started, this, [this](qint64 suppressBackMs) {
+        suppressBack(suppressBackMs);
+        m_background->holdOffForChange();
+    });
+    connect(m_background, &PlayerBackgroundExit::wentToBackground, m_keys, &VideoPlayerKeys::cancelSpeedHold);
+    connect(m_background, &PlayerBackgroundExit::exitWanted, this, &VideoPlayerState::exitPlayback);
+    connect(m_background, &PlayerBackgroundExit::cameBack, this, [this] {
+        if (m_focus->focusedTarget() == PlayerFocus::None)
+            m_focus->request(PlayerFocus::Screen);
+    });
     if (m_c.window)
-        connect(m_c.window, &PlayerWindow::backgroundChanged, this, &VideoPlayerState::onBackgroundChanged);
-    syncAutoHdrSwitching();
+        connect(m_c.window, &PlayerWindow::backgroundChanged, m_background, &PlayerBackgroundExit::setInBackground);
+    m_hdr->sync();
 
     PlayerState &state = m_manager->state();
     connect(m_manager, &PlaybackManager::sessionEnded, this, &VideoPlayerState::onSessionEnded);
     connect(m_manager, &PlaybackManager::backendChanged, this, &VideoPlayerState::onBackendChanged);
     connect(&m_manager->queue(), &QueueService::queueChanged, this, &VideoPlayerState::onQueueChanged);
-    m_displayPlaying = state.isPlaying();
     connect(&state, &PlayerState::playingChanged, this, &VideoPlayerState::onPlayingChanged);
     connect(&state, &PlayerState::bufferingChanged, this, &VideoPlayerState::publish);
     connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::publish);
@@ -113,13 +126,15 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
 
     if (layout() == PlayerLayout::desktop && m_c.window) {
         connect(m_c.window, &PlayerWindow::focusGained, this, [this] {
-            if (m_focused.target == PlayerFocus::None)
-                requestFocus(PlayerFocus::Screen);
+            if (m_focus->focusedTarget() == PlayerFocus::None)
+                m_focus->request(PlayerFocus::Screen);
         });
     }
 
     m_streamLoss = new StreamLossState(*m_manager, this);
     m_startFailure = new StartFailureState(*m_manager, this);
+    m_failures = new PlayerFailureNotice(*m_manager, m_c.clock, m_c.items, *m_startFailure, this);
+    connect(m_failures, &PlayerFailureNotice::messageShown, this, &VideoPlayerState::transientMessage);
     m_loading = new PlayerLoadingState(*this, *m_manager, m_c.preferences, this);
     m_titles = new PlayerTitleState(*m_manager, m_c.preferences, m_c.items, m_c.images, this);
     m_volume = new PlayerVolume(*m_manager, m_c.preferences, m_c.clock, this);
@@ -128,11 +143,10 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
 
     m_seekBar = new SeekBarState(*m_manager, m_c.preferences, m_c.clock, layout(), this);
     connect(m_seekBar, &SeekBarState::controlsWanted, this, &VideoPlayerState::showControls);
-    connect(m_seekBar, &SeekBarState::hideWanted, this, &VideoPlayerState::scheduleHide);
-    connect(m_seekBar, &SeekBarState::hideHeld, this, [this] { m_hideTimer.reset(); });
+    connect(m_seekBar, &SeekBarState::hideWanted, m_osd, &PlayerOsdVisibility::scheduleHide);
+    connect(m_seekBar, &SeekBarState::hideHeld, m_osd, &PlayerOsdVisibility::holdHide);
     connect(m_seekBar, &SeekBarState::playPauseWanted, this, &VideoPlayerState::togglePlayPause);
-    connect(m_seekBar, &SeekBarState::focusWanted, this, [this](PlayerFocus target) { requestFocus(target); });
-    connect(m_seekBar, &SeekBarState::seekIssued, this, [this] { m_lastSeekAt = m_c.clock->elapsedMs(); });
+    connect(m_seekBar, &SeekBarState::focusWanted, this, [this](PlayerFocus target) { m_focus->request(target); });
     m_controls = new OsdControls({*m_manager, m_c.preferences, *m_volume, *m_window, m_c.session, layout()}, this);
     connectControls();
     m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, *this, m_volume, this);
@@ -153,11 +167,7 @@ VideoPlayerState::~VideoPlayerState()
     if (m_c.activity)
         m_c.activity->playbackActive(false);
     m_manager->setAdvanceOnCompletion(true);
-    m_speedHold.cancel();
-    m_hideTimer.reset();
-    m_focusRetryTimer.reset();
-    m_displayPlayingTimer.reset();
-    m_tvBackgroundExitTimer.reset();
+    m_keys->cancelSpeedHold();
     // A volume change still waiting is written now.
     m_volume->flush();
     if (m_c.activity)
@@ -179,8 +189,8 @@ VideoPlayerState::~VideoPlayerState()
 void VideoPlayerState::firstFrameShown()
 {
     showControls(true);
-    showBringupFailureIfAny(m_bringup);
-    syncAutoHdrSwitching();
+    m_failures->showBringupFailure(m_bringup);
+    m_hdr->sync();
 }
 
 // ---- environment ------------------------------------------------------------
@@ -194,6 +204,9 @@ bool VideoPlayerState::isCurrentPreroll() const
     return current && current->isPreroll();
 }
 
+bool VideoPlayerState::controlsVisible() const { return m_osd->controlsVisible(); }
+bool VideoPlayerState::controlsLocked() const { return m_osd->controlsLocked(); }
+bool VideoPlayerState::displayPlaying() const { return m_face->playing() && !streamStalled(); }
 bool VideoPlayerState::isPlaying() const { return m_manager->state().isPlaying(); }
 bool VideoPlayerState::castActive() const { return m_c.session && m_c.session->castActive(); }
 bool VideoPlayerState::syncPlayInGroup() const { return m_c.session && m_c.session->syncPlayInGroup(); }
@@ -213,6 +226,12 @@ void VideoPlayerState::afterFrame(std::function<void()> fn)
 // ---- published state ----------------------------------------------------------
 
 void VideoPlayerState::publish()
+{
+    m_osd->refresh();
+    publishParts();
+}
+
+void VideoPlayerState::publishParts()
 {
     m_notifier.publish();
     if (m_loading)
@@ -239,16 +258,6 @@ double VideoPlayerState::speed() const { return m_manager->state().speed(); }
 qint64 VideoPlayerState::positionMs() const { return m_manager->state().positionMs(); }
 qint64 VideoPlayerState::durationMs() const { return m_manager->state().durationMs(); }
 
-void VideoPlayerState::setFocusedTarget(PlayerFocus target, int button)
-{
-    const PlayerFocusStop stop{target, target == PlayerFocus::SecondaryButton ? button : -1};
-    if (stop == m_focused)
-        return;
-    m_focused = stop;
-    ++m_focusMoves;
-    emit focusedTargetChanged();
-}
-
 void VideoPlayerState::setNextUpVisible(bool visible)
 {
     m_nextUpVisible = visible;
@@ -270,36 +279,25 @@ double VideoPlayerState::steppedSpeed(double current, int direction)
     return steps[std::clamp(nearest + direction, 0, int(steps.size()) - 1)];
 }
 
-qint64 VideoPlayerState::acceleratedStep(qint64 stepMs, int repeatCount)
-{
-    if (repeatCount > 18)
-        return stepMs * 12;
-    if (repeatCount > 10)
-        return stepMs * 6;
-    if (repeatCount > 4)
-        return stepMs * 2;
-    return stepMs;
-}
-
 // ---- listeners -------------------------------------------------------------------
 
 void VideoPlayerState::onBringup(const PlaybackBringupState &state)
 {
     m_bringup = state;
     publish();
-    showBringupFailureIfAny(state);
-    syncAutoHdrSwitching();
+    m_failures->showBringupFailure(state);
+    m_hdr->sync();
     if (state.phase == PlaybackBringupPhase::ready)
-        applySubtitleStyle(true);
+        m_subtitleStyle.apply(true);
 }
 
 void VideoPlayerState::onPlayingChanged(bool playing)
 {
     if (m_c.activity)
         m_c.activity->playbackActive(playing);
-    updateDisplayPlaying(playing);
-    if (playing && m_controlsVisible)
-        scheduleHide();
+    m_face->follow(playing);
+    if (playing && m_osd->controlsVisible())
+        m_osd->scheduleHide();
     publish();
 }
 
@@ -310,20 +308,16 @@ void VideoPlayerState::onQueueChanged()
     m_skipPromptShown = false;
     m_subtitleBeforeToggle.reset();
     loadItemExtras();
-    if (isCurrentPreroll()) {
-        m_controlsVisible = false;
-        m_controlsLocked = false;
-        m_hideTimer.reset();
-    }
+    if (isCurrentPreroll())
+        m_osd->hideAndUnlock();
     publish();
-    syncAutoHdrSwitching();
+    m_hdr->sync();
 }
 
 void VideoPlayerState::onBackendChanged()
 {
     m_volume->applyToEngine();
-    m_lastSubtitleStyle.reset();
-    applySubtitleStyle(true);
+    m_subtitleStyle.apply(true);
     publish();
 }
 
@@ -336,42 +330,8 @@ void VideoPlayerState::onSessionEnded()
 void VideoPlayerState::onPreferencesChanged()
 {
     syncMediaQueuing();
-    applySubtitleStyle(false);
+    m_subtitleStyle.apply(false);
     publish();
-}
-
-void VideoPlayerState::onBackgroundChanged(bool inBackground)
-{
-    if (inBackground == m_inBackground)
-        return;
-    m_inBackground = inBackground;
-    if (!inBackground) {
-        m_tvBackgroundExitArmed = false;
-        m_tvBackgroundExitTimer.reset();
-        if (m_focused.target == PlayerFocus::None)
-            requestFocus(PlayerFocus::Screen);
-        return;
-    }
-    m_speedHold.cancel();
-    if (layout() == PlayerLayout::tv) {
-        const bool suppressed = m_tvLifecycleSuppressedUntil && m_c.clock->elapsedMs() < *m_tvLifecycleSuppressedUntil;
-        if (!suppressed && !m_tvBackgroundExitArmed) {
-            m_tvBackgroundExitArmed = true;
-            if (isPlaying()) {
-                m_tvBackgroundExitTimer = m_c.clock->singleShot(std::chrono::milliseconds(kTvBackgroundExitMs), [this] {
-                    m_tvBackgroundExitTimer.reset();
-                    const bool stillSuppressed
-                        = m_tvLifecycleSuppressedUntil && m_c.clock->elapsedMs() < *m_tvLifecycleSuppressedUntil;
-                    if (m_inBackground && !m_exitRequested && !stillSuppressed)
-                        exitPlayback();
-                });
-            }
-        }
-    }
-    // The picture pauses when the window is minimised or hidden, and stays
-    // paused on return.
-    if (isPlaying())
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause in the background");
 }
 
 void VideoPlayerState::syncMediaQueuing()
@@ -379,257 +339,48 @@ void VideoPlayerState::syncMediaQueuing()
     m_manager->setAdvanceOnCompletion(m_c.preferences->get(PreferenceDeclarations::autoplayNextEpisode));
 }
 
-void VideoPlayerState::applySubtitleStyle(bool force)
-{
-    PlayerBackend *backend = m_manager->backend();
-    if (!backend)
-        return;
-    const SubtitleLook look = playing::subtitleLookOf(*m_manager, *m_c.preferences);
-    const auto key = std::make_tuple(look, m_c.preferences->get(PreferenceDeclarations::subtitlesUseEmbeddedStyles),
-                                     m_c.preferences->get(PreferenceDeclarations::subtitlesUseEmbeddedFontSizes));
-    if (!force && m_lastSubtitleStyle == key)
-        return;
-    m_lastSubtitleStyle = key;
-    backend->configureSubtitleStyle(look.backgroundColor, look.weight, look.outlineColor, look.textColor, look.size,
-                                    look.offset);
-}
-
-void VideoPlayerState::updateDisplayPlaying(bool playing)
-{
-    m_displayPlayingTimer.reset();
-    if (playing) {
-        m_displayPlaying = true;
-        return;
-    }
-    const qint64 delay = m_manager->state().isBuffering() ? kDisplayPlayingBufferingMs : kDisplayPlayingMs;
-    m_displayPlayingTimer = m_c.clock->singleShot(std::chrono::milliseconds(delay), [this] {
-        m_displayPlayingTimer.reset();
-        if (!isPlaying()) {
-            m_displayPlaying = false;
-            publish();
-        }
-    });
-}
-
-void VideoPlayerState::showBringupFailureIfAny(const PlaybackBringupState &state)
-{
-    if (state.phase != PlaybackBringupPhase::failed)
-        return;
-    // The tries to open a lost stream again fail quietly; giving up is said
-    // by the loss's own message, over the last picture.
-    if (streamStalled() || m_manager->streamLost())
-        return;
-    const QString message = state.message.trimmed();
-    // A start the viewer gave up on ends without a message.
-    if (message.isEmpty() || state.cancelled)
-        return;
-    if (message == QLatin1String("live-stream-lost") || message == QLatin1String("stream-starved")) {
-        showThrottledPlaybackError(currentAppLocalizations().playbackStreamLost());
-        return;
-    }
-    const std::optional<QueueEntry> current = m_manager->queue().current();
-    if (current && current->kind() == QueueEntry::Kind::item && m_c.items) {
-        if (m_failureLookupRunning)
-            return;
-        m_failureLookupRunning = true;
-        lookUpFailure(*current, message);
-        return;
-    }
-    m_startFailure->show(message);
-}
-
-QCoro::Task<void> VideoPlayerState::lookUpFailure(QueueEntry item, QString message)
-{
-    const FlowTicket life = m_lifetime.join();
-    std::optional<QString> answer;
-    try {
-        const std::shared_ptr<PlayerItemServices> items = m_c.items;
-        answer = co_await items->failureExplanation(item);
-    } catch (const std::exception &error) {
-        qCDebug(lcPlayerScreen) << "failure lookup failed:" << error.what();
-    }
-    if (!life)
-        co_return;
-    m_failureLookupRunning = false;
-    const std::optional<QueueEntry> current = m_manager->queue().current();
-    if (!current || !current->isSameEntry(item))
-        co_return;
-    m_startFailure->show(answer && !answer->trimmed().isEmpty() ? *answer : message);
-}
-
-void VideoPlayerState::showThrottledPlaybackError(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return;
-    const qint64 now = m_c.clock->elapsedMs();
-    if (trimmed == m_lastError && m_lastErrorAt && now - *m_lastErrorAt < kErrorThrottleMs)
-        return;
-    m_lastError = trimmed;
-    m_lastErrorAt = now;
-    emit transientMessage(trimmed);
-}
-
 // ---- on-screen display -------------------------------------------------------------
 
 void VideoPlayerState::showControls(bool focusSeekbar)
 {
-    if (isCurrentPreroll()) {
-        m_hideTimer.reset();
-        m_controlsVisible = false;
-        m_controlsLocked = false;
-        publish();
-        return;
-    }
-    const bool appearing = !m_controlsVisible;
-    m_controlsVisible = true;
-    publish();
-    if (appearing)
-        m_trickplay->directionalPrefetch(m_manager->state().positionMs(), true);
-    scheduleHide();
-    if (focusSeekbar)
+    m_osd->show();
+    if (focusSeekbar && !isCurrentPreroll())
         focusPreferredTvTarget();
 }
 
-void VideoPlayerState::scheduleHide()
+void VideoPlayerState::onOsdChanged()
 {
-    m_hideTimer = m_c.clock->singleShot(std::chrono::milliseconds(kHideMs), [this] { onHideTimer(); });
+    // A display that appears fetches the thumbnails around the position.
+    if (m_osd->controlsVisible() && m_trickplay)
+        m_trickplay->directionalPrefetch(m_manager->state().positionMs(), true);
+    publishParts();
 }
-
-void VideoPlayerState::onHideTimer()
-{
-    m_hideTimer.reset();
-    if (isCurrentRoute()) {
-        // Paused, the display stays up until the viewer acts.
-        if (isPlaying()) {
-            m_controlsVisible = false;
-            publish();
-        }
-        return;
-    }
-    if (m_controlsVisible)
-        scheduleHide();
-}
-
-void VideoPlayerState::hideControls()
-{
-    m_hideTimer.reset();
-    m_controlsVisible = false;
-    publish();
-}
-
-void VideoPlayerState::toggleControls()
-{
-    if (layout() == PlayerLayout::tv)
-        return;
-    if (m_controlsVisible && !m_controlsLocked)
-        hideControls();
-    else
-        showControls();
-}
-
-bool VideoPlayerState::lockButtonShown() const
-{
-    return layout() == PlayerLayout::phone && m_c.preferences->get(PreferenceDeclarations::osdLockEnabled);
-}
-
-void VideoPlayerState::lockControls()
-{
-    if (!lockButtonShown() || isCurrentPreroll())
-        return;
-    m_hideTimer.reset();
-    m_controlsVisible = false;
-    m_controlsLocked = true;
-    publish();
-}
-
-bool VideoPlayerState::unlockControls()
-{
-    // The pill takes a long press only after a tap armed it.
-    if (!m_controlsLocked || !m_controlsVisible)
-        return false;
-    m_controlsLocked = false;
-    m_controlsVisible = true;
-    publish();
-    scheduleHide();
-    return true;
-}
-
-void VideoPlayerState::pointerMoved()
-{
-    if (layout() != PlayerLayout::desktop)
-        return;
-    if (m_controlsVisible)
-        scheduleHide();
-    else
-        showControls();
-}
-
-void VideoPlayerState::pointerPressed()
-{
-    if (layout() == PlayerLayout::phone && m_controlsVisible)
-        scheduleHide();
-}
-
-void VideoPlayerState::requestFocus(PlayerFocus target, int button) { emit focusRequested(target, button); }
 
 void VideoPlayerState::focusPreferredTvTarget()
 {
     if (layout() != PlayerLayout::tv)
         return;
     if (m_nextUpVisible)
-        focusWithRetry(PlayerFocus::NextUpPlay, [this] { return m_nextUpVisible && isCurrentRoute(); });
+        m_focus->requestWithRetry(PlayerFocus::NextUpPlay, [this] { return m_nextUpVisible && isCurrentRoute(); });
     else if (!m_skipPromptShown)
-        focusWithRetry(PlayerFocus::SeekBar, [this] { return m_controlsVisible && !m_controlsLocked; });
+        m_focus->requestWithRetry(PlayerFocus::SeekBar, [this] { return m_osd->controlsVisible() && !m_osd->controlsLocked(); });
     else
-        focusWithRetry(PlayerFocus::SkipSegment, [this] { return layout() == PlayerLayout::tv && m_skipPromptShown; });
-}
-
-void VideoPlayerState::focusWithRetry(PlayerFocus target, std::function<bool()> stillWanted)
-{
-    placeFocus(target, std::move(stillWanted), 0, m_focusMoves);
-}
-
-void VideoPlayerState::placeFocus(PlayerFocus target, std::function<bool()> stillWanted, int attempt,
-                                  quint64 focusMoves)
-{
-    // The target may not exist before the frame that draws it.
-    afterFrame([this, target, stillWanted = std::move(stillWanted), attempt, focusMoves] {
-        if (!stillWanted() || focusMovedSince(focusMoves))
-            return;
-        requestFocus(target);
-        if (m_focused.target == target || attempt >= kFocusRetries)
-            return;
-        const quint64 movesAfterTry = m_focusMoves;
-        m_focusRetryTimer = m_c.clock->singleShot(std::chrono::milliseconds(kFocusRetryMs),
-                                                  [this, target, stillWanted, attempt, movesAfterTry] {
-                                                      m_focusRetryTimer.reset();
-                                                      placeFocus(target, stillWanted, attempt + 1, movesAfterTry);
-                                                  });
-    });
-}
-
-bool VideoPlayerState::focusMovedSince(quint64 focusMoves) const
-{
-    // Focus that fell back to the screen (its control was not drawn yet) is
-    // no move of the viewer's.
-    return m_focusMoves != focusMoves && m_focused.target != PlayerFocus::Screen
-        && m_focused.target != PlayerFocus::None;
+        m_focus->requestWithRetry(PlayerFocus::SkipSegment, [this] { return layout() == PlayerLayout::tv && m_skipPromptShown; });
 }
 
 void VideoPlayerState::focusTvPrimaryButton()
 {
     if (layout() != PlayerLayout::tv)
         return;
-    afterFrame([this, moves = m_focusMoves] {
-        if (m_controlsVisible && !focusMovedSince(moves))
-            requestFocus(PlayerFocus::PrimaryPlay);
+    afterFrame([this, mark = m_focus->mark()] {
+        if (m_osd->controlsVisible() && !m_focus->movedSince(mark))
+            m_focus->request(PlayerFocus::PrimaryPlay);
     });
 }
 
 void VideoPlayerState::revealControlsAfterTransport()
 {
-    if (m_controlsVisible) {
+    if (m_osd->controlsVisible()) {
         showControls();
         focusTvPrimaryButton();
     } else {
@@ -638,343 +389,6 @@ void VideoPlayerState::revealControlsAfterTransport()
 }
 
 // ---- keys ----------------------------------------------------------------------------
-
-bool VideoPlayerState::handleKeyEvent(QObject *keyEvent, bool released)
-{
-    const std::optional<DpadKeyInput> input = dpadInputFromQmlKeyEvent(keyEvent, released);
-    return input && handleKey(*input) == KeyResult::Handled;
-}
-
-KeyResult VideoPlayerState::handleKey(const DpadKeyInput &input)
-{
-    if (isCurrentPreroll())
-        return handlePrerollKey(input);
-    // A failed start: Back and Escape leave the player, the confirming keys try again.
-    if (m_startFailure->shown() && input.phase == KeyPhase::Down) {
-        if (input.key == Qt::Key_Escape || input.key == Qt::Key_Back) {
-            exitPlayback();
-            return KeyResult::Handled;
-        }
-        if (isSelectOrEnter(input.key) || input.key == Qt::Key_MediaPlay || input.key == Qt::Key_MediaTogglePlayPause) {
-            m_startFailure->retry();
-            return KeyResult::Handled;
-        }
-    }
-    // A lost stream: the confirming and play keys retry it.
-    if (m_streamLoss->shown() && input.phase == KeyPhase::Down
-        && (isSelectOrEnter(input.key) || input.key == Qt::Key_Space || input.key == Qt::Key_MediaPlay
-            || input.key == Qt::Key_MediaTogglePlayPause)) {
-        m_streamLoss->retry();
-        return KeyResult::Handled;
-    }
-    if (input.phase == KeyPhase::Up)
-        return handleKeyUp(input);
-    const bool tv = layout() == PlayerLayout::tv;
-    if (tv && handleSpeedHoldDownOrRepeat(input) == KeyResult::Handled)
-        return KeyResult::Handled;
-    const bool remote = isRemoteCommandKey(input);
-    if (!tv && remote && (DpadKeys::isDirectional(input.key) || input.key == Qt::Key_Select))
-        return handleRemoteKey(input);
-    if (!tv && !remote)
-        return handleDesktopKey(input);
-    return handleTvKey(input);
-}
-
-KeyResult VideoPlayerState::handlePrerollKey(const DpadKeyInput &input)
-{
-    if (input.phase == KeyPhase::Up)
-        return DpadKeys::isBackKey(input.key) ? KeyResult::Handled : KeyResult::Ignored;
-    if (input.phase != KeyPhase::Down)
-        return KeyResult::Handled;
-    const int key = input.key;
-    if (DpadKeys::isBackKey(key)) {
-        if (!backSuppressed())
-            exitPlayback();
-    } else if (key == Qt::Key_MediaPlay) {
-        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
-    } else if (key == Qt::Key_MediaPause) {
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
-    } else if (key == Qt::Key_MediaTogglePlayPause || key == Qt::Key_Space || isSelectOrEnter(key)) {
-        togglePlayPause();
-    } else if (key == Qt::Key_AudioForward) {
-        // Skips the pre-roll.
-        runDetached(m_manager->next(), lcPlayerScreen, "next");
-    } else if (key == Qt::Key_AudioRewind) {
-        // Starts the pre-roll over.
-        runDetached(m_manager->seekTo(0), lcPlayerScreen, "seek");
-        m_lastSeekAt = m_c.clock->elapsedMs();
-        runDetached(m_manager->resume(), lcPlayerScreen, "resume");
-    }
-    return KeyResult::Handled;
-}
-
-KeyResult VideoPlayerState::handleRemoteKey(const DpadKeyInput &input)
-{
-    const int key = input.key;
-    const bool onNextUp = m_focused.target == PlayerFocus::NextUpPlay || m_focused.target == PlayerFocus::NextUpDismiss;
-    if (m_nextUpVisible) {
-        // The prompt's buttons as the screen shows them: play first, at the
-        // right in a right-to-left layout.
-        const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-        if (mirrored ? DpadKeys::isLeftKey(key) : DpadKeys::isRightKey(key)) {
-            requestFocus(PlayerFocus::NextUpDismiss);
-        } else if (mirrored ? DpadKeys::isRightKey(key) : DpadKeys::isLeftKey(key)) {
-            requestFocus(PlayerFocus::NextUpPlay);
-        } else if (onNextUp) {
-            // The focused button acts on Select.
-            if (key == Qt::Key_Select)
-                return KeyResult::Ignored;
-        } else {
-            requestFocus(PlayerFocus::NextUpPlay);
-        }
-        return KeyResult::Handled;
-    }
-    if (m_controlsVisible && m_focused.target != PlayerFocus::Screen) {
-        scheduleHide();
-        return KeyResult::Ignored;
-    }
-    showControls();
-    afterFrame([this, moves = m_focusMoves] {
-        if (m_controlsVisible && !m_nextUpVisible && isCurrentRoute() && !focusMovedSince(moves))
-            requestFocus(PlayerFocus::PrimaryPlay);
-    });
-    return KeyResult::Handled;
-}
-
-KeyResult VideoPlayerState::handleDesktopKey(const DpadKeyInput &input)
-{
-    const std::optional<PlayerAction> action
-        = PlayerKeyBindings::actionFor(input.key, input.modifiers.testFlag(Qt::ShiftModifier));
-    if (!action)
-        return KeyResult::Ignored;
-    const bool down = input.phase == KeyPhase::Down;
-    const bool phone = layout() == PlayerLayout::phone;
-    switch (*action) {
-    case PlayerAction::playPause:
-        togglePlayPause();
-        showControls();
-        break;
-    case PlayerAction::play:
-        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
-        showControls();
-        break;
-    case PlayerAction::pause:
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
-        showControls();
-        break;
-    case PlayerAction::stop:
-        if (down)
-            exitPlayback();
-        break;
-    case PlayerAction::next: runDetached(m_manager->next(), lcPlayerScreen, "next"); break;
-    case PlayerAction::previous: runDetached(m_manager->previous(), lcPlayerScreen, "previous"); break;
-    case PlayerAction::seekBack: seekRelative(-accelerateSeekStep(skipBackMs(), input)); break;
-    case PlayerAction::seekForward: seekRelative(accelerateSeekStep(skipForwardMs(), input)); break;
-    case PlayerAction::skipBack: skipBy(-skipBackMs()); break;
-    case PlayerAction::skipForward: skipBy(skipForwardMs()); break;
-    case PlayerAction::volumeUp:
-        changeVolumeBy(0.05);
-        showControls();
-        break;
-    case PlayerAction::volumeDown:
-        changeVolumeBy(-0.05);
-        showControls();
-        break;
-    case PlayerAction::mute:
-        toggleMute();
-        showControls();
-        break;
-    case PlayerAction::toggleSubtitles: toggleSubtitlesQuick(); break;
-    case PlayerAction::slowDown: stepPlaybackSpeed(-1); break;
-    case PlayerAction::speedUp: stepPlaybackSpeed(1); break;
-    case PlayerAction::playbackInfo:
-        emit streamInfoRequested();
-        showControls();
-        break;
-    case PlayerAction::mpvStats:
-        if (!m_c.mpvBackend)
-            return KeyResult::Ignored;
-        if (down)
-            m_c.mpvBackend->toggleMpvStats();
-        break;
-    case PlayerAction::toggleFullscreen:
-        if (phone)
-            return KeyResult::Ignored;
-        toggleDesktopFullscreen();
-        break;
-    case PlayerAction::escape:
-        if (!down)
-            break;
-        if (phone)
-            exitPlayback();
-        else
-            runDetached(leaveFullscreenOrPlayback(), lcPlayerScreen, "leave full screen");
-        break;
-    case PlayerAction::showControlsOrPlayPause:
-        if (m_controlsVisible)
-            togglePlayPause();
-        else
-            showControls();
-        break;
-    }
-    return KeyResult::Handled;
-}
-
-KeyResult VideoPlayerState::handleTvKey(const DpadKeyInput &input)
-{
-    const int key = input.key;
-    const bool left = DpadKeys::isLeftKey(key);
-    const bool right = DpadKeys::isRightKey(key);
-    // Focus moves follow the screen: a right-to-left layout shows the prompts
-    // at the left and their buttons mirrored, the transport (in media order)
-    // at the right end of the bottom row. `towardEnd` points from the
-    // transport along the row to the prompts, `towardStart` back.
-    const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
-    const bool towardEnd = mirrored ? left : right;
-    const bool towardStart = mirrored ? right : left;
-    const PlayerFocus innerEdge = mirrored ? PlayerFocus::TransportFirst : PlayerFocus::TransportLast;
-    const PlayerFocus outerEdge = mirrored ? PlayerFocus::TransportLast : PlayerFocus::TransportFirst;
-    if (m_nextUpVisible && towardStart) {
-        if (m_focused.target == PlayerFocus::NextUpDismiss)
-            requestFocus(PlayerFocus::NextUpPlay);
-        return KeyResult::Handled;
-    }
-    if (m_nextUpVisible && towardEnd) {
-        if (m_focused.target == PlayerFocus::NextUpPlay)
-            requestFocus(PlayerFocus::NextUpDismiss);
-        return KeyResult::Handled;
-    }
-    if (m_nextUpVisible && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
-        return KeyResult::Handled;
-    if (towardEnd && m_focused.target == innerEdge && m_skipPromptShown) {
-        requestFocus(PlayerFocus::SkipSegment);
-        return KeyResult::Handled;
-    }
-    if (towardEnd && (m_focused.target == innerEdge || m_focused.target == PlayerFocus::SkipSegment)) {
-        showControls();
-        return KeyResult::Handled;
-    }
-    if (towardStart && m_focused.target == PlayerFocus::SkipSegment) {
-        requestFocus(PlayerFocus::SeekBar);
-        return KeyResult::Handled;
-    }
-    if (towardStart && (m_focused.target == outerEdge || m_controls->isFirstOfRow(m_focused))) {
-        showControls();
-        return KeyResult::Handled;
-    }
-    if (DpadKeys::isBackKey(key)) {
-        if (input.phase == KeyPhase::Down)
-            runBackSequence();
-        return KeyResult::Handled;
-    }
-    if (left || right) {
-        if (m_controlsVisible)
-            return KeyResult::Ignored;
-        const qint64 step = accelerateSeekStep(left ? skipBackMs() : skipForwardMs(), input);
-        seekRelative(left ? -step : step, false);
-        showControls(true);
-        return KeyResult::Handled;
-    }
-    if (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)) {
-        if (m_controlsVisible)
-            return KeyResult::Ignored;
-        showControls(true);
-        return KeyResult::Handled;
-    }
-    if (isSelectOrEnter(key)) {
-        if (m_nextUpVisible || m_controlsVisible)
-            return KeyResult::Ignored;
-        togglePlayPause();
-        showControls(true);
-        return KeyResult::Handled;
-    }
-    switch (key) {
-    case Qt::Key_MediaPlay:
-        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
-        revealControlsAfterTransport();
-        return KeyResult::Handled;
-    case Qt::Key_MediaPause:
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
-        revealControlsAfterTransport();
-        return KeyResult::Handled;
-    case Qt::Key_MediaTogglePlayPause:
-    case Qt::Key_Space:
-        togglePlayPause();
-        revealControlsAfterTransport();
-        return KeyResult::Handled;
-    case Qt::Key_MediaStop: exitPlayback(); return KeyResult::Handled;
-    case Qt::Key_MediaNext: runDetached(m_manager->next(), lcPlayerScreen, "next"); return KeyResult::Handled;
-    case Qt::Key_MediaPrevious: runDetached(m_manager->previous(), lcPlayerScreen, "previous"); return KeyResult::Handled;
-    case Qt::Key_AudioForward: skipBy(skipForwardMs()); return KeyResult::Handled;
-    case Qt::Key_AudioRewind: skipBy(-skipBackMs()); return KeyResult::Handled;
-    default: return KeyResult::Ignored;
-    }
-}
-
-KeyResult VideoPlayerState::handleKeyUp(const DpadKeyInput &input)
-{
-    if (handleSpeedHoldUp(input) == KeyResult::Handled)
-        return KeyResult::Handled;
-    if (DpadKeys::isBackKey(input.key))
-        return KeyResult::Handled;
-    if (layout() == PlayerLayout::tv && m_controlsVisible && !m_controlsLocked)
-        scheduleHide();
-    if (DpadKeys::isLeftKey(input.key) || DpadKeys::isRightKey(input.key)) {
-        resetSeekAcceleration();
-        // Steps taken on the TV bar land on release, unless the scrub holds
-        // playback paused until the viewer confirms.
-        if (!m_seekBar->pauseDuringScrub())
-            m_seekBar->commitPendingScrub();
-    }
-    return KeyResult::Ignored;
-}
-
-KeyResult VideoPlayerState::handleSpeedHoldDownOrRepeat(const DpadKeyInput &input)
-{
-    if (input.key != Qt::Key_MediaPause)
-        return KeyResult::Ignored;
-    if (input.phase == KeyPhase::Repeat)
-        return KeyResult::Handled;
-    return m_speedHold.press() ? KeyResult::Handled : KeyResult::Ignored;
-}
-
-bool VideoPlayerState::canUseSpeedHold() const
-{
-    return layout() == PlayerLayout::tv && !castActive() && !isCurrentPreroll() && !m_controlsLocked && isPlaying()
-        && !syncPlayInGroup();
-}
-
-KeyResult VideoPlayerState::handleSpeedHoldUp(const DpadKeyInput &input)
-{
-    if (input.key != Qt::Key_MediaPause)
-        return KeyResult::Ignored;
-    switch (m_speedHold.release()) {
-    case PlayerSpeedHold::Release::none: return KeyResult::Ignored;
-    case PlayerSpeedHold::Release::held: break;
-    case PlayerSpeedHold::Release::press:
-        // Released within the hold time: a plain pause.
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
-        showControls();
-        focusTvPrimaryButton();
-        break;
-    }
-    return KeyResult::Handled;
-}
-
-qint64 VideoPlayerState::accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input)
-{
-    if (input.phase == KeyPhase::Repeat && m_seekAccelerationKey == input.key)
-        return acceleratedStep(stepMs, ++m_seekAccelerationCount);
-    m_seekAccelerationKey = input.key;
-    m_seekAccelerationCount = 0;
-    return stepMs;
-}
-
-void VideoPlayerState::resetSeekAcceleration()
-{
-    m_seekAccelerationKey.reset();
-    m_seekAccelerationCount = 0;
-}
 
 bool VideoPlayerState::backSuppressed() const
 {
@@ -1007,9 +421,9 @@ void VideoPlayerState::runBackSequence()
     }
     if (m_page->dismissTopOverlay())
         return;
-    if (m_controlsVisible) {
+    if (m_osd->controlsVisible()) {
         suppressBack(kBackAfterHideMs);
-        hideControls();
+        m_osd->hide();
         return;
     }
     exitPlayback();
@@ -1067,14 +481,13 @@ void VideoPlayerState::seekRelative(qint64 deltaMs, bool reveal)
     m_prompts->noteInteraction();
     m_trickplay->directionalPrefetch(target, deltaMs >= 0);
     runDetached(m_manager->seekTo(target), lcPlayerScreen, "seek");
-    m_lastSeekAt = m_c.clock->elapsedMs();
     if (reveal)
         showControls();
 }
 
 void VideoPlayerState::setPlaybackSpeed(double speed)
 {
-    if (runSinglePlayerMutation([this, speed] { return setSpeed(speed); }, kSpeedPickerBackMs))
+    if (m_changes->run([this, speed] { return setSpeed(speed); }, PlayerChangeRunner::kSpeedPickerBackMs))
         publish();
 }
 
@@ -1095,35 +508,13 @@ void VideoPlayerState::setOsdVolume(double value)
     showControls();
 }
 
-bool VideoPlayerState::handleWheel(double angleDeltaY, double pixelDeltaY)
-{
-    if (layout() != PlayerLayout::desktop)
-        return false;
-    const pref::DesktopScrollWheelAction action = m_c.preferences->get(PreferenceDeclarations::desktopScrollWheelAction);
-    if (action == pref::DesktopScrollWheelAction::off)
-        return false;
-    const std::optional<WheelStepper::Step> step = pixelDeltaY != 0
-        ? m_wheel.addTouchpad(pixelDeltaY)
-        : m_wheel.addWheel(angleDeltaY, ScrollSensitivityBinding::current());
-    if (!step)
-        return false;
-    const bool up = *step == WheelStepper::Step::up;
-    if (action == pref::DesktopScrollWheelAction::volume) {
-        changeVolumeBy(up ? 0.05 : -0.05);
-        showControls();
-    } else {
-        seekRelative(up ? skipForwardMs() : -skipBackMs());
-    }
-    return true;
-}
-
 void VideoPlayerState::stepPlaybackSpeed(int direction)
 {
     const double current = m_manager->state().speed();
     const double next = steppedSpeed(current, direction);
     if (std::abs(next - current) < 0.001)
         return;
-    runSinglePlayerMutation([this, next] { return setSpeed(next); });
+    m_changes->run([this, next] { return setSpeed(next); });
     showControls();
 }
 
@@ -1135,38 +526,7 @@ QCoro::Task<void> VideoPlayerState::setSpeed(double speed)
         publish();
 }
 
-bool VideoPlayerState::runSinglePlayerMutation(std::function<QCoro::Task<void>()> action, qint64 suppressBackMs)
-{
-    if (m_mutationRunning)
-        return false;
-    m_mutationRunning = true;
-    suppressBack(suppressBackMs);
-    if (layout() == PlayerLayout::tv) {
-        m_tvLifecycleSuppressedUntil = m_c.clock->elapsedMs() + kTvLifecycleSuppressMs;
-        m_tvBackgroundExitTimer.reset();
-    }
-    runMutation(std::move(action));
-    return true;
-}
-
-bool VideoPlayerState::runSingleMutation(std::function<QCoro::Task<void>()> change)
-{
-    return runSinglePlayerMutation(std::move(change));
-}
-
 bool VideoPlayerState::seekBarScrubbing() const { return m_seekBar->isScrubbing(); }
-
-QCoro::Task<void> VideoPlayerState::runMutation(std::function<QCoro::Task<void>()> action)
-{
-    const FlowTicket life = m_lifetime.join();
-    try {
-        co_await action();
-    } catch (const std::exception &error) {
-        qCWarning(lcPlayerScreen) << "player change failed:" << error.what();
-    }
-    if (life)
-        m_mutationRunning = false;
-}
 
 void VideoPlayerState::toggleSubtitlesQuick() { runDetached(toggleSubtitles(), lcPlayerScreen, "subtitle toggle"); }
 
@@ -1186,7 +546,7 @@ QCoro::Task<void> VideoPlayerState::toggleSubtitles()
         change = [manager = m_manager] { return manager->disableSubtitles(); };
     }
     const FlowTicket life = m_lifetime.join();
-    if (!runSinglePlayerMutation(change))
+    if (!m_changes->run(change))
         co_return;
     // The change runs on its own; the display shows once it was started.
     if (life)
@@ -1214,25 +574,11 @@ bool VideoPlayerState::volumeIndicatorVisible() const { return m_volume->indicat
 
 // ---- HDR ---------------------------------------------------------------------------------
 
-HdrOutput *VideoPlayerState::hdrOutput() const
-{
-    if (m_c.hdrOutput)
-        return m_c.hdrOutput.get();
-    return m_c.mpvBackend ? &m_c.mpvBackend->hdrOutput() : nullptr;
-}
 
-bool VideoPlayerState::nativeHdrEngaged() const { return m_hdr->nativeEngaged(); }
 bool VideoPlayerState::videoShowsThrough() const { return m_hdr->videoShowsThrough(); }
-bool VideoPlayerState::isHdrPlaybackContent() const { return m_hdr->isHdrContent(); }
-bool VideoPlayerState::hdrSwitchingIdle() const { return m_hdr->idle(); }
-void VideoPlayerState::syncAutoHdrSwitching() { m_hdr->sync(); }
 
 // ---- window ----------------------------------------------------------------------------
 
-bool VideoPlayerState::isFullscreen() const { return m_window->isFullscreen(); }
-bool VideoPlayerState::isAlwaysOnTop() const { return m_window->isAlwaysOnTop(); }
-void VideoPlayerState::toggleDesktopFullscreen() { m_window->toggleFullscreen(); }
-void VideoPlayerState::toggleAlwaysOnTop() { m_window->toggleAlwaysOnTop(); }
 
 QCoro::Task<void> VideoPlayerState::leaveFullscreenOrPlayback()
 {
@@ -1251,7 +597,7 @@ void VideoPlayerState::exitPlayback()
         return;
     m_exitRequested = true;
     publish();
-    m_speedHold.cancel();
+    m_keys->cancelSpeedHold();
     if (m_c.pip && layout() != PlayerLayout::tv)
         m_c.pip->enableAutoPiP(false, this);
     m_window->restoreForExit();
@@ -1270,6 +616,203 @@ void VideoPlayerState::popPlayerRoute()
 {
     m_cancelDeferredPop = nullptr;
     m_page->popRoute();
+}
+
+// ---- the prompts, the pickers and panels, the seek thumbnails ----------------
+
+namespace {
+
+constexpr qint64 kSeekBarPromptHoldMs = 4000;
+
+QCoro::Task<void> loadSegmentsInto(std::shared_ptr<MediaSegmentService> service, QString itemId,
+                                   std::function<void()> loaded)
+{
+    co_await service->loadSegments(itemId);
+    loaded();
+}
+
+// The play-to picker with what plays here; once it closed, local playback
+// pauses when a target is active.
+QCoro::Task<void> castFromPlayer(std::shared_ptr<CastPicker> picker, CastPlayArguments arguments,
+                                 QPointer<QObject> screen)
+{
+    co_await picker->showPlayTo(std::move(arguments), screen);
+    if (screen)
+        co_await picker->pauseLocalPlaybackForCastHandoff();
+}
+
+QCoro::Task<void> markEntryPlayed(std::shared_ptr<PlayerItemServices> items, QueueEntry entry)
+{
+    try {
+        co_await items->markPlayed(entry);
+    } catch (const std::exception &error) {
+        qCDebug(lcPlayerExtras) << "the outro's item was not marked played:" << error.what();
+    }
+}
+
+} // namespace
+
+void VideoPlayerState::connectControls()
+{
+    connect(m_controls, &OsdControls::transportPressed, this, [this](OsdTransport button) {
+        switch (button) {
+        case OsdTransport::previous: previous(); break;
+        case OsdTransport::seekBack: skipBackward(); break;
+        case OsdTransport::playPause: playPausePressed(); break;
+        case OsdTransport::seekForward: skipForward(); break;
+        case OsdTransport::next: next(); break;
+        }
+    });
+    connect(m_controls, &OsdControls::speedChosen, this, &VideoPlayerState::setPlaybackSpeed);
+    connect(m_controls, &OsdControls::volumeChosen, this, &VideoPlayerState::setOsdVolume);
+    connect(m_controls, &OsdControls::muteToggled, this, &VideoPlayerState::toggleMute);
+    connect(m_controls, &OsdControls::interacted, this, [this] { showControls(); });
+    connect(m_controls, &OsdControls::focusRequested, m_focus, &PlayerFocusPlacement::request);
+    connect(m_controls, &OsdControls::actionRequested, this, [this](const QString &id) {
+        if (id == QLatin1String("zoom"))
+            m_zoom->cycle();
+        else if (id == QLatin1String("fullscreen"))
+            m_window->toggleFullscreen();
+        else if (id == QLatin1String("floatOnTop"))
+            m_window->toggleAlwaysOnTop();
+        else if (id == QLatin1String("info"))
+            emit streamInfoRequested();
+        else if (id == QLatin1String("subtitles"))
+            emit subtitlePickerRequested();
+        else if (id == QLatin1String("syncPlay"))
+            emit syncPlaySheetRequested();
+        else if (id == QLatin1String("cast") || id == QLatin1String("castControls"))
+            openCastPicker();
+        else if (!m_panels)
+            return;
+        else if (id == QLatin1String("audio"))
+            m_panels->openAudio();
+        else if (id == QLatin1String("chapters"))
+            m_panels->openChapters();
+        else if (id == QLatin1String("quality"))
+            m_panels->openBitrate();
+        else if (id == QLatin1String("favorite"))
+            m_panels->toggleFavorite();
+        else if (id == QLatin1String("castAndCrew"))
+            m_panels->openCast();
+    });
+    m_controls->setZoomMode(m_zoom->mode());
+    m_controls->setDisplayPlaying(displayPlaying());
+    connect(m_zoom, &PlayerZoom::modeChanged, m_controls, [this] { m_controls->setZoomMode(m_zoom->mode()); });
+    connect(this, &VideoPlayerState::displayPlayingChanged, m_controls,
+            [this] { m_controls->setDisplayPlaying(displayPlaying()); });
+}
+
+std::shared_ptr<MediaSegmentService> VideoPlayerState::segmentsFor(const QueueEntry &entry)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.items ? m_c.items->clientFor(entry) : nullptr;
+    if (!client || entry.id().isEmpty() || entry.isPreroll())
+        return nullptr;
+    auto service = std::make_shared<MediaSegmentService>(client, m_c.preferences);
+    const FlowTicket alive = m_lifetime.join();
+    loadSegmentsInto(service, entry.id(), [this, alive] {
+        if (alive)
+            onPositionUpdate();
+    });
+    return service;
+}
+
+void VideoPlayerState::makePromptsAndPanels()
+{
+    m_prompts = new PlayerPrompts(*m_manager, m_c.preferences, m_c.clock, m_c.items, *this, *this, this);
+    connect(m_prompts, &PlayerPrompts::seekRequested, this, [this](qint64 ms) {
+        m_seekBar->abandonScrub();
+        runDetached(m_manager->seekTo(ms), lcPlayerExtras, "segment seek");
+    });
+    connect(m_prompts, &PlayerPrompts::exitRequested, this, [this] { exitPlayback(); });
+    connect(m_prompts, &PlayerPrompts::hideControlsRequested, m_osd, &PlayerOsdVisibility::hide);
+    connect(m_prompts, &PlayerPrompts::seekBarControlsRequested, this, [this] { showControls(true); });
+    connect(m_prompts, &PlayerPrompts::focusRequested, this, [this](PlayerFocus target) {
+        m_focus->requestWithRetry(target, [this, target] {
+            return target == PlayerFocus::NextUpPlay ? m_nextUpVisible : m_skipPromptShown;
+        });
+    });
+    connect(m_prompts, &PlayerPrompts::backSuppressRequested, this, [this](qint64 ms) { suppressBack(ms); });
+    connect(m_prompts, &PlayerPrompts::currentItemWatched, this, [this] {
+        const std::optional<QueueEntry> entry = m_manager->currentItem();
+        if (!entry)
+            return;
+        if (m_c.items)
+            markEntryPlayed(m_c.items, *entry);
+        playing::setPlayed(*m_manager, *entry);
+    });
+    connect(m_prompts, &PlayerPrompts::nextUpChanged, this, [this] { setNextUpVisible(m_prompts->nextUpVisible()); });
+    connect(m_prompts, &PlayerPrompts::skipPromptChanged, this,
+            [this] { setSkipPromptShown(m_prompts->skipPromptShown()); });
+    connect(this, &VideoPlayerState::nextUpDismissRequested, m_prompts, &PlayerPrompts::nextUpDismiss);
+    connect(this, &VideoPlayerState::skipPromptDismissRequested, m_prompts, &PlayerPrompts::dismissSkipSegment);
+    // The bar holds the prompts back while it is dragged and for a while
+    // after the drag has landed.
+    connect(m_seekBar, &SeekBarState::scrubbingChanged, this, [this] {
+        m_prompts->suppressSeekPrompts(m_seekBar->isScrubbing(), kSeekBarPromptHoldMs);
+        m_prompts->noteInteraction();
+    });
+
+    m_trickplay = new TrickplayLoader(*m_manager, m_c.preferences, m_c.items, m_c.images, *this, this);
+    connect(m_trickplay, &TrickplayLoader::infoChanged, this, [this] { m_seekBar->setTrickplayInfo(m_trickplay->info()); });
+
+    PlayerPanelParts panels;
+    panels.items = m_c.items;
+    panels.session = m_c.session;
+    panels.mpvBackend = m_c.mpvBackend;
+    panels.diagnostics = m_c.diagnostics;
+    m_panels = new PlayerPanels(*m_manager, m_c.preferences, *this, *m_changes, std::move(panels), this);
+    connect(m_panels, &PlayerPanels::messageRequested, this, &VideoPlayerState::transientMessage);
+    connect(m_panels, &PlayerPanels::controlsRequested, this, [this] { showControls(); });
+    connect(m_panels, &PlayerPanels::chapterSeekRequested, this, [this](qint64 ms) {
+        m_prompts->suppressSeekPrompts();
+        m_seekBar->abandonScrub();
+        runDetached(m_manager->seekTo(ms), lcPlayerExtras, "chapter seek");
+    });
+    connect(m_panels, &PlayerPanels::playbackErrorRaised, m_failures, &PlayerFailureNotice::showThrottled);
+    connect(m_panels, &PlayerPanels::castChanged, m_controls, &OsdControls::rebuild);
+    connect(this, &VideoPlayerState::subtitlePickerRequested, m_panels, &PlayerPanels::openSubtitles);
+    connect(this, &VideoPlayerState::streamInfoRequested, m_panels, &PlayerPanels::openStreamInfo);
+    m_controls->setPanels(m_panels);
+    if (m_manager->currentItem())
+        loadItemExtras();
+}
+
+void VideoPlayerState::loadItemExtras()
+{
+    m_prompts->itemChanged();
+    m_panels->itemChanged();
+    if (const std::optional<QueueEntry> current = m_manager->currentItem())
+        m_trickplay->load(*current);
+}
+
+void VideoPlayerState::onPositionUpdate()
+{
+    const qint64 position = m_manager->state().positionMs();
+    m_prompts->setPosition(position);
+    if (m_seekBar->isScrubbing())
+        return;
+    m_trickplay->refreshIfNeeded();
+    m_panels->refreshCastIfNeeded();
+    m_trickplay->ambientPrefetch(position);
+    m_prompts->positionUpdate(position);
+}
+
+void VideoPlayerState::openCastPicker()
+{
+    const std::optional<QueueEntry> entry = m_manager->currentItem();
+    if (!m_c.cast || !entry || entry->kind() != QueueEntry::Kind::item)
+        return;
+    CastPlayArguments arguments{playing::recordOf(*entry), m_manager->state().positionMs() * 10'000, m_manager->audioStreamIndex(),
+                                m_manager->subtitleStreamIndex(), std::nullopt, std::nullopt};
+    const QList<QueueEntry> items = m_manager->queue().items();
+    QList<AggregatedItem> queue;
+    for (int i = std::max(0, m_manager->queue().currentIndex()); i < items.size(); ++i)
+        if (items[i].kind() == QueueEntry::Kind::item)
+            queue.append(playing::recordOf(items[i]));
+    if (queue.size() > 1)
+        arguments.queueItems = queue;
+    runDetached(castFromPlayer(m_c.cast, std::move(arguments), QPointer<QObject>(this)), lcPlayerExtras, "casting");
 }
 
 } // namespace tarvo

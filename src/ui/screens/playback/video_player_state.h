@@ -6,16 +6,18 @@
 #include "util/focus/dpad_keys.h"
 #include "ui/screens/playback/osd_controls.h"
 #include "ui/screens/playback/player_focus.h"
+#include "ui/screens/playback/player_focus_placement.h"
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/player_loading_state.h"
-#include "ui/screens/playback/player_speed_hold.h"
+#include "ui/screens/playback/player_osd_visibility.h"
+#include "ui/screens/playback/player_subtitle_style.h"
 #include "ui/screens/playback/player_title_state.h"
 #include "ui/screens/playback/player_zoom.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
+#include "ui/screens/playback/video_player_keys.h"
 #include "ui/screens/playback/start_failure_state.h"
 #include "ui/screens/playback/stream_loss_state.h"
-#include "ui/screens/playback/wheel_stepper.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>
@@ -39,10 +41,14 @@ class MpvPlayerBackend;
 class MediaServerClient;
 class NativeHdrChannel;
 class PlaybackProfileDiagnostics;
+class PlayerBackgroundExit;
+class PlayerChangeRunner;
+class PlayerFailureNotice;
 class PlayerHdrSwitching;
 class PlayerVolume;
 class PlayerWindowState;
 class PlayerPanels;
+class PlayerPlayingFace;
 class PlayerActivity;
 class PlayerImages;
 class PlayerItemServices;
@@ -88,26 +94,25 @@ struct VideoPlayerCollaborators {
 };
 
 
-// The video player screen: bring-up overlay, on-screen display visibility,
-// keys, transport and adjustment actions, volume and the window (the zoom a part of its own), over
-// the playback manager. QML draws what it publishes and forwards keys and
-// presses; tests drive it directly with a fake engine and clock. Its parts
-// (gestures, prompts, panels, seek thumbnails) read it through the small
-// interfaces it implements and ask it for actions by signals.
+// The video player screen over the playback manager: it composes its parts
+// and runs the transport and adjustment actions, the back sequence and the
+// leaving. The parts are objects of their own: the keys, the display's
+// visibility, the focus moves, the loading marks, the failures' words, the
+// titles, the zoom, the volume, the window and HDR states, the background
+// exit, one player change at a time, the subtitle look, the play/pause face,
+// and the gestures, prompts, panels and seek thumbnails, which read the
+// screen through the small interfaces it implements and ask it for actions
+// by signals. QML draws what they publish and forwards keys and presses;
+// tests drive the screen directly with a fake engine and clock.
 class VideoPlayerState : public QObject,
                          public PlayerScreenFacts,
-                         public PlayerMutations,
                          public PlayerSegmentSource {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by VideoPlayerScreenModel")
 
-    // The display's layers: visibility and lock move together.
-    Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
-    Q_PROPERTY(bool controlsLocked READ controlsLocked NOTIFY controlsLockedChanged)
-    Q_PROPERTY(bool osdShown READ osdShown NOTIFY osdShownChanged)
-    Q_PROPERTY(bool lockedOverlayShown READ lockedOverlayShown NOTIFY lockedOverlayShownChanged)
-    Q_PROPERTY(bool lockButtonShown READ lockButtonShown NOTIFY lockButtonShownChanged)
+    // The display's layers: whether they show, and the phone's lock.
+    Q_PROPERTY(tarvo::PlayerOsdVisibility *osd READ osd CONSTANT)
     Q_PROPERTY(bool prerollPlaying READ prerollPlaying NOTIFY prerollPlayingChanged)
     // The bring-up and buffering indicators.
     Q_PROPERTY(tarvo::PlayerLoadingState *loading READ loading CONSTANT)
@@ -122,8 +127,6 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(bool volumeIndicatorVisible READ volumeIndicatorVisible NOTIFY volumeIndicatorVisibleChanged)
     // The picture's zoom and its toast.
     Q_PROPERTY(tarvo::PlayerZoom *zoom READ zoom CONSTANT)
-    Q_PROPERTY(bool fullscreen READ isFullscreen NOTIFY fullscreenChanged)
-    Q_PROPERTY(bool alwaysOnTop READ isAlwaysOnTop NOTIFY alwaysOnTopChanged)
     Q_PROPERTY(bool exitRequested READ exitRequested NOTIFY exitRequestedChanged)
     // The native HDR window shows the video beneath transparent layers.
     Q_PROPERTY(bool videoShowsThrough READ videoShowsThrough NOTIFY videoShowsThroughChanged)
@@ -133,9 +136,9 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY durationChanged)
     Q_PROPERTY(bool isTv READ isTv CONSTANT)
     Q_PROPERTY(bool isPhone READ isPhone CONSTANT)
-    // The stop that holds the focus, as the view tells it (setFocusedTarget).
-    Q_PROPERTY(tarvo::PlayerFocus focusedTarget READ focusedTarget NOTIFY focusedTargetChanged)
-    Q_PROPERTY(int focusedButton READ focusedButton NOTIFY focusedTargetChanged)
+    // The stop that holds the focus, as the view tells it, and the moves
+    // the screen asks of the view.
+    Q_PROPERTY(tarvo::PlayerFocusPlacement *focusPlacement READ focusPlacement CONSTANT)
     Q_PROPERTY(tarvo::SeekBarState *seekBar READ seekBar CONSTANT)
     Q_PROPERTY(tarvo::OsdControls *controls READ controls CONSTANT)
     Q_PROPERTY(tarvo::PlayerGestures *gestures READ gestures CONSTANT)
@@ -144,20 +147,11 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(tarvo::TrickplayLoader *trickplay READ trickplay CONSTANT)
     // The names of what plays: the top bar's title block and the paused panel.
     Q_PROPERTY(tarvo::PlayerTitleState *titles READ titles CONSTANT)
+    // What the keys and the wheel lead to.
+    Q_PROPERTY(tarvo::VideoPlayerKeys *keys READ keys CONSTANT)
 
 public:
-    static constexpr qint64 kHideMs = 5000;
-    static constexpr qint64 kDisplayPlayingMs = 200;
-    static constexpr qint64 kDisplayPlayingBufferingMs = 600;
-    static constexpr qint64 kTvBackgroundExitMs = 2000;
-    static constexpr qint64 kErrorThrottleMs = 3000;
     static constexpr qint64 kBackAfterHideMs = 500;
-    static constexpr qint64 kMutationBackMs = 1000;
-    static constexpr qint64 kSpeedPickerBackMs = 3000;
-    static constexpr qint64 kTvLifecycleSuppressMs = 8000;
-    static constexpr qint64 kSeekIndicatorHoldMs = 3000;
-    static constexpr qint64 kFocusRetryMs = 50;
-    static constexpr int kFocusRetries = 8;
     static const QList<double> &speedSteps();
 
     // Without a page the screen acts as the current page with nothing above it.
@@ -172,51 +166,39 @@ public:
     void firstFrameShown();
 
     // ---- published state ----------------------------------------------------
-    bool controlsVisible() const override { return m_controlsVisible; }
-    bool controlsLocked() const override { return m_controlsLocked; }
-    bool osdShown() const { return m_controlsVisible && !m_controlsLocked && !isCurrentPreroll(); }
+    PlayerOsdVisibility *osd() const { return m_osd; }
+    bool controlsVisible() const override;
+    bool controlsLocked() const override;
     bool prerollPlaying() const override { return isCurrentPreroll(); }
-    // Phone lock mode: only the unlock pill is drawn.
-    bool lockedOverlayShown() const { return m_controlsLocked && !isCurrentPreroll(); }
-    bool lockButtonShown() const;
     // A lost stream being opened again shows its stall, not a start.
     PlayerLoadingState *loading() const { return m_loading; }
-    bool displayPlaying() const { return m_displayPlaying && !streamStalled(); }
+    bool displayPlaying() const;
     bool streamStalled() const { return m_manager->streamStalled(); }
     StreamLossState *streamLoss() const { return m_streamLoss; }
     StartFailureState *startFailure() const { return m_startFailure; }
+    // The failures' words: a failed start's layer and the short messages.
+    PlayerFailureNotice &failures() const { return *m_failures; }
     double volume() const;
     bool volumeIndicatorVisible() const;
     PlayerZoom *zoom() const { return m_zoom; }
-    bool isFullscreen() const;
-    bool isAlwaysOnTop() const;
+    // The window's full screen and always on top, and the display's HDR mode.
+    PlayerWindowState &window() const { return *m_window; }
+    PlayerHdrSwitching &hdr() const { return *m_hdr; }
     bool exitRequested() const { return m_exitRequested; }
     // A back press is ignored for a moment after the controls hid or a
     // prompt or picker closed (kBackAfterHideMs and the like).
     bool backSuppressed() const;
-    bool nativeHdrEngaged() const;
     bool videoShowsThrough() const;
-    // The media streams of the current stream, else of the current item.
-    // HDR content by the item's video streams or the picture the engine
-    // decodes (PQ or HLG); never a pre-roll.
-    bool isHdrPlaybackContent() const;
-    // No display HDR switching runs or waits.
-    bool hdrSwitchingIdle() const;
     QString title() const;
     double speed() const;
     qint64 positionMs() const;
     qint64 durationMs() const;
     bool isTv() const { return layout() == PlayerLayout::tv; }
     bool isPhone() const { return layout() == PlayerLayout::phone; }
-    PlayerFocus focusedTarget() const { return m_focused.target; }
-    int focusedButton() const { return m_focused.button; }
-    // The view tells which stop holds the focus (a secondary-row button
-    // with its place in the row).
-    Q_INVOKABLE void setFocusedTarget(tarvo::PlayerFocus target, int button = -1);
+    PlayerFocusPlacement *focusPlacement() const { return m_focus; }
     const PlaybackBringupState &bringupState() const { return m_bringup; }
-    bool speedHoldActive() const { return m_speedHold.active(); }
-    bool mutationRunning() const { return m_mutationRunning; }
-    std::optional<int> subtitleIndexBeforeToggle() const { return m_subtitleBeforeToggle; }
+    // One track, subtitle or speed change at a time.
+    PlayerChangeRunner &changes() const { return *m_changes; }
     SeekBarState *seekBar() const { return m_seekBar; }
     OsdControls *controls() const { return m_controls; }
     PlayerGestures *gestures() const { return m_gestures; }
@@ -224,6 +206,7 @@ public:
     PlayerPanels *panels() const { return m_panels; }
     TrickplayLoader *trickplay() const { return m_trickplay; }
     PlayerTitleState *titles() const { return m_titles; }
+    VideoPlayerKeys *keys() const { return m_keys; }
     bool syncPlayInGroup() const;
     // The route may close without the back sequence (the screen is leaving).
     bool popAllowed() const { return m_allowPop; }
@@ -234,30 +217,12 @@ public:
 
     // The nearest step (ties to the lower) moved by direction, within the list.
     static double steppedSpeed(double current, int direction);
-    // The repeat-accelerated multiple of a seek step for the n-th repeat.
-    static qint64 acceleratedStep(qint64 stepMs, int repeatCount);
 
     // ---- input ----------------------------------------------------------------
-    KeyResult handleKey(const DpadKeyInput &input);
-    // A QML KeyEvent; true when handled.
-    Q_INVOKABLE bool handleKeyEvent(QObject *keyEvent, bool released);
     // A pop request that did not pop: the back sequence.
     Q_INVOKABLE void requestBack();
-    // A tap on the video (not on TV): hides a shown display, else shows it.
-    Q_INVOKABLE void toggleControls();
-    // Phone lock mode: the top bar's lock button, and a long press on the
-    // unlock pill (taken only while a tap made the display visible).
-    Q_INVOKABLE void lockControls();
-    Q_INVOKABLE bool unlockControls();
-    // Mouse movement over the screen (desktop).
-    Q_INVOKABLE void pointerMoved();
-    // A press anywhere on the screen (phone): a shown display stays longer.
-    Q_INVOKABLE void pointerPressed();
     // Every on-screen button: its action ran; show the display again.
     Q_INVOKABLE void controlPressed() { showControls(); }
-    // The wheel over the picture (desktop): a mouse's angle delta, or a
-    // touchpad's pixel delta when it has one. True when a step was taken.
-    Q_INVOKABLE bool handleWheel(double angleDeltaY, double pixelDeltaY);
 
     // ---- actions ----------------------------------------------------------------
     Q_INVOKABLE void showControls(bool focusSeekbar = false);
@@ -278,40 +243,23 @@ public:
     Q_INVOKABLE void changeVolumeBy(double delta);
     Q_INVOKABLE void toggleMute();
     Q_INVOKABLE void toggleSubtitlesQuick();
-    Q_INVOKABLE void toggleDesktopFullscreen();
-    Q_INVOKABLE void toggleAlwaysOnTop();
     // The play-to picker with the current item, position, tracks and the queue from it on.
     void openCastPicker();
     Q_INVOKABLE void exitPlayback();
-    // One track, subtitle or speed change at a time: false (and nothing run)
-    // while another runs.
-    bool runSinglePlayerMutation(std::function<QCoro::Task<void>()> action, qint64 suppressBackMs = kMutationBackMs);
-    void showThrottledPlaybackError(const QString &text);
 
 signals:
-    void controlsVisibleChanged();
-    void controlsLockedChanged();
-    void osdShownChanged();
-    void lockedOverlayShownChanged();
-    void lockButtonShownChanged();
     void prerollPlayingChanged();
     void displayPlayingChanged();
     void streamStalledChanged();
     void volumeChanged();
     void volumeIndicatorVisibleChanged();
-    void fullscreenChanged();
-    void alwaysOnTopChanged();
     void exitRequestedChanged();
     void videoShowsThroughChanged();
     void titleChanged();
     void speedChanged();
     void positionChanged();
     void durationChanged();
-    void focusedTargetChanged();
 
-    // Move the focus to the stop (`button` the place in the secondary row,
-    // -1 for the other stops).
-    void focusRequested(tarvo::PlayerFocus target, int button);
     // A short message at the bottom of the screen.
     void transientMessage(const QString &text);
     void streamInfoRequested();
@@ -323,23 +271,26 @@ signals:
     void skipPromptDismissRequested();
 
 private:
+    // The keys decide; the screen's own steps (focus moves, the display, the
+    // back sequence) run what they decided.
+    friend class VideoPlayerKeys;
+
     PlayerLayout layout() const override;
     bool isCurrentRoute() const;
     bool isCurrentPreroll() const;
     bool isPlaying() const override;
     bool seekBarScrubbing() const override;
-    bool runSingleMutation(std::function<QCoro::Task<void>()> change) override;
     std::shared_ptr<MediaSegmentService> segmentsFor(const QueueEntry &entry) override;
     bool castActive() const;
     qint64 skipForwardMs() const;
     qint64 skipBackMs() const;
     void afterFrame(std::function<void()> fn);
     void publish();
+    // The screen's own properties and the parts that follow them.
+    void publishParts();
 
     // Creation and listeners.
     void makePromptsAndPanels();
-    // The server client of an entry; none without the items' servers.
-    std::shared_ptr<MediaServerClient> clientFor(const QueueEntry &entry) const;
     // The button row's presses become the screen's actions; what it shows of the screen follows it.
     void connectControls();
     void onPositionUpdate();
@@ -350,56 +301,23 @@ private:
     void onBackendChanged();
     void onSessionEnded();
     void onPreferencesChanged();
-    void onBackgroundChanged(bool inBackground);
     void syncMediaQueuing();
-    void applySubtitleStyle(bool force);
-    void updateDisplayPlaying(bool playing);
-    void showBringupFailureIfAny(const PlaybackBringupState &state);
-    QCoro::Task<void> lookUpFailure(QueueEntry item, QString message);
 
     // Display.
-    void scheduleHide();
-    void onHideTimer();
-    void hideControls();
-    void requestFocus(PlayerFocus target, int button = -1);
+    void onOsdChanged();
     void focusPreferredTvTarget();
     void focusTvPrimaryButton();
-    // Moves the focus after the next frame while stillWanted holds, again
-    // every 50 ms (at most 8 times) until the target took it. The viewer's
-    // own moves win: once the focus went to another control meanwhile, the
-    // move is dropped.
-    void focusWithRetry(PlayerFocus target, std::function<bool()> stillWanted);
-    void placeFocus(PlayerFocus target, std::function<bool()> stillWanted, int attempt, quint64 focusMoves);
-    // Whether the focus went to a control since the count of moves was `focusMoves`.
-    bool focusMovedSince(quint64 focusMoves) const;
     void revealControlsAfterTransport();
-    void showVolumeIndicator();
 
-    // Keys.
-    KeyResult handlePrerollKey(const DpadKeyInput &input);
-    KeyResult handleRemoteKey(const DpadKeyInput &input);
-    KeyResult handleDesktopKey(const DpadKeyInput &input);
-    KeyResult handleTvKey(const DpadKeyInput &input);
-    KeyResult handleKeyUp(const DpadKeyInput &input);
-    KeyResult handleSpeedHoldDownOrRepeat(const DpadKeyInput &input);
-    KeyResult handleSpeedHoldUp(const DpadKeyInput &input);
-    bool canUseSpeedHold() const;
-    qint64 accelerateSeekStep(qint64 stepMs, const DpadKeyInput &input);
-    void resetSeekAcceleration();
+    // Back.
     void suppressBack(qint64 ms);
     void runBackSequence();
     void skipBy(qint64 deltaMs);
 
     // Transport.
     QCoro::Task<void> resumeWithConfiguredRewind();
-    QCoro::Task<void> changeVolume(double delta);
     QCoro::Task<void> setSpeed(double speed);
     QCoro::Task<void> toggleSubtitles();
-    QCoro::Task<void> runMutation(std::function<QCoro::Task<void>()> action);
-
-    // HDR.
-    HdrOutput *hdrOutput() const;
-    void syncAutoHdrSwitching();
 
     // Window.
     QCoro::Task<void> leaveFullscreenOrPlayback();
@@ -408,29 +326,19 @@ private:
     VideoPlayerCollaborators m_c;
     std::shared_ptr<PlayerPage> m_page;
     PlaybackManager *m_manager;
+    // The subtitle look of the preferences, sent to the engine when it moved.
+    PlayerSubtitleStyle m_subtitleStyle;
 
     PlaybackBringupState m_bringup;
     bool m_exitRequested = false;
     bool m_allowPop = false;
     std::function<void()> m_cancelDeferredPop;
-    bool m_displayPlaying = false;
-    std::shared_ptr<void> m_displayPlayingTimer;
-    bool m_controlsVisible = true;
-    bool m_controlsLocked = false;
-    std::shared_ptr<void> m_hideTimer;
-    std::shared_ptr<void> m_focusRetryTimer;
-    QString m_lastError;
-    std::optional<qint64> m_lastErrorAt;
-    bool m_failureLookupRunning = false;
-    std::optional<std::tuple<SubtitleLook, bool, bool>> m_lastSubtitleStyle;
-    bool m_mutationRunning = false;
+    PlayerPlayingFace *m_face = nullptr;
+    PlayerOsdVisibility *m_osd = nullptr;
     std::optional<qint64> m_backSuppressedUntil;
-    std::optional<qint64> m_tvLifecycleSuppressedUntil;
-    bool m_tvBackgroundExitArmed = false;
-    std::shared_ptr<void> m_tvBackgroundExitTimer;
-    bool m_inBackground = false;
-    PlayerFocusStop m_focused{PlayerFocus::Screen};
-    quint64 m_focusMoves = 0;
+    PlayerBackgroundExit *m_background = nullptr;
+    PlayerChangeRunner *m_changes = nullptr;
+    PlayerFocusPlacement *m_focus = nullptr;
 
     // The window's full screen and always on top, the volume, and the
     // display's HDR mode: objects of their own, whose changes publish here.
@@ -438,6 +346,7 @@ private:
     PlayerVolume *m_volume = nullptr;
     StreamLossState *m_streamLoss = nullptr;
     StartFailureState *m_startFailure = nullptr;
+    PlayerFailureNotice *m_failures = nullptr;
     PlayerLoadingState *m_loading = nullptr;
     PlayerTitleState *m_titles = nullptr;
     std::unique_ptr<PlayerHdrSwitching> m_hdr;
@@ -446,8 +355,6 @@ private:
     std::optional<int> m_subtitleBeforeToggle;
     bool m_nextUpVisible = false;
     bool m_skipPromptShown = false;
-    std::optional<qint64> m_lastSeekAt;
-    WheelStepper m_wheel;
     SeekBarState *m_seekBar = nullptr;
     OsdControls *m_controls = nullptr;
     PlayerGestures *m_gestures = nullptr;
@@ -455,9 +362,7 @@ private:
     PlayerPanels *m_panels = nullptr;
     TrickplayLoader *m_trickplay = nullptr;
 
-    std::optional<int> m_seekAccelerationKey;
-    int m_seekAccelerationCount = 0;
-    PlayerSpeedHold m_speedHold{*m_manager, m_c.clock, [this] { return canUseSpeedHold(); }};
+    VideoPlayerKeys *m_keys = nullptr;
 
     PropertyNotifier m_notifier{this};
     // Alive as long as the screen: the unawaited steps check it after waiting.
