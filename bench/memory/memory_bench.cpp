@@ -11,8 +11,9 @@
 // router removed is gone (it keeps one alive for a moment after it is left);
 // the application's figures of a second without frames alone are printed
 // beside them. Prints the resident memory of both, the application's largest
-// mappings by resident size, its growth after the ten pages and a last line
-// "ratio app/bare: X" of the resident memory on home.
+// mappings by resident size, its growth after the ten pages, the decoded
+// images the artwork cache holds after home and three item pages against a
+// bound, and a last line "ratio app/bare: X" of the resident memory on home.
 #include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
 #include "data/artwork/artwork_stack.h"
@@ -58,6 +59,10 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kPages = 10;
+// The decoded images live after home and this many item pages are held under
+// kLiveImageBoundMb: those home shows, and at most the idle cap beside them.
+constexpr int kLivePages = 3;
+constexpr double kLiveImageBoundMb = 48;
 constexpr int kSettleQuietMs = 1000;
 constexpr int kSettleLimitMs = 15000;
 
@@ -201,6 +206,15 @@ int appSide(int argc, char *argv[], const QString &origin, const QStringList &it
             return 1;
         }
         settle(window);
+        if (opened == kLivePages) {
+            if (!rest(router, window))
+                return 1;
+            const ImageLru *decoded = app.artwork() ? &app.artwork()->memory() : nullptr;
+            printFigure("live images after three pages", decoded ? decoded->bytes() / 1024 : 0);
+            printFigure("images in use after three pages", decoded ? decoded->bytesInUse() / 1024 : 0);
+            printFigure("idle images after three pages", decoded ? decoded->idleBytes() / 1024 : 0);
+            printFigure("idle image cap", decoded ? decoded->maxIdleBytes() / 1024 : 0);
+        }
     }
     printFigure("pages", opened);
     // As measured before: a second without frames after the last page went
@@ -318,6 +332,13 @@ int parent(int argc, char *argv[])
     std::printf("of it, decoded artwork in the image cache: %.1f MB on home, %.1f MB after the pages\n",
                 double(ours->value(QStringLiteral("image cache home"))) / 1024.0,
                 double(ours->value(QStringLiteral("image cache after pages"))) / 1024.0);
+    const double liveMb = double(ours->value(QStringLiteral("live images after three pages"))) / 1024.0;
+    std::printf("decoded images live after home and %d item pages: %.1f MB (%.1f MB in use, %.1f MB idle, idle cap "
+                "%.1f MB), bound %.0f MB: %s\n",
+                kLivePages, liveMb, double(ours->value(QStringLiteral("images in use after three pages"))) / 1024.0,
+                double(ours->value(QStringLiteral("idle images after three pages"))) / 1024.0,
+                double(ours->value(QStringLiteral("idle image cap"))) / 1024.0, kLiveImageBoundMb,
+                liveMb <= kLiveImageBoundMb ? "held" : "EXCEEDED");
     std::printf("ratio after-pages/home: %.2f\n", homeMb > 0 ? afterMb / homeMb : 0.0);
     std::printf("ratio app/bare: %.2f\n", bareMb > 0 ? homeMb / bareMb : 0.0);
     return 0;

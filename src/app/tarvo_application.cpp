@@ -353,6 +353,7 @@ void TarvoApplication::configureImageDiskCache()
     options.reducedTier = m_performanceTier == DevicePerformanceTier::reduced;
     options.memoryEntries = m_imageCacheBudget.maxEntries;
     options.memoryBytes = m_imageCacheBudget.maxBytes;
+    options.memoryIdleBytes = m_imageCacheBudget.maxIdleBytes;
     options.clock = Clock::system();
     // The version in it is settled when the services are registered.
     options.userAgentSource = [] { return serverUserAgent().toUtf8(); };
@@ -422,6 +423,13 @@ QCoro::Task<> TarvoApplication::configureDependencies()
     m_registry.registerSingleton(std::make_shared<BookDiscoveryEndpoints>(m_options.bookDiscovery));
     registerWindowServices(m_registry, Clock::system(), m_options.inputClock);
     m_navigation = m_registry.get<NavigationSystem>().get();
+    // A page left is gone with its images: the decoded ones nothing shows any
+    // more go down to the idle cap.
+    if (m_artwork) {
+        ImageLru *decoded = &m_artwork->memory();
+        QObject::connect(&m_navigation->router(), &AppRouter::retiredPageGone, &m_artwork->pipeline(),
+                         [decoded] { decoded->releaseIdle(); }, Qt::QueuedConnection);
+    }
     m_registry.registerSingleton(std::make_shared<PinPrompts>(nullptr));
     m_registry.registerSingleton(std::make_shared<StartServerAddress>(m_options.serverAddress));
 }

@@ -11,6 +11,17 @@
 
 #include "test_registry.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#endif
+
 using namespace tarvo;
 using namespace tarvo::test;
 
@@ -63,19 +74,23 @@ private slots:
         QTest::addColumn<int>("radius"); // 0: square corners
         QTest::addColumn<QSize>("box");
         QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("foreground");
         QTest::newRow("width") << "http://127.0.0.1:1/Items/a/Images/Primary?maxWidth=300" << 240 << 0 << "normal"
-                               << false << 0 << QSize() << "w240/normal/";
+                               << false << 0 << QSize() << "w240/normal/" << false;
         QTest::newRow("height, high, auth") << "https://h/x?a=b&c=%20d" << 0 << 300 << "high" << true << 0 << QSize()
-                                            << "h300/high+auth/";
-        QTest::newRow("both, low") << "http://h/x" << 100 << 50 << "low" << false << 0 << QSize() << "w100h50/low/";
+                                            << "h300/high+auth/" << false;
+        QTest::newRow("both, low") << "http://h/x" << 100 << 50 << "low" << false << 0 << QSize() << "w100h50/low/"
+                                   << false;
         QTest::newRow("full, local path") << "/home/u/.cache/poster 1.jpg" << 0 << 0 << "normal" << false << 0
-                                          << QSize() << "full/normal/";
+                                          << QSize() << "full/normal/" << false;
         QTest::newRow("windows path") << "C:\\Users\\u\\poster.jpg" << 64 << 0 << "normal" << false << 0 << QSize()
-                                      << "w64/normal/";
+                                      << "w64/normal/" << false;
         QTest::newRow("rounded card") << "http://h/x" << 320 << 0 << "normal" << false << 10 << QSize(150, 225)
-                                      << "w320-r10-150x225/normal/";
+                                      << "w320-r10-150x225/normal/" << false;
         QTest::newRow("full, circle") << "http://h/x" << 0 << 0 << "low" << false << 60 << QSize(120, 120)
-                                      << "full-r60-120x120/low/";
+                                      << "full-r60-120x120/low/" << false;
+        QTest::newRow("photo on screen") << "http://h/photo" << 1920 << 0 << "normal" << true << 0 << QSize()
+                                         << "w1920/normal+auth+fg/" << true;
     }
     void imageIds()
     {
@@ -87,6 +102,7 @@ private slots:
         QFETCH(int, radius);
         QFETCH(QSize, box);
         QFETCH(QString, prefix);
+        QFETCH(bool, foreground);
         ArtworkRequest request;
         request.source = source;
         if (width)
@@ -97,6 +113,7 @@ private slots:
             request.rounding = ArtworkRounding{radius, box.width(), box.height()};
         request.priority = *parseImageFetchPriority(priority);
         request.withAuthorization = auth;
+        request.foreground = foreground;
         const QString id = artworkImageId(request);
         QVERIFY2(id.startsWith(prefix), qPrintable(id));
         // Nothing in the id that URL handling could change on the way.
@@ -119,6 +136,7 @@ private slots:
         QTest::newRow("radius past half the box") << "w100-r80-150x150/normal/aHR0cA";
         QTest::newRow("empty box") << "w100-r10-0x225/normal/aHR0cA";
         QTest::newRow("no radius") << "w100-r0-150x225/normal/aHR0cA";
+        QTest::newRow("foreground before auth") << "full/normal+fg+auth/aHR0cA";
     }
     void badIds()
     {
@@ -367,6 +385,47 @@ private slots:
         }
         QCOMPARE(rig.imageRequests().size(), 2);
         QVERIFY(QFile::exists(*rig.stack->disk().freshFile(url)));
+    }
+
+    // A decode the user waits for on its own (the photo in the viewer) runs
+    // at the process's priority; the others (posters of a row coming into
+    // view) at ten steps below it, behind the frames.
+    void foregroundDecodesKeepThePriority()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("thread priorities are read from /proc");
+#else
+        ArtworkRig rig;
+        QVERIFY(!rig.ask(artId(rig.image(0), 40)).image.isNull());
+        ArtworkRequest shown;
+        shown.source = rig.image(1);
+        shown.width = 40;
+        shown.foreground = true;
+        QVERIFY(!rig.ask(artworkImageId(shown)).image.isNull());
+        errno = 0;
+        const int own = getpriority(PRIO_PROCESS, 0);
+        QCOMPARE(errno, 0);
+        QHash<QString, QList<int>> niceness; // by thread name
+        const QDir tasks(QStringLiteral("/proc/self/task"));
+        for (const QFileInfo &task : tasks.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(task.filePath() + QStringLiteral("/comm"));
+            QFile stat(task.filePath() + QStringLiteral("/stat"));
+            if (!comm.open(QIODevice::ReadOnly) || !stat.open(QIODevice::ReadOnly))
+                continue;
+            // The fields after the name: state is the first, niceness the 17th.
+            const QByteArray fields = stat.readAll();
+            const QList<QByteArray> after = fields.mid(fields.lastIndexOf(')') + 2).split(' ');
+            if (after.size() > 16)
+                niceness[QString::fromUtf8(comm.readAll().trimmed())].append(after[16].toInt());
+        }
+        const QList<int> background = niceness.value(QStringLiteral("artwork decode"));
+        const QList<int> foreground = niceness.value(QStringLiteral("artwork shown"));
+        QVERIFY2(!background.isEmpty() && !foreground.isEmpty(), qPrintable(niceness.keys().join(u',')));
+        for (int value : background)
+            QCOMPARE(value, std::min(19, own + 10));
+        for (int value : foreground)
+            QCOMPARE(value, own);
+#endif
     }
 
     // The memory cache stays within its count cap, least recently used out.

@@ -358,6 +358,54 @@ private slots:
         QCOMPARE(byBytes.count(), 0);
         QCOMPARE(byBytes.bytes(), 0);
     }
+
+    // Images nothing holds but the cache are kept under a cap of their own,
+    // least recently used out; those still held elsewhere (on screen) stay.
+    void memoryIdleCap()
+    {
+        const auto picture = [] {
+            QImage image(10, 10, QImage::Format_ARGB32); // 400 bytes, pixels of its own
+            image.fill(Qt::blue);
+            return image;
+        };
+        ImageLru cache(100, 1 << 20, 800);
+        QImage shown = picture();
+        cache.insert(QStringLiteral("shown"), shown);
+        for (const char *key : {"a", "b", "c"})
+            cache.insert(QString::fromLatin1(key), picture());
+        // Each was in use by its caller while it went in; idle once that let go.
+        QCOMPARE(cache.idleBytes(), 1200);
+        cache.releaseIdle();
+        QVERIFY(!cache.find(QStringLiteral("a")));
+        QCOMPARE(cache.count(), 3);
+        QCOMPARE(cache.bytesInUse(), 400);
+        QCOMPARE(cache.idleBytes(), 800);
+
+        // Let go on screen: idle from now on, and the oldest of the idle ones.
+        shown = QImage();
+        QCOMPARE(cache.idleBytes(), 1200);
+        cache.releaseIdle();
+        QVERIFY(!cache.find(QStringLiteral("shown")));
+        QCOMPARE(cache.bytes(), 800);
+
+        // An image handed out is in use while its copy lives.
+        std::optional<QImage> held = cache.find(QStringLiteral("b"));
+        QVERIFY(held);
+        cache.insert(QStringLiteral("d"), picture());
+        cache.insert(QStringLiteral("e"), picture());
+        cache.releaseIdle();
+        QVERIFY(cache.find(QStringLiteral("b")));
+        QVERIFY(!cache.find(QStringLiteral("c")));
+        QCOMPARE(cache.bytesInUse(), 400);
+        QCOMPARE(cache.idleBytes(), 800);
+
+        // Without a cap of their own, idle images only count towards the byte cap.
+        ImageLru uncapped(100, 1 << 20);
+        for (const char *key : {"a", "b", "c"})
+            uncapped.insert(QString::fromLatin1(key), picture());
+        uncapped.releaseIdle();
+        QCOMPARE(uncapped.count(), 3);
+    }
 };
 
 TARVO_TEST_GUILESS_MAIN(ArtworkRulesTest)

@@ -55,7 +55,8 @@ constexpr auto kBase64 = QByteArray::Base64UrlEncoding | QByteArray::OmitTrailin
 // renderer whenever a row of posters came into view, and those frames came
 // late. Ten steps of niceness (the background level) still leave it a share
 // while the interface is busy, and all of an idle processor. Linux keeps the
-// niceness per thread; a pool thread lowers its own once.
+// niceness per thread; a pool thread lowers its own once (and cannot raise it
+// again, so foreground decodes have threads of their own).
 void decodeAtBackgroundPriority()
 {
 #ifdef Q_OS_LINUX
@@ -80,6 +81,8 @@ QString artworkImageId(const ArtworkRequest &request)
     QString flags = imageFetchPriorityName(request.priority);
     if (request.withAuthorization)
         flags += QStringLiteral("+auth");
+    if (request.foreground)
+        flags += QStringLiteral("+fg");
     return boundText(request) + QLatin1Char('/') + flags + QLatin1Char('/')
            + QString::fromLatin1(request.source.toUtf8().toBase64(kBase64));
 }
@@ -119,6 +122,10 @@ std::optional<ArtworkRequest> parseArtworkImageId(const QString &id)
         request.rounding = rounding;
     }
     QString flags = parts[1];
+    if (flags.endsWith(QLatin1String("+fg"))) {
+        request.foreground = true;
+        flags.chop(3);
+    }
     if (flags.endsWith(QLatin1String("+auth"))) {
         request.withAuthorization = true;
         flags.chop(5);
@@ -170,9 +177,11 @@ ArtworkPipeline::ArtworkPipeline(Collaborators collaborators, QObject *parent)
     Q_ASSERT(m_memory);
     // One processor stays for the frames: on two cores, two decoders busy with
     // a row of posters coming into view took both from the UI and the renderer.
-    m_decoders.setMaxThreadCount(
-        std::clamp(QThread::idealThreadCount() - 1, 1, std::max(1, collaborators.decodeThreads)));
+    const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, std::max(1, collaborators.decodeThreads));
+    m_decoders.setMaxThreadCount(threads);
     m_decoders.setObjectName(QStringLiteral("artwork decode"));
+    m_foregroundDecoders.setMaxThreadCount(threads);
+    m_foregroundDecoders.setObjectName(QStringLiteral("artwork shown"));
     m_handle->m_pipeline = this;
 }
 
@@ -183,6 +192,7 @@ ArtworkPipeline::~ArtworkPipeline()
         m_handle->m_pipeline = nullptr;
     }
     m_decoders.waitForDone();
+    m_foregroundDecoders.waitForDone();
 }
 
 QString ArtworkPipeline::memoryKey(const ArtworkRequest &request)
@@ -251,8 +261,9 @@ QCoro::Task<QImage> ArtworkPipeline::decode(QString path, ArtworkRequest request
     artwork::runOffThread(
         this,
         [path, width = request.width, height = request.height, blurSigma = request.blurSigma,
-         rounding = request.rounding] {
-            decodeAtBackgroundPriority();
+         rounding = request.rounding, foreground = request.foreground] {
+            if (!foreground)
+                decodeAtBackgroundPriority();
             Decoded result;
             result.image = decodeArtworkFile(path, width, height, &result.error);
             if (blurSigma > 0 && !result.image.isNull())
@@ -261,7 +272,8 @@ QCoro::Task<QImage> ArtworkPipeline::decode(QString path, ArtworkRequest request
                 result.image = withRoundedCorners(std::move(result.image), *rounding);
             return result;
         },
-        [done](Decoded result) mutable { done.set(std::move(result)); }, &m_decoders);
+        [done](Decoded result) mutable { done.set(std::move(result)); },
+        request.foreground ? &m_foregroundDecoders : &m_decoders);
     const Decoded decoded = co_await done;
     if (decoded.image.isNull())
         throw HttpClientException(HttpClientException::Kind::badResponse,

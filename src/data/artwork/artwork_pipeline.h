@@ -40,12 +40,17 @@ struct ArtworkRequest {
     // A Gaussian blur of this sigma applied after decoding (0: none); a
     // blurred image is a cache entry of its own, blurred once.
     int blurSigma = 0;
+    // The image the user is waiting to see on its own (a photo in the
+    // viewer), not one of a row that comes into view: it decodes at the
+    // interface's own priority instead of behind the frames. The decoded
+    // image is the same, so it shares the memory cache entry.
+    bool foreground = false;
 
     bool operator==(const ArtworkRequest &) const = default;
 };
 
 // The image id of a request under the "art" image provider:
-// "<bound>/<priority>[+auth]/<source in URL-safe Base64>", the bound being
+// "<bound>/<priority>[+auth][+fg]/<source in URL-safe Base64>", the bound being
 // "w240", "h300", "w240h300" or "full", a blur adding "b<sigma>" ("w640b10",
 // "fullb10"), and rounded corners "-r<radius>-<box width>x<box height>"
 // ("w240-r10-150x225"). The source is encoded so that no URL handling on the
@@ -61,7 +66,9 @@ QImage decodeArtworkFile(const QString &path, std::optional<int> maxWidth, std::
                          QString *error = nullptr);
 // Turns an artwork request into a decoded image: the memory cache first, then
 // the local file or the disk cache (which downloads through the scheduler),
-// decoded at the request's bound on a pool of worker threads. Concurrent
+// decoded at the request's bound on a pool of worker threads (at background
+// priority, foreground requests on a pool of their own at the interface's
+// priority). Concurrent
 // requests of one source and bound share one decode. Failures are
 // HttpClientException (URLs masked). UI thread, except the handle.
 class ArtworkPipeline : public QObject {
@@ -139,6 +146,7 @@ private:
     QStringList m_ownFolders;
     std::function<QStringList()> m_moreFolders;
     QThreadPool m_decoders;
+    QThreadPool m_foregroundDecoders;
     InFlightLoads<QImage> m_loading;
     std::shared_ptr<Handle> m_handle;
 };

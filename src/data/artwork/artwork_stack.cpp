@@ -51,7 +51,7 @@ ArtworkStack::ArtworkStack(Options options)
     ImageDiskCache::Options diskOptions;
     diskOptions.maxObjects = options.reducedTier ? 4000 : 8000;
     m_disk = std::make_unique<ImageDiskCache>(m_folder, m_index.get(), m_files.get(), m_clock, diskOptions);
-    m_memory = std::make_unique<ImageLru>(options.memoryEntries, options.memoryBytes);
+    m_memory = std::make_unique<ImageLru>(options.memoryEntries, options.memoryBytes, options.memoryIdleBytes);
     ArtworkPipeline::Collaborators pipeline;
     pipeline.memory = m_memory.get();
     pipeline.disk = m_disk.get();

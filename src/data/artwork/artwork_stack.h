@@ -42,6 +42,8 @@ public:
         bool reducedTier = false;
         int memoryEntries = 600;
         std::int64_t memoryBytes = 256LL * 1024 * 1024;
+        // Of it, the images nothing holds outside the cache (below 0: no cap of their own).
+        std::int64_t memoryIdleBytes = -1;
         QByteArray userAgent;
         // Read at each request instead, when set.
         std::function<QByteArray()> userAgentSource;

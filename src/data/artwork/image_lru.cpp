@@ -2,9 +2,21 @@
 
 namespace tarvo {
 
-ImageLru::ImageLru(int maxEntries, std::int64_t maxBytes)
+namespace {
+
+// Only the cache holds the image's pixels: a copy elsewhere (an image
+// element's texture, a response on its way) shares them.
+bool idle(const QImage &image)
+{
+    return image.isDetached();
+}
+
+} // namespace
+
+ImageLru::ImageLru(int maxEntries, std::int64_t maxBytes, std::int64_t maxIdleBytes)
     : m_maxEntries(maxEntries)
     , m_maxBytes(maxBytes)
+    , m_maxIdleBytes(maxIdleBytes)
 {
 }
 
@@ -102,10 +114,69 @@ std::int64_t ImageLru::maxBytes() const
     return m_maxBytes;
 }
 
+std::int64_t ImageLru::maxIdleBytes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_maxIdleBytes;
+}
+
+void ImageLru::setMaxIdleBytes(std::int64_t maxIdleBytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_maxIdleBytes = maxIdleBytes;
+    trimIdleLocked();
+}
+
+void ImageLru::releaseIdle()
+{
+    std::lock_guard lock(m_mutex);
+    trimIdleLocked();
+}
+
+std::int64_t ImageLru::bytesInUse() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bytes - idleBytesLocked();
+}
+
+std::int64_t ImageLru::idleBytes() const
+{
+    std::lock_guard lock(m_mutex);
+    return idleBytesLocked();
+}
+
+std::int64_t ImageLru::idleBytesLocked() const
+{
+    std::int64_t sum = 0;
+    for (const Entry &entry : m_entries) {
+        if (idle(entry.image))
+            sum += entry.bytes;
+    }
+    return sum;
+}
+
+// A copy is only made from an image one already holds or through find(),
+// under the lock: an entry seen idle here stays idle until it is erased.
+void ImageLru::trimIdleLocked()
+{
+    if (m_maxIdleBytes < 0)
+        return;
+    std::int64_t idleSum = idleBytesLocked();
+    for (auto it = m_entries.end(); idleSum > m_maxIdleBytes && it != m_entries.begin();) {
+        --it;
+        if (!idle(it->image))
+            continue;
+        idleSum -= it->bytes;
+        const auto doomed = it++;
+        eraseLocked(doomed);
+    }
+}
+
 void ImageLru::trimLocked()
 {
     while (!m_entries.empty() && (int(m_entries.size()) > m_maxEntries || m_bytes > m_maxBytes))
         eraseLocked(std::prev(m_entries.end()));
+    trimIdleLocked();
 }
 
 void ImageLru::eraseLocked(std::list<Entry>::iterator it)

@@ -162,6 +162,7 @@ RoutePage *AppRouter::makePage(RoutePage::Data data)
 void AppRouter::retire(RoutePage *page, const QVariant &result)
 {
     page->markClosed(result);
+    connect(page, &QObject::destroyed, this, &AppRouter::retiredPageGone, Qt::QueuedConnection);
     m_clock->singleShot(std::chrono::milliseconds(kRetiredPageLifetimeMs), page, [page] { page->deleteLater(); });
 }
 
@@ -407,8 +408,10 @@ void AppRouter::rebuildSlots()
     }
     for (QObject *old : std::as_const(m_slots)) {
         auto *shell = qobject_cast<RouteShell *>(old);
-        if (shell && !next.contains(shell))
+        if (shell && !next.contains(shell)) {
+            connect(shell, &QObject::destroyed, this, &AppRouter::retiredPageGone, Qt::QueuedConnection);
             m_clock->singleShot(std::chrono::milliseconds(kRetiredPageLifetimeMs), shell, [shell] { shell->deleteLater(); });
+        }
     }
     if (next != m_slots) {
         m_slots = next;

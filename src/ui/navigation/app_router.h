@@ -125,6 +125,8 @@ public:
 signals:
     void changed();
     void viewSlotsChanged();
+    // A page (or shell) left was destroyed, with what it showed.
+    void retiredPageGone();
     void navigationFailed(const QString &location, const QString &error);
 
 private:

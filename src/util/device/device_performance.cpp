@@ -61,6 +61,7 @@ ImageCacheBudget imageCacheBudgetFor(bool isTv, DevicePerformanceTier tier)
         budget.maxBytes = 32 * MiB;
     else
         budget.maxBytes = isTv ? 96 * MiB : 256 * MiB;
+    budget.maxIdleBytes = tier == DevicePerformanceTier::reduced ? 8 * MiB : isTv ? 16 * MiB : 24 * MiB;
     return budget;
 }
 

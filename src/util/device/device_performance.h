@@ -23,6 +23,8 @@ DevicePerformanceTier resolveDevicePerformanceTierFor(DevicePerformanceMode mode
 struct ImageCacheBudget {
     int maxEntries = 0;
     std::int64_t maxBytes = 0;
+    // Of it, the decoded images nothing on screen holds any more.
+    std::int64_t maxIdleBytes = 0;
 };
 ImageCacheBudget imageCacheBudgetFor(bool isTv, DevicePerformanceTier tier);
 

@@ -34,6 +34,9 @@ Item {
     property string subject
     // The request carries the signed-in session's credentials (its own server only).
     property bool authorization: false
+    // The image the user waits to see on its own (a photo in the viewer):
+    // decoded at the interface's priority instead of behind the frames.
+    property bool foreground: false
     // A Gaussian blur computed once on the decode worker (its own cache entry).
     property int blurSigma: 0
     property int fillMode: Image.PreserveAspectCrop
@@ -68,6 +71,7 @@ Item {
         maxWidth: root.maxDecodeWidth
         priority: root.priority
         authorization: root.authorization
+        foreground: root.foreground
         blurSigma: root.blurSigma
         cornerRadius: root.fillMode === Image.PreserveAspectCrop ? root.cornerRadius : 0
         active: root.active

@@ -54,6 +54,7 @@ void ArtworkSource::setMinWidth(int value) { assign(m_minWidth, value); }
 void ArtworkSource::setMaxWidth(int value) { assign(m_maxWidth, value); }
 void ArtworkSource::setPriority(Priority value) { assign(m_priority, value); }
 void ArtworkSource::setAuthorization(bool value) { assign(m_authorization, value); }
+void ArtworkSource::setForeground(bool value) { assign(m_foreground, value); }
 void ArtworkSource::setBlurSigma(int value) { assign(m_blurSigma, value); }
 void ArtworkSource::setCornerRadius(qreal value) { assign(m_cornerRadius, value); }
 void ArtworkSource::setActive(bool value) { assign(m_active, value); }
@@ -109,6 +110,7 @@ void ArtworkSource::update()
         request.height = next.height;
         request.priority = ImageFetchPriority(int(m_priority));
         request.withAuthorization = m_authorization && !local();
+        request.foreground = m_foreground;
         request.blurSigma = std::max(0, m_blurSigma);
         request.rounding = artworkRounding(m_cornerRadius, m_displayWidth, m_displayHeight);
         url = artworkImageUrl(request);

@@ -32,6 +32,9 @@ class ArtworkSource : public QObject, public QQmlParserStatus {
     Q_PROPERTY(int maxWidth MEMBER m_maxWidth WRITE setMaxWidth NOTIFY inputsChanged)
     Q_PROPERTY(Priority priority MEMBER m_priority WRITE setPriority NOTIFY inputsChanged)
     Q_PROPERTY(bool authorization MEMBER m_authorization WRITE setAuthorization NOTIFY inputsChanged)
+    // The image the user waits to see on its own (a photo in the viewer): it
+    // decodes at the interface's priority, not behind the frames.
+    Q_PROPERTY(bool foreground MEMBER m_foreground WRITE setForeground NOTIFY inputsChanged)
     // A Gaussian blur applied once on the decode worker (0: none).
     Q_PROPERTY(int blurSigma MEMBER m_blurSigma WRITE setBlurSigma NOTIFY inputsChanged)
     // Above 0: the image comes with these corners cut round (see ArtworkRounding).
@@ -65,6 +68,7 @@ public:
     void setMaxWidth(int value);
     void setPriority(Priority value);
     void setAuthorization(bool value);
+    void setForeground(bool value);
     void setBlurSigma(int value);
     void setCornerRadius(qreal value);
     void setActive(bool value);
@@ -106,6 +110,7 @@ private:
     int m_maxWidth = 1920;
     Priority m_priority = Normal;
     bool m_authorization = false;
+    bool m_foreground = false;
     int m_blurSigma = 0;
     qreal m_cornerRadius = 0;
     bool m_active = true;

@@ -70,8 +70,14 @@ FocusScope {
 
             // Cross-fade: two slots take turns. The next photo loads into the
             // slot behind and fades in over the one before, which stays
-            // until the fade has ended; nothing is decoded twice.
+            // until the fade has ended; nothing is decoded twice. The fade
+            // begins once the next photo is ready or failed (or it has loaded
+            // for a moment, its loading ring fading in): the frames of a fade
+            // would take the processors it decodes on.
             property bool aFront: true
+            property bool fadeWaiting: false
+            // The slot drawn over the other one: the front one once its fade began.
+            property bool aOnTop: true
             readonly property ArtworkImage front: aFront ? slotA : slotB
             readonly property ArtworkImage back: aFront ? slotB : slotA
             function showPhoto(url) {
@@ -81,34 +87,65 @@ FocusScope {
                     front.source = url
                     return
                 }
+                // The one asked for before has not come yet: the newest
+                // takes its place, the photo on show stays.
+                if (fadeWaiting) {
+                    front.source = url
+                    return
+                }
+                // Nothing on screen changes until the fade begins: the slot
+                // coming forward stays under the photo on show, see-through.
                 fade.stop()
+                fadeWaiting = true
+                back.opacity = 0 // already, unless a fade was cut short
                 back.source = url
                 aFront = !aFront
+                fadeDelay.restart()
+            }
+            function startFade() {
+                if (!fadeWaiting)
+                    return
+                fadeWaiting = false
+                fadeDelay.stop()
+                aOnTop = aFront
                 fade.restart()
+            }
+            function slotSettled(slot) {
+                if (slot === front && (slot.status === Image.Ready || slot.status === Image.Error))
+                    startFade()
+            }
+            Timer {
+                id: fadeDelay
+                interval: 300
+                onTriggered: zoomed.startFade()
             }
             ArtworkImage {
                 id: slotA
                 objectName: zoomed.aFront ? "photoImage" : "photoBehind"
-                z: zoomed.aFront ? 1 : 0
+                z: zoomed.aOnTop ? 1 : 0
                 anchors.fill: parent
                 fillMode: Image.PreserveAspectFit
                 boundMode: ArtworkSource.None
                 decodeWidth: 1920
                 authorization: true
-                placeholder: zoomed.aFront ? slotPlaceholder : null
+                foreground: true
+                placeholder: zoomed.aFront && !zoomed.fadeWaiting ? slotPlaceholder : null
                 errorView: zoomed.aFront ? slotError : null
+                onStatusChanged: zoomed.slotSettled(slotA)
             }
             ArtworkImage {
                 id: slotB
                 objectName: !zoomed.aFront ? "photoImage" : "photoBehind"
-                z: !zoomed.aFront ? 1 : 0
+                z: !zoomed.aOnTop ? 1 : 0
                 anchors.fill: parent
                 fillMode: Image.PreserveAspectFit
                 boundMode: ArtworkSource.None
                 decodeWidth: 1920
                 authorization: true
-                placeholder: !zoomed.aFront ? slotPlaceholder : null
+                foreground: true
+                placeholder: !zoomed.aFront && !zoomed.fadeWaiting ? slotPlaceholder : null
                 errorView: !zoomed.aFront ? slotError : null
+                onStatusChanged: zoomed.slotSettled(slotB)
             }
             Component {
                 id: slotPlaceholder
@@ -126,7 +163,7 @@ FocusScope {
             SequentialAnimation {
                 id: fade
                 NumberAnimation { target: zoomed.front; property: "opacity"; from: 0; to: 1; duration: 400 }
-                ScriptAction { script: zoomed.back.source = "" }
+                ScriptAction { script: { zoomed.back.source = ""; zoomed.back.opacity = 0 } }
             }
         }
 
