@@ -5,6 +5,7 @@
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "playback/services/play_start_service.h"
+#include "playback/syncplay/syncplay_transport_hold.h"
 #include "playback/syncplay/time_sync_manager.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_backend.h"
@@ -20,7 +21,6 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
-#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +49,8 @@ SyncPlayManager::SyncPlayManager(Collaborators collaborators, QObject *parent)
 {
     if (!m_c.playback)
         throw std::invalid_argument("SyncPlayManager needs the playback manager");
+    if (!m_c.transport)
+        throw std::invalid_argument("SyncPlayManager needs the playback manager's transport");
     if (!m_c.clock)
         m_c.clock = Clock::system();
 }
@@ -56,8 +58,7 @@ SyncPlayManager::SyncPlayManager(Collaborators collaborators, QObject *parent)
 SyncPlayManager::~SyncPlayManager()
 {
     m_lifetime.close();
-    if (m_observersAttached && m_c.playback)
-        m_c.playback->hooks().transportInterceptor = nullptr;
+    m_c.transport->letGo(this);
     for (const QMetaObject::Connection &connection : std::as_const(m_observerConnections))
         disconnect(connection);
 }
@@ -1206,13 +1207,7 @@ void SyncPlayManager::attachPlaybackObservers()
     m_observerConnections.append(
         connect(m_c.playback.get(), &PlaybackManager::backendChanged, this, [this] { followPicture(); }));
     followPicture();
-    const QPointer<SyncPlayManager> self(this);
-    m_c.playback->hooks().transportInterceptor =
-        [self](TransportAction action, std::optional<qint64> position, TransportOrigin origin) -> QCoro::Task<bool> {
-        if (!self)
-            return []() -> QCoro::Task<bool> { co_return false; }();
-        return self->interceptTransport(action, position, origin);
-    };
+    m_c.transport->take(this);
     followWatchingAlone();
 }
 
@@ -1236,8 +1231,7 @@ void SyncPlayManager::stopPlaybackObservers()
     m_isBuffering = false;
     m_bufferingReported = false;
     m_pendingResumeOnPlaying = false;
-    if (m_observersAttached)
-        m_c.playback->hooks().transportInterceptor = nullptr;
+    m_c.transport->letGo(this);
     m_observersAttached = false;
     m_aloneSent = false;
 }
@@ -1457,8 +1451,8 @@ bool SyncPlayManager::isEchoOfGroupSeek(qint64 positionMs) const
 }
 
 // Runs to its answer without suspending: the core acts on it at once.
-QCoro::Task<bool> SyncPlayManager::interceptTransport(TransportAction action, std::optional<qint64> position,
-                                                      TransportOrigin origin)
+QCoro::Task<bool> SyncPlayManager::intercept(TransportAction action, std::optional<qint64> position,
+                                             TransportOrigin origin)
 {
     // A hand-off to a cast target moves this player only; the group plays on.
     if (!isMember() || origin == TransportOrigin::syncPlay || origin == TransportOrigin::castHandoff || watchingAlone())

@@ -10,6 +10,7 @@
 // sentence in error(). UI thread only.
 
 #include "playback/syncplay/sync_correction_policy.h"
+#include "playback_core/playback_collaborators.h"
 #include "server_core/models/syncplay.h"
 
 #include <async_support/flow_guard.h>
@@ -33,11 +34,10 @@ class MediaServerClient;
 class PlayStartService;
 class PlaybackManager;
 class SyncPlayApi;
+class SyncPlayTransportHold;
 class Timer;
 class TimeSyncManager;
 class UserPreferences;
-enum class TransportAction;
-enum class TransportOrigin;
 
 // The player route that shows the item: "/player/audio" for audio items,
 // else "/player/video".
@@ -58,11 +58,14 @@ struct SyncPlayState {
     bool operator==(const SyncPlayState &) const = default;
 };
 
-class SyncPlayManager : public QObject {
+class SyncPlayManager : public QObject, private TransportInterceptor {
     Q_OBJECT
 public:
     struct Collaborators {
         std::shared_ptr<PlaybackManager> playback;
+        // The playback manager's transport, taken while this session is a
+        // member of a group.
+        std::shared_ptr<SyncPlayTransportHold> transport;
         std::shared_ptr<PlayStartService> playStart;
         std::shared_ptr<const UserPreferences> preferences;
         std::shared_ptr<Clock> clock;
@@ -236,7 +239,8 @@ private:
     void followPicture();
     void onPictureChanged();
     std::optional<QString> currentPlaylistItemId() const;
-    QCoro::Task<bool> interceptTransport(TransportAction action, std::optional<qint64> position, TransportOrigin origin);
+    bool engaged() const override { return m_observersAttached; }
+    QCoro::Task<bool> intercept(TransportAction action, std::optional<qint64> position, TransportOrigin origin) override;
     bool isEchoOfGroupSeek(qint64 positionMs) const;
     std::unique_ptr<Timer> preciseTimer() const;
 
