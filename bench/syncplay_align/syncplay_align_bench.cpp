@@ -19,6 +19,7 @@
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/services/play_start_service.h"
 #include "playback/syncplay/syncplay_manager.h"
+#include "playback/syncplay/syncplay_transport_hold.h"
 #include "playback/syncplay/time_sync_manager.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
@@ -102,7 +103,11 @@ struct Member {
         options.audioOutput = "null";
         options.engine = {{"hwdec", "no"}, {"vo", "null"}};
         backend = std::make_shared<MpvPlayerBackend>(nullptr, options);
-        playback = std::make_shared<PlaybackManager>(Clock::system());
+        const auto transport = std::make_shared<SyncPlayTransportHold>();
+        PlaybackManager::Collaborators pc;
+        pc.clock = Clock::system();
+        pc.transport = transport;
+        playback = std::make_shared<PlaybackManager>(std::move(pc));
         playback->setBackend(backend);
         auto [resolver, reporter] = createServerPlaybackPair(client);
         playback->setStreamResolver(resolver, reporter);
@@ -110,6 +115,7 @@ struct Member {
 
         SyncPlayManager::Collaborators c;
         c.playback = playback;
+        c.transport = transport;
         c.playStart = playStart;
         c.preferences = preferences;
         c.clock = Clock::system();

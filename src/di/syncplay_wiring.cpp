@@ -8,6 +8,7 @@
 #include "playback/services/play_start_service.h"
 #include "playback/syncplay/syncplay_manager.h"
 #include "playback/syncplay/syncplay_runtime_coordinator.h"
+#include "playback/syncplay/syncplay_transport_hold.h"
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
@@ -72,6 +73,7 @@ std::unique_ptr<SyncPlayScreenServices> syncPlayServices(ServiceRegistry &regist
 
     SyncPlayManager::Collaborators c;
     c.playback = playback;
+    c.transport = registry.required<SyncPlayTransportHold>(who);
     c.playStart = registry.required<PlayStartService>(who);
     c.preferences = preferences;
     c.clock = Clock::system();

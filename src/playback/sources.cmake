@@ -36,6 +36,9 @@ list(APPEND TARVO_APP_SOURCES
   playback/syncplay/sync_correction_policy.h playback/syncplay/sync_correction_policy.cpp
   playback/syncplay/syncplay_manager.h playback/syncplay/syncplay_manager.cpp
   playback/syncplay/syncplay_runtime_coordinator.h playback/syncplay/syncplay_runtime_coordinator.cpp
+  playback/syncplay/syncplay_transport_hold.h playback/syncplay/syncplay_transport_hold.cpp
+  playback/syncplay/syncplay_alignment.h playback/syncplay/syncplay_alignment.cpp
+  playback/syncplay/syncplay_transport.h playback/syncplay/syncplay_transport.cpp
   playback/backend/mpv_player_backend.h playback/backend/mpv_player_backend.cpp
   playback/video/mpv_video_output.h playback/video/mpv_video_output.cpp
   playback/video/mpv_video_item.h playback/video/mpv_video_item.cpp

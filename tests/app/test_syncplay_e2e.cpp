@@ -14,6 +14,7 @@
 #include "custom_tv_text_field/keyboard_controller.h"
 #include "playback/services/play_start_service.h"
 #include "playback/syncplay/syncplay_manager.h"
+#include "playback/syncplay/syncplay_transport_hold.h"
 #include "playback/syncplay/syncplay_runtime_coordinator.h"
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
@@ -62,10 +63,15 @@ struct OtherMember {
         preferences = std::make_shared<UserPreferences>(*store);
         awaitTask(preferences->set(PreferenceDeclarations::syncPlayEnabled, true));
         backend = std::make_shared<FakePlayerBackend>();
-        playback = std::make_shared<PlaybackManager>(Clock::system());
+        transport = std::make_shared<SyncPlayTransportHold>();
+        PlaybackManager::Collaborators pc;
+        pc.clock = Clock::system();
+        pc.transport = transport;
+        playback = std::make_shared<PlaybackManager>(std::move(pc));
         playback->setBackend(backend);
         SyncPlayManager::Collaborators c;
         c.playback = playback;
+        c.transport = transport;
         c.playStart = std::make_shared<PlayStartService>(playback);
         c.preferences = preferences;
         c.clock = Clock::system();
@@ -86,6 +92,7 @@ struct OtherMember {
     std::unique_ptr<PreferenceStore> store;
     std::shared_ptr<UserPreferences> preferences;
     std::shared_ptr<FakePlayerBackend> backend;
+    std::shared_ptr<SyncPlayTransportHold> transport;
     std::shared_ptr<PlaybackManager> playback;
     std::shared_ptr<SyncPlayManager> manager;
     std::shared_ptr<SocketHandler> socket;

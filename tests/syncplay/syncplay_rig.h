@@ -9,6 +9,7 @@
 #include "di/adapters/stream_plugins.h"
 #include "playback/services/play_start_service.h"
 #include "playback/syncplay/syncplay_manager.h"
+#include "playback/syncplay/syncplay_transport_hold.h"
 #include "playback/syncplay/time_sync_manager.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
@@ -85,7 +86,11 @@ struct SyncPlayMember {
         awaitTask(preferences->set(PreferenceDeclarations::syncPlayEnabled, enabled));
 
         backend = std::make_shared<FakePlayerBackend>(clock.get());
-        playback = std::make_shared<PlaybackManager>(clock);
+        transport = std::make_shared<SyncPlayTransportHold>();
+        PlaybackManager::Collaborators pc;
+        pc.clock = clock;
+        pc.transport = transport;
+        playback = std::make_shared<PlaybackManager>(std::move(pc));
         playback->setBackend(backend);
         auto [resolver, reporter] = createServerPlaybackPair(client);
         playback->setStreamResolver(resolver, reporter);
@@ -93,6 +98,7 @@ struct SyncPlayMember {
 
         SyncPlayManager::Collaborators c;
         c.playback = playback;
+        c.transport = transport;
         c.playStart = playStart;
         c.preferences = preferences;
         c.clock = clock;
@@ -151,6 +157,7 @@ struct SyncPlayMember {
     std::shared_ptr<UserPreferences> preferences;
     std::shared_ptr<MediaServerClient> client;
     std::shared_ptr<FakePlayerBackend> backend;
+    std::shared_ptr<SyncPlayTransportHold> transport;
     std::shared_ptr<PlaybackManager> playback;
     std::shared_ptr<PlayStartService> playStart;
     std::shared_ptr<SyncPlayManager> manager;

@@ -274,7 +274,7 @@ private slots:
             member.manager->handleGroupUpdate(update);
             QVERIFY(!member.manager->state().isInGroup);
             QVERIFY(!member.manager->observersAttached());
-            QVERIFY(!member.playback->hooks().transportInterceptor);
+            QVERIFY(!member.transport->engaged());
             TARVO_COMPARE_EQ(member.manager->error().value_or(QString()), QString::fromLatin1(text));
         }
         TARVO_COMPARE_EQ(denied.count(), 1);

@@ -115,16 +115,29 @@ struct RigPage final : PlayerPage {
     ScreenRig &rig;
 };
 
+// Takes every transport action over with what `take` does.
+struct RigTransport final : TransportInterceptor {
+    std::function<QCoro::Task<bool>(TransportAction, std::optional<qint64>, TransportOrigin)> take;
+    bool engaged() const override { return bool(take); }
+    QCoro::Task<bool> intercept(TransportAction action, std::optional<qint64> position, TransportOrigin origin) override
+    {
+        return take(action, position, origin);
+    }
+};
+
 struct ScreenRig {
     explicit ScreenRig(PlayerLayout layout = PlayerLayout::desktop) : layout(layout)
     {
         store.initBlocking();
         prefs = std::make_shared<UserPreferences>(store);
         backend = std::make_shared<FakePlayerBackend>(clock.get());
-        manager = std::make_shared<PlaybackManager>(clock);
+        PlaybackManager::Collaborators c;
+        c.clock = clock;
+        c.transport = interceptor;
+        manager = std::make_shared<PlaybackManager>(std::move(c));
         manager->setBackend(backend);
-        manager->hooks().transportInterceptor = [this](TransportAction action, std::optional<qint64> position,
-                                                       TransportOrigin) -> QCoro::Task<bool> {
+        interceptor->take = [this](TransportAction action, std::optional<qint64> position,
+                                   TransportOrigin) -> QCoro::Task<bool> {
             transport << transportName(action) + (position ? QStringLiteral(" %1").arg(*position) : QString());
             if (action == TransportAction::pause)
                 manager->state().setPlaying(false);
@@ -202,6 +215,7 @@ struct ScreenRig {
     std::shared_ptr<UserPreferences> prefs;
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
     std::shared_ptr<FakePlayerBackend> backend;
+    std::shared_ptr<RigTransport> interceptor = std::make_shared<RigTransport>();
     std::shared_ptr<PlaybackManager> manager;
     FakePlayerWindow window;
     PlayerLayout layout;

@@ -303,8 +303,8 @@ private slots:
         gate.start(std::chrono::hours(1));
         int asked = 0;
         int done = 0;
-        p.rig.manager->hooks().transportInterceptor = [&](TransportAction action, std::optional<qint64>,
-                                                          TransportOrigin) -> QCoro::Task<bool> {
+        p.rig.interceptor->take = [&](TransportAction action, std::optional<qint64>,
+                                      TransportOrigin) -> QCoro::Task<bool> {
             if (action == TransportAction::next) {
                 ++asked;
                 co_await qCoro(gate).waitForTimeout();

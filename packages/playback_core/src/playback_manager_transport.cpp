@@ -257,7 +257,7 @@ QCoro::Task<void> PlaybackManager::advanceAfterCompletion()
         endSession();
         co_return;
     }
-    if (!preroll && m_hooks.transportInterceptor) {
+    if (!preroll && m_c.transport && m_c.transport->engaged()) {
         // Under SyncPlay the group decides what follows.
         const bool taken = co_await offerTransport(TransportAction::next, std::nullopt, TransportOrigin::user);
         if (taken)
@@ -295,10 +295,10 @@ QCoro::Task<void> PlaybackManager::advanceAfterCompletion()
 QCoro::Task<bool> PlaybackManager::offerTransport(TransportAction action, std::optional<qint64> position,
                                                   TransportOrigin origin)
 {
-    if (!m_hooks.transportInterceptor || origin == TransportOrigin::syncPlay)
+    if (!m_c.transport || !m_c.transport->engaged() || origin == TransportOrigin::syncPlay)
         co_return false;
     try {
-        const bool taken = co_await m_hooks.transportInterceptor(action, position, origin);
+        const bool taken = co_await m_c.transport->intercept(action, position, origin);
         co_return taken;
     } catch (const std::exception &error) {
         qCWarning(lcPlayback) << "transport interceptor failed:" << error.what();

@@ -1,7 +1,8 @@
 #include "data/services/achievements_service.h"
 
-#include "data/artwork/artwork_rules.h"
-#include "data/repositories/plugin_http.h"
+#include "data/services/achievements_plugin_routes.h"
+#include "data/services/achievements_shop.h"
+#include "data/services/social_actions.h"
 
 #include <async_support/clock.h>
 #include <async_support/co_return_copy.h>
@@ -18,168 +19,9 @@
 
 #include <cmath>
 
-Q_LOGGING_CATEGORY(lcAchievements, "tarvotv.achievements")
-
 namespace tarvo {
 
 namespace {
-
-const QString kRoot = QStringLiteral("/Plugins/Plaudex/");
-using Query = PluginHttp::Query;
-
-// What a request of the signed-in user needs, copied before the first suspension.
-struct Target {
-    std::shared_ptr<PluginHttp> http;
-    QString base;
-    QString token;
-    QString userId;   // empty when the client has none
-    QString deviceId;
-    QString me() const { return QStringLiteral("users/") + api::segment(userId) + QLatin1Char('/'); }
-};
-
-// One path segment of an outside id; none for an empty, "." or ".." id.
-std::optional<QString> segmentOf(const QString &id)
-{
-    try {
-        return api::segment(id);
-    } catch (const ArgumentError &error) {
-        qCDebug(lcAchievements).noquote() << "[AchievementsService] refused an id:" << error.what();
-        return std::nullopt;
-    }
-}
-
-QString textOf(const Json *value)
-{
-    if (!value || value->is_null())
-        return {};
-    if (value->is_string())
-        return QString::fromStdString(value->get<std::string>());
-    return QString::fromStdString(value->dump());
-}
-
-std::optional<QString> nonEmptyText(const Json &object, const char *key)
-{
-    const Json *value = jsonread::find(object, key);
-    if (!value || !value->is_string() || value->get<std::string>().empty())
-        return std::nullopt;
-    return QString::fromStdString(value->get<std::string>());
-}
-
-std::optional<std::int64_t> truncatedNumber(const Json &object, const char *key)
-{
-    const Json *value = jsonread::find(object, key);
-    if (!value || !value->is_number())
-        return std::nullopt;
-    return static_cast<std::int64_t>(std::trunc(value->get<double>()));
-}
-
-// A model read from an answer; none when the answer breaks the reader.
-template <typename R, typename F>
-std::optional<R> readSafely(F &&read)
-{
-    try {
-        return read();
-    } catch (const std::exception &error) {
-        qCDebug(lcAchievements).noquote() << "[AchievementsService] unreadable answer:" << error.what();
-        return std::nullopt;
-    }
-}
-
-// GET of a plugin route: the decoded answer, none on any failure (a missing
-// route, 404, silently).
-QCoro::Task<std::optional<Json>> pluginGet(std::shared_ptr<PluginHttp> http, QString base, QString token, QString route,
-                                           Query query)
-{
-    std::optional<Json> answer;
-    try {
-        Json body = co_await http->get(base, kRoot + route, std::move(query), token);
-        if (!body.is_null())
-            answer = std::move(body);
-        else
-            qCDebug(lcAchievements).noquote() << "[AchievementsService]" << route << "answered without a body";
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (httpFailureStatus(error) != 404)
-            qCWarning(lcAchievements).noquote() << "[AchievementsService]" << route << "failed:" << failureReason(error);
-    }
-    co_return answer;
-}
-
-QCoro::Task<std::optional<Json>> getMap(Target t, QString route, Query query = {})
-{
-    std::optional<Json> answer = co_await pluginGet(t.http, t.base, t.token, std::move(route), std::move(query));
-    if (answer && !answer->is_object())
-        answer.reset();
-    co_return answer;
-}
-
-QCoro::Task<std::vector<Json>> getList(Target t, QString route, Query query = {})
-{
-    const std::optional<Json> answer = co_await pluginGet(t.http, t.base, t.token, std::move(route), std::move(query));
-    std::vector<Json> out;
-    if (answer && answer->is_array()) {
-        for (const Json &element : *answer) {
-            if (element.is_object())
-                out.push_back(element);
-        }
-    }
-    co_return out;
-}
-
-// Query lists made outside any co_await expression: g++ 12 copies the array
-// behind a braced list there into the coroutine frame and fails.
-Query param(const QString &key, const QString &value)
-{
-    Query query;
-    query.append({key, value});
-    return query;
-}
-
-Query params(const QString &key1, const QString &value1, const QString &key2, const QString &value2)
-{
-    Query query = param(key1, value1);
-    query.append({key2, value2});
-    return query;
-}
-
-struct FilePart {
-    QByteArray bytes;
-    QString fileName;
-    QString contentType;
-};
-
-// The outcome of one write: the answer map of a 2xx answer, or whether the
-// plugin refused it with the caller's status and its "Message".
-struct Written {
-    std::optional<Json> data;
-    bool refused = false;
-    std::optional<QString> message;
-};
-
-QCoro::Task<Written> pluginWrite(Target t, QByteArray method, QString route, int refusedStatus,
-                                                      Json body, Query query, std::optional<FilePart> file = {})
-{
-    Written written;
-    try {
-        Json answer;
-        if (file)
-            answer = co_await t.http->postFile(t.base, kRoot + route, file->bytes, file->fileName, file->contentType,
-                                               t.token);
-        else
-            answer = co_await t.http->send(method, t.base, kRoot + route, std::move(query), std::move(body), t.token);
-        if (answer.is_object())
-            written.data = std::move(answer);
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (httpFailureStatus(error) == refusedStatus) {
-            written.refused = true;
-            written.message = pluginFailureMessage(error);
-        } else {
-            qCWarning(lcAchievements).noquote() << "[AchievementsService]" << route << "failed:" << failureReason(error);
-        }
-    }
-    co_return written;
-}
 
 std::vector<SocialUser> readUsers(const Json &array)
 {
@@ -235,14 +77,14 @@ AchievementUnlocks collectUnlocks(const Json &answer, const UnlockToastSettings 
         for (const Json &element : *badges) {
             if (!element.is_object())
                 continue;
-            const QString key = textOf(jsonread::find(element, "Id")) + QLatin1Char('|')
-                                + textOf(jsonread::find(element, "UnlockedAt"));
+            const QString key = plugin_route::textOf(jsonread::find(element, "Id")) + QLatin1Char('|')
+                                + plugin_route::textOf(jsonread::find(element, "UnlockedAt"));
             if (seen.contains(key))
                 continue;
             seen.insert(key);
             order.push_back(key);
             const std::optional<AchievementBadge> badge =
-                readSafely<AchievementBadge>([&element] { return AchievementBadge::fromJson(element); });
+                plugin_route::readSafely<AchievementBadge>([&element] { return AchievementBadge::fromJson(element); });
             if (!badge)
                 continue;
             if (settings.minimumToastRarity != QLatin1String("all")
@@ -313,6 +155,9 @@ AchievementsService::AchievementsService(Collaborators collaborators, QObject *p
     : QObject(parent)
     , m_c(std::move(collaborators))
     , m_clock(m_c.clock ? m_c.clock : Clock::system())
+    , m_routes(std::make_unique<AchievementsPluginRoutes>(m_c.certificatePin, kConnectTimeout, kReceiveTimeout))
+    , m_shop(std::make_unique<AchievementsShop>(*m_routes))
+    , m_social(std::make_unique<SocialActions>(*m_routes))
 {
     qRegisterMetaType<AchievementUnlocks>();
     qRegisterMetaType<ChatThread>();
@@ -324,43 +169,6 @@ AchievementsService::~AchievementsService()
     m_session.close();
     m_pollTimer.reset();
 }
-
-std::shared_ptr<PluginHttp> AchievementsService::http(const MediaServerClient &client)
-{
-    const QByteArray pin = m_c.certificatePin ? m_c.certificatePin() : QByteArray();
-    if (!m_http || pin != m_httpPin) {
-        if (m_http)
-            m_http->close();
-        m_http = std::make_shared<PluginHttp>(client.deviceInfo(), kConnectTimeout, kReceiveTimeout, pin);
-        m_httpPin = pin;
-    }
-    return m_http;
-}
-
-// Defined here: the target needs the service's client.
-struct AchievementsService::Route {
-    static std::optional<Target> of(AchievementsService &service, const std::shared_ptr<MediaServerClient> &client)
-    {
-        if (service.m_disposed || !client)
-            return std::nullopt;
-        const std::optional<QString> token = client->accessToken();
-        if (!token || token->isEmpty())
-            return std::nullopt;
-        QString base = client->baseUrl();
-        while (base.endsWith(QLatin1Char('/')))
-            base.chop(1);
-        return Target{service.http(*client), base, *token, client->userId().value_or(QString()),
-                      client->deviceInfo().deviceId};
-    }
-    // A target with a user id, for the routes below users/<me>/.
-    static std::optional<Target> ofUser(AchievementsService &service, const std::shared_ptr<MediaServerClient> &client)
-    {
-        std::optional<Target> t = of(service, client);
-        if (t && !segmentOf(t->userId))
-            t.reset();
-        return t;
-    }
-};
 
 int AchievementsService::unreadMessageCount() const
 {
@@ -411,11 +219,11 @@ QCoro::Task<bool> AchievementsService::probe(std::shared_ptr<MediaServerClient> 
                                           << "server";
         co_return false;
     }
-    const std::optional<Target> t = Route::of(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->of(client);
     if (!t)
         co_return false;
     const FlowTicket alive = m_lifetime.join(this);
-    const std::optional<Json> config = co_await getMap(*t, QStringLiteral("public-config"));
+    const std::optional<Json> config = co_await plugin_route::getMap(*t, QStringLiteral("public-config"));
     if (!alive)
         co_return false;
     qCDebug(lcAchievements).noquote() << "[AchievementsService] probed" << t->base << ", plugin"
@@ -431,7 +239,7 @@ QCoro::Task<bool> AchievementsService::probe(std::shared_ptr<MediaServerClient> 
     m_activityFeedEnabled = notFalse("ActivityFeedEnabled");
     m_friendsEnabled = notFalse("FriendsEnabled");
     m_forcePrivacyMode = jsonread::isTrue(jsonread::find(*config, "ForcePrivacyMode"));
-    const std::optional<Json> features = co_await getMap(*t, QStringLiteral("admin/ui-features"));
+    const std::optional<Json> features = co_await plugin_route::getMap(*t, QStringLiteral("admin/ui-features"));
     if (!alive)
         co_return false;
     if (features) {
@@ -462,10 +270,10 @@ QCoro::Task<bool> AchievementsService::refreshAvailability(std::shared_ptr<Media
 
 QCoro::Task<void> AchievementsService::sendLoginPing(std::shared_ptr<MediaServerClient> client)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return;
-    const Written written = co_await pluginWrite(*t, "POST", t->me() + QStringLiteral("login-ping"), 0, Json(), {});
+    const plugin_route::Written written = co_await plugin_route::pluginWrite(*t, "POST", t->me() + QStringLiteral("login-ping"), 0, Json(), {});
     Q_UNUSED(written)
 }
 
@@ -544,15 +352,15 @@ QCoro::Task<void> AchievementsService::loadNotificationSetting(std::shared_ptr<M
 QCoro::Task<std::optional<UnlockToastSettings>>
 AchievementsService::fetchUnlockToastSettings(std::shared_ptr<MediaServerClient> client)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return std::nullopt;
     const FlowTicket session = m_session.join(this);
-    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("preferences"));
+    const std::optional<Json> answer = co_await plugin_route::getMap(*t, t->me() + QStringLiteral("preferences"));
     if (!session || !answer)
         co_return std::nullopt;
     const std::optional<UnlockToastSettings> settings =
-        readSafely<UnlockToastSettings>([&answer] { return UnlockToastSettings::fromJson(*answer); });
+        plugin_route::readSafely<UnlockToastSettings>([&answer] { return UnlockToastSettings::fromJson(*answer); });
     if (settings) {
         m_toastSettings = settings;
         m_toastSettingsAtMs = m_clock->elapsedMs();
@@ -564,7 +372,7 @@ QCoro::Task<void> AchievementsService::refreshUnlocks(std::shared_ptr<MediaServe
 {
     if (!m_available || !m_unlockToastsEnabled)
         co_return;
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return;
     const FlowTicket session = m_session.join(this);
@@ -585,12 +393,12 @@ QCoro::Task<void> AchievementsService::refreshUnlocks(std::shared_ptr<MediaServe
     }
     const std::optional<QString> previous = m_unlocksSince;
     const QString since = previous.value_or(api::isoUtc(m_clock->now()));
-    const std::optional<Json> answer = co_await getMap(
+    const std::optional<Json> answer = co_await plugin_route::getMap(
         *t, t->me() + QStringLiteral("unlocks-since"),
-        params(QStringLiteral("since"), since, QStringLiteral("deviceId"), t->deviceId));
+        plugin_route::params(QStringLiteral("since"), since, QStringLiteral("deviceId"), t->deviceId));
     if (!session || !answer)
         co_return;
-    if (const std::optional<QString> now = nonEmptyText(*answer, "Now"))
+    if (const std::optional<QString> now = plugin_route::nonEmptyText(*answer, "Now"))
         m_unlocksSince = now;
     if (!previous)
         co_return;
@@ -643,11 +451,11 @@ QCoro::Task<std::shared_ptr<const Json>> AchievementsService::fetchCatalog(std::
 {
     if (m_shopCatalog)
         co_return copyOf(m_shopCatalog);
-    const std::optional<Target> t = Route::of(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->of(client);
     if (!t)
         co_return std::shared_ptr<const Json>();
     const FlowTicket session = m_session.join(this);
-    std::optional<Json> answer = co_await getMap(*t, QStringLiteral("shop/catalog"));
+    std::optional<Json> answer = co_await plugin_route::getMap(*t, QStringLiteral("shop/catalog"));
     if (!answer)
         co_return std::shared_ptr<const Json>();
     auto catalogue = std::make_shared<const Json>(std::move(*answer));
@@ -661,27 +469,27 @@ AchievementsService::loadOverview(std::shared_ptr<MediaServerClient> client)
 {
     if (!client || !client->capabilities().achievementsPlugin)
         co_return std::nullopt;
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return std::nullopt;
     const FlowTicket alive = m_lifetime.join(this);
     const QString me = t->me();
     const bool quests = m_questsEnabled;
     const bool leaderboard = m_leaderboardEnabled;
-    auto summaryRead = getMap(*t, me + QStringLiteral("summary"));
-    auto rankRead = getMap(*t, me + QStringLiteral("rank"));
-    auto badgesRead = getList(*t, me.chopped(1));
-    auto equippedRead = getList(*t, me + QStringLiteral("equipped"));
+    auto summaryRead = plugin_route::getMap(*t, me + QStringLiteral("summary"));
+    auto rankRead = plugin_route::getMap(*t, me + QStringLiteral("rank"));
+    auto badgesRead = plugin_route::getList(*t, me.chopped(1));
+    auto equippedRead = plugin_route::getList(*t, me + QStringLiteral("equipped"));
     std::optional<QCoro::Task<std::optional<Json>>> questsRead;
     if (quests)
-        questsRead.emplace(getMap(*t, me + QStringLiteral("quests")));
+        questsRead.emplace(plugin_route::getMap(*t, me + QStringLiteral("quests")));
     std::optional<QCoro::Task<std::vector<Json>>> leaderboardRead;
     if (leaderboard)
-        leaderboardRead.emplace(getList(*t, QStringLiteral("leaderboard"), param(QStringLiteral("limit"), QStringLiteral("10"))));
-    auto recapRead = getMap(*t, me + QStringLiteral("recap"), param(QStringLiteral("period"), QStringLiteral("month")));
-    auto completionRead = getMap(*t, me + QStringLiteral("library-completion"));
+        leaderboardRead.emplace(plugin_route::getList(*t, QStringLiteral("leaderboard"), plugin_route::param(QStringLiteral("limit"), QStringLiteral("10"))));
+    auto recapRead = plugin_route::getMap(*t, me + QStringLiteral("recap"), plugin_route::param(QStringLiteral("period"), QStringLiteral("month")));
+    auto completionRead = plugin_route::getMap(*t, me + QStringLiteral("library-completion"));
     auto catalogueRead = fetchCatalog(client);
-    auto cosmeticsRead = getMap(*t, me + QStringLiteral("cosmetics"));
+    auto cosmeticsRead = plugin_route::getMap(*t, me + QStringLiteral("cosmetics"));
 
     const std::optional<Json> summary = co_await std::move(summaryRead);
     const std::optional<Json> rank = co_await std::move(rankRead);
@@ -704,19 +512,19 @@ AchievementsService::loadOverview(std::shared_ptr<MediaServerClient> client)
 
     AchievementsOverview overview;
     if (summary)
-        overview.summary = readSafely<AchievementSummary>([&summary] { return AchievementSummary::fromJson(*summary); });
+        overview.summary = plugin_route::readSafely<AchievementSummary>([&summary] { return AchievementSummary::fromJson(*summary); });
     if (rank)
-        overview.rank = readSafely<AchievementRank>([&rank] { return AchievementRank::fromJson(*rank); });
+        overview.rank = plugin_route::readSafely<AchievementRank>([&rank] { return AchievementRank::fromJson(*rank); });
     for (const Json &b : badges)
         overview.badges.push_back(AchievementBadge::fromJson(b));
     for (const Json &b : equipped)
         overview.equipped.push_back(AchievementBadge::fromJson(b));
     if (questsAnswer)
-        overview.quests = readSafely<AchievementQuests>([&questsAnswer] { return AchievementQuests::fromJson(*questsAnswer); });
+        overview.quests = plugin_route::readSafely<AchievementQuests>([&questsAnswer] { return AchievementQuests::fromJson(*questsAnswer); });
     for (const Json &e : leaders)
         overview.leaderboard.push_back(LeaderboardEntry::fromJson(e));
     if (recap)
-        overview.recap = readSafely<AchievementRecap>([&recap] { return AchievementRecap::fromJson(*recap); });
+        overview.recap = plugin_route::readSafely<AchievementRecap>([&recap] { return AchievementRecap::fromJson(*recap); });
     overview.libraryCompletion = readCompletion(completion);
     overview.loadout = readLoadout(catalogue, cosmetics);
     overview.activityFeedEnabled = m_activityFeedEnabled;
@@ -728,35 +536,35 @@ AchievementsService::loadOverview(std::shared_ptr<MediaServerClient> client)
 QCoro::Task<std::optional<BadgeChase>> AchievementsService::fetchBadgeChase(std::shared_ptr<MediaServerClient> client,
                                                                             QString badgeId)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
-    const std::optional<QString> badge = segmentOf(badgeId);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
+    const std::optional<QString> badge = plugin_route::segmentOf(badgeId);
     if (!t || !badge)
         co_return std::nullopt;
     const std::optional<Json> answer =
-        co_await getMap(*t, t->me() + QStringLiteral("chase/") + *badge, param(QStringLiteral("limit"), QStringLiteral("10")));
+        co_await plugin_route::getMap(*t, t->me() + QStringLiteral("chase/") + *badge, plugin_route::param(QStringLiteral("limit"), QStringLiteral("10")));
     if (!answer)
         co_return std::nullopt;
-    co_return readSafely<BadgeChase>([&answer] { return BadgeChase::fromJson(*answer); });
+    co_return plugin_route::readSafely<BadgeChase>([&answer] { return BadgeChase::fromJson(*answer); });
 }
 
 QCoro::Task<std::optional<PowerUpState>> AchievementsService::fetchPowerUps(std::shared_ptr<MediaServerClient> client)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return std::nullopt;
-    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("powerups"));
+    const std::optional<Json> answer = co_await plugin_route::getMap(*t, t->me() + QStringLiteral("powerups"));
     if (!answer)
         co_return std::nullopt;
-    co_return readSafely<PowerUpState>([&answer] { return PowerUpState::fromJson(*answer); });
+    co_return plugin_route::readSafely<PowerUpState>([&answer] { return PowerUpState::fromJson(*answer); });
 }
 
 QCoro::Task<std::optional<CosmeticLoadout>> AchievementsService::fetchCosmetics(std::shared_ptr<MediaServerClient> client)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return std::nullopt;
     auto catalogueRead = fetchCatalog(client);
-    auto cosmeticsRead = getMap(*t, t->me() + QStringLiteral("cosmetics"));
+    auto cosmeticsRead = plugin_route::getMap(*t, t->me() + QStringLiteral("cosmetics"));
     const std::shared_ptr<const Json> catalogue = co_await std::move(catalogueRead);
     const std::optional<Json> cosmetics = co_await std::move(cosmeticsRead);
     co_return readLoadout(catalogue, cosmetics);
@@ -764,14 +572,14 @@ QCoro::Task<std::optional<CosmeticLoadout>> AchievementsService::fetchCosmetics(
 
 QCoro::Task<AchievementStats> AchievementsService::fetchStats(std::shared_ptr<MediaServerClient> client)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return AchievementStats{};
-    auto recordsRead = getMap(*t, t->me() + QStringLiteral("records"));
-    auto clockRead = getMap(*t, t->me() + QStringLiteral("watch-clock"));
+    auto recordsRead = plugin_route::getMap(*t, t->me() + QStringLiteral("records"));
+    auto clockRead = plugin_route::getMap(*t, t->me() + QStringLiteral("watch-clock"));
     std::optional<QCoro::Task<std::optional<Json>>> serverRead;
     if (!m_forcePrivacyMode)
-        serverRead.emplace(getMap(*t, QStringLiteral("server/stats")));
+        serverRead.emplace(plugin_route::getMap(*t, QStringLiteral("server/stats")));
     const std::optional<Json> records = co_await std::move(recordsRead);
     const std::optional<Json> watchClock = co_await std::move(clockRead);
     std::optional<Json> server;
@@ -781,17 +589,17 @@ QCoro::Task<AchievementStats> AchievementsService::fetchStats(std::shared_ptr<Me
     stats.counters = AchievementStats::parseCounters(records ? &*records : nullptr);
     stats.watchClock = AchievementStats::parseWatchClock(watchClock ? &*watchClock : nullptr);
     if (server)
-        stats.serverStats = readSafely<ServerStats>([&server] { return ServerStats::fromJson(*server); });
+        stats.serverStats = plugin_route::readSafely<ServerStats>([&server] { return ServerStats::fromJson(*server); });
     co_return stats;
 }
 
 QCoro::Task<std::vector<ActivityEntry>> AchievementsService::fetchActivity(std::shared_ptr<MediaServerClient> client)
 {
-    const std::optional<Target> t = Route::of(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->of(client);
     if (!t || !m_activityFeedEnabled)
         co_return std::vector<ActivityEntry>{};
-    const std::optional<Json> answer = co_await getMap(
-        *t, QStringLiteral("activity-feed"), params(QStringLiteral("page"), QStringLiteral("1"), QStringLiteral("pageSize"), QStringLiteral("30")));
+    const std::optional<Json> answer = co_await plugin_route::getMap(
+        *t, QStringLiteral("activity-feed"), plugin_route::params(QStringLiteral("page"), QStringLiteral("1"), QStringLiteral("pageSize"), QStringLiteral("30")));
     if (!answer)
         co_return std::vector<ActivityEntry>{};
     co_return ActivityEntry::parseFeed(*answer);
@@ -807,10 +615,10 @@ QCoro::Task<std::vector<ShopPowerUp>> AchievementsService::fetchShopPowerUps(std
 
 QCoro::Task<QStringList> AchievementsService::fetchBlocked(std::shared_ptr<MediaServerClient> client)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return QStringList{};
-    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("blocked"));
+    const std::optional<Json> answer = co_await plugin_route::getMap(*t, t->me() + QStringLiteral("blocked"));
     QStringList out;
     if (answer) {
         if (const Json *list = jsonread::find(*answer, "Blocked"); list && list->is_array()) {
@@ -826,24 +634,24 @@ QCoro::Task<QStringList> AchievementsService::fetchBlocked(std::shared_ptr<Media
 QCoro::Task<std::optional<PublicProfile>>
 AchievementsService::fetchPublicProfile(std::shared_ptr<MediaServerClient> client, QString userId)
 {
-    const std::optional<Target> t = Route::of(*this, client);
-    const std::optional<QString> user = segmentOf(userId);
+    const std::optional<plugin_route::Target> t = m_routes->of(client);
+    const std::optional<QString> user = plugin_route::segmentOf(userId);
     if (!t || !user)
         co_return std::nullopt;
-    const std::optional<Json> answer = co_await getMap(*t, QStringLiteral("profiles/") + *user + QStringLiteral("/summary"));
+    const std::optional<Json> answer = co_await plugin_route::getMap(*t, QStringLiteral("profiles/") + *user + QStringLiteral("/summary"));
     if (!answer)
         co_return std::nullopt;
-    co_return readSafely<PublicProfile>([&answer] { return PublicProfile::fromJson(*answer); });
+    co_return plugin_route::readSafely<PublicProfile>([&answer] { return PublicProfile::fromJson(*answer); });
 }
 
 QCoro::Task<std::vector<SocialUser>> AchievementsService::fetchServerUsers(std::shared_ptr<MediaServerClient> client)
 {
-    const std::optional<Target> t = Route::of(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->of(client);
     if (!t)
         co_return std::vector<SocialUser>{};
-    if (segmentOf(t->userId)) {
+    if (plugin_route::segmentOf(t->userId)) {
         const std::optional<Json> directory =
-            co_await pluginGet(t->http, t->base, t->token, t->me() + QStringLiteral("directory"), {});
+            co_await plugin_route::pluginGet(t->http, t->base, t->token, t->me() + QStringLiteral("directory"), {});
         if (directory && directory->is_array())
             co_return readUsers(*directory);
     }
@@ -860,10 +668,10 @@ QCoro::Task<std::vector<SocialUser>> AchievementsService::fetchServerUsers(std::
 
 QCoro::Task<std::optional<SocialPrivacy>> AchievementsService::fetchSocialPrivacy(std::shared_ptr<MediaServerClient> client)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return std::nullopt;
-    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("preferences"));
+    const std::optional<Json> answer = co_await plugin_route::getMap(*t, t->me() + QStringLiteral("preferences"));
     if (!answer)
         co_return std::nullopt;
     co_return SocialPrivacy::fromJson(*answer);
@@ -872,11 +680,11 @@ QCoro::Task<std::optional<SocialPrivacy>> AchievementsService::fetchSocialPrivac
 QCoro::Task<std::optional<ChatConversation>>
 AchievementsService::fetchConversation(std::shared_ptr<MediaServerClient> client, QString conversationId)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
-    const std::optional<QString> id = segmentOf(conversationId);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
+    const std::optional<QString> id = plugin_route::segmentOf(conversationId);
     if (!t || !id)
         co_return std::nullopt;
-    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("conversations/") + *id);
+    const std::optional<Json> answer = co_await plugin_route::getMap(*t, t->me() + QStringLiteral("conversations/") + *id);
     if (!answer || !jsonread::isTrue(jsonread::find(*answer, "Success")))
         co_return std::nullopt;
     const Json *conversation = jsonread::find(*answer, "Conversation");
@@ -887,22 +695,22 @@ AchievementsService::fetchConversation(std::shared_ptr<MediaServerClient> client
 
 QCoro::Task<std::optional<FriendsList>> AchievementsService::fetchFriends(std::shared_ptr<MediaServerClient> client)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return std::nullopt;
-    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("friends"));
+    const std::optional<Json> answer = co_await plugin_route::getMap(*t, t->me() + QStringLiteral("friends"));
     if (!answer)
         co_return std::nullopt;
-    co_return readSafely<FriendsList>([&answer] { return FriendsList::fromJson(*answer); });
+    co_return plugin_route::readSafely<FriendsList>([&answer] { return FriendsList::fromJson(*answer); });
 }
 
 QCoro::Task<std::optional<std::vector<ChatThread>>>
 AchievementsService::fetchThreads(std::shared_ptr<MediaServerClient> client)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return std::nullopt;
-    const std::optional<Json> answer = co_await getMap(*t, t->me() + QStringLiteral("messages/threads"));
+    const std::optional<Json> answer = co_await plugin_route::getMap(*t, t->me() + QStringLiteral("messages/threads"));
     if (!answer)
         co_return std::nullopt;
     std::vector<ChatThread> threads;
@@ -918,13 +726,13 @@ AchievementsService::fetchThreads(std::shared_ptr<MediaServerClient> client)
 QCoro::Task<std::optional<std::vector<ChatMessage>>>
 AchievementsService::fetchMessages(std::shared_ptr<MediaServerClient> client, QString conversationId)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
-    const std::optional<QString> id = segmentOf(conversationId);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
+    const std::optional<QString> id = plugin_route::segmentOf(conversationId);
     if (!t || !id)
         co_return std::nullopt;
     const std::optional<Json> answer =
-        co_await getMap(*t, t->me() + QStringLiteral("conversations/") + *id + QStringLiteral("/messages"),
-                        param(QStringLiteral("limit"), QString::number(kMessageLimit)));
+        co_await plugin_route::getMap(*t, t->me() + QStringLiteral("conversations/") + *id + QStringLiteral("/messages"),
+                        plugin_route::param(QStringLiteral("limit"), QString::number(kMessageLimit)));
     if (!answer)
         co_return std::nullopt;
     std::vector<ChatMessage> messages;
@@ -940,31 +748,31 @@ AchievementsService::fetchMessages(std::shared_ptr<MediaServerClient> client, QS
 QCoro::Task<std::optional<QString>> AchievementsService::openDirectChat(std::shared_ptr<MediaServerClient> client,
                                                                        QString userId)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
-    const std::optional<QString> user = segmentOf(userId);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
+    const std::optional<QString> user = plugin_route::segmentOf(userId);
     if (!t || !user)
         co_return std::nullopt;
     const std::optional<Json> answer =
-        co_await getMap(*t, t->me() + QStringLiteral("messages/") + *user, param(QStringLiteral("limit"), QStringLiteral("1")));
+        co_await plugin_route::getMap(*t, t->me() + QStringLiteral("messages/") + *user, plugin_route::param(QStringLiteral("limit"), QStringLiteral("1")));
     if (!answer)
         co_return std::nullopt;
-    co_return nonEmptyText(*answer, "ConversationId");
+    co_return plugin_route::nonEmptyText(*answer, "ConversationId");
 }
 
 QCoro::Task<std::vector<LeaderboardEntry>>
 AchievementsService::fetchLeaderboard(std::shared_ptr<MediaServerClient> client, QString category)
 {
-    const std::optional<Target> t = Route::of(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->of(client);
     if (!t || !m_leaderboardEnabled)
         co_return std::vector<LeaderboardEntry>{};
     QString route = QStringLiteral("leaderboard");
     if (!category.isEmpty()) {
-        const std::optional<QString> segment = segmentOf(category);
+        const std::optional<QString> segment = plugin_route::segmentOf(category);
         if (!segment)
             co_return std::vector<LeaderboardEntry>{};
         route += QLatin1Char('/') + *segment;
     }
-    const std::vector<Json> rows = co_await getList(*t, route, param(QStringLiteral("limit"), QStringLiteral("10")));
+    const std::vector<Json> rows = co_await plugin_route::getList(*t, route, plugin_route::param(QStringLiteral("limit"), QStringLiteral("10")));
     std::vector<LeaderboardEntry> out;
     for (const Json &row : rows)
         out.push_back(LeaderboardEntry::fromJson(row));
@@ -974,26 +782,26 @@ AchievementsService::fetchLeaderboard(std::shared_ptr<MediaServerClient> client,
 QCoro::Task<std::optional<AchievementRecap>> AchievementsService::fetchRecap(std::shared_ptr<MediaServerClient> client,
                                                                             QString period)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return std::nullopt;
     const std::optional<Json> answer =
-        co_await getMap(*t, t->me() + QStringLiteral("recap"), param(QStringLiteral("period"), period));
+        co_await plugin_route::getMap(*t, t->me() + QStringLiteral("recap"), plugin_route::param(QStringLiteral("period"), period));
     if (!answer)
         co_return std::nullopt;
-    co_return readSafely<AchievementRecap>([&answer] { return AchievementRecap::fromJson(*answer); });
+    co_return plugin_route::readSafely<AchievementRecap>([&answer] { return AchievementRecap::fromJson(*answer); });
 }
 
 QCoro::Task<std::optional<QByteArray>> AchievementsService::fetchAttachment(std::shared_ptr<MediaServerClient> client,
                                                                            QString attachmentId)
 {
-    const std::optional<Target> t = Route::of(*this, client);
-    const std::optional<QString> id = segmentOf(attachmentId);
+    const std::optional<plugin_route::Target> t = m_routes->of(client);
+    const std::optional<QString> id = plugin_route::segmentOf(attachmentId);
     if (!t || !id)
         co_return std::nullopt;
     std::optional<QByteArray> bytes;
     try {
-        bytes = co_await t->http->getBytes(t->base, kRoot + QStringLiteral("attachments/") + *id, t->token,
+        bytes = co_await t->http->getBytes(t->base, plugin_route::root() + QStringLiteral("attachments/") + *id, t->token,
                                            kMaxReceivedPhotoBytes);
     } catch (...) {
         qCWarning(lcAchievements).noquote() << "[AchievementsService] attachment failed:" << failureReason();
@@ -1003,111 +811,21 @@ QCoro::Task<std::optional<QByteArray>> AchievementsService::fetchAttachment(std:
 
 // ---- writes -----------------------------------------------------------------
 
-QCoro::Task<PowerUpUse> AchievementsService::usePowerUp(std::shared_ptr<MediaServerClient> client, QString powerUpId)
-{
-    const std::optional<Target> t = Route::ofUser(*this, client);
-    const std::optional<QString> id = segmentOf(powerUpId);
-    if (!t || !id)
-        co_return PowerUpUse{};
-    const Written w = co_await pluginWrite(*t, "POST", t->me() + QStringLiteral("powerups/use/") + *id, 400, Json(), {});
-    PowerUpUse use;
-    if (w.refused) {
-        use.outcome = PowerUpUseOutcome::refused;
-        use.message = w.message;
-    } else if (w.data) {
-        use.outcome = PowerUpUseOutcome::used;
-        use.message = nonEmptyText(*w.data, "Message");
-        use.inventory = PowerUpState::parseSlots(jsonread::find(*w.data, "Inventory"));
-    }
-    co_return use;
-}
-
-QCoro::Task<Purchase> AchievementsService::buy(std::shared_ptr<MediaServerClient> client, QString itemId)
-{
-    const std::optional<Target> t = Route::ofUser(*this, client);
-    if (!t)
-        co_return Purchase{};
-    Json body = Json::object();
-    body["ItemId"] = itemId.toStdString();
-    const Written w = co_await pluginWrite(*t, "POST", t->me() + QStringLiteral("shop/purchase"), 400, std::move(body), {});
-    Purchase purchase;
-    if (w.refused) {
-        purchase.outcome = PurchaseOutcome::refused;
-        purchase.message = w.message;
-    } else if (w.data) {
-        purchase.outcome = PurchaseOutcome::bought;
-        purchase.message = nonEmptyText(*w.data, "Message");
-        purchase.scoreBalanceAfter = truncatedNumber(*w.data, "ScoreBalanceAfter");
-    }
-    co_return purchase;
-}
-
-QCoro::Task<CosmeticChange> AchievementsService::wear(std::shared_ptr<MediaServerClient> client, QString route, Json body,
-                                                      QList<std::pair<QString, QString>> query)
-{
-    const std::optional<Target> t = Route::ofUser(*this, client);
-    if (!t)
-        co_return CosmeticChange{};
-    const Written w = co_await pluginWrite(*t, "POST", t->me() + route, 400, std::move(body), std::move(query));
-    CosmeticChange change;
-    if (w.refused) {
-        change.outcome = CosmeticChangeOutcome::refused;
-        change.message = w.message;
-    } else if (w.data) {
-        change.outcome = CosmeticChangeOutcome::changed;
-    }
-    co_return change;
-}
-
-QCoro::Task<CosmeticChange> AchievementsService::equipCosmetic(std::shared_ptr<MediaServerClient> client,
-                                                               QString cosmeticId)
-{
-    Json body{{"CosmeticId", cosmeticId.toStdString()}};
-    co_return co_await wear(std::move(client), QStringLiteral("cosmetics/equip"), std::move(body), {});
-}
-
-QCoro::Task<CosmeticChange> AchievementsService::unequipCosmetic(std::shared_ptr<MediaServerClient> client,
-                                                                 CosmeticKind kind)
-{
-    Query query{{QStringLiteral("kind"), cosmeticKindWireName(kind)}};
-    co_return co_await wear(std::move(client), QStringLiteral("cosmetics/unequip"), Json(), std::move(query));
-}
-
-QCoro::Task<QuestReroll> AchievementsService::rerollQuests(std::shared_ptr<MediaServerClient> client, bool weekly)
-{
-    const std::optional<Target> t = Route::ofUser(*this, client);
-    if (!t)
-        co_return QuestReroll{};
-    const QString route = t->me() + (weekly ? QStringLiteral("quests/weekly/reroll") : QStringLiteral("quests/daily/reroll"));
-    const Written w = co_await pluginWrite(*t, "POST", route, 429, Json(), {});
-    QuestReroll reroll;
-    if (w.refused) {
-        reroll.outcome = QuestRerollOutcome::alreadyUsed;
-    } else if (w.data) {
-        const std::optional<std::vector<AchievementQuest>> quests = readSafely<std::vector<AchievementQuest>>(
-            [&w] { return AchievementQuests::parseList(jsonread::find(*w.data, "Quests")); });
-        reroll.outcome = QuestRerollOutcome::rerolled;
-        reroll.quests = quests.value_or(std::vector<AchievementQuest>{});
-        reroll.rerollsRemaining = truncatedNumber(*w.data, "RerollsRemaining").value_or(0);
-    }
-    co_return reroll;
-}
-
 QCoro::Task<bool> AchievementsService::savePreferences(std::shared_ptr<MediaServerClient> client,
                                                        std::function<void(Json &)> write,
                                                        std::function<void(const Json &)> saved)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
+    const std::optional<plugin_route::Target> t = m_routes->ofUser(client);
     if (!t)
         co_return false;
     const FlowTicket session = m_session.join(this);
     const QString route = t->me() + QStringLiteral("preferences");
-    const std::optional<Json> current = co_await getMap(*t, route);
+    const std::optional<Json> current = co_await plugin_route::getMap(*t, route);
     if (!session || !current)
         co_return false;
     Json sent = *current;
     write(sent);
-    const Written w = co_await pluginWrite(*t, "POST", route, 400, sent, {});
+    const plugin_route::Written w = co_await plugin_route::pluginWrite(*t, "POST", route, 400, sent, {});
     if (!session || !w.data)
         co_return false;
     saved(sent);
@@ -1133,234 +851,122 @@ QCoro::Task<bool> AchievementsService::saveUnlockToasts(std::shared_ptr<MediaSer
     co_return co_await savePreferences(std::move(client), std::move(write), std::move(saved));
 }
 
-template <typename T>
-QCoro::Task<SocialWrite<T>> AchievementsService::social(std::shared_ptr<MediaServerClient> client, QByteArray method,
-                                                        QString path, Json body,
-                                                        std::function<std::optional<T>(const Json &)> read)
+// ---- writes, by their parts ------------------------------------------------
+
+QCoro::Task<PowerUpUse> AchievementsService::usePowerUp(std::shared_ptr<MediaServerClient> client, QString powerUpId)
 {
-    const std::optional<Target> t = Route::ofUser(*this, client);
-    if (!t)
-        co_return SocialWrite<T>{};
-    const Written w = co_await pluginWrite(*t, method, t->me() + path, 429, std::move(body), {});
-    SocialWrite<T> result;
-    if (!w.data) {
-        result.message = w.message;
-        co_return result;
-    }
-    const Json *success = jsonread::find(*w.data, "Success");
-    result.ok = !(success && success->is_boolean() && !success->get<bool>());
-    result.message = nonEmptyText(*w.data, "Message");
-    if (result.ok && read)
-        result.value = read(*w.data);
-    co_return result;
+    return m_shop->usePowerUp(std::move(client), std::move(powerUpId));
 }
 
-namespace {
-std::optional<ChatMessage> readMessage(const Json &answer, const char *key)
+QCoro::Task<Purchase> AchievementsService::buy(std::shared_ptr<MediaServerClient> client, QString itemId)
 {
-    const Json *message = jsonread::find(answer, key);
-    if (!message || !message->is_object())
-        return std::nullopt;
-    return ChatMessage::fromJson(*message);
+    return m_shop->buy(std::move(client), std::move(itemId));
 }
-} // namespace
+
+QCoro::Task<CosmeticChange> AchievementsService::equipCosmetic(std::shared_ptr<MediaServerClient> client,
+                                                               QString cosmeticId)
+{
+    return m_shop->equipCosmetic(std::move(client), std::move(cosmeticId));
+}
+
+QCoro::Task<CosmeticChange> AchievementsService::unequipCosmetic(std::shared_ptr<MediaServerClient> client,
+                                                                 CosmeticKind kind)
+{
+    return m_shop->unequipCosmetic(std::move(client), kind);
+}
+
+QCoro::Task<QuestReroll> AchievementsService::rerollQuests(std::shared_ptr<MediaServerClient> client, bool weekly)
+{
+    return m_shop->rerollQuests(std::move(client), weekly);
+}
 
 QCoro::Task<SocialWrite<>> AchievementsService::sendFriendRequest(std::shared_ptr<MediaServerClient> client, QString userId)
 {
-    const std::optional<QString> user = segmentOf(userId);
-    if (!user)
-        co_return SocialWrite<>{};
-    co_return co_await social<std::monostate>(std::move(client), "POST", QStringLiteral("friends/") + *user, Json(), {});
+    return m_social->sendFriendRequest(std::move(client), std::move(userId));
 }
 
 QCoro::Task<SocialWrite<>> AchievementsService::acceptFriendRequest(std::shared_ptr<MediaServerClient> client,
                                                                     QString userId)
 {
-    const std::optional<QString> user = segmentOf(userId);
-    if (!user)
-        co_return SocialWrite<>{};
-    co_return co_await social<std::monostate>(std::move(client), "POST",
-                                              QStringLiteral("friends/") + *user + QStringLiteral("/accept"), Json(), {});
+    return m_social->acceptFriendRequest(std::move(client), std::move(userId));
 }
 
 QCoro::Task<SocialWrite<>> AchievementsService::removeFriend(std::shared_ptr<MediaServerClient> client, QString userId)
 {
-    const std::optional<QString> user = segmentOf(userId);
-    if (!user)
-        co_return SocialWrite<>{};
-    co_return co_await social<std::monostate>(std::move(client), "DELETE", QStringLiteral("friends/") + *user, Json(), {});
+    return m_social->removeFriend(std::move(client), std::move(userId));
 }
 
 QCoro::Task<SocialWrite<>> AchievementsService::setBlocked(std::shared_ptr<MediaServerClient> client, QString userId,
                                                            bool blocked)
 {
-    const std::optional<QString> user = segmentOf(userId);
-    if (!user)
-        co_return SocialWrite<>{};
-    // A named local: g++ 12 destroys a temporary made by a conditional inside
-    // a co_await expression twice (the verb's data was freed while the
-    // request still held it).
-    QByteArray method = blocked ? QByteArray("POST") : QByteArray("DELETE");
-    co_return co_await social<std::monostate>(std::move(client), std::move(method), QStringLiteral("block/") + *user,
-                                              Json(), {});
+    return m_social->setBlocked(std::move(client), std::move(userId), blocked);
 }
 
 QCoro::Task<SocialWrite<ChatConversation>> AchievementsService::createGroup(std::shared_ptr<MediaServerClient> client,
                                                                            QStringList participantIds,
                                                                            std::optional<QString> title)
 {
-    Json ids = Json::array();
-    for (const QString &id : participantIds)
-        ids.push_back(id.toStdString());
-    Json body{{"Title", title ? Json(title->toStdString()) : Json()}, {"ParticipantIds", ids}};
-    std::function<std::optional<ChatConversation>(const Json &)> read = [](const Json &answer) -> std::optional<ChatConversation> {
-        const Json *conversation = jsonread::find(answer, "Conversation");
-        if (!conversation || !conversation->is_object())
-            return std::nullopt;
-        return ChatConversation::fromJson(*conversation);
-    };
-    co_return co_await social<ChatConversation>(std::move(client), "POST", QStringLiteral("conversations"), std::move(body),
-                                                std::move(read));
+    return m_social->createGroup(std::move(client), std::move(participantIds), std::move(title));
 }
 
 QCoro::Task<SocialWrite<>> AchievementsService::addGroupMember(std::shared_ptr<MediaServerClient> client,
                                                                QString conversationId, QString userId)
 {
-    const std::optional<QString> id = segmentOf(conversationId);
-    const std::optional<QString> user = segmentOf(userId);
-    if (!id || !user)
-        co_return SocialWrite<>{};
-    co_return co_await social<std::monostate>(std::move(client), "POST",
-                                              QStringLiteral("conversations/") + *id + QStringLiteral("/members/") + *user,
-                                              Json(), {});
+    return m_social->addGroupMember(std::move(client), std::move(conversationId), std::move(userId));
 }
 
 QCoro::Task<SocialWrite<>> AchievementsService::removeGroupMember(std::shared_ptr<MediaServerClient> client,
                                                                   QString conversationId, QString userId)
 {
-    const std::optional<QString> id = segmentOf(conversationId);
-    const std::optional<QString> user = segmentOf(userId);
-    if (!id || !user)
-        co_return SocialWrite<>{};
-    co_return co_await social<std::monostate>(std::move(client), "DELETE",
-                                              QStringLiteral("conversations/") + *id + QStringLiteral("/members/") + *user,
-                                              Json(), {});
+    return m_social->removeGroupMember(std::move(client), std::move(conversationId), std::move(userId));
 }
 
 QCoro::Task<SocialWrite<>> AchievementsService::setGroupAdmin(std::shared_ptr<MediaServerClient> client,
                                                               QString conversationId, QString userId, bool admin)
 {
-    const std::optional<QString> id = segmentOf(conversationId);
-    const std::optional<QString> user = segmentOf(userId);
-    if (!id || !user)
-        co_return SocialWrite<>{};
-    QByteArray method = admin ? QByteArray("POST") : QByteArray("DELETE"); // named: see setBlocked
-    co_return co_await social<std::monostate>(std::move(client), std::move(method),
-                                              QStringLiteral("conversations/") + *id + QStringLiteral("/admins/") + *user,
-                                              Json(), {});
+    return m_social->setGroupAdmin(std::move(client), std::move(conversationId), std::move(userId), admin);
 }
 
 QCoro::Task<SocialWrite<>> AchievementsService::renameGroup(std::shared_ptr<MediaServerClient> client,
                                                             QString conversationId, QString title)
 {
-    const std::optional<QString> id = segmentOf(conversationId);
-    if (!id)
-        co_return SocialWrite<>{};
-    Json body{{"Title", title.toStdString()}};
-    co_return co_await social<std::monostate>(std::move(client), "POST",
-                                              QStringLiteral("conversations/") + *id + QStringLiteral("/rename"),
-                                              std::move(body), {});
+    return m_social->renameGroup(std::move(client), std::move(conversationId), std::move(title));
 }
 
 QCoro::Task<SocialWrite<>> AchievementsService::clearConversation(std::shared_ptr<MediaServerClient> client,
                                                                   QString conversationId)
 {
-    const std::optional<QString> id = segmentOf(conversationId);
-    if (!id)
-        co_return SocialWrite<>{};
-    co_return co_await social<std::monostate>(std::move(client), "DELETE",
-                                              QStringLiteral("conversations/") + *id + QStringLiteral("/clear"), Json(), {});
+    return m_social->clearConversation(std::move(client), std::move(conversationId));
 }
 
 QCoro::Task<SocialWrite<ChatMessage>> AchievementsService::sendMessage(std::shared_ptr<MediaServerClient> client,
                                                                       QString conversationId, QString text,
                                                                       std::optional<QString> attachmentId)
 {
-    const std::optional<QString> id = segmentOf(conversationId);
-    if (!id)
-        co_return SocialWrite<ChatMessage>{};
-    Json body{{"Text", text.toStdString()}};
-    if (attachmentId)
-        body["AttachmentId"] = attachmentId->toStdString();
-    std::function<std::optional<ChatMessage>(const Json &)> read = [](const Json &answer) {
-        return readMessage(answer, "Sent");
-    };
-    co_return co_await social<ChatMessage>(std::move(client), "POST",
-                                           QStringLiteral("conversations/") + *id + QStringLiteral("/messages"),
-                                           std::move(body), std::move(read));
+    return m_social->sendMessage(std::move(client), std::move(conversationId), std::move(text), std::move(attachmentId));
 }
 
 QCoro::Task<SocialWrite<ChatMessage>> AchievementsService::editMessage(std::shared_ptr<MediaServerClient> client,
                                                                       QString messageId, QString text)
 {
-    const std::optional<QString> id = segmentOf(messageId);
-    if (!id)
-        co_return SocialWrite<ChatMessage>{};
-    Json body{{"Text", text.toStdString()}};
-    std::function<std::optional<ChatMessage>(const Json &)> read = [](const Json &answer) {
-        return readMessage(answer, "Updated");
-    };
-    co_return co_await social<ChatMessage>(std::move(client), "PATCH", QStringLiteral("messages/") + *id, std::move(body),
-                                           std::move(read));
+    return m_social->editMessage(std::move(client), std::move(messageId), std::move(text));
 }
 
 QCoro::Task<SocialWrite<>> AchievementsService::deleteMessage(std::shared_ptr<MediaServerClient> client, QString messageId)
 {
-    const std::optional<QString> id = segmentOf(messageId);
-    if (!id)
-        co_return SocialWrite<>{};
-    co_return co_await social<std::monostate>(std::move(client), "DELETE", QStringLiteral("messages/by-id/") + *id, Json(),
-                                              {});
+    return m_social->deleteMessage(std::move(client), std::move(messageId));
 }
 
 QCoro::Task<SocialWrite<QString>> AchievementsService::uploadAttachment(std::shared_ptr<MediaServerClient> client,
                                                                        QByteArray bytes, QString fileName,
                                                                        QString mimeType)
 {
-    if (checkPhoto(bytes.size(), fileName) != PhotoCheck::ok) {
-        qCDebug(lcAchievements).noquote() << "[AchievementsService] photo not sent:" << bytes.size() << "bytes";
-        co_return SocialWrite<QString>{};
-    }
-    const std::optional<Target> t = Route::ofUser(*this, client);
-    if (!t)
-        co_return SocialWrite<QString>{};
-    // Named: g++ 12 destroys an aggregate made inside a co_await expression twice.
-    std::optional<FilePart> file = FilePart{bytes, fileName, mimeType};
-    const Written w = co_await pluginWrite(*t, "POST", t->me() + QStringLiteral("attachments"), 429, Json(), {},
-                                           std::move(file));
-    SocialWrite<QString> result;
-    if (!w.data) {
-        result.message = w.message;
-        co_return result;
-    }
-    const Json *success = jsonread::find(*w.data, "Success");
-    result.ok = !(success && success->is_boolean() && !success->get<bool>());
-    result.message = nonEmptyText(*w.data, "Message");
-    if (result.ok) {
-        if (const Json *attachment = jsonread::find(*w.data, "Attachment"); attachment && attachment->is_object())
-            result.value = nonEmptyText(*attachment, "id");
-    }
-    co_return result;
+    return m_social->uploadAttachment(std::move(client), std::move(bytes), std::move(fileName), std::move(mimeType));
 }
 
 PhotoCheck AchievementsService::checkPhoto(qint64 size, const QString &fileName)
 {
-    const std::optional<QString> type = imageContentTypeForFileName(fileName);
-    static const QStringList allowed{QStringLiteral("image/png"), QStringLiteral("image/jpeg"), QStringLiteral("image/gif"),
-                                     QStringLiteral("image/webp")};
-    if (!type || !allowed.contains(*type) || size <= 0)
-        return PhotoCheck::unsupported;
-    return size > kMaxAttachmentBytes ? PhotoCheck::tooLarge : PhotoCheck::ok;
+    return SocialActions::checkPhoto(size, fileName);
 }
 
 bool AchievementsService::canEdit(const ChatMessage &message) const { return message.canEdit(m_clock->now()); }
@@ -1418,8 +1024,7 @@ void AchievementsService::dispose()
     m_pollClient.reset();
     m_session.cancel();
     m_lifetime.cancel();
-    if (m_http)
-        m_http->close();
+    m_routes->close();
 }
 
 // ---- one conversation's poll ----------------------------------------------

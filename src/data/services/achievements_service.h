@@ -10,7 +10,7 @@
 // No operation raises: a failed read gives its empty value, a failed write
 // its failed outcome; the screens decide what to show.
 
-#include "data/models/social_models.h"
+#include "data/services/achievements_outcomes.h"
 
 #include <async_support/flow_guard.h>
 
@@ -34,71 +34,12 @@
 
 namespace tarvo {
 
+class AchievementsPluginRoutes;
+class AchievementsShop;
 class Clock;
 class MediaServerClient;
-class PluginHttp;
+class SocialActions;
 class Timer;
-
-enum class QuestRerollOutcome { rerolled, alreadyUsed, failed };
-enum class PowerUpUseOutcome { used, refused, failed };
-enum class PurchaseOutcome { bought, refused, failed };
-enum class CosmeticChangeOutcome { changed, refused, failed };
-// "QuestRerollOutcome.rerolled", "PurchaseOutcome.bought", ...
-QString outcomeText(QuestRerollOutcome outcome);
-QString outcomeText(PowerUpUseOutcome outcome);
-QString outcomeText(PurchaseOutcome outcome);
-QString outcomeText(CosmeticChangeOutcome outcome);
-
-struct AchievementsOverview {
-    std::optional<AchievementSummary> summary;
-    std::optional<AchievementRank> rank;
-    std::vector<AchievementBadge> badges;
-    std::vector<AchievementBadge> equipped;
-    std::optional<AchievementQuests> quests;
-    std::vector<LeaderboardEntry> leaderboard;
-    std::optional<AchievementRecap> recap;
-    QMap<QString, int> libraryCompletion; // library name to whole percent
-    std::optional<CosmeticLoadout> loadout;
-    bool activityFeedEnabled = true;
-    bool leaderboardEnabled = true;
-    bool questsEnabled = true;
-};
-
-// The outcome of a social write: `ok`, the plugin's non-empty "Message", and
-// the value read from a successful answer (std::monostate: none is read).
-template <typename T = std::monostate>
-struct SocialWrite {
-    bool ok = false;
-    std::optional<QString> message;
-    std::optional<T> value;
-};
-
-struct PowerUpUse {
-    PowerUpUseOutcome outcome = PowerUpUseOutcome::failed;
-    std::optional<QString> message;
-    std::vector<PowerUpSlot> inventory; // empty unless used
-};
-
-struct Purchase {
-    PurchaseOutcome outcome = PurchaseOutcome::failed;
-    std::optional<QString> message;
-    std::optional<std::int64_t> scoreBalanceAfter;
-};
-
-struct CosmeticChange {
-    CosmeticChangeOutcome outcome = CosmeticChangeOutcome::failed;
-    std::optional<QString> message;
-};
-
-struct QuestReroll {
-    QuestRerollOutcome outcome = QuestRerollOutcome::failed;
-    std::vector<AchievementQuest> quests; // empty unless rerolled
-    std::int64_t rerollsRemaining = 0;
-};
-
-// Whether a picked picture may be sent: PNG, JPEG, GIF or WebP by its file
-// name, at most kMaxAttachmentBytes.
-enum class PhotoCheck { ok, unsupported, tooLarge };
 
 class AchievementsService : public QObject {
     Q_OBJECT
@@ -248,8 +189,6 @@ signals:
     void foregroundChanged(bool foreground);
 
 private:
-    struct Route;
-    std::shared_ptr<PluginHttp> http(const MediaServerClient &client);
     QCoro::Task<bool> probe(std::shared_ptr<MediaServerClient> client);
     void resumePolling();
     void pollTick();
@@ -258,11 +197,6 @@ private:
     bool anythingToPoll() const;
     QCoro::Task<std::shared_ptr<const Json>> fetchCatalog(std::shared_ptr<MediaServerClient> client);
     QCoro::Task<std::optional<std::vector<ChatThread>>> fetchThreads(std::shared_ptr<MediaServerClient> client);
-    QCoro::Task<CosmeticChange> wear(std::shared_ptr<MediaServerClient> client, QString route, Json body,
-                                     QList<std::pair<QString, QString>> query);
-    template <typename T>
-    QCoro::Task<SocialWrite<T>> social(std::shared_ptr<MediaServerClient> client, QByteArray method, QString path,
-                                       Json body, std::function<std::optional<T>(const Json &)> read);
     QCoro::Task<bool> savePreferences(std::shared_ptr<MediaServerClient> client, std::function<void(Json &)> write,
                                       std::function<void(const Json &)> saved);
     void clearSocial();
@@ -270,8 +204,10 @@ private:
 
     Collaborators m_c;
     std::shared_ptr<Clock> m_clock;
-    std::shared_ptr<PluginHttp> m_http;
-    QByteArray m_httpPin;
+    // The plugin's connection, and the parts whose requests go through it.
+    std::unique_ptr<AchievementsPluginRoutes> m_routes;
+    std::unique_ptr<AchievementsShop> m_shop;
+    std::unique_ptr<SocialActions> m_social;
     bool m_available = false;
     bool m_leaderboardEnabled = true;
     bool m_questsEnabled = true;

@@ -40,6 +40,10 @@ list(APPEND TARVO_APP_SOURCES
   data/services/settings_stream.h data/services/settings_stream.cpp
   data/services/server_messages_service.h data/services/server_messages_service.cpp
   data/services/achievements_service.h data/services/achievements_service.cpp
+  data/services/achievements_outcomes.h
+  data/services/achievements_plugin_routes.h data/services/achievements_plugin_routes.cpp
+  data/services/achievements_shop.h data/services/achievements_shop.cpp
+  data/services/social_actions.h data/services/social_actions.cpp
   data/services/plugin_themes.h data/services/plugin_themes.cpp
   data/services/remote_playback_stand_in.h data/services/remote_playback_stand_in.cpp
   data/services/remote_command_senders.h data/services/remote_command_senders.cpp

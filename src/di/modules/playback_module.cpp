@@ -29,6 +29,7 @@
 #include "playback/services/offline_stream_resolver.h"
 #include "playback/services/play_start_service.h"
 #include "playback/services/server_stream_pairs.h"
+#include "playback/syncplay/syncplay_transport_hold.h"
 #include "data/downloads/download_roots.h"
 #include "data/offline/connectivity_aware_client.h"
 #include "data/providers/offline_providers.h"
@@ -234,6 +235,10 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     c.bandwidth = std::make_shared<MeasuredBitrate>(bitrate);
     c.continuation = std::make_shared<NextSeasonContinuation>(clients);
     c.failureWords = std::make_shared<PlaybackFailureText>();
+    // Taken by SyncPlay while the viewer is in a group.
+    const auto transport = std::make_shared<SyncPlayTransportHold>();
+    r.registerSingleton(transport);
+    c.transport = transport;
     auto manager = std::make_shared<PlaybackManager>(std::move(c));
     manager->setBackend(backend);
     logBringup(*manager);

@@ -5,6 +5,8 @@
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "playback/services/play_start_service.h"
+#include "playback/syncplay/syncplay_alignment.h"
+#include "playback/syncplay/syncplay_transport.h"
 #include "playback/syncplay/time_sync_manager.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_backend.h"
@@ -20,7 +22,6 @@
 
 #include <QDateTime>
 #include <QLoggingCategory>
-#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +32,6 @@ Q_LOGGING_CATEGORY(lcSyncPlay, "tarvotv.syncplay")
 namespace tarvo {
 
 namespace {
-
 
 QString itemIdOf(const QueueEntry &entry) { return entry.id(); }
 
@@ -49,15 +49,21 @@ SyncPlayManager::SyncPlayManager(Collaborators collaborators, QObject *parent)
 {
     if (!m_c.playback)
         throw std::invalid_argument("SyncPlayManager needs the playback manager");
+    if (!m_c.transport)
+        throw std::invalid_argument("SyncPlayManager needs the playback manager's transport");
     if (!m_c.clock)
         m_c.clock = Clock::system();
+    m_alignment = std::make_unique<SyncPlayAlignment>(
+        SyncPlayAlignment::Collaborators{m_c.playback, m_c.preferences, m_c.clock}, m_state,
+        static_cast<SyncPlayMembership &>(*this));
+    m_transport = std::make_unique<SyncPlayTransport>(
+        SyncPlayTransport::Collaborators{m_c.playback, m_c.transport, m_c.clock}, m_state, *m_alignment,
+        static_cast<SyncPlayMembership &>(*this));
 }
 
 SyncPlayManager::~SyncPlayManager()
 {
     m_lifetime.close();
-    if (m_observersAttached && m_c.playback)
-        m_c.playback->hooks().transportInterceptor = nullptr;
     for (const QMetaObject::Connection &connection : std::as_const(m_observerConnections))
         disconnect(connection);
 }
@@ -109,8 +115,6 @@ void SyncPlayManager::setError(const QString &text)
 }
 
 qint64 SyncPlayManager::nowMs() const { return m_c.clock->now().toMSecsSinceEpoch(); }
-
-qint64 SyncPlayManager::serverNowMs() const { return m_timeSync ? m_timeSync->getServerTimeNow() : 0; }
 
 std::unique_ptr<Timer> SyncPlayManager::preciseTimer() const { return m_c.clock->createTimer(TimerAccuracy::precise); }
 
@@ -264,27 +268,8 @@ QCoro::Task<void> SyncPlayManager::requestSetIgnoreWait(bool value)
 void SyncPlayManager::startTimeSync()
 {
     const std::shared_ptr<MediaServerClient> client = currentClient();
-    if (!api(client))
-        return;
-    stopTimeSync();
-    const std::weak_ptr<MediaServerClient> weak = client;
-    m_timeSync = std::make_unique<TimeSyncManager>(
-        [weak]() -> QCoro::Task<UtcTimeResponse> {
-            const std::shared_ptr<MediaServerClient> held = weak.lock();
-            SyncPlayApi *const binding = held ? held->syncPlayApi() : nullptr;
-            if (!binding)
-                throw std::runtime_error("the server client went away");
-            co_return co_await binding->getUtcTime();
-        },
-        m_c.clock);
-    m_timeSync->startSync();
-}
-
-void SyncPlayManager::stopTimeSync()
-{
-    if (m_timeSync)
-        m_timeSync->stopSync();
-    m_timeSync.reset();
+    if (api(client))
+        m_alignment->startTimeSync(client);
 }
 
 void SyncPlayManager::startPingLoop()
@@ -298,7 +283,8 @@ void SyncPlayManager::startPingLoop()
         SyncPlayApi *const binding = api(client);
         if (!binding)
             return;
-        const qint64 ping = m_timeSync ? m_timeSync->roundTripDelayMs() : 0;
+        const TimeSyncManager *timeSync = m_alignment->timeSync();
+        const qint64 ping = timeSync ? timeSync->roundTripDelayMs() : 0;
         QCoro::Task<void> task = [](std::shared_ptr<MediaServerClient> held, SyncPlayApi *b, qint64 value) -> QCoro::Task<void> {
             try {
                 co_await b->sendPing(value);
@@ -314,14 +300,13 @@ void SyncPlayManager::startPingLoop()
 void SyncPlayManager::resetState()
 {
     m_state = SyncPlayState();
-    stopTimeSync();
+    m_alignment->stopTimeSync();
     m_pingTimer.reset();
     stopPlaybackObservers();
-    m_scheduledActionTimer.reset();
-    m_driftCorrectionTimer.reset();
+    m_alignment->stopScheduled();
     m_lastCommandKey.reset();
-    forgetSyncPoint();
-    clearLocalCorrections();
+    m_alignment->forgetSyncPoint();
+    m_alignment->clearLocalCorrections();
     notify();
 }
 
@@ -357,10 +342,7 @@ void SyncPlayManager::handleGroupUpdate(const SyncPlayGroupUpdate &update)
     case SyncPlayGroupUpdateType::stateUpdate: {
         const auto *payload = std::get_if<SyncPlayStateUpdatePayload>(&update.payload);
         m_state.groupState = payload ? payload->data.state : SyncPlayGroupState::idle;
-        if (m_pendingResumeOnPlaying && m_state.groupState == SyncPlayGroupState::playing) {
-            m_pendingResumeOnPlaying = false;
-            reconcileLocalPlayback();
-        }
+        m_alignment->groupStateChanged();
         if (m_state.groupState == SyncPlayGroupState::waiting)
             startReadyHandshake();
         else
@@ -445,7 +427,7 @@ void SyncPlayManager::appDidBecomeActive()
 
 void SyncPlayManager::appDidEnterBackground()
 {
-    stopTimeSync();
+    m_alignment->stopTimeSync();
     m_pingTimer.reset();
 }
 
@@ -494,142 +476,20 @@ QCoro::Task<void> SyncPlayManager::refreshGroupAfterReconnect()
     m_state.participants = found->participants;
     if (found->state)
         m_state.groupState = *found->state;
-    reconcileLocalPlayback();
+    m_alignment->reconcileLocalPlayback();
     notify();
 }
 
 // ---- alignment ----
 
-bool SyncPlayManager::advancedCorrectionEnabled() const
-{
-    return !m_c.preferences || m_c.preferences->get(PreferenceDeclarations::syncPlayAdvancedCorrectionEnabled);
-}
 
-bool SyncPlayManager::syncCorrectionEnabled() const
-{
-    return advancedCorrectionEnabled()
-           && (!m_c.preferences || m_c.preferences->get(PreferenceDeclarations::syncPlayEnableSyncCorrection));
-}
 
-qint64 SyncPlayManager::maxSeekLatencyMs() const
-{
-    const PlayerBackend *backend = m_c.playback->backend();
-    return backend ? backend->maxSeekLatencyMs() : 8000;
-}
 
-SyncCorrectionSettings SyncPlayManager::correctionSettings() const
-{
-    SyncCorrectionSettings s;
-    const PlayerBackend *backend = m_c.playback->backend();
-    if (const UserPreferences *p = m_c.preferences.get()) {
-        s.useSkipToSync = p->get(PreferenceDeclarations::syncPlayUseSkipToSync);
-        s.useSpeedToSync = p->get(PreferenceDeclarations::syncPlayUseSpeedToSync);
-        s.minDelaySkipToSync = qint64(p->get(PreferenceDeclarations::syncPlayMinDelaySkipToSync));
-        s.minDelaySpeedToSync = qint64(p->get(PreferenceDeclarations::syncPlayMinDelaySpeedToSync));
-        s.maxDelaySpeedToSync = qint64(p->get(PreferenceDeclarations::syncPlayMaxDelaySpeedToSync));
-        s.speedToSyncDuration = qint64(p->get(PreferenceDeclarations::syncPlaySpeedToSyncDuration));
-        s.extraTimeOffset = qint64(p->get(PreferenceDeclarations::syncPlayExtraTimeOffset));
-    }
-    if (s.useSpeedToSync && backend)
-        s.useSpeedToSync = backend->canChangeSpeed().value_or(true);
-    s.typicalSeekLatencyMs = backend ? backend->typicalSeekLatencyMs() : 1500;
-    s.maxSeekLatencyMs = maxSeekLatencyMs();
-    return s;
-}
 
-qint64 SyncPlayManager::clampedPositionMs(qint64 ms) const
-{
-    const qint64 duration = m_c.playback->state().durationMs();
-    return std::clamp<qint64>(ms, 0, duration <= 0 ? kUnknownDurationCapMs : duration);
-}
 
-bool SyncPlayManager::needsSeek(qint64 ms) const { return std::abs(m_c.playback->state().positionMs() - ms) > 250; }
 
-bool SyncPlayManager::performSeek(qint64 ms)
-{
-    const bool sought = needsSeek(ms);
-    if (sought)
-        seekPlayer(ms);
-    if (syncCorrectionEnabled() && m_state.groupState == SyncPlayGroupState::playing)
-        scheduleDriftCorrection();
-    return sought;
-}
 
-// The guarded actions carry SyncPlay as their origin, so the interceptor
-// lets them through.
-void SyncPlayManager::applyLocalPause()
-{
-    clearLocalCorrections();
-    runDetached(m_c.playback->pause(TransportOrigin::syncPlay), lcSyncPlay, "group pause");
-}
 
-void SyncPlayManager::applyLocalResume()
-{
-    armBufferingSuppression();
-    runDetached(m_c.playback->resume(TransportOrigin::syncPlay), lcSyncPlay, "group resume");
-}
-
-void SyncPlayManager::seekPlayer(qint64 ms)
-{
-    armBufferingSuppression(true);
-    QCoro::Task<void> task = [](std::shared_ptr<PlaybackManager> playback, qint64 target) -> QCoro::Task<void> {
-        try {
-            co_await playback->seekTo(target, TransportOrigin::syncPlay);
-        } catch (const std::exception &failure) {
-            qCDebug(lcSyncPlay) << "group seek failed:" << failure.what();
-        }
-    }(m_c.playback, ms);
-    runDetached(std::move(task), lcSyncPlay, "group seek");
-}
-
-void SyncPlayManager::restorePlaybackRate()
-{
-    if (!std::exchange(m_playbackRateChanged, false))
-        return;
-    runDetached(m_c.playback->setPlaybackSpeed(1.0), lcSyncPlay, "normal speed");
-}
-
-void SyncPlayManager::clearLocalCorrections()
-{
-    m_rateRestoreTimer.reset();
-    restorePlaybackRate();
-    m_syncWaitTimer.reset();
-}
-
-void SyncPlayManager::reconcileLocalPlayback()
-{
-    const bool playing = m_c.playback->state().isPlaying();
-    switch (m_state.groupState) {
-    case SyncPlayGroupState::idle:
-    case SyncPlayGroupState::waiting:
-        break;
-    case SyncPlayGroupState::paused:
-        if (playing)
-            applyLocalPause();
-        break;
-    case SyncPlayGroupState::playing:
-        if (!playing && !(m_syncWaitTimer && m_syncWaitTimer->isActive()))
-            applyLocalResume();
-        break;
-    }
-}
-
-void SyncPlayManager::openSyncPoint(qint64 target, qint64 positionBefore, bool sought)
-{
-    if (sought)
-        m_policy.openSyncPoint(nowMs(), positionBefore, correctionSettings(), target);
-    else
-        m_policy.onSyncPointResumed(nowMs(), m_c.playback->state().positionMs(), correctionSettings());
-}
-
-void SyncPlayManager::forgetSyncPoint()
-{
-    m_syncPointPositionMs = 0;
-    m_syncPointServerTimeMs = 0;
-    m_lastGroupSeekTargetMs = 0;
-    m_lastGroupSeekLocalMs = 0;
-    m_policy.reset();
-}
 
 void SyncPlayManager::handlePlaybackCommand(const SyncPlayCommand &command)
 {
@@ -666,198 +526,24 @@ void SyncPlayManager::handlePlaybackCommand(const SyncPlayCommand &command)
     }
     switch (command.type) {
     case SyncPlayCommandType::unpause:
-        handleUnpause(command);
+        m_alignment->handleUnpause(command);
         break;
     case SyncPlayCommandType::pause:
-        handlePause(command);
+        m_alignment->handlePause(command);
         break;
     case SyncPlayCommandType::seek:
-        handleSeek(command);
+        m_transport->groupSeekArrived();
+        m_alignment->handleSeek(command);
         break;
     case SyncPlayCommandType::stop:
-        handleStop();
+        m_alignment->handleStop();
         break;
     }
 }
 
-void SyncPlayManager::handleUnpause(const SyncPlayCommand &command)
-{
-    stopReadyHandshake();
-    const qint64 delay = m_timeSync ? command.when - serverNowMs() : 0;
-    const qint64 position = clampedPositionMs(command.positionTicks / kTicksPerMs);
-    if (m_state.groupState == SyncPlayGroupState::playing && command.when == m_syncPointServerTimeMs
-        && position == m_syncPointPositionMs) {
-        reconcileLocalPlayback();
-        return;
-    }
-    m_syncPointPositionMs = position;
-    m_syncPointServerTimeMs = command.when;
-    const bool advanced = advancedCorrectionEnabled();
-    const qint64 ahead = advanced ? 120 : 0;
-    if (delay > ahead) {
-        m_scheduledActionTimer = preciseTimer();
-        const FlowTicket alive = m_lifetime.join(this);
-        m_scheduledActionTimer->start(std::chrono::milliseconds(delay), false, [this, alive, position] {
-            if (alive)
-                performResume(position);
-        });
-    } else if (advanced && delay < -300) {
-        performResume(clampedPositionMs(position + std::min(-delay, kMaxLateCatchUpMs)));
-    } else {
-        performResume(position);
-    }
-    m_state.groupState = SyncPlayGroupState::playing;
-    notify();
-}
 
-void SyncPlayManager::performResume(qint64 positionMs)
-{
-    clearLocalCorrections();
-    m_pendingResumeOnPlaying = false;
-    const qint64 before = m_c.playback->state().positionMs();
-    const bool sought = performSeek(positionMs);
-    if (!m_c.playback->state().isPlaying())
-        applyLocalResume();
-    openSyncPoint(positionMs, before, sought);
-}
 
-void SyncPlayManager::handlePause(const SyncPlayCommand &command)
-{
-    stopReadyHandshake();
-    applyLocalPause();
-    const qint64 position = clampedPositionMs(command.positionTicks / kTicksPerMs);
-    if (needsSeek(position))
-        seekPlayer(position);
-    m_state.groupState = SyncPlayGroupState::paused;
-    notify();
-}
 
-void SyncPlayManager::handleSeek(const SyncPlayCommand &command)
-{
-    const qint64 serverNow = serverNowMs();
-    const qint64 late = serverNow - command.when;
-    const qint64 position = command.positionTicks / kTicksPerMs;
-    qint64 target = position;
-    if (advancedCorrectionEnabled() && late > 300 && m_state.groupState == SyncPlayGroupState::playing)
-        target = position + std::min(late, kMaxLateCatchUpMs);
-    m_syncPointPositionMs = clampedPositionMs(target);
-    m_syncPointServerTimeMs = serverNow;
-    m_lastGroupSeekTargetMs = clampedPositionMs(position);
-    m_lastGroupSeekLocalMs = nowMs();
-    m_requestedSeekLocalMs = 0;
-    clearLocalCorrections();
-    if (m_c.playback->state().isPlaying())
-        applyLocalPause();
-    const qint64 before = m_c.playback->state().positionMs();
-    const bool sought = performSeek(m_syncPointPositionMs);
-    openSyncPoint(m_syncPointPositionMs, before, sought);
-    startReadyHandshake(true);
-}
-
-void SyncPlayManager::handleStop()
-{
-    stopReadyHandshake();
-    runDetached(m_c.playback->stop(false, TransportOrigin::syncPlay), lcSyncPlay, "group stop");
-    clearLocalCorrections();
-    m_scheduledActionTimer.reset();
-    m_driftCorrectionTimer.reset();
-    m_state.groupState = SyncPlayGroupState::idle;
-    forgetSyncPoint();
-    notify();
-}
-
-void SyncPlayManager::scheduleDriftCorrection()
-{
-    if (!syncCorrectionEnabled() || m_state.groupState != SyncPlayGroupState::playing)
-        return;
-    if (!m_driftCorrectionTimer)
-        m_driftCorrectionTimer = preciseTimer();
-    const FlowTicket alive = m_lifetime.join(this);
-    m_driftCorrectionTimer->start(std::chrono::milliseconds(kDriftCheckMs), false, [this, alive] {
-        if (alive)
-            performDriftCorrection();
-    });
-}
-
-void SyncPlayManager::performDriftCorrection()
-{
-    if (!m_timeSync || m_state.groupState != SyncPlayGroupState::playing || m_syncPointServerTimeMs == 0 || watchingAlone()
-        || m_policy.gaveUp() || (m_syncWaitTimer && m_syncWaitTimer->isActive()))
-        return;
-    const PlayerState &player = m_c.playback->state();
-    SyncCorrectionInputs in;
-    in.offsetSpreadMs = m_timeSync->offsetSpreadMs();
-    in.positionMs = player.positionMs();
-    in.buffering = player.isBuffering() || m_isBuffering;
-    in.playing = player.isPlaying();
-    in.syncPointPositionMs = m_syncPointPositionMs;
-    in.syncPointServerTimeMs = m_syncPointServerTimeMs;
-    in.nowMs = nowMs();
-    in.serverNowMs = serverNowMs();
-    const SyncCorrectionDecision decision = m_policy.evaluate(in, correctionSettings());
-    const FlowTicket alive = m_lifetime.join(this);
-    switch (decision.action) {
-    case SyncCorrectionAction::hold:
-        clearLocalCorrections();
-        scheduleDriftCorrection();
-        break;
-    case SyncCorrectionAction::defer:
-        scheduleDriftCorrection();
-        break;
-    case SyncCorrectionAction::skip:
-        clearLocalCorrections();
-        if (!performSeek(clampedPositionMs(decision.targetPositionMs)))
-            m_policy.onSkipDropped();
-        scheduleDriftCorrection();
-        break;
-    case SyncCorrectionAction::speed: {
-        m_playbackRateChanged = true;
-        // Setting the speed does not suspend: the player state holds the
-        // engine's speed when it returns.
-        runDetached(m_c.playback->setPlaybackSpeed(decision.rate), lcSyncPlay, "speed correction");
-        // The engine may clamp the speed asked for: the correction lasts as
-        // long as the speed it really plays at needs to make up the drift.
-        const double change = std::abs(m_c.playback->state().speed() - 1.0);
-        if (change < 0.01) { // it plays on at normal speed
-            restorePlaybackRate();
-            scheduleDriftCorrection();
-            break;
-        }
-        const qint64 durationMs = std::abs(std::abs(decision.rate - 1.0) - change) < 1e-9
-                                      ? decision.durationMs
-                                      : qRound64(double(std::abs(decision.driftMs)) / change);
-        m_rateRestoreTimer = preciseTimer();
-        m_rateRestoreTimer->start(std::chrono::milliseconds(durationMs), false, [this, alive] {
-            if (!alive)
-                return;
-            restorePlaybackRate();
-            scheduleDriftCorrection();
-        });
-        break;
-    }
-    case SyncCorrectionAction::wait:
-        applyLocalPause();
-        m_syncWaitTimer = preciseTimer();
-        m_syncWaitTimer->start(std::chrono::milliseconds(decision.waitMs), false, [this, alive] {
-            if (!alive)
-                return;
-            m_syncWaitTimer.reset();
-            if (m_state.groupState == SyncPlayGroupState::playing)
-                applyLocalResume();
-            scheduleDriftCorrection();
-        });
-        break;
-    case SyncCorrectionAction::giveUp:
-        restorePlaybackRate();
-        qCWarning(lcSyncPlay).noquote()
-            << QStringLiteral("SyncPlay: sync correction disabled for this item after %1 skips failed to converge, "
-                              "leaving the client %2ms from the group (latency allowance %3ms)")
-                   .arg(m_policy.skipCount())
-                   .arg(decision.driftMs)
-                   .arg(m_policy.learnedSeekLatencyMs().value_or(0));
-        break;
-    }
-}
 
 // ---- shared queue ----
 
@@ -958,13 +644,13 @@ void SyncPlayManager::applyQueueUpdate(const SyncPlayPlayQueueUpdate &update)
                             || update.reason == R::nextItem || update.reason == R::previousItem;
     if (!itemChange && m_state.currentPlaylistItemId == before)
         return;
-    m_policy.reset();
+    m_alignment->resetPolicy();
     const std::optional<QString> target =
         inRange ? std::optional<QString>(update.playlist[update.playingItemIndex].itemId) : std::nullopt;
     const qint64 startMs = update.startPositionTicks / kTicksPerMs;
     const bool groupPlaying = m_state.groupState == SyncPlayGroupState::playing;
     const bool shouldPlay = update.isPlaying && groupPlaying;
-    m_pendingResumeOnPlaying = update.isPlaying && !groupPlaying;
+    m_alignment->setResumeWhenPlaying(update.isPlaying && !groupPlaying);
     const std::optional<QString> local = localCurrentItemId();
     const bool mustLoad = target && (local != target || !m_c.playback->currentResolution());
     const std::optional<QString> playlistItemId = m_state.currentPlaylistItemId;
@@ -985,11 +671,11 @@ void SyncPlayManager::applyQueueUpdate(const SyncPlayPlayQueueUpdate &update)
                         if (!alive || !m_state.isInGroup || m_state.currentPlaylistItemId != playlistItemId)
                             return;
                         if (startMs > 0)
-                            performSeek(startMs);
+                            m_alignment->performSeek(startMs);
                         // A group that started playing meanwhile keeps the player going.
                         if (!shouldPlay && m_state.groupState != SyncPlayGroupState::playing
                             && m_c.playback->state().isPlaying())
-                            applyLocalPause();
+                            m_alignment->applyLocalPause();
                         answerWaitingAfterQueueChange();
                     });
 }
@@ -1060,7 +746,7 @@ QCoro::Task<void> SyncPlayManager::loadRemoteQueueLocally(SyncPlayPlayQueueUpdat
         if (!opened) {
             qCWarning(lcSyncPlay) << "no player could be brought up for the group's item";
         } else {
-            armBufferingSuppression();
+            m_alignment->armBufferingSuppression();
             PlayRequest request;
             request.queue = items;
             request.startIndex = int(startIndex);
@@ -1120,13 +806,11 @@ void SyncPlayManager::followWatchingAlone()
         m_bufferingReportTimer.reset();
         m_readyReportTimer.reset();
         m_bufferingSuppressionTimer.reset();
-        m_seekRequestTimer.reset();
-        m_pendingSeekPosition.reset();
-        m_scheduledActionTimer.reset();
-        m_driftCorrectionTimer.reset();
-        clearLocalCorrections();
+        m_transport->dropPendingSeek();
+        m_alignment->stopScheduled();
+        m_alignment->clearLocalCorrections();
         m_isBuffering = false;
-        m_pendingResumeOnPlaying = false;
+        m_alignment->setResumeWhenPlaying(false);
     }
     // The user's own ignore-wait choice stays as it is.
     if (m_ignoreWait)
@@ -1188,7 +872,7 @@ QCoro::Task<void> SyncPlayManager::fetchTitle(QString itemId)
     }
 }
 
-// ---- readiness and interception ----
+// ---- readiness and the playback observers ----
 
 void SyncPlayManager::attachPlaybackObservers()
 {
@@ -1199,20 +883,14 @@ void SyncPlayManager::attachPlaybackObservers()
     m_observerConnections.append(
         connect(player, &PlayerState::bufferingChanged, this, [this](bool buffering) { onBuffering(buffering); }));
     m_observerConnections.append(connect(player, &PlayerState::positionChanged, this, [this, player](qint64 ms) {
-        m_policy.observe(player->isBuffering(), player->isPlaying(), nowMs(), ms);
+        m_alignment->observePosition(player->isBuffering(), player->isPlaying(), ms);
     }));
     m_observerConnections.append(
         connect(&m_c.playback->queue(), &QueueService::queueChanged, this, [this] { onLocalQueueChanged(); }));
     m_observerConnections.append(
         connect(m_c.playback.get(), &PlaybackManager::backendChanged, this, [this] { followPicture(); }));
     followPicture();
-    const QPointer<SyncPlayManager> self(this);
-    m_c.playback->hooks().transportInterceptor =
-        [self](TransportAction action, std::optional<qint64> position, TransportOrigin origin) -> QCoro::Task<bool> {
-        if (!self)
-            return []() -> QCoro::Task<bool> { co_return false; }();
-        return self->interceptTransport(action, position, origin);
-    };
+    m_transport->take();
     followWatchingAlone();
 }
 
@@ -1226,26 +904,16 @@ void SyncPlayManager::stopPlaybackObservers()
     m_bufferingReportTimer.reset();
     m_readyReportTimer.reset();
     stopReadyHandshake();
-    m_seekRequestTimer.reset();
-    m_pendingSeekPosition.reset();
-    m_requestedSeekLocalMs = 0;
     m_localQueueTimer.reset();
-    clearLocalCorrections();
+    m_alignment->clearLocalCorrections();
     m_bufferingSuppressionTimer.reset();
-    m_bufferingSuppressedUntilMs = 0;
+    m_alignment->clearBufferingSuppression();
     m_isBuffering = false;
     m_bufferingReported = false;
-    m_pendingResumeOnPlaying = false;
-    if (m_observersAttached)
-        m_c.playback->hooks().transportInterceptor = nullptr;
+    m_alignment->setResumeWhenPlaying(false);
+    m_transport->letGo();
     m_observersAttached = false;
     m_aloneSent = false;
-}
-
-void SyncPlayManager::armBufferingSuppression(bool forSeek)
-{
-    m_bufferingSuppressedUntilMs =
-        nowMs() + (forSeek ? std::max(kBufferingSuppressionMs, maxSeekLatencyMs()) : kBufferingSuppressionMs);
 }
 
 void SyncPlayManager::onBuffering(bool buffering)
@@ -1255,10 +923,11 @@ void SyncPlayManager::onBuffering(bool buffering)
     if (buffering && !m_isBuffering) {
         m_isBuffering = true;
         const qint64 now = nowMs();
-        if (now < m_bufferingSuppressedUntilMs) {
+        const qint64 suppressedUntil = m_alignment->bufferingSuppressedUntilMs();
+        if (now < suppressedUntil) {
             m_bufferingSuppressionTimer = m_c.clock->createTimer(TimerAccuracy::precise);
             const FlowTicket alive = m_lifetime.join(this);
-            m_bufferingSuppressionTimer->start(std::chrono::milliseconds(m_bufferingSuppressedUntilMs - now), false,
+            m_bufferingSuppressionTimer->start(std::chrono::milliseconds(suppressedUntil - now), false,
                                                [this, alive] {
                                                    if (alive && m_state.isInGroup && m_isBuffering)
                                                        queueBufferingReport();
@@ -1367,8 +1036,8 @@ QCoro::Task<void> SyncPlayManager::sendReport(bool ready)
         const bool playing = player.isPlaying() && !notReady;
         const qint64 ticks = player.positionMs() * kTicksPerMs;
         std::optional<QDateTime> when;
-        if (m_timeSync)
-            when = QDateTime::fromMSecsSinceEpoch(serverNowMs(), Qt::UTC);
+        if (m_alignment->timeSync())
+            when = QDateTime::fromMSecsSinceEpoch(m_alignment->serverNowMs(), Qt::UTC);
         try {
             if (ready && !notReady)
                 co_await binding->sendReady(playing, *playlistItemId, ticks, when);
@@ -1449,53 +1118,18 @@ void SyncPlayManager::reportReadyIfSettled(bool forced)
         queueReadyReport();
 }
 
-bool SyncPlayManager::isEchoOfGroupSeek(qint64 positionMs) const
+void SyncPlayManager::askGroup(TransportAction action, std::optional<qint64> positionMs)
 {
-    return m_lastGroupSeekLocalMs != 0 && nowMs() - m_lastGroupSeekLocalMs <= maxSeekLatencyMs()
-           && std::abs(positionMs - m_lastGroupSeekTargetMs) <= 250
-           && m_c.playback->state().positionMs() <= positionMs + 250;
-}
-
-// Runs to its answer without suspending: the core acts on it at once.
-QCoro::Task<bool> SyncPlayManager::interceptTransport(TransportAction action, std::optional<qint64> position,
-                                                      TransportOrigin origin)
-{
-    // A hand-off to a cast target moves this player only; the group plays on.
-    if (!isMember() || origin == TransportOrigin::syncPlay || origin == TransportOrigin::castHandoff || watchingAlone())
-        co_return false;
     switch (action) {
     case TransportAction::resume:
         runDetached(requestUnpause(), lcSyncPlay, "unpause request");
         break;
     case TransportAction::pause:
-        if (m_state.groupState == SyncPlayGroupState::waiting)
-            applyLocalPause();
         runDetached(requestPause(), lcSyncPlay, "pause request");
         break;
-    case TransportAction::seek: {
-        const qint64 asked = position.value_or(m_c.playback->state().positionMs());
-        if (isEchoOfGroupSeek(asked))
-            break;
-        m_pendingSeekPosition = asked;
-        if (!m_seekRequestTimer)
-            m_seekRequestTimer = preciseTimer();
-        const FlowTicket alive = m_lifetime.join(this);
-        m_seekRequestTimer->start(std::chrono::milliseconds(kSeekDebounceMs), false, [this, alive] {
-            if (!alive || !m_pendingSeekPosition)
-                return;
-            const qint64 target = *std::exchange(m_pendingSeekPosition, std::nullopt);
-            // A step asked again from a position the player has not left yet
-            // (the group's seek is still on its way) is the same request.
-            const bool awaited = m_requestedSeekLocalMs != 0
-                                 && nowMs() - m_requestedSeekLocalMs <= std::max(kBufferingSuppressionMs, maxSeekLatencyMs());
-            if (awaited && std::abs(target - m_requestedSeekTargetMs) <= 250)
-                return;
-            m_requestedSeekTargetMs = target;
-            m_requestedSeekLocalMs = nowMs();
-            runDetached(requestSeek(target), lcSyncPlay, "seek request");
-        });
+    case TransportAction::seek:
+        runDetached(requestSeek(positionMs.value_or(0)), lcSyncPlay, "seek request");
         break;
-    }
     case TransportAction::stop:
         runDetached(requestStop(), lcSyncPlay, "stop request");
         break;
@@ -1506,9 +1140,7 @@ QCoro::Task<bool> SyncPlayManager::interceptTransport(TransportAction action, st
         runDetached(requestPrevious(), lcSyncPlay, "previous request");
         break;
     }
-    co_return true;
 }
-
 
 // A transport request: its failure is dropped.
 QCoro::Task<void> SyncPlayManager::transportRequest(Send send)

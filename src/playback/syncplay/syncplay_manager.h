@@ -2,14 +2,13 @@
 
 // The one client of a Jellyfin server's group watching (SyncPlay): the
 // group as this session knows it, listing, creating, joining and leaving
-// groups, the server's group updates and commands, the shared queue, the
-// readiness reports and the local transport controls taken over while in a
-// group. The local player moves only on the server's commands then, at the
-// server time they name (TimeSyncManager), and drift is corrected by the
-// SyncCorrectionPolicy. Failures never reach the caller: they leave a fixed
-// sentence in error(). UI thread only.
+// groups, the server's group updates, the shared queue and the readiness
+// reports. While in a group the local player moves only on the server's
+// commands, carried out by its SyncPlayAlignment, and the viewer's transport
+// actions go to the group through its SyncPlayTransport. Failures never reach
+// the caller: they leave a fixed sentence in error(). UI thread only.
 
-#include "playback/syncplay/sync_correction_policy.h"
+#include "playback/syncplay/syncplay_alignment.h"
 #include "server_core/models/syncplay.h"
 
 #include <async_support/flow_guard.h>
@@ -33,11 +32,11 @@ class MediaServerClient;
 class PlayStartService;
 class PlaybackManager;
 class SyncPlayApi;
+class SyncPlayTransport;
+class SyncPlayTransportHold;
 class Timer;
 class TimeSyncManager;
 class UserPreferences;
-enum class TransportAction;
-enum class TransportOrigin;
 
 // The player route that shows the item: "/player/audio" for audio items,
 // else "/player/video".
@@ -58,11 +57,14 @@ struct SyncPlayState {
     bool operator==(const SyncPlayState &) const = default;
 };
 
-class SyncPlayManager : public QObject {
+class SyncPlayManager : public QObject, private SyncPlayMembership {
     Q_OBJECT
 public:
     struct Collaborators {
         std::shared_ptr<PlaybackManager> playback;
+        // The playback manager's transport, taken while this session is a
+        // member of a group.
+        std::shared_ptr<SyncPlayTransportHold> transport;
         std::shared_ptr<PlayStartService> playStart;
         std::shared_ptr<const UserPreferences> preferences;
         std::shared_ptr<Clock> clock;
@@ -129,8 +131,8 @@ public:
     QCoro::Task<void> requestPrevious();
 
     // For tests and diagnostics.
-    const TimeSyncManager *timeSync() const { return m_timeSync.get(); }
-    const SyncCorrectionPolicy &correctionPolicy() const { return m_policy; }
+    const TimeSyncManager *timeSync() const { return m_alignment->timeSync(); }
+    const SyncCorrectionPolicy &correctionPolicy() const { return m_alignment->policy(); }
     bool observersAttached() const { return m_observersAttached; }
 
     static constexpr qint64 kPingIntervalMs = 15000;
@@ -157,12 +159,14 @@ signals:
 private:
     std::shared_ptr<MediaServerClient> currentClient() const;
     SyncPlayApi *api(const std::shared_ptr<MediaServerClient> &client) const;
-    bool isMember() const { return m_state.isInGroup && syncPlayEnabled(); }
+    bool isMember() const override { return m_state.isInGroup && syncPlayEnabled(); }
     void notify() { emit changed(); }
+    bool localBuffering() const override { return m_isBuffering; }
+    void groupChanged() override { notify(); }
+    void askGroup(TransportAction action, std::optional<qint64> positionMs) override;
     void setLoading(bool loading);
     void setError(const QString &text);
     qint64 nowMs() const;
-    qint64 serverNowMs() const;
 
     // One request of a member; its failure leaves the sentence in error()
     // after undo() put back what was shown ahead of the answer (an empty
@@ -173,34 +177,9 @@ private:
     QCoro::Task<void> enterGroup(bool create, QString argument);
     void startMembership();
     void startTimeSync();
-    void stopTimeSync();
     void startPingLoop();
     void resetState();
     QCoro::Task<void> refreshGroupAfterReconnect();
-
-    // Alignment.
-    SyncCorrectionSettings correctionSettings() const;
-    bool advancedCorrectionEnabled() const;
-    bool syncCorrectionEnabled() const;
-    qint64 maxSeekLatencyMs() const;
-    qint64 clampedPositionMs(qint64 ms) const;
-    bool needsSeek(qint64 ms) const;
-    bool performSeek(qint64 ms);
-    void applyLocalPause();
-    void applyLocalResume();
-    void seekPlayer(qint64 ms);
-    void clearLocalCorrections();
-    void restorePlaybackRate();
-    void reconcileLocalPlayback();
-    void openSyncPoint(qint64 target, qint64 positionBefore, bool sought);
-    void forgetSyncPoint();
-    void handleUnpause(const SyncPlayCommand &command);
-    void performResume(qint64 positionMs);
-    void handlePause(const SyncPlayCommand &command);
-    void handleSeek(const SyncPlayCommand &command);
-    void handleStop();
-    void scheduleDriftCorrection();
-    void performDriftCorrection();
 
     // Shared queue.
     void applyQueueUpdate(const SyncPlayPlayQueueUpdate &update);
@@ -213,22 +192,21 @@ private:
     // no reports, takes no transport over and follows no command, and the
     // server is told not to wait for it (ignore-wait) until it plays a
     // group's item again.
-    bool watchingAlone() const;
+    bool watchingAlone() const override;
     void followWatchingAlone();
     QCoro::Task<void> fetchTitle(QString itemId);
     std::optional<QString> localCurrentItemId() const;
 
-    // Readiness and interception.
+    // Readiness and the playback observers.
     void attachPlaybackObservers();
     void stopPlaybackObservers();
-    void armBufferingSuppression(bool forSeek = false);
     void onBuffering(bool buffering);
     void queueBufferingReport();
     void queueReadyReport(int attempt = 0);
     QCoro::Task<void> checkStableThenReport(int attempt);
     QCoro::Task<void> sendReport(bool ready);
-    void startReadyHandshake(bool restart = false);
-    void stopReadyHandshake();
+    void startReadyHandshake(bool restart = false) override;
+    void stopReadyHandshake() override;
     void reportReadyIfSettled(bool forced);
     // The group's item is loaded here in a player that shows it (its start
     // did not fail, and its picture, if any, is drawn).
@@ -236,8 +214,6 @@ private:
     void followPicture();
     void onPictureChanged();
     std::optional<QString> currentPlaylistItemId() const;
-    QCoro::Task<bool> interceptTransport(TransportAction action, std::optional<qint64> position, TransportOrigin origin);
-    bool isEchoOfGroupSeek(qint64 positionMs) const;
     std::unique_ptr<Timer> preciseTimer() const;
 
     Collaborators m_c;
@@ -247,22 +223,13 @@ private:
     std::optional<QString> m_error;
     bool m_ignoreWait = false;
 
-    std::unique_ptr<TimeSyncManager> m_timeSync;
     std::unique_ptr<Timer> m_pingTimer;
-    std::unique_ptr<Timer> m_scheduledActionTimer;
     std::unique_ptr<Timer> m_bufferingReportTimer;
     std::unique_ptr<Timer> m_readyReportTimer;
-    std::unique_ptr<Timer> m_driftCorrectionTimer;
-    std::unique_ptr<Timer> m_seekRequestTimer;
     std::unique_ptr<Timer> m_localQueueTimer;
-    std::unique_ptr<Timer> m_rateRestoreTimer;
     std::unique_ptr<Timer> m_readyHandshakeTimer;
-    std::unique_ptr<Timer> m_syncWaitTimer;
     std::unique_ptr<Timer> m_bufferingSuppressionTimer;
-    std::optional<qint64> m_pendingSeekPosition;
     int m_readyHandshakeTicks = 0;
-    SyncCorrectionPolicy m_policy;
-    bool m_playbackRateChanged = false;
     bool m_observersAttached = false;
     QList<QMetaObject::Connection> m_observerConnections;
     QHash<QString, QString> m_itemTitles;
@@ -270,18 +237,8 @@ private:
     std::optional<QString> m_activeIdentity;
     std::shared_ptr<MediaServerClient> m_activeClient;
     std::optional<QString> m_lastCommandKey;
-    qint64 m_syncPointPositionMs = 0;
-    qint64 m_syncPointServerTimeMs = 0;
-    qint64 m_lastGroupSeekTargetMs = 0;
-    qint64 m_lastGroupSeekLocalMs = 0;
-    // The seek this client asked the group for, until the group's seek
-    // command arrives (local time of the request, 0: none awaited).
-    qint64 m_requestedSeekTargetMs = 0;
-    qint64 m_requestedSeekLocalMs = 0;
     bool m_isBuffering = false;
     bool m_bufferingReported = false;
-    bool m_pendingResumeOnPlaying = false;
-    qint64 m_bufferingSuppressedUntilMs = 0;
     // A queue load under way: the core's queue changes are SyncPlay's own.
     bool m_loadingRemoteQueue = false;
     // The last group queue could not be brought up here (no player page, or
@@ -291,6 +248,9 @@ private:
     // live channel alone.
     bool m_aloneSent = false;
     QMetaObject::Connection m_pictureConnection;
+    // The parts, destroyed before the state they hold on to.
+    std::unique_ptr<SyncPlayAlignment> m_alignment;
+    std::unique_ptr<SyncPlayTransport> m_transport;
     FlowGeneration m_lifetime;
 };
 

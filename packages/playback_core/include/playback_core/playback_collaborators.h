@@ -14,6 +14,22 @@
 
 namespace tarvo {
 
+enum class TransportAction { resume, pause, seek, stop, next, previous };
+// Who asked for a transport action.
+enum class TransportOrigin { user, syncPlay, castHandoff, remote };
+
+// Who may take the player's transport over (a group watching together, while
+// the viewer is in one): offered each action before the manager acts on it.
+class TransportInterceptor {
+public:
+    virtual ~TransportInterceptor() = default;
+    // Something takes actions over now.
+    virtual bool engaged() const = 0;
+    // True takes the action over.
+    virtual QCoro::Task<bool> intercept(TransportAction action, std::optional<qint64> position,
+                                        TransportOrigin origin) = 0;
+};
+
 // The viewer's track choices as the playback manager asks them: the streams a
 // start begins with, and what a pick of the viewer is remembered as.
 class TrackChoiceMemory {

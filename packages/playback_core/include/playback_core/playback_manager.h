@@ -67,10 +67,6 @@ struct LiveRecoveryStatus {
     int budget = 3;
 };
 
-enum class TransportAction { resume, pause, seek, stop, next, previous };
-// Who asked for a transport action.
-enum class TransportOrigin { user, syncPlay, castHandoff, remote };
-
 enum class PlaybackStartupRecoveryDecision { retryWithTranscode, abortPlayback };
 struct PlaybackStartupFailureContext {
     QueueEntry item;
@@ -148,11 +144,9 @@ public:
         std::shared_ptr<QueueContinuation> continuation;
         std::shared_ptr<PlaybackFailureWords> failureWords;
         std::shared_ptr<OfflineMetadataSource> offlineMetadata;
-    };
-    // SyncPlay's hold on the transport, set while the viewer is in a group.
-    struct Hooks {
-        // True takes the action over.
-        std::function<QCoro::Task<bool>(TransportAction, std::optional<qint64>, TransportOrigin)> transportInterceptor;
+        // Offered every transport action not SyncPlay's own (none: the
+        // manager acts on each itself).
+        std::shared_ptr<TransportInterceptor> transport;
     };
 
     explicit PlaybackManager(Collaborators collaborators, QObject *parent = nullptr);
@@ -160,7 +154,6 @@ public:
                              QObject *parent = nullptr);
     ~PlaybackManager() override;
 
-    Hooks &hooks() { return m_hooks; }
     // The viewer's track choices (none: the server's default streams, and a
     // pick is remembered only while the list plays) and the content gate
     // (none: nothing is refused). A collaborator that throws is logged and
@@ -372,7 +365,6 @@ private:
     std::shared_ptr<PlayerService> m_reporter;
     std::shared_ptr<PlaybackArbiter> m_arbiter;
     std::shared_ptr<ArbiterOwner> m_arbiterOwner;
-    Hooks m_hooks;
     Collaborators m_c;
     std::shared_ptr<TrackChoiceMemory> m_trackMemory;
     std::shared_ptr<PlaybackContentGate> m_contentGate;

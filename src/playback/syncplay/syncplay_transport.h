@@ -1,0 +1,71 @@
+#pragma once
+
+// The transport of a group member: while this session is in a group it holds
+// the playback manager's transport (SyncPlayTransportHold), and every action
+// the viewer or a remote asks for goes to the group instead (a seek after
+// 250 ms of quiet; a step asked again before the group's seek arrived is the
+// same request). A hand-off to a cast target and SyncPlay's own actions pass.
+// UI thread only.
+
+#include "playback_core/playback_collaborators.h"
+
+#include <async_support/flow_guard.h>
+
+#include <memory>
+#include <optional>
+
+namespace tarvo {
+
+class Clock;
+class PlaybackManager;
+class SyncPlayAlignment;
+class SyncPlayMembership;
+class SyncPlayTransportHold;
+class Timer;
+struct SyncPlayState;
+
+class SyncPlayTransport final : public TransportInterceptor {
+public:
+    struct Collaborators {
+        std::shared_ptr<PlaybackManager> playback;
+        std::shared_ptr<SyncPlayTransportHold> hold;
+        std::shared_ptr<Clock> clock;
+    };
+
+    SyncPlayTransport(Collaborators collaborators, const SyncPlayState &state, SyncPlayAlignment &alignment,
+                      SyncPlayMembership &membership);
+    ~SyncPlayTransport() override;
+
+    // Takes the playback manager's transport, and lets it go.
+    void take();
+    void letGo();
+    bool engaged() const override { return m_taken; }
+    // Runs to its answer without suspending: the core acts on it at once.
+    QCoro::Task<bool> intercept(TransportAction action, std::optional<qint64> position,
+                                TransportOrigin origin) override;
+
+    // The group's seek arrived: the one this member asked for is no longer awaited.
+    void groupSeekArrived() { m_requestedSeekLocalMs = 0; }
+    // A seek not yet sent is dropped.
+    void dropPendingSeek();
+
+private:
+    qint64 nowMs() const;
+    void sendPendingSeek();
+
+    Collaborators m_c;
+    const SyncPlayState &m_state;
+    SyncPlayAlignment &m_alignment;
+    SyncPlayMembership &m_membership;
+    bool m_taken = false;
+    std::unique_ptr<Timer> m_seekRequestTimer;
+    std::optional<qint64> m_pendingSeekPosition;
+    // The seek this client asked the group for, until the group's seek
+    // command arrives (local time of the request, 0: none awaited).
+    qint64 m_requestedSeekTargetMs = 0;
+    qint64 m_requestedSeekLocalMs = 0;
+    // Closed first in the destructor.
+    FlowGeneration m_lifetime;
+};
+
+} // namespace tarvo
