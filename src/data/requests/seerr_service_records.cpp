@@ -57,7 +57,9 @@ TARVO_SEERR_FIELDS(SeerrTag)
     v("label", r.label);
 }
 
-TARVO_SEERR_FIELDS(SeerrRadarrSettings)
+// A download manager's settings keys before the ones of its kind.
+template <class R, class V>
+void managerAddressFields(R &r, V &v)
 {
     v("id", r.id);
     v("name", r.name);
@@ -72,8 +74,12 @@ TARVO_SEERR_FIELDS(SeerrRadarrSettings)
     v("activeAnimeProfileId", r.activeAnimeProfileId);
     v("activeAnimeProfileName", r.activeAnimeProfileName);
     v("activeAnimeDirectory", r.activeAnimeDirectory);
-    v("is4k", r.is4k);
-    v("minimumAvailability", r.minimumAvailability);
+}
+
+// And the keys after them.
+template <class R, class V>
+void managerListFields(R &r, V &v)
+{
     v("isDefault", r.isDefault);
     v("externalUrl", r.externalUrl);
     v("syncEnabled", r.syncEnabled);
@@ -84,32 +90,21 @@ TARVO_SEERR_FIELDS(SeerrRadarrSettings)
     v("rootFolders", r.rootFolders);
 }
 
+TARVO_SEERR_FIELDS(SeerrRadarrSettings)
+{
+    managerAddressFields(r, v);
+    v("is4k", r.is4k);
+    v("minimumAvailability", r.minimumAvailability);
+    managerListFields(r, v);
+}
+
 TARVO_SEERR_FIELDS(SeerrSonarrSettings)
 {
-    v("id", r.id);
-    v("name", r.name);
-    v("hostname", r.hostname);
-    v("port", r.port);
-    v("apiKey", r.apiKey);
-    v("useSsl", r.useSsl);
-    v("baseUrl", r.baseUrl);
-    v("activeProfileId", r.activeProfileId);
-    v("activeProfileName", r.activeProfileName);
-    v("activeDirectory", r.activeDirectory);
-    v("activeAnimeProfileId", r.activeAnimeProfileId);
-    v("activeAnimeProfileName", r.activeAnimeProfileName);
-    v("activeAnimeDirectory", r.activeAnimeDirectory);
+    managerAddressFields(r, v);
     v("activeLanguageProfileId", r.activeLanguageProfileId);
     v("is4k", r.is4k);
     v("enableSeasonFolders", r.enableSeasonFolders);
-    v("isDefault", r.isDefault);
-    v("externalUrl", r.externalUrl);
-    v("syncEnabled", r.syncEnabled);
-    v("preventSearch", r.preventSearch);
-    v("tagRequests", r.tagRequests);
-    v("tags", r.tags);
-    v("profiles", r.profiles);
-    v("rootFolders", r.rootFolders);
+    managerListFields(r, v);
 }
 
 } // namespace

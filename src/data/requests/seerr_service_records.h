@@ -59,7 +59,9 @@ struct SeerrServiceServerDetails {
     TARVO_SEERR_RECORD(SeerrServiceServerDetails);
 };
 
-struct SeerrRadarrSettings {
+// What a settings entry of either kind of download manager holds: the
+// server's address, the choices requests go with, and its lists.
+struct SeerrDownloadManagerSettings {
     qint64 id = 0;
     QString name;
     QString hostname;
@@ -74,7 +76,6 @@ struct SeerrRadarrSettings {
     std::optional<QString> activeAnimeProfileName;
     std::optional<QString> activeAnimeDirectory;
     bool is4k = false;
-    QString minimumAvailability;
     bool isDefault = false;
     std::optional<QString> externalUrl;
     bool syncEnabled = false;
@@ -83,34 +84,16 @@ struct SeerrRadarrSettings {
     std::vector<qint64> tags;
     std::vector<SeerrQualityProfile> profiles;
     std::vector<SeerrRootFolder> rootFolders;
+};
+
+struct SeerrRadarrSettings : SeerrDownloadManagerSettings {
+    QString minimumAvailability;
     TARVO_SEERR_RECORD(SeerrRadarrSettings);
 };
 
-struct SeerrSonarrSettings {
-    qint64 id = 0;
-    QString name;
-    QString hostname;
-    qint64 port = 0;
-    QString apiKey;
-    bool useSsl = false;
-    std::optional<QString> baseUrl;
-    qint64 activeProfileId = 0;
-    QString activeProfileName;
-    QString activeDirectory;
-    std::optional<qint64> activeAnimeProfileId;
-    std::optional<QString> activeAnimeProfileName;
-    std::optional<QString> activeAnimeDirectory;
+struct SeerrSonarrSettings : SeerrDownloadManagerSettings {
     std::optional<qint64> activeLanguageProfileId;
-    bool is4k = false;
     bool enableSeasonFolders = false;
-    bool isDefault = false;
-    std::optional<QString> externalUrl;
-    bool syncEnabled = false;
-    bool preventSearch = false;
-    bool tagRequests = false;
-    std::vector<qint64> tags;
-    std::vector<SeerrQualityProfile> profiles;
-    std::vector<SeerrRootFolder> rootFolders;
     TARVO_SEERR_RECORD(SeerrSonarrSettings);
 };
 

@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "ui/components/chrome/app_notices.h"
 
+#include <async_support/clock.h>
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
 #include <server_core/errors.h>
@@ -32,8 +33,15 @@ void AdminScreenModel::attachServices(AdminCollaborators services, SnackBarQueue
     m_attached = true;
     m_snackBars = snackBars;
     m_services = std::move(services);
+    if (!m_services.clock)
+        m_services.clock = Clock::system();
     attached();
     m_notifier.publish();
+}
+
+std::shared_ptr<AdminDataHub> AdminScreenModel::dataHub() const
+{
+    return m_services.hub ? m_services.hub() : nullptr;
 }
 
 void AdminScreenModel::notify(const QString &text, bool failure, int ms) const
@@ -60,7 +68,7 @@ AdminListScreenModel::~AdminListScreenModel()
 
 void AdminListScreenModel::attached()
 {
-    m_hub = m_services.hub ? m_services.hub() : nullptr;
+    m_hub = dataHub();
     if (!m_hub)
         return;
     m_watched = &m_list(*m_hub);

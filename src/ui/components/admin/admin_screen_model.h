@@ -4,8 +4,9 @@
 // parent only, and it takes the engine's administration services and snack
 // bars as its component begins; C++ code and tests hand them to the model's
 // second constructor, which ends with `attachServices`. Either way
-// `attached()` runs once, with the services in `m_services`, and the
-// page's properties are published after it.
+// `attached()` runs once, with the services in `m_services` (the system
+// clock where none was given), and the page's properties are published
+// after it.
 //
 // A page that shows one of the shared administration lists (users, devices,
 // libraries, repositories) is an `AdminListScreenModel`: it watches that list
@@ -60,6 +61,8 @@ protected:
     virtual void beginWithEngine(QQmlEngine *) {}
 
     bool isAttached() const { return m_attached; }
+    // The services' shared administration lists; none without them.
+    std::shared_ptr<AdminDataHub> dataHub() const;
     SnackBarQueue *snackBars() const { return m_snackBars; }
     // A snack bar for `ms` milliseconds, in the error tone for a failure;
     // nothing without snack bars.

@@ -118,11 +118,7 @@ void FriendProfileScreenModel::rebuild()
 
 void FriendProfileScreenModel::message() { runDetached(openChat(), lcFriendProfile, "opening a direct chat"); }
 
-void FriendProfileScreenModel::chatClosed()
-{
-    m_busy = false;
-    m_notifier.publish();
-}
+void FriendProfileScreenModel::chatClosed() { setBusy(false); }
 
 void FriendProfileScreenModel::add() { runDetached(sendRequest(), lcFriendProfile, "sending a friend request"); }
 
@@ -133,21 +129,33 @@ void FriendProfileScreenModel::toggleBlocked()
     runDetached(writeBlocked(!m_blocked), lcFriendProfile, "changing a block");
 }
 
+std::optional<FriendProfileScreenModel::Action> FriendProfileScreenModel::beginAction()
+{
+    Action action{service(), client()};
+    if (!action.service || !action.client || m_busy)
+        return std::nullopt;
+    setBusy(true);
+    return action;
+}
+
+void FriendProfileScreenModel::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_notifier.publish();
+}
+
 QCoro::Task<void> FriendProfileScreenModel::openChat()
 {
-    const std::shared_ptr<AchievementsService> s = service();
-    const std::shared_ptr<MediaServerClient> c = client();
-    if (!s || !c || m_busy)
+    const std::optional<Action> action = beginAction();
+    if (!action)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
-    m_busy = true;
-    m_notifier.publish();
+    const auto &[s, c] = *action;
     const std::optional<QString> conversation = co_await s->openDirectChat(c, m_userId);
     if (!shown)
         co_return;
     if (!conversation || conversation->isEmpty()) {
-        m_busy = false;
-        m_notifier.publish();
+        setBusy(false);
         emit noticeRequested(currentAppLocalizations().friendsActionFailed());
         co_return;
     }
@@ -157,13 +165,11 @@ QCoro::Task<void> FriendProfileScreenModel::openChat()
 
 QCoro::Task<void> FriendProfileScreenModel::sendRequest()
 {
-    const std::shared_ptr<AchievementsService> s = service();
-    const std::shared_ptr<MediaServerClient> c = client();
-    if (!s || !c || m_busy)
+    const std::optional<Action> action = beginAction();
+    if (!action)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
-    m_busy = true;
-    m_notifier.publish();
+    const auto &[s, c] = *action;
     const SocialWrite<> result = co_await s->sendFriendRequest(c, m_userId);
     if (!shown)
         co_return;
@@ -173,19 +179,16 @@ QCoro::Task<void> FriendProfileScreenModel::sendRequest()
         if (!shown)
             co_return;
     }
-    m_busy = false;
-    m_notifier.publish();
+    setBusy(false);
 }
 
 QCoro::Task<void> FriendProfileScreenModel::removeFriend()
 {
-    const std::shared_ptr<AchievementsService> s = service();
-    const std::shared_ptr<MediaServerClient> c = client();
-    if (!s || !c || m_busy)
+    const std::optional<Action> action = beginAction();
+    if (!action)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
-    m_busy = true;
-    m_notifier.publish();
+    const auto &[s, c] = *action;
     const SocialWrite<> result = co_await s->removeFriend(c, m_userId);
     if (!shown)
         co_return;
@@ -193,31 +196,26 @@ QCoro::Task<void> FriendProfileScreenModel::removeFriend()
         co_await s->refreshSocial(c);
         if (!shown)
             co_return;
-        m_busy = false;
-        m_notifier.publish();
+        setBusy(false);
         emit closeRequested();
         co_return;
     }
-    m_busy = false;
-    m_notifier.publish();
+    setBusy(false);
 }
 
 QCoro::Task<void> FriendProfileScreenModel::writeBlocked(bool target)
 {
-    const std::shared_ptr<AchievementsService> s = service();
-    const std::shared_ptr<MediaServerClient> c = client();
-    if (!s || !c || m_busy)
+    const std::optional<Action> action = beginAction();
+    if (!action)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
-    m_busy = true;
-    m_notifier.publish();
+    const auto &[s, c] = *action;
     const SocialWrite<> result = co_await s->setBlocked(c, m_userId, target);
     if (!shown)
         co_return;
     if (reportWrite(result))
         m_blocked = target;
-    m_busy = false;
-    m_notifier.publish();
+    setBusy(false);
 }
 
 } // namespace tarvo

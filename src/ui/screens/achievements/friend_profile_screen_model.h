@@ -121,7 +121,16 @@ protected:
                             FlowTicket ticket) override;
 
 private:
+    // What one action on this person is sent with.
+    struct Action {
+        std::shared_ptr<AchievementsService> service;
+        std::shared_ptr<MediaServerClient> client;
+    };
     void rebuild();
+    // The page turns busy for a new action; none while one runs or without
+    // the service or a server.
+    std::optional<Action> beginAction();
+    void setBusy(bool busy);
     QCoro::Task<void> openChat();
     QCoro::Task<void> sendRequest();
     QCoro::Task<void> removeFriend();

@@ -86,51 +86,54 @@ void PinCodeSettingsScreenModel::removePin()
     runDetached(runRemove(), lcPinSettings, "removing the PIN");
 }
 
-QCoro::Task<bool> PinCodeSettingsScreenModel::askVerify(std::shared_ptr<UserPreferences> preferences,
-                                                        QPointer<PinPrompts> prompts, QString userId)
+std::optional<PinCodeSettingsScreenModel::PinFlow> PinCodeSettingsScreenModel::beginFlow()
 {
-    if (!prompts)
-        co_return false;
-    const PinCodeUtil current(preferences->store(), kUserScope, userId, m_clock);
-    // No lock-out counter here: wrong PINs may be retried without limit.
-    auto state = std::make_shared<PinEntryState>(PinEntryState::Verify, PinEntryCallbacks::verifying(current, false));
-    co_return co_await prompts->show(state.get());
+    if (m_busy || !m_services || !m_services->preferences)
+        return std::nullopt;
+    PinFlow flow{m_services->preferences, m_services->pinPrompts,
+                 m_services->account ? m_services->account->currentUserId() : QString()};
+    setBusy(true);
+    return flow;
 }
 
-QCoro::Task<bool> PinCodeSettingsScreenModel::askSet(std::shared_ptr<UserPreferences> preferences,
-                                                     QPointer<PinPrompts> prompts, QString userId)
+PinCodeUtil PinCodeSettingsScreenModel::lockOf(const PinFlow &flow) const
 {
-    if (!prompts)
+    return PinCodeUtil(flow.preferences->store(), kUserScope, flow.userId, m_clock);
+}
+
+QCoro::Task<bool> PinCodeSettingsScreenModel::ask(PinFlow flow, PinEntryState::Mode mode)
+{
+    if (!flow.prompts)
         co_return false;
-    const PinCodeUtil current(preferences->store(), kUserScope, userId, m_clock);
-    auto state = std::make_shared<PinEntryState>(PinEntryState::Set, PinEntryCallbacks::setting(current));
-    co_return co_await prompts->show(state.get());
+    const PinCodeUtil current = lockOf(flow);
+    // No lock-out counter here: wrong PINs may be retried without limit.
+    PinEntryCallbacks callbacks = mode == PinEntryState::Verify ? PinEntryCallbacks::verifying(current, false)
+                                                                : PinEntryCallbacks::setting(current);
+    auto state = std::make_shared<PinEntryState>(mode, std::move(callbacks));
+    co_return co_await flow.prompts->show(state.get());
 }
 
 QCoro::Task<void> PinCodeSettingsScreenModel::runToggle(bool value)
 {
-    if (m_busy || !m_services || !m_services->preferences)
-        co_return;
     if (value == m_enabled)
         co_return;
     if (value && m_ignoreOnUntilMs && m_clock->elapsedMs() < *m_ignoreOnUntilMs)
         co_return;
+    const std::optional<PinFlow> flow = beginFlow();
+    if (!flow)
+        co_return;
     const FlowTicket ticket = m_lifetime.join(this);
-    const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
-    const QPointer<PinPrompts> prompts = m_services->pinPrompts;
-    const QString userId = m_services->account ? m_services->account->currentUserId() : QString();
-    setBusy(true);
     BusyScope scope{this, ticket, [this](bool b) { setBusy(b); }};
     if (value) {
-        const bool stored = co_await askSet(preferences, prompts, userId);
+        const bool stored = co_await ask(*flow, PinEntryState::Set);
         if (stored && ticket)
             refresh();
         co_return;
     }
-    const bool verified = co_await askVerify(preferences, prompts, userId);
+    const bool verified = co_await ask(*flow, PinEntryState::Verify);
     if (!verified || !ticket)
         co_return;
-    PinCodeUtil current(preferences->store(), kUserScope, userId, m_clock);
+    PinCodeUtil current = lockOf(*flow);
     co_await current.setPinEnabled(false);
     if (ticket)
         refresh();
@@ -138,36 +141,30 @@ QCoro::Task<void> PinCodeSettingsScreenModel::runToggle(bool value)
 
 QCoro::Task<void> PinCodeSettingsScreenModel::runChange()
 {
-    if (m_busy || !m_services || !m_services->preferences)
+    const std::optional<PinFlow> flow = beginFlow();
+    if (!flow)
         co_return;
     const FlowTicket ticket = m_lifetime.join(this);
-    const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
-    const QPointer<PinPrompts> prompts = m_services->pinPrompts;
-    const QString userId = m_services->account ? m_services->account->currentUserId() : QString();
-    setBusy(true);
     BusyScope scope{this, ticket, [this](bool b) { setBusy(b); }};
-    const bool verified = co_await askVerify(preferences, prompts, userId);
+    const bool verified = co_await ask(*flow, PinEntryState::Verify);
     if (!verified || !ticket)
         co_return;
-    const bool stored = co_await askSet(preferences, prompts, userId);
+    const bool stored = co_await ask(*flow, PinEntryState::Set);
     if (stored && ticket)
         refresh();
 }
 
 QCoro::Task<void> PinCodeSettingsScreenModel::runRemove()
 {
-    if (m_busy || !m_services || !m_services->preferences)
+    const std::optional<PinFlow> flow = beginFlow();
+    if (!flow)
         co_return;
     const FlowTicket ticket = m_lifetime.join(this);
-    const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
-    const QPointer<PinPrompts> prompts = m_services->pinPrompts;
-    const QString userId = m_services->account ? m_services->account->currentUserId() : QString();
-    setBusy(true);
     BusyScope scope{this, ticket, [this](bool b) { setBusy(b); }};
-    const bool verified = co_await askVerify(preferences, prompts, userId);
+    const bool verified = co_await ask(*flow, PinEntryState::Verify);
     if (!verified || !ticket)
         co_return;
-    PinCodeUtil current(preferences->store(), kUserScope, userId, m_clock);
+    PinCodeUtil current = lockOf(*flow);
     co_await current.removePin();
     if (!ticket)
         co_return;

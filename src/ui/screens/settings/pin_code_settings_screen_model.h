@@ -4,6 +4,7 @@
 // one), changed, turned off (the digest stays) and removed, one operation at
 // a time; for half a second after a removal, turning it on is ignored.
 
+#include "ui/components/pin/pin_entry_state.h"
 #include "ui/screens/settings/settings_screen_model.h"
 #include "util/models/property_notifier.h"
 
@@ -60,10 +61,20 @@ private:
     PinCodeUtil lock() const;
     void refresh();
     void setBusy(bool busy);
-    QCoro::Task<bool> askVerify(std::shared_ptr<UserPreferences> preferences, QPointer<PinPrompts> prompts,
-                                QString userId);
-    QCoro::Task<bool> askSet(std::shared_ptr<UserPreferences> preferences, QPointer<PinPrompts> prompts,
-                             QString userId);
+    // What one PIN flow works on, taken as it starts: a prompt that is up
+    // keeps the account and the store it was opened for.
+    struct PinFlow {
+        std::shared_ptr<UserPreferences> preferences;
+        QPointer<PinPrompts> prompts;
+        QString userId;
+    };
+    // The page turns busy for the new flow; none while another runs or
+    // without preferences.
+    std::optional<PinFlow> beginFlow();
+    PinCodeUtil lockOf(const PinFlow &flow) const;
+    // The PIN prompt in `mode` (Verify against the stored PIN, Set a new
+    // one): whether it was answered.
+    QCoro::Task<bool> ask(PinFlow flow, PinEntryState::Mode mode);
 
     std::shared_ptr<Clock> m_clock;
     bool m_enabled = false;

@@ -235,15 +235,27 @@ void SeerrLoginCardModel::submitSignIn(const QString &userName, const QString &p
 
 void SeerrLoginCardModel::submitSignOut() { runDetached(signOut(), lcSeerrLogin, "signing out of the request service"); }
 
+std::shared_ptr<SeerrRepository> SeerrLoginCardModel::beginAccountChange()
+{
+    m_busy = true;
+    m_error.clear();
+    m_notifier.publish();
+    return m_services->session->seerrRepository();
+}
+
+void SeerrLoginCardModel::endAccountChange(const std::exception_ptr &failure)
+{
+    m_busy = false;
+    m_error = failure ? describeSeerrSignInError(failure, currentAppLocalizations()) : QString();
+    m_notifier.publish();
+}
+
 QCoro::Task<bool> SeerrLoginCardModel::signIn(QString userName, QString password)
 {
     if (!canSignIn(userName) || !m_services || !m_services->session)
         co_return false;
     const FlowTicket alive = m_lifetime.join(this);
-    m_busy = true;
-    m_error.clear();
-    m_notifier.publish();
-    const std::shared_ptr<SeerrRepository> repository = m_services->session->seerrRepository();
+    const std::shared_ptr<SeerrRepository> repository = beginAccountChange();
     std::exception_ptr failure;
     try {
         if (!repository)
@@ -259,9 +271,7 @@ QCoro::Task<bool> SeerrLoginCardModel::signIn(QString userName, QString password
         co_await afterAccountChange();
     if (!alive)
         co_return false;
-    m_busy = false;
-    m_error = failure ? describeSeerrSignInError(failure, currentAppLocalizations()) : QString();
-    m_notifier.publish();
+    endAccountChange(failure);
     if (!failure)
         emit signedInNow();
     co_return !failure;
@@ -272,10 +282,7 @@ QCoro::Task<void> SeerrLoginCardModel::signOut()
     if (m_busy || !m_services || !m_services->session)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
-    m_busy = true;
-    m_error.clear();
-    m_notifier.publish();
-    const std::shared_ptr<SeerrRepository> repository = m_services->session->seerrRepository();
+    const std::shared_ptr<SeerrRepository> repository = beginAccountChange();
     std::exception_ptr failure;
     try {
         if (!repository)
@@ -290,9 +297,7 @@ QCoro::Task<void> SeerrLoginCardModel::signOut()
     co_await afterAccountChange();
     if (!alive)
         co_return;
-    m_busy = false;
-    m_error = failure ? describeSeerrSignInError(failure, currentAppLocalizations()) : QString();
-    m_notifier.publish();
+    endAccountChange(failure);
 }
 
 // Both flags on (the per-user one first), the profile pushed and the status read again.

@@ -21,9 +21,13 @@
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
+#include <memory>
+
 namespace tarvo {
 
 class SeerrConfigScreenModel;
+class SeerrRepository;
 class SettingsServices;
 
 class SeerrLoginCardModel : public SettingsScreenModel {
@@ -94,6 +98,11 @@ signals:
     void signInRequested();
 
 private:
+    // A sign-in or sign-out starts: the card busy, its error cleared; the
+    // session's request-service repository (none without one).
+    std::shared_ptr<SeerrRepository> beginAccountChange();
+    // And ends: the card idle, showing what failed, if anything did.
+    void endAccountChange(const std::exception_ptr &failure);
     QCoro::Task<void> afterAccountChange();
     void pageChangedState();
     bool tvKeys() const;

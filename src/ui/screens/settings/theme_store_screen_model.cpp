@@ -163,14 +163,19 @@ void ThemeStoreScreenModel::choose(int row, int kind)
     }
 }
 
+void ThemeStoreScreenModel::setBusyId(const QString &id)
+{
+    m_busyId = id;
+    publishRows();
+    emit changed();
+}
+
 QCoro::Task<void> ThemeStoreScreenModel::runSave(ThemeStoreCatalogEntry entry, bool apply)
 {
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     const std::shared_ptr<ThemeStoreService> store = m_services.store;
     const std::shared_ptr<SettingsThemeChoice> themes = m_services.themes;
-    m_busyId = entry.id;
-    publishRows();
-    emit changed();
+    setBusyId(entry.id);
     std::optional<QString> savedName;
     try {
         if (!store)
@@ -185,9 +190,7 @@ QCoro::Task<void> ThemeStoreScreenModel::runSave(ThemeStoreCatalogEntry entry, b
     }
     if (!alive)
         co_return;
-    m_busyId.clear();
-    publishRows();
-    emit changed();
+    setBusyId({});
     const AppLocalizations &l10n = currentAppLocalizations();
     emit message(savedName ? l10n.themeStoreSavedMessage(*savedName) : l10n.themeStoreInvalidMessage());
 }
@@ -198,9 +201,7 @@ QCoro::Task<void> ThemeStoreScreenModel::runDelete(ThemeStoreCatalogEntry entry)
     const std::shared_ptr<ThemeStoreService> store = m_services.store;
     const std::shared_ptr<SettingsThemeChoice> themes = m_services.themes;
     const bool wasApplied = themes && themes->appliedThemeId() == entry.id;
-    m_busyId = entry.id;
-    publishRows();
-    emit changed();
+    setBusyId(entry.id);
     std::exception_ptr failure;
     try {
         if (store)
@@ -218,9 +219,7 @@ QCoro::Task<void> ThemeStoreScreenModel::runDelete(ThemeStoreCatalogEntry entry)
     }
     if (!alive)
         co_return;
-    m_busyId.clear();
-    publishRows();
-    emit changed();
+    setBusyId({});
     const AppLocalizations &l10n = currentAppLocalizations();
     emit message(failure ? l10n.errorGeneric(describeError(failure, l10n)) : l10n.savedThemesDeletedMessage(entry.displayName));
 }

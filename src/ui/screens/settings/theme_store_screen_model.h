@@ -87,6 +87,8 @@ private:
     QCoro::Task<void> runSave(ThemeStoreCatalogEntry entry, bool apply);
     QCoro::Task<void> runDelete(ThemeStoreCatalogEntry entry);
     void publishRows();
+    // The entry a save or delete runs on (empty: none); its row shows it.
+    void setBusyId(const QString &id);
 
     ThemeStoreScreenServices m_services;
     QList<ThemeStoreCatalogEntry> m_entries;

@@ -4,6 +4,7 @@
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/admin/admin_clipboard.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 
 #include <async_support/detached_task.h>
@@ -29,6 +30,24 @@ QList<RecordListModel<AdminApiKeyRow>::Role> keyRoles()
 QString appNameOf(const ApiKeyRecord &key, const AppLocalizations &t)
 {
     return key.appName.isEmpty() ? t.adminUnknownApp() : key.appName;
+}
+
+// One change to the server's keys, then the keys read again: the new list,
+// or what either step threw (a StateError without a repository).
+QCoro::Task<AdminReply<QList<ApiKeyRecord>>>
+changeKeys(std::shared_ptr<AdminMaintenanceRepository> repository,
+           QCoro::Task<void> (AdminMaintenanceRepository::*change)(QString), QString argument)
+{
+    AdminReply<QList<ApiKeyRecord>> reply;
+    try {
+        if (!repository)
+            throwMissingRepository<StateError>();
+        co_await std::invoke(change, *repository, argument);
+        reply.value = co_await repository->apiKeys();
+    } catch (...) {
+        reply.failure = std::current_exception(); // the page tells it
+    }
+    co_return reply;
 }
 
 } // namespace
@@ -105,28 +124,19 @@ QCoro::Task<void> AdminApiKeysScreenModel::runCreate(QString name)
     const QSet<QString> before = apiTokens(m_keys);
     m_creating = true;
     m_notifier.publish();
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    std::exception_ptr failure;
-    QList<ApiKeyRecord> keys;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        co_await repository->createApiKey(name);
-        keys = co_await repository->apiKeys();
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const AdminReply<QList<ApiKeyRecord>> reply =
+        co_await changeKeys(m_services.maintenance, &AdminMaintenanceRepository::createApiKey, name);
     if (!ticket)
         co_return;
     m_creating = false;
-    if (failure) {
+    if (reply.failure) {
         m_notifier.publish();
         const AppLocalizations t = currentAppLocalizations();
-        notify(t.adminApiKeyCreateFailed(describeError(failure, t)), true);
+        notify(t.adminApiKeyCreateFailed(describeError(reply.failure, t)), true);
         co_return;
     }
-    setKeys(keys);
-    m_created = newApiToken(before, keys).value_or(QString());
+    setKeys(reply.value);
+    m_created = newApiToken(before, reply.value).value_or(QString());
     m_notifier.publish();
 }
 
@@ -177,25 +187,16 @@ void AdminApiKeysScreenModel::confirmRevoke()
 QCoro::Task<void> AdminApiKeysScreenModel::runRevoke(QString token)
 {
     const FlowTicket ticket = m_actions.join(this);
-    const std::shared_ptr<AdminMaintenanceRepository> repository = m_services.maintenance;
-    std::exception_ptr failure;
-    QList<ApiKeyRecord> keys;
-    try {
-        if (!repository)
-            throw StateError("The administration page has no repository");
-        co_await repository->revokeApiKey(token);
-        keys = co_await repository->apiKeys();
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const AdminReply<QList<ApiKeyRecord>> reply =
+        co_await changeKeys(m_services.maintenance, &AdminMaintenanceRepository::revokeApiKey, token);
     if (!ticket)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
-    if (failure) {
-        notify(t.adminApiKeyRevokeFailed(describeError(failure, t)), true);
+    if (reply.failure) {
+        notify(t.adminApiKeyRevokeFailed(describeError(reply.failure, t)), true);
         co_return;
     }
-    setKeys(keys);
+    setKeys(reply.value);
     m_notifier.publish();
     notify(t.adminApiKeyRevoked(), false);
 }

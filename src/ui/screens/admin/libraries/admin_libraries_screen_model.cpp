@@ -5,6 +5,7 @@
 #include "data/admin/library_kinds.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
 
 #include <async_support/detached_task.h>
@@ -27,13 +28,6 @@ QList<RecordListModel<AdminLibraryCard>::Role> cardRoles()
     return {M::field("itemId", &AdminLibraryCard::itemId), M::field("name", &AdminLibraryCard::name),
             M::field("icon", &AdminLibraryCard::icon), M::field("kindLabel", &AdminLibraryCard::kindLabel),
             M::field("locations", &AdminLibraryCard::locations)};
-}
-
-std::shared_ptr<AdminLibrariesRepository> repositoryOf(const AdminCollaborators &services)
-{
-    if (!services.libraries)
-        throw StateError("The administration page has no repository");
-    return services.libraries;
 }
 
 } // namespace
@@ -139,21 +133,16 @@ QCoro::Task<void> AdminLibrariesScreenModel::runRefresh(std::optional<QString> i
 {
     // Several scans may run at once: each only needs the page alive.
     const FlowTicket alive = m_lifetime.join(this);
-    std::exception_ptr failure;
-    try {
-        const std::shared_ptr<AdminLibrariesRepository> libraries = repositoryOf(m_services);
-        if (itemId)
-            co_await libraries->refreshLibrary(*itemId);
-        else
-            co_await libraries->refreshAll();
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    AdminReply<void> reply;
+    if (itemId)
+        reply = co_await adminRequest(m_services.libraries, &AdminLibrariesRepository::refreshLibrary, *itemId);
+    else
+        reply = co_await adminRequest(m_services.libraries, &AdminLibrariesRepository::refreshAll);
     if (!alive)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
-    if (failure)
-        tellDone(t.adminScanFailed(describeError(failure, t)), true);
+    if (reply.failure)
+        tellDone(t.adminScanFailed(describeError(reply.failure, t)), true);
     else
         tellDone(t.adminLibraryScanStarted(), false);
 }
@@ -161,17 +150,13 @@ QCoro::Task<void> AdminLibrariesScreenModel::runRefresh(std::optional<QString> i
 QCoro::Task<void> AdminLibrariesScreenModel::runRename(QString name, QString newName)
 {
     const FlowTicket alive = m_lifetime.join(this);
-    std::exception_ptr failure;
-    try {
-        co_await repositoryOf(m_services)->rename(name, newName);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const AdminReply<void> reply =
+        co_await adminRequest(m_services.libraries, &AdminLibrariesRepository::rename, name, newName);
     if (!alive)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
-    if (failure)
-        tellDone(t.adminRenameFailed(describeError(failure, t)), true);
+    if (reply.failure)
+        tellDone(t.adminRenameFailed(describeError(reply.failure, t)), true);
     else
         tellDone(t.adminLibraryRenamed(newName), false);
 }
@@ -179,17 +164,12 @@ QCoro::Task<void> AdminLibrariesScreenModel::runRename(QString name, QString new
 QCoro::Task<void> AdminLibrariesScreenModel::runDelete(QString name)
 {
     const FlowTicket alive = m_lifetime.join(this);
-    std::exception_ptr failure;
-    try {
-        co_await repositoryOf(m_services)->remove(name);
-    } catch (...) {
-        failure = std::current_exception(); // told in the snack bar below
-    }
+    const AdminReply<void> reply = co_await adminRequest(m_services.libraries, &AdminLibrariesRepository::remove, name);
     if (!alive)
         co_return;
     const AppLocalizations t = currentAppLocalizations();
-    if (failure)
-        tellDone(t.adminLibraryDeleteFailed(describeError(failure, t)), true);
+    if (reply.failure)
+        tellDone(t.adminLibraryDeleteFailed(describeError(reply.failure, t)), true);
     else
         tellDone(t.adminLibraryDeleted(name), false);
 }

@@ -60,18 +60,6 @@ QString wholeNumberFault(bool fault) { return fault ? currentAppLocalizations().
 QString LiveTvRecordingDialog::prePaddingError() const { return wholeNumberFault(m_faults.first); }
 QString LiveTvRecordingDialog::postPaddingError() const { return wholeNumberFault(m_faults.second); }
 
-void LiveTvRecordingDialog::setVisible(bool on)
-{
-    if (std::exchange(m_visible, on) != on)
-        emit visibleChanged();
-}
-
-void LiveTvRecordingDialog::setBusy(bool on)
-{
-    if (std::exchange(m_busy, on) != on)
-        emit busyChanged();
-}
-
 void LiveTvRecordingDialog::setFaults(FormNumberFaults faults)
 {
     m_faults = faults;
@@ -118,20 +106,7 @@ void LiveTvTunerDialog::open(LiveTvJson seed, QList<TunerType> types)
     setForm(m_draft->initial());
     emit typeChanged();
     setBusy(false);
-    m_visible = true;
-    emit visibleChanged();
-}
-
-void LiveTvTunerDialog::setVisible(bool on)
-{
-    if (std::exchange(m_visible, on) != on)
-        emit visibleChanged();
-}
-
-void LiveTvTunerDialog::setBusy(bool on)
-{
-    if (std::exchange(m_busy, on) != on)
-        emit busyChanged();
+    showAnew();
 }
 
 void LiveTvTunerDialog::setFaults(FormNumberFaults faults)
@@ -194,20 +169,7 @@ void LiveTvProviderDialog::open(LiveTvJson seed, QList<LiveTvChoice> countries)
     setForm(m_draft->initial());
     emit kindChanged();
     setBusy(false);
-    m_visible = true;
-    emit visibleChanged();
-}
-
-void LiveTvProviderDialog::setVisible(bool on)
-{
-    if (std::exchange(m_visible, on) != on)
-        emit visibleChanged();
-}
-
-void LiveTvProviderDialog::setBusy(bool on)
-{
-    if (std::exchange(m_busy, on) != on)
-        emit busyChanged();
+    showAnew();
 }
 
 void LiveTvProviderDialog::setFetching(bool on, const QString &error)
@@ -234,18 +196,6 @@ void LiveTvMappingDialog::setText(const QString &text)
     m_text = text;
     emit textChanged();
     setError({});
-}
-
-void LiveTvMappingDialog::setVisible(bool on)
-{
-    if (std::exchange(m_visible, on) != on)
-        emit visibleChanged();
-}
-
-void LiveTvMappingDialog::setBusy(bool on)
-{
-    if (std::exchange(m_busy, on) != on)
-        emit busyChanged();
 }
 
 void LiveTvMappingDialog::setError(const QString &error)

@@ -36,28 +36,18 @@ class LiveTvRecordingDialog : public LiveTvRecordingDialogFields {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the live TV page")
-    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
-    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
     Q_PROPERTY(QList<int> guideDayChoices READ guideDayChoices CONSTANT)
     Q_PROPERTY(QString prePaddingError READ prePaddingError NOTIFY faultsChanged)
     Q_PROPERTY(QString postPaddingError READ postPaddingError NOTIFY faultsChanged)
 public:
     using LiveTvRecordingDialogFields::LiveTvRecordingDialogFields;
-    bool isVisible() const { return m_visible; }
-    bool isBusy() const { return m_busy; }
     QList<int> guideDayChoices() const { return liveTvGuideDayChoices(); }
     QString prePaddingError() const;
     QString postPaddingError() const;
-    void setVisible(bool on);
-    void setBusy(bool on);
     void setFaults(FormNumberFaults faults);
 signals:
-    void visibleChanged();
-    void busyChanged();
     void faultsChanged();
 private:
-    bool m_visible = false;
-    bool m_busy = false;
     FormNumberFaults m_faults;
 };
 
@@ -65,8 +55,6 @@ class LiveTvTunerDialog : public LiveTvTunerDialogFields {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the live TV page")
-    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
-    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY visibleChanged)
     Q_PROPERTY(QStringList typeNames READ typeNames NOTIFY visibleChanged)
     Q_PROPERTY(int typeIndex READ typeIndex WRITE setTypeIndex NOTIFY typeChanged)
@@ -75,8 +63,6 @@ class LiveTvTunerDialog : public LiveTvTunerDialogFields {
     Q_PROPERTY(QString bitrateError READ bitrateError NOTIFY faultsChanged)
 public:
     explicit LiveTvTunerDialog(QObject *parent = nullptr);
-    bool isVisible() const { return m_visible; }
-    bool isBusy() const { return m_busy; }
     bool editing() const { return m_draft && m_draft->editing(); }
     QStringList typeNames() const;
     int typeIndex() const;
@@ -87,16 +73,10 @@ public:
 
     void open(LiveTvJson seed, QList<TunerType> types);
     const TunerDraft *draft() const { return m_draft ? &*m_draft : nullptr; }
-    void setVisible(bool on);
-    void setBusy(bool on);
     void setFaults(FormNumberFaults faults);
 signals:
-    void visibleChanged();
-    void busyChanged();
     void faultsChanged();
 private:
-    bool m_visible = false;
-    bool m_busy = false;
     FormNumberFaults m_faults;
     QList<TunerType> m_types;
     std::optional<TunerDraft> m_draft;
@@ -106,8 +86,6 @@ class LiveTvProviderDialog : public LiveTvProviderDialogFields {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the live TV page")
-    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
-    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY visibleChanged)
     Q_PROPERTY(bool schedulesDirect READ schedulesDirect WRITE setSchedulesDirect NOTIFY kindChanged)
     // Country pairs as [code, name], as the code dropdown takes them.
@@ -119,8 +97,6 @@ class LiveTvProviderDialog : public LiveTvProviderDialogFields {
     Q_PROPERTY(QString listingsError READ listingsError NOTIFY fetchingChanged)
 public:
     explicit LiveTvProviderDialog(QObject *parent = nullptr);
-    bool isVisible() const { return m_visible; }
-    bool isBusy() const { return m_busy; }
     bool editing() const { return m_draft && m_draft->editing(); }
     bool schedulesDirect() const { return m_form.kind == ProviderKind::schedulesDirect; }
     void setSchedulesDirect(bool on);
@@ -135,21 +111,15 @@ public:
 
     void open(LiveTvJson seed, QList<LiveTvChoice> countries);
     ProviderDraft *draft() { return m_draft ? &*m_draft : nullptr; }
-    void setVisible(bool on);
-    void setBusy(bool on);
     void setFetching(bool on, const QString &error);
     // The lineups fetched; a chosen one they lack is cleared.
     void setLineups(QList<LiveTvChoice> lineups);
 signals:
-    void visibleChanged();
-    void busyChanged();
     void kindChanged();
     void lineupsChanged();
     void lineupIndexChanged();
     void fetchingChanged();
 private:
-    bool m_visible = false;
-    bool m_busy = false;
     bool m_fetching = false;
     bool m_lineupsLoaded = false;
     QString m_listingsError;
@@ -158,32 +128,22 @@ private:
     std::optional<ProviderDraft> m_draft;
 };
 
-class LiveTvMappingDialog : public QObject {
+class LiveTvMappingDialog : public LiveTvDialogState {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened by the live TV page")
-    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
-    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 public:
-    using QObject::QObject;
-    bool isVisible() const { return m_visible; }
-    bool isBusy() const { return m_busy; }
+    using LiveTvDialogState::LiveTvDialogState;
     QString text() const { return m_text; }
     void setText(const QString &text);
     QString error() const { return m_error; }
-    void setVisible(bool on);
-    void setBusy(bool on);
     void setError(const QString &error);
 signals:
-    void visibleChanged();
-    void busyChanged();
     void textChanged();
     void errorChanged();
 private:
-    bool m_visible = false;
-    bool m_busy = false;
     QString m_text;
     QString m_error;
 };

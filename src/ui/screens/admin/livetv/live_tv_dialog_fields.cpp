@@ -1,6 +1,26 @@
 #include "ui/screens/admin/livetv/live_tv_dialog_fields.h"
 
+#include <utility>
+
 namespace tarvo {
+
+void LiveTvDialogState::setVisible(bool on)
+{
+    if (std::exchange(m_visible, on) != on)
+        emit visibleChanged();
+}
+
+void LiveTvDialogState::setBusy(bool on)
+{
+    if (std::exchange(m_busy, on) != on)
+        emit busyChanged();
+}
+
+void LiveTvDialogState::showAnew()
+{
+    m_visible = true;
+    emit visibleChanged();
+}
 
 void LiveTvRecordingDialogFields::setForm(const RecordingForm &form)
 {

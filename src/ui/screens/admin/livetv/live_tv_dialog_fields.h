@@ -11,8 +11,33 @@
 
 namespace tarvo {
 
-// The recording settings dialog's fields. Shown while `visible`; `busy` while the server has it.
-class LiveTvRecordingDialogFields : public QObject {
+// What each dialog of the live TV page shows whatever it edits: it is shown
+// while `visible` and `busy` while the server has what it sent.
+class LiveTvDialogState : public QObject {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(bool visible READ isVisible NOTIFY visibleChanged)
+    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
+public:
+    explicit LiveTvDialogState(QObject *parent = nullptr) : QObject(parent) {}
+    bool isVisible() const { return m_visible; }
+    bool isBusy() const { return m_busy; }
+    void setVisible(bool on);
+    void setBusy(bool on);
+signals:
+    void visibleChanged();
+    void busyChanged();
+protected:
+    // Shown again for a new seed: what follows the showing is read anew,
+    // even when the dialog was already up.
+    void showAnew();
+private:
+    bool m_visible = false;
+    bool m_busy = false;
+};
+
+// The recording settings dialog's fields.
+class LiveTvRecordingDialogFields : public LiveTvDialogState {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QString prePadding READ prePadding WRITE setPrePadding NOTIFY prePaddingChanged)
@@ -26,7 +51,7 @@ class LiveTvRecordingDialogFields : public QObject {
     Q_PROPERTY(bool saveNfo READ saveNfo WRITE setSaveNfo NOTIFY saveNfoChanged)
     Q_PROPERTY(bool saveImages READ saveImages WRITE setSaveImages NOTIFY saveImagesChanged)
 public:
-    explicit LiveTvRecordingDialogFields(QObject *parent = nullptr) : QObject(parent) {}
+    explicit LiveTvRecordingDialogFields(QObject *parent = nullptr) : LiveTvDialogState(parent) {}
     const RecordingForm &form() const { return m_form; }
     void setForm(const RecordingForm &form);
     const QString &prePadding() const { return m_form.prePadding; }
@@ -65,7 +90,7 @@ protected:
 };
 
 // The tuner dialog's fields. Shown while `visible`; `busy` while the server has it.
-class LiveTvTunerDialogFields : public QObject {
+class LiveTvTunerDialogFields : public LiveTvDialogState {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QString type READ type WRITE setType NOTIFY typeChanged)
@@ -82,7 +107,7 @@ class LiveTvTunerDialogFields : public QObject {
     Q_PROPERTY(bool ignoreDts READ ignoreDts WRITE setIgnoreDts NOTIFY ignoreDtsChanged)
     Q_PROPERTY(bool readAtNativeFramerate READ readAtNativeFramerate WRITE setReadAtNativeFramerate NOTIFY readAtNativeFramerateChanged)
 public:
-    explicit LiveTvTunerDialogFields(QObject *parent = nullptr) : QObject(parent) {}
+    explicit LiveTvTunerDialogFields(QObject *parent = nullptr) : LiveTvDialogState(parent) {}
     const TunerForm &form() const { return m_form; }
     void setForm(const TunerForm &form);
     const QString &type() const { return m_form.type; }
@@ -130,7 +155,7 @@ protected:
 };
 
 // The guide provider dialog's fields. Shown while `visible`; `busy` while the server has it.
-class LiveTvProviderDialogFields : public QObject {
+class LiveTvProviderDialogFields : public LiveTvDialogState {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QString path READ path WRITE setPath NOTIFY pathChanged)
@@ -147,7 +172,7 @@ class LiveTvProviderDialogFields : public QObject {
     Q_PROPERTY(QString listingsId READ listingsId WRITE setListingsId NOTIFY listingsIdChanged)
     Q_PROPERTY(bool enableAllTuners READ enableAllTuners WRITE setEnableAllTuners NOTIFY enableAllTunersChanged)
 public:
-    explicit LiveTvProviderDialogFields(QObject *parent = nullptr) : QObject(parent) {}
+    explicit LiveTvProviderDialogFields(QObject *parent = nullptr) : LiveTvDialogState(parent) {}
     const ProviderForm &form() const { return m_form; }
     void setForm(const ProviderForm &form);
     const QString &path() const { return m_form.path; }

@@ -74,8 +74,6 @@ AdminLogsScreenModel::~AdminLogsScreenModel() { m_loads.close(); }
 
 void AdminLogsScreenModel::attached()
 {
-    if (!m_services.clock)
-        m_services.clock = Clock::system();
     reload();
 }
 
@@ -176,8 +174,6 @@ AdminLogViewerScreenModel::~AdminLogViewerScreenModel()
 
 void AdminLogViewerScreenModel::attached()
 {
-    if (!m_services.clock)
-        m_services.clock = Clock::system();
     m_pause = m_services.clock->createTimer();
     if (!m_fileName.isEmpty())
         reload();

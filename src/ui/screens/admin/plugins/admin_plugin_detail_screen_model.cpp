@@ -103,7 +103,7 @@ void AdminPluginDetailScreenModel::beginWithEngine(QQmlEngine *)
 
 void AdminPluginDetailScreenModel::attached()
 {
-    m_hub = m_services.hub ? m_services.hub() : nullptr;
+    m_hub = dataHub();
     if (!m_hub)
         return;
     connect(&m_hub->installedPlugins(), &CachedQueryBase::changed, this, [this] { rebuild(); });

@@ -130,7 +130,7 @@ AdminPluginsScreenModel::~AdminPluginsScreenModel()
 
 void AdminPluginsScreenModel::attached()
 {
-    m_hub = m_services.hub ? m_services.hub() : nullptr;
+    m_hub = dataHub();
     if (!m_hub)
         return;
     // The installed tiles read the catalogue too (their update offers).

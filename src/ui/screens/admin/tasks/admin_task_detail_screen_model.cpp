@@ -71,9 +71,7 @@ AdminTaskDetailScreenModel::~AdminTaskDetailScreenModel()
 
 void AdminTaskDetailScreenModel::attached()
 {
-    m_hub = m_services.hub ? m_services.hub() : nullptr;
-    if (!m_services.clock)
-        m_services.clock = Clock::system();
+    m_hub = dataHub();
     watchTask();
 }
 

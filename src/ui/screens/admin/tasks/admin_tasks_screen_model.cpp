@@ -111,12 +111,10 @@ AdminTasksScreenModel::~AdminTasksScreenModel()
 
 void AdminTasksScreenModel::attached()
 {
-    m_hub = m_services.hub ? m_services.hub() : nullptr;
+    m_hub = dataHub();
     if (!m_hub)
         return;
     connect(&m_hub->tasks(), &CachedQueryBase::changed, this, [this] { rebuild(); });
-    if (!m_services.clock)
-        m_services.clock = Clock::system();
     m_poller = std::make_unique<AdminQueryPoller>(m_hub->tasks(), *m_services.clock, AdminQueryPoller::kTaskInterval);
     rebuild();
 }
