@@ -1,7 +1,9 @@
 #pragma once
 
 // The modern detail layout's model: the hero (the page's `hero`, read as
-// DetailPage::readHero fills it), the up-next card, the tab list with its selection, and the cards of the open tab. It
+// DetailPage::readHero fills it), the up-next card, the tab list with its
+// selection, the cards of the open tab and the episodes tab's choices
+// (`episodes`). It
 // reads the page's view model on each of its notifications; the QML page
 // draws what it says and asks it what a key on the tab bar does.
 
@@ -11,7 +13,7 @@
 #include "ui/screens/detail/modern/modern_details_tab.h"
 #include "ui/screens/detail/modern/modern_grids.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
-#include "ui/screens/detail/modern/modern_episodes_tab.h"
+#include "ui/screens/detail/modern/modern_episodes_chooser.h"
 #include "ui/screens/detail/modern/modern_season_grid.h"
 #include "ui/screens/detail/modern/modern_up_next_card.h"
 #include "util/models/property_notifier.h"
@@ -43,13 +45,6 @@ struct ModernStudioTile {
     QString logoUrl;
     QString route;
     bool operator==(const ModernStudioTile &) const = default;
-};
-
-// One choice of the episodes tab's season chooser.
-struct ModernSeasonOption {
-    int season = 0;
-    QString text; // "Season 2 - 3/10 watched"
-    bool operator==(const ModernSeasonOption &) const = default;
 };
 
 // A headed row of a tab body: one collection of the item's (several
@@ -108,18 +103,9 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     // this size (the episodes' wide cards, else posters).
     Q_PROPERTY(double placeholderWidth READ placeholderWidth NOTIFY placeholderWidthChanged FINAL)
     Q_PROPERTY(double placeholderHeight READ placeholderHeight NOTIFY placeholderHeightChanged FINAL)
-    // The series episodes tab (body kind "seriesEpisodes"): the season
-    // chooser's choices and the chosen season, its heading, whether its list
-    // is open, the filter (EpisodeFilter's order), and the episode to watch
-    // next (its card's place in bodyCards, -1 when not shown).
-    Q_PROPERTY(QObject *seasonOptions READ seasonOptionsObject CONSTANT FINAL)
-    Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY selectedSeasonChanged FINAL)
-    Q_PROPERTY(QString seasonHeading READ seasonHeading NOTIFY seasonHeadingChanged FINAL)
-    Q_PROPERTY(QString seasonWatched READ seasonWatched NOTIFY seasonWatchedChanged FINAL)
-    Q_PROPERTY(bool seasonExpanded READ seasonExpanded NOTIFY seasonExpandedChanged FINAL)
-    Q_PROPERTY(int episodeFilter READ episodeFilter NOTIFY episodeFilterChanged FINAL)
-    Q_PROPERTY(bool hasEpisodeTarget READ hasEpisodeTarget NOTIFY hasEpisodeTargetChanged FINAL)
-    Q_PROPERTY(int episodeTargetIndex READ episodeTargetIndex NOTIFY episodeTargetIndexChanged FINAL)
+    // The series episodes tab's choices (body kind "seriesEpisodes"; its
+    // episodes are bodyCards).
+    Q_PROPERTY(tarvo::ModernEpisodesChooser *episodes READ episodes CONSTANT FINAL)
     // The tracks tab (body kind "tracks") stands at most 800 px wide for
     // a playlist or album.
     Q_PROPERTY(bool narrowTracks READ narrowTracks NOTIFY narrowTracksChanged FINAL)
@@ -210,15 +196,7 @@ public:
             return {m_landscape ? 240.0 : 180.0, 0.5625};
         return {m_landscape ? 150.0 : 120.0, 1.5};
     }
-    QObject *seasonOptionsObject() const;
-    const RecordListModel<ModernSeasonOption> &seasonOptions() const { return *m_seasonOptions; }
-    int selectedSeason() const { return m_episodesState.selectedSeason.value_or(-1); }
-    QString seasonHeading() const { return m_seasonHeading; }
-    QString seasonWatched() const { return m_seasonWatched; }
-    bool seasonExpanded() const { return m_seasonExpanded; }
-    int episodeFilter() const { return int(m_episodesState.filter); }
-    bool hasEpisodeTarget() const { return m_episodeTarget.has_value(); }
-    int episodeTargetIndex() const { return m_episodeTargetIndex; }
+    ModernEpisodesChooser *episodes() const { return m_episodes; }
     ModernDetailsTab *details() const { return m_details; }
     QObject *studiosObject() const;
     const RecordListModel<ModernStudioTile> &studioTiles() const { return *m_studios; }
@@ -249,15 +227,6 @@ public:
     // play list, or of its children's grids: the next page is asked.
     Q_INVOKABLE void loadMoreEntries();
     Q_INVOKABLE void loadMoreChildren();
-
-    // The series episodes tab's choices (each rebuilds the body): a season
-    // of the chooser, a filter (EpisodeFilter's order), the heading's
-    // open-or-close, and the jump to the episode to watch next, after which
-    // episodeTargetRequested names its card.
-    Q_INVOKABLE void chooseSeason(int season);
-    Q_INVOKABLE void chooseEpisodeFilter(int filter);
-    Q_INVOKABLE void toggleSeason();
-    Q_INVOKABLE void jumpToNextUp();
 
     void classBegin() override { m_creating = true; }
     void componentComplete() override;
@@ -313,13 +282,6 @@ signals:
     void bodyLoadingChanged();
     void placeholderWidthChanged();
     void placeholderHeightChanged();
-    void selectedSeasonChanged();
-    void seasonHeadingChanged();
-    void seasonWatchedChanged();
-    void seasonExpandedChanged();
-    void episodeFilterChanged();
-    void hasEpisodeTargetChanged();
-    void episodeTargetIndexChanged();
     void narrowTracksChanged();
     void collectionRemovalChanged();
     void collectionSortChanged();
@@ -330,8 +292,6 @@ signals:
     void scrollRequested(double y, int request);
     // The screen shows its navigation bar while the last report is true.
     void navbarReported(bool visible);
-    // The jump's target card is shown at `index` of bodyCards.
-    void episodeTargetRequested(int index);
 
 private:
     void rebuild();
@@ -366,15 +326,7 @@ private:
     ModernNavbarScrollReport m_navbarScroll;
     std::unique_ptr<RecordListModel<DetailCard>> m_bodyCards;
     std::unique_ptr<RecordListModel<ModernSeasonCard>> m_seasonCards;
-    std::unique_ptr<RecordListModel<ModernSeasonOption>> m_seasonOptions;
-    // The episodes tab's choices, for the life of the page's item.
-    QString m_episodesItemId;
-    ModernEpisodesState m_episodesState;
-    QString m_seasonHeading;
-    QString m_seasonWatched;
-    bool m_seasonExpanded = false;
-    std::optional<AggregatedItem> m_episodeTarget;
-    int m_episodeTargetIndex = -1;
+    ModernEpisodesChooser *m_episodes = nullptr; // a child
     ModernDetailsTab *m_details = nullptr; // a child
     ModernUpNextCard *m_upNext = nullptr; // a child
     std::unique_ptr<RecordListModel<ModernStudioTile>> m_studios;
