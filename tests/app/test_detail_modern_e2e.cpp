@@ -1006,7 +1006,7 @@ private slots:
         QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(albumsTab); }));
         key(Qt::Key_Down);
         QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("itemGrid"));
-        QCOMPARE(pageValue("itemGridAspect").toDouble(), 1.0);
+        QCOMPARE(pageValue("grids.itemGridAspect").toDouble(), 1.0);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("gridFirst"), 10000);
         QQuickItem *card = m_window->activeFocusItem();
         QCOMPARE(card->property("aspectRatio").toDouble(), 1.0);

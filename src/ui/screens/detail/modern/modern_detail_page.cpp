@@ -70,6 +70,7 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     m_details = new ModernDetailsTab(this);
     m_upNext = new ModernUpNextCard(this);
     m_episodes = new ModernEpisodesChooser(this);
+    m_grids = new ModernGridLayout(this);
     connect(m_episodes, &ModernEpisodesChooser::rebuildRequested, this, &ModernDetailPage::rebuild);
     m_sections = std::make_unique<RecordListModel<ModernCardSection>>(modernSectionRoles());
     using S = RecordListModel<ModernStudioTile>;
@@ -86,6 +87,7 @@ void ModernDetailPage::publish()
     m_hero->publish();
     m_upNext->publish();
     m_episodes->publish();
+    m_grids->publish();
     m_notifier.publish();
 }
 
@@ -119,6 +121,7 @@ void ModernDetailPage::setLandscape(bool landscape)
     if (landscape == m_landscape)
         return;
     m_landscape = landscape;
+    m_grids->setLandscape(landscape);
     rebuild(); // landscapeChanged with the rest
 }
 
@@ -190,8 +193,8 @@ void ModernDetailPage::rebuild()
     const bool hideDescription = prefs && prefs->get(UserPreferences::hideDetailsMediaDescription);
     m_expandedTabs = !prefs || prefs->get(UserPreferences::detailExpandedTabs);
     m_desktopScale = detailDesktopScale(prefs);
-    m_focusExpansion = prefs && prefs->get(UserPreferences::cardFocusExpansion);
     m_tv = PlatformDetection::isTV();
+    m_grids->setFrame(m_landscape, prefs && prefs->get(UserPreferences::cardFocusExpansion), m_tv, m_desktopScale);
     const ImageApi &images = vm->imageApi();
     const QString type = item.type().value_or(QString());
 
@@ -500,12 +503,12 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     }
     case ModernTabKind::appearances:
         m_bodyKind = QStringLiteral("itemGrid");
-        m_itemGridAspect = 2.0 / 3.0;
+        m_grids->setItemGridAspect(2.0 / 3.0);
         cards = itemCards(vm.filmography());
         break;
     case ModernTabKind::albums:
         m_bodyKind = QStringLiteral("itemGrid");
-        m_itemGridAspect = 1.0;
+        m_grids->setItemGridAspect(1.0);
         cards = itemCards(vm.albums());
         break;
     case ModernTabKind::tracks: {

@@ -2,8 +2,8 @@
 
 // The modern detail layout's model: the hero (the page's `hero`, read as
 // DetailPage::readHero fills it), the up-next card, the tab list with its
-// selection, the cards of the open tab and the episodes tab's choices
-// (`episodes`). It
+// selection, the cards of the open tab, the episodes tab's choices
+// (`episodes`) and the card grids' measures (`grids`). It
 // reads the page's view model on each of its notifications; the QML page
 // draws what it says and asks it what a key on the tab bar does.
 
@@ -11,7 +11,7 @@
 #include "ui/screens/detail/classic_detail_page.h"
 #include "ui/screens/detail/modern/modern_detail_tabs.h"
 #include "ui/screens/detail/modern/modern_details_tab.h"
-#include "ui/screens/detail/modern/modern_grids.h"
+#include "ui/screens/detail/modern/modern_grid_layout.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
 #include "ui/screens/detail/modern/modern_episodes_chooser.h"
 #include "ui/screens/detail/modern/modern_season_grid.h"
@@ -92,9 +92,9 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     // The cards of the open tab's row.
     Q_PROPERTY(tarvo::DetailCardKinds::Kind bodyCardKind READ bodyCardKind NOTIFY bodyKindChanged FINAL)
     Q_PROPERTY(QObject *bodyCards READ bodyCardsObject CONSTANT FINAL)
-    // The item grid's card shape (body kind "itemGrid"): square for an
-    // artist's albums, 2:3 for a person's appearances.
-    Q_PROPERTY(double itemGridAspect READ itemGridAspect NOTIFY itemGridAspectChanged FINAL)
+    // The card grids of the bodies (kinds "seasonGrid", "mediaGrid" and
+    // "itemGrid") at an available width.
+    Q_PROPERTY(tarvo::ModernGridLayout *grids READ grids CONSTANT FINAL)
     Q_PROPERTY(QString bodyMessage READ bodyMessage NOTIFY bodyMessageChanged FINAL)
     // The seasons tab's cards (its body kind "seasonGrid").
     Q_PROPERTY(QObject *seasonCards READ seasonCardsObject CONSTANT FINAL)
@@ -166,26 +166,7 @@ public:
     QString bodyMessage() const { return m_bodyMessage; }
     QObject *seasonCardsObject() const;
     const RecordListModel<ModernSeasonCard> &seasonCards() const { return *m_seasonCards; }
-    // The season grid at an available width: its columns and card size.
-    Q_INVOKABLE int seasonColumns(double width) const { return modernSeasonGrid(width, m_landscape).columns; }
-    Q_INVOKABLE int seasonCardWidth(double width) const { return modernSeasonGrid(width, m_landscape).cardWidth; }
-    // The media grid (body kind "mediaGrid") at an available width.
-    Q_INVOKABLE int mediaGridColumns(double width) const { return mediaGrid(width).columns; }
-    Q_INVOKABLE double mediaGridCardWidth(double width) const { return mediaGrid(width).cardWidth; }
-    Q_INVOKABLE double mediaGridHorizontalGap(double width) const { return mediaGrid(width).horizontalGap; }
-    Q_INVOKABLE double mediaGridVerticalGap(double width) const { return mediaGrid(width).verticalGap; }
-    ModernGrid mediaGrid(double width) const
-    {
-        return modernMediaGrid(width, m_landscape, m_focusExpansion, m_tv, m_desktopScale);
-    }
-    // The item grid (body kind "itemGrid") at an available width.
-    double itemGridAspect() const { return m_itemGridAspect; }
-    Q_INVOKABLE int itemGridColumns(double width) const { return itemGrid(width).columns; }
-    Q_INVOKABLE double itemGridCardWidth(double width) const { return itemGrid(width).cardWidth; }
-    Q_INVOKABLE double itemGridCellHeight(double width) const { return itemGrid(width).cardHeight; }
-    Q_INVOKABLE double itemGridHorizontalGap(double width) const { return itemGrid(width).horizontalGap; }
-    Q_INVOKABLE double itemGridVerticalGap(double width) const { return itemGrid(width).verticalGap; }
-    ModernGrid itemGrid(double width) const { return modernItemGrid(width, m_itemGridAspect, m_focusExpansion, m_tv); }
+    ModernGridLayout *grids() const { return m_grids; }
     bool bodyLoading() const { return m_bodyLoading; }
     double placeholderWidth() const { return placeholderSize().first; }
     double placeholderHeight() const { return placeholderSize().first * placeholderSize().second; }
@@ -277,7 +258,6 @@ signals:
     void headingChanged();
     void expandedTabsChanged();
     void bodyKindChanged();
-    void itemGridAspectChanged();
     void bodyMessageChanged();
     void bodyLoadingChanged();
     void placeholderWidthChanged();
@@ -319,7 +299,6 @@ private:
     bool m_expandedTabs = true;
     QString m_heading;
     QString m_bodyKind;
-    double m_itemGridAspect = 2.0 / 3.0;
     QString m_bodyMessage;
     bool m_bodyLoading = false;
     int m_scrollRequest = 0;
@@ -329,6 +308,7 @@ private:
     ModernEpisodesChooser *m_episodes = nullptr; // a child
     ModernDetailsTab *m_details = nullptr; // a child
     ModernUpNextCard *m_upNext = nullptr; // a child
+    ModernGridLayout *m_grids = nullptr; // a child
     std::unique_ptr<RecordListModel<ModernStudioTile>> m_studios;
     std::unique_ptr<RecordListModel<ModernCardSection>> m_sections;
     std::vector<std::unique_ptr<RecordListModel<DetailCard>>> m_sectionCards;
@@ -341,7 +321,6 @@ private:
     int m_collectionSort = 0;
     bool m_collectionReorderable = false;
     bool m_loadingMoreEntries = false;
-    bool m_focusExpansion = false;
     bool m_tv = false;
 };
 
