@@ -1,14 +1,20 @@
 #include "preference/user_preferences.h"
 
 #include <async_support/flow_guard.h>
+#include "preference/home_section_config.h"
 #include "preference/preference_catalog.h"
+#include "preference/preference_enums.h"
 #include "preference/seerr_row_config.h"
 #include "preference/secret_store.h"
 
 #include <signal_wait/await_signal_once.h>
+#include <QDateTime>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStringBuilder>
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <utility>
@@ -759,6 +765,264 @@ void UserPreferences::reset(const QString &key)
 {
     if (const PreferenceInfo *info = findPreferenceDeclaration(key))
         removePreference(info->declaration());
+}
+
+// ---- stored configurations and per-item memories ----------------------------
+
+namespace {
+
+// ISO-8601 with any number of fractional digits (servers send seven).
+QDateTime parseIsoDateTime(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    QString normalized = text.trimmed();
+    static const QRegularExpression longFraction(QStringLiteral("(\\.\\d{3})\\d+"));
+    normalized.replace(longFraction, QStringLiteral("\\1"));
+    QDateTime parsed = QDateTime::fromString(normalized, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(normalized, Qt::ISODate);
+    return parsed;
+}
+
+QString hiddenDocument(const QMap<QString, QString> &map)
+{
+    nlohmann::json object = nlohmann::json::object();
+    for (auto it = map.cbegin(); it != map.cend(); ++it)
+        object[it.key().toStdString()] = it.value().toStdString();
+    return QString::fromStdString(object.dump());
+}
+
+} // namespace
+
+using namespace pref;
+
+// ---- home sections -----------------------------------------------------
+
+QList<HomeSectionConfig> UserPreferences::homeSectionsConfig() const
+{
+    return HomeSectionConfig::fromJsonString(get(homeSectionsJson));
+}
+
+QCoro::Task<void> UserPreferences::setHomeSectionsConfig(const QList<HomeSectionConfig> &sections)
+{
+    return set(homeSectionsJson, HomeSectionConfig::toJsonString(sections));
+}
+
+QCoro::Task<void> UserPreferences::seedAbsentPassthroughToggles()
+{
+    // One toggle after the other, each written with the capability detected
+    // for its codec.
+    if (!containsPreference(ac3PassthroughEnabled))
+        co_await set(ac3PassthroughEnabled, derived().detectedAudioCapabilities().ac3);
+    if (!containsPreference(eac3PassthroughEnabled))
+        co_await set(eac3PassthroughEnabled, derived().detectedAudioCapabilities().eac3);
+    if (!containsPreference(dtsCorePassthroughEnabled))
+        co_await set(dtsCorePassthroughEnabled, derived().detectedAudioCapabilities().dts);
+    if (!containsPreference(dtsHdPassthroughEnabled))
+        co_await set(dtsHdPassthroughEnabled, derived().detectedAudioCapabilities().dtsHd);
+    if (!containsPreference(trueHdPassthroughEnabled))
+        co_await set(trueHdPassthroughEnabled, derived().detectedAudioCapabilities().trueHd);
+}
+
+QCoro::Task<void> UserPreferences::setAudioPassthroughMode(AudioPassthroughMode mode)
+{
+    co_await set(audioPassthroughMode, mode);
+    if (mode == AudioPassthroughMode::manual)
+        co_await seedAbsentPassthroughToggles();
+}
+
+// ---- hidden rows -------------------------------------------------------
+
+QMap<QString, QString> UserPreferences::hiddenMap(const Preference<QString> &preference) const
+{
+    const QByteArray text = get(preference).toUtf8();
+    const nlohmann::json document = nlohmann::json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    QMap<QString, QString> map;
+    if (document.is_discarded() || !document.is_object())
+        return map;
+    for (auto it = document.begin(); it != document.end(); ++it) {
+        if (!it->is_string())
+            return {};
+        map.insert(QString::fromStdString(it.key()), QString::fromStdString(it->get<std::string>()));
+    }
+    return map;
+}
+
+QMap<QString, QString> UserPreferences::getHiddenContinueWatchingItems() const
+{
+    return hiddenMap(hiddenContinueWatchingItems);
+}
+
+QMap<QString, QString> UserPreferences::getHiddenNextUpSeries() const
+{
+    return hiddenMap(hiddenNextUpSeries);
+}
+
+QCoro::Task<void> UserPreferences::hide(const Preference<QString> &preference, const QString &id)
+{
+    QMap<QString, QString> map = hiddenMap(preference);
+    map.insert(id, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    return set(preference, hiddenDocument(map));
+}
+
+QCoro::Task<void> UserPreferences::unhide(const Preference<QString> &preference, const QString &id)
+{
+    QMap<QString, QString> map = hiddenMap(preference);
+    if (map.remove(id) > 0)
+        co_await set(preference, hiddenDocument(map));
+}
+
+QCoro::Task<void> UserPreferences::hideFromContinueWatching(const QString &id)
+{
+    return hide(hiddenContinueWatchingItems, id);
+}
+
+QCoro::Task<void> UserPreferences::hideFromNextUp(const QString &seriesId)
+{
+    return hide(hiddenNextUpSeries, seriesId);
+}
+
+QCoro::Task<void> UserPreferences::unhideFromContinueWatching(const QString &id)
+{
+    return unhide(hiddenContinueWatchingItems, id);
+}
+
+QCoro::Task<void> UserPreferences::unhideFromNextUp(const QString &seriesId)
+{
+    return unhide(hiddenNextUpSeries, seriesId);
+}
+
+QList<int> UserPreferences::keptHiddenRowIndices(const QList<HiddenRowCandidate> &candidates, bool nextUp)
+{
+    const Preference<QString> &document = nextUp ? hiddenNextUpSeries : hiddenContinueWatchingItems;
+    const QMap<QString, QString> map = hiddenMap(document);
+    QList<int> kept;
+    if (map.isEmpty()) {
+        for (int i = 0; i < candidates.size(); ++i)
+            kept.append(i);
+        return kept;
+    }
+    QStringList comeBack;
+    for (int i = 0; i < candidates.size(); ++i) {
+        const HiddenRowCandidate &item = candidates.at(i);
+        QString matching;
+        if (!nextUp && !item.id.isEmpty() && map.contains(item.id))
+            matching = item.id;
+        else if (!item.seriesId.isEmpty() && map.contains(item.seriesId))
+            matching = item.seriesId;
+        if (matching.isEmpty()) {
+            kept.append(i);
+            continue;
+        }
+        const QDateTime played = parseIsoDateTime(item.lastPlayedDate);
+        const QDateTime hidden = parseIsoDateTime(map.value(matching));
+        if (played.isValid() && hidden.isValid() && played > hidden) {
+            kept.append(i);
+            if (!comeBack.contains(matching))
+                comeBack.append(matching);
+        }
+    }
+    if (!comeBack.isEmpty())
+        unhideInBackground(document.key(), comeBack);
+    return kept;
+}
+
+QCoro::Task<void> UserPreferences::unhideInBackground(QString documentKey, QStringList ids)
+{
+    const Preference<QString> &document =
+        documentKey == hiddenNextUpSeries.key() ? hiddenNextUpSeries : hiddenContinueWatchingItems;
+    QMap<QString, QString> map = hiddenMap(document);
+    int removed = 0;
+    for (const QString &id : std::as_const(ids))
+        removed += int(map.remove(id));
+    if (removed > 0)
+        co_await set(document, hiddenDocument(map));
+}
+
+// ---- per-series and per-item memory ----------------------------------------
+
+namespace {
+
+QString seriesAudioKey(const QString &id) { return QStringLiteral("pref_series_audio_lang_") + id; }
+QString seriesSubtitleKey(const QString &id) { return QStringLiteral("pref_series_subtitle_lang_") + id; }
+QString itemAudioKey(const QString &id) { return QStringLiteral("pref_item_audio_index_") + id; }
+QString itemSubtitleKey(const QString &id) { return QStringLiteral("pref_item_subtitle_index_") + id; }
+
+} // namespace
+
+QString UserPreferences::getSeriesAudioPreference(const QString &seriesId) const
+{
+    return m_store.get(Preference<QString>(seriesAudioKey(seriesId), QString()));
+}
+
+QString UserPreferences::getSeriesSubtitlePreference(const QString &seriesId) const
+{
+    return m_store.get(Preference<QString>(seriesSubtitleKey(seriesId), QString()));
+}
+
+QCoro::Task<void> UserPreferences::setSeriesAudioPreference(const QString &seriesId, const QString &rawPreference)
+{
+    return writeAndNotify(seriesAudioKey(seriesId), rawPreference);
+}
+
+QCoro::Task<void> UserPreferences::setSeriesSubtitlePreference(const QString &seriesId, const QString &rawPreference)
+{
+    return writeAndNotify(seriesSubtitleKey(seriesId), rawPreference);
+}
+
+qint64 UserPreferences::getItemAudioStreamIndex(const QString &itemId) const
+{
+    return m_store.get(Preference<qint64>(itemAudioKey(itemId), -2));
+}
+
+qint64 UserPreferences::getItemSubtitleStreamIndex(const QString &itemId) const
+{
+    return m_store.get(Preference<qint64>(itemSubtitleKey(itemId), -2));
+}
+
+QCoro::Task<void> UserPreferences::setItemAudioStreamIndex(const QString &itemId, std::optional<qint64> index)
+{
+    if (!index)
+        return removeAndNotify(itemAudioKey(itemId));
+    return writeAndNotify(itemAudioKey(itemId), *index);
+}
+
+QCoro::Task<void> UserPreferences::setItemSubtitleStreamIndex(const QString &itemId, std::optional<qint64> index)
+{
+    if (!index)
+        return removeAndNotify(itemSubtitleKey(itemId));
+    return writeAndNotify(itemSubtitleKey(itemId), *index);
+}
+
+// ---- language seeding at sign-in -------------------------------------------
+
+void UserPreferences::initLanguagePrefs(const ServerLanguageConfiguration &configuration)
+{
+    // Without a language of the server's or the system's, nothing is stored.
+    const QString system = PreferencePlatform::current().systemLanguage();
+    const QString audio = configuration.audioLanguagePreference.isEmpty() ? system
+                                                                           : configuration.audioLanguagePreference.toLower();
+    if (!audio.isEmpty())
+        setIfMissing(defaultAudioLanguage, audio);
+    const QString subtitle = configuration.subtitleLanguagePreference.isEmpty()
+                                 ? system
+                                 : configuration.subtitleLanguagePreference.toLower();
+    if (!subtitle.isEmpty())
+        setIfMissing(defaultSubtitleLanguage, subtitle);
+    if (!containsPreference(subtitleMode, true)) {
+        const QString mode = configuration.subtitleMode.toLower();
+        SubtitleMode seeded = SubtitleMode::flagged;
+        if (mode == QLatin1String("smart"))
+            seeded = SubtitleMode::foreign;
+        else if (mode == QLatin1String("onlyforced"))
+            seeded = SubtitleMode::forced;
+        else if (mode == QLatin1String("always"))
+            seeded = SubtitleMode::always;
+        else if (mode == QLatin1String("none"))
+            seeded = SubtitleMode::none;
+        setIfMissing(subtitleMode, enumName(seeded));
+    }
 }
 
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preference/derived_preferences.h"
+#include "preference/keyed_preference_declarations.h"
 #include "preference/preference_declarations.h"
 #include "preference/preference_platform.h"
 
@@ -45,8 +47,10 @@ struct HiddenRowCandidate {
 // consumer only for the keys it shows. batchNotifications() folds the writes
 // of an action into one notification of all their keys.
 // The two user-entered access keys live in the credential store, not in the
-// preference file.
-class UserPreferences : public QObject, public PreferenceDeclarations {
+// preference file. The values derived from several settings are derived();
+// the declarations with an id in their key come with
+// KeyedPreferenceDeclarations.
+class UserPreferences : public QObject, public PreferenceDeclarations, public KeyedPreferenceDeclarations {
     Q_OBJECT
     Q_PROPERTY(int revision READ revision NOTIFY changed)
 public:
@@ -124,39 +128,15 @@ public:
     // from there (empty until loaded).
     QCoro::Task<void> loadSecrets();
 
-    // ---- derived settings -------------------------------------------------
-    bool effectiveMergeContinueWatchingNextUp() const;
-    bool effectiveRecommendationsApplyParentalRatingCap() const;
-    pref::RecommendationSystemSource effectiveRecommendationSystemSource() const;
-    pref::DetailScreenStyle effectiveDetailScreenStyle() const;
-    bool effectiveDetailTrailersExternal() const;
-    bool effectiveDetailUseSeriesThumbnails() const;
-    bool effectiveShowDetailRatings() const;
-    int effectiveDownloadConcurrentCount() const;
-    bool canFetchEpisodeRatings() const;
-    bool isRatingSourceEnabled(const QString &source) const;
-    pref::PosterSize resolveLibraryPosterSize() const;
-    pref::PosterSize resolvePlaylistPosterSize() const;
-    pref::DevicePerformanceTier resolveDevicePerformanceTier() const;
-    bool resolveMediaBarTrailerPreview() const;
-    qint64 resolveMaxAudioChannels() const;
-    pref::AudioFallbackCodec resolveAudioFallbackCodec() const;
-
-    // Without capabilities given, the detected ones (or the built-in fallback:
-    // no pass-through at all).
-    PassthroughCapabilities detectedAudioCapabilities() const;
-    bool resolveAc3PassthroughEnabled(std::optional<PassthroughCapabilities> profile = {}) const;
-    bool resolveEac3PassthroughEnabled(std::optional<PassthroughCapabilities> profile = {}) const;
-    bool resolveDtsCorePassthroughEnabled(std::optional<PassthroughCapabilities> profile = {}) const;
-    bool resolveDtsHdPassthroughEnabled(std::optional<PassthroughCapabilities> profile = {}) const;
-    bool resolveTrueHdPassthroughEnabled(std::optional<PassthroughCapabilities> profile = {}) const;
-    QList<pref::PassthroughCodec> resolvedPassthroughCodecs() const;
-    QCoro::Task<void> seedAbsentPassthroughToggles();
+    // The values that follow from several settings.
+    DerivedPreferences derived() const { return DerivedPreferences(*this); }
+    // Writes the mode; the manual mode first seeds each absent codec toggle
+    // with the detected capability.
     QCoro::Task<void> setAudioPassthroughMode(pref::AudioPassthroughMode mode);
+    QCoro::Task<void> seedAbsentPassthroughToggles();
 
     QList<HomeSectionConfig> homeSectionsConfig() const;
     QCoro::Task<void> setHomeSectionsConfig(const QList<HomeSectionConfig> &sections);
-    QList<HomeSectionConfig> activeHomeSectionConfigs() const;
 
     QCoro::Task<void> hideFromContinueWatching(const QString &id);
     QCoro::Task<void> hideFromNextUp(const QString &seriesId);
@@ -192,41 +172,6 @@ public:
     // Seeds the profile's language settings from the server at sign-in without
     // overriding a choice made on this device.
     void initLanguagePrefs(const ServerLanguageConfiguration &configuration);
-
-    // Declarations with an id in the key.
-    static EnumPreference<pref::ImageType> homeRowImageType(pref::HomeSectionType type);
-    static Preference<qint64> setupWizardVersionForServer(const QString &serverId);
-    static Preference<bool> pluginSyncInitializedForServer(const QString &serverId);
-    static EnumPreference<pref::ImageType> libraryImageType(const QString &libraryId);
-    static EnumPreference<pref::LibrarySortBy> librarySortBy(const QString &libraryId);
-    static EnumPreference<pref::SortDirection> librarySortDirection(const QString &libraryId);
-    static EnumPreference<pref::LibraryGroupBy> libraryGroupBy(const QString &libraryId);
-    static EnumPreference<pref::LibraryScrollDirection> libraryScrollDirection(const QString &libraryId);
-    static Preference<QStringList> librarySubtitleLanguageFilters(const QString &libraryId);
-    static Preference<QStringList> libraryAudioLanguageFilters(const QString &libraryId);
-    static Preference<QStringList> libraryYearFilters(const QString &libraryId);
-    static Preference<QStringList> libraryTagFilters(const QString &libraryId);
-    static Preference<QStringList> libraryOfficialRatingFilters(const QString &libraryId);
-    static Preference<QStringList> libraryGenreFilters(const QString &libraryId);
-    static Preference<QStringList> libraryVideoSourceFilters(const QString &libraryId);
-    static Preference<QStringList> libraryVideoQualityFilters(const QString &libraryId);
-    static Preference<QStringList> libraryFeatureFilters(const QString &libraryId);
-    static Preference<bool> libraryFavoriteFilter(const QString &libraryId);
-    static EnumPreference<pref::SeriesStatusFilter> librarySeriesFilter(const QString &libraryId);
-    static EnumPreference<pref::LikedStatusFilter> libraryLikedFilter(const QString &libraryId);
-    static EnumPreference<pref::PlayedStatusFilter> libraryPlayedFilter(const QString &libraryId);
-
-    // Readers of free-text settings.
-    static QString normalizeMediaBarMode(const QString &mode);
-    static bool isMediaBarModeEnabled(const QString &mode);
-    static QString normalizeMediaBarContentType(const QString &contentType);
-    static std::optional<QString> parseSeasonalDensity(const std::optional<QString> &density);
-    static QString normalizeSeasonalDensity(const std::optional<QString> &density);
-    static std::optional<QString> parseSeasonalSurprise(const std::optional<QString> &surprise);
-    static QString normalizeSeasonalSurprise(const std::optional<QString> &surprise);
-    static std::optional<QString> parseCountryCode(const std::optional<QString> &text);
-    static std::optional<QString> parseSeasonalRowCountry(const std::optional<QString> &text);
-    static QSet<QString> parseSeasonalRowHiddenHolidays(const QString &text);
 
     // ---- QML access by key --------------------------------------------------
     int revision() const { return m_revision; }
@@ -285,7 +230,6 @@ private:
     QCoro::Task<void> moveSecret(QString plainKey, QString secretKey, QString value);
     void secretMoved(const QString &plainKey, std::exception_ptr failure);
 
-    bool passthroughFor(pref::PassthroughCodec codec, const PassthroughCapabilities &profile) const;
     QMap<QString, QString> hiddenMap(const Preference<QString> &preference) const;
     QCoro::Task<void> hide(const Preference<QString> &preference, const QString &id);
     QCoro::Task<void> unhide(const Preference<QString> &preference, const QString &id);

@@ -413,8 +413,8 @@ private slots:
         QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("seriesEpisodes"));
         QTRY_COMPARE(focusedName(), QStringLiteral("episodesFirst"));
         // The next-up episode's season is open, its card marked.
-        QCOMPARE(pageValue("selectedSeason").toInt(), 1);
-        QVERIFY(pageValue("episodeTargetIndex").toInt() >= 0);
+        QCOMPARE(pageValue("episodes.selectedSeason").toInt(), 1);
+        QVERIFY(pageValue("episodes.targetIndex").toInt() >= 0);
         shot(QStringLiteral("episodes"));
 
         // Select opens the chooser; Down and Select pick the second season.
@@ -422,11 +422,11 @@ private slots:
         QTest::qWait(50);
         key(Qt::Key_Down);
         key(Qt::Key_Return);
-        QTRY_COMPARE(pageValue("selectedSeason").toInt(), 2);
+        QTRY_COMPARE(pageValue("episodes.selectedSeason").toInt(), 2);
         auto *cards = qobject_cast<QAbstractItemModel *>(pageValue("bodyCards").value<QObject *>());
         QVERIFY(cards);
         QTRY_COMPARE(cards->rowCount(), 4);
-        QCOMPARE(pageValue("episodeTargetIndex").toInt(), -1);
+        QCOMPARE(pageValue("episodes.targetIndex").toInt(), -1);
         // Down to the filters; "In Progress" lists nothing in this season.
         QTRY_COMPARE(focusedName(), QStringLiteral("episodesFirst"));
         key(Qt::Key_Down);
@@ -435,7 +435,7 @@ private slots:
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedName(), QStringLiteral("segment_2"));
         key(Qt::Key_Return);
-        QTRY_COMPARE(pageValue("episodeFilter").toInt(), 2);
+        QTRY_COMPARE(pageValue("episodes.filter").toInt(), 2);
         QCOMPARE(cards->rowCount(), 0);
         QCOMPARE(pageValue("bodyMessage").toString(), QStringLiteral("No episodes match this filter."));
         QQuickItem *message = findNamedItem(content(), QStringLiteral("modernEpisodesMessage"));
@@ -444,10 +444,10 @@ private slots:
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedName(), QStringLiteral("jumpToNextUp"));
         key(Qt::Key_Return);
-        QTRY_COMPARE(pageValue("selectedSeason").toInt(), 1);
-        QCOMPARE(pageValue("episodeFilter").toInt(), 0);
+        QTRY_COMPARE(pageValue("episodes.selectedSeason").toInt(), 1);
+        QCOMPARE(pageValue("episodes.filter").toInt(), 0);
         QTRY_COMPARE(cards->rowCount(), 4);
-        const int target = pageValue("episodeTargetIndex").toInt();
+        const int target = pageValue("episodes.targetIndex").toInt();
         QVERIFY(target >= 0);
         QCOMPARE(cards->data(cards->index(target, 0), cards->roleNames().key("itemId")).toString(), nextUp);
         // Down past the season's heading to the marked episode; Select opens it, Play plays it.
@@ -1006,7 +1006,7 @@ private slots:
         QVERIFY(pressUntil(Qt::Key_Right, [&] { return focusedName() == QStringLiteral("modernTab_%1").arg(albumsTab); }));
         key(Qt::Key_Down);
         QTRY_COMPARE(pageValue("bodyKind").toString(), QStringLiteral("itemGrid"));
-        QCOMPARE(pageValue("itemGridAspect").toDouble(), 1.0);
+        QCOMPARE(pageValue("grids.itemGridAspect").toDouble(), 1.0);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("gridFirst"), 10000);
         QQuickItem *card = m_window->activeFocusItem();
         QCOMPARE(card->property("aspectRatio").toDouble(), 1.0);

@@ -1,6 +1,7 @@
 #include "preference/home_section_config.h"
 #include "preference/preference_enums.h"
 #include "preference/secret_store.h"
+#include "preference/preference_text_readers.h"
 #include "preference/user_preferences.h"
 
 #include "preference_fixture.h"
@@ -51,18 +52,18 @@ private slots:
                        "\"pref_merge_continue_watching_next_up\":false,\"pref_detail_screen_style\":\"nouveau\","
                        "\"pref_detail_trailers_external\":true,\"pref_detail_use_series_thumbnails\":true}");
         auto prefs = open(f);
-        QCOMPARE(prefs->effectiveRecommendationSystemSource(), RecommendationSystemSource::local);
-        QVERIFY(prefs->effectiveRecommendationsApplyParentalRatingCap());
-        QVERIFY(prefs->effectiveMergeContinueWatchingNextUp());
-        QCOMPARE(prefs->effectiveDetailScreenStyle(), DetailScreenStyle::minimalist);
-        QVERIFY(!prefs->effectiveDetailTrailersExternal());
-        QVERIFY(!prefs->effectiveDetailUseSeriesThumbnails());
-        QVERIFY(!prefs->effectiveShowDetailRatings());
+        QCOMPARE(prefs->derived().effectiveRecommendationSystemSource(), RecommendationSystemSource::local);
+        QVERIFY(prefs->derived().effectiveRecommendationsApplyParentalRatingCap());
+        QVERIFY(prefs->derived().effectiveMergeContinueWatchingNextUp());
+        QCOMPARE(prefs->derived().effectiveDetailScreenStyle(), DetailScreenStyle::minimalist);
+        QVERIFY(!prefs->derived().effectiveDetailTrailersExternal());
+        QVERIFY(!prefs->derived().effectiveDetailUseSeriesThumbnails());
+        QVERIFY(!prefs->derived().effectiveShowDetailRatings());
 
         QCoro::waitFor(prefs->set(D::kidsModeEnabled, false));
-        QCOMPARE(prefs->effectiveRecommendationSystemSource(), RecommendationSystemSource::online);
-        QCOMPARE(prefs->effectiveDetailScreenStyle(), DetailScreenStyle::nouveau);
-        QVERIFY(prefs->effectiveDetailTrailersExternal());
+        QCOMPARE(prefs->derived().effectiveRecommendationSystemSource(), RecommendationSystemSource::online);
+        QCOMPARE(prefs->derived().effectiveDetailScreenStyle(), DetailScreenStyle::nouveau);
+        QVERIFY(prefs->derived().effectiveDetailTrailersExternal());
     }
 
     void downloadConcurrencyIsClamped_data()
@@ -79,18 +80,18 @@ private slots:
         QFETCH(int, stored);
         QFETCH(int, effective);
         StoreFixture f("{\"download_concurrent_count\":" + QByteArray::number(stored) + "}");
-        QCOMPARE(open(f)->effectiveDownloadConcurrentCount(), effective);
+        QCOMPARE(open(f)->derived().effectiveDownloadConcurrentCount(), effective);
     }
 
     void ratingSources()
     {
         StoreFixture f("{\"enabledRatings\":\" imdb , tmdb\",\"enableAdditionalRatings\":true}");
         auto prefs = open(f);
-        QVERIFY(prefs->isRatingSourceEnabled(QStringLiteral("tmdb")));
-        QVERIFY(!prefs->isRatingSourceEnabled(QStringLiteral("stars")));
-        QVERIFY(prefs->canFetchEpisodeRatings());
+        QVERIFY(prefs->derived().isRatingSourceEnabled(QStringLiteral("tmdb")));
+        QVERIFY(!prefs->derived().isRatingSourceEnabled(QStringLiteral("stars")));
+        QVERIFY(prefs->derived().canFetchEpisodeRatings());
         QCoro::waitFor(prefs->set(D::enableEpisodeRatings, false));
-        QVERIFY(!prefs->canFetchEpisodeRatings());
+        QVERIFY(!prefs->derived().canFetchEpisodeRatings());
     }
 
     void libraryPosterSizeFollowsThePosterSizeUntilTheProfileHasItsOwn()
@@ -99,26 +100,26 @@ private slots:
         auto prefs = open(f);
         // A bare value alone (stored outside any profile) is not the profile's.
         QCoro::waitFor(f.store().setString(QStringLiteral("poster_size_library"), QStringLiteral("small")));
-        QCOMPARE(prefs->resolveLibraryPosterSize(), PosterSize::large);
+        QCOMPARE(prefs->derived().resolveLibraryPosterSize(), PosterSize::large);
         QCoro::waitFor(prefs->set(D::libraryPosterSize, PosterSize::extraLarge));
-        QCOMPARE(prefs->resolveLibraryPosterSize(), PosterSize::extraLarge);
-        QCOMPARE(prefs->resolvePlaylistPosterSize(), PosterSize::large);
+        QCOMPARE(prefs->derived().resolveLibraryPosterSize(), PosterSize::extraLarge);
+        QCOMPARE(prefs->derived().resolvePlaylistPosterSize(), PosterSize::large);
     }
 
     void performanceTier()
     {
         StoreFixture f("{\"mediaBarTrailerPreview\":true}");
         auto prefs = open(f);
-        QCOMPARE(prefs->resolveDevicePerformanceTier(), DevicePerformanceTier::standard);
-        QVERIFY(prefs->resolveMediaBarTrailerPreview());
+        QCOMPARE(prefs->derived().resolveDevicePerformanceTier(), DevicePerformanceTier::standard);
+        QVERIFY(prefs->derived().resolveMediaBarTrailerPreview());
         QCoro::waitFor(prefs->set(D::performanceMode, DevicePerformanceMode::reduced));
-        QCOMPARE(prefs->resolveDevicePerformanceTier(), DevicePerformanceTier::reduced);
-        QVERIFY(!prefs->resolveMediaBarTrailerPreview());
+        QCOMPARE(prefs->derived().resolveDevicePerformanceTier(), DevicePerformanceTier::reduced);
+        QVERIFY(!prefs->derived().resolveMediaBarTrailerPreview());
         PreferencePlatform platform;
         platform.deviceMemoryLooksLow = [] { return true; };
         PreferencePlatform::install(platform);
         QCoro::waitFor(prefs->set(D::performanceMode, DevicePerformanceMode::auto_));
-        QCOMPARE(prefs->resolveDevicePerformanceTier(), DevicePerformanceTier::reduced);
+        QCOMPARE(prefs->derived().resolveDevicePerformanceTier(), DevicePerformanceTier::reduced);
     }
 
     void passthroughResolution_data()
@@ -153,7 +154,7 @@ private slots:
         };
         PreferencePlatform::install(platform);
         StoreFixture f(stored);
-        QCOMPARE(open(f)->resolvedPassthroughCodecs(), expected);
+        QCOMPARE(open(f)->derived().resolvedPassthroughCodecs(), expected);
     }
 
     void switchingToManualSeedsOnlyAbsentToggles()
@@ -184,7 +185,7 @@ private slots:
         QCoro::waitFor(prefs->setHomeSectionsConfig(sections));
         // Appended defaults are off except the first four, which now show.
         QList<HomeSectionType> normal;
-        for (const auto &s : prefs->activeHomeSectionConfigs())
+        for (const auto &s : prefs->derived().activeHomeSectionConfigs())
             normal.append(s.type);
         QCOMPARE(normal, (QList<HomeSectionType>{HomeSectionType::libraryButtons, HomeSectionType::resume,
                                                  HomeSectionType::latestMedia, HomeSectionType::libraryTilesSmall,
@@ -197,7 +198,7 @@ private slots:
                                                  "{\"type\":\"smalllibrarytiles\",\"enabled\":false,\"order\":3},"
                                                  "{\"type\":\"nextup\",\"enabled\":false,\"order\":4}]")));
         QCoro::waitFor(prefs->set(D::kidsModeEnabled, true));
-        const auto kids = prefs->activeHomeSectionConfigs();
+        const auto kids = prefs->derived().activeHomeSectionConfigs();
         QCOMPARE(kids.size(), 3);
         QCOMPARE(kids.at(0), HomeSectionConfig::builtin(HomeSectionType::libraryTilesSmall, true, -1));
         QCOMPARE(kids.at(1).type, HomeSectionType::resume);
@@ -313,21 +314,21 @@ private slots:
 
     void freeTextReaders()
     {
-        QCOMPARE(UserPreferences::normalizeMediaBarMode(QStringLiteral("  Gallery ")), QStringLiteral("gallery"));
-        QCOMPARE(UserPreferences::normalizeMediaBarMode(QStringLiteral("carousel")), QStringLiteral("velkora"));
-        QVERIFY(!UserPreferences::isMediaBarModeEnabled(QStringLiteral("OFF")));
-        QVERIFY(UserPreferences::isMediaBarModeEnabled(QStringLiteral("nonsense")));
-        QCOMPARE(UserPreferences::normalizeMediaBarContentType(QStringLiteral(" TVShows")), QStringLiteral("tvshows"));
-        QCOMPARE(UserPreferences::normalizeSeasonalDensity(QStringLiteral("Heavy")), QStringLiteral("heavy"));
-        QCOMPARE(UserPreferences::normalizeSeasonalDensity(std::nullopt), QStringLiteral("normal"));
-        QCOMPARE(UserPreferences::parseSeasonalSurprise(QStringLiteral("Winter")), std::optional<QString>(QStringLiteral("snow")));
-        QCOMPARE(UserPreferences::parseSeasonalSurprise(QStringLiteral("autumn")), std::nullopt);
-        QCOMPARE(UserPreferences::normalizeSeasonalSurprise(QStringLiteral("autumn")), QStringLiteral("none"));
-        QCOMPARE(UserPreferences::parseSeasonalRowCountry(QStringLiteral(" de ")), std::optional<QString>(QStringLiteral("DE")));
-        QCOMPARE(UserPreferences::parseSeasonalRowCountry(QStringLiteral("Other")), std::optional<QString>(QStringLiteral("other")));
-        QCOMPARE(UserPreferences::parseSeasonalRowCountry(QStringLiteral("deu")), std::nullopt);
-        QCOMPARE(UserPreferences::parseCountryCode(QStringLiteral("d1")), std::nullopt);
-        QCOMPARE(UserPreferences::parseSeasonalRowHiddenHolidays(QStringLiteral("easter, ,halloween")),
+        QCOMPARE(PreferenceTextReaders::normalizeMediaBarMode(QStringLiteral("  Gallery ")), QStringLiteral("gallery"));
+        QCOMPARE(PreferenceTextReaders::normalizeMediaBarMode(QStringLiteral("carousel")), QStringLiteral("velkora"));
+        QVERIFY(!PreferenceTextReaders::isMediaBarModeEnabled(QStringLiteral("OFF")));
+        QVERIFY(PreferenceTextReaders::isMediaBarModeEnabled(QStringLiteral("nonsense")));
+        QCOMPARE(PreferenceTextReaders::normalizeMediaBarContentType(QStringLiteral(" TVShows")), QStringLiteral("tvshows"));
+        QCOMPARE(PreferenceTextReaders::normalizeSeasonalDensity(QStringLiteral("Heavy")), QStringLiteral("heavy"));
+        QCOMPARE(PreferenceTextReaders::normalizeSeasonalDensity(std::nullopt), QStringLiteral("normal"));
+        QCOMPARE(PreferenceTextReaders::parseSeasonalSurprise(QStringLiteral("Winter")), std::optional<QString>(QStringLiteral("snow")));
+        QCOMPARE(PreferenceTextReaders::parseSeasonalSurprise(QStringLiteral("autumn")), std::nullopt);
+        QCOMPARE(PreferenceTextReaders::normalizeSeasonalSurprise(QStringLiteral("autumn")), QStringLiteral("none"));
+        QCOMPARE(PreferenceTextReaders::parseSeasonalRowCountry(QStringLiteral(" de ")), std::optional<QString>(QStringLiteral("DE")));
+        QCOMPARE(PreferenceTextReaders::parseSeasonalRowCountry(QStringLiteral("Other")), std::optional<QString>(QStringLiteral("other")));
+        QCOMPARE(PreferenceTextReaders::parseSeasonalRowCountry(QStringLiteral("deu")), std::nullopt);
+        QCOMPARE(PreferenceTextReaders::parseCountryCode(QStringLiteral("d1")), std::nullopt);
+        QCOMPARE(PreferenceTextReaders::parseSeasonalRowHiddenHolidays(QStringLiteral("easter, ,halloween")),
                  (QSet<QString>{QStringLiteral("easter"), QStringLiteral("halloween")}));
     }
 

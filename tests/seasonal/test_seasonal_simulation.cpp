@@ -3,6 +3,7 @@
 // step, resize and write, the fireworks' rockets and bursts, removal by swap,
 // the colours and frames written, the flyers' path and the fade-in.
 
+#include "preference/preference_text_readers.h"
 #include "preference/user_preferences.h"
 #include "ui/components/seasonal/seasonal_simulation.h"
 #include "ui/components/seasonal/seasonal_sprite_atlas.h"
@@ -89,11 +90,11 @@ private slots:
         QFETCH(int, effect);
         QFETCH(QString, density);
         QFETCH(SeasonalDensity, expectedDensity);
-        const std::optional<SeasonalEffect> named = seasonalEffectNamed(UserPreferences::normalizeSeasonalSurprise(surprise));
+        const std::optional<SeasonalEffect> named = seasonalEffectNamed(PreferenceTextReaders::normalizeSeasonalSurprise(surprise));
         QCOMPARE(named ? int(*named) : -1, effect);
         if (named)
-            QCOMPARE(QString::fromLatin1(seasonalEffectName(*named)), UserPreferences::normalizeSeasonalSurprise(surprise));
-        QCOMPARE(seasonalDensityNamed(UserPreferences::normalizeSeasonalDensity(density)), expectedDensity);
+            QCOMPARE(QString::fromLatin1(seasonalEffectName(*named)), PreferenceTextReaders::normalizeSeasonalSurprise(surprise));
+        QCOMPARE(seasonalDensityNamed(PreferenceTextReaders::normalizeSeasonalDensity(density)), expectedDensity);
     }
 
     void capsAndPrefill_data()

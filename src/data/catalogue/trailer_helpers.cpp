@@ -129,7 +129,7 @@ QString youtubeEmbedOrigin(const QString &packageName)
 
 bool opensTrailersExternally(const QString &address, const UserPreferences &preferences)
 {
-    return opensTrailersExternally(address, preferences.effectiveDetailTrailersExternal());
+    return opensTrailersExternally(address, preferences.derived().effectiveDetailTrailersExternal());
 }
 
 bool canAutoFallbackToYouTube(const UserPreferences &preferences)

@@ -191,7 +191,7 @@ void DownloadQueue::drainQueue()
         return;
     m_draining = true;
     while (!m_queue.empty()) {
-        const int limit = m_c.preferences->effectiveDownloadConcurrentCount();
+        const int limit = m_c.preferences->derived().effectiveDownloadConcurrentCount();
         if (m_running >= limit)
             break;
         std::shared_ptr<Queued> entry = m_queue.front();

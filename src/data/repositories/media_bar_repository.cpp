@@ -4,6 +4,7 @@
 #include "data/repositories/plugin_http.h"
 #include "data/repositories/repository_support.h"
 #include "data/catalogue/parental_filter.h"
+#include "preference/preference_text_readers.h"
 #include "preference/user_preferences.h"
 
 #include "server_core/api/image_api.h"
@@ -165,7 +166,7 @@ QCoro::Task<MediaBarState> MediaBarRepository::loadItems(EarlyResult onEarly)
     const FlowTicket alive = m_lifetime.join();
     auto load = std::make_shared<Load>();
     load->mode = m_preferences.get(P::mediaBarMode());
-    if (!UserPreferences::isMediaBarModeEnabled(load->mode))
+    if (!PreferenceTextReaders::isMediaBarModeEnabled(load->mode))
         co_return MediaBarDisabled{};
     load->contentType = m_preferences.get(P::mediaBarContentType);
     load->sourceType = m_preferences.get(P::mediaBarSourceType);

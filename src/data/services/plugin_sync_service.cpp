@@ -12,6 +12,7 @@
 #include "preference/preference_platform.h"
 #include "preference/seerr_preferences.h"
 #include "preference/seerr_row_config.h"
+#include "preference/preference_text_readers.h"
 #include "preference/user_preferences.h"
 #include "async_support/detached_task.h"
 
@@ -443,16 +444,16 @@ QCoro::Task<PluginSyncService::PushOutcome> PluginSyncService::pushSettingsForPr
 OJson PluginSyncService::buildProfileFromLocal() const
 {
     const UserPreferences &prefs = *m_c.preferences;
-    const QString mode = UserPreferences::normalizeMediaBarMode(prefs.get(D::mediaBarMode()));
+    const QString mode = PreferenceTextReaders::normalizeMediaBarMode(prefs.get(D::mediaBarMode()));
     OJson out = OJson::object();
     for (const SyncedField &field : syncedFields()) {
         if (!field.extras.receiveOnly)
             out[field.key] = encodeSyncedValue(field, field.read(prefs));
     }
     out["sinceYouWatchedNumRows"] = pref::rowCount(prefs.get(D::sinceYouWatchedNumRows));
-    out["mediaBarEnabled"] = UserPreferences::isMediaBarModeEnabled(mode);
+    out["mediaBarEnabled"] = PreferenceTextReaders::isMediaBarModeEnabled(mode);
     out["mediaBarMode"] = mode.toStdString();
-    out["mediaBarContentType"] = UserPreferences::normalizeMediaBarContentType(prefs.get(D::mediaBarContentType)).toStdString();
+    out["mediaBarContentType"] = PreferenceTextReaders::normalizeMediaBarContentType(prefs.get(D::mediaBarContentType)).toStdString();
     OJson ratings = OJson::array();
     for (const QString &id : csvItems(prefs.get(D::enabledRatings)))
         ratings.push_back(toPluginRatingSource(id).toStdString());
@@ -563,16 +564,16 @@ QCoro::Task<void> PluginSyncService::applyUnbatched(OJson settings)
     }
     const std::optional<QString> mode = readString(settings, "mediaBarMode");
     if (mode && !mode->trimmed().isEmpty()) {
-        const QString normalized = UserPreferences::normalizeMediaBarMode(*mode);
+        const QString normalized = PreferenceTextReaders::normalizeMediaBarMode(*mode);
         co_await prefs.set(D::mediaBarMode(), normalized);
-        co_await prefs.set(D::mediaBarEnabled, UserPreferences::isMediaBarModeEnabled(normalized));
+        co_await prefs.set(D::mediaBarEnabled, PreferenceTextReaders::isMediaBarModeEnabled(normalized));
     } else if (const std::optional<bool> enabled = readBool(settings, "mediaBarEnabled")) {
         co_await prefs.set(D::mediaBarEnabled, *enabled);
         const QString implied = *enabled ? QStringLiteral("velkora") : QStringLiteral("off");
         co_await prefs.set(D::mediaBarMode(), implied);
     }
     if (const std::optional<QString> contentType = readString(settings, "mediaBarContentType"))
-        co_await prefs.set(D::mediaBarContentType, UserPreferences::normalizeMediaBarContentType(*contentType));
+        co_await prefs.set(D::mediaBarContentType, PreferenceTextReaders::normalizeMediaBarContentType(*contentType));
     if (const auto it = settings.find("mdblistRatingSources"); it != settings.end() && it->is_array()) {
         QStringList ids;
         bool wellFormed = true;

@@ -325,7 +325,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::getRecommendations(AggregatedItem
         co_await std::move(search);
 
     const bool watched = includeWatched.value_or(rows::setting(m_preferences.get(), D::sinceYouWatchedIncludeWatched));
-    const bool cap = m_preferences ? m_preferences->effectiveRecommendationsApplyParentalRatingCap() : true;
+    const bool cap = m_preferences ? m_preferences->derived().effectiveRecommendationsApplyParentalRatingCap() : true;
     const std::shared_ptr<const ParentalFilter> filter = parentalFilter();
     const RecommendationRules rules{watched, cap, filter.get()};
 
@@ -516,7 +516,7 @@ AggregatedItemList RowDataSource::filterServerRecommendations(const AggregatedIt
                                                               const AggregatedItem &source) const
 {
     const bool includeWatched = rows::setting(m_preferences.get(), D::sinceYouWatchedIncludeWatched);
-    const bool cap = m_preferences ? m_preferences->effectiveRecommendationsApplyParentalRatingCap() : true;
+    const bool cap = m_preferences ? m_preferences->derived().effectiveRecommendationsApplyParentalRatingCap() : true;
     const std::optional<QString> sourceRating = source.officialRating();
     AggregatedItemList kept;
     for (const AggregatedItem &item : items) {

@@ -1,6 +1,7 @@
 #include "data/services/synced_fields.h"
 
 #include "preference/preference_platform.h"
+#include "preference/preference_text_readers.h"
 #include "preference/user_preferences.h"
 
 namespace tarvo {

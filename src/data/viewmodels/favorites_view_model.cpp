@@ -53,7 +53,7 @@ FavoritesViewModel::FavoritesViewModel(FavoritesCollaborators c, QObject *parent
     , m_sortBy(m_preferences->get(UserPreferences::librarySortBy(libraryKey())))
     , m_sortDirection(m_preferences->get(UserPreferences::librarySortDirection(libraryKey())))
     , m_imageType(m_preferences->get(UserPreferences::libraryImageType(libraryKey())))
-    , m_posterSize(m_preferences->resolveLibraryPosterSize())
+    , m_posterSize(m_preferences->derived().resolveLibraryPosterSize())
     , m_viewStyle(m_preferences->get(PreferenceDeclarations::favoritesViewStyle))
 {
     if (m_userData)
@@ -309,7 +309,7 @@ QCoro::Task<void> FavoritesViewModel::fetchRatings(AggregatedItem item)
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<MdbListRepository> ratings = m_ratings;
-    const bool episodes = m_preferences->canFetchEpisodeRatings();
+    const bool episodes = m_preferences->derived().canFetchEpisodeRatings();
     const std::optional<RatingMap> answer = co_await ratings->getRatingsForItem(item, episodes);
     if (!alive || !answer || answer->isEmpty() || !m_focused || m_focused->id() != item.id())
         co_return;

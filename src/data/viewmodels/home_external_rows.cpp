@@ -16,6 +16,7 @@
 #include "data/services/row_data_source.h"
 #include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
+#include "preference/preference_text_readers.h"
 #include "preference/seerr_preferences.h"
 
 #include <server_core/media_server_client.h>
@@ -723,7 +724,7 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeasonalRow(bool forceRefre
                 co_return out;
             m_seasonalResponse = *response;
         }
-        const QSet<QString> hidden = UserPreferences::parseSeasonalRowHiddenHolidays(m_c.preferences->get(D::seasonalRowHiddenHolidays));
+        const QSet<QString> hidden = PreferenceTextReaders::parseSeasonalRowHiddenHolidays(m_c.preferences->get(D::seasonalRowHiddenHolidays));
         const std::optional<SeasonalRowData> data = mapSeasonalResponse(*m_seasonalResponse, hidden, serverId());
         if (!data)
             co_return out;

@@ -169,7 +169,7 @@ bool HomeViewModel::isStale() const
 
 QList<HomeSectionConfig> HomeViewModel::activeSections() const
 {
-    return m_c.preferences->activeHomeSectionConfigs();
+    return m_c.preferences->derived().activeHomeSectionConfigs();
 }
 
 std::shared_ptr<ImageApi> HomeViewModel::imageApiForServer(const QString &id) const
@@ -217,7 +217,7 @@ QString HomeViewModel::homeCacheKey() const
     const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
     const UserPreferences &p = *m_c.preferences;
     QStringList parts{serverId(), m_userId, p.get(D::homeSectionsJson), flag(p.get(D::enableMultiServerLibraries)),
-                      flag(p.effectiveMergeContinueWatchingNextUp()), p.get(D::blockedParentalRatings)};
+                      flag(p.derived().effectiveMergeContinueWatchingNextUp()), p.get(D::blockedParentalRatings)};
     return parts.join(QLatin1Char('|')) + QStringLiteral("|offline:") + flag(isOffline()) + QStringLiteral("|fields:")
         + RowFields::shapeToken() + QStringLiteral("|localProgress:") + flag(tarvoProgressEnabled());
 }
@@ -321,7 +321,7 @@ bool HomeViewModel::mergesProgressRows() const
 {
     // Next up joins the resume row only when that row is shown; without it
     // next up stays a row of its own.
-    if (!m_c.preferences->effectiveMergeContinueWatchingNextUp())
+    if (!m_c.preferences->derived().effectiveMergeContinueWatchingNextUp())
         return false;
     const QList<HomeSectionConfig> visible = visibleSections();
     return std::any_of(visible.cbegin(), visible.cend(), [](const HomeSectionConfig &c) {

@@ -36,7 +36,7 @@ void LibraryDisplayChoices::resolvePosterSize(bool playlists)
 {
     m_playlists = playlists;
     if (m_preferences)
-        m_posterSize = playlists ? m_preferences->resolvePlaylistPosterSize() : m_preferences->resolveLibraryPosterSize();
+        m_posterSize = playlists ? m_preferences->derived().resolvePlaylistPosterSize() : m_preferences->derived().resolveLibraryPosterSize();
 }
 
 bool LibraryDisplayChoices::setImageType(pref::ImageType type)

@@ -39,7 +39,7 @@ QCoro::Task<void> LibraryFocusedItem::fetchRatings(AggregatedItem item)
     const std::shared_ptr<MdbListRepository> repository = m_mdbList;
     std::optional<RatingMap> ratings;
     try {
-        ratings = co_await repository->getRatingsForItem(item, m_preferences->canFetchEpisodeRatings(), m_client);
+        ratings = co_await repository->getRatingsForItem(item, m_preferences->derived().canFetchEpisodeRatings(), m_client);
     } catch (const std::exception &) {
         qCDebug(lcLibraryBrowse) << "no external ratings for the focused item";
     }

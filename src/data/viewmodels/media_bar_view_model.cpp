@@ -4,6 +4,7 @@
 #include "data/repositories/mdblist_repository.h"
 #include "data/repositories/media_bar_repository.h"
 #include <async_support/clock.h>
+#include "preference/preference_text_readers.h"
 #include "preference/user_preferences.h"
 #include "async_support/detached_task.h"
 
@@ -81,7 +82,7 @@ MediaBarViewModel::Remembered MediaBarViewModel::remembered() const
     const QJsonArray sources{p.get(P::mediaBarLibraryIds), p.get(P::mediaBarCollectionIds),
                              p.get(P::mediaBarExcludedGenres), p.get(P::mediaBarSourceType),
                              p.get(P::pluginSyncEnabled), p.get(P::blockedParentalRatings)};
-    return {UserPreferences::normalizeMediaBarMode(p.get(P::mediaBarMode())), p.get(P::mediaBarContentType),
+    return {PreferenceTextReaders::normalizeMediaBarMode(p.get(P::mediaBarMode())), p.get(P::mediaBarContentType),
             p.get(P::mediaBarItemCount), QString::fromUtf8(QJsonDocument(sources).toJson(QJsonDocument::Compact))};
 }
 

@@ -130,7 +130,7 @@ public:
         QVariantMap snapshot;
         if (m_preferences) {
             const bool downmix = m_preferences->get(UserPreferences::downmixToStereo);
-            const QList<pref::PassthroughCodec> codecs = m_preferences->resolvedPassthroughCodecs();
+            const QList<pref::PassthroughCodec> codecs = m_preferences->derived().resolvedPassthroughCodecs();
             if (context.backendName == m_libmpvBackendName)
                 passthrough = MpvPlayerBackend::passthroughCodecsFromSet(codecs, downmix);
             QStringList codecNames;
@@ -141,7 +141,7 @@ public:
                             QString::fromLatin1(EnumTraits<pref::AudioPassthroughMode>::names[std::size_t(mode)]));
             snapshot.insert(QStringLiteral("passthroughCodecs"), codecNames);
             snapshot.insert(QStringLiteral("downmixToStereo"), downmix);
-            snapshot.insert(QStringLiteral("prefMaxAudioChannels"), m_preferences->resolveMaxAudioChannels());
+            snapshot.insert(QStringLiteral("prefMaxAudioChannels"), m_preferences->derived().resolveMaxAudioChannels());
         }
         m_diagnostics->logPlaybackDecision(profile, snapshot, passthrough, context, capabilities);
     }

@@ -503,7 +503,7 @@ MpvPlayerBackend::AudioOutputOptions MpvPlayerBackend::audioOutputOptions() cons
     if (!m_preferences)
         return out;
     const bool stereo = m_preferences->get(UserPreferences::downmixToStereo);
-    out.spdifCodecs = passthroughCodecsFromSet(m_preferences->resolvedPassthroughCodecs(), stereo);
+    out.spdifCodecs = passthroughCodecsFromSet(m_preferences->derived().resolvedPassthroughCodecs(), stereo);
     if (stereo)
         out.channels = QStringLiteral("stereo");
     return out;
@@ -1045,7 +1045,7 @@ DeviceProfileInputs MpvPlayerBackend::profileInputs() const
         inputs.maxWidth = size.width;
         inputs.maxHeight = size.height;
     }
-    inputs.passthroughAudioCodecs = passthroughCodecsFromSet(m_preferences->resolvedPassthroughCodecs(),
+    inputs.passthroughAudioCodecs = passthroughCodecsFromSet(m_preferences->derived().resolvedPassthroughCodecs(),
                                                              m_preferences->get(UserPreferences::downmixToStereo));
     if (m_preferences->get(UserPreferences::downmixToStereo))
         inputs.maxAudioChannels = 2;

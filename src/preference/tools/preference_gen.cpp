@@ -589,8 +589,8 @@ std::vector<SyncedEntry> readSyncedFields(const ordered_json &data, const std::v
         if (entry.contains("normalize")) {
             const std::string normalize = text(entry["normalize"], where, "the normaliser");
             if (e.codec != "text" || !normalizers.count(normalize))
-                fail(where, "\"normalize\" names a text field's parser of UserPreferences");
-            e.extras += ".normalize = &UserPreferences::" + normalize + ", ";
+                fail(where, "\"normalize\" names a text field's parser of PreferenceTextReaders");
+            e.extras += ".normalize = &PreferenceTextReaders::" + normalize + ", ";
         }
         if (entry.contains("receiveOnly")) {
             if (!entry["receiveOnly"].is_boolean())

@@ -256,7 +256,7 @@ QCoro::Task<> ShuffleOverlayState::loadRatingsForSelected()
     publish();
     const std::shared_ptr<MdbListRepository> repository = m_services->ratings ? m_services->ratings() : nullptr;
     const std::shared_ptr<MediaServerClient> client = clientFor(item.serverId());
-    const bool episodes = m_services->preferences->canFetchEpisodeRatings();
+    const bool episodes = m_services->preferences->derived().canFetchEpisodeRatings();
     QVariantMap answer;
     if (repository && client) {
         try {
@@ -277,7 +277,7 @@ QCoro::Task<> ShuffleOverlayState::warmRatings(AggregatedItem item, QString key)
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<MdbListRepository> repository = m_services->ratings ? m_services->ratings() : nullptr;
     const std::shared_ptr<MediaServerClient> client = clientFor(item.serverId());
-    const bool episodes = m_services->preferences->canFetchEpisodeRatings();
+    const bool episodes = m_services->preferences->derived().canFetchEpisodeRatings();
     if (!repository || !client)
         co_return;
     std::optional<RatingMap> answer;

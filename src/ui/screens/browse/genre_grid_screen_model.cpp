@@ -165,7 +165,7 @@ double GenreGridScreenModel::aspectRatio() const
 
 double GenreGridScreenModel::cardWidth() const
 {
-    const pref::PosterSize size = m_services && m_services->preferences ? m_services->preferences->resolveLibraryPosterSize()
+    const pref::PosterSize size = m_services && m_services->preferences ? m_services->preferences->derived().resolveLibraryPosterSize()
                                                                          : pref::PosterSize::medium;
     const double scale = m_services && m_services->preferences
                              ? pref::scaleFactor(m_services->preferences->get(PreferenceDeclarations::desktopUiScale))

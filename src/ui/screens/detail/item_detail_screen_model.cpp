@@ -717,7 +717,7 @@ void ItemDetailScreenModel::updateLayoutKind()
 {
     const UserPreferences *prefs = m_viewModel ? m_viewModel->preferences().get() : nullptr;
     const std::optional<QString> type = m_viewModel && m_viewModel->item() ? m_viewModel->item()->type() : std::nullopt;
-    const DetailLayoutKind kind = prefs ? detailLayoutFor(prefs->effectiveDetailScreenStyle(), type)
+    const DetailLayoutKind kind = prefs ? detailLayoutFor(prefs->derived().effectiveDetailScreenStyle(), type)
                                         : DetailLayoutKind::Classic;
     if (kind == m_layoutKind)
         return;
@@ -728,7 +728,7 @@ void ItemDetailScreenModel::updateLayoutKind()
 QString ItemDetailScreenModel::detailStyle() const
 {
     const UserPreferences *prefs = m_viewModel ? m_viewModel->preferences().get() : nullptr;
-    return prefs ? enumName(prefs->effectiveDetailScreenStyle()) : QStringLiteral("classic");
+    return prefs ? enumName(prefs->derived().effectiveDetailScreenStyle()) : QStringLiteral("classic");
 }
 
 bool ItemDetailScreenModel::backdropEnabled() const

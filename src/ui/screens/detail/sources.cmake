@@ -43,9 +43,11 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/modern/modern_facts_row_item.h ui/screens/detail/modern/modern_facts_row_item.cpp
   ui/screens/detail/modern/details_tab_entry_item.h ui/screens/detail/modern/details_tab_entry_item.cpp
   ui/screens/detail/modern/modern_episodes_tab.h ui/screens/detail/modern/modern_episodes_tab.cpp
+  ui/screens/detail/modern/modern_episodes_chooser.h ui/screens/detail/modern/modern_episodes_chooser.cpp
   ui/screens/detail/modern/modern_crew.h ui/screens/detail/modern/modern_crew.cpp
   ui/screens/detail/modern/modern_details_tab.h ui/screens/detail/modern/modern_details_tab.cpp
   ui/screens/detail/modern/modern_grids.h ui/screens/detail/modern/modern_grids.cpp
+  ui/screens/detail/modern/modern_grid_layout.h ui/screens/detail/modern/modern_grid_layout.cpp
   ui/screens/detail/spotlight/spotlight_images.h ui/screens/detail/spotlight/spotlight_images.cpp
   ui/screens/detail/spotlight/spotlight_cards.h ui/screens/detail/spotlight/spotlight_cards.cpp
   ui/screens/detail/spotlight/spotlight_facts.h ui/screens/detail/spotlight/spotlight_facts.cpp

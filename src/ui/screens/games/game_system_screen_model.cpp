@@ -218,7 +218,7 @@ QVariantMap GameSystemScreenModel::layout(double width, double height, double te
         in.focusExpansion = p.get(UserPreferences::cardFocusExpansion);
         showDetailsPreference = p.get(UserPreferences::showMediaDetailsOnLibraryPage);
         hideBackdrops = p.get(UserPreferences::hideBackdropsInLibraries);
-        posterSize = p.resolveLibraryPosterSize();
+        posterSize = p.derived().resolveLibraryPosterSize();
     }
     LibraryCardInputs card;
     card.posterSize = posterSize;

@@ -16,6 +16,7 @@
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/preference_enums.h"
+#include "preference/preference_text_readers.h"
 #include "preference/user_preferences.h"
 #include "server_core/media_server_client.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
@@ -374,7 +375,7 @@ void HomeScreenModel::readSettings()
         s.modernPadding = int(p->get(P::modernHomeRowsPadding));
         s.additionalRatings = p->get(P::enableAdditionalRatings);
         s.modernCardsOnMyMedia = p->get(P::modernCardsOnMyMediaRow);
-        s.mediaBarMode = UserPreferences::normalizeMediaBarMode(p->get(P::mediaBarMode()));
+        s.mediaBarMode = PreferenceTextReaders::normalizeMediaBarMode(p->get(P::mediaBarMode()));
         s.universalImageOverride = p->get(P::homeRowsUniversalOverride);
         s.universalImageType = p->get(P::homeRowsUniversalImageType);
         std::weak_ptr<UserPreferences> weak = m_prefs;
@@ -394,7 +395,7 @@ void HomeScreenModel::readSettings()
         ratings.badges = p->get(P::showRatingBadges);
         ratings.personalStars = p->get(P::personalRatingStyle) == pref::PersonalRatingStyle::stars;
         ratings.hideDescription = p->get(P::hideHomeMediaDescription);
-        ratings.episodeRatings = p->canFetchEpisodeRatings();
+        ratings.episodeRatings = p->derived().canFetchEpisodeRatings();
         m_ratings->set(ratings);
     }
     m_settings = s;
@@ -485,7 +486,7 @@ void HomeScreenModel::rebuildRows()
     home::EntryContext c;
     c.settings = m_settings;
     c.seriesThumbnails = m_prefs && m_prefs->get(UserPreferences::seriesThumbnailsEnabled);
-    c.mergeContinueWatchingNextUp = m_prefs && m_prefs->effectiveMergeContinueWatchingNextUp();
+    c.mergeContinueWatchingNextUp = m_prefs && m_prefs->derived().effectiveMergeContinueWatchingNextUp();
     c.artwork = [this](const QString &serverId) { return artworkFor(serverId); };
     c.cache = &m_imageCache;
     const AppLocalizations l10n = currentAppLocalizations();
@@ -1084,7 +1085,7 @@ void HomeScreenModel::runRowPrefetch()
 {
     if (!m_viewModel || !m_prefetcher)
         return;
-    const bool reduced = m_prefs && m_prefs->resolveDevicePerformanceTier() == pref::DevicePerformanceTier::reduced;
+    const bool reduced = m_prefs && m_prefs->derived().resolveDevicePerformanceTier() == pref::DevicePerformanceTier::reduced;
     const bool cellular = m_connectivity && m_connectivity->isCellularOnly();
     const auto budget = home::rowPrefetchBudget(m_serverReachable, cellular, !m_routeActive, reduced);
     if (!budget || m_viewModel->rows().empty())

@@ -1,6 +1,7 @@
 #include "ui/screens/home/seasonal_effects_host.h"
 
 #include "platform/screensaver_controller.h"
+#include "preference/preference_text_readers.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/home/home_screen_model.h"
 
@@ -24,14 +25,14 @@ std::optional<SeasonalEffectsLayer::Config> SeasonalEffectsHost::wantedLayer(con
                                                                             bool screensaverVisible)
 {
     const std::optional<SeasonalEffect> effect = seasonalEffectNamed(
-        UserPreferences::normalizeSeasonalSurprise(preferences.get(UserPreferences::seasonalSurprise)));
+        PreferenceTextReaders::normalizeSeasonalSurprise(preferences.get(UserPreferences::seasonalSurprise)));
     if (!effect || preferences.get(UserPreferences::reducedMotion) || screensaverVisible)
         return std::nullopt;
     SeasonalEffectsLayer::Config config;
     config.effect = *effect;
     config.density = seasonalDensityNamed(
-        UserPreferences::normalizeSeasonalDensity(preferences.get(UserPreferences::seasonalDensity)));
-    config.reducedPerformance = preferences.resolveDevicePerformanceTier() == pref::DevicePerformanceTier::reduced;
+        PreferenceTextReaders::normalizeSeasonalDensity(preferences.get(UserPreferences::seasonalDensity)));
+    config.reducedPerformance = preferences.derived().resolveDevicePerformanceTier() == pref::DevicePerformanceTier::reduced;
     return config;
 }
 

@@ -284,7 +284,7 @@ void SeerrSettingsDialogModel::setBrowse(SeerrBrowseScreenModel *browse)
 int SeerrSettingsDialogModel::selectedSize() const
 {
     const std::shared_ptr<UserPreferences> prefs = m_browse ? m_browse->preferences() : nullptr;
-    return int(prefs ? prefs->resolveLibraryPosterSize() : pref::PosterSize::medium);
+    return int(prefs ? prefs->derived().resolveLibraryPosterSize() : pref::PosterSize::medium);
 }
 
 void SeerrSettingsDialogModel::choose(int size)

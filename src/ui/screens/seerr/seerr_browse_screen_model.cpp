@@ -214,7 +214,7 @@ bool SeerrBrowseScreenModel::focusExpansion() const
 double SeerrBrowseScreenModel::posterWidth() const
 {
     const pref::PosterSize size = m_services && m_services->preferences
-                                      ? m_services->preferences->resolveLibraryPosterSize()
+                                      ? m_services->preferences->derived().resolveLibraryPosterSize()
                                       : pref::PosterSize::medium;
     return pref::posterWidth(size);
 }

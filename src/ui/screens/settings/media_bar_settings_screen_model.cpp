@@ -1,6 +1,7 @@
 #include "ui/screens/settings/media_bar_settings_screen_model.h"
 
 #include "l10n/app_localizations.h"
+#include "preference/preference_text_readers.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/settings/settings_panel_model.h"
 
@@ -79,7 +80,7 @@ void MediaBarSettingsScreenModel::normalize()
         return;
     UserPreferences &p = *m_services->preferences;
     const QString stored = p.get(D::mediaBarMode());
-    const QString mode = UserPreferences::normalizeMediaBarMode(stored);
+    const QString mode = PreferenceTextReaders::normalizeMediaBarMode(stored);
     if (mode != stored)
         runDetached(p.set(D::mediaBarMode(), mode), lcMediaBarSettings, "writing the media bar's style");
     static const QList<qint64> intervals{5000, 10000, 15000, 30000};

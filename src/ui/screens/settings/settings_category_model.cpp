@@ -8,6 +8,7 @@
 #include "ui/components/buttons/detail_buttons.h"
 #include "ui/components/buttons/osd_buttons.h"
 #include "l10n/app_localizations.h"
+#include "preference/preference_text_readers.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/settings/settings_panel_model.h"
 #include "util/device/platform_detection.h"
@@ -122,7 +123,7 @@ QString SettingsCategoryModel::trailerPreviewSubtitle() const
 {
     const AppLocalizations l10n = currentAppLocalizations();
     const bool reduced = m_services && m_services->preferences
-        && m_services->preferences->resolveDevicePerformanceTier() == pref::DevicePerformanceTier::reduced;
+        && m_services->preferences->derived().resolveDevicePerformanceTier() == pref::DevicePerformanceTier::reduced;
     return reduced ? l10n.trailerPreviewHeldBack() : l10n.autoPlayTrailers();
 }
 
@@ -346,7 +347,7 @@ QVariantList SettingsCategoryModel::seasonalHolidays() const
     QVariantList holidays;
     if (!m_services || !m_services->preferences)
         return holidays;
-    const QSet<QString> hidden = UserPreferences::parseSeasonalRowHiddenHolidays(
+    const QSet<QString> hidden = PreferenceTextReaders::parseSeasonalRowHiddenHolidays(
         m_services->preferences->get(UserPreferences::seasonalRowHiddenHolidays));
     const AppLocalizations l10n = currentAppLocalizations();
     for (const QString &id : settings_rules::seasonalHolidayIds())

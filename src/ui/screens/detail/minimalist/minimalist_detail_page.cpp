@@ -215,7 +215,7 @@ void MinimalistDetailPage::rebuild()
                        .value_or(-1);
 
     // An episode's own still (not while series thumbnails stand in for it).
-    const bool seriesThumbnails = prefs && prefs->effectiveDetailUseSeriesThumbnails();
+    const bool seriesThumbnails = prefs && prefs->derived().effectiveDetailUseSeriesThumbnails();
     m_episodeStillUrl.clear();
     m_episodeStillWidth = 0;
     if (const std::optional<QString> tag = item.primaryImageTag();

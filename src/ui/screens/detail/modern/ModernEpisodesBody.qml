@@ -8,7 +8,7 @@ import TarvoTV.L10n
 // season's heading (Select opens or closes its list) and its episodes that
 // pass the filter. A season or an episode ("episodeList"): the season's
 // episodes as they come. The episode to watch next is marked; Select on a
-// card opens the episode's page. ModernDetailPage holds the choices.
+// card opens the episode's page. The page's `episodes` holds the choices.
 FocusScope {
     id: root
     property ModernDetailPage page: null
@@ -18,6 +18,7 @@ FocusScope {
     // function(item, alignment): scrolls the page to show `item`.
     property var revealAction: null
     readonly property bool series: !!page && page.bodyKind === "seriesEpisodes"
+    readonly property ModernEpisodesChooser choices: page ? page.episodes : null
 
     implicitHeight: column.height
 
@@ -38,14 +39,14 @@ FocusScope {
     }
     function focusHeading() { heading.forceActiveFocus() }
     function focusBelowHeading() {
-        if (!(root.page && root.page.seasonExpanded && root.focusCard(0)))
+        if (!(root.choices && root.choices.seasonExpanded && root.focusCard(0)))
             heading.forceActiveFocus()
     }
 
     Connections {
-        target: root.page
+        target: root.choices
         // The jump: once the list is laid out, its target card comes into view.
-        function onEpisodeTargetRequested(index) {
+        function onTargetRequested(index) {
             Qt.callLater(() => {
                 const card = cards.itemAt(index)
                 if (card)
@@ -65,11 +66,11 @@ FocusScope {
             width: Math.min(root.width, 360)
             height: visible ? implicitHeight : 0
             label: L10n.tr.seasonsLabel
-            model: root.page ? root.page.seasonOptions : null
-            selectedSeason: root.page ? root.page.selectedSeason : -1
+            model: root.choices ? root.choices.seasonOptions : null
+            selectedSeason: root.choices ? root.choices.selectedSeason : -1
             upAction: () => root.up()
             downAction: () => filters.enter()
-            onSeasonChosen: season => root.page.chooseSeason(season)
+            onSeasonChosen: season => root.choices.chooseSeason(season)
             onActiveFocusChanged: if (activeFocus) root.reveal(selector, 0.3)
         }
         Item { width: 1; height: root.series ? 16 : 0 }
@@ -79,25 +80,25 @@ FocusScope {
             visible: root.series
             width: root.width
             height: visible ? implicitHeight : 0
-            selectedFilter: root.page ? root.page.episodeFilter : 0
-            jumpToNextUpAction: root.page && root.page.hasEpisodeTarget ? () => root.page.jumpToNextUp() : null
+            selectedFilter: root.choices ? root.choices.filter : 0
+            jumpToNextUpAction: root.choices && root.choices.hasTarget ? () => root.choices.jumpToNextUp() : null
             upAction: () => selector.forceActiveFocus()
             downAction: () => root.focusHeading()
-            onFilterChosen: filter => root.page.chooseEpisodeFilter(filter)
+            onFilterChosen: filter => root.choices.chooseFilter(filter)
         }
         Item { width: 1; height: root.series ? 16 : 0 }
         FocusableWrapper {
             id: heading
             objectName: "modernSeasonHeading"
-            visible: root.series && !!root.page && root.page.seasonHeading.length > 0
+            visible: root.series && !!root.choices && root.choices.seasonHeading.length > 0
             width: headingRow.implicitWidth + 24
             height: visible ? headingRow.implicitHeight + 16 : 0
             borderRadius: 8
             suppressFocusGlow: true
-            semanticLabel: root.page ? root.page.seasonHeading + ", " + root.page.seasonWatched : ""
-            tapAction: function() { root.page.toggleSeason() }
+            semanticLabel: root.choices ? root.choices.seasonHeading + ", " + root.choices.seasonWatched : ""
+            tapAction: function() { root.choices.toggleSeason() }
             upAction: function() { filters.enter() }
-            downAction: function() { if (root.page.seasonExpanded) root.focusCard(0) }
+            downAction: function() { if (root.choices.seasonExpanded) root.focusCard(0) }
             leftAction: function() { if (root.page.navbarLeft) NavigationChrome.focusNavbar() }
             rightAction: function() {}
             onActiveFocusChanged: if (activeFocus) root.reveal(heading, 0.3)
@@ -108,13 +109,13 @@ FocusScope {
                 spacing: 8
                 SfSymbol {
                     anchors.verticalCenter: parent.verticalCenter
-                    icon: root.page && root.page.seasonExpanded ? "keyboard_arrow_down" : "chevron_right"
+                    icon: root.choices && root.choices.seasonExpanded ? "keyboard_arrow_down" : "chevron_right"
                     size: 20
                     color: Theme.withOpacity("white", 0.7)
                 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.page ? root.page.seasonHeading : ""
+                    text: root.choices ? root.choices.seasonHeading : ""
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.text.titleMedium.size || 16
                     font.bold: true
@@ -123,7 +124,7 @@ FocusScope {
                 Item { width: 2; height: 1 }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
-                    text: root.page ? root.page.seasonWatched : ""
+                    text: root.choices ? root.choices.seasonWatched : ""
                     textFormat: Text.PlainText
                     font.pixelSize: Theme.text.bodyMedium.size || 14
                     color: Theme.withOpacity("white", 0.38)

@@ -3,7 +3,7 @@ import TarvoTV
 import TarvoTV.Design
 
 // The card grids of a tab body, as many cards to a line as the width holds
-// (ModernDetailPage says how many and how wide). The media grid (similar
+// (the page's `grids` say how many and how wide). The media grid (similar
 // titles, a collection's titles) has 2:3 cards; Up on its first line goes
 // back to the tab bar, on another line to the card above; a box set's child
 // has a context menu (a long press, the menu key) that can remove it from
@@ -21,11 +21,11 @@ FocusScope {
     // (index): opens grid card `index`'s context menu.
     property var menuAction: null
     readonly property bool menus: !itemGrid && !!page && page.collectionRemoval && typeof menuAction === "function"
-    readonly property real aspect: itemGrid && page ? page.itemGridAspect : 2 / 3
-    readonly property int columns: !page ? 3 : itemGrid ? page.itemGridColumns(width) : page.mediaGridColumns(width)
-    readonly property real cardWidth: !page ? 150 : itemGrid ? page.itemGridCardWidth(width) : page.mediaGridCardWidth(width)
-    readonly property real hGap: !page ? 12 : itemGrid ? page.itemGridHorizontalGap(width) : page.mediaGridHorizontalGap(width)
-    readonly property real vGap: !page ? 16 : itemGrid ? page.itemGridVerticalGap(width) : page.mediaGridVerticalGap(width)
+    readonly property real aspect: itemGrid && page ? page.grids.itemGridAspect : 2 / 3
+    readonly property int columns: !page ? 3 : itemGrid ? page.grids.itemGridColumns(width) : page.grids.mediaGridColumns(width)
+    readonly property real cardWidth: !page ? 150 : itemGrid ? page.grids.itemGridCardWidth(width) : page.grids.mediaGridCardWidth(width)
+    readonly property real hGap: !page ? 12 : itemGrid ? page.grids.itemGridHorizontalGap(width) : page.grids.mediaGridHorizontalGap(width)
+    readonly property real vGap: !page ? 16 : itemGrid ? page.grids.itemGridVerticalGap(width) : page.grids.mediaGridVerticalGap(width)
     readonly property int count: grid.count
 
     implicitHeight: grid.height + 32

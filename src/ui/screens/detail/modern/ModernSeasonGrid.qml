@@ -12,8 +12,8 @@ FocusScope {
     property ModernDetailPage page: null
     property var upAction: null
     property var focusedAction: null
-    readonly property int columns: page ? page.seasonColumns(width) : 3
-    readonly property int cardWidth: page ? page.seasonCardWidth(width) : 130
+    readonly property int columns: page ? page.grids.seasonColumns(width) : 3
+    readonly property int cardWidth: page ? page.grids.seasonCardWidth(width) : 130
     readonly property real labelHeight: 14
     readonly property color cardColor: Theme.withOpacity(Theme.colors.surface, 0.35)
 

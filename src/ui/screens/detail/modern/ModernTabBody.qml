@@ -36,7 +36,7 @@ FocusScope {
     property bool landscape: true
     readonly property bool seasonGrid: kind === "seasonGrid"
     // The episodes tab: a series' chooser, filters and season, or a season's list.
-    readonly property bool episodesBody: (kind === "seriesEpisodes" && !!page && page.seasonOptions.count > 0)
+    readonly property bool episodesBody: (kind === "seriesEpisodes" && !!page && page.episodes.seasonOptions.count > 0)
                                          || (kind === "episodeList" && !!page && page.bodyCards.count > 0)
     readonly property bool detailsBody: kind === "details" && !!page && page.details.shown
     readonly property bool hasCards: !!page && kind !== "text" && kind !== "details" && kind.length > 0

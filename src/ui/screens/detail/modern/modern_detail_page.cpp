@@ -53,12 +53,6 @@ QList<RecordListModel<ModernSeasonCard>::Role> modernSeasonRoles()
             M::field("route", &ModernSeasonCard::route)};
 }
 
-QList<RecordListModel<ModernSeasonOption>::Role> modernSeasonOptionRoles()
-{
-    using M = RecordListModel<ModernSeasonOption>;
-    return {M::field("season", &ModernSeasonOption::season), M::field("text", &ModernSeasonOption::text)};
-}
-
 QList<RecordListModel<ModernCardSection>::Role> modernSectionRoles()
 {
     using M = RecordListModel<ModernCardSection>;
@@ -72,10 +66,12 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     : DetailPage(parent)
     , m_bodyCards(std::make_unique<RecordListModel<DetailCard>>(detailCardRoles()))
     , m_seasonCards(std::make_unique<RecordListModel<ModernSeasonCard>>(modernSeasonRoles()))
-    , m_seasonOptions(std::make_unique<RecordListModel<ModernSeasonOption>>(modernSeasonOptionRoles()))
 {
     m_details = new ModernDetailsTab(this);
     m_upNext = new ModernUpNextCard(this);
+    m_episodes = new ModernEpisodesChooser(this);
+    m_grids = new ModernGridLayout(this);
+    connect(m_episodes, &ModernEpisodesChooser::rebuildRequested, this, &ModernDetailPage::rebuild);
     m_sections = std::make_unique<RecordListModel<ModernCardSection>>(modernSectionRoles());
     using S = RecordListModel<ModernStudioTile>;
     m_studios = std::make_unique<S>(QList<S::Role>{S::field("name", &ModernStudioTile::name),
@@ -90,6 +86,8 @@ void ModernDetailPage::publish()
 {
     m_hero->publish();
     m_upNext->publish();
+    m_episodes->publish();
+    m_grids->publish();
     m_notifier.publish();
 }
 
@@ -123,6 +121,7 @@ void ModernDetailPage::setLandscape(bool landscape)
     if (landscape == m_landscape)
         return;
     m_landscape = landscape;
+    m_grids->setLandscape(landscape);
     rebuild(); // landscapeChanged with the rest
 }
 
@@ -142,7 +141,6 @@ void ModernDetailPage::componentComplete()
 
 QObject *ModernDetailPage::bodyCardsObject() const { return m_bodyCards.get(); }
 QObject *ModernDetailPage::seasonCardsObject() const { return m_seasonCards.get(); }
-QObject *ModernDetailPage::seasonOptionsObject() const { return m_seasonOptions.get(); }
 QObject *ModernDetailPage::studiosObject() const { return m_studios.get(); }
 QObject *ModernDetailPage::sectionsObject() const { return m_sections.get(); }
 
@@ -195,8 +193,8 @@ void ModernDetailPage::rebuild()
     const bool hideDescription = prefs && prefs->get(UserPreferences::hideDetailsMediaDescription);
     m_expandedTabs = !prefs || prefs->get(UserPreferences::detailExpandedTabs);
     m_desktopScale = detailDesktopScale(prefs);
-    m_focusExpansion = prefs && prefs->get(UserPreferences::cardFocusExpansion);
     m_tv = PlatformDetection::isTV();
+    m_grids->setFrame(m_landscape, prefs && prefs->get(UserPreferences::cardFocusExpansion), m_tv, m_desktopScale);
     const ImageApi &images = vm->imageApi();
     const QString type = item.type().value_or(QString());
 
@@ -295,20 +293,11 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_bodyLoading = false;
     SeerrDetailPieces seerrPieces; // the request-service tab's, none for another
     QString seerrCollectionImage;
-    m_seasonHeading.clear();
-    m_seasonWatched.clear();
-    m_seasonExpanded = false;
-    m_episodeTarget.reset();
-    m_episodeTargetIndex = -1;
-    if (m_episodesItemId != m_itemId) {
-        m_episodesItemId = m_itemId;
-        m_episodesState = {};
-    }
-    QList<ModernSeasonOption> seasonOptions;
+    m_episodes->clear(m_itemId);
     if (!tab) {
         m_bodyCards->setRows({});
         m_seasonCards->setRows({});
-        m_seasonOptions->setRows({});
+        m_episodes->setSeasonOptions({});
         m_tracks->setRows({});
         m_studios->setRows({});
         m_sections->setRows({});
@@ -364,7 +353,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
                                                 hideDescription, l10n);
             card.current = target && episode.id() == *target;
             if (card.current)
-                m_episodeTargetIndex = int(cards.size());
+                m_episodes->setTargetIndex(int(cards.size()));
             cards.append(card);
         }
         return cards;
@@ -451,16 +440,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         if (m_itemType == u"Series") {
             m_bodyKind = QStringLiteral("seriesEpisodes");
             loaded = vm.series().allSeriesEpisodesLoaded();
-            const ModernSeriesEpisodes view = modernSeriesEpisodes(vm.series().allSeriesEpisodes(), vm.nextUp(), m_episodesState);
-            for (const ModernEpisodeSeason &season : view.seasons) {
-                seasonOptions.append({season.number, episodeSeasonChoice(season, l10n)});
-                if (season.number == view.selectedSeason) {
-                    m_seasonHeading = l10n.seasonNumber(season.number);
-                    m_seasonWatched = episodeSeasonWatched(season);
-                }
-            }
-            m_seasonExpanded = view.expanded;
-            m_episodeTarget = view.target;
+            const ModernSeriesEpisodes view = m_episodes->show(vm.series().allSeriesEpisodes(), vm.nextUp(), l10n);
             cards = episodeCards(view.shown, view.target ? std::optional(view.target->id()) : std::nullopt, std::nullopt);
             if (!view.seasons.isEmpty() && view.expanded && cards.isEmpty())
                 m_bodyMessage = QStringLiteral("No episodes match this filter.");
@@ -525,12 +505,12 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     }
     case ModernTabKind::appearances:
         m_bodyKind = QStringLiteral("itemGrid");
-        m_itemGridAspect = 2.0 / 3.0;
+        m_grids->setItemGridAspect(2.0 / 3.0);
         cards = itemCards(vm.filmography());
         break;
     case ModernTabKind::albums:
         m_bodyKind = QStringLiteral("itemGrid");
-        m_itemGridAspect = 1.0;
+        m_grids->setItemGridAspect(1.0);
         cards = itemCards(vm.albums());
         break;
     case ModernTabKind::tracks: {
@@ -611,7 +591,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_bodyCards->setRows(cards);
     readSeerrPieces(std::move(seerrPieces), seerrCollectionImage);
     m_seasonCards->setRows(seasons);
-    m_seasonOptions->setRows(seasonOptions);
+    if (m_bodyKind != u"seriesEpisodes")
+        m_episodes->setSeasonOptions({});
     m_tracks->setRows(trackRows);
     m_studios->setRows(studios);
     m_sectionCards.resize(size_t(sectionCards.size()));
@@ -627,7 +608,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
             m_bodyMessage = l10n.noItemsLoaded(tab->label);
         return;
     }
-    if (m_bodyKind != u"text" && m_bodyKind != u"details" && m_bodyKind != u"seerr" && sections.isEmpty() && trackRows.isEmpty() && studios.isEmpty() && cards.isEmpty() && seasons.isEmpty() && seasonOptions.isEmpty()) {
+    if (m_bodyKind != u"text" && m_bodyKind != u"details" && m_bodyKind != u"seerr" && sections.isEmpty() && trackRows.isEmpty() && studios.isEmpty() && cards.isEmpty() && seasons.isEmpty() && m_episodes->seasonOptions().rowCount() == 0) {
         m_bodyLoading = !loaded;
         m_bodyMessage = tab->kind == ModernTabKind::episodes ? l10n.noEpisodesLoaded() : l10n.noItemsLoaded(tab->label);
     }
@@ -706,38 +687,6 @@ void ModernDetailPage::loadMoreChildren()
     ItemDetailViewModel *vm = viewModel();
     if (vm && vm->collections().collectionHasMore() && !vm->collections().isLoadingMoreCollection())
         runDetached(vm->collections().loadMoreCollectionItems(), lcModernDetail, "collection children");
-}
-
-void ModernDetailPage::chooseSeason(int season)
-{
-    chooseEpisodeSeason(m_episodesState, season);
-    rebuild();
-}
-
-void ModernDetailPage::chooseEpisodeFilter(int filter)
-{
-    if (filter < int(EpisodeFilter::all) || filter > int(EpisodeFilter::inProgress))
-        return;
-    tarvo::chooseEpisodeFilter(m_episodesState, EpisodeFilter(filter));
-    rebuild();
-}
-
-void ModernDetailPage::toggleSeason()
-{
-    if (!m_episodesState.selectedSeason)
-        return;
-    toggleEpisodeSeason(m_episodesState, *m_episodesState.selectedSeason);
-    rebuild();
-}
-
-void ModernDetailPage::jumpToNextUp()
-{
-    if (!m_episodeTarget)
-        return;
-    jumpToEpisodeTarget(m_episodesState, *m_episodeTarget);
-    rebuild();
-    if (m_episodeTargetIndex >= 0)
-        emit episodeTargetRequested(m_episodeTargetIndex);
 }
 
 void ModernDetailPage::requestScroll(double y)

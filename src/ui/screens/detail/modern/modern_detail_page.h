@@ -1,7 +1,9 @@
 #pragma once
 
 // The modern detail layout's model: the hero (the page's `hero`, read as
-// DetailPage::readHero fills it), the up-next card, the tab list with its selection, and the cards of the open tab. It
+// DetailPage::readHero fills it), the up-next card, the tab list with its
+// selection, the cards of the open tab, the episodes tab's choices
+// (`episodes`) and the card grids' measures (`grids`). It
 // reads the page's view model on each of its notifications; the QML page
 // draws what it says and asks it what a key on the tab bar does.
 
@@ -9,9 +11,9 @@
 #include "ui/screens/detail/classic_detail_page.h"
 #include "ui/screens/detail/modern/modern_detail_tabs.h"
 #include "ui/screens/detail/modern/modern_details_tab.h"
-#include "ui/screens/detail/modern/modern_grids.h"
+#include "ui/screens/detail/modern/modern_grid_layout.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
-#include "ui/screens/detail/modern/modern_episodes_tab.h"
+#include "ui/screens/detail/modern/modern_episodes_chooser.h"
 #include "ui/screens/detail/modern/modern_season_grid.h"
 #include "ui/screens/detail/modern/modern_up_next_card.h"
 #include "util/models/property_notifier.h"
@@ -43,13 +45,6 @@ struct ModernStudioTile {
     QString logoUrl;
     QString route;
     bool operator==(const ModernStudioTile &) const = default;
-};
-
-// One choice of the episodes tab's season chooser.
-struct ModernSeasonOption {
-    int season = 0;
-    QString text; // "Season 2 - 3/10 watched"
-    bool operator==(const ModernSeasonOption &) const = default;
 };
 
 // A headed row of a tab body: one collection of the item's (several
@@ -97,9 +92,9 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     // The cards of the open tab's row.
     Q_PROPERTY(tarvo::DetailCardKinds::Kind bodyCardKind READ bodyCardKind NOTIFY bodyKindChanged FINAL)
     Q_PROPERTY(QObject *bodyCards READ bodyCardsObject CONSTANT FINAL)
-    // The item grid's card shape (body kind "itemGrid"): square for an
-    // artist's albums, 2:3 for a person's appearances.
-    Q_PROPERTY(double itemGridAspect READ itemGridAspect NOTIFY itemGridAspectChanged FINAL)
+    // The card grids of the bodies (kinds "seasonGrid", "mediaGrid" and
+    // "itemGrid") at an available width.
+    Q_PROPERTY(tarvo::ModernGridLayout *grids READ grids CONSTANT FINAL)
     Q_PROPERTY(QString bodyMessage READ bodyMessage NOTIFY bodyMessageChanged FINAL)
     // The seasons tab's cards (its body kind "seasonGrid").
     Q_PROPERTY(QObject *seasonCards READ seasonCardsObject CONSTANT FINAL)
@@ -108,18 +103,9 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     // this size (the episodes' wide cards, else posters).
     Q_PROPERTY(double placeholderWidth READ placeholderWidth NOTIFY placeholderWidthChanged FINAL)
     Q_PROPERTY(double placeholderHeight READ placeholderHeight NOTIFY placeholderHeightChanged FINAL)
-    // The series episodes tab (body kind "seriesEpisodes"): the season
-    // chooser's choices and the chosen season, its heading, whether its list
-    // is open, the filter (EpisodeFilter's order), and the episode to watch
-    // next (its card's place in bodyCards, -1 when not shown).
-    Q_PROPERTY(QObject *seasonOptions READ seasonOptionsObject CONSTANT FINAL)
-    Q_PROPERTY(int selectedSeason READ selectedSeason NOTIFY selectedSeasonChanged FINAL)
-    Q_PROPERTY(QString seasonHeading READ seasonHeading NOTIFY seasonHeadingChanged FINAL)
-    Q_PROPERTY(QString seasonWatched READ seasonWatched NOTIFY seasonWatchedChanged FINAL)
-    Q_PROPERTY(bool seasonExpanded READ seasonExpanded NOTIFY seasonExpandedChanged FINAL)
-    Q_PROPERTY(int episodeFilter READ episodeFilter NOTIFY episodeFilterChanged FINAL)
-    Q_PROPERTY(bool hasEpisodeTarget READ hasEpisodeTarget NOTIFY hasEpisodeTargetChanged FINAL)
-    Q_PROPERTY(int episodeTargetIndex READ episodeTargetIndex NOTIFY episodeTargetIndexChanged FINAL)
+    // The series episodes tab's choices (body kind "seriesEpisodes"; its
+    // episodes are bodyCards).
+    Q_PROPERTY(tarvo::ModernEpisodesChooser *episodes READ episodes CONSTANT FINAL)
     // The tracks tab (body kind "tracks") stands at most 800 px wide for
     // a playlist or album.
     Q_PROPERTY(bool narrowTracks READ narrowTracks NOTIFY narrowTracksChanged FINAL)
@@ -180,26 +166,7 @@ public:
     QString bodyMessage() const { return m_bodyMessage; }
     QObject *seasonCardsObject() const;
     const RecordListModel<ModernSeasonCard> &seasonCards() const { return *m_seasonCards; }
-    // The season grid at an available width: its columns and card size.
-    Q_INVOKABLE int seasonColumns(double width) const { return modernSeasonGrid(width, m_landscape).columns; }
-    Q_INVOKABLE int seasonCardWidth(double width) const { return modernSeasonGrid(width, m_landscape).cardWidth; }
-    // The media grid (body kind "mediaGrid") at an available width.
-    Q_INVOKABLE int mediaGridColumns(double width) const { return mediaGrid(width).columns; }
-    Q_INVOKABLE double mediaGridCardWidth(double width) const { return mediaGrid(width).cardWidth; }
-    Q_INVOKABLE double mediaGridHorizontalGap(double width) const { return mediaGrid(width).horizontalGap; }
-    Q_INVOKABLE double mediaGridVerticalGap(double width) const { return mediaGrid(width).verticalGap; }
-    ModernGrid mediaGrid(double width) const
-    {
-        return modernMediaGrid(width, m_landscape, m_focusExpansion, m_tv, m_desktopScale);
-    }
-    // The item grid (body kind "itemGrid") at an available width.
-    double itemGridAspect() const { return m_itemGridAspect; }
-    Q_INVOKABLE int itemGridColumns(double width) const { return itemGrid(width).columns; }
-    Q_INVOKABLE double itemGridCardWidth(double width) const { return itemGrid(width).cardWidth; }
-    Q_INVOKABLE double itemGridCellHeight(double width) const { return itemGrid(width).cardHeight; }
-    Q_INVOKABLE double itemGridHorizontalGap(double width) const { return itemGrid(width).horizontalGap; }
-    Q_INVOKABLE double itemGridVerticalGap(double width) const { return itemGrid(width).verticalGap; }
-    ModernGrid itemGrid(double width) const { return modernItemGrid(width, m_itemGridAspect, m_focusExpansion, m_tv); }
+    ModernGridLayout *grids() const { return m_grids; }
     bool bodyLoading() const { return m_bodyLoading; }
     double placeholderWidth() const { return placeholderSize().first; }
     double placeholderHeight() const { return placeholderSize().first * placeholderSize().second; }
@@ -210,15 +177,7 @@ public:
             return {m_landscape ? 240.0 : 180.0, 0.5625};
         return {m_landscape ? 150.0 : 120.0, 1.5};
     }
-    QObject *seasonOptionsObject() const;
-    const RecordListModel<ModernSeasonOption> &seasonOptions() const { return *m_seasonOptions; }
-    int selectedSeason() const { return m_episodesState.selectedSeason.value_or(-1); }
-    QString seasonHeading() const { return m_seasonHeading; }
-    QString seasonWatched() const { return m_seasonWatched; }
-    bool seasonExpanded() const { return m_seasonExpanded; }
-    int episodeFilter() const { return int(m_episodesState.filter); }
-    bool hasEpisodeTarget() const { return m_episodeTarget.has_value(); }
-    int episodeTargetIndex() const { return m_episodeTargetIndex; }
+    ModernEpisodesChooser *episodes() const { return m_episodes; }
     ModernDetailsTab *details() const { return m_details; }
     QObject *studiosObject() const;
     const RecordListModel<ModernStudioTile> &studioTiles() const { return *m_studios; }
@@ -249,15 +208,6 @@ public:
     // play list, or of its children's grids: the next page is asked.
     Q_INVOKABLE void loadMoreEntries();
     Q_INVOKABLE void loadMoreChildren();
-
-    // The series episodes tab's choices (each rebuilds the body): a season
-    // of the chooser, a filter (EpisodeFilter's order), the heading's
-    // open-or-close, and the jump to the episode to watch next, after which
-    // episodeTargetRequested names its card.
-    Q_INVOKABLE void chooseSeason(int season);
-    Q_INVOKABLE void chooseEpisodeFilter(int filter);
-    Q_INVOKABLE void toggleSeason();
-    Q_INVOKABLE void jumpToNextUp();
 
     void classBegin() override { m_creating = true; }
     void componentComplete() override;
@@ -308,18 +258,10 @@ signals:
     void headingChanged();
     void expandedTabsChanged();
     void bodyKindChanged();
-    void itemGridAspectChanged();
     void bodyMessageChanged();
     void bodyLoadingChanged();
     void placeholderWidthChanged();
     void placeholderHeightChanged();
-    void selectedSeasonChanged();
-    void seasonHeadingChanged();
-    void seasonWatchedChanged();
-    void seasonExpandedChanged();
-    void episodeFilterChanged();
-    void hasEpisodeTargetChanged();
-    void episodeTargetIndexChanged();
     void narrowTracksChanged();
     void collectionRemovalChanged();
     void collectionSortChanged();
@@ -330,8 +272,6 @@ signals:
     void scrollRequested(double y, int request);
     // The screen shows its navigation bar while the last report is true.
     void navbarReported(bool visible);
-    // The jump's target card is shown at `index` of bodyCards.
-    void episodeTargetRequested(int index);
 
 private:
     void rebuild();
@@ -359,24 +299,16 @@ private:
     bool m_expandedTabs = true;
     QString m_heading;
     QString m_bodyKind;
-    double m_itemGridAspect = 2.0 / 3.0;
     QString m_bodyMessage;
     bool m_bodyLoading = false;
     int m_scrollRequest = 0;
     ModernNavbarScrollReport m_navbarScroll;
     std::unique_ptr<RecordListModel<DetailCard>> m_bodyCards;
     std::unique_ptr<RecordListModel<ModernSeasonCard>> m_seasonCards;
-    std::unique_ptr<RecordListModel<ModernSeasonOption>> m_seasonOptions;
-    // The episodes tab's choices, for the life of the page's item.
-    QString m_episodesItemId;
-    ModernEpisodesState m_episodesState;
-    QString m_seasonHeading;
-    QString m_seasonWatched;
-    bool m_seasonExpanded = false;
-    std::optional<AggregatedItem> m_episodeTarget;
-    int m_episodeTargetIndex = -1;
+    ModernEpisodesChooser *m_episodes = nullptr; // a child
     ModernDetailsTab *m_details = nullptr; // a child
     ModernUpNextCard *m_upNext = nullptr; // a child
+    ModernGridLayout *m_grids = nullptr; // a child
     std::unique_ptr<RecordListModel<ModernStudioTile>> m_studios;
     std::unique_ptr<RecordListModel<ModernCardSection>> m_sections;
     std::vector<std::unique_ptr<RecordListModel<DetailCard>>> m_sectionCards;
@@ -389,7 +321,6 @@ private:
     int m_collectionSort = 0;
     bool m_collectionReorderable = false;
     bool m_loadingMoreEntries = false;
-    bool m_focusExpansion = false;
     bool m_tv = false;
 };
 

@@ -398,7 +398,7 @@ void NouveauPageModel::rebuild()
                              && !m_seriesEpisodesSettled;
         episodes.episodes = episodes.series ? vm->series().allSeriesEpisodes() : vm->series().episodes();
         episodes.images = &vm->imageApi();
-        episodes.useSeriesThumbnails = prefs && prefs->effectiveDetailUseSeriesThumbnails();
+        episodes.useSeriesThumbnails = prefs && prefs->derived().effectiveDetailUseSeriesThumbnails();
         if (episodes.series)
             episodes.seasonStatus = seerrItemSeasonStatus(*vm);
         if (episodes.series) {

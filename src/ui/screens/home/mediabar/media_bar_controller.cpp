@@ -7,6 +7,7 @@
 #include "design/app_color_scheme.h"
 #include "l10n/app_localizations.h"
 #include <async_support/clock.h>
+#include "preference/preference_text_readers.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/home/mediabar/banner_rotation.h"
 #include "ui/screens/home/mediabar/media_bar_trailer.h"
@@ -225,7 +226,7 @@ MediaBarController::State MediaBarController::state() const
 
 MediaBarController::Style MediaBarController::style() const
 {
-    const QString mode = UserPreferences::normalizeMediaBarMode(m_c.preferences->get(P::mediaBarMode()));
+    const QString mode = PreferenceTextReaders::normalizeMediaBarMode(m_c.preferences->get(P::mediaBarMode()));
     if (mode == QLatin1String("tovrin"))
         return Tovrin;
     if (mode == QLatin1String("gallery"))

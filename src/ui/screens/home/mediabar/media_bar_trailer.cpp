@@ -89,7 +89,7 @@ MediaBarTrailer::~MediaBarTrailer()
 
 // ---- conditions ----------------------------------------------------------------------------------
 
-bool MediaBarTrailer::previewEnabled() const { return m_c.preferences->resolveMediaBarTrailerPreview(); }
+bool MediaBarTrailer::previewEnabled() const { return m_c.preferences->derived().resolveMediaBarTrailerPreview(); }
 
 bool MediaBarTrailer::shouldBeActive() const { return m_hostActive && !m_mainActive; }
 
