@@ -677,7 +677,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
     bool done = false;
     if (item && (type == QLatin1String("Movie") || type == QLatin1String("Series"))) {
         try {
-            const auto source = preferences ? preferences->effectiveRecommendationSystemSource()
+            const auto source = preferences ? preferences->derived().effectiveRecommendationSystemSource()
                                             : pref::RecommendationSystemSource::local;
             if (source == pref::RecommendationSystemSource::server) {
                 Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit, QStringLiteral("velkora"));
@@ -752,7 +752,7 @@ QCoro::Task<void> ItemDetailViewModel::loadRatings(FlowTicket ticket)
     try {
         if (item.rawType() == "Episode") {
             const auto tmdb = m_c.tmdb;
-            if (!tmdb || !preferences || !preferences->canFetchEpisodeRatings())
+            if (!tmdb || !preferences || !preferences->derived().canFetchEpisodeRatings())
                 co_return;
             const auto seriesId = jsonread::idText(item.raw("SeriesId"));
             const auto season = jsonread::toInt(item.raw("ParentIndexNumber"));
