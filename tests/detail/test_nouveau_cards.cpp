@@ -447,19 +447,27 @@ private slots:
         QVERIFY(qRed(frame.pixel(260, 277)) < 130);
         QVERIFY(red(frame.pixel(260, 277)));
 
-        // The resting focus grows the picture inside its clipped box.
+        // The resting focus grows the picture inside its box: the rounded
+        // picture zooms within its own corners (the box clips nothing), the
+        // plain one of the software renderer grows in its clipped box.
         QQuickItem *picture = scene.item(QStringLiteral("artworkImage"))->parentItem();
         QVERIFY(picture);
+        const bool rounded = picture->property("cornersApart").toBool();
+        QCOMPARE(box->clip(), !rounded);
+        const auto growth = [picture, rounded] {
+            return rounded ? picture->property("zoom").toReal() : picture->scale();
+        };
         card->setFocused(true);
         QTRY_VERIFY(card->emphasised());
-        QTRY_COMPARE(picture->scale(), 1.018);
+        QTRY_COMPARE(growth(), 1.018);
+        QCOMPARE(rounded ? picture->scale() : picture->property("zoom").toReal(), 1.0);
         QTRY_COMPARE(box->parentItem()->scale(), 1.016); // the focused box's own growth
         frame = scene.window->grabWindow();
         QVERIFY(red(frame.pixel(260, 150)));
         for (const QPoint outside : {QPoint(95, 190), QPoint(424, 190)})
             QVERIFY2(!red(frame.pixel(outside)), qPrintable(QStringLiteral("picture at %1,%2").arg(outside.x()).arg(outside.y())));
         card->setFocused(false);
-        QTRY_COMPARE(picture->scale(), 1.0);
+        QTRY_COMPARE(growth(), 1.0);
     }
 
     // A strip of coloured corners keeps the triangles that draw something,

@@ -40,19 +40,25 @@ NouveauLandscapeMediaCardBase {
         Rectangle {
             anchors.fill: parent
             radius: card.compact ? 14 : 16
-            clip: true
+            // The rounded artwork zooms inside its own box: only the software
+            // renderer, which shows the plain image, clips it. A clip per card
+            // kept each card's parts in draw calls of their own.
+            clip: !image.cornersApart
             // The placeholder's tint is drawn only where no artwork covers it.
             color: image.visible ? "transparent" : Theme.withOpacity(card.onSurface, 0.06)
             ArtworkImage {
                 id: image
+                readonly property real emphasis: card.emphasised && !card.compact ? 1.018 : 1
+                property real grown: emphasis
+                Behavior on grown { NumberAnimation { duration: 210; easing.type: Easing.OutCubic } }
                 anchors.fill: parent
                 source: card.imageUrl
                 fillMode: Image.PreserveAspectCrop
                 authorization: true
                 cornerRadius: card.compact ? 14 : 16
                 visible: card.imageUrl.length > 0 && status === Image.Ready
-                scale: card.emphasised && !card.compact ? 1.018 : 1
-                Behavior on scale { NumberAnimation { duration: 210; easing.type: Easing.OutCubic } }
+                zoom: cornersApart ? grown : 1
+                scale: cornersApart ? 1 : grown
             }
             AdaptiveIcon {
                 visible: !image.visible
