@@ -86,7 +86,7 @@ std::vector<double> osdRun(VideoPlayerState &state, FrameClock &frames)
 
 std::optional<std::vector<double>> hiddenRun(VideoPlayerState &state, FrameClock &frames)
 {
-    if (!QTest::qWaitFor([&] { return !state.osdShown(); }, 15000)) {
+    if (!QTest::qWaitFor([&] { return !state.osd()->osdShown(); }, 15000)) {
         std::fprintf(stderr, "the controls did not hide\n");
         return std::nullopt;
     }

@@ -66,7 +66,7 @@ std::optional<AppFigures> appRun(PlaybackManager &manager, QQuickItem *screen, c
         return std::nullopt;
     }
     auto *state = qobject_cast<VideoPlayerState *>(screen->property("st").value<QObject *>());
-    if (!state || !QTest::qWaitFor([&] { return !state->osdShown(); }, 15000)) {
+    if (!state || !QTest::qWaitFor([&] { return !state->osd()->osdShown(); }, 15000)) {
         std::fprintf(stderr, "the controls did not hide\n");
         return std::nullopt;
     }
