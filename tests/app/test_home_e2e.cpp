@@ -483,8 +483,14 @@ private slots:
             // No item has a backdrop: the media bar has no slides to show,
             // so home opens on its rows (the bar's own test has them).
             nlohmann::json items = nlohmann::json::array();
+            // Overviews long enough to fill the three lines an expanded
+            // card's section gives them.
             for (nlohmann::json item : server.library()["Items"]) {
                 item.erase("BackdropImageTags");
+                if (item.contains("Overview") && item["Overview"].is_string()) {
+                    const std::string overview = item["Overview"].get<std::string>();
+                    item["Overview"] = overview + " " + overview + " " + overview;
+                }
                 items.push_back(item);
             }
             server.putItems(items);
@@ -1456,6 +1462,26 @@ private slots:
             tap();
             QTRY_VERIFY_WITH_TIMEOUT(m->cardExpansion()->expandedCardKeys() == QStringList{card.key}, 5000);
             QCOMPARE(router().path(), QStringLiteral("/home"));
+            // The expanded card's section (ratings, overview) ends above the
+            // next row's title: that row moves down to make room.
+            const auto sectionClear = [this, row, strip, index, tapped] {
+                QQuickItem *grown = nullptr;
+                QMetaObject::invokeMethod(strip, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, grown), Q_ARG(int, index));
+                if (!grown || !qFuzzyCompare(grown->width(), tapped().expandedWidth))
+                    return QStringLiteral("the card still grows");
+                QQuickItem *rowItem = findNamedItem(m_window->contentItem(), QStringLiteral("homeRow_%1").arg(row));
+                QQuickItem *next = findNamedItem(m_window->contentItem(), QStringLiteral("homeRowTitle_%1").arg(row + 1));
+                if (!rowItem || !next)
+                    return QStringLiteral("row %1 or the next one's title not found").arg(row);
+                QQuickItem *section = findVisibleNamedItem(rowItem, QStringLiteral("homeCardSection"));
+                if (!section)
+                    return QStringLiteral("no section shown");
+                const qreal bottom = section->mapToScene(QPointF(0, section->height())).y();
+                const qreal title = next->mapToScene(QPointF(0, 0)).y();
+                return bottom <= title + 0.5 ? QString()
+                                             : QStringLiteral("section ends at %1, the next row's title starts at %2").arg(bottom).arg(title);
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(sectionClear().isEmpty(), qPrintable(sectionClear()), 5000);
             if (expandingTaps++ == 0)
                 shot(QStringLiteral("tapped-card"));
             QTRY_VERIFY(settled());

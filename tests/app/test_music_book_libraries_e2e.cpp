@@ -212,6 +212,31 @@ private slots:
         QVERIFY(openLibraryTile(QStringLiteral("mlib")));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicRow_0")), 15000);
+        if (PlatformDetection::isTV()) {
+            // The first Back lands on the tile that opened the library.
+            QTRY_VERIFY_WITH_TIMEOUT(focusedName() == QLatin1String("musicHomeButton")
+                                         || focusedName() == QLatin1String("musicHero"), 10000);
+            QSignalSpy refreshed(home(), &HomeScreenModel::returnRefreshDone);
+            press(Qt::Key_Escape);
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+            const auto tileFocused = [this] {
+                HomeScreenModel *m = home();
+                if (!m || m->activeRow() < 0)
+                    return QStringLiteral("no row focused: ") + focusedName();
+                const HomeRowEntry &row = m->rows()->entries()[size_t(m->activeRow())];
+                const int at = focusedIndex();
+                return at >= 0 && at < row.cards.size() && row.cards[at].itemId == QLatin1String("mlib")
+                           ? QString()
+                           : QStringLiteral("card %1 of %2 focused").arg(at).arg(row.id);
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(tileFocused().isEmpty(), qPrintable(tileFocused()), 10000);
+            // The refresh of the progress rows on return leaves it there.
+            QTRY_VERIFY_WITH_TIMEOUT(refreshed.size() > 0, 10000);
+            QVERIFY2(tileFocused().isEmpty(), qPrintable(tileFocused()));
+            press(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicRow_0")), 15000);
+        }
         QQuickItem *hero = named(QStringLiteral("musicHero"));
         QVERIFY(hero);
         // It opens with the hero in view, its rows under it.
@@ -227,6 +252,18 @@ private slots:
         else
             press(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicHero"), 5000);
+        if (PlatformDetection::isTV()) {
+            // With the keys on the category bar, a pointer resting on the
+            // hero lights nothing on a TV: the one frame stays where the keys are.
+            press(Qt::Key_Down);
+            QTRY_VERIFY(focusedName() != QLatin1String("musicHero"));
+            QTRY_VERIFY_WITH_TIMEOUT(heroInView(), 5000);
+            QTest::mouseMove(m_window, hero->mapToScene(QPointF(hero->width() / 2, hero->height() / 2)).toPoint());
+            settleFrames(m_window, SettleQuiet::byPace);
+            QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+            QVERIFY(!hero->property("lit").toBool());
+            QTest::mouseMove(m_window, QPoint(m_window->width() - 1, m_window->height() - 1));
+        }
         // Down past the category bar (phone and TV) to the first row.
         for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("musicRow_")); ++i) {
             press(Qt::Key_Down);

@@ -285,6 +285,12 @@ private slots:
             settle();
             shot(QStringLiteral("page-") + QString::fromLatin1(id));
             QTRY_VERIFY_WITH_TIMEOUT(below(QStringLiteral("modernHero")) && below(QStringLiteral("detailPlayButton")), 5000);
+            // The page's backdrop still reaches up under the bars: no black
+            // band above the page where the music bar took its room.
+            QQuickItem *backdrop = named(QStringLiteral("detailBackdrop"));
+            QVERIFY(backdrop);
+            QTRY_VERIFY2_WITH_TIMEOUT(backdrop->mapToScene(QPointF(0, 0)).y() <= 0.5,
+                                      qPrintable(QString::number(backdrop->mapToScene(QPointF(0, 0)).y())), 5000);
         }
         router().go(QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);

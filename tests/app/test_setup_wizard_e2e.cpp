@@ -11,6 +11,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "focus_frames.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/global_shortcut_scope.h"
@@ -166,16 +167,22 @@ private slots:
         QVERIFY(stepShown(vm, SetupStep::navbar));
         shot(QStringLiteral("1_navbar"));
         // Up from where the first step opens reaches Skip in every form, and
-        // Down leaves it again.
+        // Down leaves it again; after each key one frame shows, where the keys are.
         {
+            // A stray key first: the focus the step opened with shows.
+            press(Qt::Key_A);
+            QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+            shot(QStringLiteral("1_navbar_after_a_key"));
             for (int i = 0; i < 4 && focused() != u"setupSkipButton"; ++i) {
                 const QString before = focused();
                 press(Qt::Key_Up);
                 QTRY_VERIFY2(focused() != before || i == 3, qPrintable(before));
+                QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
             }
             QCOMPARE(focused(), QStringLiteral("setupSkipButton"));
             press(Qt::Key_Down);
             QTRY_VERIFY(focused() != u"setupSkipButton" && focused().startsWith(QLatin1String("setup")));
+            QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
         }
         if (phone) {
             QVERIFY(activate(QStringLiteral("setupOption_2")));

@@ -3,7 +3,8 @@ import TarvoTV
 import TarvoTV.Design
 
 // One category shortcut of the music library: an icon and its label, filled
-// with the accent while focused or under the mouse; a pill in the bar, a
+// with the accent while focused or under the mouse (not on a TV, where the
+// keys' focus alone lights it); a pill in the bar, a
 // full-width button in the desktop's rail.
 FocusScope {
     id: button
@@ -59,6 +60,6 @@ FocusScope {
             font.weight: Font.DemiBold
         }
     }
-    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+    HoverHandler { id: hover; enabled: !FocusEnvironment.isTV; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: if (typeof button.pressAction === "function") button.pressAction() }
 }

@@ -5,7 +5,8 @@ import TarvoTV.Design
 // The music library's hero: one featured track or album under "JUMP BACK
 // IN", its artwork, name and secondary line, and a play button. Select or a
 // click opens it: a track plays inside its album, anything else opens its
-// page with play on.
+// page with play on. On a TV the pointer lights nothing: the keys' focus
+// alone draws the frame.
 FocusScope {
     id: hero
     objectName: "musicHero"
@@ -120,6 +121,7 @@ FocusScope {
     }
     HoverHandler {
         id: hover
+        enabled: !FocusEnvironment.isTV
         cursorShape: Qt.PointingHandCursor
         onHoveredChanged: if (hovered && typeof hero.hoverAction === "function") hero.hoverAction()
     }

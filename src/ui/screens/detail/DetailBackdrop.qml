@@ -18,10 +18,19 @@ Item {
     // A flat black at this opacity instead of the gradient scrim (the
     // minimalist page); below 0: the scrim.
     property real dimAlpha: -1
+    // How far the window's top lies above the page's (the toolbar's music bar
+    // takes its room above the page): the picture and its scrim reach up
+    // under the bar instead of leaving a black band there. Read again when
+    // the page's height changes with that room.
+    readonly property real reachUp: {
+        root.height
+        return root.Window.window ? Math.max(0, -root.mapFromItem(null, 0, 0).y) : 0
+    }
 
     FullscreenBackdrop {
         objectName: "detailBackdrop"
         anchors.fill: parent
+        anchors.topMargin: -root.reachUp
         source: root.url
         fadeDuration: root.fadeDuration
         decodeWidth: root.decodeWidth
@@ -31,12 +40,14 @@ Item {
     }
     Loader {
         anchors.fill: parent
+        anchors.topMargin: -root.reachUp
         active: root.url.length > 0 && root.dimAlpha < 0
         sourceComponent: DetailGradientScrim {}
     }
     Rectangle {
         objectName: "detailBackdropDim"
         anchors.fill: parent
+        anchors.topMargin: -root.reachUp
         visible: root.dimAlpha >= 0
         color: Qt.rgba(0, 0, 0, Math.max(0, root.dimAlpha))
     }

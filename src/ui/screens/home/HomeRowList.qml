@@ -337,7 +337,12 @@ FocusScope {
 
                 objectName: "homeRow_" + index
                 width: rows.width
-                height: extent + (homeModel.tallActiveRow && isActive ? 40 : 0)
+                height: extent + (homeModel.tallActiveRow && isActive ? 40 : 0) + sectionRoom
+                // What a tapped card's section (its ratings and overview) needs
+                // below the row's own extent on the phone, whose rows leave
+                // little room under their cards: the rows below move down
+                // instead of being drawn over.
+                property real sectionRoom: 0
 
                 // Moves the row along by `delta`, within its ends, through the
                 // animation its focus moves use: a focus scroll still running
@@ -435,7 +440,16 @@ FocusScope {
                         // its overview, as wide as the row allows (past the card, on
                         // the side the row runs to: from its right edge leftwards in a
                         // right-to-left layout).
+                        Binding {
+                            target: rowItem
+                            property: "sectionRoom"
+                            when: homeModel.isPhone && cardSection.visible
+                            value: Math.max(0, rowItem.activePad + rowItem.contentTop + cardRow.y + cardSection.y
+                                               + cardSection.height + 8 - rowItem.extent)
+                            restoreMode: Binding.RestoreValue
+                        }
                         Column {
+                            id: cardSection
                             objectName: "homeCardSection"
                             visible: rowItem.modern && cardSlot.expanded
                             x: list.placed(0, width, card.cardWidth)

@@ -9,6 +9,9 @@ FocusScope {
 
     property int setupFocusOrder: 0
     readonly property bool focused: activeFocus
+    // Each control draws its own focus look (outline, underline, panel)
+    // while it holds the focus.
+    readonly property bool focusShown: focused
     signal activated()
 
     activeFocusOnTab: false

@@ -90,10 +90,13 @@ FocusScope {
                 clip: true
                 color: root.cardColor
                 scale: season.cardScale
+                // Rounded as the card's border: a clip cuts square corners,
+                // which stood out past the current season's outline.
                 ArtworkImage {
                     anchors.fill: parent
                     source: season.model.imageUrl
                     authorization: true
+                    cornerRadius: parent.radius
                 }
             }
         }
