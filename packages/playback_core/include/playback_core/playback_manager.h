@@ -28,6 +28,8 @@ namespace tarvo {
 class Clock;
 class PlayerBackend;
 class PlayerState;
+class StreamRecovery;
+class TrackSwitches;
 
 enum class PlaybackBringupPhase {
     idle,
@@ -186,7 +188,7 @@ public:
     std::optional<QueueEntry> currentItem() const { return m_queue->current(); }
     std::optional<QueueEntry> lastStartedItem() const { return m_lastStarted; }
     std::optional<nlohmann::json> currentOfflineMetadata() const;
-    std::optional<LiveRecoveryStatus> liveRecoveryStatus() const { return m_liveStatus; }
+    std::optional<LiveRecoveryStatus> liveRecoveryStatus() const;
 
     // Starts the entry at the start index; completes when that start ended
     // ready or failed (or was refused). Raises PlayStartCancelled when the
@@ -230,7 +232,7 @@ public:
     std::optional<int> audioStreamIndex() const { return m_audioIndex; }
     // The chosen subtitle index, else the engine's mapped one; -1 when off.
     std::optional<int> subtitleStreamIndex() const;
-    const RememberedTracks &rememberedTracks() const { return m_remembered; }
+    const RememberedTracks &rememberedTracks() const;
 
     // Owner of the volume (0 to 100).
     void reportVolumeState(bool muted, int volume, bool reportImmediately = false);
@@ -266,11 +268,11 @@ public:
     // The stream of the item playing stalled or was lost and is being opened
     // again at its position (while its server cannot be reached, until it
     // answers).
-    bool streamStalled() const { return m_stalled; }
+    bool streamStalled() const;
     // A lost stream was given up on (its server answered and it still does
     // not play): its stop is reported, its last picture stays, and
     // retryLostStream opens it again where it stopped.
-    bool streamLost() const { return m_lost.has_value(); }
+    bool streamLost() const;
     // Opens the lost stream again at its position now; while it is being
     // opened again by itself, the wait before the next try is cut short.
     QCoro::Task<void> retryLostStream();
@@ -319,7 +321,9 @@ signals:
 private:
     struct Start;
     class ArbiterOwner;
-    class SwitchHold;
+    // The parts the manager is made of, each over the item playing.
+    friend class StreamRecovery;
+    friend class TrackSwitches;
 
     QCoro::Task<bool> startEntry(Start start);
     // keepPicture: the engine keeps the item's last frame (an end held by next-up).
@@ -332,28 +336,14 @@ private:
     QCoro::Task<void> advanceAfterCompletion();
     // `told`: what the viewer reads (the engine's message when empty).
     QCoro::Task<void> endFailedItem(QString message, QString told = {});
-    QCoro::Task<void> reResolve(qint64 positionMs, bool forceTranscode);
-    QCoro::Task<void> recoverLive(QString code);
-    // The stream of the item playing was cut at the position: opened again
-    // there, else the item fails there.
-    QCoro::Task<void> recoverStream(qint64 positionMs, QString reason);
-    struct LostStream;
-    QCoro::Task<void> reopenLost(LostStream lost, QString reason, FlowTicket ticket);
-    struct Unstopped;
-    QCoro::Task<void> failInterrupted(QueueEntry entry, std::optional<Unstopped> toStop, qint64 positionMs,
-                                      QString reason);
     QCoro::Task<void> postStop(QueueEntry entry, StreamResolutionResult result, quint64 session,
                                std::shared_ptr<PlayerService> reporter, qint64 positionMs, bool releaseLiveStream,
                                StopThen then = StopThen::end);
-    void setStalled(bool stalled);
     void resetDelays();
-    QCoro::Task<void> lockSwitch();
-    void unlockSwitch();
     void reportProgress();
 
     void publish(PlaybackBringupState state);
     void publishPhase(PlaybackBringupPhase phase, const QString &message = {});
-    void setLiveStatus(std::optional<LiveRecoveryStatus> status);
     void endSession();
     void scheduleTick();
     void onTick();
@@ -400,7 +390,6 @@ private:
 
     std::optional<int> m_audioIndex;
     std::optional<int> m_subtitleIndex;
-    RememberedTracks m_remembered;
     std::optional<EntryChoices> m_pending;
     std::optional<double> m_bitrateMbps;
     QList<qint64> m_chapters;
@@ -417,50 +406,12 @@ private:
     bool m_nextUpHold = false;
     bool m_heldEnd = false;
 
-    // Lost streams of items that are not live.
-    enum class StartFailure { none, unreachable, other };
-    StartFailure m_lastStartFailure = StartFailure::none;
-    bool m_stalled = false;
-    bool m_streamRecovering = false;
-    // Where the last recovery opened the stream again.
-    std::optional<qint64> m_reopenedAt;
-    // A lost stream whose start was reported while its reopening was not
-    // (yet): the stop goes out for it.
-    struct Unstopped {
-        QueueEntry entry;
-        StreamResolutionResult result;
-        quint64 session = 0;
-        std::shared_ptr<PlayerService> reporter;
-    };
-    std::optional<Unstopped> m_unstopped;
-    // The lost stream given up on, to be opened again where it stopped.
-    struct LostStream {
-        QueueEntry entry;
-        qint64 positionMs = 0;
-        std::optional<QString> mediaSourceId;
-        bool transcoded = false;
-    };
-    std::optional<LostStream> m_lost;
-    void setLost(std::optional<LostStream> lost);
-    // The wait between two tries of a recovery; finished early by a retry.
-    class ReadyWaiter *m_recoveryWait = nullptr;
-
     std::shared_ptr<void> m_tick;
     qint64 m_lastProgressAt = 0;
-    int m_reportsPaused = 0;
-    bool m_switchBusy = false;
-    class SwitchGate *m_switchGate = nullptr;
-
-    // Live recovery.
-    std::optional<LiveRecoveryStatus> m_liveStatus;
-    int m_liveAttempts = 0;
-    bool m_recovering = false;
-    qint64 m_bufferingSince = -1;
-    qint64 m_lastPosition = -1;
-    qint64 m_positionSince = -1;
-    qint64 m_healthySince = -1;
 
     FlowGeneration m_lifetime;
+    std::unique_ptr<StreamRecovery> m_recovery;
+    std::unique_ptr<TrackSwitches> m_tracks;
 };
 
 } // namespace tarvo
