@@ -1,11 +1,13 @@
-// The playback manager: its collaborators, the starts of a queue and of one
-// entry, the reports of the item playing, stopping and advancing, and the
-// transport. The recovery of failed streams and the track switches are parts
-// of their own (stream_recovery.h, track_switches.h).
+// The playback manager: its collaborators, the starts of a queue, the reports
+// of the item playing, stopping and advancing, and the transport. The
+// bring-up of one entry, the recovery of failed streams and the track
+// switches are parts of their own (entry_bringup.h, stream_recovery.h,
+// track_switches.h).
 
 #include "playback_core/playback_manager.h"
 
 #include "manager_start.h"
+#include "entry_bringup.h"
 #include "manager_support.h"
 #include "stream_recovery.h"
 #include "track_switches.h"
@@ -13,8 +15,6 @@
 #include <async_support/detached_task.h>
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
-
-#include <server_core/http_client_exception.h>
 
 #include <QCoroSignal>
 #include <signal_wait/await_signal_once.h>
@@ -55,6 +55,7 @@ PlaybackManager::PlaybackManager(Collaborators collaborators, QObject *parent)
     , m_queue(std::make_unique<QueueService>())
     , m_state(std::make_unique<PlayerState>())
     , m_c(std::move(collaborators))
+    , m_entryStart(std::make_unique<EntryBringup>(*this))
     , m_recovery(std::make_unique<StreamRecovery>(*this))
     , m_tracks(std::make_unique<TrackSwitches>(*this))
 {
@@ -68,8 +69,7 @@ PlaybackManager::~PlaybackManager()
     m_starts.close();
     if (m_arbiterOwner)
         m_arbiterOwner->m_manager = nullptr;
-    if (m_waiter)
-        m_waiter->finish(false, QStringLiteral("manager destroyed"));
+    m_entryStart->supersede(QStringLiteral("manager destroyed"));
     m_recovery->endWait(QStringLiteral("manager destroyed"));
     // Its failures reach the hooks, which go with the members.
     delete std::exchange(m_outbox, nullptr);
@@ -312,8 +312,7 @@ QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOption
     // seek to a chapter time of the film played before.
     m_chapters.clear();
     m_externalDeferred = false;
-    m_startupHookArmed = true;
-    m_startupFailure = options.startupFailure;
+    m_entryStart->armStartupAnswer(options.startupFailure);
     m_recovery->resetLive();
     if (m_state->speed() != 1.0) {
         if (m_backend)
@@ -423,349 +422,7 @@ QCoro::Task<void> PlaybackManager::configureResolverForItem(QueueEntry item)
     }
 }
 
-QCoro::Task<bool> PlaybackManager::startEntry(Start start)
-{
-    const FlowTicket life = m_lifetime.join();
-    const FlowTicket ticket = start.ticket;
-    const QueueEntry entry = start.entry;
-    const bool preroll = entry.isPreroll();
-    const int attempt = ++m_attempts;
-    m_itemUp = false;
-    m_heldEnd = false;
-    m_recovery->startBegins(start.sameItem);
-    if (!start.sameItem)
-        resetDelays();
-    // From here on the state tells of this entry: until it is up, what reads
-    // the position (the prompts near the end) must not see the last one's.
-    m_state->setDuration(entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs);
-    m_state->setPosition(std::max<qint64>(0, start.positionMs));
-    if (!preroll)
-        m_lastStarted = entry;
-
-    PlaybackBringupState base{PlaybackBringupPhase::resolving, attempt, entry.id(),
-                              m_backend ? m_backend->name() : QString(), {}, {}};
-
-    auto fail = [&](const QString &message) {
-        m_state->setBuffering(false);
-        PlaybackBringupState s = base;
-        s.phase = PlaybackBringupPhase::failed;
-        s.message = message;
-        publish(std::move(s));
-    };
-
-    if (!preroll && m_contentGate) {
-        bool refused = false;
-        try {
-            refused = co_await m_contentGate->refuses(entry);
-        } catch (const std::exception &error) {
-            qCWarning(lcPlayback) << "the content gate failed:" << error.what();
-        }
-        if (!ticket)
-            co_return false;
-        if (refused) {
-            diag(QStringLiteral("item refused by the content gate"));
-            publish(PlaybackBringupState{});
-            co_return false;
-        }
-    }
-    co_await configureResolverForItem(entry);
-    if (!ticket)
-        co_return false;
-
-    // Item overrides set for this item win over the call's choices.
-    PlayOptions options = start.options;
-    if (m_pending && m_pending->itemId == entry.id()) {
-        if (m_pending->audioStreamIndex)
-            options.audioStreamIndex = m_pending->audioStreamIndex;
-        if (m_pending->subtitleStreamIndex)
-            options.subtitleStreamIndex = m_pending->subtitleStreamIndex;
-        if (m_pending->mediaSourceId)
-            options.mediaSourceId = m_pending->mediaSourceId;
-        m_pending.reset();
-    }
-
-    qint64 position = std::max<qint64>(0, start.positionMs);
-    if (position > 0 && m_c.resumePosition) {
-        try {
-            position = std::max<qint64>(0, m_c.resumePosition->startPositionMs(entry, position));
-        } catch (const std::exception &error) {
-            qCWarning(lcPlayback) << "resume offset hook failed:" << error.what();
-        }
-    }
-    if (entry.isLive())
-        position = 0;
-
-    bool directPlay = options.methods.directPlay;
-    bool directStream = options.methods.directStream;
-    bool recoveryAllowed = !start.recovery;
-    for (;;) {
-        publish(base);
-        const std::shared_ptr<MediaStreamResolver> resolver = m_resolver;
-        if (!resolver || !m_backend) {
-            fail(QStringLiteral("no player"));
-            co_return false;
-        }
-        // A live stream is closed before the next one is asked for.
-        if (m_resolution && m_resolution->liveStreamId && m_reporter) {
-            const QString liveId = *m_resolution->liveStreamId;
-            m_resolution.reset();
-            const std::shared_ptr<PlayerService> reporter = m_reporter;
-            try {
-                co_await reporter->closeLiveStream(liveId);
-            } catch (const std::exception &error) {
-                qCDebug(lcPlayback) << "closing the live stream failed:" << error.what();
-            }
-            if (!ticket)
-                co_return false;
-        }
-        StreamRequest request = baseRequest();
-        request.enableDirectPlay = directPlay;
-        request.enableDirectStream = directStream;
-        request.enableTranscoding = options.methods.transcoding;
-        request.audioStreamIndex = options.audioStreamIndex;
-        request.subtitleStreamIndex = options.subtitleStreamIndex;
-        request.mediaSourceId = options.mediaSourceId;
-        if (position > 0)
-            request.startTimeTicks = position * kTicksPerMs;
-
-        StreamResolutionResult result;
-        std::exception_ptr resolveError;
-        try {
-            result = co_await resolver->resolve(entry, request);
-        } catch (...) {
-            resolveError = std::current_exception();
-        }
-        if (!ticket)
-            co_return false;
-        if (resolveError) {
-            StreamRecovery::StartFailure failure = StreamRecovery::StartFailure::other;
-            try {
-                std::rethrow_exception(resolveError);
-            } catch (const HttpClientException &error) {
-                using Kind = HttpClientException::Kind;
-                // Not there, or there but not answering yet (a restart).
-                if (error.kind() == Kind::connectionError || error.kind() == Kind::connectionTimeout
-                    || error.kind() == Kind::sendTimeout || error.kind() == Kind::receiveTimeout
-                    || (error.statusCode() && *error.statusCode() >= 500))
-                    failure = StreamRecovery::StartFailure::unreachable;
-            } catch (...) {
-                // Described and logged below; only a server out of reach is told apart.
-                failure = StreamRecovery::StartFailure::other;
-            }
-            m_recovery->startFailed(failure);
-            const QString message = describe(resolveError);
-            diag(QStringLiteral("stream resolution failed: %1").arg(message));
-            fail(message);
-            if (preroll)
-                co_await advanceAfterCompletion();
-            co_return false;
-        }
-
-        // Streams to start with.
-        const nlohmann::json audio = streamsOfType(result.mediaStreams, "audio");
-        const nlohmann::json subs = streamsOfType(result.mediaStreams, "subtitle");
-        std::optional<int> audioIndex = options.audioStreamIndex;
-        if (m_trackMemory) {
-            try {
-                audioIndex = m_trackMemory->defaultAudioStream(audio, options.audioStreamIndex);
-            } catch (const std::exception &error) {
-                qCWarning(lcPlayback) << "the default audio choice failed:" << error.what();
-            }
-        }
-        if (!audioIndex)
-            audioIndex = result.defaultAudioStreamIndex;
-        // The subtitle choice may follow the language of the audio chosen now.
-        m_audioIndex = audioIndex;
-        std::optional<int> subtitleIndex = options.subtitleStreamIndex;
-        if (m_trackMemory) {
-            try {
-                subtitleIndex = m_trackMemory->defaultSubtitleStream(subs, audio, options.subtitleStreamIndex);
-            } catch (const std::exception &error) {
-                qCWarning(lcPlayback) << "the default subtitle choice failed:" << error.what();
-            }
-        }
-        if (!subtitleIndex)
-            subtitleIndex = result.defaultSubtitleStreamIndex;
-        m_audioIndex = audioIndex;
-        m_subtitleIndex = subtitleIndex;
-        if (m_c.diagnostics) {
-            try {
-                m_c.diagnostics->decisionMade(PlaybackDecisionContext{entry, result, base.backendName,
-                                                                    request.maxStreamingBitrate, request.deviceProfile,
-                                                                    audioIndex, subtitleIndex});
-            } catch (const std::exception &error) {
-                qCWarning(lcPlayback) << "decision diagnostics hook failed:" << error.what();
-            }
-        }
-
-        base.playMethod = streamPlayMethodName(result.playMethod);
-        base.phase = PlaybackBringupPhase::opening;
-        publish(base);
-        m_resolution = result;
-        // A fresh resolution of the item lists its current streams.
-        if (m_outdatedStreams == entry.id())
-            m_outdatedStreams.clear();
-        m_playing = entry;
-        m_reportSession = 0;
-        m_sessionReporter.reset();
-        emit resolutionChanged();
-
-        if (m_arbiter) {
-            co_await m_arbiter->acquire(AudioProducer::mainPlayback);
-            if (!ticket)
-                co_return false;
-        }
-
-        MediaOpenRequest open;
-        open.url = result.streamUrl;
-        open.headers = result.headers;
-        open.startMs = position;
-        open.autoPlay = options.autoPlay;
-        open.isLive = entry.isLive();
-        open.transcoded = result.playMethod == StreamPlayMethod::transcode;
-        open.mediaStreams = result.mediaStreams;
-        open.externalSubtitles = result.externalSubtitles;
-        open.audioStreamIndex = audioIndex;
-        open.subtitleStreamIndex = subtitleIndex;
-        open.normalizationGainDb = result.normalizationGainDb;
-        // Deleted later: its own signal resumes this frame, which may end here.
-        auto *waiter = new ReadyWaiter;
-        const std::unique_ptr<ReadyWaiter, void (*)(ReadyWaiter *)> waiterOwner(
-            waiter, [](ReadyWaiter *w) { w->deleteLater(); });
-        m_waiter = waiter;
-        PlayerBackend *backend = m_backend.get();
-        connect(backend, &PlayerBackend::loaded, waiter, [waiter]() { waiter->finish(true, {}); });
-        connect(backend, &PlayerBackend::failed, waiter, [waiter](const QString &m) { waiter->finish(false, m); });
-        m_state->setBuffering(true);
-        m_state->setDuration(entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs);
-        m_state->setPosition(position);
-        // The start has a limit of its own: an engine that never answers fails it.
-        const std::shared_ptr<void> openLimit = m_clock->singleShot(std::chrono::milliseconds(kOpenLimitMs), [waiter] { waiter->timeOut(); });
-        backend->open(open);
-        if (!waiter->done) {
-            base.phase = PlaybackBringupPhase::waitingForReady;
-            publish(base);
-            co_await qCoro(waiter, &ReadyWaiter::finished);
-        }
-        if (!life)
-            co_return false;
-        m_waiter = nullptr;
-        if (!ticket)
-            co_return false;
-        if (waiter->ok && !waiter->lateFailure.isEmpty()) {
-            waiter->ok = false;
-            waiter->message = waiter->lateFailure;
-        }
-
-        if (!waiter->ok) {
-            const QString message = waiter->message.isEmpty() ? QStringLiteral("the player could not open the stream")
-                                                              : waiter->message;
-            if (waiter->timedOut && m_backend)
-                m_backend->stop();
-            // The viewer is told in the catalogue's words; the engine's own text goes to the log.
-            diag(QStringLiteral("the stream did not open: %1").arg(message));
-            const bool noSound = m_backend && m_backend->soundOutputFailed();
-            const QString told = describe(std::make_exception_ptr(PlaybackOpenError(
-                waiter->timedOut ? PlaybackOpenError::Reason::timedOut
-                : noSound        ? PlaybackOpenError::Reason::soundOutputFailed
-                                 : PlaybackOpenError::Reason::engineFailed,
-                message.toStdString())));
-            // A stream that was not a transcode may get one more chance as a
-            // transcode (which plays on no sound device either).
-            if (!preroll && recoveryAllowed && !noSound && !result.isLocalFile && result.playMethod != StreamPlayMethod::transcode
-                && options.methods.transcoding) {
-                recoveryAllowed = false;
-                PlaybackStartupRecoveryDecision decision = PlaybackStartupRecoveryDecision::retryWithTranscode;
-                // The hook is asked until the list's start item is up.
-                if (m_startupHookArmed && m_startupFailure) {
-                    try {
-                        PlaybackStartupFailureContext context;
-                        context.item = entry;
-                        context.result = result;
-                        context.message = message;
-                        const auto decide = m_startupFailure;
-                        QCoro::Task<PlaybackStartupRecoveryDecision> asked = decide(std::move(context));
-                        decision = co_await std::move(asked);
-                    } catch (const std::exception &error) {
-                        qCWarning(lcPlayback) << "startup failure hook failed:" << error.what();
-                    }
-                    if (!ticket)
-                        co_return false;
-                }
-                if (decision == PlaybackStartupRecoveryDecision::abortPlayback) {
-                    m_resolution.reset();
-                    m_playing.reset();
-                    emit resolutionChanged();
-                    m_state->setBuffering(false);
-                    PlaybackBringupState given = base;
-                    given.phase = PlaybackBringupPhase::failed;
-                    given.cancelled = true;
-                    m_startupFailure = {};
-                    publish(std::move(given));
-                    throw PlayStartCancelled();
-                }
-                diag(QStringLiteral("start failed (%1); retrying as a transcode").arg(message));
-                directPlay = false;
-                directStream = false;
-                base.attempt = ++m_attempts;
-                base.phase = PlaybackBringupPhase::resolving;
-                base.playMethod.clear();
-                continue;
-            }
-            m_resolution.reset();
-            m_playing.reset();
-            emit resolutionChanged();
-            m_recovery->startFailed(StreamRecovery::StartFailure::other);
-            fail(told);
-            if (preroll)
-                co_await advanceAfterCompletion();
-            co_return false;
-        }
-        break;
-    }
-
-    if (position > 0) {
-        base.phase = PlaybackBringupPhase::seekingResume;
-        publish(base);
-    }
-    m_itemUp = true;
-    if (!preroll) {
-        m_startupHookArmed = false;
-        m_startupFailure = {};
-    }
-    m_externalDeferred = false;
-    m_state->setBuffering(false);
-    if (!entry.isLive() && m_backend->durationMs() > 0)
-        m_state->setDuration(m_backend->durationMs());
-    m_state->setPosition(position);
-    m_state->setPlaying(m_backend->isPlaying());
-    m_lastProgressAt = m_clock->elapsedMs();
-    scheduleTick();
-    m_recovery->streamUp(position, m_lastProgressAt, start.recovery);
-    base.phase = PlaybackBringupPhase::ready;
-    publish(base);
-
-    // The reports of this play go to the server it was resolved by, each on
-    // its own: a start report that fails holds back neither progress nor stop.
-    if (m_reporter && m_resolution) {
-        m_reportSession = ++m_lastReportSession;
-        m_sessionReporter = m_reporter;
-        // This stream's session takes over from a lost one's.
-        m_recovery->sessionStarted();
-        PlaybackReport report;
-        report.kind = PlaybackReport::Kind::start;
-        report.session = m_reportSession;
-        report.item = entry;
-        report.result = *m_resolution;
-        report.positionMs = position;
-        report.audioStreamIndex = m_audioIndex;
-        report.subtitleStreamIndex = m_subtitleIndex;
-        // Not waited for: the item plays whatever the server answers, and
-        // the outbox keeps trying a start that failed.
-        m_outbox->post(std::move(report), m_sessionReporter);
-    }
-    co_return true;
-}
+QCoro::Task<bool> PlaybackManager::startEntry(Start start) { return m_entryStart->run(std::move(start)); }
 
 // ---- progress and live recovery ----
 
@@ -841,8 +498,7 @@ QCoro::Task<void> PlaybackManager::postStop(QueueEntry entry, StreamResolutionRe
 
 QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool keepPicture, StopThen then)
 {
-    if (m_waiter)
-        m_waiter->finish(false, QStringLiteral("superseded"));
+    m_entryStart->supersede(QStringLiteral("superseded"));
     m_tick.reset();
     const bool held = std::exchange(m_heldEnd, false);
     const std::optional<QueueEntry> entry = std::exchange(m_playing, std::nullopt);
@@ -973,7 +629,7 @@ void PlaybackManager::onCompleted()
 void PlaybackManager::onFailedWhilePlaying(const QString &message)
 {
     // A start in progress handles its own failures.
-    if (!m_itemUp || !m_playing || m_waiter)
+    if (!m_itemUp || !m_playing || m_entryStart->opening())
         return;
     if (m_playing->isLive()) {
         if (!m_recovery->recoveringLive()) {

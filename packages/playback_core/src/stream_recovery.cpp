@@ -2,6 +2,7 @@
 
 #include "stream_recovery.h"
 
+#include "entry_bringup.h"
 #include "manager_start.h"
 #include "manager_support.h"
 #include <async_support/clock.h>
@@ -270,8 +271,7 @@ QCoro::Task<void> StreamRecovery::failInterrupted(QueueEntry entry, std::optiona
     failed.phase = PlaybackBringupPhase::failed;
     failed.message = m.describe(std::make_exception_ptr(StreamInterrupted(reason.toStdString())));
     // One stop report, for the stream that was playing when it was lost.
-    if (m.m_waiter)
-        m.m_waiter->finish(false, QStringLiteral("superseded"));
+    m.m_entryStart->supersede(QStringLiteral("superseded"));
     m.m_tick.reset();
     m.m_itemUp = false;
     m.m_heldEnd = false;

@@ -28,6 +28,7 @@ namespace tarvo {
 class Clock;
 class PlayerBackend;
 class PlayerState;
+class EntryBringup;
 class StreamRecovery;
 class TrackSwitches;
 
@@ -322,6 +323,7 @@ private:
     struct Start;
     class ArbiterOwner;
     // The parts the manager is made of, each over the item playing.
+    friend class EntryBringup;
     friend class StreamRecovery;
     friend class TrackSwitches;
 
@@ -368,7 +370,6 @@ private:
     std::shared_ptr<PlaybackContentGate> m_contentGate;
 
     PlaybackBringupState m_bringup;
-    int m_attempts = 0;
     // Starts, recoveries and stops: a newer one makes the one under way stale.
     FlowGeneration m_starts;
     std::optional<QueueEntry> m_lastStarted;
@@ -382,11 +383,7 @@ private:
     PlaybackReportOutbox *m_outbox = nullptr;
     bool m_itemUp = false;
     bool m_sessionActive = false;
-    bool m_startupHookArmed = false;
-    // The answer of the list's start to a failed start (PlayOptions).
-    std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> m_startupFailure;
     bool m_viewerPaused = false;
-    class ReadyWaiter *m_waiter = nullptr;
 
     std::optional<int> m_audioIndex;
     std::optional<int> m_subtitleIndex;
@@ -410,6 +407,7 @@ private:
     qint64 m_lastProgressAt = 0;
 
     FlowGeneration m_lifetime;
+    std::unique_ptr<EntryBringup> m_entryStart;
     std::unique_ptr<StreamRecovery> m_recovery;
     std::unique_ptr<TrackSwitches> m_tracks;
 };
