@@ -27,6 +27,10 @@
 
 namespace tarvo {
 
+// An end before this share of the runtime is a cut stream, not the end of
+// the item (the servers count an item watched from 90 %).
+constexpr int kPlayedPercent = 90;
+
 // The manager as the main playback's audio owner: a revocation pauses it.
 class PlaybackManager::ArbiterOwner : public AudioOwnable {
 public:
@@ -51,7 +55,6 @@ PlaybackManager::PlaybackManager(std::shared_ptr<Clock> clock, std::shared_ptr<S
 PlaybackManager::PlaybackManager(Collaborators collaborators, QObject *parent)
     : QObject(parent)
     , m_clock(collaborators.clock ? collaborators.clock : Clock::system())
-    , m_streams(collaborators.streams)
     , m_queue(std::make_unique<QueueService>())
     , m_state(std::make_unique<PlayerState>())
     , m_c(std::move(collaborators))
@@ -67,6 +70,9 @@ PlaybackManager::~PlaybackManager()
 {
     m_lifetime.close();
     m_starts.close();
+    // The parts go before the backend: what it still says is not heard.
+    if (m_backend)
+        m_backend->disconnect(this);
     if (m_arbiterOwner)
         m_arbiterOwner->m_manager = nullptr;
     m_entryStart->supersede(QStringLiteral("manager destroyed"));
@@ -132,7 +138,7 @@ void PlaybackManager::setBackend(std::shared_ptr<PlayerBackend> backend)
                 m_state->setBufferedPosition(ms);
         });
         connect(b, &PlayerBackend::completed, this, &PlaybackManager::onCompleted);
-        connect(b, &PlayerBackend::failed, this, &PlaybackManager::onFailedWhilePlaying);
+        connect(b, &PlayerBackend::failed, this, [this](const QString &message) { m_recovery->failedWhilePlaying(message); });
         b->setVolume(m_volume);
         b->setAudioDelay(m_audioDelay);
         b->setSubtitleDelay(m_subtitleDelay);
@@ -177,14 +183,6 @@ void PlaybackManager::publish(PlaybackBringupState state)
         return;
     m_bringup = std::move(state);
     emit bringupStateChanged(m_bringup);
-}
-
-void PlaybackManager::publishPhase(PlaybackBringupPhase phase, const QString &message)
-{
-    PlaybackBringupState s = m_bringup;
-    s.phase = phase;
-    s.message = message;
-    publish(std::move(s));
 }
 
 void PlaybackManager::beginPlaybackPreparation()
@@ -411,10 +409,10 @@ QCoro::Task<void> PlaybackManager::configureResolverForItem(QueueEntry item)
 {
     // A downloaded copy by its id, or an item naming no server, plays through
     // the pair set last.
-    if (!m_streams || item.kind() == QueueEntry::Kind::offlineId || item.serverId().isEmpty())
+    if (!m_c.streams || item.kind() == QueueEntry::Kind::offlineId || item.serverId().isEmpty())
         co_return;
     try {
-        const std::optional<ServerStreamPair> pair = m_streams->pairFor(item.serverId());
+        const std::optional<ServerStreamPair> pair = m_c.streams->pairFor(item.serverId());
         if (pair && pair->resolver && pair->reporter && pair->resolver != m_resolver)
             setStreamResolver(pair->resolver, pair->reporter);
     } catch (const std::exception &error) {
@@ -604,7 +602,7 @@ void PlaybackManager::onCompleted()
     const qint64 runtime = entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs;
     const qint64 duration = std::max(runtime, m_state->durationMs());
     if (!entry.isPreroll() && !entry.isLive() && duration > 0
-        && double(reached) * 100 < double(duration) * kPlayedThresholdPercent) { // a server's runtime may be huge
+        && double(reached) * 100 < double(duration) * kPlayedPercent) { // a server's runtime may be huge
         diag(QStringLiteral("the stream ended at %1 ms of %2 ms: cut short").arg(reached).arg(duration));
         runDetached(m_recovery->recoverStream(reached, QStringLiteral("the stream ended early")), lcPlayback, "stream recovery");
         return;
@@ -624,58 +622,6 @@ void PlaybackManager::onCompleted()
         return;
     }
     runDetached(advanceAfterCompletion(), lcPlayback, "advance after completion");
-}
-
-void PlaybackManager::onFailedWhilePlaying(const QString &message)
-{
-    // A start in progress handles its own failures.
-    if (!m_itemUp || !m_playing || m_entryStart->opening())
-        return;
-    if (m_playing->isLive()) {
-        if (!m_recovery->recoveringLive()) {
-            diag(QStringLiteral("live stream failed: %1").arg(message));
-            runDetached(m_recovery->recoverLive(QStringLiteral("live-stream-lost")), lcPlayback, "live recovery");
-        }
-        return;
-    }
-    if (m_playing->isPreroll()) {
-        runDetached(endFailedItem(message), lcPlayback, "failed item");
-        return;
-    }
-    // No sound device, found once the item was already up: opening the
-    // stream again would play on no sound device either, so the item fails
-    // with that said, as a start that meets it does.
-    if (m_backend && m_backend->soundOutputFailed()) {
-        const QString told = describe(std::make_exception_ptr(
-            PlaybackOpenError(PlaybackOpenError::Reason::soundOutputFailed, message.toStdString())));
-        runDetached(endFailedItem(message, told), lcPlayback, "failed item");
-        return;
-    }
-    // The engine's own words stay in the log; the item is opened again where it stopped.
-    const qint64 reached = std::max<qint64>(0, m_backend ? m_backend->positionMs() : m_state->positionMs());
-    runDetached(m_recovery->recoverStream(reached, message), lcPlayback, "stream recovery");
-}
-
-// The engine gave up on a pre-roll, or found no sound device, after it was
-// up: it is stopped and reported at its last position; after a pre-roll the
-// queue moves on (other items are opened again first, recoverStream).
-QCoro::Task<void> PlaybackManager::endFailedItem(QString message, QString told)
-{
-    const FlowTicket ticket = m_starts.start();
-    const bool preroll = m_playing && m_playing->isPreroll();
-    const QString text = message.isEmpty() ? QStringLiteral("playback failed") : message;
-    diag(QStringLiteral("playback failed while playing: %1").arg(text));
-    PlaybackBringupState failed = m_bringup;
-    failed.phase = PlaybackBringupPhase::failed;
-    failed.message = told.isEmpty() ? text : told;
-    co_await stopCurrentItem(true);
-    if (!ticket)
-        co_return;
-    if (preroll) {
-        co_await advanceAfterCompletion();
-        co_return;
-    }
-    publish(std::move(failed));
 }
 
 QCoro::Task<void> PlaybackManager::advanceAfterCompletion()

@@ -49,7 +49,7 @@ bool StreamRecovery::watch(qint64 now, bool playing, qint64 position)
             m_bufferingSince = -1;
         else if (m_bufferingSince < 0)
             m_bufferingSince = now;
-        if (m_reopenedAt && position >= *m_reopenedAt + PlaybackManager::kRecoveredProgressMs)
+        if (m_reopenedAt && position >= *m_reopenedAt + kRecoveredProgressMs)
             m_reopenedAt.reset();
         const qint64 starved = m_bufferingSince < 0 ? 0 : now - m_bufferingSince;
         setStalled(starved >= PlaybackManager::kStreamStallMs);
@@ -136,6 +136,58 @@ void StreamRecovery::setStalled(bool stalled)
     emit m.streamStalledChanged(stalled);
 }
 
+void StreamRecovery::failedWhilePlaying(const QString &message)
+{
+    // A start in progress handles its own failures.
+    if (!m.m_itemUp || !m.m_playing || m.m_entryStart->opening())
+        return;
+    if (m.m_playing->isLive()) {
+        if (!m_recovering) {
+            m.diag(QStringLiteral("live stream failed: %1").arg(message));
+            runDetached(recoverLive(QStringLiteral("live-stream-lost")), lcPlayback, "live recovery");
+        }
+        return;
+    }
+    if (m.m_playing->isPreroll()) {
+        runDetached(endFailedItem(message), lcPlayback, "failed item");
+        return;
+    }
+    // No sound device, found once the item was already up: opening the
+    // stream again would play on no sound device either, so the item fails
+    // with that said, as a start that meets it does.
+    if (m.m_backend && m.m_backend->soundOutputFailed()) {
+        const QString told = m.describe(std::make_exception_ptr(
+            PlaybackOpenError(PlaybackOpenError::Reason::soundOutputFailed, message.toStdString())));
+        runDetached(endFailedItem(message, told), lcPlayback, "failed item");
+        return;
+    }
+    // The engine's own words stay in the log; the item is opened again where it stopped.
+    const qint64 reached = std::max<qint64>(0, m.m_backend ? m.m_backend->positionMs() : m.m_state->positionMs());
+    runDetached(recoverStream(reached, message), lcPlayback, "stream recovery");
+}
+
+// The engine gave up on a pre-roll, or found no sound device, after it was
+// up: it is stopped and reported at its last position; after a pre-roll the
+// queue moves on (other items are opened again first, recoverStream).
+QCoro::Task<void> StreamRecovery::endFailedItem(QString message, QString told)
+{
+    const FlowTicket ticket = m.m_starts.start();
+    const bool preroll = m.m_playing && m.m_playing->isPreroll();
+    const QString text = message.isEmpty() ? QStringLiteral("playback failed") : message;
+    m.diag(QStringLiteral("playback failed while playing: %1").arg(text));
+    PlaybackBringupState failed = m.m_bringup;
+    failed.phase = PlaybackBringupPhase::failed;
+    failed.message = told.isEmpty() ? text : told;
+    co_await m.stopCurrentItem(true);
+    if (!ticket)
+        co_return;
+    if (preroll) {
+        co_await m.advanceAfterCompletion();
+        co_return;
+    }
+    m.publish(std::move(failed));
+}
+
 QCoro::Task<void> StreamRecovery::recoverStream(qint64 positionMs, QString reason)
 {
     if (m_streamRecovering || !m.m_playing)
@@ -148,7 +200,7 @@ QCoro::Task<void> StreamRecovery::recoverStream(qint64 positionMs, QString reaso
     if (lost && m.m_reportSession && m.m_sessionReporter)
         lostSession = Unstopped{entry, *lost, m.m_reportSession, m.m_sessionReporter};
     // Ended again right where the last recovery opened it: nothing more comes.
-    const bool endsHere = m_reopenedAt && positionMs < *m_reopenedAt + PlaybackManager::kRecoveredProgressMs;
+    const bool endsHere = m_reopenedAt && positionMs < *m_reopenedAt + kRecoveredProgressMs;
     const FlowTicket ticket = m.m_starts.start(); // a stop or another start wins
     m_streamRecovering = true;
     m.m_tick.reset();
@@ -180,7 +232,7 @@ QCoro::Task<void> StreamRecovery::reopenLost(LostStream lost, QString reason, Fl
 {
     const FlowTicket life = m.m_lifetime.join();
     const std::shared_ptr<Clock> clock = m.m_clock;
-    qint64 wait = PlaybackManager::kStreamRetryFirstMs;
+    qint64 wait = kStreamRetryFirstMs;
     for (;;) {
         PlaybackManager::Start start;
         start.entry = lost.entry;
@@ -319,9 +371,9 @@ QCoro::Task<void> StreamRecovery::recoverLive(QString code)
     m.m_tick.reset();
     for (;;) {
         ++m_liveAttempts;
-        if (m_liveAttempts > PlaybackManager::kLiveRecoveryBudget) {
+        if (m_liveAttempts > kLiveRecoveryBudget) {
             m.diag(QStringLiteral("live stream given up after %1 recoveries (%2)")
-                       .arg(PlaybackManager::kLiveRecoveryBudget)
+                       .arg(kLiveRecoveryBudget)
                        .arg(code));
             m_recovering = false;
             setLiveStatus(std::nullopt);
@@ -336,11 +388,11 @@ QCoro::Task<void> StreamRecovery::recoverLive(QString code)
             m.publish(std::move(last));
             co_return;
         }
-        setLiveStatus(LiveRecoveryStatus{m_liveAttempts, PlaybackManager::kLiveRecoveryBudget});
+        setLiveStatus(LiveRecoveryStatus{m_liveAttempts, kLiveRecoveryBudget});
         m.diag(QStringLiteral("live stream stalled (%1): recovery %2 of %3")
                    .arg(code)
                    .arg(m_liveAttempts)
-                   .arg(PlaybackManager::kLiveRecoveryBudget));
+                   .arg(kLiveRecoveryBudget));
         m.m_itemUp = false;
         if (m.m_backend)
             m.m_backend->stop();

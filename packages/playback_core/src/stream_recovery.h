@@ -48,6 +48,11 @@ public:
     // opened again by itself, the wait before the next try is cut short.
     QCoro::Task<void> retryLostStream();
 
+    // The engine failed while the item was up (not during a start): a live
+    // stream is tuned again, another stream opened again where it stopped; a
+    // pre-roll, or an item with no sound device, ends failed.
+    void failedWhilePlaying(const QString &message);
+
     // Called on each tick while the item is up, after the position was read:
     // true when it started a recovery (the tick stops).
     bool watch(qint64 now, bool playing, qint64 positionMs);
@@ -79,6 +84,12 @@ public:
     // Ends the wait between two tries (the manager goes away).
     void endWait(const QString &why);
 
+    static constexpr int kLiveRecoveryBudget = 3;
+    static constexpr qint64 kStreamRetryFirstMs = 1000;
+    // A reopened stream that ends again before it played this much past where
+    // it was reopened has nothing more to give.
+    static constexpr qint64 kRecoveredProgressMs = 2000;
+
 private:
     // The lost stream given up on, to be opened again where it stopped.
     struct LostStream {
@@ -88,6 +99,8 @@ private:
         bool transcoded = false;
     };
 
+    // `told`: what the viewer reads (the engine's message when empty).
+    QCoro::Task<void> endFailedItem(QString message, QString told = {});
     QCoro::Task<void> reopenLost(LostStream lost, QString reason, FlowTicket ticket);
     QCoro::Task<void> failInterrupted(QueueEntry entry, std::optional<Unstopped> toStop, qint64 positionMs,
                                       QString reason);

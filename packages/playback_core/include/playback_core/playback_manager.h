@@ -133,7 +133,10 @@ struct RememberedTracks {
 
 // The single playback engine of the process: plays a queue through the
 // active stream resolver, player backend and session reporter, and keeps the
-// observable player state. UI thread only.
+// observable player state. UI thread only. It holds the queue, the item on
+// the engine and its reports, and the transport; the bring-up of one entry,
+// the recovery of a failed stream and the track switches are parts of their
+// own over the same item.
 class PlaybackManager : public QObject {
     Q_OBJECT
 public:
@@ -289,21 +292,13 @@ public:
     static constexpr qint64 kTickMs = 200;
     static constexpr qint64 kLiveCacheStallMs = 8000;
     static constexpr qint64 kLivePositionStallMs = 10000;
-    static constexpr int kLiveRecoveryBudget = 3;
-    // An end before this share of the runtime is a cut stream, not the end of
-    // the item (the servers count an item watched from 90 %).
-    static constexpr int kPlayedThresholdPercent = 90;
     // Buffering this long while playing shows the stall; this long opens the
     // stream again at the position.
     static constexpr qint64 kStreamStallMs = 4000;
     static constexpr qint64 kStreamReopenMs = 12000;
     // A lost stream is opened again for as long as the server cannot be
     // reached, the waits between tries doubling up to the cap.
-    static constexpr qint64 kStreamRetryFirstMs = 1000;
     static constexpr qint64 kStreamRetryCapMs = 5000;
-    // A reopened stream that ends again before it played this much past where
-    // it was reopened has nothing more to give.
-    static constexpr qint64 kRecoveredProgressMs = 2000;
 
 signals:
     void bringupStateChanged(const tarvo::PlaybackBringupState &state);
@@ -336,8 +331,6 @@ private:
     QCoro::Task<void> stopCurrentItem(bool releaseLiveStream, bool keepPicture = false, StopThen then = StopThen::end);
     QCoro::Task<bool> offerTransport(TransportAction action, std::optional<qint64> position, TransportOrigin origin);
     QCoro::Task<void> advanceAfterCompletion();
-    // `told`: what the viewer reads (the engine's message when empty).
-    QCoro::Task<void> endFailedItem(QString message, QString told = {});
     QCoro::Task<void> postStop(QueueEntry entry, StreamResolutionResult result, quint64 session,
                                std::shared_ptr<PlayerService> reporter, qint64 positionMs, bool releaseLiveStream,
                                StopThen then = StopThen::end);
@@ -345,12 +338,10 @@ private:
     void reportProgress();
 
     void publish(PlaybackBringupState state);
-    void publishPhase(PlaybackBringupPhase phase, const QString &message = {});
     void endSession();
     void scheduleTick();
     void onTick();
     void onCompleted();
-    void onFailedWhilePlaying(const QString &message);
     void diag(const QString &text);
     QString describe(std::exception_ptr error) const;
     StreamRequest baseRequest() const;
@@ -359,7 +350,6 @@ private:
     std::unique_ptr<QueueService> m_queue;
     std::unique_ptr<PlayerState> m_state;
     std::shared_ptr<PlayerBackend> m_backend;
-    std::shared_ptr<StreamPairDirectory> m_streams;
     std::shared_ptr<MediaStreamResolver> m_resolver;
     std::shared_ptr<PlayerService> m_reporter;
     std::shared_ptr<PlaybackArbiter> m_arbiter;
