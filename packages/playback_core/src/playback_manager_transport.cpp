@@ -1,18 +1,24 @@
-// Stopping, advancing, the transport and the track switches of the playback manager.
+// The playback manager: its collaborators, the starts of a queue, the reports
+// of the item playing, stopping and advancing, and the transport. The
+// bring-up of one entry, the recovery of failed streams and the track
+// switches are parts of their own (entry_bringup.h, stream_recovery.h,
+// track_switches.h).
 
 #include "playback_core/playback_manager.h"
 
 #include "manager_start.h"
+#include "entry_bringup.h"
 #include "manager_support.h"
+#include "stream_recovery.h"
+#include "track_switches.h"
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
 
-#include <server_core/http_client_exception.h>
-
 #include <QCoroSignal>
 #include <signal_wait/await_signal_once.h>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QRandomGenerator>
 
@@ -21,38 +27,476 @@
 
 namespace tarvo {
 
-namespace {
+// An end before this share of the runtime is a cut stream, not the end of
+// the item (the servers count an item watched from 90 %).
+constexpr int kPlayedPercent = 90;
 
-const nlohmann::json *streamWithIndex(const nlohmann::json &streams, int index)
-{
-    if (!streams.is_array())
-        return nullptr;
-    for (const nlohmann::json &s : streams) {
-        const auto it = s.is_object() ? s.find("Index") : s.end();
-        if (it != s.end() && it->is_number_integer() && it->get<std::int64_t>() == index)
-            return &s;
+// The manager as the main playback's audio owner: a revocation pauses it.
+class PlaybackManager::ArbiterOwner : public AudioOwnable {
+public:
+    explicit ArbiterOwner(PlaybackManager *manager) : m_manager(manager) {}
+    AudioProducer audioProducerId() const override { return AudioProducer::mainPlayback; }
+    QCoro::Task<void> onAudioRevoked(RevokeReason) override
+    {
+        if (m_manager && m_manager->m_backend && m_manager->m_state->isPlaying())
+            m_manager->m_backend->pause();
+        co_return;
     }
-    return nullptr;
-}
+    PlaybackManager *m_manager;
+};
 
-std::optional<QString> streamText(const nlohmann::json *stream, const char *key)
+
+PlaybackManager::PlaybackManager(std::shared_ptr<Clock> clock, std::shared_ptr<StreamPairDirectory> streams,
+                                 QObject *parent)
+    : PlaybackManager(Collaborators{.clock = std::move(clock), .streams = std::move(streams)}, parent)
 {
-    if (!stream)
-        return std::nullopt;
-    const auto it = stream->find(key);
-    if (it == stream->end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
 }
 
-} // namespace
+PlaybackManager::PlaybackManager(Collaborators collaborators, QObject *parent)
+    : QObject(parent)
+    , m_clock(collaborators.clock ? collaborators.clock : Clock::system())
+    , m_queue(std::make_unique<QueueService>())
+    , m_state(std::make_unique<PlayerState>())
+    , m_c(std::move(collaborators))
+    , m_entryStart(std::make_unique<EntryBringup>(*this))
+    , m_recovery(std::make_unique<StreamRecovery>(*this))
+    , m_tracks(std::make_unique<TrackSwitches>(*this))
+{
+    m_outbox = new PlaybackReportOutbox(m_clock, this);
+    m_outbox->setDiagnostics([this](const QString &text) { diag(text); });
+}
+
+PlaybackManager::~PlaybackManager()
+{
+    m_lifetime.close();
+    m_starts.close();
+    // The parts go before the backend: what it still says is not heard.
+    if (m_backend)
+        m_backend->disconnect(this);
+    if (m_arbiterOwner)
+        m_arbiterOwner->m_manager = nullptr;
+    m_entryStart->supersede(QStringLiteral("manager destroyed"));
+    m_recovery->endWait(QStringLiteral("manager destroyed"));
+    // Its failures reach the hooks, which go with the members.
+    delete std::exchange(m_outbox, nullptr);
+}
+
+void PlaybackManager::diag(const QString &text)
+{
+    qCDebug(lcPlayback) << text;
+    if (m_c.diagnostics) {
+        try {
+            m_c.diagnostics->message(text);
+        } catch (const std::exception &error) {
+            qCWarning(lcPlayback) << "diagnostics hook failed:" << error.what();
+        }
+    }
+}
+
+QString PlaybackManager::describe(std::exception_ptr error) const
+{
+    if (m_c.failureWords) {
+        try {
+            return m_c.failureWords->describe(error);
+        } catch (const std::exception &e) {
+            qCWarning(lcPlayback) << "error description hook failed:" << e.what();
+        }
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+void PlaybackManager::setBackend(std::shared_ptr<PlayerBackend> backend)
+{
+    if (backend == m_backend)
+        return;
+    if (m_backend)
+        m_backend->disconnect(this);
+    m_backend = std::move(backend);
+    if (m_backend) {
+        PlayerBackend *b = m_backend.get();
+        connect(b, &PlayerBackend::playingChanged, this, [this](bool playing) {
+            if (m_itemUp)
+                m_state->setPlaying(playing);
+        });
+        connect(b, &PlayerBackend::durationChanged, this, [this](qint64 ms) {
+            if (m_itemUp && !(m_playing && m_playing->isLive()))
+                m_state->setDuration(ms);
+        });
+        connect(b, &PlayerBackend::bufferingChanged, this, [this](bool buffering) {
+            // Before the item is up the start owns the flag.
+            if (m_itemUp)
+                m_state->setBuffering(buffering);
+        });
+        connect(b, &PlayerBackend::bufferedPositionChanged, this, [this](qint64 ms) {
+            if (m_itemUp)
+                m_state->setBufferedPosition(ms);
+        });
+        connect(b, &PlayerBackend::completed, this, &PlaybackManager::onCompleted);
+        connect(b, &PlayerBackend::failed, this, [this](const QString &message) { m_recovery->failedWhilePlaying(message); });
+        b->setVolume(m_volume);
+        b->setAudioDelay(m_audioDelay);
+        b->setSubtitleDelay(m_subtitleDelay);
+    }
+    emit backendChanged(m_backend.get());
+}
+
+void PlaybackManager::setStreamResolver(std::shared_ptr<MediaStreamResolver> resolver,
+                                        std::shared_ptr<PlayerService> reporter)
+{
+    m_resolver = std::move(resolver);
+    m_reporter = std::move(reporter);
+}
+
+void PlaybackManager::setAudioArbiter(std::shared_ptr<PlaybackArbiter> arbiter)
+{
+    if (m_arbiter && m_arbiterOwner)
+        m_arbiter->unregisterOwner(m_arbiterOwner);
+    m_arbiter = std::move(arbiter);
+    if (!m_arbiterOwner)
+        m_arbiterOwner = std::make_shared<ArbiterOwner>(this);
+    if (m_arbiter)
+        m_arbiter->registerOwner(m_arbiterOwner);
+}
+
+std::optional<nlohmann::json> PlaybackManager::currentOfflineMetadata() const
+{
+    const std::optional<QueueEntry> entry = m_queue->current();
+    if (!entry || entry->kind() != QueueEntry::Kind::offlineId || !m_c.offlineMetadata)
+        return std::nullopt;
+    try {
+        return m_c.offlineMetadata->metadataOf(entry->id());
+    } catch (const std::exception &error) {
+        qCWarning(lcPlayback) << "offline metadata hook failed:" << error.what();
+        return std::nullopt;
+    }
+}
+
+void PlaybackManager::publish(PlaybackBringupState state)
+{
+    if (state == m_bringup)
+        return;
+    m_bringup = std::move(state);
+    emit bringupStateChanged(m_bringup);
+}
+
+void PlaybackManager::beginPlaybackPreparation()
+{
+    publish(PlaybackBringupState{PlaybackBringupPhase::preparing, std::nullopt, {}, {}, {}, {}});
+}
+
+void PlaybackManager::cancelPlaybackPreparation()
+{
+    if (m_bringup.phase == PlaybackBringupPhase::preparing)
+        publish(PlaybackBringupState{});
+}
+
+void PlaybackManager::reportVolumeState(bool muted, int volume, bool reportImmediately)
+{
+    m_muted = muted;
+    volume = std::clamp(volume, 0, 100);
+    if (volume != m_volume) {
+        m_volume = volume;
+        if (m_backend)
+            m_backend->setVolume(volume);
+        emit volumeChanged(volume);
+    }
+    if (reportImmediately)
+        reportProgress();
+}
+
+void PlaybackManager::setAudioDelay(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    m_audioDelay = seconds;
+    if (m_backend)
+        m_backend->setAudioDelay(seconds);
+    emit delaysChanged();
+}
+
+void PlaybackManager::setSubtitleDelay(double seconds)
+{
+    if (!std::isfinite(seconds))
+        return;
+    m_subtitleDelay = seconds;
+    if (m_backend)
+        m_backend->setSubtitleDelay(seconds);
+    emit delaysChanged();
+}
+
+void PlaybackManager::resetDelays()
+{
+    // The engine keeps its delays from one file to the next: each item starts at 0.
+    const bool changed = m_audioDelay != 0 || m_subtitleDelay != 0;
+    m_audioDelay = 0;
+    m_subtitleDelay = 0;
+    if (m_backend) {
+        m_backend->setAudioDelay(0);
+        m_backend->setSubtitleDelay(0);
+    }
+    if (changed)
+        emit delaysChanged();
+}
+
+void PlaybackManager::releaseNextUpHold()
+{
+    m_nextUpHold = false;
+    if (!m_heldEnd)
+        return;
+    // The item is over and reported; nothing follows it.
+    diag(QStringLiteral("next-up dismissed after the end: the session ends"));
+    m_starts.cancel();
+    m_heldEnd = false;
+    if (m_backend)
+        m_backend->stop();
+    endSession();
+    if (isInProgress(m_bringup.phase) || m_bringup.phase == PlaybackBringupPhase::ready)
+        publish(PlaybackBringupState{});
+}
+
+std::optional<int> PlaybackManager::subtitleStreamIndex() const
+{
+    if (m_tracks->remembered().subtitlesOff)
+        return -1;
+    if (m_subtitleIndex)
+        return m_subtitleIndex;
+    if (m_backend)
+        return m_backend->activeSubtitleServerIndex();
+    return std::nullopt;
+}
+
+StreamRequest PlaybackManager::baseRequest() const
+{
+    StreamRequest r;
+    r.deviceProfile = nlohmann::json::object();
+    if (m_backend) {
+        if (auto profile = m_backend->deviceProfile())
+            r.deviceProfile = std::move(*profile);
+    }
+    if (m_bitrateMbps) {
+        r.maxStreamingBitrate = qint64(*m_bitrateMbps * 1'000'000);
+    } else if (m_c.bandwidth) {
+        try {
+            r.maxStreamingBitrate = m_c.bandwidth->measuredBps();
+        } catch (const std::exception &error) {
+            qCWarning(lcPlayback) << "bandwidth hook failed:" << error.what();
+        }
+    }
+    return r;
+}
+
+// ---- starting ----
+
+QCoro::Task<void> PlaybackManager::playItems(QList<QueueEntry> items, PlayOptions options)
+{
+    // Before the first suspension: a new list forgets the old one's choices.
+    m_pending.reset();
+    if (options.laterEntryChoices && !options.laterEntryChoices->itemId.trimmed().isEmpty()) {
+        m_pending = options.laterEntryChoices;
+        m_pending->itemId = m_pending->itemId.trimmed();
+        if (m_pending->mediaSourceId && m_pending->mediaSourceId->isEmpty())
+            m_pending->mediaSourceId.reset();
+    }
+    m_tracks->forget();
+    m_audioIndex.reset();
+    m_subtitleIndex.reset();
+    // The chapters belong to the item of the old list: Next on a song must not
+    // seek to a chapter time of the film played before.
+    m_chapters.clear();
+    m_externalDeferred = false;
+    m_entryStart->armStartupAnswer(options.startupFailure);
+    m_recovery->resetLive();
+    if (m_state->speed() != 1.0) {
+        if (m_backend)
+            m_backend->setSpeed(1.0);
+        m_state->setSpeed(1.0);
+    }
+    const FlowTicket ticket = m_starts.start();
+
+    if (items.isEmpty())
+        co_return;
+    int startIndex = std::clamp(options.startIndex, 0, int(items.size()) - 1);
+
+    // Items refused by the content gate leave the list; a refused start item cancels the start.
+    if (m_contentGate) {
+        QList<QueueEntry> kept;
+        int newStart = -1;
+        for (int i = 0; i < items.size(); ++i) {
+            bool refused = false;
+            if (!items[i].isPreroll()) {
+                try {
+                    refused = m_contentGate->refusesNow(items[i]);
+                } catch (const std::exception &error) {
+                    qCWarning(lcPlayback) << "the content gate failed:" << error.what();
+                }
+            }
+            if (refused) {
+                if (i == startIndex) {
+                    diag(QStringLiteral("start item refused by the content gate"));
+                    co_return;
+                }
+                continue;
+            }
+            if (i == startIndex)
+                newStart = int(kept.size());
+            kept.append(items[i]);
+        }
+        items = kept;
+        startIndex = newStart;
+    }
+
+    if (options.player == PlayerChoice::external) {
+        m_queue->setQueue(items, startIndex);
+        m_externalDeferred = true;
+        m_deferredStartMs = options.startPositionMs;
+        co_return;
+    }
+
+    publish(PlaybackBringupState{PlaybackBringupPhase::stoppingPrevious, std::nullopt, items[startIndex].id(),
+                                 m_backend ? m_backend->name() : QString(), {}, {}});
+    co_await stopCurrentItem(true);
+    if (!ticket)
+        co_return;
+
+    m_queue->setQueue(items, startIndex);
+    m_sessionActive = true;
+    Start start;
+    start.entry = *m_queue->current();
+    start.positionMs = options.startPositionMs;
+    start.options = options;
+    start.ticket = ticket;
+    co_await startEntry(std::move(start));
+}
+
+QCoro::Task<void> PlaybackManager::playFromQueue(int index)
+{
+    if (index < 0 || index >= m_queue->size())
+        co_return;
+    const FlowTicket ticket = m_starts.start();
+    co_await stopCurrentItem(true, false, StopThen::nextItem);
+    if (!ticket)
+        co_return;
+    m_queue->setCurrentIndex(index);
+    Start start;
+    start.entry = *m_queue->current();
+    start.ticket = ticket;
+    m_sessionActive = true;
+    co_await startEntry(std::move(start));
+}
+
+QCoro::Task<void> PlaybackManager::startQueuedPlayback(qint64 startPositionMs)
+{
+    m_externalDeferred = false;
+    m_deferredStartMs = 0;
+    const std::optional<QueueEntry> current = m_queue->current();
+    if (!current)
+        co_return;
+    Start start;
+    start.entry = *current;
+    start.positionMs = startPositionMs;
+    start.ticket = m_starts.start();
+    m_sessionActive = true;
+    co_await startEntry(std::move(start));
+}
+
+QCoro::Task<void> PlaybackManager::configureResolverForItem(QueueEntry item)
+{
+    // A downloaded copy by its id, or an item naming no server, plays through
+    // the pair set last.
+    if (!m_c.streams || item.kind() == QueueEntry::Kind::offlineId || item.serverId().isEmpty())
+        co_return;
+    try {
+        const std::optional<ServerStreamPair> pair = m_c.streams->pairFor(item.serverId());
+        if (pair && pair->resolver && pair->reporter && pair->resolver != m_resolver)
+            setStreamResolver(pair->resolver, pair->reporter);
+    } catch (const std::exception &error) {
+        qCWarning(lcPlayback) << "the stream pair of the item's server failed:" << error.what();
+    }
+}
+
+QCoro::Task<bool> PlaybackManager::startEntry(Start start) { return m_entryStart->run(std::move(start)); }
+
+// ---- progress and live recovery ----
+
+void PlaybackManager::scheduleTick()
+{
+    m_tick = m_clock->singleShot(std::chrono::milliseconds(kTickMs), [this]() { onTick(); });
+}
+
+void PlaybackManager::reportProgress()
+{
+    if (!m_playing || !m_resolution || !m_reportSession || !m_sessionReporter || m_tracks->reportsPaused())
+        return;
+    m_lastProgressAt = m_clock->elapsedMs();
+    PlaybackReport report;
+    report.kind = PlaybackReport::Kind::progress;
+    report.session = m_reportSession;
+    report.item = *m_playing;
+    report.result = *m_resolution;
+    report.positionMs = m_state->positionMs();
+    ProgressState &s = report.progress;
+    s.positionMs = m_state->positionMs();
+    s.isPaused = !m_state->isPlaying();
+    s.isMuted = m_muted;
+    s.volume = m_volume;
+    s.audioStreamIndex = m_audioIndex;
+    s.subtitleStreamIndex = subtitleStreamIndex();
+    m_outbox->post(std::move(report), m_sessionReporter);
+}
+
+void PlaybackManager::onTick()
+{
+    if (!m_itemUp || !m_backend)
+        return;
+    scheduleTick();
+    const qint64 now = m_clock->elapsedMs();
+    const bool playing = m_backend->isPlaying();
+    m_state->setPlaying(playing);
+    const qint64 position = m_backend->positionMs();
+    if (playing)
+        m_state->setPosition(position);
+
+    if (m_recovery->watch(now, playing, position))
+        return;
+
+    if (now - m_lastProgressAt >= kProgressIntervalMs)
+        reportProgress();
+}
+
+QCoro::Task<void> PlaybackManager::postStop(QueueEntry entry, StreamResolutionResult result, quint64 session,
+                                            std::shared_ptr<PlayerService> reporter, qint64 positionMs,
+                                            bool releaseLiveStream, StopThen then)
+{
+    // The next item need not wait for the server to hear of this one: the
+    // outbox sends one report at a time, oldest first, so this stop still
+    // goes before the next start. A live stream let go by the stop is the
+    // exception, as the next one may need the tuner it holds.
+    const bool wait = then == StopThen::end || (releaseLiveStream && result.liveStreamId);
+    PlaybackReport report;
+    report.kind = PlaybackReport::Kind::stop;
+    report.session = session;
+    report.item = std::move(entry);
+    report.result = std::move(result);
+    report.positionMs = positionMs;
+    report.releaseLiveStream = releaseLiveStream;
+    const quint64 id = m_outbox->post(std::move(report), std::move(reporter));
+    if (!wait)
+        co_return;
+    const QPointer<PlaybackReportOutbox> outbox = m_outbox;
+    co_await outbox->firstAttempt(id);
+}
 
 // ---- stopping and advancing ----
 
 QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool keepPicture, StopThen then)
 {
-    if (m_waiter)
-        m_waiter->finish(false, QStringLiteral("superseded"));
+    m_entryStart->supersede(QStringLiteral("superseded"));
     m_tick.reset();
     const bool held = std::exchange(m_heldEnd, false);
     const std::optional<QueueEntry> entry = std::exchange(m_playing, std::nullopt);
@@ -60,8 +504,7 @@ QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool 
     const quint64 session = std::exchange(m_reportSession, 0);
     const std::shared_ptr<PlayerService> sessionReporter = std::exchange(m_sessionReporter, nullptr);
     const bool wasUp = std::exchange(m_itemUp, false);
-    const bool lost = m_lost.has_value();
-    setLost(std::nullopt);
+    const bool lost = m_recovery->takeLost();
     const qint64 position = m_state->positionMs();
     if (m_backend && (entry || wasUp || held || lost) && !keepPicture)
         m_backend->stop();
@@ -70,7 +513,7 @@ QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool 
     if (result)
         emit resolutionChanged();
     // Stopped while a lost stream was being opened again: its session ends.
-    if (const std::optional<Unstopped> unstopped = std::exchange(m_unstopped, std::nullopt); unstopped && !session) {
+    if (const std::optional<StreamRecovery::Unstopped> unstopped = m_recovery->takeUnstopped(); unstopped && !session) {
         co_await postStop(unstopped->entry, unstopped->result, unstopped->session, unstopped->reporter, position,
                           releaseLiveStream, then);
         co_return;
@@ -111,17 +554,8 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
     if (!life)
         co_return;
     const FlowTicket ticket = m_starts.start();
-    if (m_recoveryWait)
-        m_recoveryWait->finish(false, QStringLiteral("stopped"));
-    if (m_recovering || m_liveStatus)
-        diag(QStringLiteral("live recovery abandoned: the viewer stopped playback"));
-    m_recovering = false;
-    setLiveStatus(std::nullopt);
-    m_liveAttempts = 0;
+    m_recovery->abandon();
     m_externalDeferred = false;
-    m_streamRecovering = false;
-    m_reopenedAt.reset();
-    setStalled(false);
     co_await stopCurrentItem(true);
     if (!life)
         co_return;
@@ -144,8 +578,7 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
 QCoro::Task<void> PlaybackManager::stopForExit(qint64 limitMs)
 {
     m_starts.cancel();
-    m_recovering = false;
-    setLiveStatus(std::nullopt);
+    m_recovery->endLive();
     m_externalDeferred = false;
     // Its stop report is queued before this returns to the caller.
     runDetached(stopCurrentItem(true), lcPlayback, "stop at exit");
@@ -169,12 +602,12 @@ void PlaybackManager::onCompleted()
     const qint64 runtime = entry.isLive() ? 0 : entry.runTimeTicks().value_or(0) / kTicksPerMs;
     const qint64 duration = std::max(runtime, m_state->durationMs());
     if (!entry.isPreroll() && !entry.isLive() && duration > 0
-        && double(reached) * 100 < double(duration) * kPlayedThresholdPercent) { // a server's runtime may be huge
+        && double(reached) * 100 < double(duration) * kPlayedPercent) { // a server's runtime may be huge
         diag(QStringLiteral("the stream ended at %1 ms of %2 ms: cut short").arg(reached).arg(duration));
-        runDetached(recoverStream(reached, QStringLiteral("the stream ended early")), lcPlayback, "stream recovery");
+        runDetached(m_recovery->recoverStream(reached, QStringLiteral("the stream ended early")), lcPlayback, "stream recovery");
         return;
     }
-    m_reopenedAt.reset();
+    m_recovery->forgetReopen();
     if (duration > 0)
         m_state->setPosition(duration);
     if (duration <= 0 || duration - m_state->positionMs() <= 5000)
@@ -189,58 +622,6 @@ void PlaybackManager::onCompleted()
         return;
     }
     runDetached(advanceAfterCompletion(), lcPlayback, "advance after completion");
-}
-
-void PlaybackManager::onFailedWhilePlaying(const QString &message)
-{
-    // A start in progress handles its own failures.
-    if (!m_itemUp || !m_playing || m_waiter)
-        return;
-    if (m_playing->isLive()) {
-        if (!m_recovering) {
-            diag(QStringLiteral("live stream failed: %1").arg(message));
-            runDetached(recoverLive(QStringLiteral("live-stream-lost")), lcPlayback, "live recovery");
-        }
-        return;
-    }
-    if (m_playing->isPreroll()) {
-        runDetached(endFailedItem(message), lcPlayback, "failed item");
-        return;
-    }
-    // No sound device, found once the item was already up: opening the
-    // stream again would play on no sound device either, so the item fails
-    // with that said, as a start that meets it does.
-    if (m_backend && m_backend->soundOutputFailed()) {
-        const QString told = describe(std::make_exception_ptr(
-            PlaybackOpenError(PlaybackOpenError::Reason::soundOutputFailed, message.toStdString())));
-        runDetached(endFailedItem(message, told), lcPlayback, "failed item");
-        return;
-    }
-    // The engine's own words stay in the log; the item is opened again where it stopped.
-    const qint64 reached = std::max<qint64>(0, m_backend ? m_backend->positionMs() : m_state->positionMs());
-    runDetached(recoverStream(reached, message), lcPlayback, "stream recovery");
-}
-
-// The engine gave up on a pre-roll, or found no sound device, after it was
-// up: it is stopped and reported at its last position; after a pre-roll the
-// queue moves on (other items are opened again first, recoverStream).
-QCoro::Task<void> PlaybackManager::endFailedItem(QString message, QString told)
-{
-    const FlowTicket ticket = m_starts.start();
-    const bool preroll = m_playing && m_playing->isPreroll();
-    const QString text = message.isEmpty() ? QStringLiteral("playback failed") : message;
-    diag(QStringLiteral("playback failed while playing: %1").arg(text));
-    PlaybackBringupState failed = m_bringup;
-    failed.phase = PlaybackBringupPhase::failed;
-    failed.message = told.isEmpty() ? text : told;
-    co_await stopCurrentItem(true);
-    if (!ticket)
-        co_return;
-    if (preroll) {
-        co_await advanceAfterCompletion();
-        co_return;
-    }
-    publish(std::move(failed));
 }
 
 QCoro::Task<void> PlaybackManager::advanceAfterCompletion()
@@ -341,8 +722,7 @@ QCoro::Task<void> PlaybackManager::seekTo(qint64 positionMs, TransportOrigin ori
     if (!backend->confirmsSeeks()) {
         backend->seek(positionMs);
         m_state->setPosition(positionMs);
-        m_lastPosition = positionMs;
-        m_positionSince = m_clock->elapsedMs();
+        m_recovery->positionMoved(positionMs, m_clock->elapsedMs());
         co_return;
     }
     // Done when the engine has reached the target; deleted later, as its own
@@ -359,8 +739,7 @@ QCoro::Task<void> PlaybackManager::seekTo(qint64 positionMs, TransportOrigin ori
     });
     backend->seek(positionMs);
     m_state->setPosition(positionMs);
-    m_lastPosition = positionMs;
-    m_positionSince = m_clock->elapsedMs();
+    m_recovery->positionMoved(positionMs, m_clock->elapsedMs());
     if (!waiter->done)
         co_await qCoro(waiter, &ReadyWaiter::finished);
     if (!life)
@@ -453,177 +832,27 @@ void PlaybackManager::toggleRepeat()
         m_backend->setRepeatOne(mode == RepeatMode::repeatOne);
 }
 
-// ---- tracks and re-resolves, one at a time ----
+// ---- the parts ----
 
-QCoro::Task<void> PlaybackManager::lockSwitch()
-{
-    const QPointer<SwitchGate> gate = m_switchGate;
-    while (m_switchBusy) {
-        co_await awaitSignalOnce(gate.data(), &SwitchGate::released);
-        if (!gate)
-            co_return;
-    }
-    m_switchBusy = true;
-}
+bool PlaybackManager::streamStalled() const { return m_recovery->stalled(); }
 
-void PlaybackManager::unlockSwitch()
-{
-    m_switchBusy = false;
-    emit m_switchGate->released();
-}
+bool PlaybackManager::streamLost() const { return m_recovery->lost(); }
 
-// Holds the switch lock (and optionally paused progress reports) until the
-// switch ends, also when it ends by an exception.
-class PlaybackManager::SwitchHold {
-public:
-    SwitchHold(PlaybackManager *manager, FlowTicket life) : m_manager(manager), m_life(std::move(life)) {}
-    SwitchHold(const SwitchHold &) = delete;
-    SwitchHold &operator=(const SwitchHold &) = delete;
-    ~SwitchHold()
-    {
-        if (!m_life)
-            return;
-        if (m_reportsPaused)
-            --m_manager->m_reportsPaused;
-        m_manager->unlockSwitch();
-    }
-    void pauseReports()
-    {
-        if (!std::exchange(m_reportsPaused, true))
-            ++m_manager->m_reportsPaused;
-    }
+std::optional<LiveRecoveryStatus> PlaybackManager::liveRecoveryStatus() const { return m_recovery->liveStatus(); }
 
-private:
-    PlaybackManager *m_manager;
-    FlowTicket m_life;
-    bool m_reportsPaused = false;
-};
+QCoro::Task<void> PlaybackManager::retryLostStream() { return m_recovery->retryLostStream(); }
 
-QCoro::Task<void> PlaybackManager::changeAudioTrack(int serverIndex)
-{
-    const FlowTicket life = m_lifetime.join();
-    co_await lockSwitch();
-    if (!life)
-        co_return;
-    SwitchHold hold(this, life);
-    hold.pauseReports();
-    const nlohmann::json streams = m_resolution ? streamsOfType(m_resolution->mediaStreams, "audio") : nlohmann::json::array();
-    const nlohmann::json *chosen = streamWithIndex(streams, serverIndex);
-    m_remembered.audioIndex = serverIndex;
-    m_remembered.audioLanguage = streamText(chosen, "Language");
-    m_remembered.audioTitle = streamText(chosen, "DisplayTitle");
-    if (m_playing && m_trackMemory) {
-        try {
-            m_trackMemory->audioChosen(*m_playing, streams, serverIndex);
-        } catch (const std::exception &error) {
-            qCWarning(lcPlayback) << "remembering the audio choice failed:" << error.what();
-        }
-    }
-    m_audioIndex = serverIndex;
-    if (m_resolution && m_resolution->playMethod == StreamPlayMethod::transcode) {
-        co_await reResolve(m_state->positionMs(), false);
-    } else if (m_backend) {
-        m_backend->setAudioTrack(serverIndex);
-    }
-}
+const RememberedTracks &PlaybackManager::rememberedTracks() const { return m_tracks->remembered(); }
+
+QCoro::Task<void> PlaybackManager::changeAudioTrack(int serverIndex) { return m_tracks->changeAudioTrack(serverIndex); }
 
 QCoro::Task<void> PlaybackManager::changeSubtitleTrack(int serverIndex, bool refreshStreams)
 {
-    const FlowTicket life = m_lifetime.join();
-    co_await lockSwitch();
-    if (!life)
-        co_return;
-    SwitchHold hold(this, life);
-    hold.pauseReports();
-    const nlohmann::json streams = m_resolution ? streamsOfType(m_resolution->mediaStreams, "subtitle") : nlohmann::json::array();
-    m_remembered.subtitlesOff = false;
-    m_remembered.subtitleLanguage = streamText(streamWithIndex(streams, serverIndex), "Language");
-    if (m_playing && m_trackMemory) {
-        try {
-            m_trackMemory->subtitleChosen(*m_playing, streams, serverIndex);
-        } catch (const std::exception &error) {
-            qCWarning(lcPlayback) << "remembering the subtitle choice failed:" << error.what();
-        }
-    }
-    m_subtitleIndex = serverIndex;
-    if (refreshStreams || (m_resolution && m_resolution->playMethod == StreamPlayMethod::transcode)) {
-        co_await reResolve(m_state->positionMs(), false);
-    } else if (m_backend) {
-        m_backend->setSubtitleTrack(serverIndex);
-    }
+    return m_tracks->changeSubtitleTrack(serverIndex, refreshStreams);
 }
 
-QCoro::Task<void> PlaybackManager::disableSubtitles()
-{
-    const FlowTicket life = m_lifetime.join();
-    co_await lockSwitch();
-    if (!life)
-        co_return;
-    SwitchHold hold(this, life);
-    hold.pauseReports();
-    m_remembered.subtitlesOff = true;
-    m_subtitleIndex = -1;
-    if (m_playing && m_trackMemory) {
-        try {
-            m_trackMemory->subtitleChosen(
-                *m_playing,
-                m_resolution ? streamsOfType(m_resolution->mediaStreams, "subtitle") : nlohmann::json::array(), -1);
-        } catch (const std::exception &error) {
-            qCWarning(lcPlayback) << "remembering the subtitle choice failed:" << error.what();
-        }
-    }
-    if (m_backend)
-        m_backend->setSubtitleTrack(-1);
-}
+QCoro::Task<void> PlaybackManager::disableSubtitles() { return m_tracks->disableSubtitles(); }
 
-QCoro::Task<void> PlaybackManager::changeBitrate(std::optional<double> mbps)
-{
-    const FlowTicket life = m_lifetime.join();
-    co_await lockSwitch();
-    if (!life)
-        co_return;
-    SwitchHold hold(this, life);
-    m_bitrateMbps = mbps;
-    if (m_playing) {
-        hold.pauseReports();
-        co_await reResolve(m_state->positionMs(), mbps.has_value());
-    }
-}
-
-QCoro::Task<void> PlaybackManager::reResolve(qint64 positionMs, bool forceTranscode)
-{
-    const std::optional<QueueEntry> entry = m_queue->current();
-    if (!entry)
-        co_return;
-    const FlowTicket ticket = m_starts.start();
-    // The session goes on: the old stream is let go without a stop report.
-    const std::optional<StreamResolutionResult> old = m_resolution;
-    if (old && old->playMethod == StreamPlayMethod::transcode && m_reporter) {
-        try {
-            co_await m_reporter->stopTranscoding(*old);
-        } catch (const std::exception &error) {
-            qCDebug(lcPlayback) << "stopping the transcode failed:" << error.what();
-        }
-        if (!ticket)
-            co_return;
-    }
-    m_tick.reset();
-    m_itemUp = false;
-    if (m_backend)
-        m_backend->stop();
-    Start start;
-    start.entry = *entry;
-    start.positionMs = positionMs;
-    start.options.audioStreamIndex = m_audioIndex;
-    start.options.subtitleStreamIndex = m_subtitleIndex;
-    start.options.mediaSourceId = old ? std::optional<QString>(old->mediaSourceId) : std::nullopt;
-    if (forceTranscode) {
-        start.options.methods.directPlay = false;
-        start.options.methods.directStream = false;
-    }
-    start.ticket = ticket;
-    start.sameItem = true;
-    co_await startEntry(std::move(start));
-}
+QCoro::Task<void> PlaybackManager::changeBitrate(std::optional<double> mbps) { return m_tracks->changeBitrate(mbps); }
 
 } // namespace tarvo

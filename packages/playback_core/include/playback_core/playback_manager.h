@@ -28,6 +28,9 @@ namespace tarvo {
 class Clock;
 class PlayerBackend;
 class PlayerState;
+class EntryBringup;
+class StreamRecovery;
+class TrackSwitches;
 
 enum class PlaybackBringupPhase {
     idle,
@@ -126,7 +129,10 @@ struct RememberedTracks {
 
 // The single playback engine of the process: plays a queue through the
 // active stream resolver, player backend and session reporter, and keeps the
-// observable player state. UI thread only.
+// observable player state. UI thread only. It holds the queue, the item on
+// the engine and its reports, and the transport; the bring-up of one entry,
+// the recovery of a failed stream and the track switches are parts of their
+// own over the same item.
 class PlaybackManager : public QObject {
     Q_OBJECT
 public:
@@ -179,7 +185,7 @@ public:
     std::optional<QueueEntry> currentItem() const { return m_queue->current(); }
     std::optional<QueueEntry> lastStartedItem() const { return m_lastStarted; }
     std::optional<nlohmann::json> currentOfflineMetadata() const;
-    std::optional<LiveRecoveryStatus> liveRecoveryStatus() const { return m_liveStatus; }
+    std::optional<LiveRecoveryStatus> liveRecoveryStatus() const;
 
     // Starts the entry at the start index; completes when that start ended
     // ready or failed (or was refused). Raises PlayStartCancelled when the
@@ -223,7 +229,7 @@ public:
     std::optional<int> audioStreamIndex() const { return m_audioIndex; }
     // The chosen subtitle index, else the engine's mapped one; -1 when off.
     std::optional<int> subtitleStreamIndex() const;
-    const RememberedTracks &rememberedTracks() const { return m_remembered; }
+    const RememberedTracks &rememberedTracks() const;
 
     // Owner of the volume (0 to 100).
     void reportVolumeState(bool muted, int volume, bool reportImmediately = false);
@@ -259,11 +265,11 @@ public:
     // The stream of the item playing stalled or was lost and is being opened
     // again at its position (while its server cannot be reached, until it
     // answers).
-    bool streamStalled() const { return m_stalled; }
+    bool streamStalled() const;
     // A lost stream was given up on (its server answered and it still does
     // not play): its stop is reported, its last picture stays, and
     // retryLostStream opens it again where it stopped.
-    bool streamLost() const { return m_lost.has_value(); }
+    bool streamLost() const;
     // Opens the lost stream again at its position now; while it is being
     // opened again by itself, the wait before the next try is cut short.
     QCoro::Task<void> retryLostStream();
@@ -279,21 +285,13 @@ public:
     static constexpr qint64 kTickMs = 200;
     static constexpr qint64 kLiveCacheStallMs = 8000;
     static constexpr qint64 kLivePositionStallMs = 10000;
-    static constexpr int kLiveRecoveryBudget = 3;
-    // An end before this share of the runtime is a cut stream, not the end of
-    // the item (the servers count an item watched from 90 %).
-    static constexpr int kPlayedThresholdPercent = 90;
     // Buffering this long while playing shows the stall; this long opens the
     // stream again at the position.
     static constexpr qint64 kStreamStallMs = 4000;
     static constexpr qint64 kStreamReopenMs = 12000;
     // A lost stream is opened again for as long as the server cannot be
     // reached, the waits between tries doubling up to the cap.
-    static constexpr qint64 kStreamRetryFirstMs = 1000;
     static constexpr qint64 kStreamRetryCapMs = 5000;
-    // A reopened stream that ends again before it played this much past where
-    // it was reopened has nothing more to give.
-    static constexpr qint64 kRecoveredProgressMs = 2000;
 
 signals:
     void bringupStateChanged(const tarvo::PlaybackBringupState &state);
@@ -312,7 +310,10 @@ signals:
 private:
     struct Start;
     class ArbiterOwner;
-    class SwitchHold;
+    // The parts the manager is made of, each over the item playing.
+    friend class EntryBringup;
+    friend class StreamRecovery;
+    friend class TrackSwitches;
 
     QCoro::Task<bool> startEntry(Start start);
     // keepPicture: the engine keeps the item's last frame (an end held by next-up).
@@ -323,35 +324,17 @@ private:
     QCoro::Task<void> stopCurrentItem(bool releaseLiveStream, bool keepPicture = false, StopThen then = StopThen::end);
     QCoro::Task<bool> offerTransport(TransportAction action, std::optional<qint64> position, TransportOrigin origin);
     QCoro::Task<void> advanceAfterCompletion();
-    // `told`: what the viewer reads (the engine's message when empty).
-    QCoro::Task<void> endFailedItem(QString message, QString told = {});
-    QCoro::Task<void> reResolve(qint64 positionMs, bool forceTranscode);
-    QCoro::Task<void> recoverLive(QString code);
-    // The stream of the item playing was cut at the position: opened again
-    // there, else the item fails there.
-    QCoro::Task<void> recoverStream(qint64 positionMs, QString reason);
-    struct LostStream;
-    QCoro::Task<void> reopenLost(LostStream lost, QString reason, FlowTicket ticket);
-    struct Unstopped;
-    QCoro::Task<void> failInterrupted(QueueEntry entry, std::optional<Unstopped> toStop, qint64 positionMs,
-                                      QString reason);
     QCoro::Task<void> postStop(QueueEntry entry, StreamResolutionResult result, quint64 session,
                                std::shared_ptr<PlayerService> reporter, qint64 positionMs, bool releaseLiveStream,
                                StopThen then = StopThen::end);
-    void setStalled(bool stalled);
     void resetDelays();
-    QCoro::Task<void> lockSwitch();
-    void unlockSwitch();
     void reportProgress();
 
     void publish(PlaybackBringupState state);
-    void publishPhase(PlaybackBringupPhase phase, const QString &message = {});
-    void setLiveStatus(std::optional<LiveRecoveryStatus> status);
     void endSession();
     void scheduleTick();
     void onTick();
     void onCompleted();
-    void onFailedWhilePlaying(const QString &message);
     void diag(const QString &text);
     QString describe(std::exception_ptr error) const;
     StreamRequest baseRequest() const;
@@ -360,7 +343,6 @@ private:
     std::unique_ptr<QueueService> m_queue;
     std::unique_ptr<PlayerState> m_state;
     std::shared_ptr<PlayerBackend> m_backend;
-    std::shared_ptr<StreamPairDirectory> m_streams;
     std::shared_ptr<MediaStreamResolver> m_resolver;
     std::shared_ptr<PlayerService> m_reporter;
     std::shared_ptr<PlaybackArbiter> m_arbiter;
@@ -370,7 +352,6 @@ private:
     std::shared_ptr<PlaybackContentGate> m_contentGate;
 
     PlaybackBringupState m_bringup;
-    int m_attempts = 0;
     // Starts, recoveries and stops: a newer one makes the one under way stale.
     FlowGeneration m_starts;
     std::optional<QueueEntry> m_lastStarted;
@@ -384,15 +365,10 @@ private:
     PlaybackReportOutbox *m_outbox = nullptr;
     bool m_itemUp = false;
     bool m_sessionActive = false;
-    bool m_startupHookArmed = false;
-    // The answer of the list's start to a failed start (PlayOptions).
-    std::function<QCoro::Task<PlaybackStartupRecoveryDecision>(PlaybackStartupFailureContext)> m_startupFailure;
     bool m_viewerPaused = false;
-    class ReadyWaiter *m_waiter = nullptr;
 
     std::optional<int> m_audioIndex;
     std::optional<int> m_subtitleIndex;
-    RememberedTracks m_remembered;
     std::optional<EntryChoices> m_pending;
     std::optional<double> m_bitrateMbps;
     QList<qint64> m_chapters;
@@ -409,50 +385,13 @@ private:
     bool m_nextUpHold = false;
     bool m_heldEnd = false;
 
-    // Lost streams of items that are not live.
-    enum class StartFailure { none, unreachable, other };
-    StartFailure m_lastStartFailure = StartFailure::none;
-    bool m_stalled = false;
-    bool m_streamRecovering = false;
-    // Where the last recovery opened the stream again.
-    std::optional<qint64> m_reopenedAt;
-    // A lost stream whose start was reported while its reopening was not
-    // (yet): the stop goes out for it.
-    struct Unstopped {
-        QueueEntry entry;
-        StreamResolutionResult result;
-        quint64 session = 0;
-        std::shared_ptr<PlayerService> reporter;
-    };
-    std::optional<Unstopped> m_unstopped;
-    // The lost stream given up on, to be opened again where it stopped.
-    struct LostStream {
-        QueueEntry entry;
-        qint64 positionMs = 0;
-        std::optional<QString> mediaSourceId;
-        bool transcoded = false;
-    };
-    std::optional<LostStream> m_lost;
-    void setLost(std::optional<LostStream> lost);
-    // The wait between two tries of a recovery; finished early by a retry.
-    class ReadyWaiter *m_recoveryWait = nullptr;
-
     std::shared_ptr<void> m_tick;
     qint64 m_lastProgressAt = 0;
-    int m_reportsPaused = 0;
-    bool m_switchBusy = false;
-    class SwitchGate *m_switchGate = nullptr;
-
-    // Live recovery.
-    std::optional<LiveRecoveryStatus> m_liveStatus;
-    int m_liveAttempts = 0;
-    bool m_recovering = false;
-    qint64 m_bufferingSince = -1;
-    qint64 m_lastPosition = -1;
-    qint64 m_positionSince = -1;
-    qint64 m_healthySince = -1;
 
     FlowGeneration m_lifetime;
+    std::unique_ptr<EntryBringup> m_entryStart;
+    std::unique_ptr<StreamRecovery> m_recovery;
+    std::unique_ptr<TrackSwitches> m_tracks;
 };
 
 } // namespace tarvo
