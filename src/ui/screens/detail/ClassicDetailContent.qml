@@ -67,14 +67,6 @@ FocusScope {
 
     // ---- focus chain ---------------------------------------------------
     function sectionAt(i) { return i >= 0 && i < sections.count ? sections.itemAt(i) : null }
-    function sectionItem(id) {
-        for (let i = 0; i < sections.count; ++i) {
-            const s = sections.itemAt(i)
-            if (s && s.sectionId === id)
-                return s
-        }
-        return null
-    }
     function scrollTo(y) {
         root.keptInView = null
         root.scrollToOffset(y)
@@ -102,83 +94,39 @@ FocusScope {
         if (root.keptInView)
             root.scrollToOffset(root.keptInView.mapToItem(column, 0, 0).y - root.keptAlignment * flick.height)
     }
-    function focusPrimary() {
-        scrollTo(0)
-        if (root.activeRow.primary) root.activeRow.primary.forceActiveFocus()
-        return true
-    }
-    function focusSection(id, retried) {
-        if (!id)
-            return false
-        if (id === "@primary")
-            return focusPrimary()
-        const target = sectionItem(id)
-        if (!target)
-            return false
-        const alignment = pageModel.focusAlignment(root.activeRow.activeFocus, false)
-        if (target.height <= 0 && !retried) {
-            Qt.callLater(() => root.focusSection(id, true))
-            return false
-        }
-        target.enter()
-        ensureVisible(target, alignment)
-        return true
-    }
-    // Off the chain (a season's rows, or off TV): the section above or below.
-    function focusNeighbour(index, step) {
-        const s = sectionAt(placement.neighbourOf(index, step))
-        if (s) {
-            s.enter()
-            ensureVisible(s, 0.2)
+    // Carries out a move of the placement asked from the section at `from`;
+    // true when the key or request was used.
+    function carryOut(move, from, retried) {
+        if (move.resetFrom && sectionAt(from))
+            sectionAt(from).reset()
+        if (move.scrollTop)
+            scrollTo(0)
+        switch (move.target) {
+        case ClassicDetailPlacement.ActionRow:
+            if (root.activeRow && root.activeRow.primary)
+                root.activeRow.primary.forceActiveFocus()
+            return true
+        case ClassicDetailPlacement.NavigationBar:
+            return NavigationChrome.focusNavbar() || move.used
+        case ClassicDetailPlacement.Section: {
+            const target = sectionAt(move.section)
+            if (!target)
+                return move.used
+            if (move.waitsForLayout && target.height <= 0 && !retried) {
+                Qt.callLater(() => root.carryOut(move, from, true))
+                return move.used
+            }
+            target.enter()
+            ensureVisible(target, move.alignment)
             return true
         }
-        return step < 0 ? focusPrimary() : false
-    }
-    function focusSidebar() {
-        if (pageModel.navbarLeft)
-            NavigationChrome.focusNavbar()
-        return true
-    }
-    function focusNavbar() {
-        scrollTo(0)
-        return NavigationChrome.focusNavbar()
-    }
-    // Carries out where a key on the section at `index` leads (the page
-    // model decides it); true when the key was used.
-    function carryOut(move, index) {
-        const s = sectionAt(index)
-        switch (move) {
-        case ClassicDetailPage.Stay:
-            return true
-        case ClassicDetailPage.Sidebar:
-            return focusSidebar()
-        case ClassicDetailPage.ChainUp:
-            root.focusSection(pageModel.upOf(s.sectionId))
-            return true
-        case ClassicDetailPage.ChainDown:
-            root.focusSection(pageModel.downOf(s.sectionId))
-            return true
-        case ClassicDetailPage.NeighbourUp:
-            return focusNeighbour(index, -1)
-        case ClassicDetailPage.NeighbourDown:
-            return focusNeighbour(index, 1) || true
         }
-        return false
+        return move.used
     }
-    // A key on card `cardIndex` of the row of the section at `index`: a
-    // move along the chain enters the next row at its first card.
-    function rowKey(index, cardIndex, count, event) {
-        const s = sectionAt(index)
-        if (!s)
-            return false
-        const move = pageModel.rowKey(s.sectionId, event, cardIndex, count)
-        if (move === ClassicDetailPage.ChainUp || move === ClassicDetailPage.ChainDown)
-            s.reset()
-        return carryOut(move, index)
-    }
-    function nextUpKey(index, event) {
-        const s = sectionAt(index)
-        return s ? carryOut(pageModel.nextUpKey(s.sectionId, event), index) : false
+    // Asks the placement for `request` from the section at `index` and carries it out.
+    function go(request, index) {
+        const fromActionRow = !!root.activeRow && root.activeRow.activeFocus
+        return carryOut(placement.moveFor(request, index === undefined ? -1 : index, fromActionRow), index)
     }
     function openContextMenu(sectionId, cardIndex) {
         const item = pageModel.contextItem(sectionId, cardIndex)
@@ -212,7 +160,7 @@ FocusScope {
             return
         const row = placement.trackRowFor(i, pageModel.tracks.count)
         if (row < 0)
-            root.focusPrimary()
+            root.go(ClassicDetailPlacement.Primary)
         else
             root.trackListBody.focusRow(row)
     }
@@ -257,7 +205,7 @@ FocusScope {
                 compact: root.compact
                 uiScale: pageModel.scale
                 tv: root.tv
-                keyHandler: (cardIndex, event) => root.rowKey(section.index, cardIndex, count, event)
+                keyHandler: (cardIndex, event) => root.carryOut(placement.rowKeyFor(section.index, cardIndex, count, event), section.index)
                 chapterAction: (startMs) => { if (root.screenModel) root.screenModel.playFromChapter(startMs) }
                 contextAction: !section.cardMenus ? null : (cardIndex) => root.openContextMenu(section.sectionId, cardIndex)
                 focusedAction: (itemId) => { if (root.screenModel) root.screenModel.backdropItemFocused(itemId) }
@@ -270,8 +218,8 @@ FocusScope {
                 focus: true
                 groups: pageModel.metadataGroups
                 compact: root.compact
-                focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
-                focusDown: () => root.focusSection(pageModel.downOf(section.sectionId)) || root.focusNeighbour(section.index, 1)
+                focusUp: () => root.go(ClassicDetailPlacement.Up, section.index)
+                focusDown: () => root.go(ClassicDetailPlacement.Down, section.index)
             }
         }
         nextUp: Component {
@@ -290,7 +238,7 @@ FocusScope {
                 imageUrl: card.imageUrl || ""
                 route: card.route || ""
                 playedPercentage: card.playedPercentage || 0
-                keyHandler: (event) => root.nextUpKey(section.index, event)
+                keyHandler: (event) => root.carryOut(placement.nextUpKeyFor(section.index, event), section.index)
                 onActiveFocusChanged: if (activeFocus && root.screenModel && card.itemId) root.screenModel.backdropItemFocused(card.itemId)
             }
         }
@@ -337,7 +285,7 @@ FocusScope {
                                     return true
                                 }
                                 if (move === ClassicDetailPage.NeighbourUp || move === ClassicDetailPage.NeighbourDown) {
-                                    root.focusNeighbour(section.index, move === ClassicDetailPage.NeighbourDown ? 1 : -1)
+                                    root.go(move === ClassicDetailPage.NeighbourDown ? ClassicDetailPlacement.NeighbourDown : ClassicDetailPlacement.NeighbourUp, section.index)
                                     return true
                                 }
                                 return false
@@ -358,8 +306,8 @@ FocusScope {
                 width: section.width
                 focus: true
                 tags: pageModel.seerrTags
-                focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
-                focusDown: () => root.focusSection(pageModel.downOf(section.sectionId)) || root.focusNeighbour(section.index, 1)
+                focusUp: () => root.go(ClassicDetailPlacement.Up, section.index)
+                focusDown: () => root.go(ClassicDetailPlacement.Down, section.index)
             }
         }
         seerrStats: Component {
@@ -380,7 +328,7 @@ FocusScope {
                 name: pageModel.seerrCollectionName
                 imageUrl: pageModel.seerrCollectionImageUrl
                 route: pageModel.seerrCollectionRoute
-                focusUp: () => root.focusSection(pageModel.upOf(section.sectionId)) || root.focusNeighbour(section.index, -1)
+                focusUp: () => root.go(ClassicDetailPlacement.Up, section.index)
             }
         }
         tracks: Component {
@@ -528,7 +476,7 @@ FocusScope {
                             index: trackRowBody.index
                             count: trackList.rowCount
                             reorderable: pageModel.tracksEditable
-                            upAction: trackRowBody.index === 0 ? function() { root.focusPrimary() } : null
+                            upAction: trackRowBody.index === 0 ? function() { root.go(ClassicDetailPlacement.Primary) } : null
                             moveUpAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i - 1) } : null
                             moveDownAction: pageModel.tracksEditable ? function(i) { root.moveTrack(i, i + 1) } : null
                             tapAction: function() { if (root.screenModel) root.screenModel.playTrack(trackRowBody.index) }
@@ -544,7 +492,7 @@ FocusScope {
                             keyFallback: function(event) {
                                 if (DpadKeys.isDownKey(event.key)) {
                                     if (!trackList.focusRow(trackRowBody.index + 1))
-                                        root.focusSection(pageModel.downOf(trackList.section.sectionId))
+                                        root.go(ClassicDetailPlacement.ChainDown, trackList.section.index)
                                     return true
                                 }
                                 return DpadKeys.isUpKey(event.key) && trackList.focusRow(trackRowBody.index - 1)
@@ -586,10 +534,10 @@ FocusScope {
                     logic.hasLeft: true
                     Connections {
                         target: overviewText.logic
-                        function onUp() { root.focusSection(pageModel.upOf(overviewBody.section.sectionId)) }
-                        function onDown() { root.focusSection(pageModel.downOf(overviewBody.section.sectionId)) }
-                        function onLeft() { root.focusSidebar() }
-                        function onNavbarRequested() { root.focusPrimary() }
+                        function onUp() { root.go(ClassicDetailPlacement.ChainUp, overviewBody.section.index) }
+                        function onDown() { root.go(ClassicDetailPlacement.ChainDown, overviewBody.section.index) }
+                        function onLeft() { root.go(ClassicDetailPlacement.Sidebar) }
+                        function onNavbarRequested() { root.go(ClassicDetailPlacement.Primary) }
                         function onBackCollapsed() { if (root.screenModel) root.screenModel.noteBackCollapse() }
                     }
                     // Not only while it overflows: the overview is a stop of the chain.
@@ -597,13 +545,13 @@ FocusScope {
                         if (event.accepted || overviewText.overflows)
                             return
                         if (DpadKeys.isUpKey(event.key)) {
-                            root.focusSection(pageModel.upOf(overviewBody.section.sectionId))
+                            root.go(ClassicDetailPlacement.ChainUp, overviewBody.section.index)
                             event.accepted = true
                         } else if (DpadKeys.isDownKey(event.key)) {
-                            root.focusSection(pageModel.downOf(overviewBody.section.sectionId))
+                            root.go(ClassicDetailPlacement.ChainDown, overviewBody.section.index)
                             event.accepted = true
                         } else if (DpadKeys.isLeftKey(event.key)) {
-                            root.focusSidebar()
+                            root.go(ClassicDetailPlacement.Sidebar)
                             event.accepted = true
                         }
                     }
@@ -748,9 +696,9 @@ FocusScope {
                         uiScale: pageModel.scale
                         downloaded: !!root.screenModel && root.screenModel.itemDownloaded
                         collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
-                        overviewUp: () => root.focusNavbar()
-                        overviewDown: () => root.focusPrimary()
-                        overviewLeft: () => root.focusSidebar()
+                        overviewUp: () => root.go(ClassicDetailPlacement.Navbar)
+                        overviewDown: () => root.go(ClassicDetailPlacement.Primary)
+                        overviewLeft: () => root.go(ClassicDetailPlacement.Sidebar)
                         backCollapsed: () => { if (root.screenModel) root.screenModel.noteBackCollapse() }
                     }
                 }
@@ -765,9 +713,9 @@ FocusScope {
                     uiScale: pageModel.scale
                     headless: root.personPanel
                     collapsedLines: root.screenModel ? root.screenModel.collapsedLines : 4
-                    upAction: () => root.focusNavbar()
-                    downAction: () => root.focusPrimary()
-                    leftAction: () => root.focusSidebar()
+                    upAction: () => root.go(ClassicDetailPlacement.Navbar)
+                    downAction: () => root.go(ClassicDetailPlacement.Primary)
+                    leftAction: () => root.go(ClassicDetailPlacement.Sidebar)
                     onRenameRequested: root.openRename()
                     onBackCollapsed: { if (root.screenModel) root.screenModel.noteBackCollapse() }
                 }
@@ -787,7 +735,7 @@ FocusScope {
                         screenModel: root.albumPage ? root.screenModel : null
                         focusedAction: () => root.scrollTo(0)
                         // Down reaches the first track; without tracks it goes nowhere.
-                        downAction: () => { if (pageModel.firstStop.length > 0) root.focusSection(pageModel.firstStop) }
+                        downAction: () => root.go(ClassicDetailPlacement.FirstStop)
                     }
                 }
 
@@ -811,7 +759,7 @@ FocusScope {
                         compact: root.compact
                         centred: !root.personPanel
                         screenModel: root.screenModel
-                        sidebarAction: () => root.focusSidebar()
+                        sidebarAction: () => root.go(ClassicDetailPlacement.Sidebar)
                         focusedAction: (overflow) => {
                             if (overflow)
                                 Qt.callLater(() => root.scrollTo(pageModel.actionRowScroll(actionsLoader.y, actionsLoader.height, flick.height,
@@ -827,11 +775,10 @@ FocusScope {
                                 headerLoader.item.overview.forceActiveFocus()
                                 root.scrollTo(0)
                             } else {
-                                root.focusNavbar()
+                                root.go(ClassicDetailPlacement.Navbar)
                             }
                         }
-                        downAction: () => pageModel.firstStop.length > 0 ? root.focusSection(pageModel.firstStop)
-                                                                     : root.focusNeighbour(-1, 1)
+                        downAction: () => root.go(ClassicDetailPlacement.BelowRow)
                     }
                 }
 

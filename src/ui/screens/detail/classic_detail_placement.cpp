@@ -1,6 +1,5 @@
 #include "ui/screens/detail/classic_detail_placement.h"
 
-#include "ui/screens/detail/classic_detail_page.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 
 #include <async_support/clock.h>
@@ -38,7 +37,106 @@ bool takesFocus(ClassicSectionKind kind)
            && kind != ClassicSectionKind::genres;
 }
 
+QList<bool> focusableOf(const QList<ClassicSection> &sections)
+{
+    QList<bool> focusable;
+    for (const ClassicSection &section : sections)
+        focusable.append(takesFocus(section.kind));
+    return focusable;
+}
+
+using Target = ClassicDetailPlacement::Target;
+
+ClassicDetailMove primaryMove() { return {.target = Target::ActionRow, .scrollTop = true, .used = true}; }
+
+// The move to the section `id` ("@primary": the action row); nothing for
+// none or one the page does not have.
+ClassicDetailMove sectionMove(const QList<ClassicSection> &sections, const QString &id, bool fromActionRow)
+{
+    if (id.isEmpty())
+        return {};
+    if (id == u"@primary")
+        return primaryMove();
+    for (int i = 0; i < sections.size(); ++i) {
+        if (sections.at(i).id == id)
+            return {.target = Target::Section,
+                    .section = i,
+                    .alignment = sectionFocusAlignment(fromActionRow, false),
+                    .waitsForLayout = true,
+                    .used = true};
+    }
+    return {};
+}
+
 } // namespace
+
+ClassicDetailMove ClassicDetailPlacement::move(Request request, const classic_placement::ClassicChain &chain, int index,
+                                               bool fromActionRow)
+{
+    const QList<ClassicSection> &sections = chain.sections;
+    switch (request) {
+    case Request::Primary: return primaryMove();
+    case Request::Navbar: return {.target = Target::NavigationBar, .scrollTop = true};
+    case Request::Sidebar:
+        if (!chain.navbarLeft)
+            return {.used = true};
+        return {.target = Target::NavigationBar, .used = true};
+    case Request::FirstStop: return sectionMove(sections, chain.firstStop, fromActionRow);
+    case Request::BelowRow:
+        if (!chain.firstStop.isEmpty())
+            return sectionMove(sections, chain.firstStop, fromActionRow);
+        return move(Request::NeighbourDown, chain, index, fromActionRow);
+    case Request::ChainUp: {
+        const SectionLinks links = sectionLinks(sections, index);
+        return sectionMove(sections, links.upIsPrimary ? QStringLiteral("@primary") : links.up, fromActionRow);
+    }
+    case Request::ChainDown: return sectionMove(sections, sectionLinks(sections, index).down, fromActionRow);
+    case Request::Up:
+    case Request::Down: {
+        const bool up = request == Request::Up;
+        const ClassicDetailMove chained = move(up ? Request::ChainUp : Request::ChainDown, chain, index, fromActionRow);
+        if (chained.target != Target::None)
+            return chained;
+        return move(up ? Request::NeighbourUp : Request::NeighbourDown, chain, index, fromActionRow);
+    }
+    case Request::NeighbourUp:
+    case Request::NeighbourDown: {
+        const bool up = request == Request::NeighbourUp;
+        const int next = classic_placement::neighbourSection(focusableOf(sections), index, up ? -1 : 1);
+        if (next >= 0)
+            return {.target = Target::Section, .section = next, .alignment = 0.2, .used = true};
+        return up ? primaryMove() : ClassicDetailMove{};
+    }
+    }
+    return {};
+}
+
+ClassicDetailMove ClassicDetailPlacement::keyMove(KeyMove key, const classic_placement::ClassicChain &chain, int index,
+                                                  bool fromRow)
+{
+    switch (key) {
+    case KeyMove::Stay: return {.used = true};
+    case KeyMove::Sidebar: return move(Request::Sidebar, chain, index, false);
+    case KeyMove::ChainUp:
+    case KeyMove::ChainDown: {
+        const Request along = key == KeyMove::ChainUp ? Request::ChainUp : Request::ChainDown;
+        ClassicDetailMove chained = move(along, chain, index, false);
+        chained.resetFrom = fromRow;
+        chained.used = true;
+        return chained;
+    }
+    case KeyMove::NeighbourUp: return move(Request::NeighbourUp, chain, index, false);
+    case KeyMove::NeighbourDown: {
+        ClassicDetailMove neighbour = move(Request::NeighbourDown, chain, index, false);
+        neighbour.used = true;
+        return neighbour;
+    }
+    case KeyMove::None:
+    case KeyMove::PreviousCard:
+    case KeyMove::NextCard: break;
+    }
+    return {};
+}
 
 ClassicDetailPlacement::ClassicDetailPlacement(QObject *parent) : QObject(parent) {}
 
@@ -75,10 +173,36 @@ int ClassicDetailPlacement::neighbourOf(int index, int step) const
 {
     if (!m_page)
         return -1;
-    QList<bool> focusable;
-    for (const ClassicSection &section : m_page->sectionList())
-        focusable.append(takesFocus(section.kind));
-    return classic_placement::neighbourSection(focusable, index, step);
+    return classic_placement::neighbourSection(focusableOf(m_page->sectionList()), index, step);
+}
+
+classic_placement::ClassicChain ClassicDetailPlacement::chain() const
+{
+    if (!m_page)
+        return {};
+    return {.sections = m_page->sectionList(), .firstStop = m_page->firstStop(), .navbarLeft = m_page->navbarLeft()};
+}
+
+ClassicDetailMove ClassicDetailPlacement::moveFor(Request request, int index, bool fromActionRow) const
+{
+    if (!m_page)
+        return {};
+    return move(request, chain(), index, fromActionRow);
+}
+
+ClassicDetailMove ClassicDetailPlacement::rowKeyFor(int index, int cardIndex, int count, QObject *event) const
+{
+    if (!m_page || index < 0 || index >= m_page->sectionList().size())
+        return {};
+    const KeyMove key = m_page->rowKey(m_page->sectionList().at(index).id, event, cardIndex, count);
+    return keyMove(key, chain(), index, true);
+}
+
+ClassicDetailMove ClassicDetailPlacement::nextUpKeyFor(int index, QObject *event) const
+{
+    if (!m_page || index < 0 || index >= m_page->sectionList().size())
+        return {};
+    return keyMove(m_page->nextUpKey(m_page->sectionList().at(index).id, event), chain(), index, false);
 }
 
 void ClassicDetailPlacement::placeAlbumPlayFocus()
