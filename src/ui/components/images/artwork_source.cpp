@@ -4,8 +4,14 @@
 #include "data/artwork/image_file_service.h"
 #include "ui/components/images/artwork_service.h"
 
+#include <server_core/errors.h>
+
+#include <QLoggingCategory>
+
 #include <algorithm>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcArtworkSource, "tarvotv.artwork.source")
 
 namespace tarvo {
 
@@ -167,6 +173,7 @@ QCoro::Task<> ArtworkSource::decodeThenPublish(ArtworkPipeline &pipeline, Artwor
         decoded = co_await pipeline.load(std::move(request), cancel);
     } catch (const std::exception &) {
         // The image item asks again and shows its error view.
+        qCDebug(lcArtworkSource) << "decoding ahead ended without an image:" << failureReason();
     }
     if (!ticket)
         co_return;
