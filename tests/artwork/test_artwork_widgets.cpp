@@ -307,6 +307,58 @@ private slots:
         }
     }
 
+    // A foreground image (a photo in the viewer) is decoded by the pipeline
+    // before the image item is given its address, so the item changes once,
+    // with something to show; a newer source before the decode ends replaces
+    // the one asked for, and a failed decode still reaches the item, which
+    // shows its error. Other artwork gives its address at once.
+    void foregroundAddressComesOnceDecoded_data()
+    {
+        QTest::addColumn<bool>("foreground");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("status"); // the item's in the end
+        QTest::newRow("foreground") << true << "" << 1;
+        QTest::newRow("foreground, superseded") << true << "another" << 1;
+        QTest::newRow("foreground, failed") << true << "missing" << 3;
+        QTest::newRow("background") << false << "" << 1;
+    }
+    void foregroundAddressComesOnceDecoded()
+    {
+        QFETCH(bool, foreground);
+        QFETCH(QString, change);
+        QFETCH(int, status);
+        ArtworkRig rig;
+        Scene scene;
+        const QByteArray qml = "ArtworkImage { objectName: 'photo'; width: 300; height: 200; foreground: "
+                               + QByteArray(foreground ? "true" : "false") + " }";
+        QVERIFY(scene.load(&rig, qml));
+        QQuickItem *photo = scene.item(QStringLiteral("photo"));
+        auto *art = photo->findChild<ArtworkSource *>();
+        QVERIFY(art);
+        // At each address given: whether the decoded image was already there.
+        QStringList asked;
+        QList<bool> decodedFirst;
+        connect(art, &ArtworkSource::urlChanged, this, [&] {
+            asked << art->url();
+            const auto request = parseArtworkImageId(art->url().mid(QStringLiteral("image://art/").size()));
+            decodedFirst << (request && rig.stack->pipeline().cached(*request).has_value());
+        });
+        rig.server.http().setLatency(200);
+        const QString missing = rig.server.origin() + QStringLiteral("/Items/00000000000000000000000000000000/Images/Primary");
+        photo->setProperty("source", change == QLatin1String("missing") ? missing : rig.image(0, 300));
+        if (change == QLatin1String("another")) {
+            QTRY_VERIFY_WITH_TIMEOUT(!rig.imageRequests().isEmpty(), 20000); // the first is on its way
+            photo->setProperty("source", rig.image(1, 300));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(photo->property("status").toInt(), status, 20000);
+        QVERIFY2(asked.size() == 1, qPrintable(asked.join(u' ')));
+        const QString expected = change == QLatin1String("missing") ? missing
+                                 : change == QLatin1String("another") ? rig.image(1, 300)
+                                                                      : rig.image(0, 300);
+        QCOMPARE(parseArtworkImageId(asked.last().mid(QStringLiteral("image://art/").size()))->source, expected);
+        QCOMPARE(decodedFirst.last(), foreground && status == 1);
+    }
+
     // An engine that was given no artwork service makes one of its own.
     void engineWithoutService()
     {

@@ -35,7 +35,8 @@ Item {
     // The request carries the signed-in session's credentials (its own server only).
     property bool authorization: false
     // The image the user waits to see on its own (a photo in the viewer):
-    // decoded at the interface's priority instead of behind the frames.
+    // decoded at the interface's priority instead of behind the frames, and
+    // handed to the image once decoded, so that nothing is drawn meanwhile.
     property bool foreground: false
     // A Gaussian blur computed once on the decode worker (its own cache entry).
     property int blurSigma: 0

@@ -1,10 +1,17 @@
 #include "ui/components/images/artwork_source.h"
 
 #include "data/artwork/artwork_pipeline.h"
+#include "data/artwork/image_file_service.h"
 #include "ui/components/images/artwork_service.h"
+
+#include <server_core/errors.h>
+
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <cmath>
+
+Q_LOGGING_CATEGORY(lcArtworkSource, "tarvotv.artwork.source")
 
 namespace tarvo {
 
@@ -18,6 +25,12 @@ bool usable(qreal size)
 ArtworkSource::ArtworkSource(QObject *parent)
     : QObject(parent)
 {
+}
+
+ArtworkSource::~ArtworkSource()
+{
+    if (m_pendingCancel)
+        m_pendingCancel->cancel();
 }
 
 template <typename T>
@@ -103,8 +116,8 @@ void ArtworkSource::update()
     // Rounded corners need the box: nothing is loaded that is about to be cut anew.
     const bool boxKnown = m_cornerRadius <= 0 || (usable(m_displayWidth) && usable(m_displayHeight));
     QString url;
+    ArtworkRequest request;
     if (next.ready && boxKnown && m_active && !m_source.isEmpty()) {
-        ArtworkRequest request;
         request.source = m_source;
         request.width = next.width;
         request.height = next.height;
@@ -115,11 +128,61 @@ void ArtworkSource::update()
         request.rounding = artworkRounding(m_cornerRadius, m_displayWidth, m_displayHeight);
         url = artworkImageUrl(request);
     }
-    m_bound = next;
-    if (url == m_url)
+    if (!m_pendingUrl.isEmpty() && url == m_pendingUrl)
         return;
+    dropPendingDecode();
+    if (url == m_url) {
+        m_bound = next;
+        return;
+    }
+    if (m_foreground && !url.isEmpty()) {
+        ArtworkService *service = ArtworkService::of(this);
+        if (service && !service->pipeline().cached(request)) {
+            m_pendingUrl = url;
+            decodeThenPublish(service->pipeline(), std::move(request), url, next);
+            return;
+        }
+    }
+    publish(url, next);
+}
+
+void ArtworkSource::publish(const QString &url, const Bound &bound)
+{
+    m_decoded = QImage();
+    m_bound = bound;
     m_url = url;
     emit urlChanged();
+}
+
+void ArtworkSource::dropPendingDecode()
+{
+    m_pendingUrl.clear();
+    m_decodes.cancel();
+    if (auto cancel = std::exchange(m_pendingCancel, nullptr))
+        cancel->cancel();
+}
+
+QCoro::Task<> ArtworkSource::decodeThenPublish(ArtworkPipeline &pipeline, ArtworkRequest request, QString url,
+                                               Bound bound)
+{
+    const FlowTicket ticket = m_decodes.start(this);
+    auto cancel = std::make_shared<ArtworkCancel>();
+    m_pendingCancel = cancel;
+    QImage decoded;
+    try {
+        decoded = co_await pipeline.load(std::move(request), cancel);
+    } catch (const std::exception &) {
+        // The image item asks again and shows its error view.
+        qCDebug(lcArtworkSource) << "decoding ahead ended without an image:" << failureReason();
+    }
+    if (!ticket)
+        co_return;
+    m_pendingCancel.reset();
+    m_pendingUrl.clear();
+    publish(url, bound);
+    // Held until the address moves on: the memory cache lets go of idle
+    // images, and the image item has yet to take its copy.
+    m_decoded = decoded;
 }
 
 } // namespace tarvo

@@ -1,13 +1,23 @@
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <async_support/flow_guard.h>
+
+#include <QCoroTask>
+
+#include <memory>
 #include <optional>
 
 namespace tarvo {
+
+class ArtworkCancel;
+class ArtworkPipeline;
+struct ArtworkRequest;
 
 // Which image an artwork widget asks the "art" provider for: its source, the
 // decode bound that follows the widget's size (physical pixels, the ratio
@@ -16,6 +26,9 @@ namespace tarvo {
 // while the widget has no size yet, so that nothing is loaded at a bound
 // that is about to change. Once complete, the address follows its inputs
 // when control returns to the event loop, after all that moved together.
+// A foreground image's address comes once the pipeline holds its decoded
+// image (or failed it): the image item changes once, when there is something
+// to show, and draws no frame on the processors the photo decodes on.
 class ArtworkSource : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
@@ -33,7 +46,8 @@ class ArtworkSource : public QObject, public QQmlParserStatus {
     Q_PROPERTY(Priority priority MEMBER m_priority WRITE setPriority NOTIFY inputsChanged)
     Q_PROPERTY(bool authorization MEMBER m_authorization WRITE setAuthorization NOTIFY inputsChanged)
     // The image the user waits to see on its own (a photo in the viewer): it
-    // decodes at the interface's priority, not behind the frames.
+    // decodes at the interface's priority, not behind the frames, before its
+    // address is given.
     Q_PROPERTY(bool foreground MEMBER m_foreground WRITE setForeground NOTIFY inputsChanged)
     // A Gaussian blur applied once on the decode worker (0: none).
     Q_PROPERTY(int blurSigma MEMBER m_blurSigma WRITE setBlurSigma NOTIFY inputsChanged)
@@ -54,6 +68,7 @@ public:
     Q_ENUM(Priority)
 
     explicit ArtworkSource(QObject *parent = nullptr);
+    ~ArtworkSource() override;
 
     QString source() const { return m_source; }
     void setSource(const QString &source);
@@ -97,6 +112,9 @@ private:
     template <typename T>
     void assign(T &member, T value);
     void update();
+    void publish(const QString &url, const Bound &bound);
+    QCoro::Task<> decodeThenPublish(ArtworkPipeline &pipeline, ArtworkRequest request, QString url, Bound bound);
+    void dropPendingDecode();
 
     QString m_source;
     qreal m_displayWidth = 0;
@@ -118,6 +136,11 @@ private:
     bool m_updateQueued = false;
     Bound m_bound;
     QString m_url;
+    // The address whose image is being decoded before it is given.
+    QString m_pendingUrl;
+    std::shared_ptr<ArtworkCancel> m_pendingCancel;
+    QImage m_decoded;
+    FlowGeneration m_decodes;
 };
 
 } // namespace tarvo

@@ -240,7 +240,10 @@ FocusScope {
                     objectName: "photoName"
                     width: topRow.width - backButton.width - (countLabel.visible ? countLabel.width + 8 : 0) - 8
                     anchors.verticalCenter: backButton.verticalCenter
-                    text: page.ready ? page.st.name : ""
+                    // Hidden, the texts keep still: a text that changes
+                    // has a frame drawn even where nothing shows it, on the
+                    // processors the next photo decodes on.
+                    text: page.ready && overlay.visible ? page.st.name : ""
                     textFormat: Text.PlainText
                     color: Theme.colors.onSurface
                     font.pixelSize: 16
@@ -253,7 +256,7 @@ FocusScope {
                     objectName: "photoCount"
                     visible: text.length > 0
                     anchors.verticalCenter: backButton.verticalCenter
-                    text: page.ready ? page.st.countText : ""
+                    text: page.ready && overlay.visible ? page.st.countText : ""
                     textFormat: Text.PlainText
                     color: Theme.colors.onSurface
                     opacity: 0.7
