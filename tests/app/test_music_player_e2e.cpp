@@ -493,7 +493,7 @@ private slots:
         QCOMPARE(play.queryValue(QStringLiteral("ItemIds")).value_or(QString()),
                  QStringLiteral("music-track-1,music-track-2,music-track-3"));
         QTRY_VERIFY_WITH_TIMEOUT(!manager()->state().isPlaying(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(player()->castKind(), AudioCastKind::ServerSession, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player()->cast()->kind(), AudioCastKind::ServerSession, 10000);
         // The closed sheet gives the focus back to the cast button.
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("castTargetSheet")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("castButton"), 5000);
@@ -513,7 +513,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("castControlsContent")), 5000);
         QVERIFY(tabTo(QStringLiteral("castStopRow")));
         press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(player()->castKind(), AudioCastKind::None, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player()->cast()->kind(), AudioCastKind::None, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("castControlsButton")), 5000);
         leavePlayer();
     }

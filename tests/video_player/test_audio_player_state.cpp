@@ -589,9 +589,9 @@ private slots:
         AudioRig rig(PlayerLayout::phone);
         rig.manager->queue().setQueue(songs(3), 1);
         AudioPlayerState &state = rig.open();
-        state.castToDevice();
+        state.cast()->castToDevice();
         rig.manager->queue().setCurrentIndex(2);
-        state.castToDevice();
+        state.cast()->castToDevice();
         TARVO_COMPARE_EQ(rig.cast->picked, (QStringList{"s1,s2", ""}));
     }
 };

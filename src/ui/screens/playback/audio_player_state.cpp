@@ -55,6 +55,7 @@ AudioPlayerState::AudioPlayerState(AudioPlayerCollaborators collaborators, QObje
     , m_lyricsModel(new RecordListModel<AudioLyricRow>({RecordListModel<AudioLyricRow>::field("text", &AudioLyricRow::text),
                                                         RecordListModel<AudioLyricRow>::field("startMs", &AudioLyricRow::startMs)},
                                                        this))
+    , m_cast(new AudioCastControls(m_c.manager, m_c.cast, this))
 {
     if (!m_c.manager || !m_c.preferences || !m_c.clock || !m_c.server || !m_c.cast)
         throw std::invalid_argument("The music player needs its playback manager, preferences, clock, server and cast service");
@@ -95,7 +96,7 @@ void AudioPlayerState::start()
         if (!m_exiting)
             runDetached(exitPlayback(), lcAudioPlayer, "leaving the music player");
     });
-    connect(m_c.cast.get(), &AudioCastService::changed, this, [this] { publish(); });
+    connect(m_cast, &AudioCastControls::messageRequested, this, &AudioPlayerState::messageRequested);
 
     const double stored = m_c.preferences->get(PreferenceDeclarations::playerVolume);
     m_volume = std::clamp(std::isfinite(stored) ? stored : 100.0, 0.0, 100.0);
@@ -831,138 +832,6 @@ void AudioPlayerState::syncQueueFocus()
         return;
     m_queueFocus = next;
     emit queueScrollRequested(queueFocusRow(), false);
-}
-
-// ---- casting ---------------------------------------------------------------
-
-AudioCastKind::Kind AudioPlayerState::castKind() const { return m_c.cast->activeKind(); }
-
-QString AudioPlayerState::castName() const
-{
-    switch (castKind()) {
-    case AudioCastKind::ServerSession: return currentAppLocalizations().remotePlayback();
-    case AudioCastKind::GoogleCast: return QStringLiteral("Google Cast");
-    case AudioCastKind::AirPlay: return QStringLiteral("AirPlay");
-    case AudioCastKind::Dlna: return QStringLiteral("DLNA");
-    case AudioCastKind::None: break;
-    }
-    return {};
-}
-
-bool AudioPlayerState::castHasVolume() const
-{
-    return castKind() == AudioCastKind::GoogleCast || castKind() == AudioCastKind::Dlna;
-}
-
-QString AudioPlayerState::castStatusLine() const
-{
-    QString state = m_c.cast->remoteState();
-    if (castKind() == AudioCastKind::None || state.isEmpty())
-        return {};
-    state[0] = state[0].toUpper();
-    return state + QStringLiteral(" · ")
-           + formatPlaybackDuration(microseconds(m_c.cast->remotePositionTicks() / 10));
-}
-
-double AudioPlayerState::castVolume() const { return std::clamp(m_c.cast->remoteVolume().value_or(0.0), 0.0, 1.0); }
-bool AudioPlayerState::castVolumeKnown() const { return m_c.cast->remoteVolume().has_value(); }
-
-void AudioPlayerState::castToDevice()
-{
-    if (!m_item)
-        return;
-    const QueueService &queue = m_c.manager->queue();
-    AudioCastService::PlayRequest request(*m_item);
-    request.positionTicks = m_c.manager->state().positionMs() * 10'000;
-    QStringList ids;
-    const QList<QueueEntry> items = queue.items();
-    for (int i = std::max(0, queue.currentIndex()); i < items.size(); ++i)
-        if (items[i].kind() != QueueEntry::Kind::offlineId)
-            ids << items[i].id();
-    if (ids.size() >= 2)
-        request.queueIds = ids;
-    request.audioStreamIndex = m_c.manager->audioStreamIndex();
-    request.subtitleStreamIndex = m_c.manager->subtitleStreamIndex();
-    runDetached(castFlow(std::move(request)), lcAudioPlayer, "casting");
-}
-
-QCoro::Task<void> AudioPlayerState::castFlow(AudioCastService::PlayRequest request)
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioCastService> cast = m_c.cast;
-    const std::shared_ptr<PlaybackManager> manager = m_c.manager;
-    co_await cast->pickAndPlay(std::move(request));
-    if (!ticket)
-        co_return;
-    if (cast->activeKind() != AudioCastKind::None && manager->state().isPlaying())
-        co_await manager->pause(TransportOrigin::castHandoff);
-}
-
-void AudioPlayerState::refreshCastVolume()
-{
-    if (castKind() == AudioCastKind::None)
-        return;
-    runDetached(readCastVolume(), lcAudioPlayer, "cast volume");
-}
-
-QCoro::Task<void> AudioPlayerState::readCastVolume()
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioCastService> cast = m_c.cast;
-    std::optional<double> volume;
-    try {
-        volume = co_await cast->readVolume();
-    } catch (const std::exception &error) {
-        qCDebug(lcAudioPlayer) << "cast volume unknown:" << error.what();
-    }
-    if (ticket)
-        cast->setShownVolume(volume);
-}
-
-void AudioPlayerState::setCastVolume(double volume)
-{
-    if (castKind() == AudioCastKind::None)
-        return;
-    m_c.cast->setShownVolume(volume);
-    runDetached(writeCastVolume(volume), lcAudioPlayer, "cast volume");
-}
-
-QCoro::Task<void> AudioPlayerState::writeCastVolume(double volume)
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioCastService> cast = m_c.cast;
-    try {
-        co_await cast->writeVolume(volume);
-    } catch (const std::exception &) {
-        const QString text = currentAppLocalizations().failedToSetCastVolume(describe(std::current_exception()));
-        if (ticket)
-            emit messageRequested(text);
-    }
-}
-
-void AudioPlayerState::runCastAction(CastAction action)
-{
-    if (castKind() == AudioCastKind::None)
-        return;
-    const AudioCastService::Action what = action == CastAction::Play    ? AudioCastService::Action::play
-                                          : action == CastAction::Pause ? AudioCastService::Action::pause
-                                          : action == CastAction::Stop  ? AudioCastService::Action::stop
-                                                                        : AudioCastService::Action::syncPosition;
-    runDetached(castActionFlow(what, m_c.manager->state().positionMs() * 10'000, castName()), lcAudioPlayer,
-                "cast action");
-}
-
-QCoro::Task<void> AudioPlayerState::castActionFlow(AudioCastService::Action action, qint64 ticks, QString name)
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioCastService> cast = m_c.cast;
-    try {
-        co_await cast->run(action, ticks);
-    } catch (const std::exception &) {
-        const QString text = currentAppLocalizations().castActionFailed(name, describe(std::current_exception()));
-        if (ticket)
-            emit messageRequested(text);
-    }
 }
 
 } // namespace tarvo

@@ -4,11 +4,12 @@
 // lyrics, the visible queue, the instant mix that continues a queue running
 // out, the local volume and its stored value, the screen's sleep timer, the
 // favourite toggle, the wide layout's key focus, the phone layout's panels,
-// the overflow sheet's choices and the cast controls. It never builds a
+// the overflow sheet's choices; the cast controls are a part of their own. It never builds a
 // queue: it observes the manager and drives its transport.
 
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
+#include "ui/screens/playback/audio_cast_controls.h"
 #include "playback_core/queue_entry.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
@@ -60,45 +61,6 @@ public:
 // server's address; and the address a plain Image loads that artwork by.
 QString audioArtwork(const PlaybackManager &manager, const AudioPlayerServer &server, const AggregatedItem &item);
 QString audioBackdrop(const AudioPlayerServer &server, const QString &artwork);
-
-// Kinds of cast targets; on the desktop only server sessions become active.
-namespace AudioCastKind {
-Q_NAMESPACE
-QML_ELEMENT
-enum Kind { None, ServerSession, GoogleCast, AirPlay, Dlna };
-Q_ENUM_NS(Kind)
-} // namespace AudioCastKind
-
-// The cast target of the moment and what can be done with it.
-class AudioCastService : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    virtual AudioCastKind::Kind activeKind() const = 0;
-    // "playing" or "paused" of a server session; empty when unknown.
-    virtual QString remoteState() const = 0;
-    virtual qint64 remotePositionTicks() const = 0;
-    virtual std::optional<double> remoteVolume() const = 0;
-    // Shown at once (the slider follows the finger).
-    virtual void setShownVolume(std::optional<double> volume) = 0;
-    virtual QCoro::Task<std::optional<double>> readVolume() = 0;
-    virtual QCoro::Task<void> writeVolume(double volume) = 0;
-    enum class Action { play, pause, syncPosition, stop };
-    virtual QCoro::Task<void> run(Action action, qint64 localPositionTicks) = 0;
-    // Lets the user pick a target and plays there; reports its own outcome.
-    struct PlayRequest {
-        explicit PlayRequest(AggregatedItem what) : item(std::move(what)) {}
-        AggregatedItem item;
-        qint64 positionTicks = 0;
-        QStringList queueIds; // empty: the item alone
-        std::optional<int> audioStreamIndex;
-        std::optional<int> subtitleStreamIndex;
-    };
-    virtual QCoro::Task<void> pickAndPlay(PlayRequest request) = 0;
-
-signals:
-    void changed();
-};
 
 struct AudioPlayerCollaborators {
     std::shared_ptr<PlaybackManager> manager;
@@ -178,12 +140,7 @@ class AudioPlayerState : public QObject {
     // Saving the queue.
     Q_PROPERTY(QString playlistNameSuggestion READ playlistNameSuggestion NOTIFY playlistNameSuggestionChanged)
     // Casting.
-    Q_PROPERTY(AudioCastKind::Kind castKind READ castKind NOTIFY castKindChanged)
-    Q_PROPERTY(QString castName READ castName NOTIFY castKindChanged)
-    Q_PROPERTY(bool castHasVolume READ castHasVolume NOTIFY castKindChanged)
-    Q_PROPERTY(QString castStatusLine READ castStatusLine NOTIFY castStatusLineChanged)
-    Q_PROPERTY(double castVolume READ castVolume NOTIFY castVolumeChanged)
-    Q_PROPERTY(bool castVolumeKnown READ castVolumeKnown NOTIFY castVolumeChanged)
+    Q_PROPERTY(tarvo::AudioCastControls *cast READ cast CONSTANT)
 
 public:
     enum class FocusArea { Favorite, ViewTabs, PanelBody, Progress, Transport };
@@ -192,8 +149,6 @@ public:
     Q_ENUM(Repeat)
     enum class SleepChoice { Off, Minutes15, Minutes30, Minutes60, EndOfTrack };
     Q_ENUM(SleepChoice)
-    enum class CastAction { Play, Pause, SyncPosition, Stop };
-    Q_ENUM(CastAction)
 
     static constexpr int kRadioLimit = 25;
     static constexpr int kRadioWhenLeft = 2;
@@ -255,12 +210,7 @@ public:
     bool showLyrics() const { return m_showLyrics; }
     QString playlistNameSuggestion() const;
 
-    AudioCastKind::Kind castKind() const;
-    QString castName() const;
-    bool castHasVolume() const;
-    QString castStatusLine() const;
-    double castVolume() const;
-    bool castVolumeKnown() const;
+    AudioCastControls *cast() const { return m_cast; }
 
     // Transport.
     Q_INVOKABLE void togglePlay();
@@ -305,12 +255,6 @@ public:
     // Whether the queue holds an item to save.
     Q_INVOKABLE bool canSaveQueue() const;
 
-    // Casting.
-    Q_INVOKABLE void castToDevice();
-    Q_INVOKABLE void refreshCastVolume();
-    Q_INVOKABLE void setCastVolume(double volume);
-    Q_INVOKABLE void runCastAction(CastAction action);
-
     // Who may touch the state after an await; closed first in the destructor.
     FlowGeneration &lifetime() { return m_lifetime; }
 
@@ -349,10 +293,6 @@ signals:
     void showQueueChanged();
     void showLyricsChanged();
     void playlistNameSuggestionChanged();
-    // Kind, name and volume row change together.
-    void castKindChanged();
-    void castStatusLineChanged();
-    void castVolumeChanged();
 
     // A snack bar's text.
     void messageRequested(const QString &text);
@@ -376,10 +316,6 @@ private:
     QCoro::Task<void> sendFavorite(AggregatedItem item, bool favorite, bool before);
     QCoro::Task<void> createPlaylist(AggregatedItem item, QStringList ids, QString name);
     QCoro::Task<void> exitPlayback();
-    QCoro::Task<void> castFlow(AudioCastService::PlayRequest request);
-    QCoro::Task<void> readCastVolume();
-    QCoro::Task<void> writeCastVolume(double volume);
-    QCoro::Task<void> castActionFlow(AudioCastService::Action action, qint64 ticks, QString name);
 
     void setArea(FocusArea area);
     void moveVertical(int step);
@@ -399,6 +335,7 @@ private:
     AudioPlayerCollaborators m_c;
     RecordListModel<AudioQueueRow> *m_queueModel;
     RecordListModel<AudioLyricRow> *m_lyricsModel;
+    AudioCastControls *m_cast;
 
     std::optional<AggregatedItem> m_item;
     std::optional<bool> m_favoriteOverride;
