@@ -246,10 +246,10 @@ private slots:
         QCOMPARE(playbackInfoRequests(), 1);
         if (m_emby) {
             // Emby's client answers no lyrics without asking: no lyrics tab.
-            QVERIFY(!player()->lyricsAvailable());
+            QVERIFY(!player()->lyrics()->available());
             QCOMPARE(requestsEndingIn(QLatin1String("/Lyrics")), 0);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(player()->lyrics()->available(), 5000);
         }
         shot(QStringLiteral("playing"));
         awaitTask(manager()->pause());
@@ -304,7 +304,7 @@ private slots:
             QSKIP("an Emby server has no lyrics");
         QVERIFY(playAlbum(3));
         QVERIFY(openPlayer());
-        QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->lyrics()->available(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioWideLayout")), 5000);
         press(Qt::Key_Up, 2);
         QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::ViewTabs);
@@ -345,8 +345,8 @@ private slots:
             QSKIP("an Emby server has no lyrics");
         QVERIFY(playAlbum(1));
         QVERIFY(openPlayer());
-        QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
-        QVERIFY(!player()->lyricsSynced());
+        QTRY_VERIFY_WITH_TIMEOUT(player()->lyrics()->available(), 5000);
+        QVERIFY(!player()->lyrics()->synced());
         if (m_form == QLatin1String("phone"))
             player()->toggleLyricsPanel();
         else
@@ -355,7 +355,7 @@ private slots:
         shot(QStringLiteral("lyrics_plain"));
         awaitTask(manager()->playFromQueue(2));
         QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 3"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!player()->lyricsAvailable(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->lyrics()->available(), 5000);
         if (m_form == QLatin1String("phone")) {
             QVERIFY(!named(QStringLiteral("switchLyrics")));
             player()->toggleQueuePanel();

@@ -534,11 +534,11 @@ FocusScope {
     }
 
     component LyricsPanel: LyricsView {
-        model: page.ready ? page.st.lyrics : null
-        count: page.ready && page.st.lyricsAvailable ? page.st.lyrics.rowCount() : 0
-        synced: page.ready && page.st.lyricsSynced
-        activeIndex: page.ready ? page.st.activeLyric : -1
-        onSeekRequested: line => page.st.seekToLyric(line)
+        model: page.ready ? page.st.lyrics.lines : null
+        count: page.ready && page.st.lyrics.available ? page.st.lyrics.lines.rowCount() : 0
+        synced: page.ready && page.st.lyrics.synced
+        activeIndex: page.ready ? page.st.lyrics.active : -1
+        onSeekRequested: line => page.st.lyrics.seekTo(line)
     }
 
     // ---- wide layout -------------------------------------------------------
@@ -635,7 +635,7 @@ FocusScope {
                         anchors.centerIn: parent
                         spacing: 4
                         Repeater {
-                            model: page.ready && page.st.lyricsAvailable ? ["Up Next", "Lyrics"] : ["Up Next"]
+                            model: page.ready && page.st.lyrics.available ? ["Up Next", "Lyrics"] : ["Up Next"]
                             delegate: Rectangle {
                                 required property int index
                                 required property string modelData
@@ -679,7 +679,7 @@ FocusScope {
                         objectName: "lyricCursorList"
                         anchors.fill: parent
                         visible: page.ready && page.st.lyricsTabShown && page.st.focusArea === AudioPlayerState.PanelBody
-                        model: visible ? page.st.lyrics : null
+                        model: visible ? page.st.lyrics.lines : null
                         clip: true
                         NumberAnimation {
                             id: cursorScroll
@@ -746,7 +746,7 @@ FocusScope {
         objectName: "audioPhoneLayout"
         anchors.fill: parent
         visible: page.ready && !page.st.wide && !page.st.audiobookView
-        readonly property bool split: page.ready && !page.st.showQueue && page.st.lyricsAvailable && width > height
+        readonly property bool split: page.ready && !page.st.showQueue && page.st.lyrics.available && width > height
 
         Item {
             id: topBar
@@ -814,11 +814,11 @@ FocusScope {
             LyricsPanel {
                 objectName: "phoneLyrics"
                 anchors.fill: parent
-                visible: page.ready && !page.st.showQueue && !phone.split && page.st.showLyrics && page.st.lyricsAvailable
+                visible: page.ready && !page.st.showQueue && !phone.split && page.st.showLyrics && page.st.lyrics.available
             }
             NowPlaying {
                 anchors.fill: parent
-                visible: page.ready && !page.st.showQueue && !phone.split && !(page.st.showLyrics && page.st.lyricsAvailable)
+                visible: page.ready && !page.st.showQueue && !phone.split && !(page.st.showLyrics && page.st.lyrics.available)
             }
         }
         FavoriteButton {
@@ -855,12 +855,12 @@ FocusScope {
                 anchors.fill: parent
                 anchors.margins: 3
                 Repeater {
-                    model: page.ready && page.st.lyricsAvailable ? ["lyrics", "queue"] : ["queue"]
+                    model: page.ready && page.st.lyrics.available ? ["lyrics", "queue"] : ["queue"]
                     delegate: Rectangle {
                         required property string modelData
                         readonly property bool selected: page.ready && (modelData === "lyrics" ? page.st.showLyrics : page.st.showQueue)
                         objectName: modelData === "lyrics" ? "switchLyrics" : "switchQueue"
-                        width: parent.width / (page.ready && page.st.lyricsAvailable ? 2 : 1)
+                        width: parent.width / (page.ready && page.st.lyrics.available ? 2 : 1)
                         height: parent.height
                         radius: height / 2
                         color: selected ? Theme.colors.accent : "transparent"

@@ -51,6 +51,7 @@ public:
     bool available() const { return m_data.isNotEmpty(); }
     bool synced() const { return m_data.isSynced; }
     int active() const { return m_active; }
+    const LyricsData &data() const { return m_data; }
     int lineCount() const { return int(m_data.lines.size()); }
     // Where a cursor over the lines starts: the active line, else the first.
     int currentLine() const { return m_data.isSynced ? std::max(0, m_active) : 0; }

@@ -52,9 +52,7 @@ AudioPlayerState::AudioPlayerState(AudioPlayerCollaborators collaborators, QObje
                                                        RecordListModel<AudioQueueRow>::field("artwork", &AudioQueueRow::artwork),
                                                        RecordListModel<AudioQueueRow>::field("current", &AudioQueueRow::current)},
                                                       this))
-    , m_lyricsModel(new RecordListModel<AudioLyricRow>({RecordListModel<AudioLyricRow>::field("text", &AudioLyricRow::text),
-                                                        RecordListModel<AudioLyricRow>::field("startMs", &AudioLyricRow::startMs)},
-                                                       this))
+    , m_lyrics(new AudioLyrics(m_c.manager, m_c.server, this))
     , m_cast(new AudioCastControls(m_c.manager, m_c.cast, this))
 {
     if (!m_c.manager || !m_c.preferences || !m_c.clock || !m_c.server || !m_c.cast)
@@ -81,7 +79,7 @@ void AudioPlayerState::start()
     PlayerState *state = &manager->state();
     connect(state, &PlayerState::playingChanged, this, [this] { publish(); });
     connect(state, &PlayerState::positionChanged, this, [this] {
-        updateActiveLyric();
+        m_lyrics->updateActive();
         publish();
     });
     connect(state, &PlayerState::durationChanged, this, [this] { publish(); });
@@ -96,13 +94,14 @@ void AudioPlayerState::start()
         if (!m_exiting)
             runDetached(exitPlayback(), lcAudioPlayer, "leaving the music player");
     });
+    connect(m_lyrics, &AudioLyrics::loaded, this, &AudioPlayerState::onLyricsLoaded);
     connect(m_cast, &AudioCastControls::messageRequested, this, &AudioPlayerState::messageRequested);
 
     const double stored = m_c.preferences->get(PreferenceDeclarations::playerVolume);
     m_volume = std::clamp(std::isfinite(stored) ? stored : 100.0, 0.0, 100.0);
     m_lastAudible = m_volume > 0 ? m_volume : 100.0;
     applyVolume();
-    loadLyricsIfNeeded();
+    m_lyrics->follow(m_item);
     publish();
     if (wide())
         emit queueScrollRequested(queueFocusRow(), false);
@@ -160,7 +159,7 @@ void AudioPlayerState::onQueueChanged()
     refreshQueueRows();
     syncQueueFocus();
     publish();
-    loadLyricsIfNeeded();
+    m_lyrics->follow(m_item);
     maybeExtendWithRadio();
 }
 
@@ -346,72 +345,12 @@ void AudioPlayerState::moveRow(int from, int to)
 
 // ---- lyrics ----------------------------------------------------------------
 
-void AudioPlayerState::loadLyricsIfNeeded()
+void AudioPlayerState::onLyricsLoaded()
 {
-    if (!m_item)
-        return;
-    const QString id = m_item->id();
-    if (m_lyricsItemId && *m_lyricsItemId == id)
-        return;
-    m_lyricsItemId = id;
-    runDetached(loadLyrics(*m_item, music::offlineLyricsPath(*m_c.manager)), lcAudioPlayer, "lyrics");
-}
-
-QCoro::Task<void> AudioPlayerState::loadLyrics(AggregatedItem item, std::optional<QString> localPath)
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioPlayerServer> server = m_c.server;
-    const QString id = item.id();
-    LyricsData lyrics;
-    try {
-        lyrics = co_await server->lyrics(item, localPath);
-    } catch (const std::exception &error) {
-        qCDebug(lcAudioPlayer) << "no lyrics for the track:" << error.what();
-    }
-    if (!ticket || !m_lyricsItemId || *m_lyricsItemId != id)
-        co_return;
-    m_lyrics = std::move(lyrics);
-    QList<AudioLyricRow> rows;
-    for (const LyricLine &line : m_lyrics.lines)
-        rows << AudioLyricRow{line.text, qint64(line.start.count() / 1000)};
-    m_lyricsModel->setRows(rows);
-    m_lyricCursor = std::clamp(m_lyricCursor, 0, std::max(0, int(rows.size()) - 1));
-    m_activeLyric = -1;
-    updateActiveLyric();
-    if (!lyricsAvailable())
+    m_lyricCursor = std::clamp(m_lyricCursor, 0, std::max(0, m_lyrics->lineCount() - 1));
+    if (!m_lyrics->available())
         m_showLyrics = false;
     publish();
-}
-
-void AudioPlayerState::updateActiveLyric()
-{
-    if (!m_lyrics.isSynced) {
-        m_activeLyric = -1;
-        return;
-    }
-    const microseconds position(m_c.manager->state().positionMs() * 1000);
-    int active = -1;
-    for (int i = int(m_lyrics.lines.size()) - 1; i >= 0; --i) {
-        if (m_lyrics.lines[size_t(i)].start <= position) {
-            active = i;
-            break;
-        }
-    }
-    m_activeLyric = active;
-}
-
-int AudioPlayerState::currentLyricLine() const
-{
-    if (!m_lyrics.isSynced)
-        return 0;
-    return std::max(0, m_activeLyric);
-}
-
-void AudioPlayerState::seekToLyric(int line)
-{
-    if (line < 0 || line >= int(m_lyrics.lines.size()))
-        return;
-    runDetached(m_c.manager->seekTo(m_lyrics.lines[size_t(line)].start.count() / 1000), lcAudioPlayer, "lyric seek");
 }
 
 // ---- radio continuation ----------------------------------------------------
@@ -685,7 +624,7 @@ bool AudioPlayerState::handleKey(const DpadKeyInput &input)
             else if (DpadKeys::isDownKey(key))
                 setLyricCursor(m_lyricCursor + 1);
             else if (DpadKeys::isSelectKey(key))
-                seekToLyric(m_lyricCursor);
+                m_lyrics->seekTo(m_lyricCursor);
         } else {
             const int size = m_c.manager->queue().size();
             if (DpadKeys::isUpKey(key))
@@ -780,7 +719,7 @@ void AudioPlayerState::enterPanel()
 {
     m_area = FocusArea::PanelBody;
     if (lyricsTabShown()) {
-        m_lyricCursor = currentLyricLine();
+        m_lyricCursor = m_lyrics->currentLine();
         publish();
         emit lyricCursorScrollRequested(m_lyricCursor);
     } else {
@@ -792,9 +731,9 @@ void AudioPlayerState::enterPanel()
 
 void AudioPlayerState::setLyricCursor(int line)
 {
-    if (m_lyrics.lines.empty())
+    if (m_lyrics->lineCount() == 0)
         return;
-    const int next = std::clamp(line, 0, int(m_lyrics.lines.size()) - 1);
+    const int next = std::clamp(line, 0, m_lyrics->lineCount() - 1);
     if (next == m_lyricCursor)
         return;
     m_lyricCursor = next;

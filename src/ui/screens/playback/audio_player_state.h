@@ -1,15 +1,17 @@
 #pragma once
 
-// The music player's state over the playback manager: the current item, its
-// lyrics, the visible queue, the instant mix that continues a queue running
+// The music player's state over the playback manager: the current item, the
+// visible queue, the instant mix that continues a queue running
 // out, the local volume and its stored value, the screen's sleep timer, the
 // favourite toggle, the wide layout's key focus, the phone layout's panels,
-// the overflow sheet's choices; the cast controls are a part of their own. It never builds a
+// the overflow sheet's choices; the lyrics and the cast controls are
+// parts of their own. It never builds a
 // queue: it observes the manager and drives its transport.
 
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
 #include "ui/screens/playback/audio_cast_controls.h"
+#include "ui/screens/playback/audio_lyrics.h"
 #include "playback_core/queue_entry.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
@@ -83,12 +85,6 @@ struct AudioQueueRow {
     bool operator==(const AudioQueueRow &) const = default;
 };
 
-struct AudioLyricRow {
-    QString text;
-    qint64 startMs = 0;
-    bool operator==(const AudioLyricRow &) const = default;
-};
-
 class AudioPlayerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -121,10 +117,7 @@ class AudioPlayerState : public QObject {
     Q_PROPERTY(bool queueEmpty READ queueEmpty NOTIFY queueEmptyChanged)
     Q_PROPERTY(int hoveredRow READ hoveredRow WRITE setHoveredRow NOTIFY hoveredRowChanged)
     // Lyrics.
-    Q_PROPERTY(tarvo::RecordListModelBase *lyrics READ lyricsModel CONSTANT)
-    Q_PROPERTY(bool lyricsAvailable READ lyricsAvailable NOTIFY lyricsAvailableChanged)
-    Q_PROPERTY(bool lyricsSynced READ lyricsSynced NOTIFY lyricsSyncedChanged)
-    Q_PROPERTY(int activeLyric READ activeLyric NOTIFY activeLyricChanged)
+    Q_PROPERTY(tarvo::AudioLyrics *lyrics READ lyrics CONSTANT)
     // The wide layout's key focus.
     Q_PROPERTY(FocusArea focusArea READ focusArea NOTIFY focusAreaChanged)
     Q_PROPERTY(int transportIndex READ transportIndex NOTIFY transportIndexChanged)
@@ -190,11 +183,7 @@ public:
     int hoveredRow() const { return m_hoveredRow; }
     void setHoveredRow(int row);
 
-    RecordListModelBase *lyricsModel() const { return m_lyricsModel; }
-    bool lyricsAvailable() const { return m_lyrics.isNotEmpty(); }
-    bool lyricsSynced() const { return m_lyrics.isSynced; }
-    int activeLyric() const { return m_activeLyric; }
-    const LyricsData &lyricsData() const { return m_lyrics; }
+    AudioLyrics *lyrics() const { return m_lyrics; }
 
     FocusArea focusArea() const { return m_area; }
     int transportIndex() const { return m_transportIndex; }
@@ -202,7 +191,7 @@ public:
     int queueFocusRow() const { return m_queueFocus - queueStart(); }
     int lyricCursor() const { return m_lyricCursor; }
     int tabIndex() const { return m_tabIndex; }
-    bool lyricsTabShown() const { return m_tabIndex == 1 && lyricsAvailable(); }
+    bool lyricsTabShown() const { return m_tabIndex == 1 && m_lyrics->available(); }
     bool wide() const;
     bool tv() const;
 
@@ -228,8 +217,6 @@ public:
     Q_INVOKABLE void playRow(int row);
     // Moves a row to the insertion position `to` (which may be the row count).
     Q_INVOKABLE void moveRow(int from, int to);
-
-    Q_INVOKABLE void seekToLyric(int line);
 
     // The phone layout's panels.
     Q_INVOKABLE void toggleQueuePanel();
@@ -281,9 +268,6 @@ signals:
     void queueStartChanged();
     void queueEmptyChanged();
     void hoveredRowChanged();
-    void lyricsAvailableChanged();
-    void lyricsSyncedChanged();
-    void activeLyricChanged();
     void focusAreaChanged();
     void transportIndexChanged();
     void queueFocusRowChanged();
@@ -307,10 +291,8 @@ private:
     void onQueueChanged();
     void refreshItem();
     void refreshQueueRows();
-    void updateActiveLyric();
     void applyVolume();
-    void loadLyricsIfNeeded();
-    QCoro::Task<void> loadLyrics(AggregatedItem item, std::optional<QString> localPath);
+    void onLyricsLoaded();
     void maybeExtendWithRadio();
     QCoro::Task<void> extendWithRadio(AggregatedItem seed);
     QCoro::Task<void> sendFavorite(AggregatedItem item, bool favorite, bool before);
@@ -327,22 +309,18 @@ private:
     void setLyricCursor(int line);
     void setQueueFocus(int index);
     void syncQueueFocus();
-    int currentLyricLine() const;
-    int tvTabCount() const { return lyricsAvailable() ? 2 : 1; }
+    int tvTabCount() const { return m_lyrics->available() ? 2 : 1; }
     bool isTvBackSuppressed();
     void publish() { m_notifier.publish(); }
 
     AudioPlayerCollaborators m_c;
     RecordListModel<AudioQueueRow> *m_queueModel;
-    RecordListModel<AudioLyricRow> *m_lyricsModel;
+    AudioLyrics *m_lyrics;
     AudioCastControls *m_cast;
 
     std::optional<AggregatedItem> m_item;
     std::optional<bool> m_favoriteOverride;
     QString m_favoriteOverrideId;
-    LyricsData m_lyrics;
-    std::optional<QString> m_lyricsItemId;
-    int m_activeLyric = -1;
 
     FocusArea m_area = FocusArea::Transport;
     int m_transportIndex = 2;
