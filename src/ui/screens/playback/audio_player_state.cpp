@@ -18,7 +18,6 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -54,6 +53,7 @@ AudioPlayerState::AudioPlayerState(AudioPlayerCollaborators collaborators, QObje
                                                       this))
     , m_lyrics(new AudioLyrics(m_c.manager, m_c.server, this))
     , m_cast(new AudioCastControls(m_c.manager, m_c.cast, this))
+    , m_radio(new AudioRadioContinuation(m_c.manager, m_c.server, this))
 {
     if (!m_c.manager || !m_c.preferences || !m_c.clock || !m_c.server || !m_c.cast)
         throw std::invalid_argument("The music player needs its playback manager, preferences, clock, server and cast service");
@@ -160,7 +160,7 @@ void AudioPlayerState::onQueueChanged()
     syncQueueFocus();
     publish();
     m_lyrics->follow(m_item);
-    maybeExtendWithRadio();
+    m_radio->queueChanged(m_item);
 }
 
 // ---- playback --------------------------------------------------------------
@@ -351,63 +351,6 @@ void AudioPlayerState::onLyricsLoaded()
     if (!m_lyrics->available())
         m_showLyrics = false;
     publish();
-}
-
-// ---- radio continuation ----------------------------------------------------
-
-void AudioPlayerState::maybeExtendWithRadio()
-{
-    if (m_radioInFlight)
-        return;
-    const QueueService &queue = m_c.manager->queue();
-    if (queue.repeatMode() != RepeatMode::none)
-        return;
-    const int current = queue.currentIndex();
-    if (current < 0 || queue.size() == 0 || queue.size() - current - 1 > kRadioWhenLeft)
-        return;
-    if (!m_item || (m_radioSeedId && *m_radioSeedId == m_item->id()))
-        return;
-    // An audiobook goes on with its own chapters, never with a mix of songs.
-    if (m_item->isAudiobook())
-        return;
-    m_radioInFlight = true;
-    m_radioSeedId = m_item->id();
-    runDetached(extendWithRadio(*m_item), lcAudioPlayer, "instant mix");
-}
-
-QCoro::Task<void> AudioPlayerState::extendWithRadio(AggregatedItem seed)
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioPlayerServer> server = m_c.server;
-    QList<QueueEntry> mix;
-    bool failed = false;
-    try {
-        mix = co_await server->instantMix(seed, kRadioLimit);
-    } catch (const std::exception &error) {
-        qCDebug(lcAudioPlayer) << "no instant mix; asked again on the next change:" << error.what();
-        failed = true;
-    }
-    if (!ticket)
-        co_return;
-    if (failed) {
-        m_radioSeedId.reset();
-        m_radioInFlight = false;
-        co_return;
-    }
-    QSet<QString> known;
-    for (const QueueEntry &entry : m_c.manager->queue().items())
-        if (entry.kind() != QueueEntry::Kind::offlineId)
-            known.insert(entry.id());
-    QList<QueueEntry> added;
-    for (const QueueEntry &entry : mix) {
-        if (entry.id().isEmpty() || known.contains(entry.id()))
-            continue;
-        known.insert(entry.id());
-        added << entry;
-    }
-    m_radioInFlight = false;
-    if (!added.isEmpty())
-        m_c.manager->queue().addItems(added);
 }
 
 // ---- favourite -------------------------------------------------------------

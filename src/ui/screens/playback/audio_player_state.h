@@ -1,17 +1,18 @@
 #pragma once
 
 // The music player's state over the playback manager: the current item, the
-// visible queue, the instant mix that continues a queue running
-// out, the local volume and its stored value, the screen's sleep timer, the
-// favourite toggle, the wide layout's key focus, the phone layout's panels,
-// the overflow sheet's choices; the lyrics and the cast controls are
-// parts of their own. It never builds a
-// queue: it observes the manager and drives its transport.
+// visible queue, the local volume and its stored value, the screen's sleep
+// timer, the favourite toggle, the wide layout's key focus, the phone
+// layout's panels and the overflow sheet's choices; the lyrics, the instant
+// mix that continues a queue running out and the cast controls are parts of
+// their own. It never builds a queue: it observes the manager and drives its
+// transport.
 
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
 #include "ui/screens/playback/audio_cast_controls.h"
 #include "ui/screens/playback/audio_lyrics.h"
+#include "ui/screens/playback/audio_radio_continuation.h"
 #include "playback_core/queue_entry.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
@@ -143,8 +144,6 @@ public:
     enum class SleepChoice { Off, Minutes15, Minutes30, Minutes60, EndOfTrack };
     Q_ENUM(SleepChoice)
 
-    static constexpr int kRadioLimit = 25;
-    static constexpr int kRadioWhenLeft = 2;
     static constexpr std::chrono::milliseconds kVolumeWriteDelay{400};
     static constexpr qint64 kProgressStepMs = 10'000;
     static constexpr std::chrono::milliseconds kTvBackHold{280};
@@ -293,8 +292,6 @@ private:
     void refreshQueueRows();
     void applyVolume();
     void onLyricsLoaded();
-    void maybeExtendWithRadio();
-    QCoro::Task<void> extendWithRadio(AggregatedItem seed);
     QCoro::Task<void> sendFavorite(AggregatedItem item, bool favorite, bool before);
     QCoro::Task<void> createPlaylist(AggregatedItem item, QStringList ids, QString name);
     QCoro::Task<void> exitPlayback();
@@ -340,8 +337,7 @@ private:
     double m_volume = 100;
     double m_lastAudible = 100;
 
-    bool m_radioInFlight = false;
-    std::optional<QString> m_radioSeedId;
+    AudioRadioContinuation *m_radio;
 
     PropertyNotifier m_notifier{this};
     FlowGeneration m_lifetime;
