@@ -9,7 +9,6 @@
 #include "data/livetv/live_tv_requests.h"
 #include "playback/services/play_start_service.h"
 #include "playback/services/playback_failure_lookup.h"
-#include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/recent_channels.h"
@@ -49,7 +48,8 @@ bool isSelectKey(int key) { return isKey(key, {Qt::Key_Select, Qt::Key_Enter, Qt
 
 LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
                                      QList<GuideChannel> channels, int startIndex, bool startInGuide, QObject *parent)
-    : QObject(parent), m_c(std::move(collaborators)), m_page(std::move(page)), m_channels(std::move(channels)),
+    : QObject(parent), m_c(std::move(collaborators)), m_subtitleStyle(*m_c.manager, m_c.preferences),
+      m_page(std::move(page)), m_channels(std::move(channels)),
       m_startInGuide(startInGuide),
       m_streamInfo(new RecordListModel<StreamInfoLine>({RecordListModel<StreamInfoLine>::field("heading", &StreamInfoLine::heading),
                                                         RecordListModel<StreamInfoLine>::field("label", &StreamInfoLine::label),
@@ -99,7 +99,8 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
     // The caption track chosen before comes back with every track list that offers it.
     if (m_c.mpvBackend)
         connect(m_c.mpvBackend.get(), &MpvPlayerBackend::tracksChanged, this, &LiveTvPlayerState::onPlayerTracksChanged);
-    applySubtitleStyle();
+    // The engine draws the subtitles in the viewer's look.
+    m_subtitleStyle.apply(true);
     m_notifier.start();
     // 9-11
     // From the event loop: whoever shows the player hears every outcome.
@@ -400,18 +401,6 @@ void LiveTvPlayerState::watchPreviousChannel()
 }
 
 // ---- the 2 s check ----
-
-// The engine draws the subtitles in the viewer's look (the HDR set for an
-// HDR picture played as it is).
-void LiveTvPlayerState::applySubtitleStyle()
-{
-    PlayerBackend *backend = m_c.manager->backend();
-    if (!backend || !m_c.preferences)
-        return;
-    const SubtitleLook look = playing::subtitleLookOf(*m_c.manager, *m_c.preferences);
-    backend->configureSubtitleStyle(look.backgroundColor, look.weight, look.outlineColor, look.textColor, look.size,
-                                    look.offset);
-}
 
 void LiveTvPlayerState::checkLiveStall()
 {

@@ -14,6 +14,7 @@
 #include "data/livetv/live_tv_requests.h"
 #include "ui/screens/livetv/channel_tune_observer.h"
 #include "ui/screens/playback/player_panels.h"
+#include "ui/screens/playback/player_subtitle_style.h"
 #include "util/models/record_list_model.h"
 #include "ui/screens/playback/video_player_state.h"
 #include "util/models/property_notifier.h"
@@ -277,7 +278,6 @@ private:
     void onBringup(const PlaybackBringupState &state);
     void onRecovery(const std::optional<LiveRecoveryStatus> &status);
     void readRecentHistory();
-    void applySubtitleStyle();
     bool historyStillOwned() const;
     void scheduleHide();
     bool overlayInteractionActive() const;
@@ -287,6 +287,7 @@ private:
     void publish() { m_notifier.publish(); }
 
     LiveTvPlayerCollaborators m_c;
+    PlayerSubtitleStyle m_subtitleStyle;
     std::shared_ptr<PlayerPage> m_page;
     QList<GuideChannel> m_channels;
     int m_currentIndex = 0;
