@@ -63,6 +63,8 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
         m_c.failureLookup = [](std::shared_ptr<MediaServerClient> client, QString id) {
             return tarvoPlaybackFailure(std::move(client), std::move(id));
         };
+    m_programme = new LiveTvProgramme(m_c.preferences, m_c.clock, this);
+    connect(m_programme, &LiveTvProgramme::changed, this, [this] { publish(); });
     m_currentIndex = m_channels.isEmpty() ? 0 : std::clamp(startIndex, 0, int(m_channels.size()) - 1);
 
     // 1-2: whose history this screen keeps.
@@ -360,9 +362,7 @@ QCoro::Task<void> LiveTvPlayerState::switchChannel(int index)
     const FlowTicket alive = m_lifetime.join(this);
     m_switching = true;
     m_currentIndex = index;
-    m_currentProgram.reset();
-    m_nextProgram.reset();
-    m_programLoading = true;
+    m_programme->clear();
     m_infoVisible = true;
     publish();
     try {
@@ -424,62 +424,18 @@ void LiveTvPlayerState::checkLiveStall()
 
 QCoro::Task<void> LiveTvPlayerState::fetchCurrentProgram()
 {
-    const FlowTicket alive = m_lifetime.join(this);
     const GuideChannel *current = currentChannel();
     const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
     if (!current || !client)
         co_return;
     const QString channelId = current->id;
     const FlowTicket tune = m_tunes.join(this);
-    ChannelProgrammeWindow window;
-    bool failed = false;
-    try {
-        window = co_await fetchChannelProgrammes(client, channelId, m_c.clock->now());
-    } catch (...) {
-        failed = true;
-        qCDebug(lcLivePlayer) << "programme fetch failed:" << failureReason(std::current_exception());
-    }
-    if (!alive || !tune || !currentChannel() || currentChannel()->id != channelId)
-        co_return;
-    if (failed) {
-        m_programLoading = false;
-        publish();
-        co_return;
-    }
-    ChannelProgrammeWindow::NowNext pair = window.at(m_c.clock->now());
-    m_programLoading = false;
-    m_nextProgram = std::move(pair.next);
-    m_currentProgram = std::move(pair.now);
-    publish();
-}
-
-QString LiveTvPlayerState::formatTime(const QDateTime &t) const
-{
-    return formatClockTime(t.toLocalTime(), m_c.preferences && m_c.preferences->get(D::use24HourClock));
-}
-
-
-QString LiveTvPlayerState::nowTitle() const { return m_currentProgram ? m_currentProgram->name : QString(); }
-
-QString LiveTvPlayerState::nowTime() const
-{
-    if (!m_currentProgram)
-        return {};
-    return formatTime(m_currentProgram->startDate) + QStringLiteral(" - ") + formatTime(m_currentProgram->endDate);
-}
-
-QString LiveTvPlayerState::nextTitle() const { return m_nextProgram ? m_nextProgram->name : QString(); }
-
-QString LiveTvPlayerState::nextTime() const
-{
-    if (!m_nextProgram)
-        return {};
-    return formatTime(m_nextProgram->start) + QStringLiteral(" - ") + formatTime(m_nextProgram->end);
-}
-
-QString LiveTvPlayerState::episodeTitle() const
-{
-    return m_currentProgram ? m_currentProgram->episodeTitle.value_or(QString()) : QString();
+    // The programme dies with the state, so the state is there when it asks.
+    // Named: a coroutine's argument.
+    const std::function<bool()> stillWanted = [this, tune, channelId] {
+        return tune && currentChannel() && currentChannel()->id == channelId;
+    };
+    co_await m_programme->fetch(client, channelId, stillWanted);
 }
 
 // ---- health ----
@@ -517,13 +473,13 @@ bool LiveTvPlayerState::playing() const { return m_c.manager->state().isPlaying(
 
 bool LiveTvPlayerState::timelineIndeterminate() const
 {
-    return !m_currentProgram && m_c.manager->state().durationMs() <= 0;
+    return !m_programme->current() && m_c.manager->state().durationMs() <= 0;
 }
 
 double LiveTvPlayerState::timelineProgress() const
 {
-    if (m_currentProgram)
-        return std::clamp(m_currentProgram->progressAt(m_c.clock->now()), 0.0, 1.0);
+    if (const std::optional<GuideProgram> &program = m_programme->current())
+        return std::clamp(program->progressAt(m_c.clock->now()), 0.0, 1.0);
     const PlayerState &ps = m_c.manager->state();
     if (ps.durationMs() <= 0)
         return 0;
@@ -532,18 +488,18 @@ double LiveTvPlayerState::timelineProgress() const
 
 QString LiveTvPlayerState::timelineLeft() const
 {
-    if (m_currentProgram)
-        return formatTime(m_currentProgram->startDate);
+    if (const std::optional<GuideProgram> &program = m_programme->current())
+        return m_programme->formatTime(program->startDate);
     const PlayerState &ps = m_c.manager->state();
     if (ps.durationMs() <= 0)
-        return formatTime(m_c.clock->now());
+        return m_programme->formatTime(m_c.clock->now());
     return formatPlaybackDuration(std::chrono::milliseconds(ps.positionMs()));
 }
 
 QString LiveTvPlayerState::timelineRight() const
 {
-    if (m_currentProgram)
-        return formatTime(m_currentProgram->endDate);
+    if (const std::optional<GuideProgram> &program = m_programme->current())
+        return m_programme->formatTime(program->endDate);
     const PlayerState &ps = m_c.manager->state();
     if (ps.durationMs() <= 0)
         return QStringLiteral("LIVE");
@@ -1094,7 +1050,7 @@ QList<StreamInfoSection> LiveTvPlayerState::streamInfoSections() const
     livetvtracks::InfoInputs in;
     in.channelNumber = channelNumber();
     in.channelName = channelName();
-    in.programName = m_currentProgram ? m_currentProgram->name : QString();
+    in.programName = m_programme->current() ? m_programme->current()->name : QString();
     in.resolution = m_c.manager->currentResolution();
     in.audioIndex = m_c.manager->audioStreamIndex();
     in.subtitleIndex = m_c.manager->subtitleStreamIndex();
