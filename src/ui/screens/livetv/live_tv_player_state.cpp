@@ -68,16 +68,8 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
     m_currentIndex = m_channels.isEmpty() ? 0 : std::clamp(startIndex, 0, int(m_channels.size()) - 1);
 
     // 1-2: whose history this screen keeps.
-    const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
-    if (client) {
-        m_historyOwner = client->userId().value_or(QString());
-        m_historyServer = client->baseUrl();
-    }
-    if (m_c.preferences) {
-        const Preference<QString> history = tarvoRecentChannelsPreference(m_historyServer, m_historyOwner);
-        m_recentChannelsJson = m_c.preferences->get(history);
-        m_c.preferences->watchKeys(this, {history.key()}, [this] { readRecentHistory(); });
-    }
+    m_history = new LiveTvChannelHistory(m_c.client, m_c.preferences, this);
+    connect(m_history, &LiveTvChannelHistory::changed, this, [this] { publish(); });
     // 3: the screensaver stays away while the channel plays.
     PlaybackManager *manager = m_c.manager.get();
     if (m_c.activity) {
@@ -155,24 +147,15 @@ bool LiveTvPlayerState::canStepUp() const { return !busy() && m_currentIndex > 0
 
 bool LiveTvPlayerState::canStepDown() const { return !busy() && m_currentIndex < m_channels.size() - 1; }
 
-bool LiveTvPlayerState::historyStillOwned() const
-{
-    const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
-    if (!client)
-        return false;
-    return client->userId().value_or(QString()) == m_historyOwner && client->baseUrl() == m_historyServer;
-}
-
 std::optional<int> LiveTvPlayerState::previousChannelIndex() const
 {
     const GuideChannel *current = currentChannel();
-    if (!current || !historyStillOwned())
+    if (!current)
         return std::nullopt;
     QSet<QString> ids;
     for (const GuideChannel &c : m_channels)
         ids.insert(c.id);
-    const std::optional<QString> previous =
-        previousRecentChannel(decodeRecentChannels(m_recentChannelsJson), current->id, ids);
+    const std::optional<QString> previous = m_history->previous(current->id, ids);
     if (!previous)
         return std::nullopt;
     for (int i = 0; i < m_channels.size(); ++i)
@@ -185,17 +168,6 @@ QString LiveTvPlayerState::previousChannelName() const
 {
     const std::optional<int> i = previousChannelIndex();
     return i ? m_channels.at(*i).name : QString();
-}
-
-void LiveTvPlayerState::readRecentHistory()
-{
-    if (!historyStillOwned() || !m_c.preferences)
-        return;
-    const QString stored = m_c.preferences->get(tarvoRecentChannelsPreference(m_historyServer, m_historyOwner));
-    if (stored == m_recentChannelsJson)
-        return;
-    m_recentChannelsJson = stored;
-    publish();
 }
 
 // ---- one start ----
@@ -412,12 +384,8 @@ void LiveTvPlayerState::checkLiveStall()
     if (!m_confirmed.sample(ps.positionMs(), playing))
         return;
     const GuideChannel *current = currentChannel();
-    if (!current || m_historyOwner.isEmpty() || !historyStillOwned() || !m_c.preferences)
-        return;
-    const Preference<QString> history = tarvoRecentChannelsPreference(m_historyServer, m_historyOwner);
-    const QString stored = m_c.preferences->get(history);
-    runDetached(m_c.preferences->set(history, rememberRecentChannel(stored, current->id)), lcLivePlayer,
-                "recent channels");
+    if (current)
+        m_history->remember(current->id);
 }
 
 // ---- programme ----

@@ -14,6 +14,7 @@
 #include "data/livetv/guide_records.h"
 #include "data/livetv/live_tv_requests.h"
 #include "ui/screens/livetv/channel_tune_observer.h"
+#include "ui/screens/livetv/live_tv_channel_history.h"
 #include "ui/screens/livetv/live_tv_programme.h"
 #include "ui/screens/playback/player_panels.h"
 #include "ui/screens/playback/player_subtitle_style.h"
@@ -264,8 +265,6 @@ private:
     QCoro::Task<void> leave(bool home);
     void onBringup(const PlaybackBringupState &state);
     void onRecovery(const std::optional<LiveRecoveryStatus> &status);
-    void readRecentHistory();
-    bool historyStillOwned() const;
     void scheduleHide();
     bool overlayInteractionActive() const;
     void focusAfterFrame(Control control);
@@ -288,9 +287,7 @@ private:
     bool m_exiting = false;
     std::optional<QString> m_statusMessage;
     ConfirmedChannelPlayback m_confirmed;
-    QString m_historyOwner;
-    QString m_historyServer;
-    QString m_recentChannelsJson;
+    LiveTvChannelHistory *m_history;
 
     LiveTvProgramme *m_programme;
     std::optional<int> m_recoveryAttempt;
