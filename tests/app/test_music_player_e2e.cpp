@@ -246,10 +246,10 @@ private slots:
         QCOMPARE(playbackInfoRequests(), 1);
         if (m_emby) {
             // Emby's client answers no lyrics without asking: no lyrics tab.
-            QVERIFY(!player()->lyricsAvailable());
+            QVERIFY(!player()->lyrics()->available());
             QCOMPARE(requestsEndingIn(QLatin1String("/Lyrics")), 0);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(player()->lyrics()->available(), 5000);
         }
         shot(QStringLiteral("playing"));
         awaitTask(manager()->pause());
@@ -310,7 +310,7 @@ private slots:
             QSKIP("an Emby server has no lyrics");
         QVERIFY(playAlbum(3));
         QVERIFY(openPlayer());
-        QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(player()->lyrics()->available(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioWideLayout")), 5000);
         press(Qt::Key_Up, 2);
         QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::ViewTabs);
@@ -351,8 +351,8 @@ private slots:
             QSKIP("an Emby server has no lyrics");
         QVERIFY(playAlbum(1));
         QVERIFY(openPlayer());
-        QTRY_VERIFY_WITH_TIMEOUT(player()->lyricsAvailable(), 5000);
-        QVERIFY(!player()->lyricsSynced());
+        QTRY_VERIFY_WITH_TIMEOUT(player()->lyrics()->available(), 5000);
+        QVERIFY(!player()->lyrics()->synced());
         if (m_form == QLatin1String("phone"))
             player()->toggleLyricsPanel();
         else
@@ -361,7 +361,7 @@ private slots:
         shot(QStringLiteral("lyrics_plain"));
         awaitTask(manager()->playFromQueue(2));
         QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 3"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!player()->lyricsAvailable(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->lyrics()->available(), 5000);
         if (m_form == QLatin1String("phone")) {
             QVERIFY(!named(QStringLiteral("switchLyrics")));
             player()->toggleQueuePanel();
@@ -499,7 +499,7 @@ private slots:
         QCOMPARE(play.queryValue(QStringLiteral("ItemIds")).value_or(QString()),
                  QStringLiteral("music-track-1,music-track-2,music-track-3"));
         QTRY_VERIFY_WITH_TIMEOUT(!manager()->state().isPlaying(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(player()->castKind(), AudioCastKind::ServerSession, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player()->cast()->kind(), AudioCastKind::ServerSession, 10000);
         // The closed sheet gives the focus back to the cast button.
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("castTargetSheet")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("castButton"), 5000);
@@ -519,7 +519,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("castControlsContent")), 5000);
         QVERIFY(tabTo(QStringLiteral("castStopRow")));
         press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(player()->castKind(), AudioCastKind::None, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player()->cast()->kind(), AudioCastKind::None, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("castControlsButton")), 5000);
         leavePlayer();
     }

@@ -388,9 +388,9 @@ private slots:
         rig.server->lyricsById.insert(QStringLiteral("s0"), lyricsOf({{2000, "a"}, {5000, "b"}, {5000, "c"}, {8000, "d"}}));
         rig.manager->queue().setQueue(songs(1), 0);
         AudioPlayerState &state = rig.open();
-        QVERIFY(state.lyricsSynced());
+        QVERIFY(state.lyrics()->synced());
         rig.manager->state().setPosition(position);
-        QCOMPARE(state.activeLyric(), active);
+        QCOMPARE(state.lyrics()->active(), active);
     }
 
     // Lyrics whose lines all start at 0 are plain: nothing is active; no
@@ -401,15 +401,15 @@ private slots:
         rig.server->lyricsById.insert(QStringLiteral("s0"), lyricsOf({{0, "one"}, {0, "two"}}));
         rig.manager->queue().setQueue(songs(4), 0);
         AudioPlayerState &state = rig.open();
-        QVERIFY(state.lyricsAvailable());
-        QVERIFY(!state.lyricsSynced());
+        QVERIFY(state.lyrics()->available());
+        QVERIFY(!state.lyrics()->synced());
         rig.manager->state().setPosition(10'000);
-        QCOMPARE(state.activeLyric(), -1);
+        QCOMPARE(state.lyrics()->active(), -1);
         rig.manager->queue().reorder(2, 3);
         TARVO_COMPARE_EQ(rig.server->lyricAsks, QStringList{"s0"});
         rig.manager->queue().setCurrentIndex(1);
-        QVERIFY(!state.lyricsAvailable());
-        QCOMPARE(state.lyricsModel()->rowCount(), 0);
+        QVERIFY(!state.lyrics()->available());
+        QCOMPARE(state.lyrics()->linesModel()->rowCount(), 0);
         TARVO_COMPARE_EQ(rig.server->lyricAsks, (QStringList{"s0", "s1"}));
     }
 
@@ -433,14 +433,14 @@ private slots:
         AudioPlayerState &state = rig.open();
         QCOMPARE(rig.server->lyricGate.asked(), 1);
         rig.manager->queue().setCurrentIndex(1);
-        QVERIFY(state.lyricsAvailable());
-        QVERIFY(!state.lyricsSynced());
+        QVERIFY(state.lyrics()->available());
+        QVERIFY(!state.lyrics()->synced());
         rig.server->lyricGate.answer(0, arrive);
         QTRY_COMPARE(rig.server->lyricGate.answered(), 1);
         QCoreApplication::processEvents();
-        QCOMPARE(state.lyricsModel()->rowCount(), 1);
-        QCOMPARE(state.lyricsData().lines.front().text, QStringLiteral("second song"));
-        QVERIFY(!state.lyricsSynced());
+        QCOMPARE(state.lyrics()->linesModel()->rowCount(), 1);
+        QCOMPARE(state.lyrics()->data().lines.front().text, QStringLiteral("second song"));
+        QVERIFY(!state.lyrics()->synced());
     }
 
     // The wide layout's areas: key sequences from the starting transport focus.
@@ -589,9 +589,9 @@ private slots:
         AudioRig rig(PlayerLayout::phone);
         rig.manager->queue().setQueue(songs(3), 1);
         AudioPlayerState &state = rig.open();
-        state.castToDevice();
+        state.cast()->castToDevice();
         rig.manager->queue().setCurrentIndex(2);
-        state.castToDevice();
+        state.cast()->castToDevice();
         TARVO_COMPARE_EQ(rig.cast->picked, (QStringList{"s1,s2", ""}));
     }
 };

@@ -198,7 +198,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(playsChannel(QStringLiteral("ch-1")), 30000);
         const qint64 from = manager().state().positionMs();
         QTRY_VERIFY_WITH_TIMEOUT(manager().state().positionMs() >= from + 1000, 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(!player()->programLoading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->programme()->loading(), 10000);
         player()->showInfo(); // the 5 s since the start may have hidden it
         QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvTopOverlay")));
         if (m_layout == QLatin1String("tv")) // focus on play/pause

@@ -282,7 +282,7 @@ FocusScope {
                     }
                     Rectangle {
                         objectName: "liveTvRecordDot"
-                        visible: page.ready && page.st.hasTimer
+                        visible: page.ready && page.st.programme.hasTimer
                         anchors.verticalCenter: parent.verticalCenter
                         width: 14; height: 14; radius: 7
                         color: "red"
@@ -292,11 +292,11 @@ FocusScope {
             TarvoPickerNowNext {
                 objectName: "liveTvNowNext"
                 width: parent.width
-                loading: page.ready && page.st.programLoading
-                nowTitle: page.ready ? page.st.nowTitle : ""
-                nowTime: page.ready ? page.st.nowTime : ""
-                nextTitle: page.ready ? page.st.nextTitle : ""
-                nextTime: page.ready ? page.st.nextTime : ""
+                loading: page.ready && page.st.programme.loading
+                nowTitle: page.ready ? page.st.programme.nowTitle : ""
+                nowTime: page.ready ? page.st.programme.nowTime : ""
+                nextTitle: page.ready ? page.st.programme.nextTitle : ""
+                nextTime: page.ready ? page.st.programme.nextTime : ""
             }
         }
     }
@@ -319,7 +319,7 @@ FocusScope {
             Text {
                 visible: text.length > 0
                 width: parent.width
-                text: page.ready ? page.st.episodeTitle : ""
+                text: page.ready ? page.st.programme.episodeTitle : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Qt.rgba(1, 1, 1, 0.7)

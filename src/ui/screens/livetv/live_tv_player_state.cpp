@@ -9,7 +9,6 @@
 #include "data/livetv/live_tv_requests.h"
 #include "playback/services/play_start_service.h"
 #include "playback/services/playback_failure_lookup.h"
-#include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "preference/recent_channels.h"
@@ -49,7 +48,8 @@ bool isSelectKey(int key) { return isKey(key, {Qt::Key_Select, Qt::Key_Enter, Qt
 
 LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
                                      QList<GuideChannel> channels, int startIndex, bool startInGuide, QObject *parent)
-    : QObject(parent), m_c(std::move(collaborators)), m_page(std::move(page)), m_channels(std::move(channels)),
+    : QObject(parent), m_c(std::move(collaborators)), m_subtitleStyle(*m_c.manager, m_c.preferences),
+      m_page(std::move(page)), m_channels(std::move(channels)),
       m_startInGuide(startInGuide),
       m_streamInfo(new RecordListModel<StreamInfoLine>({RecordListModel<StreamInfoLine>::field("heading", &StreamInfoLine::heading),
                                                         RecordListModel<StreamInfoLine>::field("label", &StreamInfoLine::label),
@@ -63,19 +63,13 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
         m_c.failureLookup = [](std::shared_ptr<MediaServerClient> client, QString id) {
             return tarvoPlaybackFailure(std::move(client), std::move(id));
         };
+    m_programme = new LiveTvProgramme(m_c.preferences, m_c.clock, this);
+    connect(m_programme, &LiveTvProgramme::changed, this, [this] { publish(); });
     m_currentIndex = m_channels.isEmpty() ? 0 : std::clamp(startIndex, 0, int(m_channels.size()) - 1);
 
     // 1-2: whose history this screen keeps.
-    const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
-    if (client) {
-        m_historyOwner = client->userId().value_or(QString());
-        m_historyServer = client->baseUrl();
-    }
-    if (m_c.preferences) {
-        const Preference<QString> history = tarvoRecentChannelsPreference(m_historyServer, m_historyOwner);
-        m_recentChannelsJson = m_c.preferences->get(history);
-        m_c.preferences->watchKeys(this, {history.key()}, [this] { readRecentHistory(); });
-    }
+    m_history = new LiveTvChannelHistory(m_c.client, m_c.preferences, this);
+    connect(m_history, &LiveTvChannelHistory::changed, this, [this] { publish(); });
     // 3: the screensaver stays away while the channel plays.
     PlaybackManager *manager = m_c.manager.get();
     if (m_c.activity) {
@@ -99,7 +93,8 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
     // The caption track chosen before comes back with every track list that offers it.
     if (m_c.mpvBackend)
         connect(m_c.mpvBackend.get(), &MpvPlayerBackend::tracksChanged, this, &LiveTvPlayerState::onPlayerTracksChanged);
-    applySubtitleStyle();
+    // The engine draws the subtitles in the viewer's look.
+    m_subtitleStyle.apply(true);
     m_notifier.start();
     // 9-11
     // From the event loop: whoever shows the player hears every outcome.
@@ -152,24 +147,15 @@ bool LiveTvPlayerState::canStepUp() const { return !busy() && m_currentIndex > 0
 
 bool LiveTvPlayerState::canStepDown() const { return !busy() && m_currentIndex < m_channels.size() - 1; }
 
-bool LiveTvPlayerState::historyStillOwned() const
-{
-    const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
-    if (!client)
-        return false;
-    return client->userId().value_or(QString()) == m_historyOwner && client->baseUrl() == m_historyServer;
-}
-
 std::optional<int> LiveTvPlayerState::previousChannelIndex() const
 {
     const GuideChannel *current = currentChannel();
-    if (!current || !historyStillOwned())
+    if (!current)
         return std::nullopt;
     QSet<QString> ids;
     for (const GuideChannel &c : m_channels)
         ids.insert(c.id);
-    const std::optional<QString> previous =
-        previousRecentChannel(decodeRecentChannels(m_recentChannelsJson), current->id, ids);
+    const std::optional<QString> previous = m_history->previous(current->id, ids);
     if (!previous)
         return std::nullopt;
     for (int i = 0; i < m_channels.size(); ++i)
@@ -182,17 +168,6 @@ QString LiveTvPlayerState::previousChannelName() const
 {
     const std::optional<int> i = previousChannelIndex();
     return i ? m_channels.at(*i).name : QString();
-}
-
-void LiveTvPlayerState::readRecentHistory()
-{
-    if (!historyStillOwned() || !m_c.preferences)
-        return;
-    const QString stored = m_c.preferences->get(tarvoRecentChannelsPreference(m_historyServer, m_historyOwner));
-    if (stored == m_recentChannelsJson)
-        return;
-    m_recentChannelsJson = stored;
-    publish();
 }
 
 // ---- one start ----
@@ -359,9 +334,7 @@ QCoro::Task<void> LiveTvPlayerState::switchChannel(int index)
     const FlowTicket alive = m_lifetime.join(this);
     m_switching = true;
     m_currentIndex = index;
-    m_currentProgram.reset();
-    m_nextProgram.reset();
-    m_programLoading = true;
+    m_programme->clear();
     m_infoVisible = true;
     publish();
     try {
@@ -401,18 +374,6 @@ void LiveTvPlayerState::watchPreviousChannel()
 
 // ---- the 2 s check ----
 
-// The engine draws the subtitles in the viewer's look (the HDR set for an
-// HDR picture played as it is).
-void LiveTvPlayerState::applySubtitleStyle()
-{
-    PlayerBackend *backend = m_c.manager->backend();
-    if (!backend || !m_c.preferences)
-        return;
-    const SubtitleLook look = playing::subtitleLookOf(*m_c.manager, *m_c.preferences);
-    backend->configureSubtitleStyle(look.backgroundColor, look.weight, look.outlineColor, look.textColor, look.size,
-                                    look.offset);
-}
-
 void LiveTvPlayerState::checkLiveStall()
 {
     if (!m_tuned || busy())
@@ -423,74 +384,26 @@ void LiveTvPlayerState::checkLiveStall()
     if (!m_confirmed.sample(ps.positionMs(), playing))
         return;
     const GuideChannel *current = currentChannel();
-    if (!current || m_historyOwner.isEmpty() || !historyStillOwned() || !m_c.preferences)
-        return;
-    const Preference<QString> history = tarvoRecentChannelsPreference(m_historyServer, m_historyOwner);
-    const QString stored = m_c.preferences->get(history);
-    runDetached(m_c.preferences->set(history, rememberRecentChannel(stored, current->id)), lcLivePlayer,
-                "recent channels");
+    if (current)
+        m_history->remember(current->id);
 }
 
 // ---- programme ----
 
 QCoro::Task<void> LiveTvPlayerState::fetchCurrentProgram()
 {
-    const FlowTicket alive = m_lifetime.join(this);
     const GuideChannel *current = currentChannel();
     const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
     if (!current || !client)
         co_return;
     const QString channelId = current->id;
     const FlowTicket tune = m_tunes.join(this);
-    ChannelProgrammeWindow window;
-    bool failed = false;
-    try {
-        window = co_await fetchChannelProgrammes(client, channelId, m_c.clock->now());
-    } catch (...) {
-        failed = true;
-        qCDebug(lcLivePlayer) << "programme fetch failed:" << failureReason(std::current_exception());
-    }
-    if (!alive || !tune || !currentChannel() || currentChannel()->id != channelId)
-        co_return;
-    if (failed) {
-        m_programLoading = false;
-        publish();
-        co_return;
-    }
-    ChannelProgrammeWindow::NowNext pair = window.at(m_c.clock->now());
-    m_programLoading = false;
-    m_nextProgram = std::move(pair.next);
-    m_currentProgram = std::move(pair.now);
-    publish();
-}
-
-QString LiveTvPlayerState::formatTime(const QDateTime &t) const
-{
-    return formatClockTime(t.toLocalTime(), m_c.preferences && m_c.preferences->get(D::use24HourClock));
-}
-
-
-QString LiveTvPlayerState::nowTitle() const { return m_currentProgram ? m_currentProgram->name : QString(); }
-
-QString LiveTvPlayerState::nowTime() const
-{
-    if (!m_currentProgram)
-        return {};
-    return formatTime(m_currentProgram->startDate) + QStringLiteral(" - ") + formatTime(m_currentProgram->endDate);
-}
-
-QString LiveTvPlayerState::nextTitle() const { return m_nextProgram ? m_nextProgram->name : QString(); }
-
-QString LiveTvPlayerState::nextTime() const
-{
-    if (!m_nextProgram)
-        return {};
-    return formatTime(m_nextProgram->start) + QStringLiteral(" - ") + formatTime(m_nextProgram->end);
-}
-
-QString LiveTvPlayerState::episodeTitle() const
-{
-    return m_currentProgram ? m_currentProgram->episodeTitle.value_or(QString()) : QString();
+    // The programme dies with the state, so the state is there when it asks.
+    // Named: a coroutine's argument.
+    const std::function<bool()> stillWanted = [this, tune, channelId] {
+        return tune && currentChannel() && currentChannel()->id == channelId;
+    };
+    co_await m_programme->fetch(client, channelId, stillWanted);
 }
 
 // ---- health ----
@@ -528,13 +441,13 @@ bool LiveTvPlayerState::playing() const { return m_c.manager->state().isPlaying(
 
 bool LiveTvPlayerState::timelineIndeterminate() const
 {
-    return !m_currentProgram && m_c.manager->state().durationMs() <= 0;
+    return !m_programme->current() && m_c.manager->state().durationMs() <= 0;
 }
 
 double LiveTvPlayerState::timelineProgress() const
 {
-    if (m_currentProgram)
-        return std::clamp(m_currentProgram->progressAt(m_c.clock->now()), 0.0, 1.0);
+    if (const std::optional<GuideProgram> &program = m_programme->current())
+        return std::clamp(program->progressAt(m_c.clock->now()), 0.0, 1.0);
     const PlayerState &ps = m_c.manager->state();
     if (ps.durationMs() <= 0)
         return 0;
@@ -543,18 +456,18 @@ double LiveTvPlayerState::timelineProgress() const
 
 QString LiveTvPlayerState::timelineLeft() const
 {
-    if (m_currentProgram)
-        return formatTime(m_currentProgram->startDate);
+    if (const std::optional<GuideProgram> &program = m_programme->current())
+        return m_programme->formatTime(program->startDate);
     const PlayerState &ps = m_c.manager->state();
     if (ps.durationMs() <= 0)
-        return formatTime(m_c.clock->now());
+        return m_programme->formatTime(m_c.clock->now());
     return formatPlaybackDuration(std::chrono::milliseconds(ps.positionMs()));
 }
 
 QString LiveTvPlayerState::timelineRight() const
 {
-    if (m_currentProgram)
-        return formatTime(m_currentProgram->endDate);
+    if (const std::optional<GuideProgram> &program = m_programme->current())
+        return m_programme->formatTime(program->endDate);
     const PlayerState &ps = m_c.manager->state();
     if (ps.durationMs() <= 0)
         return QStringLiteral("LIVE");
@@ -1105,7 +1018,7 @@ QList<StreamInfoSection> LiveTvPlayerState::streamInfoSections() const
     livetvtracks::InfoInputs in;
     in.channelNumber = channelNumber();
     in.channelName = channelName();
-    in.programName = m_currentProgram ? m_currentProgram->name : QString();
+    in.programName = m_programme->current() ? m_programme->current()->name : QString();
     in.resolution = m_c.manager->currentResolution();
     in.audioIndex = m_c.manager->audioStreamIndex();
     in.subtitleIndex = m_c.manager->subtitleStreamIndex();

@@ -4,7 +4,8 @@
 // play-start service, zaps up and down the list and back to the channel
 // watched before (the per-user recent-channels history), tells a tune's end
 // apart from every other start, confirms a channel once its picture moves
-// and records it, keeps the programme on now and next, shows the health of
+// and records it, keeps the programme on now and next (a part of
+// its own), shows the health of
 // the stream (failure with Retry, reconnecting, the status message,
 // buffering), and drives the information overlay, its controls' focus and
 // every key. QML draws what it publishes and forwards keys; tests drive it
@@ -13,7 +14,10 @@
 #include "data/livetv/guide_records.h"
 #include "data/livetv/live_tv_requests.h"
 #include "ui/screens/livetv/channel_tune_observer.h"
+#include "ui/screens/livetv/live_tv_channel_history.h"
+#include "ui/screens/livetv/live_tv_programme.h"
 #include "ui/screens/playback/player_panels.h"
+#include "ui/screens/playback/player_subtitle_style.h"
 #include "util/models/record_list_model.h"
 #include "ui/screens/playback/video_player_state.h"
 #include "util/models/property_notifier.h"
@@ -82,13 +86,7 @@ class LiveTvPlayerState : public QObject {
     Q_PROPERTY(bool hasPreviousChannel READ hasPreviousChannel NOTIFY channelChanged)
     Q_PROPERTY(QString previousChannelName READ previousChannelName NOTIFY channelChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY channelChanged)
-    Q_PROPERTY(bool programLoading READ programLoading NOTIFY programmeChanged)
-    Q_PROPERTY(QString nowTitle READ nowTitle NOTIFY programmeChanged)
-    Q_PROPERTY(QString nowTime READ nowTime NOTIFY programmeChanged)
-    Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY programmeChanged)
-    Q_PROPERTY(QString nextTime READ nextTime NOTIFY programmeChanged)
-    Q_PROPERTY(QString episodeTitle READ episodeTitle NOTIFY programmeChanged)
-    Q_PROPERTY(bool hasTimer READ hasTimer NOTIFY programmeChanged)
+    Q_PROPERTY(tarvo::LiveTvProgramme *programme READ programme CONSTANT)
     Q_PROPERTY(Health health READ health NOTIFY healthChanged)
     Q_PROPERTY(QString healthText READ healthText NOTIFY healthChanged)
     Q_PROPERTY(bool infoVisible READ infoVisible NOTIFY overlayChanged)
@@ -153,15 +151,7 @@ public:
     bool exiting() const { return m_exiting; }
 
     // ---- programme ----
-    bool programLoading() const { return m_programLoading; }
-    const std::optional<GuideProgram> &currentProgram() const { return m_currentProgram; }
-    const std::optional<UpcomingProgramme> &nextProgram() const { return m_nextProgram; }
-    QString nowTitle() const;
-    QString nowTime() const;
-    QString nextTitle() const;
-    QString nextTime() const;
-    QString episodeTitle() const;
-    bool hasTimer() const { return m_currentProgram && m_currentProgram->hasTimer; }
+    LiveTvProgramme *programme() const { return m_programme; }
 
     // ---- health ----
     Health health() const;
@@ -255,7 +245,6 @@ public:
 
 signals:
     void channelChanged();
-    void programmeChanged();
     void healthChanged();
     void overlayChanged();
     void playbackChanged();
@@ -276,17 +265,14 @@ private:
     QCoro::Task<void> leave(bool home);
     void onBringup(const PlaybackBringupState &state);
     void onRecovery(const std::optional<LiveRecoveryStatus> &status);
-    void readRecentHistory();
-    void applySubtitleStyle();
-    bool historyStillOwned() const;
     void scheduleHide();
     bool overlayInteractionActive() const;
     void focusAfterFrame(Control control);
     void moveControlFocus(int delta);
-    QString formatTime(const QDateTime &t) const;
     void publish() { m_notifier.publish(); }
 
     LiveTvPlayerCollaborators m_c;
+    PlayerSubtitleStyle m_subtitleStyle;
     std::shared_ptr<PlayerPage> m_page;
     QList<GuideChannel> m_channels;
     int m_currentIndex = 0;
@@ -301,13 +287,9 @@ private:
     bool m_exiting = false;
     std::optional<QString> m_statusMessage;
     ConfirmedChannelPlayback m_confirmed;
-    QString m_historyOwner;
-    QString m_historyServer;
-    QString m_recentChannelsJson;
+    LiveTvChannelHistory *m_history;
 
-    std::optional<GuideProgram> m_currentProgram;
-    std::optional<UpcomingProgramme> m_nextProgram;
-    bool m_programLoading = true;
+    LiveTvProgramme *m_programme;
     std::optional<int> m_recoveryAttempt;
     int m_recoveryBudget = 3;
 

@@ -534,11 +534,11 @@ FocusScope {
     }
 
     component LyricsPanel: LyricsView {
-        model: page.ready ? page.st.lyrics : null
-        count: page.ready && page.st.lyricsAvailable ? page.st.lyrics.rowCount() : 0
-        synced: page.ready && page.st.lyricsSynced
-        activeIndex: page.ready ? page.st.activeLyric : -1
-        onSeekRequested: line => page.st.seekToLyric(line)
+        model: page.ready ? page.st.lyrics.lines : null
+        count: page.ready && page.st.lyrics.available ? page.st.lyrics.lines.rowCount() : 0
+        synced: page.ready && page.st.lyrics.synced
+        activeIndex: page.ready ? page.st.lyrics.active : -1
+        onSeekRequested: line => page.st.lyrics.seekTo(line)
     }
 
     // ---- wide layout -------------------------------------------------------
@@ -635,7 +635,7 @@ FocusScope {
                         anchors.centerIn: parent
                         spacing: 4
                         Repeater {
-                            model: page.ready && page.st.lyricsAvailable ? ["Up Next", "Lyrics"] : ["Up Next"]
+                            model: page.ready && page.st.lyrics.available ? ["Up Next", "Lyrics"] : ["Up Next"]
                             delegate: Rectangle {
                                 required property int index
                                 required property string modelData
@@ -679,7 +679,7 @@ FocusScope {
                         objectName: "lyricCursorList"
                         anchors.fill: parent
                         visible: page.ready && page.st.lyricsTabShown && page.st.focusArea === AudioPlayerState.PanelBody
-                        model: visible ? page.st.lyrics : null
+                        model: visible ? page.st.lyrics.lines : null
                         clip: true
                         NumberAnimation {
                             id: cursorScroll
@@ -746,7 +746,7 @@ FocusScope {
         objectName: "audioPhoneLayout"
         anchors.fill: parent
         visible: page.ready && !page.st.wide && !page.st.audiobookView
-        readonly property bool split: page.ready && !page.st.showQueue && page.st.lyricsAvailable && width > height
+        readonly property bool split: page.ready && !page.st.showQueue && page.st.lyrics.available && width > height
 
         Item {
             id: topBar
@@ -767,21 +767,21 @@ FocusScope {
                 visible: page.ready && page.st.hasItem
                 IconButton {
                     objectName: "castButton"
-                    icon: !page.ready || page.st.castKind === AudioCastKind.None ? "cast"
-                          : page.st.castKind === AudioCastKind.ServerSession ? "devices"
-                          : page.st.castKind === AudioCastKind.GoogleCast ? "cast_connected"
-                          : page.st.castKind === AudioCastKind.AirPlay ? "airplay" : "router"
+                    icon: !page.ready || page.st.cast.kind === AudioCastKind.None ? "cast"
+                          : page.st.cast.kind === AudioCastKind.ServerSession ? "devices"
+                          : page.st.cast.kind === AudioCastKind.GoogleCast ? "cast_connected"
+                          : page.st.cast.kind === AudioCastKind.AirPlay ? "airplay" : "router"
                     label: L10n.tr.cast
-                    tint: page.ready && page.st.castKind !== AudioCastKind.None ? Theme.colors.accent : Theme.colors.onSurface
-                    onClicked: page.st.castToDevice()
+                    tint: page.ready && page.st.cast.kind !== AudioCastKind.None ? Theme.colors.accent : Theme.colors.onSurface
+                    onClicked: page.st.cast.castToDevice()
                 }
                 IconButton {
                     objectName: "castControlsButton"
-                    visible: page.ready && page.st.castKind !== AudioCastKind.None
+                    visible: page.ready && page.st.cast.kind !== AudioCastKind.None
                     icon: "settings_remote"
-                    label: L10n.tr.format("castControlsTitle", [page.ready ? page.st.castName : ""])
+                    label: L10n.tr.format("castControlsTitle", [page.ready ? page.st.cast.name : ""])
                     onClicked: {
-                        page.st.refreshCastVolume()
+                        page.st.cast.refreshVolume()
                         castSheet.open()
                     }
                 }
@@ -814,11 +814,11 @@ FocusScope {
             LyricsPanel {
                 objectName: "phoneLyrics"
                 anchors.fill: parent
-                visible: page.ready && !page.st.showQueue && !phone.split && page.st.showLyrics && page.st.lyricsAvailable
+                visible: page.ready && !page.st.showQueue && !phone.split && page.st.showLyrics && page.st.lyrics.available
             }
             NowPlaying {
                 anchors.fill: parent
-                visible: page.ready && !page.st.showQueue && !phone.split && !(page.st.showLyrics && page.st.lyricsAvailable)
+                visible: page.ready && !page.st.showQueue && !phone.split && !(page.st.showLyrics && page.st.lyrics.available)
             }
         }
         FavoriteButton {
@@ -855,12 +855,12 @@ FocusScope {
                 anchors.fill: parent
                 anchors.margins: 3
                 Repeater {
-                    model: page.ready && page.st.lyricsAvailable ? ["lyrics", "queue"] : ["queue"]
+                    model: page.ready && page.st.lyrics.available ? ["lyrics", "queue"] : ["queue"]
                     delegate: Rectangle {
                         required property string modelData
                         readonly property bool selected: page.ready && (modelData === "lyrics" ? page.st.showLyrics : page.st.showQueue)
                         objectName: modelData === "lyrics" ? "switchLyrics" : "switchQueue"
-                        width: parent.width / (page.ready && page.st.lyricsAvailable ? 2 : 1)
+                        width: parent.width / (page.ready && page.st.lyrics.available ? 2 : 1)
                         height: parent.height
                         radius: height / 2
                         color: selected ? Theme.colors.accent : "transparent"
@@ -1114,7 +1114,7 @@ FocusScope {
                 width: parent.width - 40
                 spacing: 8
                 Text {
-                    text: L10n.tr.format("castControlsTitle", [page.ready ? page.st.castName : ""])
+                    text: L10n.tr.format("castControlsTitle", [page.ready ? page.st.cast.name : ""])
                     textFormat: Text.PlainText
                     font.weight: Font.DemiBold
                     font.pixelSize: 17
@@ -1122,34 +1122,34 @@ FocusScope {
                 }
                 Text {
                     visible: text.length > 0
-                    text: page.ready ? page.st.castStatusLine : ""
+                    text: page.ready ? page.st.cast.statusLine : ""
                     textFormat: Text.PlainText
                     font.pixelSize: 13
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
                 }
                 Row {
-                    visible: page.ready && page.st.castHasVolume
+                    visible: page.ready && page.st.cast.hasVolume
                     width: parent.width
                     spacing: 12
                     SfSymbol { icon: "volume_up"; size: 22; color: Theme.colors.onSurface }
                     Slider {
-                        visible: page.ready && page.st.castVolumeKnown
+                        visible: page.ready && page.st.cast.volumeKnown
                         width: parent.width - 120
                         from: 0
                         to: 1
-                        value: page.ready ? page.st.castVolume : 0
+                        value: page.ready ? page.st.cast.volume : 0
                         Accessible.name: L10n.tr.volume
-                        onMoved: page.st.setCastVolume(value)
+                        onMoved: page.st.cast.setVolume(value)
                     }
                     Text {
-                        visible: page.ready && !page.st.castVolumeKnown
+                        visible: page.ready && !page.st.cast.volumeKnown
                         text: L10n.tr.unavailable
                         textFormat: Text.PlainText
                         color: Theme.withOpacity(Theme.colors.onSurface, 0.5)
                     }
                     Text {
-                        visible: page.ready && page.st.castVolumeKnown
-                        text: page.ready ? Math.round(page.st.castVolume * 100) + "%" : ""
+                        visible: page.ready && page.st.cast.volumeKnown
+                        text: page.ready ? Math.round(page.st.cast.volume * 100) + "%" : ""
                         textFormat: Text.PlainText
                         color: Theme.colors.onSurface
                     }
@@ -1158,23 +1158,23 @@ FocusScope {
                     id: castPlay
                     objectName: "castPlayRow"
                     width: parent.width; minHeight: 44; fontSize: 15; icon: "play_arrow"; text: L10n.tr.play
-                    pressAction: () => { castSheet.close(); page.st.runCastAction(AudioPlayerState.Play) }
+                    pressAction: () => { castSheet.close(); page.st.cast.run(AudioCastControls.Play) }
                 }
                 ChromeButton {
                     objectName: "castPauseRow"
                     width: parent.width; minHeight: 44; fontSize: 15; icon: "pause"; text: L10n.tr.pause
-                    pressAction: () => { castSheet.close(); page.st.runCastAction(AudioPlayerState.Pause) }
+                    pressAction: () => { castSheet.close(); page.st.cast.run(AudioCastControls.Pause) }
                 }
                 ChromeButton {
                     objectName: "castSyncRow"
                     width: parent.width; minHeight: 44; fontSize: 15; icon: "sync"; text: L10n.tr.syncPosition
-                    pressAction: () => { castSheet.close(); page.st.runCastAction(AudioPlayerState.SyncPosition) }
+                    pressAction: () => { castSheet.close(); page.st.cast.run(AudioCastControls.SyncPosition) }
                 }
                 ChromeButton {
                     objectName: "castStopRow"
                     width: parent.width; minHeight: 44; fontSize: 15; icon: "stop"
-                    text: L10n.tr.format("stopCast", [page.ready ? page.st.castName : ""])
-                    pressAction: () => { castSheet.close(); page.st.runCastAction(AudioPlayerState.Stop) }
+                    text: L10n.tr.format("stopCast", [page.ready ? page.st.cast.name : ""])
+                    pressAction: () => { castSheet.close(); page.st.cast.run(AudioCastControls.Stop) }
                 }
             }
         }

@@ -18,7 +18,6 @@
 
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSet>
 #include <QUrl>
 
 #include <algorithm>
@@ -52,9 +51,9 @@ AudioPlayerState::AudioPlayerState(AudioPlayerCollaborators collaborators, QObje
                                                        RecordListModel<AudioQueueRow>::field("artwork", &AudioQueueRow::artwork),
                                                        RecordListModel<AudioQueueRow>::field("current", &AudioQueueRow::current)},
                                                       this))
-    , m_lyricsModel(new RecordListModel<AudioLyricRow>({RecordListModel<AudioLyricRow>::field("text", &AudioLyricRow::text),
-                                                        RecordListModel<AudioLyricRow>::field("startMs", &AudioLyricRow::startMs)},
-                                                       this))
+    , m_lyrics(new AudioLyrics(m_c.manager, m_c.server, this))
+    , m_cast(new AudioCastControls(m_c.manager, m_c.cast, this))
+    , m_radio(new AudioRadioContinuation(m_c.manager, m_c.server, this))
 {
     if (!m_c.manager || !m_c.preferences || !m_c.clock || !m_c.server || !m_c.cast)
         throw std::invalid_argument("The music player needs its playback manager, preferences, clock, server and cast service");
@@ -80,7 +79,7 @@ void AudioPlayerState::start()
     PlayerState *state = &manager->state();
     connect(state, &PlayerState::playingChanged, this, [this] { publish(); });
     connect(state, &PlayerState::positionChanged, this, [this] {
-        updateActiveLyric();
+        m_lyrics->updateActive();
         publish();
     });
     connect(state, &PlayerState::durationChanged, this, [this] { publish(); });
@@ -95,13 +94,14 @@ void AudioPlayerState::start()
         if (!m_exiting)
             runDetached(exitPlayback(), lcAudioPlayer, "leaving the music player");
     });
-    connect(m_c.cast.get(), &AudioCastService::changed, this, [this] { publish(); });
+    connect(m_lyrics, &AudioLyrics::loaded, this, &AudioPlayerState::onLyricsLoaded);
+    connect(m_cast, &AudioCastControls::messageRequested, this, &AudioPlayerState::messageRequested);
 
     const double stored = m_c.preferences->get(PreferenceDeclarations::playerVolume);
     m_volume = std::clamp(std::isfinite(stored) ? stored : 100.0, 0.0, 100.0);
     m_lastAudible = m_volume > 0 ? m_volume : 100.0;
     applyVolume();
-    loadLyricsIfNeeded();
+    m_lyrics->follow(m_item);
     publish();
     if (wide())
         emit queueScrollRequested(queueFocusRow(), false);
@@ -159,8 +159,8 @@ void AudioPlayerState::onQueueChanged()
     refreshQueueRows();
     syncQueueFocus();
     publish();
-    loadLyricsIfNeeded();
-    maybeExtendWithRadio();
+    m_lyrics->follow(m_item);
+    m_radio->queueChanged(m_item);
 }
 
 // ---- playback --------------------------------------------------------------
@@ -345,129 +345,12 @@ void AudioPlayerState::moveRow(int from, int to)
 
 // ---- lyrics ----------------------------------------------------------------
 
-void AudioPlayerState::loadLyricsIfNeeded()
+void AudioPlayerState::onLyricsLoaded()
 {
-    if (!m_item)
-        return;
-    const QString id = m_item->id();
-    if (m_lyricsItemId && *m_lyricsItemId == id)
-        return;
-    m_lyricsItemId = id;
-    runDetached(loadLyrics(*m_item, music::offlineLyricsPath(*m_c.manager)), lcAudioPlayer, "lyrics");
-}
-
-QCoro::Task<void> AudioPlayerState::loadLyrics(AggregatedItem item, std::optional<QString> localPath)
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioPlayerServer> server = m_c.server;
-    const QString id = item.id();
-    LyricsData lyrics;
-    try {
-        lyrics = co_await server->lyrics(item, localPath);
-    } catch (const std::exception &error) {
-        qCDebug(lcAudioPlayer) << "no lyrics for the track:" << error.what();
-    }
-    if (!ticket || !m_lyricsItemId || *m_lyricsItemId != id)
-        co_return;
-    m_lyrics = std::move(lyrics);
-    QList<AudioLyricRow> rows;
-    for (const LyricLine &line : m_lyrics.lines)
-        rows << AudioLyricRow{line.text, qint64(line.start.count() / 1000)};
-    m_lyricsModel->setRows(rows);
-    m_lyricCursor = std::clamp(m_lyricCursor, 0, std::max(0, int(rows.size()) - 1));
-    m_activeLyric = -1;
-    updateActiveLyric();
-    if (!lyricsAvailable())
+    m_lyricCursor = std::clamp(m_lyricCursor, 0, std::max(0, m_lyrics->lineCount() - 1));
+    if (!m_lyrics->available())
         m_showLyrics = false;
     publish();
-}
-
-void AudioPlayerState::updateActiveLyric()
-{
-    if (!m_lyrics.isSynced) {
-        m_activeLyric = -1;
-        return;
-    }
-    const microseconds position(m_c.manager->state().positionMs() * 1000);
-    int active = -1;
-    for (int i = int(m_lyrics.lines.size()) - 1; i >= 0; --i) {
-        if (m_lyrics.lines[size_t(i)].start <= position) {
-            active = i;
-            break;
-        }
-    }
-    m_activeLyric = active;
-}
-
-int AudioPlayerState::currentLyricLine() const
-{
-    if (!m_lyrics.isSynced)
-        return 0;
-    return std::max(0, m_activeLyric);
-}
-
-void AudioPlayerState::seekToLyric(int line)
-{
-    if (line < 0 || line >= int(m_lyrics.lines.size()))
-        return;
-    runDetached(m_c.manager->seekTo(m_lyrics.lines[size_t(line)].start.count() / 1000), lcAudioPlayer, "lyric seek");
-}
-
-// ---- radio continuation ----------------------------------------------------
-
-void AudioPlayerState::maybeExtendWithRadio()
-{
-    if (m_radioInFlight)
-        return;
-    const QueueService &queue = m_c.manager->queue();
-    if (queue.repeatMode() != RepeatMode::none)
-        return;
-    const int current = queue.currentIndex();
-    if (current < 0 || queue.size() == 0 || queue.size() - current - 1 > kRadioWhenLeft)
-        return;
-    if (!m_item || (m_radioSeedId && *m_radioSeedId == m_item->id()))
-        return;
-    // An audiobook goes on with its own chapters, never with a mix of songs.
-    if (m_item->isAudiobook())
-        return;
-    m_radioInFlight = true;
-    m_radioSeedId = m_item->id();
-    runDetached(extendWithRadio(*m_item), lcAudioPlayer, "instant mix");
-}
-
-QCoro::Task<void> AudioPlayerState::extendWithRadio(AggregatedItem seed)
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioPlayerServer> server = m_c.server;
-    QList<QueueEntry> mix;
-    bool failed = false;
-    try {
-        mix = co_await server->instantMix(seed, kRadioLimit);
-    } catch (const std::exception &error) {
-        qCDebug(lcAudioPlayer) << "no instant mix; asked again on the next change:" << error.what();
-        failed = true;
-    }
-    if (!ticket)
-        co_return;
-    if (failed) {
-        m_radioSeedId.reset();
-        m_radioInFlight = false;
-        co_return;
-    }
-    QSet<QString> known;
-    for (const QueueEntry &entry : m_c.manager->queue().items())
-        if (entry.kind() != QueueEntry::Kind::offlineId)
-            known.insert(entry.id());
-    QList<QueueEntry> added;
-    for (const QueueEntry &entry : mix) {
-        if (entry.id().isEmpty() || known.contains(entry.id()))
-            continue;
-        known.insert(entry.id());
-        added << entry;
-    }
-    m_radioInFlight = false;
-    if (!added.isEmpty())
-        m_c.manager->queue().addItems(added);
 }
 
 // ---- favourite -------------------------------------------------------------
@@ -684,7 +567,7 @@ bool AudioPlayerState::handleKey(const DpadKeyInput &input)
             else if (DpadKeys::isDownKey(key))
                 setLyricCursor(m_lyricCursor + 1);
             else if (DpadKeys::isSelectKey(key))
-                seekToLyric(m_lyricCursor);
+                m_lyrics->seekTo(m_lyricCursor);
         } else {
             const int size = m_c.manager->queue().size();
             if (DpadKeys::isUpKey(key))
@@ -779,7 +662,7 @@ void AudioPlayerState::enterPanel()
 {
     m_area = FocusArea::PanelBody;
     if (lyricsTabShown()) {
-        m_lyricCursor = currentLyricLine();
+        m_lyricCursor = m_lyrics->currentLine();
         publish();
         emit lyricCursorScrollRequested(m_lyricCursor);
     } else {
@@ -791,9 +674,9 @@ void AudioPlayerState::enterPanel()
 
 void AudioPlayerState::setLyricCursor(int line)
 {
-    if (m_lyrics.lines.empty())
+    if (m_lyrics->lineCount() == 0)
         return;
-    const int next = std::clamp(line, 0, int(m_lyrics.lines.size()) - 1);
+    const int next = std::clamp(line, 0, m_lyrics->lineCount() - 1);
     if (next == m_lyricCursor)
         return;
     m_lyricCursor = next;
@@ -831,138 +714,6 @@ void AudioPlayerState::syncQueueFocus()
         return;
     m_queueFocus = next;
     emit queueScrollRequested(queueFocusRow(), false);
-}
-
-// ---- casting ---------------------------------------------------------------
-
-AudioCastKind::Kind AudioPlayerState::castKind() const { return m_c.cast->activeKind(); }
-
-QString AudioPlayerState::castName() const
-{
-    switch (castKind()) {
-    case AudioCastKind::ServerSession: return currentAppLocalizations().remotePlayback();
-    case AudioCastKind::GoogleCast: return QStringLiteral("Google Cast");
-    case AudioCastKind::AirPlay: return QStringLiteral("AirPlay");
-    case AudioCastKind::Dlna: return QStringLiteral("DLNA");
-    case AudioCastKind::None: break;
-    }
-    return {};
-}
-
-bool AudioPlayerState::castHasVolume() const
-{
-    return castKind() == AudioCastKind::GoogleCast || castKind() == AudioCastKind::Dlna;
-}
-
-QString AudioPlayerState::castStatusLine() const
-{
-    QString state = m_c.cast->remoteState();
-    if (castKind() == AudioCastKind::None || state.isEmpty())
-        return {};
-    state[0] = state[0].toUpper();
-    return state + QStringLiteral(" · ")
-           + formatPlaybackDuration(microseconds(m_c.cast->remotePositionTicks() / 10));
-}
-
-double AudioPlayerState::castVolume() const { return std::clamp(m_c.cast->remoteVolume().value_or(0.0), 0.0, 1.0); }
-bool AudioPlayerState::castVolumeKnown() const { return m_c.cast->remoteVolume().has_value(); }
-
-void AudioPlayerState::castToDevice()
-{
-    if (!m_item)
-        return;
-    const QueueService &queue = m_c.manager->queue();
-    AudioCastService::PlayRequest request(*m_item);
-    request.positionTicks = m_c.manager->state().positionMs() * 10'000;
-    QStringList ids;
-    const QList<QueueEntry> items = queue.items();
-    for (int i = std::max(0, queue.currentIndex()); i < items.size(); ++i)
-        if (items[i].kind() != QueueEntry::Kind::offlineId)
-            ids << items[i].id();
-    if (ids.size() >= 2)
-        request.queueIds = ids;
-    request.audioStreamIndex = m_c.manager->audioStreamIndex();
-    request.subtitleStreamIndex = m_c.manager->subtitleStreamIndex();
-    runDetached(castFlow(std::move(request)), lcAudioPlayer, "casting");
-}
-
-QCoro::Task<void> AudioPlayerState::castFlow(AudioCastService::PlayRequest request)
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioCastService> cast = m_c.cast;
-    const std::shared_ptr<PlaybackManager> manager = m_c.manager;
-    co_await cast->pickAndPlay(std::move(request));
-    if (!ticket)
-        co_return;
-    if (cast->activeKind() != AudioCastKind::None && manager->state().isPlaying())
-        co_await manager->pause(TransportOrigin::castHandoff);
-}
-
-void AudioPlayerState::refreshCastVolume()
-{
-    if (castKind() == AudioCastKind::None)
-        return;
-    runDetached(readCastVolume(), lcAudioPlayer, "cast volume");
-}
-
-QCoro::Task<void> AudioPlayerState::readCastVolume()
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioCastService> cast = m_c.cast;
-    std::optional<double> volume;
-    try {
-        volume = co_await cast->readVolume();
-    } catch (const std::exception &error) {
-        qCDebug(lcAudioPlayer) << "cast volume unknown:" << error.what();
-    }
-    if (ticket)
-        cast->setShownVolume(volume);
-}
-
-void AudioPlayerState::setCastVolume(double volume)
-{
-    if (castKind() == AudioCastKind::None)
-        return;
-    m_c.cast->setShownVolume(volume);
-    runDetached(writeCastVolume(volume), lcAudioPlayer, "cast volume");
-}
-
-QCoro::Task<void> AudioPlayerState::writeCastVolume(double volume)
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioCastService> cast = m_c.cast;
-    try {
-        co_await cast->writeVolume(volume);
-    } catch (const std::exception &) {
-        const QString text = currentAppLocalizations().failedToSetCastVolume(describe(std::current_exception()));
-        if (ticket)
-            emit messageRequested(text);
-    }
-}
-
-void AudioPlayerState::runCastAction(CastAction action)
-{
-    if (castKind() == AudioCastKind::None)
-        return;
-    const AudioCastService::Action what = action == CastAction::Play    ? AudioCastService::Action::play
-                                          : action == CastAction::Pause ? AudioCastService::Action::pause
-                                          : action == CastAction::Stop  ? AudioCastService::Action::stop
-                                                                        : AudioCastService::Action::syncPosition;
-    runDetached(castActionFlow(what, m_c.manager->state().positionMs() * 10'000, castName()), lcAudioPlayer,
-                "cast action");
-}
-
-QCoro::Task<void> AudioPlayerState::castActionFlow(AudioCastService::Action action, qint64 ticks, QString name)
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioCastService> cast = m_c.cast;
-    try {
-        co_await cast->run(action, ticks);
-    } catch (const std::exception &) {
-        const QString text = currentAppLocalizations().castActionFailed(name, describe(std::current_exception()));
-        if (ticket)
-            emit messageRequested(text);
-    }
 }
 
 } // namespace tarvo

@@ -1,14 +1,18 @@
 #pragma once
 
-// The music player's state over the playback manager: the current item, its
-// lyrics, the visible queue, the instant mix that continues a queue running
-// out, the local volume and its stored value, the screen's sleep timer, the
-// favourite toggle, the wide layout's key focus, the phone layout's panels,
-// the overflow sheet's choices and the cast controls. It never builds a
-// queue: it observes the manager and drives its transport.
+// The music player's state over the playback manager: the current item, the
+// visible queue, the local volume and its stored value, the screen's sleep
+// timer, the favourite toggle, the wide layout's key focus, the phone
+// layout's panels and the overflow sheet's choices; the lyrics, the instant
+// mix that continues a queue running out and the cast controls are parts of
+// their own. It never builds a queue: it observes the manager and drives its
+// transport.
 
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
+#include "ui/screens/playback/audio_cast_controls.h"
+#include "ui/screens/playback/audio_lyrics.h"
+#include "ui/screens/playback/audio_radio_continuation.h"
 #include "playback_core/queue_entry.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
@@ -61,45 +65,6 @@ public:
 QString audioArtwork(const PlaybackManager &manager, const AudioPlayerServer &server, const AggregatedItem &item);
 QString audioBackdrop(const AudioPlayerServer &server, const QString &artwork);
 
-// Kinds of cast targets; on the desktop only server sessions become active.
-namespace AudioCastKind {
-Q_NAMESPACE
-QML_ELEMENT
-enum Kind { None, ServerSession, GoogleCast, AirPlay, Dlna };
-Q_ENUM_NS(Kind)
-} // namespace AudioCastKind
-
-// The cast target of the moment and what can be done with it.
-class AudioCastService : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    virtual AudioCastKind::Kind activeKind() const = 0;
-    // "playing" or "paused" of a server session; empty when unknown.
-    virtual QString remoteState() const = 0;
-    virtual qint64 remotePositionTicks() const = 0;
-    virtual std::optional<double> remoteVolume() const = 0;
-    // Shown at once (the slider follows the finger).
-    virtual void setShownVolume(std::optional<double> volume) = 0;
-    virtual QCoro::Task<std::optional<double>> readVolume() = 0;
-    virtual QCoro::Task<void> writeVolume(double volume) = 0;
-    enum class Action { play, pause, syncPosition, stop };
-    virtual QCoro::Task<void> run(Action action, qint64 localPositionTicks) = 0;
-    // Lets the user pick a target and plays there; reports its own outcome.
-    struct PlayRequest {
-        explicit PlayRequest(AggregatedItem what) : item(std::move(what)) {}
-        AggregatedItem item;
-        qint64 positionTicks = 0;
-        QStringList queueIds; // empty: the item alone
-        std::optional<int> audioStreamIndex;
-        std::optional<int> subtitleStreamIndex;
-    };
-    virtual QCoro::Task<void> pickAndPlay(PlayRequest request) = 0;
-
-signals:
-    void changed();
-};
-
 struct AudioPlayerCollaborators {
     std::shared_ptr<PlaybackManager> manager;
     std::shared_ptr<UserPreferences> preferences;
@@ -119,12 +84,6 @@ struct AudioQueueRow {
     QString artwork;
     bool current = false;
     bool operator==(const AudioQueueRow &) const = default;
-};
-
-struct AudioLyricRow {
-    QString text;
-    qint64 startMs = 0;
-    bool operator==(const AudioLyricRow &) const = default;
 };
 
 class AudioPlayerState : public QObject {
@@ -159,10 +118,7 @@ class AudioPlayerState : public QObject {
     Q_PROPERTY(bool queueEmpty READ queueEmpty NOTIFY queueEmptyChanged)
     Q_PROPERTY(int hoveredRow READ hoveredRow WRITE setHoveredRow NOTIFY hoveredRowChanged)
     // Lyrics.
-    Q_PROPERTY(tarvo::RecordListModelBase *lyrics READ lyricsModel CONSTANT)
-    Q_PROPERTY(bool lyricsAvailable READ lyricsAvailable NOTIFY lyricsAvailableChanged)
-    Q_PROPERTY(bool lyricsSynced READ lyricsSynced NOTIFY lyricsSyncedChanged)
-    Q_PROPERTY(int activeLyric READ activeLyric NOTIFY activeLyricChanged)
+    Q_PROPERTY(tarvo::AudioLyrics *lyrics READ lyrics CONSTANT)
     // The wide layout's key focus.
     Q_PROPERTY(FocusArea focusArea READ focusArea NOTIFY focusAreaChanged)
     Q_PROPERTY(int transportIndex READ transportIndex NOTIFY transportIndexChanged)
@@ -178,12 +134,7 @@ class AudioPlayerState : public QObject {
     // Saving the queue.
     Q_PROPERTY(QString playlistNameSuggestion READ playlistNameSuggestion NOTIFY playlistNameSuggestionChanged)
     // Casting.
-    Q_PROPERTY(AudioCastKind::Kind castKind READ castKind NOTIFY castKindChanged)
-    Q_PROPERTY(QString castName READ castName NOTIFY castKindChanged)
-    Q_PROPERTY(bool castHasVolume READ castHasVolume NOTIFY castKindChanged)
-    Q_PROPERTY(QString castStatusLine READ castStatusLine NOTIFY castStatusLineChanged)
-    Q_PROPERTY(double castVolume READ castVolume NOTIFY castVolumeChanged)
-    Q_PROPERTY(bool castVolumeKnown READ castVolumeKnown NOTIFY castVolumeChanged)
+    Q_PROPERTY(tarvo::AudioCastControls *cast READ cast CONSTANT)
 
 public:
     enum class FocusArea { Favorite, ViewTabs, PanelBody, Progress, Transport };
@@ -192,11 +143,7 @@ public:
     Q_ENUM(Repeat)
     enum class SleepChoice { Off, Minutes15, Minutes30, Minutes60, EndOfTrack };
     Q_ENUM(SleepChoice)
-    enum class CastAction { Play, Pause, SyncPosition, Stop };
-    Q_ENUM(CastAction)
 
-    static constexpr int kRadioLimit = 25;
-    static constexpr int kRadioWhenLeft = 2;
     static constexpr std::chrono::milliseconds kVolumeWriteDelay{400};
     static constexpr qint64 kProgressStepMs = 10'000;
     static constexpr std::chrono::milliseconds kTvBackHold{280};
@@ -235,11 +182,7 @@ public:
     int hoveredRow() const { return m_hoveredRow; }
     void setHoveredRow(int row);
 
-    RecordListModelBase *lyricsModel() const { return m_lyricsModel; }
-    bool lyricsAvailable() const { return m_lyrics.isNotEmpty(); }
-    bool lyricsSynced() const { return m_lyrics.isSynced; }
-    int activeLyric() const { return m_activeLyric; }
-    const LyricsData &lyricsData() const { return m_lyrics; }
+    AudioLyrics *lyrics() const { return m_lyrics; }
 
     FocusArea focusArea() const { return m_area; }
     int transportIndex() const { return m_transportIndex; }
@@ -247,7 +190,7 @@ public:
     int queueFocusRow() const { return m_queueFocus - queueStart(); }
     int lyricCursor() const { return m_lyricCursor; }
     int tabIndex() const { return m_tabIndex; }
-    bool lyricsTabShown() const { return m_tabIndex == 1 && lyricsAvailable(); }
+    bool lyricsTabShown() const { return m_tabIndex == 1 && m_lyrics->available(); }
     bool wide() const;
     bool tv() const;
 
@@ -255,12 +198,7 @@ public:
     bool showLyrics() const { return m_showLyrics; }
     QString playlistNameSuggestion() const;
 
-    AudioCastKind::Kind castKind() const;
-    QString castName() const;
-    bool castHasVolume() const;
-    QString castStatusLine() const;
-    double castVolume() const;
-    bool castVolumeKnown() const;
+    AudioCastControls *cast() const { return m_cast; }
 
     // Transport.
     Q_INVOKABLE void togglePlay();
@@ -278,8 +216,6 @@ public:
     Q_INVOKABLE void playRow(int row);
     // Moves a row to the insertion position `to` (which may be the row count).
     Q_INVOKABLE void moveRow(int from, int to);
-
-    Q_INVOKABLE void seekToLyric(int line);
 
     // The phone layout's panels.
     Q_INVOKABLE void toggleQueuePanel();
@@ -304,12 +240,6 @@ public:
     Q_INVOKABLE void saveQueueAsPlaylist(const QString &name);
     // Whether the queue holds an item to save.
     Q_INVOKABLE bool canSaveQueue() const;
-
-    // Casting.
-    Q_INVOKABLE void castToDevice();
-    Q_INVOKABLE void refreshCastVolume();
-    Q_INVOKABLE void setCastVolume(double volume);
-    Q_INVOKABLE void runCastAction(CastAction action);
 
     // Who may touch the state after an await; closed first in the destructor.
     FlowGeneration &lifetime() { return m_lifetime; }
@@ -337,9 +267,6 @@ signals:
     void queueStartChanged();
     void queueEmptyChanged();
     void hoveredRowChanged();
-    void lyricsAvailableChanged();
-    void lyricsSyncedChanged();
-    void activeLyricChanged();
     void focusAreaChanged();
     void transportIndexChanged();
     void queueFocusRowChanged();
@@ -349,10 +276,6 @@ signals:
     void showQueueChanged();
     void showLyricsChanged();
     void playlistNameSuggestionChanged();
-    // Kind, name and volume row change together.
-    void castKindChanged();
-    void castStatusLineChanged();
-    void castVolumeChanged();
 
     // A snack bar's text.
     void messageRequested(const QString &text);
@@ -367,19 +290,11 @@ private:
     void onQueueChanged();
     void refreshItem();
     void refreshQueueRows();
-    void updateActiveLyric();
     void applyVolume();
-    void loadLyricsIfNeeded();
-    QCoro::Task<void> loadLyrics(AggregatedItem item, std::optional<QString> localPath);
-    void maybeExtendWithRadio();
-    QCoro::Task<void> extendWithRadio(AggregatedItem seed);
+    void onLyricsLoaded();
     QCoro::Task<void> sendFavorite(AggregatedItem item, bool favorite, bool before);
     QCoro::Task<void> createPlaylist(AggregatedItem item, QStringList ids, QString name);
     QCoro::Task<void> exitPlayback();
-    QCoro::Task<void> castFlow(AudioCastService::PlayRequest request);
-    QCoro::Task<void> readCastVolume();
-    QCoro::Task<void> writeCastVolume(double volume);
-    QCoro::Task<void> castActionFlow(AudioCastService::Action action, qint64 ticks, QString name);
 
     void setArea(FocusArea area);
     void moveVertical(int step);
@@ -391,21 +306,18 @@ private:
     void setLyricCursor(int line);
     void setQueueFocus(int index);
     void syncQueueFocus();
-    int currentLyricLine() const;
-    int tvTabCount() const { return lyricsAvailable() ? 2 : 1; }
+    int tvTabCount() const { return m_lyrics->available() ? 2 : 1; }
     bool isTvBackSuppressed();
     void publish() { m_notifier.publish(); }
 
     AudioPlayerCollaborators m_c;
     RecordListModel<AudioQueueRow> *m_queueModel;
-    RecordListModel<AudioLyricRow> *m_lyricsModel;
+    AudioLyrics *m_lyrics;
+    AudioCastControls *m_cast;
 
     std::optional<AggregatedItem> m_item;
     std::optional<bool> m_favoriteOverride;
     QString m_favoriteOverrideId;
-    LyricsData m_lyrics;
-    std::optional<QString> m_lyricsItemId;
-    int m_activeLyric = -1;
 
     FocusArea m_area = FocusArea::Transport;
     int m_transportIndex = 2;
@@ -425,8 +337,7 @@ private:
     double m_volume = 100;
     double m_lastAudible = 100;
 
-    bool m_radioInFlight = false;
-    std::optional<QString> m_radioSeedId;
+    AudioRadioContinuation *m_radio;
 
     PropertyNotifier m_notifier{this};
     FlowGeneration m_lifetime;
