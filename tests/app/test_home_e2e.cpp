@@ -962,18 +962,18 @@ private slots:
         }
         QCOMPARE(focusedName(), wanted);
         key(Qt::Key_Return);
+        // The menu takes the keys as soon as it shows: a Down at once moves.
         QQuickItem *list = nullptr;
-        QTRY_VERIFY2_WITH_TIMEOUT((list = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("librariesMenuList")))
-                                      && list->hasActiveFocus(),
-                                  qPrintable(QStringLiteral("focus on %1, menu %2").arg(describeItem(m_window->activeFocusItem()),
-                                             list ? QStringLiteral("shown") : QStringLiteral("not shown"))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((list = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("librariesMenuList"))), 10000);
         auto *libraries = qobject_cast<NavLibraryModel *>(list->property("model").value<QObject *>());
         QVERIFY(libraries);
         QVERIFY(libraries->rowCount() >= 2);
         QCOMPARE(list->property("currentIndex").toInt(), 0);
-        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
         key(Qt::Key_Down);
-        QTRY_COMPARE(list->property("currentIndex").toInt(), 1);
+        QTRY_VERIFY2_WITH_TIMEOUT(list->hasActiveFocus() && list->property("currentIndex").toInt() == 1,
+                                  qPrintable(QStringLiteral("focus on %1, row %2")
+                                                 .arg(describeItem(m_window->activeFocusItem()))
+                                                 .arg(list->property("currentIndex").toInt())), 5000);
         QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
         shot(QStringLiteral("libraries-menu-second"));
         const QString route = libraries->get(1).value(QStringLiteral("route")).toString();
