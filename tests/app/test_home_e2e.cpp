@@ -29,6 +29,7 @@
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
+#include "ui/components/chrome/nav_library_model.h"
 #include "ui/components/chrome/navigation_chrome.h"
 #include "ui/components/focus/item_context_actions.h"
 #include "ui/components/images/artwork_source.h"
@@ -44,6 +45,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/threaded_fake_server.h"
+#include "focus_frames.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
 #include "test_clips.h"
@@ -936,6 +938,58 @@ private slots:
         // Down goes on into the content, which opens rows as before.
         key(Qt::Key_Down);
         QTRY_VERIFY2(focusedName() == QLatin1String("homeMediaBar") || rowFocused(), qPrintable(focusedName()));
+    }
+
+    // The libraries entry of the top bar opens its menu by keys: the first
+    // library takes the focus, Down moves it to the second and Return opens
+    // that one, one focus frame on the focused row all along. Back comes home
+    // with the focus, and its frame, on the entry again (TV).
+    void librariesMenuOpensTheFocusedLibrary()
+    {
+        if (phone())
+            QSKIP("the phone's bar is used by touch");
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+        key(Qt::Key_Up);
+        QTRY_VERIFY2(chromeHasFocus(), qPrintable(focusedName()));
+        const QString wanted = QStringLiteral("toolbar_libraries");
+        for (int i = 0; i < 12 && focusedName() != wanted; ++i) {
+            const QString before = focusedName();
+            key(Qt::Key_Right);
+            QTRY_VERIFY(focusedName() != before);
+        }
+        QCOMPARE(focusedName(), wanted);
+        key(Qt::Key_Return);
+        // The menu takes the keys as soon as it shows: a Down at once moves.
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("librariesMenuList"))), 10000);
+        auto *libraries = qobject_cast<NavLibraryModel *>(list->property("model").value<QObject *>());
+        QVERIFY(libraries);
+        QVERIFY(libraries->rowCount() >= 2);
+        QCOMPARE(list->property("currentIndex").toInt(), 0);
+        key(Qt::Key_Down);
+        QTRY_VERIFY2_WITH_TIMEOUT(list->hasActiveFocus() && list->property("currentIndex").toInt() == 1,
+                                  qPrintable(QStringLiteral("focus on %1, row %2")
+                                                 .arg(describeItem(m_window->activeFocusItem()))
+                                                 .arg(list->property("currentIndex").toInt())), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        shot(QStringLiteral("libraries-menu-second"));
+        const QString route = libraries->get(1).value(QStringLiteral("route")).toString();
+        QVERIFY(!route.isEmpty());
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().location(), route, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("librariesMenuList")), 5000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        if (!tv())
+            return; // only the TV layout gives the focus back on return
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), wanted, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        QTest::qWait(800); // past the return's placement and refresh: the focus stays
+        QCOMPARE(focusedName(), wanted);
+        QVERIFY2(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)));
     }
 
     // A refresh of the progress rows that ends while the item menu or a

@@ -68,6 +68,7 @@ Popup {
 
     contentItem: ListView {
         id: list
+        objectName: "librariesMenuList"
         clip: true
         model: menu.libraries
         keyNavigationEnabled: true
