@@ -20,6 +20,7 @@
 #include "ui/navigation/page_registry.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "util/focus/focus_system.h"
+#include "util/focus/input_mode_tracker.h"
 
 #include "server_core/device_info.h"
 #include "server_core/http_adapter.h"
@@ -172,6 +173,9 @@ public:
         scene->setSize(window.size());
         scene->setProperty("router", QVariant::fromValue(&router()));
         window.show();
+        // As the application does once its window is up: a pointer resting
+        // over the page is not in use until it moves.
+        m_focus.inputMode().attach();
         router().go(QStringLiteral("/home"));
         return waitFor([this] { return router().depth() == 1; }, 5000);
     }

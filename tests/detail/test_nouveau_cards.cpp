@@ -13,6 +13,8 @@
 #include "ui/screens/detail/nouveau/nouveau_cards.h"
 #include "ui/screens/detail/nouveau/nouveau_people_card.h"
 #include "ui/screens/detail/nouveau/nouveau_segmented_selector.h"
+#include "util/focus/focus_system.h"
+#include "util/focus/input_mode_tracker.h"
 
 #include "test_registry.h"
 #include "quick_items.h"
@@ -182,6 +184,52 @@ private slots:
             QCOMPARE(a->text(QAccessible::Name), name);
         }
         QCOMPARE(poster->hasOverlay(), overlay);
+    }
+
+    // A card that the keys scroll under a resting pointer is not hovered
+    // (no shadow, zoom or badge on each card passing under it) until the
+    // pointer moves again; then it is, as a card the pointer enters.
+    void restingPointerHoversNoCard_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("lit");
+        // Where the pointer meets the card, in its coordinates.
+        QTest::addColumn<QPointF>("at");
+        QTest::newRow("landscape artwork") << "card" << QByteArray("artworkActive") << QPointF(100, 100);
+        QTest::newRow("landscape details") << "part" << QByteArray("active") << QPointF(100, 250);
+        QTest::newRow("poster") << "poster" << QByteArray("active") << QPointF(60, 60);
+    }
+    void restingPointerHoversNoCard()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, lit);
+        QFETCH(QPointF, at);
+        FocusSystem focus(nullptr);
+        Scene scene;
+        focus.provideTo(&scene.engine);
+        focus.inputMode().attach();
+        QVERIFY(scene.load("NouveauLandscapeMediaCardBase { id: card; objectName: 'card'; x: 300; y: 20; width: 360; height: 300;"
+                           " title: 'Pilot'; details: part\n"
+                           "  NouveauLandscapeDetailsPart { id: part; objectName: 'part'; y: 210; width: 360; height: 80;"
+                           " title: 'Pilot' } }\n"
+                           "NouveauPosterCardBase { objectName: 'poster'; x: 20; y: 20; width: 150; height: 225; title: 'Heat' }"));
+        auto *target = qobject_cast<DrawnItem *>(scene.item(name));
+        QQuickItem *moved = name == u"part" ? target->parentItem() : target;
+        QVERIFY(target && moved);
+        const QPoint pointer(780, 580);
+        QTest::mouseMove(scene.window, pointer);
+        focus.inputMode().keyUsed();
+        QVERIFY(!focus.inputMode().pointerIsLive());
+        // The card slides under the pointer.
+        moved->setPosition(QPointF(pointer) - at);
+        QTRY_VERIFY(target->hovered());
+        QVERIFY(!target->property(lit).toBool());
+        QVERIFY(!target->property("pointerOver").isValid() || !target->property("pointerOver").toBool());
+        QTest::mouseMove(scene.window, pointer + QPoint(1, 1));
+        QTRY_VERIFY(target->property(lit).toBool());
+        focus.inputMode().keyUsed(); // a key later leaves the hover counted
+        QVERIFY(target->property(lit).toBool());
+        focus.inputMode().detach();
     }
 
     // The landscape card: the details part takes the focus when it is

@@ -1,10 +1,14 @@
 #include "ui/screens/detail/nouveau/nouveau_cards.h"
 
 #include "util/focus/dpad_keys.h"
+#include "util/focus/input_mode_tracker.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <async_support/clock.h>
 
 #include <QKeyEvent>
+#include <QQmlEngine>
 #include <QtQml/qqmlinfo.h>
 
 #include <algorithm>
@@ -42,6 +46,42 @@ bool callFlagAction(const QJSValue &action)
         return false;
     }
     return result.toBool();
+}
+
+// ---- the hover that counts ----
+
+NouveauLiveHover::~NouveauLiveHover() { unwatch(); }
+
+void NouveauLiveHover::unwatch()
+{
+    if (m_watch)
+        QObject::disconnect(m_watch);
+    m_watch = {};
+}
+
+void NouveauLiveHover::update(QQuickItem *item, bool hovered, const std::function<void()> &recheck)
+{
+    if (!hovered) {
+        m_byPointer = false;
+        unwatch();
+        return;
+    }
+    if (m_byPointer)
+        return;
+    if (!m_input) {
+        if (QQmlEngine *engine = qmlEngine(item))
+            m_input = qmlSingleton<InputModeTracker>(engine);
+    }
+    m_byPointer = m_input && m_input->pointerIsLive();
+    if (m_byPointer)
+        unwatch();
+    else if (m_input && !m_watch)
+        m_watch = QObject::connect(m_input, &InputModeTracker::pointerIsLiveChanged, item, recheck);
+}
+
+bool NouveauLiveHover::counts(bool hovered) const
+{
+    return hovered && (m_byPointer || !m_input || !m_input->isAttached());
 }
 
 // ---- the resting-focus emphasis ----
@@ -190,6 +230,7 @@ void NouveauCardItem::pointerLongPress()
 
 void NouveauCardItem::hoverChanged()
 {
+    m_hover.update(this, hovered(), [this] { hoverChanged(); });
     activityChanged();
     emit activeChanged();
 }
@@ -246,7 +287,7 @@ void NouveauPosterCardItem::componentComplete()
 
 void NouveauPosterCardItem::activityChanged()
 {
-    m_emphasis.update(focused(), hovered());
+    m_emphasis.update(focused(), pointerHover());
     emit emphasisChanged(); // the scale follows the activity too
 }
 
@@ -283,7 +324,7 @@ void NouveauLandscapeMediaCardItem::changeState(const std::function<void()> &cha
 {
     change();
     updateAccessibility();
-    m_emphasis.update(artworkFocused(), hovered());
+    m_emphasis.update(artworkFocused(), pointerHover());
     emit stateChanged();
 }
 
@@ -407,7 +448,8 @@ DrawnItem::PressRules NouveauLandscapeMediaCardItem::pressRules() const
 
 void NouveauLandscapeMediaCardItem::hoverChanged()
 {
-    m_emphasis.update(artworkFocused(), hovered());
+    m_hover.update(this, hovered(), [this] { hoverChanged(); });
+    m_emphasis.update(artworkFocused(), pointerHover());
     emit stateChanged();
 }
 
@@ -433,6 +475,12 @@ NouveauLandscapeDetailsPart::NouveauLandscapeDetailsPart(QQuickItem *parent)
 }
 
 NouveauLandscapeDetailsPart::~NouveauLandscapeDetailsPart() = default;
+
+void NouveauLandscapeDetailsPart::hoverChanged()
+{
+    m_hover.update(this, hovered(), [this] { hoverChanged(); });
+    emit activeChanged();
+}
 
 void NouveauLandscapeDetailsPart::setTitle(const QString &title)
 {

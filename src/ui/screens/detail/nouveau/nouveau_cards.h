@@ -25,7 +25,34 @@
 namespace tarvo {
 
 class Clock;
+class InputModeTracker;
 class Timer;
+
+// Whether the pointer's hover over a card counts: when the pointer was the
+// input in use as the hover began, or once it moves again. A card that a
+// rail scrolled by keys slides under a resting pointer is not hovered (no
+// shadow, zoom or badge on every card passing under it) until then; a key
+// pressed later leaves a counted hover as it is. Without a tracker watching
+// the input every hover counts.
+class NouveauLiveHover {
+public:
+    NouveauLiveHover() = default;
+    ~NouveauLiveHover();
+    NouveauLiveHover(const NouveauLiveHover &) = delete;
+    NouveauLiveHover &operator=(const NouveauLiveHover &) = delete;
+
+    // The item's hover changed; `recheck` runs when the pointer comes alive
+    // while a hover that does not count yet goes on.
+    void update(QQuickItem *item, bool hovered, const std::function<void()> &recheck);
+    bool counts(bool hovered) const;
+
+private:
+    void unwatch();
+
+    bool m_byPointer = false;
+    QPointer<InputModeTracker> m_input;
+    QMetaObject::Connection m_watch;
+};
 
 // The resting-focus emphasis: shown at once when hovered; after 120 ms of
 // focus without hover; hidden once neither holds. `changed` is told each
@@ -75,7 +102,7 @@ class NouveauCardItem : public DrawnItem {
     Q_PROPERTY(double progress READ progress WRITE setProgress NOTIFY progressChanged FINAL)
     // Focused or hovered.
     Q_PROPERTY(bool active READ active NOTIFY activeChanged FINAL)
-    Q_PROPERTY(bool pointerOver READ hovered NOTIFY activeChanged FINAL)
+    Q_PROPERTY(bool pointerOver READ pointerHover NOTIFY activeChanged FINAL)
     // The progress bar shows only strictly between 0 and 1.
     Q_PROPERTY(bool showsProgress READ showsProgress NOTIFY progressChanged FINAL)
     Q_PROPERTY(double shownProgress READ shownProgress NOTIFY progressChanged FINAL)
@@ -94,7 +121,8 @@ public:
     void setWatched(bool watched);
     double progress() const { return m_progress; }
     void setProgress(double progress);
-    bool active() const { return m_focused || hovered(); }
+    bool active() const { return m_focused || pointerHover(); }
+    bool pointerHover() const { return m_hover.counts(hovered()); }
     bool showsProgress() const { return shownProgress() > 0 && shownProgress() < 1; }
     // Clamped to 0..1; 0 when infinite or not a number.
     double shownProgress() const;
@@ -125,6 +153,7 @@ private:
     bool m_focused = false;
     bool m_watched = false;
     double m_progress = 0;
+    NouveauLiveHover m_hover;
 };
 
 // The portrait poster: its overlay of title and subtitle and its stronger
@@ -219,7 +248,7 @@ class NouveauLandscapeMediaCardItem : public DrawnItem {
     Q_PROPERTY(tarvo::NouveauLandscapeDetailsPart *details READ details WRITE setDetails NOTIFY detailsChanged FINAL)
     Q_PROPERTY(bool artworkFocused READ artworkFocused NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool artworkActive READ artworkActive NOTIFY stateChanged FINAL)
-    Q_PROPERTY(bool pointerOver READ hovered NOTIFY stateChanged FINAL)
+    Q_PROPERTY(bool pointerOver READ pointerHover NOTIFY stateChanged FINAL)
     // The zoom of the image and the play badge (always on a compact card).
     Q_PROPERTY(bool emphasised READ emphasised NOTIFY emphasisChanged FINAL)
     Q_PROPERTY(bool showsPlayBadge READ showsPlayBadge NOTIFY emphasisChanged FINAL)
@@ -258,7 +287,8 @@ public:
     void setDetails(NouveauLandscapeDetailsPart *details);
 
     bool artworkFocused() const { return m_focused && !m_detailsFocused; }
-    bool artworkActive() const { return artworkFocused() || hovered(); }
+    bool artworkActive() const { return artworkFocused() || pointerHover(); }
+    bool pointerHover() const { return m_hover.counts(hovered()); }
     bool emphasised() const { return m_emphasis.shown(); }
     bool showsPlayBadge() const { return m_compact || emphasised(); }
     bool showsProgress() const;
@@ -305,6 +335,7 @@ private:
     bool m_favorite = false;
     double m_percentage = 0;
     QPointer<NouveauLandscapeDetailsPart> m_details;
+    NouveauLiveHover m_hover;
 };
 
 // The landscape card's details part: a focus stop of its own, skipped by
@@ -358,7 +389,7 @@ public:
     void setTitle(const QString &title);
     QString overview() const { return m_overview; }
     void setOverview(const QString &overview);
-    bool active() const { return hasActiveFocus() || hovered(); }
+    bool active() const { return hasActiveFocus() || m_hover.counts(hovered()); }
 
 signals:
     void textsChanged();
@@ -376,7 +407,7 @@ protected:
     KeyPressRules keyPressRules() const override { return {true, true, true}; }
     void pointerTap() override { emit activated(); }
     void pointerLongPress() override { emit contextMenuRequested(); }
-    void hoverChanged() override { emit activeChanged(); }
+    void hoverChanged() override;
     void updateAccessibility() override;
 
 private:
@@ -387,6 +418,7 @@ private:
     QJSValue m_previous;
     QJSValue m_next;
     bool m_hadFocus = false;
+    NouveauLiveHover m_hover;
 };
 
 // Calls a QML function of no arguments and reads its answer as a flag
