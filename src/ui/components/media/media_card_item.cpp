@@ -2,7 +2,6 @@
 
 #include "ui/components/media/card_label_line.h"
 #include "ui/components/media/card_rules.h"
-#include "ui/components/media/media_services.h"
 #include "util/device/platform_detection.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
@@ -34,7 +33,7 @@ const MediaCardItem::PartEntry MediaCardItem::kParts[] = {
     {"MediaCardImage.qml", PartPlace::ArtworkBottom, [](const MediaCardItem &c) { return !c.m_imageUrl.isEmpty(); }},
     {"MediaCardPersonIcon.qml", PartPlace::UnderMarks,
      [](const MediaCardItem &c) { return c.isPerson() && c.imageMissing(); }},
-    {"MediaCardGenreVeil.qml", PartPlace::UnderMarks, [](const MediaCardItem &c) { return c.m_genreTile; }},
+    {"MediaCardGenreVeil.qml", PartPlace::UnderMarks, [](const MediaCardItem &c) { return c.genreTile(); }},
     // The media type alone (a request-service card) is one drawn label; with
     // the anime audio kind or the favourite heart the badges stack in a column.
     {"MediaCardTypeBadge.qml", PartPlace::Mark,
@@ -52,7 +51,7 @@ const MediaCardItem::PartEntry MediaCardItem::kParts[] = {
 const std::size_t MediaCardItem::kPartCount = std::size(MediaCardItem::kParts);
 
 MediaCardItem::MediaCardItem(QQuickItem *parent)
-    : DrawnItem(parent)
+    : MediaCardMarks(parent)
 {
     m_parts.resize(qsizetype(kPartCount));
     for (QQuickItem *&part : m_parts)
@@ -60,6 +59,14 @@ MediaCardItem::MediaCardItem(QQuickItem *parent)
     setFlag(ItemIsFocusScope);
     takeInput({.buttons = Qt::LeftButton | Qt::RightButton});
     connect(this, &MediaCardItem::accessibleLabelChanged, this, &MediaCardItem::updateAccessibility);
+    // A person's card shows a round picture, or an icon without one.
+    connect(this, &MediaCardMarks::itemTypeChanged, this, [this] {
+        if (m_wasPerson == isPerson())
+            return;
+        m_wasPerson = isPerson();
+        emit artworkStateChanged();
+        updateArtwork();
+    });
 }
 
 // The label lines and the parts are items of the card that signal to it (a
@@ -256,22 +263,8 @@ void MediaCardItem::animateScale(qreal to)
 
 void MediaCardItem::componentComplete()
 {
-    DrawnItem::componentComplete();
+    MediaCardMarks::componentComplete();
     m_completed = true;
-    if (!m_watchedIndicatorBehaviorSet) {
-        if (const MediaServices *services = qmlEngine(this) ? qmlSingleton<MediaServices>(qmlEngine(this)) : nullptr) {
-            const auto follow = [this, services] {
-                if (m_watchedIndicatorBehaviorSet || services->watchedIndicatorBehavior() == m_watchedIndicatorBehavior)
-                    return;
-                m_watchedIndicatorBehavior = services->watchedIndicatorBehavior();
-                emit watchedIndicatorBehaviorChanged();
-                updateMarks();
-            };
-            m_watchedIndicatorBehavior = services->watchedIndicatorBehavior();
-            connect(services, &MediaServices::watchedIndicatorBehaviorChanged, this, follow);
-        }
-    }
-    updateMarks();
     updateArtwork();
     updateDetails();
     updateLabels();
@@ -283,14 +276,14 @@ void MediaCardItem::componentComplete()
 
 void MediaCardItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    DrawnItem::geometryChange(newGeometry, oldGeometry);
+    MediaCardMarks::geometryChange(newGeometry, oldGeometry);
     if (m_detailsItem && newGeometry.width() != oldGeometry.width())
         m_detailsItem->setWidth(newGeometry.width());
 }
 
 void MediaCardItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    DrawnItem::itemChange(change, value);
+    MediaCardMarks::itemChange(change, value);
     if (change != ItemActiveFocusHasChanged)
         return;
     updateState();
@@ -359,128 +352,6 @@ DrawnItem::PressRules MediaCardItem::pressRules() const
     rules.holdIsLongPress = true;
     rules.dragCancels = true;
     return rules;
-}
-
-// ---- marks ----
-
-void MediaCardItem::setIsFavorite(bool favorite)
-{
-    if (favorite == m_isFavorite)
-        return;
-    m_isFavorite = favorite;
-    emit isFavoriteChanged();
-    updateMarks();
-}
-
-void MediaCardItem::setIsPlayed(bool played)
-{
-    if (played == m_isPlayed)
-        return;
-    m_isPlayed = played;
-    emit isPlayedChanged();
-    updateMarks();
-}
-
-void MediaCardItem::setUnplayedCount(const QVariant &count)
-{
-    if (count == m_unplayedCount && count.isNull() == m_unplayedCount.isNull())
-        return;
-    m_unplayedCount = count;
-    emit unplayedCountChanged();
-    updateMarks();
-}
-
-void MediaCardItem::setPlayedPercentage(const QVariant &percentage)
-{
-    if (percentage == m_playedPercentage && percentage.isNull() == m_playedPercentage.isNull())
-        return;
-    m_playedPercentage = percentage;
-    emit playedPercentageChanged();
-    updateMarks();
-}
-
-void MediaCardItem::setWatchedIndicatorBehavior(int behavior)
-{
-    m_watchedIndicatorBehaviorSet = true;
-    if (behavior == m_watchedIndicatorBehavior)
-        return;
-    m_watchedIndicatorBehavior = behavior;
-    emit watchedIndicatorBehaviorChanged();
-    updateMarks();
-}
-
-void MediaCardItem::setSeerrMediaType(const QString &type)
-{
-    if (type == m_seerrMediaType)
-        return;
-    m_seerrMediaType = type;
-    emit seerrMediaTypeChanged();
-    updateMarks();
-}
-
-void MediaCardItem::setSeerrStatus(const QVariant &status)
-{
-    if (status == m_seerrStatus && status.isNull() == m_seerrStatus.isNull())
-        return;
-    m_seerrStatus = status;
-    emit seerrStatusChanged();
-    updateMarks();
-}
-
-void MediaCardItem::setGenreTile(bool tile)
-{
-    if (tile == m_genreTile)
-        return;
-    m_genreTile = tile;
-    emit genreTileChanged();
-    updateMarks();
-}
-
-void MediaCardItem::setAnimeAudioItemId(const QString &id)
-{
-    if (id == m_animeAudioItemId)
-        return;
-    m_animeAudioItemId = id;
-    emit animeAudioItemIdChanged();
-    updateMarks();
-}
-
-void MediaCardItem::setItemType(const QString &type)
-{
-    if (type == m_itemType)
-        return;
-    const bool wasPerson = isPerson();
-    m_itemType = type;
-    emit itemTypeChanged();
-    updateMarks();
-    if (wasPerson != isPerson()) {
-        emit artworkStateChanged();
-        updateArtwork();
-    }
-}
-
-void MediaCardItem::updateMarks()
-{
-    if (!m_completed)
-        return;
-    Marks next;
-    const auto unplayed = cards::optionalNumber(m_unplayedCount);
-    const auto status = cards::optionalNumber(m_seerrStatus);
-    next.cornerMark = int(cards::cornerMark(
-        pref::WatchedIndicatorBehavior(std::clamp(m_watchedIndicatorBehavior, 0, 3)), m_isPlayed, m_itemType,
-        unplayed ? std::optional<std::int64_t>(std::int64_t(*unplayed)) : std::nullopt,
-        status ? std::optional<int>(int(*status)) : std::nullopt));
-    next.progress = cards::progressFraction(cards::optionalNumber(m_playedPercentage));
-    const QString type = m_seerrMediaType.toLower();
-    if (type == QLatin1String("movie") || type == QLatin1String("tv"))
-        next.requestType = type;
-    next.badges = m_isFavorite || !m_animeAudioItemId.isEmpty() || !next.requestType.isEmpty();
-    const bool changed = next.cornerMark != m_marks.cornerMark || next.badges != m_marks.badges
-                         || next.progress != m_marks.progress || next.requestType != m_marks.requestType;
-    m_marks = next;
-    if (changed)
-        emit marksChanged();
-    refreshParts();
 }
 
 // ---- artwork ----

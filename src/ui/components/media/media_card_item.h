@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/components/drawn/drawn_item.h"
+#include "ui/components/media/media_card_marks.h"
 
 #include <QJSValue>
 #include <QVarLengthArray>
@@ -19,7 +19,8 @@ namespace tarvo {
 class CardLabelLine;
 class InputModeTracker;
 
-// The root of MediaCard: the card's input and state, so that a grid creating
+// The root of MediaCard: the card's input and state (its marks' state in
+// MediaCardMarks, which it derives from), so that a grid creating
 // a row of cards builds one item where it built a focus scope, a hover and a
 // tap handler, the key logic and a loader with a component for every part
 // that shows only now and then.
@@ -32,7 +33,7 @@ class InputModeTracker;
 // hide; the components are compiled once per engine: the parts are one
 // table in media_card_item.cpp (its file, where it lies, when it shows). A
 // screen reader finds a button named by the card's label lines.
-class MediaCardItem : public DrawnItem {
+class MediaCardItem : public MediaCardMarks {
     Q_OBJECT
     QML_ELEMENT
     // Actions (functions); a long press is also the secondary click, the
@@ -54,21 +55,6 @@ class MediaCardItem : public DrawnItem {
     Q_PROPERTY(bool hideFocusBorder READ hideFocusBorder WRITE setHideFocusBorder NOTIFY hideFocusBorderChanged)
 
     Q_PROPERTY(QString imageUrl READ imageUrl WRITE setImageUrl NOTIFY imageUrlChanged)
-    Q_PROPERTY(QString itemType READ itemType WRITE setItemType NOTIFY itemTypeChanged)
-    Q_PROPERTY(bool isFavorite READ isFavorite WRITE setIsFavorite NOTIFY isFavoriteChanged)
-    Q_PROPERTY(bool isPlayed READ isPlayed WRITE setIsPlayed NOTIFY isPlayedChanged)
-    Q_PROPERTY(QVariant unplayedCount READ unplayedCount WRITE setUnplayedCount NOTIFY unplayedCountChanged)
-    Q_PROPERTY(QVariant playedPercentage READ playedPercentage WRITE setPlayedPercentage NOTIFY playedPercentageChanged)
-    // The watched-indicator preference's value index (always, hideUnwatched,
-    // episodesOnly, never). Unless set, the card follows the setting its
-    // engine's MediaServices tell.
-    Q_PROPERTY(int watchedIndicatorBehavior READ watchedIndicatorBehavior WRITE setWatchedIndicatorBehavior
-                   NOTIFY watchedIndicatorBehaviorChanged)
-    Q_PROPERTY(QString seerrMediaType READ seerrMediaType WRITE setSeerrMediaType NOTIFY seerrMediaTypeChanged)
-    Q_PROPERTY(QVariant seerrStatus READ seerrStatus WRITE setSeerrStatus NOTIFY seerrStatusChanged)
-    Q_PROPERTY(bool genreTile READ genreTile WRITE setGenreTile NOTIFY genreTileChanged)
-    // The item whose anime audio kind the companion plugin may tell ("" for none).
-    Q_PROPERTY(QString animeAudioItemId READ animeAudioItemId WRITE setAnimeAudioItemId NOTIFY animeAudioItemIdChanged)
     // Replaces the subtitle line, under the title.
     Q_PROPERTY(QQmlComponent *details READ details WRITE setDetails NOTIFY detailsChanged)
 
@@ -92,11 +78,6 @@ class MediaCardItem : public DrawnItem {
     Q_PROPERTY(bool ringShown READ ringShown NOTIFY ringShownChanged)
     Q_PROPERTY(bool isPerson READ isPerson NOTIFY itemTypeChanged)
     Q_PROPERTY(bool isLogo READ isLogo NOTIFY itemTypeChanged)
-    Q_PROPERTY(int cornerMark READ cornerMark NOTIFY marksChanged)
-    Q_PROPERTY(bool badgesShown READ badgesShown NOTIFY marksChanged)
-    Q_PROPERTY(double progressFraction READ progressFraction NOTIFY marksChanged)
-    // "movie" or "tv" for a request-service media type, else "".
-    Q_PROPERTY(QString requestMediaType READ requestMediaType NOTIFY marksChanged)
     // The artwork image is shown (false while it loads, after it failed, and without one).
     Q_PROPERTY(bool artworkReady READ artworkReady NOTIFY artworkStateChanged)
     // The gradient placeholder stands in for the artwork (no image, or it failed).
@@ -143,26 +124,6 @@ public:
 
     QString imageUrl() const { return m_imageUrl; }
     void setImageUrl(const QString &url);
-    QString itemType() const { return m_itemType; }
-    void setItemType(const QString &type);
-    bool isFavorite() const { return m_isFavorite; }
-    void setIsFavorite(bool favorite);
-    bool isPlayed() const { return m_isPlayed; }
-    void setIsPlayed(bool played);
-    QVariant unplayedCount() const { return m_unplayedCount; }
-    void setUnplayedCount(const QVariant &count);
-    QVariant playedPercentage() const { return m_playedPercentage; }
-    void setPlayedPercentage(const QVariant &percentage);
-    int watchedIndicatorBehavior() const { return m_watchedIndicatorBehavior; }
-    void setWatchedIndicatorBehavior(int behavior);
-    QString seerrMediaType() const { return m_seerrMediaType; }
-    void setSeerrMediaType(const QString &type);
-    QVariant seerrStatus() const { return m_seerrStatus; }
-    void setSeerrStatus(const QVariant &status);
-    bool genreTile() const { return m_genreTile; }
-    void setGenreTile(bool tile);
-    QString animeAudioItemId() const { return m_animeAudioItemId; }
-    void setAnimeAudioItemId(const QString &id);
     QQmlComponent *details() const { return m_details; }
     void setDetails(QQmlComponent *details);
 
@@ -178,14 +139,8 @@ public:
     bool expanded() const { return m_state.expanded; }
     bool cardActive() const { return m_state.cardActive; }
     bool ringShown() const { return m_state.ringShown; }
-    bool isPerson() const { return m_itemType == QLatin1String("Person"); }
-    bool isLogo() const { return m_itemType == QLatin1String("Network") || m_itemType == QLatin1String("Studio"); }
-    int cornerMark() const { return m_marks.cornerMark; }
-    bool badgesShown() const { return m_marks.badges; }
-    // More badges than the media type: they stack in the badge column.
-    bool badgesStacked() const { return m_isFavorite || !m_animeAudioItemId.isEmpty(); }
-    double progressFraction() const { return m_marks.progress; }
-    QString requestMediaType() const { return m_marks.requestType; }
+    bool isPerson() const { return itemType() == QLatin1String("Person"); }
+    bool isLogo() const { return itemType() == QLatin1String("Network") || itemType() == QLatin1String("Studio"); }
     bool artworkReady() const { return m_imageStatus == 1; }
     bool placeholderShown() const { return !isPerson() && imageMissing(); }
     qreal artworkScale() const { return m_artworkScale; }
@@ -217,16 +172,6 @@ signals:
     void expandOnFocusChanged();
     void hideFocusBorderChanged();
     void imageUrlChanged();
-    void itemTypeChanged();
-    void isFavoriteChanged();
-    void isPlayedChanged();
-    void unplayedCountChanged();
-    void playedPercentageChanged();
-    void watchedIndicatorBehaviorChanged();
-    void seerrMediaTypeChanged();
-    void seerrStatusChanged();
-    void genreTileChanged();
-    void animeAudioItemIdChanged();
     void detailsChanged();
     void partsChanged();
     void detailsTopChanged();
@@ -237,9 +182,6 @@ signals:
     void expandedChanged();
     void cardActiveChanged();
     void ringShownChanged();
-    // The corner mark, the badges, the progress and the request media type
-    // follow from the same few inputs and are read together by the marks.
-    void marksChanged();
     // Whether the image is shown and whether the placeholder stands in for it
     // both follow from the image's status.
     void artworkStateChanged();
@@ -258,6 +200,7 @@ protected:
     void pointerLongPress() override { callAction(m_longPressAction); }
     KeyPressRules keyPressRules() const override;
     void hoverChanged() override;
+    void marksMoved() override { refreshParts(); }
 
 private slots:
     void imageStatusChanged();
@@ -269,19 +212,11 @@ private:
         bool cardActive = false;
         bool ringShown = false;
     };
-    struct Marks {
-        int cornerMark = 0;
-        bool badges = false;
-        double progress = 0;
-        QString requestType;
-    };
-
     static const PartEntry kParts[];
     static const std::size_t kPartCount;
     bool imageMissing() const { return m_imageUrl.isEmpty() || m_imageStatus == 3; }
     bool marqueeRunning() const;
     void updateState();
-    void updateMarks();
     void updateLabels();
     void setLabel(CardLabelLine *&slot, CardLabelLine *line);
     void updateArtwork();
@@ -303,13 +238,7 @@ private:
     QJSValue m_hoverEndAction;
     QJSValue m_keyHandler;
     QVariant m_isFocused;
-    QVariant m_unplayedCount;
-    QVariant m_playedPercentage;
-    QVariant m_seerrStatus;
     QString m_imageUrl;
-    QString m_itemType;
-    QString m_seerrMediaType;
-    QString m_animeAudioItemId;
     QPointer<QQmlComponent> m_details;
     QQuickItem *m_artworkBox = nullptr;
     QQuickItem *m_artworkArea = nullptr;
@@ -319,19 +248,14 @@ private:
     // The last input's kind, off a TV: focus or hover is drawn, not both.
     QVarLengthArray<QQuickItem *, 16> m_parts; // by the table's rows
     State m_state;
-    Marks m_marks;
     qreal m_detailsTop = 0;
     qreal m_artworkScale = 1;
-    int m_watchedIndicatorBehavior = 0;
-    bool m_watchedIndicatorBehaviorSet = false; // set by the owner: the setting is not followed
     int m_imageStatus = 0; // Image.Null
     bool m_autofocus = false;
     QString m_accessibleLabel;
     bool m_expandOnFocus = false;
     bool m_hideFocusBorder = false;
-    bool m_isFavorite = false;
-    bool m_isPlayed = false;
-    bool m_genreTile = false;
+    bool m_wasPerson = false; // before the item type last moved
     bool m_completed = false;
     bool m_hoverReported = false;  // the hover start action ran, its end not yet
     bool m_hoverByPointer = false; // the hover began, or went on, with the pointer in use

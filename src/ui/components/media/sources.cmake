@@ -12,6 +12,7 @@ set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/card_label_line.h ui/components/media/card_label_line.cpp
   ui/components/media/card_placeholder.h ui/components/media/card_placeholder.cpp
   ui/components/media/card_badge_label.h ui/components/media/card_badge_label.cpp
+  ui/components/media/media_card_marks.h ui/components/media/media_card_marks.cpp
   ui/components/media/media_card_item.h ui/components/media/media_card_item.cpp
   ui/components/media/rating_marks.h ui/components/media/rating_marks.cpp
   ui/components/media/facts_line.h ui/components/media/facts_line.cpp
