@@ -6,6 +6,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/components/focus/request_initial_focus.h ui/components/focus/request_initial_focus.cpp
   ui/components/focus/focus_theme.h ui/components/focus/focus_theme.cpp
   ui/components/focus/item_context_actions.h ui/components/focus/item_context_actions.cpp
+  ui/components/focus/live_hover.h ui/components/focus/live_hover.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/components/focus/FocusRing.qml

@@ -5,7 +5,6 @@
 #include "util/device/platform_detection.h"
 #include "util/focus/dpad_keys.h"
 #include "util/focus/focus_environment.h"
-#include "util/focus/input_mode_tracker.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -183,33 +182,15 @@ void MediaCardItem::pointerTap()
 
 bool MediaCardItem::pointerHover() const
 {
-    return hovered() && (m_hoverByPointer || !m_inputMode || !m_inputMode->isAttached());
+    return m_hover.counts(hovered());
 }
 
 void MediaCardItem::hoverChanged()
 {
-    // A hover counts when the pointer was the input in use as it began, or
-    // once the pointer moves again: a card that a row scrolled by keys
-    // slides under a resting pointer is not hovered until then. A key
-    // pressed later leaves a counted hover as it is.
-    if (!hovered()) {
-        m_hoverByPointer = false;
-        if (m_pointerWatch) {
-            disconnect(m_pointerWatch);
-            m_pointerWatch = {};
-        }
-    } else if (!m_hoverByPointer && m_completed) {
-        if (!m_inputMode)
-            m_inputMode = qmlSingleton<InputModeTracker>(qmlEngine(this));
-        m_hoverByPointer = m_inputMode && m_inputMode->pointerIsLive();
-        if (m_hoverByPointer && m_pointerWatch) {
-            disconnect(m_pointerWatch);
-            m_pointerWatch = {};
-        } else if (!m_hoverByPointer && m_inputMode && !m_pointerWatch) {
-            m_pointerWatch = connect(m_inputMode, &InputModeTracker::pointerIsLiveChanged, this,
-                                     &MediaCardItem::hoverChanged);
-        }
-    }
+    // Before the card is complete it has no engine to ask for the input's
+    // tracker: every hover counts until then (LiveHover).
+    if (!hovered() || m_completed)
+        m_hover.update(this, hovered(), [this] { hoverChanged(); });
     const bool hover = pointerHover();
     emit hoveredChanged();
     updateState();

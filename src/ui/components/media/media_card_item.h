@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/components/focus/live_hover.h"
 #include "ui/components/media/media_card_marks.h"
 
 #include <QJSValue>
@@ -17,7 +18,6 @@ class QQmlComponent;
 namespace tarvo {
 
 class CardLabelLine;
-class InputModeTracker;
 
 // The root of MediaCard: the card's input and state (its marks' state in
 // MediaCardMarks, which it derives from), so that a grid creating
@@ -258,9 +258,7 @@ private:
     bool m_wasPerson = false; // before the item type last moved
     bool m_completed = false;
     bool m_hoverReported = false;  // the hover start action ran, its end not yet
-    bool m_hoverByPointer = false; // the hover began, or went on, with the pointer in use
-    QPointer<InputModeTracker> m_inputMode;
-    QMetaObject::Connection m_pointerWatch;
+    LiveHover m_hover; // whether the pointer's hover counts
 };
 
 } // namespace tarvo

@@ -1,14 +1,10 @@
 #include "ui/screens/detail/nouveau/nouveau_cards.h"
 
 #include "util/focus/dpad_keys.h"
-#include "util/focus/input_mode_tracker.h"
-
-#include <qml_singletons/qml_singletons.h>
 
 #include <async_support/clock.h>
 
 #include <QKeyEvent>
-#include <QQmlEngine>
 #include <QtQml/qqmlinfo.h>
 
 #include <algorithm>
@@ -46,42 +42,6 @@ bool callFlagAction(const QJSValue &action)
         return false;
     }
     return result.toBool();
-}
-
-// ---- the hover that counts ----
-
-NouveauLiveHover::~NouveauLiveHover() { unwatch(); }
-
-void NouveauLiveHover::unwatch()
-{
-    if (m_watch)
-        QObject::disconnect(m_watch);
-    m_watch = {};
-}
-
-void NouveauLiveHover::update(QQuickItem *item, bool hovered, const std::function<void()> &recheck)
-{
-    if (!hovered) {
-        m_byPointer = false;
-        unwatch();
-        return;
-    }
-    if (m_byPointer)
-        return;
-    if (!m_input) {
-        if (QQmlEngine *engine = qmlEngine(item))
-            m_input = qmlSingleton<InputModeTracker>(engine);
-    }
-    m_byPointer = m_input && m_input->pointerIsLive();
-    if (m_byPointer)
-        unwatch();
-    else if (m_input && !m_watch)
-        m_watch = QObject::connect(m_input, &InputModeTracker::pointerIsLiveChanged, item, recheck);
-}
-
-bool NouveauLiveHover::counts(bool hovered) const
-{
-    return hovered && (m_byPointer || !m_input || !m_input->isAttached());
 }
 
 // ---- the resting-focus emphasis ----

@@ -12,6 +12,7 @@
 // under the pointer), so that focus sweeping along a rail zooms no card.
 
 #include "ui/components/drawn/drawn_item.h"
+#include "ui/components/focus/live_hover.h"
 
 #include <QJSValue>
 #include <QPointer>
@@ -25,34 +26,7 @@
 namespace tarvo {
 
 class Clock;
-class InputModeTracker;
 class Timer;
-
-// Whether the pointer's hover over a card counts: when the pointer was the
-// input in use as the hover began, or once it moves again. A card that a
-// rail scrolled by keys slides under a resting pointer is not hovered (no
-// shadow, zoom or badge on every card passing under it) until then; a key
-// pressed later leaves a counted hover as it is. Without a tracker watching
-// the input every hover counts.
-class NouveauLiveHover {
-public:
-    NouveauLiveHover() = default;
-    ~NouveauLiveHover();
-    NouveauLiveHover(const NouveauLiveHover &) = delete;
-    NouveauLiveHover &operator=(const NouveauLiveHover &) = delete;
-
-    // The item's hover changed; `recheck` runs when the pointer comes alive
-    // while a hover that does not count yet goes on.
-    void update(QQuickItem *item, bool hovered, const std::function<void()> &recheck);
-    bool counts(bool hovered) const;
-
-private:
-    void unwatch();
-
-    bool m_byPointer = false;
-    QPointer<InputModeTracker> m_input;
-    QMetaObject::Connection m_watch;
-};
 
 // The resting-focus emphasis: shown at once when hovered; after 120 ms of
 // focus without hover; hidden once neither holds. `changed` is told each
@@ -153,7 +127,7 @@ private:
     bool m_focused = false;
     bool m_watched = false;
     double m_progress = 0;
-    NouveauLiveHover m_hover;
+    LiveHover m_hover;
 };
 
 // The portrait poster: its overlay of title and subtitle and its stronger
@@ -335,7 +309,7 @@ private:
     bool m_favorite = false;
     double m_percentage = 0;
     QPointer<NouveauLandscapeDetailsPart> m_details;
-    NouveauLiveHover m_hover;
+    LiveHover m_hover;
 };
 
 // The landscape card's details part: a focus stop of its own, skipped by
@@ -418,7 +392,7 @@ private:
     QJSValue m_previous;
     QJSValue m_next;
     bool m_hadFocus = false;
-    NouveauLiveHover m_hover;
+    LiveHover m_hover;
 };
 
 // Calls a QML function of no arguments and reads its answer as a flag
