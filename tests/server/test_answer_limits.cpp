@@ -16,6 +16,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QThread>
+#include <QTimer>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -41,6 +43,35 @@ QCoro::Task<void> fetchAndDrop(std::shared_ptr<HttpClient> client, RequestOption
     seen->replyAlive = !reply->isNull();
     seen->managerAlive = !manager->isNull();
 }
+
+// A fake server on a thread of its own: it goes on sending however busy the
+// test's thread is.
+class ServerOnItsThread {
+public:
+    ServerOnItsThread()
+    {
+        m_anchor.moveToThread(&m_thread);
+        m_thread.start();
+        run([this] { m_server = std::make_unique<FakeHttpServer>(); });
+    }
+    ~ServerOnItsThread()
+    {
+        run([this] { m_server.reset(); });
+        m_thread.quit();
+        m_thread.wait();
+    }
+    template <typename F>
+    void run(F &&f)
+    {
+        QMetaObject::invokeMethod(&m_anchor, std::forward<F>(f), Qt::BlockingQueuedConnection);
+    }
+    FakeHttpServer &server() { return *m_server; }
+
+private:
+    QThread m_thread;
+    QObject m_anchor;
+    std::unique_ptr<FakeHttpServer> m_server;
+};
 
 } // namespace
 
@@ -95,6 +126,44 @@ private slots:
         // Cut near the limit: what was sent beyond it sat in socket buffers at most.
         QVERIFY2(server.generatedBytesSent() < kDefaultBodyLimit + 48 * 1024 * 1024,
                  qPrintable(QString::number(server.generatedBytesSent())));
+    }
+
+    // A server faster than this thread, which spends most of its time on
+    // other work (drawing): the endless answer is still cut near the limit,
+    // not held in the platform's buffers for as long as the server sends.
+    void anEndlessAnswerIsCutWhileThisThreadIsBusy()
+    {
+        ServerOnItsThread host;
+        QString origin;
+        host.run([&] {
+            if (host.server().listen())
+                origin = host.server().origin();
+            host.server().route("GET", QStringLiteral("/answer"),
+                                [](const FakeRequest &) { return FakeResponse::generated(-1, true); });
+        });
+        QVERIFY(!origin.isEmpty());
+        QTimer busy;
+        connect(&busy, &QTimer::timeout, this, [] {
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.elapsed() < 15) {
+            }
+        });
+        busy.start(0);
+        BaseOptions options;
+        options.baseUrl = origin;
+        const std::shared_ptr<HttpClient> client = HttpClient::create(options);
+        RequestOptions request;
+        request.path = QStringLiteral("/answer");
+        request.responseType = ResponseType::plain;
+        request.totalTimeout = Milliseconds(0);
+        const HttpOutcome outcome = awaitTask(client->fetchOutcome(request));
+        busy.stop();
+        QVERIFY(!outcome.response);
+        TARVO_COMPARE_EQ(int(outcome.error->exception.kind()), int(Kind::badResponse));
+        qint64 sent = 0;
+        host.run([&] { sent = host.server().generatedBytesSent(); });
+        QVERIFY2(sent < kDefaultBodyLimit + 48 * 1024 * 1024, qPrintable(QString::number(sent)));
     }
 
     // The limit is the request's: a larger one lets a large answer through,
