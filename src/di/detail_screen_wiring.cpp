@@ -41,6 +41,7 @@
 #include "playback/services/detail_play_launcher.h"
 #include "playback/services/play_start_service.h"
 #include "playback/services/playing_records.h"
+#include "playback/services/server_playback_directory.h"
 #include "playback_core/playback_manager.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
@@ -140,7 +141,7 @@ public:
         std::shared_ptr<UserPreferences> preferences;
         std::shared_ptr<DeviceProfileSource> profiles;
         std::shared_ptr<DirectPlayFailureResolver> resolver;
-        std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
+        std::shared_ptr<ServerClientDirectory> clients;
     };
     explicit ManagerDetailPlayForecast(Parts parts) : m_parts(std::move(parts)) {}
 
@@ -158,7 +159,7 @@ public:
     {
         const DetailTrackChoice tracks =
             highlightedTracks(item, key.mediaSourceId, key.audioStreamIndex, key.subtitleStreamIndex);
-        return detailDirectPlayVerdict(m_parts.clientFor(item.serverId()),
+        return detailDirectPlayVerdict(m_parts.clients->clientFor(item.serverId()),
                                        m_parts.profiles->currentDeviceProfile().value_or(Json::object()),
                                        *m_parts.resolver, directPlayReasonPreferences(*m_parts.preferences),
                                        std::move(item), std::move(key), tracks);
@@ -173,7 +174,7 @@ class RegistryDetailSession : public DetailSession {
 public:
     struct Parts {
         SessionService<ThemeMusicService> music;
-        std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
+        std::shared_ptr<ServerClientDirectory> clients;
         std::shared_ptr<UserRepository> users;
         // The same actions as a card's menu: a track's favourite goes to the active server.
         std::shared_ptr<ItemUserActions> userActions;
@@ -182,7 +183,10 @@ public:
     explicit RegistryDetailSession(Parts parts) : m_parts(std::move(parts)) {}
 
     std::shared_ptr<ThemeMusicService> themeMusic() override { return m_parts.music.current(); }
-    std::shared_ptr<MediaServerClient> clientFor(const QString &serverId) override { return m_parts.clientFor(serverId); }
+    std::shared_ptr<MediaServerClient> clientFor(const QString &serverId) override
+    {
+        return m_parts.clients->clientFor(serverId);
+    }
     std::optional<DetailUserRights> currentUser() override
     {
         const std::optional<PrivateUser> user = m_parts.users->currentUser();
@@ -227,14 +231,8 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     // The client of an item's server (empty id: the active one).
-    const auto clientFor = [clients, activeClient](const QString &serverId) -> std::shared_ptr<MediaServerClient> {
-        if (!serverId.isEmpty()) {
-            if (auto client = clients->getClientIfExists(serverId))
-                return client;
-        }
-        return activeClient.current();
-    };
-    session.clientFor = clientFor;
+    const std::shared_ptr<ServerClientDirectory> serverClients = registry.required<ServerClientDirectory>(screen);
+    session.clients = serverClients;
     // One launcher for every page: it keeps the current launch and the
     // start-up hook it installed.
     DetailPlayLauncher::Collaborators start;
@@ -242,7 +240,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     start.playStart = registry.required<PlayStartService>(screen);
     start.pages = std::make_shared<RouterPlayerPages>(router, snackBars);
     start.preferences = preferences;
-    start.clientFor = clientFor;
+    start.clients = serverClients;
     start.retryQuestion = std::make_shared<PromptTranscodeRetry>(services->startupPrompt);
     start.clock = Clock::system();
     services->launcher = std::make_shared<DetailPlayLauncher>(std::move(start));
@@ -250,7 +248,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     ManagerDetailPlayForecast::Parts forecast;
     forecast.manager = manager;
     forecast.preferences = preferences;
-    forecast.clientFor = clientFor;
+    forecast.clients = serverClients;
     forecast.profiles = registry.required<DeviceProfileSource>(screen);
     forecast.resolver = registry.required<DirectPlayFailureResolver>(screen);
     services->forecast = std::make_shared<ManagerDetailPlayForecast>(std::move(forecast));

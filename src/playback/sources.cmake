@@ -26,7 +26,7 @@ list(APPEND TARVO_APP_SOURCES
   playback/services/media_browse_service.h
   playback/services/detail_play_request.h
   playback/services/player_pages.h
-  playback/services/server_stream_pairs.h playback/services/server_stream_pairs.cpp
+  playback/services/server_playback_directory.h playback/services/server_playback_directory.cpp
   playback/services/detail_play_launcher.h playback/services/detail_play_launcher.cpp
   playback/services/play_start_service.h playback/services/play_start_service.cpp
   playback/services/secondary_player.h playback/services/secondary_player.cpp

@@ -13,12 +13,17 @@
 #include "data/remote/remote_command_handler.h"
 #include "di/chrome_wiring.h"
 #include "di/configure_dependencies.h"
+#include "di/detail_screen_wiring.h"
 #include "di/modules/playback_module.h"
 #include "di/modules/server_module.h"
 #include "di/library_screen_wiring.h"
 #include "di/player_screen_wiring.h"
 #include "ui/screens/browse/library_browse_screen_model.h"
 #include "ui/navigation/app_router.h"
+#include "ui/navigation/destinations.h"
+#include "ui/navigation/route_page.h"
+#include "ui/screens/detail/item_detail_screen_model.h"
+#include "playback/services/detail_play_launcher.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/video_player_screen_model.h"
 #include "util/focus/global_key_filter.h"
@@ -131,8 +136,10 @@ private slots:
     }
 
     // An item of another signed-in server than the active one is resolved
-    // and reported through that server's own pair, made once for it; the
-    // active server's pair stays the registered one and plays its items.
+    // and reported through that server's own pair, made once for it when its
+    // client was made; the active server's pair stays the registered one and
+    // plays its items. No start, and no stop report, asks the registry for
+    // anything.
     void itemsPlayThroughTheirServersPair()
     {
         QTemporaryDir dir;
@@ -156,10 +163,14 @@ private slots:
                 count += r.path.endsWith(QLatin1String("/PlaybackInfo")) ? 1 : 0;
             return count;
         };
+        const auto stopped = [](FakeMediaServer &server) {
+            return server.http().requestsTo(QStringLiteral("/Sessions/Playing/Stopped")).size();
+        };
         const auto entryOf = [](FakeMediaServer &server, const QString &serverId) {
             const QString film = server.itemIds(QStringLiteral("Movie")).value(0);
             return QueueEntry::item(film, serverId, std::make_shared<const nlohmann::json>(server.storedItem(film)));
         };
+        const std::uint64_t asked = registry.lookups();
 
         awaitTask(manager->playItems({entryOf(other, otherId)}));
         QCOMPARE(manager->bringupState().phase, PlaybackBringupPhase::ready);
@@ -167,18 +178,63 @@ private slots:
         QCOMPARE(resolved(active), 0);
         MediaStreamResolver *otherResolver = manager->streamResolver();
         QVERIFY(otherResolver != activeResolver.get());
-        QCOMPARE(registry.get<MediaStreamResolver>(), activeResolver);
         awaitTask(manager->stop());
+        QTRY_COMPARE_WITH_TIMEOUT(stopped(other), 1, 10000);
 
         awaitTask(manager->playItems({entryOf(active, active.serverId())}));
         QCOMPARE(resolved(active), 1);
         QCOMPARE(manager->streamResolver(), activeResolver.get());
         awaitTask(manager->stop());
-        // The other server's pair is the one made for it the first time.
+        QTRY_COMPARE_WITH_TIMEOUT(stopped(active), 1, 10000);
+        // The other server's pair is the one made for it.
         awaitTask(manager->playItems({entryOf(other, otherId)}));
         QCOMPARE(resolved(other), 2);
         QCOMPARE(manager->streamResolver(), otherResolver);
         awaitTask(manager->stop());
+        QTRY_COMPARE_WITH_TIMEOUT(stopped(other), 2, 10000);
+        QCOMPARE(registry.lookups(), asked);
+        QCOMPARE(registry.get<MediaStreamResolver>(), activeResolver);
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+
+    // Play pressed on a film's page, through the launcher the composition
+    // root gives the item pages: the player page opens, the film starts on
+    // its server's stream, closing the player stops it and the stop report
+    // reaches the server. From the press on, the start and the stop run on
+    // what they were handed: nothing asks the registry.
+    void pressToPlayAsksTheRegistryNothing()
+    {
+        QTemporaryDir dir;
+        ServiceRegistry registry;
+        wire(registry, dir);
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        const std::shared_ptr<FakePlayerBackend> backend = attach(registry, server);
+        const std::shared_ptr<PlaybackManager> manager = registry.get<PlaybackManager>();
+        AppRouter router;
+        NavigationEnvironment environment;
+        environment.currentUserId = [] { return std::optional<QString>(QStringLiteral("u1")); };
+        router.setEnvironment(environment);
+        router.go(QStringLiteral("/home"));
+        const QString film = server.itemIds(QStringLiteral("Movie")).value(0);
+        RoutePage *page = router.push(Destinations::item(film));
+        const std::unique_ptr<ItemDetailServices> services = itemDetailServices(registry, router, nullptr);
+        QVERIFY(services->launcher);
+        const AggregatedItem item(film, server.serverId(), server.storedItem(film));
+        const std::uint64_t asked = registry.lookups();
+
+        QCoro::Task<void> press = services->launcher->play(page, item, DetailPlayRequest{});
+        QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 10000);
+        QCOMPARE(router.path(), QStringLiteral("/player/video"));
+        QCOMPARE(backend->opens.size(), 1);
+        QCOMPARE(manager->currentItem()->id(), film);
+        // The viewer leaves the player: its page stops the playback and closes.
+        awaitTask(manager->stop());
+        router.pop();
+        awaitTask(std::move(press));
+        QCOMPARE(router.currentPage(), page);
+        QTRY_COMPARE_WITH_TIMEOUT(server.http().requestsTo(QStringLiteral("/Sessions/Playing/Stopped")).size(), 1, 10000);
+        QCOMPARE(registry.lookups(), asked);
         registry.get<PreferenceStore>()->flushBlocking();
     }
 

@@ -9,6 +9,7 @@
 #include "ui/navigation/route_page.h"
 #include "ui/navigation/router_player_pages.h"
 #include "playback/services/detail_play_launcher.h"
+#include "playback/services/server_playback_directory.h"
 
 #include "playback_rig.h"
 
@@ -26,6 +27,16 @@ public:
 
 private:
     QStringList &m_told;
+};
+
+// One client for every item's server.
+class OneServerClient : public ServerClientDirectory {
+public:
+    explicit OneServerClient(std::shared_ptr<MediaServerClient> client) : m_client(std::move(client)) {}
+    std::shared_ptr<MediaServerClient> clientFor(const QString &) const override { return m_client; }
+
+private:
+    std::shared_ptr<MediaServerClient> m_client;
 };
 
 struct DetailStartRig {
@@ -48,7 +59,7 @@ struct DetailStartRig {
         c.manager = manager;
         c.playStart = std::make_shared<PlayStartService>(manager);
         c.pages = std::make_shared<TellingPlayerPages>(router, told);
-        c.clientFor = [this](const QString &) { return rig.client; };
+        c.clients = std::make_shared<OneServerClient>(rig.client);
         starter = std::make_shared<DetailPlayLauncher>(std::move(c));
     }
 };

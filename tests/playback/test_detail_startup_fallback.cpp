@@ -13,6 +13,7 @@
 #include "preference/user_preferences.h"
 
 #include "await_task.h"
+#include "detail_start_rig.h"
 #include "playback_rig.h"
 #include "test_registry.h"
 
@@ -100,7 +101,7 @@ private slots:
         c.playStart = std::make_shared<PlayStartService>(manager);
         c.pages = std::make_shared<RouterPlayerPages>(router, nullptr);
         c.preferences = preferences;
-        c.clientFor = [&rig](const QString &) { return rig.client; };
+        c.clients = std::make_shared<OneServerClient>(rig.client);
         c.retryQuestion = question;
         DetailPlayLauncher starter(std::move(c));
         // A cap an earlier start left is cleared by this one.

@@ -28,6 +28,12 @@ std::shared_ptr<MediaServerClient> MediaServerClientFactory::getClient(const QSt
     if (m_wrapper)
         client = m_wrapper(client);
     m_clients.append({serverId, client});
+    const QList<std::weak_ptr<ClientListener>> listeners = m_listeners;
+    for (const std::weak_ptr<ClientListener> &weak : listeners) {
+        if (const std::shared_ptr<ClientListener> listener = weak.lock())
+            listener->clientAdded(serverId, client);
+    }
+    m_listeners.removeIf([](const std::weak_ptr<ClientListener> &weak) { return weak.expired(); });
     return client;
 }
 

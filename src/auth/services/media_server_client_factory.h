@@ -30,11 +30,20 @@ public:
     // The application's current client (registered by the session switch).
     using ApplicationClient = std::function<std::shared_ptr<MediaServerClient>()>;
 
+    // Told of each client made here, once it is made (and wrapped).
+    class ClientListener {
+    public:
+        virtual ~ClientListener() = default;
+        virtual void clientAdded(const QString &serverId, const std::shared_ptr<MediaServerClient> &client) = 0;
+    };
+
     explicit MediaServerClientFactory(DeviceInfo device, Creator creator = {});
 
     void setWrapper(Wrapper wrapper) { m_wrapper = std::move(wrapper); }
     void setUnwrapper(Unwrapper unwrapper) { m_unwrapper = std::move(unwrapper); }
     void setApplicationClient(ApplicationClient provider) { m_applicationClient = std::move(provider); }
+    // Kept while the listener lives.
+    void addListener(std::weak_ptr<ClientListener> listener) { m_listeners.append(std::move(listener)); }
 
     const DeviceInfo &deviceInfo() const { return m_device; }
     // Every client made here tells its server's refusals of its token there.
@@ -73,6 +82,7 @@ private:
     ApplicationClient m_applicationClient;
     std::shared_ptr<TokenRejections> m_rejections;
     QList<std::pair<QString, std::shared_ptr<MediaServerClient>>> m_clients;
+    QList<std::weak_ptr<ClientListener>> m_listeners;
 };
 
 } // namespace tarvo

@@ -417,7 +417,6 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
             return repository ? repository->currentUserId().value_or(QString()) : QString();
         });
     });
-    r.registerLazySingleton<LivePlaybackReports>([] { return std::make_shared<LivePlaybackReports>(); });
     r.registerLazySingleton<SyncService>([&r] {
         return std::make_shared<SyncService>(
             std::make_shared<DatabaseOfflineSyncRepository>(r.get<OfflineRepository>()), r.get<PendingRatingStore>(),

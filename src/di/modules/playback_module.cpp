@@ -28,7 +28,7 @@
 #include "preference/preference_enums.h"
 #include "playback/services/offline_stream_resolver.h"
 #include "playback/services/play_start_service.h"
-#include "playback/services/server_stream_pairs.h"
+#include "playback/services/server_playback_directory.h"
 #include "playback/syncplay/syncplay_transport_hold.h"
 #include "data/downloads/download_roots.h"
 #include "data/offline/connectivity_aware_client.h"
@@ -56,27 +56,46 @@ constexpr std::chrono::milliseconds kServerRecheckLimit{3000};
 
 // A server's resolver and reporter: the server kind's plugin, downloaded
 // copies first, a report the server cannot be reached for kept for its
-// return, and a local file's position kept in its download's row.
-ServerStreamPair makeServerStreamPair(ServiceRegistry &r, std::shared_ptr<MediaServerClient> client,
-                                      const QString &serverId)
-{
-    auto [serverResolver, serverReporter] = createServerPlaybackPair(client);
-    const std::shared_ptr<PlayerService> kept =
-        r.get<OfflinePlaybackTracker>()->track(std::move(serverReporter), client, serverId);
-    const SessionService<ConnectivityService> connectivity = r.whenRegistered<ConnectivityService>();
-    // A server that counted as away is checked again before a stream is
-    // given up on: one just back (the viewer's retry of a lost stream) plays
-    // at once rather than after the service's next periodic check.
-    ServerStreamPair pair;
-    pair.resolver = std::make_shared<LocalFirstMediaStreamResolver>(
-        std::move(serverResolver), r.get<OfflineStreamResolver>(),
-        [connectivity] { return shouldUseOfflineCatalogNow(connectivity.current(), kServerRecheckLimit); });
-    pair.reporter = std::make_shared<LocalAwarePlayerService>(kept, r.get<OfflineRepository>(), [connectivity] {
-        const std::shared_ptr<ConnectivityService> service = connectivity.current();
-        return !service || (service->isOnline() && service->isServerReachable());
-    });
-    return pair;
-}
+// return, and a local file's position kept in its download's row. Made when
+// a server's client is made, with what the composition root handed it then.
+class PluginStreamPairMaker final : public ServerStreamPairMaker {
+public:
+    struct Parts {
+        std::shared_ptr<OfflinePlaybackTracker> tracker;
+        std::shared_ptr<OfflineStreamResolver> offline;
+        std::shared_ptr<OfflineRepository> repository;
+        // None in a run without it; the run's only while it lasts.
+        std::weak_ptr<ConnectivityService> connectivity;
+    };
+    explicit PluginStreamPairMaker(Parts parts) : m_parts(std::move(parts)) {}
+
+    ServerStreamPair makePair(std::shared_ptr<MediaServerClient> client, const QString &serverId) override
+    {
+        auto [serverResolver, serverReporter] = createServerPlaybackPair(client);
+        const std::shared_ptr<PlayerService> kept = m_parts.tracker->track(std::move(serverReporter), client, serverId);
+        const std::weak_ptr<ConnectivityService> connectivity = m_parts.connectivity;
+        // A server that counted as away is checked again before a stream is
+        // given up on: one just back (the viewer's retry of a lost stream)
+        // plays at once rather than after the service's next periodic check.
+        ServerStreamPair pair;
+        pair.resolver = std::make_shared<LocalFirstMediaStreamResolver>(
+            std::move(serverResolver), m_parts.offline,
+            [connectivity] { return shouldUseOfflineCatalogNow(connectivity.lock(), kServerRecheckLimit); });
+        pair.reporter = std::make_shared<LocalAwarePlayerService>(kept, m_parts.repository, [connectivity] {
+            const std::shared_ptr<ConnectivityService> service = connectivity.lock();
+            return !service || (service->isOnline() && service->isServerReachable());
+        });
+        return pair;
+    }
+
+private:
+    Parts m_parts;
+};
+
+// The signed-in user's content gate, taken at each session switch.
+struct SessionContentGate {
+    std::shared_ptr<BlockedContentGate> gate;
+};
 
 // "Bringup: phase (details)" for every change of phase.
 void logBringup(PlaybackManager &manager)
@@ -213,14 +232,24 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
 
     const char *const who = "The playback manager";
     const std::shared_ptr<MediaServerClientFactory> clients = r.required<MediaServerClientFactory>(who);
-    // Each server's resolver and reporter, made once per server: an item of
-    // another server than the active one is resolved and reported by its own.
-    ServiceRegistry *registry = &r;
-    const auto pairs = std::make_shared<ServerStreamPairs>(
-        clients, [registry](std::shared_ptr<MediaServerClient> client, const QString &serverId) {
-            return makeServerStreamPair(*registry, std::move(client), serverId);
-        });
+    // Each server's client, resolver and reporter, made once per server when
+    // its client is made: an item of another server than the active one is
+    // resolved and reported by its own, and a start asks nothing else.
+    const std::shared_ptr<OfflineRepository> offlineRepository = r.required<OfflineRepository>(who);
+    const auto live = std::make_shared<LivePlaybackReports>();
+    r.registerSingleton(live);
+    PluginStreamPairMaker::Parts pairParts;
+    pairParts.repository = offlineRepository;
+    pairParts.offline = std::make_shared<OfflineStreamResolver>(offlineRepository, known);
+    r.registerSingleton(pairParts.offline);
+    pairParts.tracker = std::make_shared<OfflinePlaybackTracker>(offlineRepository, Clock::system(), live);
+    r.registerSingleton(pairParts.tracker);
+    pairParts.connectivity = r.maybeGet<ConnectivityService>();
+    const auto pairs =
+        std::make_shared<ServerPlaybackDirectory>(clients, std::make_shared<PluginStreamPairMaker>(std::move(pairParts)));
+    ServerPlaybackDirectory::listen(pairs);
     r.registerSingleton(pairs);
+    r.registerSingleton<ServerClientDirectory>(pairs);
     auto bitrate = std::make_shared<AutoBitrateService>(
         [clients]() -> std::shared_ptr<MediaServerClient> { return clients->activeClientOrNull(); },
         Clock::system());
@@ -246,10 +275,11 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
         manager->setTrackMemory(std::make_shared<PreferenceTrackMemory>(*manager, preferences));
 
     // The gate is the signed-in user's (registered with the user-scoped
-    // services, after this module): the session's at every check.
-    const SessionService<BlockedContentGate> gates = r.whenRegistered<BlockedContentGate>();
+    // services, after this module): handed over at each session switch.
+    const auto gates = std::make_shared<SessionContentGate>();
+    r.registerSingleton(gates);
     manager->setContentGate(std::make_shared<MediaItemContentGate>([gates]() -> std::optional<ItemContentGate> {
-        std::shared_ptr<BlockedContentGate> gate = gates.current();
+        std::shared_ptr<BlockedContentGate> gate = gates->gate;
         if (!gate)
             return std::nullopt;
         return ItemContentGate{
@@ -259,10 +289,10 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
             },
             [gate](const AggregatedItem &item) { return gate->isBlockedNow(item); }};
     }));
-    // Registered below, made on the first save.
-    const SessionService<LastPlaybackSessionStore> lastSession = r.whenRegistered<LastPlaybackSessionStore>();
+    const auto lastSession = std::make_shared<LastPlaybackSessionStore>(r.maybeGet<PreferenceStore>());
+    r.registerSingleton(lastSession);
     recordLastAudioSession(
-        *manager, [lastSession] { return lastSession.current(); },
+        *manager, [lastSession] { return lastSession; },
         [clients](const QString &serverId) {
             const auto client = clients->getClientIfExists(serverId);
             return client ? client->userId().value_or(QString()) : QString();
@@ -277,13 +307,6 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     r.registerSingleton<DeviceProfileSource>(std::make_shared<ManagerDeviceProfileSource>(manager));
     r.registerSingleton(std::make_shared<PlayStartService>(manager));
 
-    r.registerLazySingleton<OfflineStreamResolver>(
-        [&r, known] { return std::make_shared<OfflineStreamResolver>(r.get<OfflineRepository>(), known); });
-    r.registerLazySingleton<OfflinePlaybackTracker>(
-        [&r] {
-            return std::make_shared<OfflinePlaybackTracker>(r.get<OfflineRepository>(), Clock::system(),
-                                                            r.get<LivePlaybackReports>());
-        });
     r.registerLazySingleton<AudiobookBookmarksService>(
         [&r] {
             return std::make_shared<AudiobookBookmarksService>(
@@ -307,8 +330,6 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
         c.hooks = std::make_shared<AppSessionHooks>(r, AppSessionHooks::requiredParts(r));
         return std::make_shared<HeadlessSessionBootstrap>(std::move(c));
     });
-    r.registerLazySingleton<LastPlaybackSessionStore>(
-        [&r] { return std::make_shared<LastPlaybackSessionStore>(r.maybeGet<PreferenceStore>()); });
     registerLazyDefault<MediaBrowseService>(r);
     r.registerLazySingleton<SleepTimerController>(
         [manager] { return std::make_shared<SleepTimerController>(manager, Clock::system()); },
@@ -319,11 +340,11 @@ void setActiveStreamResolver(ServiceRegistry &r, std::shared_ptr<MediaServerClie
 {
     if (!client)
         return;
-    auto pairs = r.maybeGet<ServerStreamPairs>();
+    auto pairs = r.maybeGet<ServerPlaybackDirectory>();
     auto manager = r.maybeGet<PlaybackManager>();
     if (!pairs || !manager)
         return;
-    const ServerStreamPair pair = pairs->pairOf(client);
+    const ServerStreamPair pair = pairs->activate(client);
     const bool registered = r.isRegistered<MediaStreamResolver>() && r.isRegistered<PlayerService>()
                             && r.get<MediaStreamResolver>() == pair.resolver;
     if (!registered) {
@@ -335,11 +356,14 @@ void setActiveStreamResolver(ServiceRegistry &r, std::shared_ptr<MediaServerClie
         r.registerSingleton<PlayerService>(pair.reporter);
     }
     manager->setStreamResolver(pair.resolver, pair.reporter);
+    // The user-scoped services of this session are registered by now.
+    if (const std::shared_ptr<SessionContentGate> gates = r.maybeGet<SessionContentGate>())
+        gates->gate = r.maybeGet<BlockedContentGate>();
 }
 
 void forgetStreamResolverClient(ServiceRegistry &r)
 {
-    if (auto pairs = r.maybeGet<ServerStreamPairs>())
+    if (auto pairs = r.maybeGet<ServerPlaybackDirectory>())
         pairs->forget();
 }
 

@@ -55,13 +55,14 @@ std::shared_ptr<MediaServerClient> wrapForOffline(ServiceRegistry &r, std::share
     const std::shared_ptr<StoragePathService> storage = r.get<StoragePathService>();
     parts.imageFolder = [storage] { return storage->imageFolder().value_or(QString()); };
     // The client may outlive the run (a flow still holding it after shutdown):
-    // the settings and connectivity of the run only while it lasts.
-    parts.parentalFilter = [preferences = r.whenRegistered<UserPreferences>()] {
-        const std::shared_ptr<UserPreferences> current = preferences.current();
+    // the settings and connectivity of the run only while they last. Taken
+    // now, so a request asks the registry nothing.
+    parts.parentalFilter = [preferences = std::weak_ptr<UserPreferences>(r.maybeGet<UserPreferences>())] {
+        const std::shared_ptr<UserPreferences> current = preferences.lock();
         return current ? parentalFilterOf(*current) : ParentalFilter::empty();
     };
-    parts.useOffline = [connectivity = r.whenRegistered<ConnectivityService>()] {
-        return shouldUseOfflineCatalog(connectivity.current().get());
+    parts.useOffline = [connectivity = std::weak_ptr<ConnectivityService>(r.maybeGet<ConnectivityService>())] {
+        return shouldUseOfflineCatalog(connectivity.lock().get());
     };
     return std::make_shared<ConnectivityAwareMediaServerClient>(std::move(client), std::move(parts));
 }

@@ -1,5 +1,7 @@
 #include "playback/services/detail_play_launcher.h"
 
+#include "playback/services/server_playback_directory.h"
+
 #include <async_support/clock.h>
 
 #include "data/books/book_reader_service.h"
@@ -212,7 +214,7 @@ QCoro::Task<void> DetailPlayLauncher::play(QObject *page, AggregatedItem item, D
     if (request.mode == DetailPlayMode::Shuffle && !request.startIndex && !detail_start::shufflesInThePlayer(item)) {
         // The queue is made while the page stays; its kind picks the player.
         DetailStartInputs inputs;
-        inputs.client = m_c.clientFor ? m_c.clientFor(item.serverId()) : nullptr;
+        inputs.client = m_c.clients ? m_c.clients->clientFor(item.serverId()) : nullptr;
         inputs.preferences = m_c.preferences;
         inputs.clock = m_c.clock;
         const std::shared_ptr<PlayerPages> shown = m_c.pages;
@@ -340,7 +342,7 @@ QCoro::Task<bool> DetailPlayLauncher::prepare(QPointer<QObject> page, Aggregated
     QObject::connect(manager.get(), &PlaybackManager::sessionEnded, guard->watcher.data(), release);
 
     DetailStartInputs inputs;
-    inputs.client = m_c.clientFor ? m_c.clientFor(item.serverId()) : nullptr;
+    inputs.client = m_c.clients ? m_c.clients->clientFor(item.serverId()) : nullptr;
     inputs.preferences = preferences;
     inputs.clock = m_c.clock;
     const std::function<bool()> stillWanted = [wanted] { return wanted.valid(); };

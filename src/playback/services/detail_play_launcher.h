@@ -25,6 +25,7 @@ namespace tarvo {
 
 class Clock;
 class MediaServerClient;
+class ServerClientDirectory;
 class UserPreferences;
 
 namespace detail_start {
@@ -109,7 +110,7 @@ public:
         std::shared_ptr<PlaybackLaunchTarget> launchTarget;
         std::shared_ptr<const UserPreferences> preferences;
         // The client of an item's server (empty id: the active one).
-        std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
+        std::shared_ptr<ServerClientDirectory> clients;
         // None: a failed Dolby Vision start is always retried as a transcode.
         std::shared_ptr<TranscodeRetryQuestion> retryQuestion;
         // What the queue builds' limits wait on; none: the system's.

@@ -39,6 +39,7 @@ void ServiceRegistry::put(std::type_index type, Entry entry)
 
 std::shared_ptr<void> ServiceRegistry::resolve(std::type_index type, const std::string &name)
 {
+    ++m_lookups;
     auto it = m_entries.find(type);
     if (it == m_entries.end())
         throw ServiceNotRegistered("Service is not registered: " + name, name);
@@ -70,10 +71,9 @@ std::shared_ptr<void> ServiceRegistry::resolve(std::type_index type, const std::
 QCoro::Task<std::shared_ptr<void>> ServiceRegistry::resolveAsync(std::type_index type, std::string name)
 {
     auto it = m_entries.find(type);
-    if (it == m_entries.end())
-        throw ServiceNotRegistered("Service is not registered: " + name, name);
-    if (!it->second.asyncFactory || it->second.instance)
+    if (it == m_entries.end() || !it->second.asyncFactory || it->second.instance)
         co_return resolve(type, name);
+    ++m_lookups;
     auto factory = it->second.asyncFactory;
     const std::uint64_t order = it->second.order;
     std::shared_ptr<void> created = co_await factory();

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -154,7 +155,13 @@ public:
 
     // The instance or null when the type is not registered.
     template <class T>
-    std::shared_ptr<T> maybeGet() { return isRegistered<T>() ? get<T>() : nullptr; }
+    std::shared_ptr<T> maybeGet()
+    {
+        if (isRegistered<T>())
+            return get<T>();
+        ++m_lookups;
+        return nullptr;
+    }
 
     // A collaborator neededBy (a screen, a service) cannot work without:
     // throws MissingRequiredService naming both when T is not registered.
@@ -203,6 +210,10 @@ public:
     void reset();
 
     std::size_t size() const { return m_entries.size(); }
+    // How often a service was asked for (get, maybeGet, required, getAsync,
+    // a session service's current instance), found or not: what a flow that
+    // runs on collaborators it was handed asks of the registry stays still.
+    std::uint64_t lookups() const { return m_lookups; }
 
 private:
     struct Entry {
@@ -236,6 +247,7 @@ private:
 
     std::unordered_map<std::type_index, Entry> m_entries;
     std::uint64_t m_nextOrder = 0;
+    std::uint64_t m_lookups = 0;
     std::shared_ptr<const void> m_run = std::make_shared<int>(0);
 };
 
