@@ -39,12 +39,6 @@ AdminLibrariesScreenModel::AdminLibrariesScreenModel(QObject *parent)
     m_notifier.start();
 }
 
-AdminLibrariesScreenModel::AdminLibrariesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminLibrariesScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-}
-
 AdminLibrariesScreenModel::~AdminLibrariesScreenModel()
 {
     m_lifetime.close();
@@ -72,12 +66,6 @@ void AdminLibrariesScreenModel::rebuild()
 bool AdminLibrariesScreenModel::empty() const
 {
     return m_hub && m_hub->libraries().value() && m_cards->count() == 0;
-}
-
-void AdminLibrariesScreenModel::retry()
-{
-    if (m_hub)
-        m_hub->libraries().invalidate();
 }
 
 void AdminLibrariesScreenModel::refreshAll() { runDetached(runRefresh(std::nullopt), lcAdminLibraries, "scanning every library"); }

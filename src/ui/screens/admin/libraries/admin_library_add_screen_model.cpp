@@ -46,12 +46,6 @@ AdminLibraryAddScreenModel::AdminLibraryAddScreenModel(QObject *parent)
     m_notifier.start();
 }
 
-AdminLibraryAddScreenModel::AdminLibraryAddScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminLibraryAddScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-}
-
 AdminLibraryAddScreenModel::~AdminLibraryAddScreenModel() { m_flow.close(); }
 
 QString AdminLibraryAddScreenModel::kindLabelFor(const std::optional<QString> &key, const AppLocalizations &t)

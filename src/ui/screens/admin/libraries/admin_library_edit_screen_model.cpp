@@ -38,22 +38,14 @@ AdminLibraryEditScreenModel::AdminLibraryEditScreenModel(QObject *parent)
     m_notifier.start();
 }
 
-AdminLibraryEditScreenModel::AdminLibraryEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminLibraryEditScreenModel(parent)
-{
-    m_completed = true;
-    attachServices(std::move(services), snackBars);
-}
-
 AdminLibraryEditScreenModel::~AdminLibraryEditScreenModel()
 {
     m_loads.close();
     m_lifetime.close();
 }
 
-void AdminLibraryEditScreenModel::componentComplete()
+void AdminLibraryEditScreenModel::completed()
 {
-    m_completed = true;
     if (!m_state.libraryId.isEmpty())
         load();
 }
@@ -64,7 +56,7 @@ void AdminLibraryEditScreenModel::setLibraryId(const QString &id)
         return;
     m_state.libraryId = id;
     emit libraryIdChanged();
-    if (m_completed)
+    if (isComplete())
         load();
 }
 

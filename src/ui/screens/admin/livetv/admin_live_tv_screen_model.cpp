@@ -221,15 +221,6 @@ AdminLiveTvScreenModel::AdminLiveTvScreenModel(QObject *parent)
     m_notifier.start();
 }
 
-AdminLiveTvScreenModel::AdminLiveTvScreenModel(std::shared_ptr<LiveTvAdminRepository> repository, SnackBarQueue *snackBars,
-                                               QObject *parent)
-    : AdminLiveTvScreenModel(parent)
-{
-    AdminCollaborators services;
-    services.liveTv = std::move(repository);
-    attachServices(std::move(services), snackBars);
-}
-
 AdminLiveTvScreenModel::~AdminLiveTvScreenModel()
 {
     m_lifetime.close();

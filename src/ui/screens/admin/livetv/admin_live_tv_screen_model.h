@@ -172,8 +172,6 @@ class AdminLiveTvScreenModel : public AdminScreenModel {
 
 public:
     explicit AdminLiveTvScreenModel(QObject *parent = nullptr);
-    AdminLiveTvScreenModel(std::shared_ptr<LiveTvAdminRepository> repository, SnackBarQueue *snackBars,
-                           QObject *parent = nullptr);
     ~AdminLiveTvScreenModel() override;
 
     bool loading() const { return m_loading; }

@@ -434,14 +434,6 @@ AdminMetadataEditScreenModel::AdminMetadataEditScreenModel(QObject *parent)
     m_notifier.start();
 }
 
-AdminMetadataEditScreenModel::AdminMetadataEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars,
-                                                           QObject *parent)
-    : AdminMetadataEditScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-    m_complete = true;
-}
-
 AdminMetadataEditScreenModel::~AdminMetadataEditScreenModel()
 {
     m_load.close();
@@ -453,11 +445,7 @@ void AdminMetadataEditScreenModel::beginWithEngine(QQmlEngine *engine)
     m_dialogs = qmlSingleton<ItemActionDialogs>(engine);
 }
 
-void AdminMetadataEditScreenModel::componentComplete()
-{
-    m_complete = true;
-    load();
-}
+void AdminMetadataEditScreenModel::completed() { load(); }
 
 void AdminMetadataEditScreenModel::setItemId(const QString &id)
 {
@@ -491,7 +479,7 @@ void AdminMetadataEditScreenModel::retry() { load(); }
 
 void AdminMetadataEditScreenModel::load()
 {
-    if (!m_complete || m_itemId.isEmpty())
+    if (!isComplete() || m_itemId.isEmpty())
         return;
     m_loading = true;
     m_error.clear();

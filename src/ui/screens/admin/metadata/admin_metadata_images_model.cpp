@@ -181,12 +181,6 @@ AdminRemoteImagePickerModel::AdminRemoteImagePickerModel(QObject *parent)
     m_notifier.start();
 }
 
-AdminRemoteImagePickerModel::AdminRemoteImagePickerModel(AdminCollaborators services, QObject *parent)
-    : AdminRemoteImagePickerModel(parent)
-{
-    attachServices(std::move(services));
-}
-
 AdminRemoteImagePickerModel::~AdminRemoteImagePickerModel() { m_load.close(); }
 
 void AdminRemoteImagePickerModel::setItemId(const QString &id)

@@ -80,25 +80,12 @@ AdminPluginDetailScreenModel::AdminPluginDetailScreenModel(QObject *parent)
     m_notifier.start();
 }
 
-AdminPluginDetailScreenModel::AdminPluginDetailScreenModel(AdminCollaborators services, SnackBarQueue *snackBars,
-                                                           bool isTV, QObject *parent)
-    : AdminPluginDetailScreenModel(parent)
-{
-    m_isTV = isTV;
-    attachServices(std::move(services), snackBars);
-}
-
 AdminPluginDetailScreenModel::~AdminPluginDetailScreenModel()
 {
     m_actions.close();
     m_packageLoad.close();
     if (m_hub)
         m_hub->installedPlugins().unwatch();
-}
-
-void AdminPluginDetailScreenModel::beginWithEngine(QQmlEngine *)
-{
-    m_isTV = PlatformDetection::isTV();
 }
 
 void AdminPluginDetailScreenModel::attached()
@@ -277,7 +264,8 @@ std::optional<VersionInfo> AdminPluginDetailScreenModel::newestRelease() const
 
 QString AdminPluginDetailScreenModel::updateLabel() const
 {
-    if (m_isTV || !hasActions())
+    // The TV layout offers no update row.
+    if (PlatformDetection::isTV() || !hasActions())
         return {};
     const std::optional<VersionInfo> release = newestRelease();
     return release ? currentAppLocalizations().adminPluginsInstallUpdateVersioned(release->version) : QString();

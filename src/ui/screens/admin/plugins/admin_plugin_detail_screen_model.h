@@ -68,9 +68,6 @@ public:
     Q_ENUM(Tone)
 
     explicit AdminPluginDetailScreenModel(QObject *parent = nullptr);
-    // isTV: the TV layout offers no update row.
-    AdminPluginDetailScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, bool isTV,
-                                 QObject *parent = nullptr);
     ~AdminPluginDetailScreenModel() override;
 
     QString pluginId() const { return m_pluginId; }
@@ -111,7 +108,6 @@ signals:
     void uninstallAsked();
 
 private:
-    void beginWithEngine(QQmlEngine *engine) override;
     void attached() override;
     void rebuild();
     std::optional<VersionInfo> newestRelease() const;
@@ -127,7 +123,6 @@ private:
     QString m_pluginId;
     std::optional<PluginInfo> m_plugin;
     std::optional<PackageInfo> m_package;
-    bool m_isTV = false;
     bool m_busy = false;
     bool m_uninstalling = false;
     FlowGeneration m_actions;

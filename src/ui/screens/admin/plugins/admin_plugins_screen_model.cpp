@@ -113,12 +113,6 @@ AdminPluginsScreenModel::AdminPluginsScreenModel(QObject *parent)
     m_notifier.start();
 }
 
-AdminPluginsScreenModel::AdminPluginsScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminPluginsScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-}
-
 AdminPluginsScreenModel::~AdminPluginsScreenModel()
 {
     m_actions.close();

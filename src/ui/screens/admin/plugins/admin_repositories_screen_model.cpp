@@ -50,13 +50,6 @@ AdminRepositoriesScreenModel::AdminRepositoriesScreenModel(QObject *parent)
     m_notifier.start();
 }
 
-AdminRepositoriesScreenModel::AdminRepositoriesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars,
-                                                           QObject *parent)
-    : AdminRepositoriesScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-}
-
 AdminRepositoriesScreenModel::~AdminRepositoriesScreenModel()
 {
     m_saves.close();
@@ -78,11 +71,10 @@ void AdminRepositoriesScreenModel::rebuild()
     m_notifier.publish();
 }
 
-QString AdminRepositoriesScreenModel::errorText() const
+QString AdminRepositoriesScreenModel::failureText(const std::exception_ptr &failure) const
 {
-    if (!failed())
-        return {};
-    return currentAppLocalizations().adminRepositoriesLoadFailed(AdminListScreenModel::errorText());
+    const AppLocalizations t = currentAppLocalizations();
+    return t.adminRepositoriesLoadFailed(describeError(failure, t));
 }
 
 bool AdminRepositoriesScreenModel::empty() const
@@ -121,12 +113,6 @@ std::optional<AdminRepositoriesScreenModel::Target> AdminRepositoriesScreenModel
     if (index < 0 || index >= list.size())
         return std::nullopt;
     return Target{index, list.at(index)};
-}
-
-void AdminRepositoriesScreenModel::retry()
-{
-    if (m_hub)
-        m_hub->repositories().invalidate();
 }
 
 void AdminRepositoriesScreenModel::toggle(int row)

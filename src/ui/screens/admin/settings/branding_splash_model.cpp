@@ -24,12 +24,6 @@ const QLoggingCategory &lcBrandingSplash() { return lcBrandingSplashCategory(); 
 
 BrandingSplashModel::BrandingSplashModel(QObject *parent) : AdminScreenModel(parent) { m_notifier.start(); }
 
-BrandingSplashModel::BrandingSplashModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : BrandingSplashModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-}
-
 BrandingSplashModel::~BrandingSplashModel() { m_lifetime.close(); }
 
 QString BrandingSplashModel::address() const

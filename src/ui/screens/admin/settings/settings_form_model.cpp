@@ -58,20 +58,9 @@ SettingsFormModel::SettingsFormModel(QObject *parent)
     m_notifier.start();
 }
 
-SettingsFormModel::SettingsFormModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : SettingsFormModel(parent)
-{
-    m_complete = true;
-    attachServices(std::move(services), snackBars);
-}
-
 SettingsFormModel::~SettingsFormModel() { m_flow.close(); }
 
-void SettingsFormModel::componentComplete()
-{
-    m_complete = true;
-    load();
-}
+void SettingsFormModel::completed() { load(); }
 
 void SettingsFormModel::setForm(Form form)
 {

@@ -56,13 +56,6 @@ AdminTaskDetailScreenModel::AdminTaskDetailScreenModel(QObject *parent)
     m_notifier.start();
 }
 
-AdminTaskDetailScreenModel::AdminTaskDetailScreenModel(AdminCollaborators services, SnackBarQueue *snackBars,
-                                                       QObject *parent)
-    : AdminTaskDetailScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-}
-
 AdminTaskDetailScreenModel::~AdminTaskDetailScreenModel()
 {
     m_actions.close();

@@ -46,12 +46,6 @@ AdminDevicesScreenModel::AdminDevicesScreenModel(QObject *parent)
     m_notifier.start();
 }
 
-AdminDevicesScreenModel::AdminDevicesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminDevicesScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-}
-
 AdminDevicesScreenModel::~AdminDevicesScreenModel()
 {
     m_actions.close();
@@ -122,12 +116,6 @@ QString AdminDevicesScreenModel::confirmMessage() const
     case Confirmation::None: break;
     }
     return {};
-}
-
-void AdminDevicesScreenModel::retry()
-{
-    if (m_hub)
-        m_hub->devices().invalidate();
 }
 
 void AdminDevicesScreenModel::requestDelete(int row)

@@ -26,12 +26,6 @@ const QLoggingCategory &lcAdminUserAdd() { return lcAdminUserAddCategory(); }
 
 AdminUserAddScreenModel::AdminUserAddScreenModel(QObject *parent) : AdminScreenModel(parent) { m_notifier.start(); }
 
-AdminUserAddScreenModel::AdminUserAddScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminUserAddScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-}
-
 AdminUserAddScreenModel::~AdminUserAddScreenModel() { m_flow.close(); }
 
 void AdminUserAddScreenModel::setUserName(const QString &name)

@@ -51,12 +51,6 @@ AdminUsersScreenModel::AdminUsersScreenModel(QObject *parent)
     m_notifier.start();
 }
 
-AdminUsersScreenModel::AdminUsersScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminUsersScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-}
-
 AdminUsersScreenModel::~AdminUsersScreenModel()
 {
     m_actions.close();
@@ -126,12 +120,6 @@ QString AdminUsersScreenModel::confirmLabel() const
     case Confirmation::None: break;
     }
     return {};
-}
-
-void AdminUsersScreenModel::retry()
-{
-    if (m_hub)
-        m_hub->users().invalidate();
 }
 
 void AdminUsersScreenModel::ask(Confirmation kind, int row)
