@@ -47,6 +47,8 @@ void AdminScreenModel::attachServices(AdminCollaborators services, SnackBarQueue
     m_services = std::move(services);
     if (!m_services.clock)
         m_services.clock = Clock::system();
+    // The page is whole by now, and nothing has read it yet.
+    m_notifier.start();
     attached();
     m_notifier.publish();
 }

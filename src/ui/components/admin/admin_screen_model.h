@@ -75,8 +75,8 @@ protected:
     void notify(const QString &text, bool failure, int ms = 4000) const;
 
     AdminCollaborators m_services;
-    // Over the page's own properties and its base's: the page starts it at
-    // the end of its constructor and publishes after each change.
+    // Over the page's own properties and its base's: it takes its first look
+    // as the services arrive, and the page publishes after each change.
     PropertyNotifier m_notifier{this, &AdminScreenModel::staticMetaObject};
 
 private:
@@ -129,8 +129,13 @@ signals:
     void busyChanged();
 
 protected:
-    // Which of the hub's lists the page shows.
+    // Which of the hub's lists the page shows: `hubList<&AdminDataHub::users>`.
     using ListOf = CachedQueryBase &(*)(AdminDataHub &);
+    template <auto list>
+    static CachedQueryBase &hubList(AdminDataHub &hub)
+    {
+        return (hub.*list)();
+    }
     // A page of a shared list; without a hub it reads as loading when
     // `loadingWithoutHub`.
     AdminListScreenModel(ListOf list, bool loadingWithoutHub, QObject *parent);

@@ -38,7 +38,6 @@ AdminBackupsScreenModel::AdminBackupsScreenModel(QObject *parent)
     : AdminListScreenModel(lcAdminBackups, "loading the backups", parent)
     , m_rows(new RecordListModel<AdminBackupRow>(backupRoles(), this))
 {
-    m_notifier.start();
 }
 
 AdminBackupsScreenModel::~AdminBackupsScreenModel()

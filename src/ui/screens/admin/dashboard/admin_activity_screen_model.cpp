@@ -35,7 +35,6 @@ AdminActivityScreenModel::AdminActivityScreenModel(QObject *parent)
     : AdminScreenModel(parent), m_rows(new RecordListModel<AdminActivityRow>(activityRoles(), this)),
       m_picker(new ActivityDateRangePicker(this))
 {
-    m_notifier.start();
 }
 
 AdminActivityScreenModel::~AdminActivityScreenModel() { disconnect(m_events); }

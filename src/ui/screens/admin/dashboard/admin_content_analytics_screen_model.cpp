@@ -72,7 +72,6 @@ AdminContentAnalyticsScreenModel::AdminContentAnalyticsScreenModel(QObject *pare
     : AdminScreenModel(parent), m_tabs(new RecordListModel<AnalyticsTabRow>(tabRoles(), this)),
       m_blocks(new RecordListModel<AnalyticsBlock>(blockRoles(), this)), m_scope(analytics::kAllScope)
 {
-    m_notifier.start();
 }
 
 AdminContentAnalyticsScreenModel::~AdminContentAnalyticsScreenModel() = default;

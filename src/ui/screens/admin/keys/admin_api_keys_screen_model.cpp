@@ -56,7 +56,6 @@ AdminApiKeysScreenModel::AdminApiKeysScreenModel(QObject *parent)
     : AdminListScreenModel(lcAdminKeys, "loading the API keys", parent)
     , m_rows(new RecordListModel<AdminApiKeyRow>(keyRoles(), this))
 {
-    m_notifier.start();
 }
 
 AdminApiKeysScreenModel::~AdminApiKeysScreenModel()

@@ -33,10 +33,9 @@ QList<RecordListModel<AdminLibraryCard>::Role> cardRoles()
 } // namespace
 
 AdminLibrariesScreenModel::AdminLibrariesScreenModel(QObject *parent)
-    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.libraries(); }, true, parent)
+    : AdminListScreenModel(hubList<&AdminDataHub::libraries>, true, parent)
     , m_cards(new RecordListModel<AdminLibraryCard>(cardRoles(), this))
 {
-    m_notifier.start();
 }
 
 AdminLibrariesScreenModel::~AdminLibrariesScreenModel()

@@ -35,7 +35,6 @@ AdminLibraryEditScreenModel::AdminLibraryEditScreenModel(QObject *parent)
     , m_downloaders(new LibraryDownloadersForm(&m_state, this))
     , m_paths(new RecordListModel<LibraryPathRow>({RecordListModel<LibraryPathRow>::field("path", &LibraryPathRow::path)}, this))
 {
-    m_notifier.start();
 }
 
 AdminLibraryEditScreenModel::~AdminLibraryEditScreenModel()

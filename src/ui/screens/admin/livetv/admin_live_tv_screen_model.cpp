@@ -218,7 +218,6 @@ AdminLiveTvScreenModel::AdminLiveTvScreenModel(QObject *parent)
     , m_provider(new LiveTvProviderDialog(this))
     , m_mapping(new LiveTvMappingDialog(this))
 {
-    m_notifier.start();
 }
 
 AdminLiveTvScreenModel::~AdminLiveTvScreenModel()

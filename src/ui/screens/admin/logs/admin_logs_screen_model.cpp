@@ -62,7 +62,6 @@ AdminLogsScreenModel::AdminLogsScreenModel(QObject *parent)
     : AdminListScreenModel(lcAdminLogs, "loading the log files", parent)
     , m_rows(new RecordListModel<AdminLogFileRow>(fileRoles(), this))
 {
-    m_notifier.start();
 }
 
 AdminLogsScreenModel::~AdminLogsScreenModel() { m_loads.close(); }
@@ -144,7 +143,6 @@ AdminLogViewerScreenModel::AdminLogViewerScreenModel(QObject *parent)
     : AdminListScreenModel(lcAdminLogs, "loading a log", parent)
     , m_lines(new AdminLogLinesModel(this))
 {
-    m_notifier.start();
 }
 
 AdminLogViewerScreenModel::~AdminLogViewerScreenModel()

@@ -431,7 +431,6 @@ AdminMetadataEditScreenModel::AdminMetadataEditScreenModel(QObject *parent)
     , m_externalIds(new AdminMetadataExternalIdsModel(this))
     , m_images(new AdminMetadataImagesModel(this))
 {
-    m_notifier.start();
 }
 
 AdminMetadataEditScreenModel::~AdminMetadataEditScreenModel()

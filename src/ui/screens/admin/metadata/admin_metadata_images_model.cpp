@@ -178,7 +178,6 @@ AdminRemoteImagePickerModel::AdminRemoteImagePickerModel(QObject *parent)
            RecordListModel<AdminRemoteImageRow>::field("sizeText", &AdminRemoteImageRow::sizeText)},
           this))
 {
-    m_notifier.start();
 }
 
 AdminRemoteImagePickerModel::~AdminRemoteImagePickerModel() { m_load.close(); }

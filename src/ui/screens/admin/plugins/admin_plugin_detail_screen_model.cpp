@@ -77,7 +77,6 @@ AdminPluginDetailScreenModel::AdminPluginDetailScreenModel(QObject *parent)
     , m_details(new RecordListModel<AdminPluginDetailRow>(detailRoles(), this))
     , m_releases(new RecordListModel<AdminPluginReleaseRow>(releaseRoles(), this))
 {
-    m_notifier.start();
 }
 
 AdminPluginDetailScreenModel::~AdminPluginDetailScreenModel()

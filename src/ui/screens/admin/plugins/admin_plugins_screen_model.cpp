@@ -110,7 +110,6 @@ AdminPluginsScreenModel::AdminPluginsScreenModel(QObject *parent)
     , m_installed(new RecordListModel<AdminInstalledPluginRow>(installedRoles(), this))
     , m_catalog(new RecordListModel<AdminCatalogPackageRow>(catalogRoles(), this))
 {
-    m_notifier.start();
 }
 
 AdminPluginsScreenModel::~AdminPluginsScreenModel()

@@ -44,10 +44,9 @@ RepoSortOption sortOf(AdminRepositoriesScreenModel::Sort sort)
 } // namespace
 
 AdminRepositoriesScreenModel::AdminRepositoriesScreenModel(QObject *parent)
-    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.repositories(); }, true, parent)
+    : AdminListScreenModel(hubList<&AdminDataHub::repositories>, true, parent)
     , m_rows(new RecordListModel<AdminRepositoryRow>(repositoryRoles(), this))
 {
-    m_notifier.start();
 }
 
 AdminRepositoriesScreenModel::~AdminRepositoriesScreenModel()

@@ -22,7 +22,7 @@ const QLoggingCategory &lcBrandingSplash() { return lcBrandingSplashCategory(); 
 
 } // namespace
 
-BrandingSplashModel::BrandingSplashModel(QObject *parent) : AdminScreenModel(parent) { m_notifier.start(); }
+BrandingSplashModel::BrandingSplashModel(QObject *parent) : AdminScreenModel(parent) {}
 
 BrandingSplashModel::~BrandingSplashModel() { m_lifetime.close(); }
 

@@ -55,7 +55,6 @@ SettingsFormModel::SettingsFormModel(QObject *parent)
           this))
 {
     m_definition = definition(m_form);
-    m_notifier.start();
 }
 
 SettingsFormModel::~SettingsFormModel() { m_flow.close(); }

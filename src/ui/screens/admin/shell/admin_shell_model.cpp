@@ -13,7 +13,7 @@
 
 namespace tarvo {
 
-AdminShellModel::AdminShellModel(QObject *parent) : AdminScreenModel(parent) { m_notifier.start(); }
+AdminShellModel::AdminShellModel(QObject *parent) : AdminScreenModel(parent) {}
 
 AdminShellModel::~AdminShellModel()
 {

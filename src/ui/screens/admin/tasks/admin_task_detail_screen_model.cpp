@@ -53,7 +53,6 @@ AdminTaskDetailScreenModel::AdminTaskDetailScreenModel(QObject *parent)
     , m_triggers(new RecordListModel<AdminTriggerRow>(triggerRoles(), this))
     , m_draft(new AdminTriggerDraft(this))
 {
-    m_notifier.start();
 }
 
 AdminTaskDetailScreenModel::~AdminTaskDetailScreenModel()

@@ -90,10 +90,9 @@ AdminTaskRow adminTaskRow(const TaskInfo &task, const QDateTime &now)
 }
 
 AdminTasksScreenModel::AdminTasksScreenModel(QObject *parent)
-    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.tasks(); }, false, parent)
+    : AdminListScreenModel(hubList<&AdminDataHub::tasks>, false, parent)
     , m_rows(new RecordListModel<AdminTaskRow>(taskRoles(), this))
 {
-    m_notifier.start();
 }
 
 AdminTasksScreenModel::~AdminTasksScreenModel()

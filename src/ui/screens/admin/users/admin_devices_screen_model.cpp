@@ -40,10 +40,9 @@ const QList<DeviceInfoDto> &noDevices()
 } // namespace
 
 AdminDevicesScreenModel::AdminDevicesScreenModel(QObject *parent)
-    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.devices(); }, false, parent)
+    : AdminListScreenModel(hubList<&AdminDataHub::devices>, false, parent)
     , m_rows(new RecordListModel<AdminDeviceRow>(deviceRoles(), this))
 {
-    m_notifier.start();
 }
 
 AdminDevicesScreenModel::~AdminDevicesScreenModel()

@@ -24,7 +24,7 @@ const QLoggingCategory &lcAdminUserAdd() { return lcAdminUserAddCategory(); }
 
 } // namespace
 
-AdminUserAddScreenModel::AdminUserAddScreenModel(QObject *parent) : AdminScreenModel(parent) { m_notifier.start(); }
+AdminUserAddScreenModel::AdminUserAddScreenModel(QObject *parent) : AdminScreenModel(parent) {}
 
 AdminUserAddScreenModel::~AdminUserAddScreenModel() { m_flow.close(); }
 

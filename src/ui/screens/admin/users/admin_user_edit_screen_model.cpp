@@ -438,7 +438,6 @@ AdminUserEditScreenModel::AdminUserEditScreenModel(QObject *parent)
     , m_parental(new AdminUserParentalModel(this))
     , m_password(new AdminUserPasswordModel(this))
 {
-    m_notifier.start();
 }
 
 AdminUserEditScreenModel::~AdminUserEditScreenModel()

@@ -45,10 +45,9 @@ QList<RecordListModel<AdminUserCard>::Role> cardRoles()
 } // namespace
 
 AdminUsersScreenModel::AdminUsersScreenModel(QObject *parent)
-    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.users(); }, false, parent)
+    : AdminListScreenModel(hubList<&AdminDataHub::users>, false, parent)
     , m_cards(new RecordListModel<AdminUserCard>(cardRoles(), this))
 {
-    m_notifier.start();
 }
 
 AdminUsersScreenModel::~AdminUsersScreenModel()
