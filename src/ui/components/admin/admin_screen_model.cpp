@@ -14,6 +14,21 @@
 
 namespace tarvo {
 
+bool adminListLoading(const CachedQueryBase *query, bool hasValue)
+{
+    return query && !hasValue && query->status() != CachedQueryBase::Status::error;
+}
+
+bool adminListFailed(const CachedQueryBase *query, bool hasValue)
+{
+    return query && !hasValue && query->status() == CachedQueryBase::Status::error;
+}
+
+QString adminListError(const CachedQueryBase *query, bool hasValue)
+{
+    return adminListFailed(query, hasValue) ? describeError(query->error(), currentAppLocalizations()) : QString();
+}
+
 AdminScreenModel::AdminScreenModel(QObject *parent) : QObject(parent) {}
 
 AdminScreenModel::~AdminScreenModel() = default;
@@ -109,14 +124,14 @@ bool AdminListScreenModel::loading() const
         return m_fetching;
     if (!m_watched)
         return m_loadingWithoutHub;
-    return !m_watched->hasValue() && m_watched->status() != CachedQueryBase::Status::error;
+    return adminListLoading(m_watched, m_watched->hasValue());
 }
 
 bool AdminListScreenModel::failed() const
 {
     if (!m_list)
         return !m_fetchError.isEmpty();
-    return m_watched && !m_watched->hasValue() && m_watched->status() == CachedQueryBase::Status::error;
+    return m_watched && adminListFailed(m_watched, m_watched->hasValue());
 }
 
 QString AdminListScreenModel::errorText() const

@@ -87,6 +87,12 @@ private:
     bool m_complete = false;
 };
 
+// How a watched list reads: a spinner until its first value, the failure's
+// text when it has none.
+bool adminListLoading(const CachedQueryBase *query, bool hasValue);
+bool adminListFailed(const CachedQueryBase *query, bool hasValue);
+QString adminListError(const CachedQueryBase *query, bool hasValue);
+
 // An administration page made by C++ code (tests): the page as QML makes
 // it, then its services and snack bars handed over.
 template <class Page>

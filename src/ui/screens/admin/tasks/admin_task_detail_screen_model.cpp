@@ -8,7 +8,6 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/screens/admin/tasks/admin_tasks_screen_model.h"
 #include "ui/screens/admin/tasks/admin_trigger_draft.h"
-#include "ui/screens/admin/users/admin_page_state.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>

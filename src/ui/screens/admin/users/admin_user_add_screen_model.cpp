@@ -5,7 +5,6 @@
 #include "l10n/app_localizations.h"
 #include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/screens/admin/users/admin_page_state.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
