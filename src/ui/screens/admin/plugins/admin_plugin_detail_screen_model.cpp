@@ -72,7 +72,7 @@ QString toggleFailureText(const std::exception_ptr &failure, const AppLocalizati
 } // namespace
 
 AdminPluginDetailScreenModel::AdminPluginDetailScreenModel(QObject *parent)
-    : AdminScreenModel(parent)
+    : AdminListScreenModel(hubList<&AdminDataHub::installedPlugins>, true, parent)
     , m_details(new RecordListModel<AdminPluginDetailRow>(detailRoles(), this))
     , m_releases(new RecordListModel<AdminPluginReleaseRow>(releaseRoles(), this))
 {
@@ -82,20 +82,13 @@ AdminPluginDetailScreenModel::~AdminPluginDetailScreenModel()
 {
     m_actions.close();
     m_packageLoad.close();
-    if (m_hub)
-        m_hub->installedPlugins().unwatch();
 }
 
 void AdminPluginDetailScreenModel::attached()
 {
-    m_hub = dataHub();
-    if (!m_hub)
-        return;
-    connect(&m_hub->installedPlugins(), &CachedQueryBase::changed, this, [this] { rebuild(); });
-    m_hub->installedPlugins().watch();
-    if (!m_pluginId.isEmpty())
+    AdminListScreenModel::attached();
+    if (m_hub && !m_pluginId.isEmpty())
         runDetached(loadPackage(m_pluginId), lcAdminPluginDetail, "reading a plugin's package");
-    rebuild();
 }
 
 void AdminPluginDetailScreenModel::setPluginId(const QString &id)
@@ -176,22 +169,10 @@ void AdminPluginDetailScreenModel::rebuild()
     m_notifier.publish();
 }
 
-bool AdminPluginDetailScreenModel::loading() const
+QString AdminPluginDetailScreenModel::failureText(const std::exception_ptr &failure) const
 {
-    return !m_hub || adminListLoading(&m_hub->installedPlugins(), m_hub->installedPlugins().value().has_value());
-}
-
-bool AdminPluginDetailScreenModel::failed() const
-{
-    return m_hub && adminListFailed(&m_hub->installedPlugins(), m_hub->installedPlugins().value().has_value());
-}
-
-QString AdminPluginDetailScreenModel::errorText() const
-{
-    if (!m_hub || !failed())
-        return {};
     const AppLocalizations t = currentAppLocalizations();
-    return t.adminPluginLoadFailed(adminListError(&m_hub->installedPlugins(), false));
+    return t.adminPluginLoadFailed(describeError(failure, t));
 }
 
 bool AdminPluginDetailScreenModel::notFound() const
@@ -272,12 +253,6 @@ QString AdminPluginDetailScreenModel::updateLabel() const
 QString AdminPluginDetailScreenModel::confirmMessage() const
 {
     return m_uninstalling && m_plugin ? currentAppLocalizations().adminUninstallPluginConfirm(m_plugin->name) : QString();
-}
-
-void AdminPluginDetailScreenModel::retry()
-{
-    if (m_hub)
-        m_hub->installedPlugins().invalidate();
 }
 
 void AdminPluginDetailScreenModel::toggle()
