@@ -14,9 +14,10 @@
 // the list's first value, as the failure's words when there is none, and as
 // busy while one of its actions runs; `reload()` asks for the list again.
 // The list is one of the shared administration lists (users, devices,
-// libraries, repositories), watched while the page lives and built into rows
-// again whenever it changes, or one the page fetches itself (backups, API
-// keys, log files, a log) under a ticket a newer reload supersedes.
+// libraries, repositories, tasks, the installed plugins), watched while the
+// page lives and built into rows again whenever it changes, or one the page
+// fetches itself (backups, API keys, log files, a log, the live TV set-up)
+// under a ticket a newer reload supersedes.
 
 #include "ui/components/admin/admin_services.h"
 #include "util/models/property_notifier.h"
