@@ -55,7 +55,9 @@ struct ActivityRig {
     }
     std::unique_ptr<AdminActivityScreenModel> open()
     {
-        auto model = std::make_unique<AdminActivityScreenModel>(source);
+        AdminCollaborators parts;
+        parts.dashboard = source;
+        auto model = std::make_unique<WithAdminServices<AdminActivityScreenModel>>(parts);
         model->componentComplete();
         return model;
     }

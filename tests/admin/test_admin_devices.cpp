@@ -166,7 +166,7 @@ private slots:
         DevicesRig rig;
         rig.addDevice("dev-3", "Kitchen", "guest");
         rig.addDevice("dev-4", "Study", "demo");
-        AdminDevicesScreenModel model(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminDevicesScreenModel> model(rig.parts(), &rig.snackBars);
         QAbstractItemModelTester tester(model.devices(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_COMPARE_WITH_TIMEOUT(model.rows().count(), 4, 10000);
         QCOMPARE(model.userNames(), (QStringList{"demo", "guest"}));
@@ -202,7 +202,7 @@ private slots:
     void renameAndDeleteOne()
     {
         DevicesRig rig;
-        AdminDevicesScreenModel model(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminDevicesScreenModel> model(rig.parts(), &rig.snackBars);
         QTRY_COMPARE_WITH_TIMEOUT(model.rows().count(), 2, 10000);
         model.requestRename(1);
         QCOMPARE(model.renameText(), QStringLiteral("TV"));

@@ -318,7 +318,7 @@ private slots:
     void listActions()
     {
         LibrariesRig rig;
-        AdminLibrariesScreenModel model(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminLibrariesScreenModel> model(rig.parts(), &rig.snackBars);
         QAbstractItemModelTester tester(model.libraries(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QTRY_COMPARE_WITH_TIMEOUT(model.cards().count(), 2, 10000);
         QCOMPARE(model.cards().at(0).name, QStringLiteral("Movies"));
@@ -378,7 +378,7 @@ private slots:
     {
         LibrariesRig rig;
         rig.fake.server.http().addFault("GET", QStringLiteral("^/Library/VirtualFolders$"), FakeResponse::text("down", 500), 1);
-        AdminLibrariesScreenModel model(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminLibrariesScreenModel> model(rig.parts(), &rig.snackBars);
         QVERIFY(model.loading());
         QTRY_VERIFY_WITH_TIMEOUT(model.failed(), 10000);
         QVERIFY(!model.errorText().isEmpty());
@@ -397,7 +397,7 @@ private slots:
     {
         LibrariesRig rig;
         {
-            AdminLibraryAddScreenModel wizard(rig.parts(), &rig.snackBars);
+            WithAdminServices<AdminLibraryAddScreenModel> wizard(rig.parts(), &rig.snackBars);
             wizard.selectKind(7); // mixed
             QCOMPARE(wizard.name(), QStringLiteral("Mixed Content"));
             QCOMPARE(wizard.step(), 1);
@@ -426,7 +426,7 @@ private slots:
             QVERIFY(sent.json() == json::object());
         }
         {
-            AdminLibraryAddScreenModel wizard(rig.parts(), &rig.snackBars);
+            WithAdminServices<AdminLibraryAddScreenModel> wizard(rig.parts(), &rig.snackBars);
             wizard.selectKind(0);
             wizard.setName(QStringLiteral("Films"));
             wizard.next();
@@ -451,7 +451,7 @@ private slots:
             QVERIFY(sent.json() == json::parse(R"({"LibraryOptions": {"PathInfos": [{"Path": "/a"}, {"Path": "/b"}]}})"));
         }
         {
-            AdminLibraryAddScreenModel wizard(rig.parts(), &rig.snackBars);
+            WithAdminServices<AdminLibraryAddScreenModel> wizard(rig.parts(), &rig.snackBars);
             const int before = rig.fake.count(QStringLiteral("^/Library/VirtualFolders$"), "POST");
             wizard.create(); // no name at all
             QCOMPARE(rig.lastSnack(), QStringLiteral("Library name is required"));
@@ -467,12 +467,12 @@ private slots:
     {
         LibrariesRig rig;
         {
-            AdminLibraryEditScreenModel missing(rig.parts(), &rig.snackBars);
+            WithAdminServices<AdminLibraryEditScreenModel> missing(rig.parts(), &rig.snackBars);
             missing.setLibraryId(QStringLiteral("nope"));
             QTRY_VERIFY_WITH_TIMEOUT(missing.failed(), 10000);
             QCOMPARE(missing.errorText(), QStringLiteral("Library not found"));
         }
-        AdminLibraryEditScreenModel editor(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminLibraryEditScreenModel> editor(rig.parts(), &rig.snackBars);
         editor.setLibraryId(kShowsId);
         QTRY_VERIFY_WITH_TIMEOUT(!editor.loading(), 10000);
         QVERIFY(!editor.failed());
@@ -572,7 +572,7 @@ private slots:
         LibrariesRig rig;
         rig.admin.libraries().push_back({{"Name", "Bare"}, {"ItemId", "bare1"}, {"Locations", json::array()}});
         rig.fake.server.http().addFault("GET", QStringLiteral("^/Libraries/AvailableOptions$"), FakeResponse::text("no", 500));
-        AdminLibraryEditScreenModel editor(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminLibraryEditScreenModel> editor(rig.parts(), &rig.snackBars);
         editor.setLibraryId(QStringLiteral("bare1"));
         QTRY_VERIFY_WITH_TIMEOUT(!editor.loading(), 10000);
         QVERIFY(!editor.failed());

@@ -180,7 +180,7 @@ private slots:
     void keysCreatedAndRevoked()
     {
         MaintenanceRig rig;
-        AdminApiKeysScreenModel page(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminApiKeysScreenModel> page(rig.parts(), &rig.snackBars);
         QAbstractItemModelTester tester(page.keys());
         QTRY_VERIFY_WITH_TIMEOUT(!page.loading(), 10000);
         QCOMPARE(page.rows().count(), 2);
@@ -246,7 +246,7 @@ private slots:
     {
         MaintenanceRig rig;
         rig.admin.backups().push_back({{"Name", "C:\\backups\\old.zip"}});
-        AdminBackupsScreenModel page(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminBackupsScreenModel> page(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(!page.loading(), 10000);
         QCOMPARE(page.rows().count(), 2);
         QCOMPARE(page.rows().at(0).name, QStringLiteral("jellyfin-backup-1.zip"));
@@ -315,7 +315,7 @@ private slots:
     void logsFilteredAndSaved()
     {
         MaintenanceRig rig;
-        AdminLogsScreenModel list(rig.parts());
+        WithAdminServices<AdminLogsScreenModel> list(rig.parts());
         QTRY_VERIFY_WITH_TIMEOUT(!list.loading(), 10000);
         QCOMPARE(list.rows().count(), 2);
         QCOMPARE(list.rows().at(0).name, QStringLiteral("log_20240501.log"));
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(list.rows().at(0).name, QStringLiteral("log_20240430.log"));
         QVERIFY(!list.rows().at(0).live && !list.rows().at(1).live);
 
-        AdminLogViewerScreenModel viewer(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminLogViewerScreenModel> viewer(rig.parts(), &rig.snackBars);
         QAbstractItemModelTester tester(viewer.lines());
         viewer.setFileName(QStringLiteral("log_20240430.log"));
         QTRY_VERIFY_WITH_TIMEOUT(!viewer.loading(), 10000);
@@ -360,7 +360,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rig.snackBars.text().startsWith(QStringLiteral("Failed to save: ")), 10000);
 
         // A file the server does not know: its error; retry asks again.
-        AdminLogViewerScreenModel unknown(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminLogViewerScreenModel> unknown(rig.parts(), &rig.snackBars);
         unknown.setFileName(QStringLiteral("gone.log"));
         QTRY_VERIFY_WITH_TIMEOUT(unknown.failed(), 10000);
         QCOMPARE(unknown.failureTitle(), QStringLiteral("Failed to load gone.log"));
@@ -381,7 +381,7 @@ private slots:
         while (big.size() < 20 * 1024 * 1024)
             big += line;
         rig.admin.logs()[QStringLiteral("big.log")] = big;
-        AdminLogViewerScreenModel viewer(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminLogViewerScreenModel> viewer(rig.parts(), &rig.snackBars);
         viewer.setFileName(QStringLiteral("big.log"));
         QTRY_VERIFY_WITH_TIMEOUT(!viewer.loading(), 60000);
         QVERIFY2(!viewer.failed(), qPrintable(viewer.errorText()));

@@ -13,6 +13,7 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/screens/admin/plugins/admin_plugin_detail_screen_model.h"
 #include "ui/screens/admin/plugins/admin_plugins_screen_model.h"
+#include "util/device/platform_detection.h"
 
 #include "admin_plugins_rig.h"
 
@@ -84,6 +85,9 @@ class TestAdminPlugins : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_layout = PlatformDetection::interfaceLayout(); }
+    void cleanup() { PlatformDetection::setInterfaceLayout(m_layout); }
+
     // ---- what the lists show ----
 
     void updateOffers_data()
@@ -186,7 +190,7 @@ private slots:
     void installedTiles()
     {
         PluginsRig rig;
-        AdminPluginsScreenModel page(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminPluginsScreenModel> page(rig.parts(), &rig.snackBars);
         QAbstractItemModelTester tester(page.installed());
         QTRY_COMPARE_WITH_TIMEOUT(page.installedRows().count(), 4, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!page.catalogLoading(), 10000);
@@ -228,7 +232,7 @@ private slots:
         QFETCH(QString, request);
         QFETCH(std::string, status);
         PluginsRig rig;
-        AdminPluginsScreenModel page(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminPluginsScreenModel> page(rig.parts(), &rig.snackBars);
         QTRY_COMPARE_WITH_TIMEOUT(page.installedRows().count(), 4, 10000);
         const int lists = rig.fake.count(QStringLiteral("^/Plugins$"), "GET");
         page.toggle(rig.rowOf(page.installedRows(), pluginId));
@@ -244,7 +248,7 @@ private slots:
         PluginsRig rig;
         // A release without a repository address sends none.
         rig.admin.packages()[3]["versions"][0]["repositoryUrl"] = "";
-        AdminPluginsScreenModel page(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminPluginsScreenModel> page(rig.parts(), &rig.snackBars);
         QTRY_COMPARE_WITH_TIMEOUT(page.catalogRows().count(), 4, 10000);
         QCOMPARE(page.categories(), (QStringList{"General", "Metadata", "Subtitles"}));
         page.chooseCategory(QStringLiteral("Metadata"));
@@ -280,7 +284,7 @@ private slots:
     void uninstallAsksFirst()
     {
         PluginsRig rig;
-        AdminPluginsScreenModel page(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminPluginsScreenModel> page(rig.parts(), &rig.snackBars);
         QTRY_COMPARE_WITH_TIMEOUT(page.installedRows().count(), 4, 10000);
         // The bundled plugin cannot be removed: no question.
         page.requestUninstall(rig.rowOf(page.installedRows(), kTmdb));
@@ -298,7 +302,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(page.installedRows().count(), 3, 10000);
 
         // Confirmed after the page closed: nothing is sent.
-        auto closing = std::make_unique<AdminPluginsScreenModel>(rig.parts(), &rig.snackBars);
+        auto closing = std::make_unique<WithAdminServices<AdminPluginsScreenModel>>(rig.parts(), &rig.snackBars);
         QTRY_COMPARE_WITH_TIMEOUT(closing->installedRows().count(), 3, 10000);
         closing->requestUninstall(rig.rowOf(closing->installedRows(), kQuorvane));
         closing.reset();
@@ -311,7 +315,7 @@ private slots:
     void detailOfOnePlugin()
     {
         PluginsRig rig;
-        AdminPluginDetailScreenModel page(rig.parts(), &rig.snackBars, false);
+        WithAdminServices<AdminPluginDetailScreenModel> page(rig.parts(), &rig.snackBars);
         page.setPluginId(kReporting);
         QTRY_VERIFY_WITH_TIMEOUT(page.found() && page.releaseRows().count() == 2, 10000);
         QCOMPARE(page.name(), QStringLiteral("Playback Reporting"));
@@ -360,8 +364,9 @@ private slots:
     {
         QFETCH(QString, pluginId);
         QFETCH(bool, tv);
+        PlatformDetection::setInterfaceLayout(tv ? InterfaceLayout::tv : InterfaceLayout::desktop);
         PluginsRig rig;
-        AdminPluginDetailScreenModel page(rig.parts(), &rig.snackBars, tv);
+        WithAdminServices<AdminPluginDetailScreenModel> page(rig.parts(), &rig.snackBars);
         page.setPluginId(pluginId);
         QTRY_VERIFY_WITH_TIMEOUT(page.found() && page.detailRows().count() == 4, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(pluginId == kTmdb || page.releaseRows().count() > 0, 10000);
@@ -375,7 +380,7 @@ private slots:
     {
         PluginsRig rig;
         {
-            AdminPluginDetailScreenModel page(rig.parts(), &rig.snackBars, false);
+            WithAdminServices<AdminPluginDetailScreenModel> page(rig.parts(), &rig.snackBars);
             page.setPluginId(QStringLiteral("nothing-like-it"));
             QTRY_VERIFY_WITH_TIMEOUT(page.notFound(), 10000);
             QVERIFY(!page.found());
@@ -383,7 +388,7 @@ private slots:
         // A version the server does not know: the 404 message after every candidate.
         (*rig.plugin(kQuorvane))["Version"] = "1.2.3.4-beta";
         rig.hub->installedPlugins().invalidate();
-        AdminPluginDetailScreenModel page(rig.parts(), &rig.snackBars, false);
+        WithAdminServices<AdminPluginDetailScreenModel> page(rig.parts(), &rig.snackBars);
         page.setPluginId(kQuorvane);
         QTRY_VERIFY_WITH_TIMEOUT(page.found() && page.versionText() == QLatin1String("Version 1.2.3.4-beta"), 10000);
         rig.fake.server.http().addFault("POST", QStringLiteral("^/Plugins/.+/Disable$"), FakeResponse::text("gone", 404), 2);
@@ -403,6 +408,9 @@ private slots:
         QVERIFY(rig.opened.isEmpty());
         QCOMPARE(rig.fake.count(QStringLiteral("^/web/ConfigurationPages$")), 0);
     }
+
+private:
+    InterfaceLayout m_layout = InterfaceLayout::desktop;
 };
 
 TARVO_TEST_GUILESS_MAIN(TestAdminPlugins)

@@ -96,7 +96,7 @@ private slots:
     {
         PluginsRig rig;
         rig.admin.repositories().push_back(repo("", "https://zz.example/m.json", true));
-        AdminRepositoriesScreenModel page(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminRepositoriesScreenModel> page(rig.parts(), &rig.snackBars);
         QAbstractItemModelTester tester(page.repositories());
         QTRY_COMPARE_WITH_TIMEOUT(page.rows().count(), 3, 10000);
         page.setSort(AdminRepositoriesScreenModel::Sort::AlphabeticalDesc);
@@ -171,7 +171,7 @@ private slots:
     {
         PluginsRig rig;
         rig.admin.repositories() = json::array({repo("", "https://only.example/m.json", true)});
-        AdminRepositoriesScreenModel page(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminRepositoriesScreenModel> page(rig.parts(), &rig.snackBars);
         QTRY_COMPARE_WITH_TIMEOUT(page.rows().count(), 1, 10000);
         QVERIFY(!page.empty());
         page.requestRemove(0);
@@ -184,7 +184,7 @@ private slots:
     void refusedSaveKeepsTheList()
     {
         PluginsRig rig;
-        AdminRepositoriesScreenModel page(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminRepositoriesScreenModel> page(rig.parts(), &rig.snackBars);
         QTRY_COMPARE_WITH_TIMEOUT(page.rows().count(), 2, 10000);
         rig.fake.server.http().addFault("POST", QStringLiteral("^/Repositories$"),
                                         FakeResponse::json({{"message", "Invalid manifest address"}}, 400), 1);
@@ -197,7 +197,7 @@ private slots:
 
         // A load failure: the page's message with the reason, and a retry.
         rig.fake.server.http().addFault("GET", QStringLiteral("^/Repositories$"), FakeResponse::text("boom", 500), 1);
-        AdminRepositoriesScreenModel failing(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminRepositoriesScreenModel> failing(rig.parts(), &rig.snackBars);
         rig.hub->repositories().reset();
         failing.retry();
         QTRY_VERIFY_WITH_TIMEOUT(failing.failed(), 10000);

@@ -179,7 +179,7 @@ private slots:
         QFETCH(bool, wide);
         QFETCH(bool, compact);
         QFETCH(int, toolbar);
-        AdminShellModel shell(AdminCollaborators{});
+        WithAdminServices<AdminShellModel> shell(AdminCollaborators{});
         shell.setWindowWidth(width);
         shell.setStackDepth(1);
         QCOMPARE(shell.wide(), wide);
@@ -202,13 +202,13 @@ private slots:
         parts.hub = [hub] { return hub; };
         parts.administrationSupported = [&offered] { return offered; };
         {
-            AdminShellModel shell(parts);
+            WithAdminServices<AdminShellModel> shell(parts);
             QVERIFY(shell.supported());
             QVERIFY(hub->isOpen());
         }
         QVERIFY(!hub->isOpen());
         offered = false;
-        AdminShellModel unsupported(parts);
+        WithAdminServices<AdminShellModel> unsupported(parts);
         QVERIFY(!unsupported.supported());
         QVERIFY(!hub->isOpen());
         QCOMPARE(unsupported.unsupportedText(), QStringLiteral("Admin not supported on Emby yet"));

@@ -192,8 +192,8 @@ private slots:
         const QString listPath = QStringLiteral("^/ScheduledTasks$");
         const QString onePath = QStringLiteral("^/ScheduledTasks/") + id + u'$';
         {
-            AdminTasksScreenModel list(rig.parts(), &rig.snackBars);
-            AdminTaskDetailScreenModel detail(rig.parts(), &rig.snackBars);
+            WithAdminServices<AdminTasksScreenModel> list(rig.parts(), &rig.snackBars);
+            WithAdminServices<AdminTaskDetailScreenModel> detail(rig.parts(), &rig.snackBars);
             detail.setTaskId(id);
             QAbstractItemModelTester tester(list.tasks());
             CachedQuery<TaskInfo> &one = rig.hub->task().at(id);
@@ -237,7 +237,7 @@ private slots:
     {
         MaintenanceRig rig;
         const QString id = rig.taskId(0);
-        AdminTaskDetailScreenModel detail(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminTaskDetailScreenModel> detail(rig.parts(), &rig.snackBars);
         detail.setTaskId(id);
         QTRY_COMPARE_WITH_TIMEOUT(detail.triggerRows().count(), 1, 10000);
         QCOMPARE(detail.triggerRows().at(0).description, QStringLiteral("Every 12h"));
@@ -284,7 +284,7 @@ private slots:
     {
         MaintenanceRig rig;
         const QString id = rig.taskId(1);
-        AdminTaskDetailScreenModel detail(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminTaskDetailScreenModel> detail(rig.parts(), &rig.snackBars);
         detail.setTaskId(id);
         QTRY_VERIFY_WITH_TIMEOUT(!detail.loading(), 10000);
         const QString running = QStringLiteral("^/ScheduledTasks/Running/") + id + u'$';

@@ -60,7 +60,7 @@ struct EditorRig : UsersRig {
     bool open(const char *name)
     {
         userId = userIdNamed(admin, name);
-        editor = std::make_unique<AdminUserEditScreenModel>(parts(), &snackBars);
+        editor = std::make_unique<WithAdminServices<AdminUserEditScreenModel>>(parts(), &snackBars);
         editor->setUserId(userId);
         return QTest::qWaitFor([this] { return !editor->loading(); }, 10000) && !editor->failed();
     }
@@ -600,7 +600,7 @@ private slots:
     void loadFailure()
     {
         EditorRig rig;
-        rig.editor = std::make_unique<AdminUserEditScreenModel>(rig.parts(), &rig.snackBars);
+        rig.editor = std::make_unique<WithAdminServices<AdminUserEditScreenModel>>(rig.parts(), &rig.snackBars);
         rig.editor->setUserId(QStringLiteral("nobody"));
         QTRY_VERIFY_WITH_TIMEOUT(rig.editor->failed(), 10000);
         QVERIFY(!rig.editor->errorText().isEmpty());
@@ -627,7 +627,7 @@ private slots:
     void closedWhileLoading()
     {
         EditorRig rig;
-        rig.editor = std::make_unique<AdminUserEditScreenModel>(rig.parts(), &rig.snackBars);
+        rig.editor = std::make_unique<WithAdminServices<AdminUserEditScreenModel>>(rig.parts(), &rig.snackBars);
         rig.editor->setUserId(userIdNamed(rig.admin, "guest"));
         rig.editor.reset();
         QTRY_VERIFY_WITH_TIMEOUT(rig.fake.count(QStringLiteral("^/Devices$"), "GET") == 1, 10000);

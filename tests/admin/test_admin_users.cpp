@@ -205,7 +205,7 @@ private slots:
     void pageConfirmsThenChanges()
     {
         UsersRig rig;
-        AdminUsersScreenModel model(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminUsersScreenModel> model(rig.parts(), &rig.snackBars);
         QAbstractItemModelTester tester(model.users(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(model.loading());
         QTRY_VERIFY_WITH_TIMEOUT(model.cards().count() >= 2, 10000);
@@ -256,7 +256,7 @@ private slots:
     void refusedChangeIsTold()
     {
         UsersRig rig;
-        AdminUsersScreenModel model(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminUsersScreenModel> model(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(rowNamed(model, QStringLiteral("guest")) >= 0, 10000);
         (*rig.admin.user(userIdNamed(rig.admin, "guest")))["Policy"] = nullptr;
         model.requestToggle(rowNamed(model, QStringLiteral("guest")));
@@ -270,7 +270,7 @@ private slots:
     void closedPageTellsNothing()
     {
         UsersRig rig;
-        auto model = std::make_unique<AdminUsersScreenModel>(rig.parts(), &rig.snackBars);
+        auto model = std::make_unique<WithAdminServices<AdminUsersScreenModel>>(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(rowNamed(*model, QStringLiteral("guest")) >= 0, 10000);
         model->requestDelete(rowNamed(*model, QStringLiteral("guest")));
         model->confirm();
@@ -286,7 +286,7 @@ private slots:
     void addUser()
     {
         UsersRig rig;
-        AdminUserAddScreenModel model(rig.parts(), &rig.snackBars);
+        WithAdminServices<AdminUserAddScreenModel> model(rig.parts(), &rig.snackBars);
         QSignalSpy created(&model, &AdminUserAddScreenModel::created);
         const auto posts = [&rig] { return rig.fake.count(QStringLiteral("^/Users/New$"), "POST"); };
         model.setUserName(QStringLiteral("   "));

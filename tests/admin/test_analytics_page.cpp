@@ -220,7 +220,9 @@ private slots:
         source->activeClient = [&fake] { return fake.client; };
         source->analytics = [scanner] { return scanner; };
 
-        AdminContentAnalyticsScreenModel model(source);
+        AdminCollaborators parts;
+        parts.dashboard = source;
+        WithAdminServices<AdminContentAnalyticsScreenModel> model(parts);
         QCOMPARE(model.state(), AdminContentAnalyticsScreenModel::State::Waiting);
         model.componentComplete();
         QCOMPARE(model.state(), AdminContentAnalyticsScreenModel::State::Progress);
@@ -255,7 +257,7 @@ private slots:
 
         // Reopened: the last result at once, no new scan.
         const int asked = fake.count(QStringLiteral("Items"), "GET");
-        AdminContentAnalyticsScreenModel again(source);
+        WithAdminServices<AdminContentAnalyticsScreenModel> again(parts);
         again.componentComplete();
         QCOMPARE(again.state(), AdminContentAnalyticsScreenModel::State::Ready);
         QVERIFY(!again.scanning());

@@ -45,7 +45,10 @@ private slots:
         source->activeClient = [&fake] { return fake.client; };
         source->clock = std::make_shared<FakeClock>(QDateTime(QDate(2025, 3, 10), QTime(12, 0)));
         auto hub = std::make_shared<AdminDataHub>(AdminDataHub::Collaborators{source->activeClient, nullptr});
-        AdminDashboardModel model(source, hub);
+        AdminCollaborators parts;
+        parts.dashboard = source;
+        parts.hub = [hub] { return hub; };
+        WithAdminServices<AdminDashboardModel> model(parts);
         model.componentComplete();
         QTRY_COMPARE_WITH_TIMEOUT(model.runningTasks().size(), 1, 10000);
         const QVariantMap row = model.runningTasks().at(0).toMap();

@@ -31,6 +31,12 @@ struct LiveTvRig {
         std::make_shared<LiveTvAdminRepository>(LiveTvAdminRepository::Collaborators{[this] { return client; }});
     SnackBarQueue snackBars{std::make_shared<FakeClock>(), nullptr};
 
+    AdminCollaborators parts() const
+    {
+        AdminCollaborators p;
+        p.liveTv = repository;
+        return p;
+    }
     json &liveTv() { return admin.namedConfiguration(QStringLiteral("livetv")); }
     QList<FakeRequest> sent(const QByteArray &method, const QString &path)
     {
@@ -54,7 +60,7 @@ private slots:
     void tunerAddEditRemove()
     {
         LiveTvRig rig;
-        AdminLiveTvScreenModel model(rig.repository, &rig.snackBars);
+        WithAdminServices<AdminLiveTvScreenModel> model(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(model), 10000);
         QCOMPARE(model.tuners()->rowCount(), 1);
         QCOMPARE(model.summary().at(2), QStringLiteral("Pre-padding: 1 min"));
@@ -132,7 +138,7 @@ private slots:
         QFETCH(QString, bitrate);
         QFETCH(bool, sent);
         LiveTvRig rig;
-        AdminLiveTvScreenModel model(rig.repository, &rig.snackBars);
+        WithAdminServices<AdminLiveTvScreenModel> model(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(model), 10000);
         model.openTuner(-1);
         QTRY_VERIFY_WITH_TIMEOUT(model.tuner()->isVisible(), 10000);
@@ -173,7 +179,7 @@ private slots:
         if (status != 0)
             rig.fake.server.http().addFault("POST", QStringLiteral("^/LiveTv/Tuners/tuner-1/Reset$"),
                                             FakeResponse::text("Refused", status), 1);
-        AdminLiveTvScreenModel model(rig.repository, &rig.snackBars);
+        WithAdminServices<AdminLiveTvScreenModel> model(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(model), 10000);
         model.resetTuner(0);
         QTRY_VERIFY_WITH_TIMEOUT(rig.snackBars.text().startsWith(text), 10000);
@@ -188,7 +194,7 @@ private slots:
     void providersAndValidation()
     {
         LiveTvRig rig;
-        AdminLiveTvScreenModel model(rig.repository, &rig.snackBars);
+        WithAdminServices<AdminLiveTvScreenModel> model(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(model), 10000);
         const json stored = rig.liveTv()["ListingProviders"][0];
 
@@ -259,7 +265,7 @@ private slots:
         LiveTvRig rig;
         rig.fake.server.http().addFault("GET", QStringLiteral("^/LiveTv/ListingProviders/Lineups$"),
                                         FakeResponse::text("Bad postal code", 400), 1);
-        AdminLiveTvScreenModel model(rig.repository, &rig.snackBars);
+        WithAdminServices<AdminLiveTvScreenModel> model(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(model), 10000);
         model.openProvider(0);
         QTRY_VERIFY_WITH_TIMEOUT(model.provider()->isVisible(), 10000);
@@ -274,7 +280,7 @@ private slots:
     {
         LiveTvRig rig;
         rig.liveTv()["Zz"] = json::parse("{\"a\": [1, 2.5, null]}");
-        AdminLiveTvScreenModel model(rig.repository, &rig.snackBars);
+        WithAdminServices<AdminLiveTvScreenModel> model(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(model), 10000);
         const json before = rig.liveTv();
         model.openRecording();
@@ -311,7 +317,7 @@ private slots:
     void channelMappings()
     {
         LiveTvRig rig;
-        AdminLiveTvScreenModel model(rig.repository, &rig.snackBars);
+        WithAdminServices<AdminLiveTvScreenModel> model(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(model), 10000);
         model.openMapping();
         model.mapping()->setText(QStringLiteral("{bad"));
@@ -335,7 +341,7 @@ private slots:
     void guideRefresh()
     {
         LiveTvRig rig;
-        AdminLiveTvScreenModel model(rig.repository, &rig.snackBars);
+        WithAdminServices<AdminLiveTvScreenModel> model(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(model), 10000);
         model.refreshGuide();
         QVERIFY(model.refreshingGuide());
@@ -356,7 +362,7 @@ private slots:
     void discovery()
     {
         LiveTvRig rig;
-        AdminLiveTvScreenModel model(rig.repository, &rig.snackBars);
+        WithAdminServices<AdminLiveTvScreenModel> model(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(model), 10000);
         model.discover();
         QVERIFY(model.discovering());
@@ -379,7 +385,7 @@ private slots:
         LiveTvRig rig;
         for (const char *path : {"^/System/Configuration/livetv$", "^/System/Configuration/LiveTv$"})
             rig.fake.server.http().addFault("GET", QString::fromLatin1(path), FakeResponse::text("Not found", 404), 1);
-        AdminLiveTvScreenModel model(rig.repository, &rig.snackBars);
+        WithAdminServices<AdminLiveTvScreenModel> model(rig.parts(), &rig.snackBars);
         QTRY_VERIFY_WITH_TIMEOUT(loaded(model), 10000);
         QCOMPARE(model.errorText(), QStringLiteral("Live TV administration is not available on this server build."));
         model.reload();

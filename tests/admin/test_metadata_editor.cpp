@@ -462,7 +462,7 @@ private slots:
         AdminCollaborators parts = rig.parts();
         parts.metadata = std::make_shared<MetadataEditorRepository>(
             MetadataEditorRepository::Collaborators{[&rig] { return rig.client; }});
-        AdminMetadataEditScreenModel editor(parts, &rig.snackBars);
+        WithAdminServices<AdminMetadataEditScreenModel> editor(parts, &rig.snackBars);
         editor.setItemId(QString::fromLatin1(kEditedFilm));
         QTRY_VERIFY_WITH_TIMEOUT(!editor.loading(), 10000);
         QVERIFY2(!editor.failed(), qPrintable(editor.errorText()));
@@ -488,7 +488,7 @@ private slots:
         QVERIFY(!sent.contains("UserData"));
         QTRY_COMPARE_WITH_TIMEOUT(rig.snackBars.text(), englishTexts().adminMetadataSaved(), 5000);
 
-        AdminMetadataEditScreenModel missing(parts, &rig.snackBars);
+        WithAdminServices<AdminMetadataEditScreenModel> missing(parts, &rig.snackBars);
         missing.setItemId(QStringLiteral("00000000000000000000000000000bad"));
         QTRY_VERIFY_WITH_TIMEOUT(missing.failed(), 10000);
         QVERIFY(missing.errorText().startsWith(QStringLiteral("Failed to load metadata: ")));
@@ -504,7 +504,7 @@ private slots:
         AdminCollaborators parts = rig.parts();
         parts.metadata = std::make_shared<MetadataEditorRepository>(
             MetadataEditorRepository::Collaborators{[&rig] { return rig.client; }});
-        AdminMetadataEditScreenModel editor(parts, &rig.snackBars);
+        WithAdminServices<AdminMetadataEditScreenModel> editor(parts, &rig.snackBars);
         editor.setItemId(QString::fromLatin1(kEditedFilm));
         QTRY_VERIFY_WITH_TIMEOUT(!editor.loading(), 10000);
         editor.general()->setProperty("name", QStringLiteral("Typed, not saved"));
@@ -554,7 +554,7 @@ private slots:
         AdminCollaborators parts = rig.parts();
         parts.metadata = std::make_shared<MetadataEditorRepository>(
             MetadataEditorRepository::Collaborators{[&rig] { return rig.client; }});
-        AdminRemoteImagePickerModel picker(parts);
+        WithAdminServices<AdminRemoteImagePickerModel> picker(parts);
         picker.setItemId(QString::fromLatin1(kEditedFilm));
         picker.setKind(AdminMetadataImageKind::Backdrop);
         rig.admin.remoteImages()["Backdrop"] = json::array();
@@ -629,7 +629,7 @@ private slots:
         AdminCollaborators parts = rig.parts();
         parts.metadata = std::make_shared<MetadataEditorRepository>(
             MetadataEditorRepository::Collaborators{[&rig] { return rig.client; }});
-        AdminMetadataEditScreenModel editor(parts, &rig.snackBars);
+        WithAdminServices<AdminMetadataEditScreenModel> editor(parts, &rig.snackBars);
         editor.setItemId(QString::fromLatin1(kEditedFilm));
         QTRY_VERIFY_WITH_TIMEOUT(!editor.loading(), 10000);
         QVERIFY2(!editor.failed(), qPrintable(editor.errorText()));
@@ -685,7 +685,7 @@ private slots:
         AdminCollaborators parts = rig.parts();
         parts.metadata = std::make_shared<MetadataEditorRepository>(
             MetadataEditorRepository::Collaborators{[&rig] { return rig.client; }});
-        AdminMetadataEditScreenModel editor(parts, &rig.snackBars);
+        WithAdminServices<AdminMetadataEditScreenModel> editor(parts, &rig.snackBars);
         editor.setItemId(QString::fromLatin1(kEditedFilm));
         QTRY_VERIFY_WITH_TIMEOUT(!editor.loading(), 10000);
         QCOMPARE(editor.contentTypeLabels().size(), 8); // the fallback list

@@ -51,7 +51,7 @@ struct FormRig : UsersRig {
     }
     bool open(SettingsFormModel::Form which)
     {
-        form = std::make_unique<SettingsFormModel>(settingsParts(), &snackBars);
+        form = std::make_unique<WithAdminServices<SettingsFormModel>>(settingsParts(), &snackBars);
         form->setForm(which);
         form->load();
         return QTest::qWaitFor([this] { return !form->loading(); }, 20000) && !form->failed();
@@ -500,7 +500,7 @@ private slots:
         AdminCollaborators c;
         c.administrationSupported = [&emby] { return emby.client->capabilities().administration; };
         c.settings = std::make_shared<AdminSettingsRepository>(AdminSettingsRepository::Collaborators{[&emby] { return emby.client; }});
-        SettingsFormModel form(c, nullptr);
+        WithAdminServices<SettingsFormModel> form(c, nullptr);
         form.setForm(SettingsFormModel::Networking);
         const qsizetype before = emby.server.http().requests().size();
         form.load();
@@ -529,7 +529,7 @@ private slots:
             rig.form->setPosition(rig.row("MinResumePct"), 7);
             rig.form->save();
         } else {
-            rig.form = std::make_unique<SettingsFormModel>(rig.settingsParts(), &rig.snackBars);
+            rig.form = std::make_unique<WithAdminServices<SettingsFormModel>>(rig.settingsParts(), &rig.snackBars);
             rig.form->setForm(SettingsFormModel::Resume);
             rig.form->load();
         }
@@ -558,7 +558,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("\x89PNG fake bytes");
         file.close();
-        BrandingSplashModel splash(rig.settingsParts(), &rig.snackBars);
+        WithAdminServices<BrandingSplashModel> splash(rig.settingsParts(), &rig.snackBars);
         QVERIFY(splash.address().endsWith(QLatin1String("/Branding/Splashscreen?t=0")));
         QVERIFY(!splash.address().contains(QLatin1String("//Branding")));
         splash.upload(QUrl::fromLocalFile(dir.filePath(QStringLiteral("notes.txt"))));

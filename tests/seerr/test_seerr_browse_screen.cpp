@@ -69,7 +69,7 @@ struct BrowseScreenRig : SeerrScreenRig {
         data.args = std::move(args);
         page.update(data);
         page.setActive(true);
-        model = std::make_unique<SeerrBrowseScreenModel>(services.get());
+        model = std::make_unique<WithSeerrServices<SeerrBrowseScreenModel>>(services.get());
         model->setRoute(&page);
         QTRY_VERIFY_WITH_TIMEOUT(model->hasViewModel() && !model->showSkeleton(), 10000);
     }

@@ -54,7 +54,7 @@ struct CollectionScreenRig : SeerrScreenRig {
         data.args = {{"collectionId", id}};
         page.update(data);
         page.setActive(true);
-        model = std::make_unique<SeerrCollectionScreenModel>(services.get());
+        model = std::make_unique<WithSeerrServices<SeerrCollectionScreenModel>>(services.get());
         model->setRoute(&page);
     }
     void openLoaded()

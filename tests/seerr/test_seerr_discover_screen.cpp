@@ -43,7 +43,7 @@ struct DiscoverScreenRig : SeerrScreenRig {
     void open()
     {
         page.setActive(true);
-        model = std::make_unique<SeerrDiscoverScreenModel>(services.get());
+        model = std::make_unique<WithSeerrServices<SeerrDiscoverScreenModel>>(services.get());
         model->setRoute(&page);
         QTRY_VERIFY_WITH_TIMEOUT(model->entries().size() == 4 && !discover->isLoading(), 10000);
     }
@@ -202,7 +202,7 @@ private slots:
         DiscoverScreenRig rig;
         rig.service.authenticated = false;
         rig.page.setActive(true);
-        rig.model = std::make_unique<SeerrDiscoverScreenModel>(rig.services.get());
+        rig.model = std::make_unique<WithSeerrServices<SeerrDiscoverScreenModel>>(rig.services.get());
         rig.model->setRoute(&rig.page);
         QTRY_VERIFY_WITH_TIMEOUT(rig.model->showError(), 10000);
         QCOMPARE(rig.model->errorText(), QStringLiteral("Sign in to Seerr to see recommendations"));

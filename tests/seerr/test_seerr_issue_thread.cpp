@@ -48,7 +48,7 @@ struct ThreadRig : SeerrScreenRig {
         data.args = {{"initialTab", 1}};
         page.update(data);
         page.setActive(true);
-        hub = std::make_unique<SeerrRequestsScreenModel>(services.get());
+        hub = std::make_unique<WithSeerrServices<SeerrRequestsScreenModel>>(services.get());
         hub->setRoute(&page);
         QTRY_VERIFY_WITH_TIMEOUT(!hub->initialising() && hub->issueCards().size() == 1, 10000);
     }

@@ -55,7 +55,7 @@ struct PersonRig : SeerrScreenRig {
         data.args = {{"personId", id}};
         page.update(data);
         page.setActive(true);
-        model = std::make_unique<SeerrPersonScreenModel>(services.get());
+        model = std::make_unique<WithSeerrServices<SeerrPersonScreenModel>>(services.get());
         model->setRoute(&page);
     }
 };

@@ -55,7 +55,7 @@ struct HubRig : SeerrScreenRig {
         data.args = {{"initialTab", tab}};
         page.update(data);
         page.setActive(true);
-        model = std::make_unique<SeerrRequestsScreenModel>(services.get());
+        model = std::make_unique<WithSeerrServices<SeerrRequestsScreenModel>>(services.get());
         model->setRoute(&page);
         QTRY_VERIFY_WITH_TIMEOUT(!model->initialising() && !model->requestsLoading(), 10000);
     }

@@ -14,6 +14,21 @@
 
 namespace tarvo {
 
+bool adminListLoading(const CachedQueryBase *query, bool hasValue)
+{
+    return query && !hasValue && query->status() != CachedQueryBase::Status::error;
+}
+
+bool adminListFailed(const CachedQueryBase *query, bool hasValue)
+{
+    return query && !hasValue && query->status() == CachedQueryBase::Status::error;
+}
+
+QString adminListError(const CachedQueryBase *query, bool hasValue)
+{
+    return adminListFailed(query, hasValue) ? describeError(query->error(), currentAppLocalizations()) : QString();
+}
+
 AdminScreenModel::AdminScreenModel(QObject *parent) : QObject(parent) {}
 
 AdminScreenModel::~AdminScreenModel() = default;
@@ -28,6 +43,18 @@ void AdminScreenModel::classBegin()
     attachServices(services ? services->parts : AdminCollaborators{}, qmlSingleton<SnackBarQueue>(engine));
 }
 
+void AdminScreenModel::componentComplete()
+{
+    m_complete = true;
+    completed();
+}
+
+void AdminScreenModel::attachGiven(AdminCollaborators services, SnackBarQueue *snackBars)
+{
+    m_complete = true;
+    attachServices(std::move(services), snackBars);
+}
+
 void AdminScreenModel::attachServices(AdminCollaborators services, SnackBarQueue *snackBars)
 {
     m_attached = true;
@@ -35,6 +62,8 @@ void AdminScreenModel::attachServices(AdminCollaborators services, SnackBarQueue
     m_services = std::move(services);
     if (!m_services.clock)
         m_services.clock = Clock::system();
+    // The page is whole by now, and nothing has read it yet.
+    m_notifier.start();
     attached();
     m_notifier.publish();
 }
@@ -57,8 +86,16 @@ AdminListScreenModel::AdminListScreenModel(ListOf list, bool loadingWithoutHub, 
 {
 }
 
+AdminListScreenModel::AdminListScreenModel(const QLoggingCategory &(*category)(), const char *what, QObject *parent)
+    : AdminScreenModel(parent)
+    , m_category(category)
+    , m_what(what)
+{
+}
+
 AdminListScreenModel::~AdminListScreenModel()
 {
+    m_loads.close();
     if (!m_watched)
         return;
     // The page's rows are gone: no rebuild on the way out.
@@ -68,6 +105,10 @@ AdminListScreenModel::~AdminListScreenModel()
 
 void AdminListScreenModel::attached()
 {
+    if (!m_list) {
+        reload();
+        return;
+    }
     m_hub = dataHub();
     if (!m_hub)
         return;
@@ -79,50 +120,56 @@ void AdminListScreenModel::attached()
 
 bool AdminListScreenModel::loading() const
 {
+    if (!m_list)
+        return m_fetching;
     if (!m_watched)
         return m_loadingWithoutHub;
-    return !m_watched->hasValue() && m_watched->status() != CachedQueryBase::Status::error;
+    return adminListLoading(m_watched, m_watched->hasValue());
 }
 
 bool AdminListScreenModel::failed() const
 {
-    return m_watched && !m_watched->hasValue() && m_watched->status() == CachedQueryBase::Status::error;
+    if (!m_list)
+        return !m_fetchError.isEmpty();
+    return m_watched && adminListFailed(m_watched, m_watched->hasValue());
 }
 
 QString AdminListScreenModel::errorText() const
 {
-    return failed() ? describeError(m_watched->error(), currentAppLocalizations()) : QString();
+    if (!m_list)
+        return m_fetchError;
+    return failed() ? failureText(m_watched->error()) : QString();
 }
 
-AdminLoadingScreenModel::AdminLoadingScreenModel(const QLoggingCategory &(*category)(), const char *what,
-                                                 QObject *parent)
-    : AdminScreenModel(parent)
-    , m_category(category)
-    , m_what(what)
+void AdminListScreenModel::reload()
 {
+    if (!m_list) {
+        runDetached(load(), m_category, m_what);
+        return;
+    }
+    if (m_watched)
+        m_watched->invalidate();
 }
 
-AdminLoadingScreenModel::~AdminLoadingScreenModel() { m_loads.close(); }
+QCoro::Task<void> AdminListScreenModel::fetch(FlowTicket) { co_return; }
 
-void AdminLoadingScreenModel::reload() { runDetached(load(), m_category, m_what); }
-
-QString AdminLoadingScreenModel::failureText(const std::exception_ptr &failure) const
+QString AdminListScreenModel::failureText(const std::exception_ptr &failure) const
 {
     return describeError(failure, currentAppLocalizations());
 }
 
-std::shared_ptr<AdminMaintenanceRepository> AdminLoadingScreenModel::maintenance() const
+std::shared_ptr<AdminMaintenanceRepository> AdminListScreenModel::maintenance() const
 {
     if (!m_services.maintenance)
         throw StateError("The administration page has no repository");
     return m_services.maintenance;
 }
 
-QCoro::Task<void> AdminLoadingScreenModel::load()
+QCoro::Task<void> AdminListScreenModel::load()
 {
     const FlowTicket ticket = m_loads.start(this);
-    m_loading = true;
-    m_error.clear();
+    m_fetching = true;
+    m_fetchError.clear();
     m_notifier.publish();
     std::exception_ptr failure;
     try {
@@ -133,8 +180,8 @@ QCoro::Task<void> AdminLoadingScreenModel::load()
     if (!ticket)
         co_return;
     if (failure)
-        m_error = failureText(failure);
-    m_loading = false;
+        m_fetchError = failureText(failure);
+    m_fetching = false;
     m_notifier.publish();
 }
 

@@ -57,13 +57,6 @@ SeerrBrowseScreenModel::SeerrBrowseScreenModel(QObject *parent)
     m_notifier.start();
 }
 
-SeerrBrowseScreenModel::SeerrBrowseScreenModel(SeerrServices *services, QObject *parent)
-    : SeerrBrowseScreenModel(parent)
-{
-    giveServices(services);
-    m_notifier.publish();
-}
-
 SeerrBrowseScreenModel::~SeerrBrowseScreenModel()
 {
     m_lifetime.close();

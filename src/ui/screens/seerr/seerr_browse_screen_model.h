@@ -90,7 +90,6 @@ public:
     static constexpr int kFocusRoom = 8;
 
     explicit SeerrBrowseScreenModel(QObject *parent = nullptr);
-    SeerrBrowseScreenModel(SeerrServices *services, QObject *parent = nullptr);
     ~SeerrBrowseScreenModel() override;
 
     QString title() const;

@@ -88,12 +88,6 @@ SeerrCollectionScreenModel::SeerrCollectionScreenModel(QObject *parent)
     m_phone = PlatformDetection::hasMobileFormFactor() && !PlatformDetection::isTV();
 }
 
-SeerrCollectionScreenModel::SeerrCollectionScreenModel(SeerrServices *services, QObject *parent)
-    : SeerrCollectionScreenModel(parent)
-{
-    giveServices(services);
-}
-
 SeerrCollectionScreenModel::~SeerrCollectionScreenModel()
 {
     m_lifetime.close();

@@ -71,7 +71,6 @@ class SeerrCollectionScreenModel : public SeerrScreenModel {
 
 public:
     explicit SeerrCollectionScreenModel(QObject *parent = nullptr);
-    SeerrCollectionScreenModel(SeerrServices *services, QObject *parent = nullptr);
     ~SeerrCollectionScreenModel() override;
 
     bool showSkeleton() const;

@@ -93,12 +93,6 @@ SeerrDiscoverScreenModel::SeerrDiscoverScreenModel(QObject *parent)
     });
 }
 
-SeerrDiscoverScreenModel::SeerrDiscoverScreenModel(SeerrServices *services, QObject *parent)
-    : SeerrDiscoverScreenModel(parent)
-{
-    giveServices(services);
-}
-
 SeerrDiscoverScreenModel::~SeerrDiscoverScreenModel()
 {
     m_lifetime.close();

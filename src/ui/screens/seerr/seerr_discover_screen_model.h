@@ -107,7 +107,6 @@ public:
     static constexpr double kLoadMoreRoom = 300;
 
     explicit SeerrDiscoverScreenModel(QObject *parent = nullptr);
-    SeerrDiscoverScreenModel(SeerrServices *services, QObject *parent = nullptr);
     ~SeerrDiscoverScreenModel() override;
 
     QObject *rows() const { return m_rows; }

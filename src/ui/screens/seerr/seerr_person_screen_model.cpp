@@ -82,12 +82,6 @@ SeerrPersonScreenModel::SeerrPersonScreenModel(QObject *parent)
 {
 }
 
-SeerrPersonScreenModel::SeerrPersonScreenModel(SeerrServices *services, QObject *parent)
-    : SeerrPersonScreenModel(parent)
-{
-    giveServices(services);
-}
-
 SeerrPersonScreenModel::~SeerrPersonScreenModel()
 {
     m_lifetime.close();

@@ -58,7 +58,6 @@ class SeerrPersonScreenModel : public SeerrScreenModel {
 
 public:
     explicit SeerrPersonScreenModel(QObject *parent = nullptr);
-    SeerrPersonScreenModel(SeerrServices *services, QObject *parent = nullptr);
     ~SeerrPersonScreenModel() override;
 
     bool showSkeleton() const;

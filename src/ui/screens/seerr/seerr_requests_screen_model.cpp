@@ -77,12 +77,6 @@ SeerrRequestsScreenModel::SeerrRequestsScreenModel(QObject *parent)
     });
 }
 
-SeerrRequestsScreenModel::SeerrRequestsScreenModel(SeerrServices *services, QObject *parent)
-    : SeerrRequestsScreenModel(parent)
-{
-    giveServices(services);
-}
-
 SeerrRequestsScreenModel::~SeerrRequestsScreenModel()
 {
     m_lifetime.close();

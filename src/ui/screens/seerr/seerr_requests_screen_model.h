@@ -101,7 +101,6 @@ class SeerrRequestsScreenModel : public SeerrScreenModel {
 
 public:
     explicit SeerrRequestsScreenModel(QObject *parent = nullptr);
-    SeerrRequestsScreenModel(SeerrServices *services, QObject *parent = nullptr);
     ~SeerrRequestsScreenModel() override;
 
     bool initialising() const { return !m_requestsVm || !m_issuesVm; }

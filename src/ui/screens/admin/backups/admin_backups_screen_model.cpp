@@ -35,27 +35,15 @@ QString nameOf(const BackupRecord &backup, const AppLocalizations &t)
 } // namespace
 
 AdminBackupsScreenModel::AdminBackupsScreenModel(QObject *parent)
-    : AdminLoadingScreenModel(lcAdminBackups, "loading the backups", parent)
+    : AdminListScreenModel(lcAdminBackups, "loading the backups", parent)
     , m_rows(new RecordListModel<AdminBackupRow>(backupRoles(), this))
 {
-    m_notifier.start();
-}
-
-AdminBackupsScreenModel::AdminBackupsScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminBackupsScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
 }
 
 AdminBackupsScreenModel::~AdminBackupsScreenModel()
 {
     m_loads.close();
     m_actions.close();
-}
-
-void AdminBackupsScreenModel::attached()
-{
-    reload();
 }
 
 QCoro::Task<void> AdminBackupsScreenModel::fetch(FlowTicket ticket)

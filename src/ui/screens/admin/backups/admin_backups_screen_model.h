@@ -29,7 +29,7 @@ struct AdminBackupRow {
 // "/admin/backups": the server's backups, newest first; create one with
 // chosen contents under a progress dialog, show one's manifest, restore one
 // after four questions (Cancel focused in each).
-class AdminBackupsScreenModel : public AdminLoadingScreenModel {
+class AdminBackupsScreenModel : public AdminListScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool creating READ creating NOTIFY creatingChanged)
@@ -43,7 +43,6 @@ class AdminBackupsScreenModel : public AdminLoadingScreenModel {
 
 public:
     explicit AdminBackupsScreenModel(QObject *parent = nullptr);
-    AdminBackupsScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminBackupsScreenModel() override;
 
     bool creating() const { return m_creating; }
@@ -73,7 +72,6 @@ signals:
     void restoreChanged();
 
 private:
-    void attached() override;
     QCoro::Task<void> fetch(FlowTicket ticket) override;
     QString failureText(const std::exception_ptr &failure) const override;
     QCoro::Task<void> runCreate(bool metadata, bool subtitles, bool trickplay);

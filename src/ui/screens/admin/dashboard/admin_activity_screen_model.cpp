@@ -35,31 +35,18 @@ AdminActivityScreenModel::AdminActivityScreenModel(QObject *parent)
     : AdminScreenModel(parent), m_rows(new RecordListModel<AdminActivityRow>(activityRoles(), this)),
       m_picker(new ActivityDateRangePicker(this))
 {
-    m_notifier.start();
-}
-
-AdminActivityScreenModel::AdminActivityScreenModel(std::shared_ptr<AdminDashboardSource> source, QObject *parent)
-    : AdminActivityScreenModel(parent)
-{
-    AdminCollaborators services;
-    services.dashboard = std::move(source);
-    attachServices(std::move(services));
 }
 
 AdminActivityScreenModel::~AdminActivityScreenModel() { disconnect(m_events); }
 
-void AdminActivityScreenModel::attached() { m_source = m_services.dashboard; }
-
-void AdminActivityScreenModel::componentComplete() { attach(); }
-
-void AdminActivityScreenModel::attach()
+void AdminActivityScreenModel::completed()
 {
-    if (m_pager || !m_source)
+    if (m_pager || !m_services.dashboard)
         return;
-    m_pager = std::make_unique<ActivityPager>(m_source->activeClient);
+    m_pager = std::make_unique<ActivityPager>(m_services.dashboard->activeClient);
     connect(m_pager.get(), &ActivityPager::changed, this, &AdminActivityScreenModel::rebuild);
-    if (m_source->socket)
-        m_events = connect(m_source->socket, &SocketHandler::events, this, [this](const ServerWebSocketMessage &message) {
+    if (m_services.dashboard->socket)
+        m_events = connect(m_services.dashboard->socket, &SocketHandler::events, this, [this](const ServerWebSocketMessage &message) {
             const auto *event = std::get_if<ServerEventMessage>(&message);
             if (event && event->type == QLatin1String("ActivityLogEntry"))
                 refresh();
@@ -69,7 +56,7 @@ void AdminActivityScreenModel::attach()
 
 QDateTime AdminActivityScreenModel::now() const
 {
-    return m_source && m_source->clock ? m_source->clock->now() : QDateTime::currentDateTime();
+    return m_services.dashboard && m_services.dashboard->clock ? m_services.dashboard->clock->now() : QDateTime::currentDateTime();
 }
 
 void AdminActivityScreenModel::rebuild()

@@ -74,10 +74,7 @@ public:
     Q_ENUM(Tone)
 
     explicit AdminActivityScreenModel(QObject *parent = nullptr);
-    AdminActivityScreenModel(std::shared_ptr<AdminDashboardSource> source, QObject *parent = nullptr);
     ~AdminActivityScreenModel() override;
-
-    void componentComplete() override;
 
     int filter() const;
     QStringList tabs() const;
@@ -141,12 +138,10 @@ signals:
     void severityIndexChanged();
 
 private:
-    void attached() override;
-    void attach();
+    void completed() override;
     void rebuild();
     QDateTime now() const;
 
-    std::shared_ptr<AdminDashboardSource> m_source;
     std::unique_ptr<ActivityPager> m_pager;
     RecordListModel<AdminActivityRow> *m_rows = nullptr;
     ActivityDateRangePicker *m_picker = nullptr;

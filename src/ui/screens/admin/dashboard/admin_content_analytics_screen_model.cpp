@@ -72,30 +72,16 @@ AdminContentAnalyticsScreenModel::AdminContentAnalyticsScreenModel(QObject *pare
     : AdminScreenModel(parent), m_tabs(new RecordListModel<AnalyticsTabRow>(tabRoles(), this)),
       m_blocks(new RecordListModel<AnalyticsBlock>(blockRoles(), this)), m_scope(analytics::kAllScope)
 {
-    m_notifier.start();
-}
-
-AdminContentAnalyticsScreenModel::AdminContentAnalyticsScreenModel(std::shared_ptr<AdminDashboardSource> source,
-                                                                   QObject *parent)
-    : AdminContentAnalyticsScreenModel(parent)
-{
-    AdminCollaborators services;
-    services.dashboard = std::move(source);
-    attachServices(std::move(services));
 }
 
 AdminContentAnalyticsScreenModel::~AdminContentAnalyticsScreenModel() = default;
 
-void AdminContentAnalyticsScreenModel::attached() { m_source = m_services.dashboard; }
-
-void AdminContentAnalyticsScreenModel::componentComplete() { attach(); }
-
-void AdminContentAnalyticsScreenModel::attach()
+void AdminContentAnalyticsScreenModel::completed()
 {
     if (m_scanWatched)
         return;
     m_scanWatched = true;
-    m_scanner = m_source && m_source->analytics ? m_source->analytics() : nullptr;
+    m_scanner = m_services.dashboard && m_services.dashboard->analytics ? m_services.dashboard->analytics() : nullptr;
     if (!m_scanner) {
         m_notifier.publish();
         return;

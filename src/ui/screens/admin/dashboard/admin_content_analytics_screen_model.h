@@ -71,10 +71,7 @@ public:
     Q_ENUM(BlockKind)
 
     explicit AdminContentAnalyticsScreenModel(QObject *parent = nullptr);
-    AdminContentAnalyticsScreenModel(std::shared_ptr<AdminDashboardSource> source, QObject *parent = nullptr);
     ~AdminContentAnalyticsScreenModel() override;
-
-    void componentComplete() override;
 
     State state() const;
     double progress() const;
@@ -114,11 +111,9 @@ signals:
     void librariesTextChanged();
 
 private:
-    void attached() override;
-    void attach();
+    void completed() override;
     void rebuild();
 
-    std::shared_ptr<AdminDashboardSource> m_source;
     std::shared_ptr<MediaAnalyticsScanner> m_scanner;
     RecordListModel<AnalyticsTabRow> *m_tabs = nullptr;
     RecordListModel<AnalyticsBlock> *m_blocks = nullptr;

@@ -51,17 +51,6 @@ QVariantMap pathRow(const QString &label, const QString &path, const std::option
 
 AdminDashboardModel::AdminDashboardModel(QObject *parent) : AdminScreenModel(parent) {}
 
-AdminDashboardModel::AdminDashboardModel(std::shared_ptr<AdminDashboardSource> source,
-                                         std::shared_ptr<AdminDataHub> hub, QObject *parent)
-    : AdminScreenModel(parent)
-{
-    AdminCollaborators services;
-    services.dashboard = std::move(source);
-    if (hub)
-        services.hub = [hub] { return hub; };
-    attachServices(std::move(services));
-}
-
 AdminDashboardModel::~AdminDashboardModel()
 {
     m_lifetime.close();
@@ -71,26 +60,19 @@ AdminDashboardModel::~AdminDashboardModel()
         m_hub->summary().unwatch();
 }
 
-void AdminDashboardModel::attached()
-{
-    m_source = m_services.dashboard;
-    if (m_services.hub)
-        m_hub = m_services.hub();
-}
+void AdminDashboardModel::attached() { m_hub = dataHub(); }
 
-void AdminDashboardModel::componentComplete() { start(); }
-
-void AdminDashboardModel::start()
+void AdminDashboardModel::completed()
 {
-    if (m_started || !m_source)
+    if (m_started || !m_services.dashboard)
         return;
     m_started = true;
     m_sessions = std::make_unique<SessionsPoller>(
-        SessionsPoller::Collaborators{m_source->activeClient, m_source->clock.get(), m_source->socket});
+        SessionsPoller::Collaborators{m_services.dashboard->activeClient, m_services.dashboard->clock.get(), m_services.dashboard->socket});
     connect(m_sessions.get(), &SessionsPoller::changed, this, &AdminDashboardModel::sessionsChanged);
     m_sessions->start();
-    if (m_hub && m_source->clock) {
-        m_tasks = std::make_unique<RunningTasksPoller>(*m_hub, *m_source->clock);
+    if (m_hub && m_services.dashboard->clock) {
+        m_tasks = std::make_unique<RunningTasksPoller>(*m_hub, *m_services.dashboard->clock);
         connect(&m_hub->tasks(), &CachedQueryBase::changed, this, &AdminDashboardModel::tasksChanged);
         connect(&m_hub->summary(), &CachedQueryBase::changed, this, &AdminDashboardModel::tasksChanged);
         m_hub->summary().watch();
@@ -112,14 +94,14 @@ void AdminDashboardModel::reloadMedia() { runDetached(loadMedia(), lcDashboard, 
 
 QCoro::Task<void> AdminDashboardModel::load()
 {
-    if (!m_source)
+    if (!m_services.dashboard)
         co_return;
     const FlowTicket ticket = m_loads.start(this);
     m_loading = true;
     m_errorText.clear();
     emit changed();
     try {
-        DashboardSnapshot snapshot = co_await loadDashboard(m_source->activeClient());
+        DashboardSnapshot snapshot = co_await loadDashboard(m_services.dashboard->activeClient());
         if (!ticket)
             co_return;
         m_snapshot = std::move(snapshot);
@@ -134,13 +116,13 @@ QCoro::Task<void> AdminDashboardModel::load()
 
 QCoro::Task<void> AdminDashboardModel::loadMedia()
 {
-    if (!m_source)
+    if (!m_services.dashboard)
         co_return;
     const FlowTicket ticket = m_mediaLoads.start(this);
     m_mediaState = MediaState::loading;
     emit mediaChanged();
     try {
-        MediaCountSummary summary = co_await MediaAnalyticsScanner::loadSummary(m_source->activeClient());
+        MediaCountSummary summary = co_await MediaAnalyticsScanner::loadSummary(m_services.dashboard->activeClient());
         if (!ticket)
             co_return;
         m_media = std::make_unique<MediaCountSummary>(std::move(summary));
@@ -197,7 +179,7 @@ QVariantList AdminDashboardModel::activity() const
 {
     QVariantList rows;
     const AppLocalizations tr = currentAppLocalizations();
-    const QDateTime now = m_source && m_source->clock ? m_source->clock->now() : QDateTime::currentDateTime();
+    const QDateTime now = m_services.dashboard && m_services.dashboard->clock ? m_services.dashboard->clock->now() : QDateTime::currentDateTime();
     const QList<ActivityLogEntry> &entries = m_snapshot.activity.items;
     for (const activity::ListItem &item : activity::buildListItems(entries, now, tr)) {
         if (item.isHeader()) {
@@ -299,12 +281,12 @@ void AdminDashboardModel::scanLibraries() { runDetached(runAction(scan), lcDashb
 
 QCoro::Task<void> AdminDashboardModel::runAction(int action)
 {
-    if (!m_source || m_busy)
+    if (!m_services.dashboard || m_busy)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
     m_busy = true;
     emit changed();
-    const std::shared_ptr<MediaServerClient> client = m_source->activeClient();
+    const std::shared_ptr<MediaServerClient> client = m_services.dashboard->activeClient();
     std::exception_ptr failure;
     try {
         if (action == restart)
@@ -340,12 +322,12 @@ void AdminDashboardModel::stopTask(const QString &taskId)
 
 QCoro::Task<void> AdminDashboardModel::runStop(QString taskId)
 {
-    if (!m_source || taskId.isEmpty())
+    if (!m_services.dashboard || taskId.isEmpty())
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
     std::exception_ptr failure;
     try {
-        co_await stopRunningTask(m_source->activeClient(), taskId);
+        co_await stopRunningTask(m_services.dashboard->activeClient(), taskId);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -364,7 +346,7 @@ AdminSessionSheetModel *AdminDashboardModel::openSession(int index)
     closeSession();
     if (!m_sessions || index < 0 || index >= m_sessions->sessions().size())
         return nullptr;
-    auto remote = std::make_unique<SessionRemote>(SessionRemote::Collaborators{m_source->activeClient, m_source->clock.get()},
+    auto remote = std::make_unique<SessionRemote>(SessionRemote::Collaborators{m_services.dashboard->activeClient, m_services.dashboard->clock.get()},
                                                   m_sessions->sessions().at(index));
     m_sheet = new AdminSessionSheetModel(std::move(remote), this);
     QQmlEngine::setObjectOwnership(m_sheet, QQmlEngine::CppOwnership);

@@ -59,11 +59,7 @@ public:
     Q_ENUM(MediaState)
 
     explicit AdminDashboardModel(QObject *parent = nullptr);
-    AdminDashboardModel(std::shared_ptr<AdminDashboardSource> source, std::shared_ptr<AdminDataHub> hub,
-                        QObject *parent = nullptr);
     ~AdminDashboardModel() override;
-
-    void componentComplete() override;
 
     bool loading() const { return m_loading; }
     QString errorText() const { return m_errorText; }
@@ -112,13 +108,12 @@ signals:
 
 private:
     void attached() override;
-    void start();
+    void completed() override;
     QCoro::Task<void> load();
     QCoro::Task<void> loadMedia();
     QCoro::Task<void> runAction(int action);
     QCoro::Task<void> runStop(QString taskId);
 
-    std::shared_ptr<AdminDashboardSource> m_source;
     std::shared_ptr<AdminDataHub> m_hub;
     std::unique_ptr<SessionsPoller> m_sessions;
     std::unique_ptr<RunningTasksPoller> m_tasks;

@@ -53,27 +53,15 @@ changeKeys(std::shared_ptr<AdminMaintenanceRepository> repository,
 } // namespace
 
 AdminApiKeysScreenModel::AdminApiKeysScreenModel(QObject *parent)
-    : AdminLoadingScreenModel(lcAdminKeys, "loading the API keys", parent)
+    : AdminListScreenModel(lcAdminKeys, "loading the API keys", parent)
     , m_rows(new RecordListModel<AdminApiKeyRow>(keyRoles(), this))
 {
-    m_notifier.start();
-}
-
-AdminApiKeysScreenModel::AdminApiKeysScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminApiKeysScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
 }
 
 AdminApiKeysScreenModel::~AdminApiKeysScreenModel()
 {
     m_loads.close();
     m_actions.close();
-}
-
-void AdminApiKeysScreenModel::attached()
-{
-    reload();
 }
 
 void AdminApiKeysScreenModel::setKeys(const QList<ApiKeyRecord> &keys)

@@ -29,7 +29,7 @@ struct AdminApiKeyRow {
 // "/admin/keys": the server's API keys, masked; revoke one after a question
 // (Cancel focused); create one for a named application and show its key
 // once, with Copy.
-class AdminApiKeysScreenModel : public AdminLoadingScreenModel {
+class AdminApiKeysScreenModel : public AdminListScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool creating READ creating NOTIFY creatingChanged)
@@ -41,7 +41,6 @@ class AdminApiKeysScreenModel : public AdminLoadingScreenModel {
 
 public:
     explicit AdminApiKeysScreenModel(QObject *parent = nullptr);
-    AdminApiKeysScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminApiKeysScreenModel() override;
 
     bool creating() const { return m_creating; }
@@ -70,7 +69,6 @@ signals:
     void revokeRequested();
 
 private:
-    void attached() override;
     void setKeys(const QList<ApiKeyRecord> &keys);
     QCoro::Task<void> fetch(FlowTicket ticket) override;
     QCoro::Task<void> runCreate(QString name);

@@ -33,16 +33,9 @@ QList<RecordListModel<AdminLibraryCard>::Role> cardRoles()
 } // namespace
 
 AdminLibrariesScreenModel::AdminLibrariesScreenModel(QObject *parent)
-    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.libraries(); }, true, parent)
+    : AdminListScreenModel(hubList<&AdminDataHub::libraries>, true, parent)
     , m_cards(new RecordListModel<AdminLibraryCard>(cardRoles(), this))
 {
-    m_notifier.start();
-}
-
-AdminLibrariesScreenModel::AdminLibrariesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminLibrariesScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
 }
 
 AdminLibrariesScreenModel::~AdminLibrariesScreenModel()
@@ -72,12 +65,6 @@ void AdminLibrariesScreenModel::rebuild()
 bool AdminLibrariesScreenModel::empty() const
 {
     return m_hub && m_hub->libraries().value() && m_cards->count() == 0;
-}
-
-void AdminLibrariesScreenModel::retry()
-{
-    if (m_hub)
-        m_hub->libraries().invalidate();
 }
 
 void AdminLibrariesScreenModel::refreshAll() { runDetached(runRefresh(std::nullopt), lcAdminLibraries, "scanning every library"); }

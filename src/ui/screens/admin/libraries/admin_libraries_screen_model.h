@@ -48,7 +48,6 @@ public:
     Q_ENUM(Dialog)
 
     explicit AdminLibrariesScreenModel(QObject *parent = nullptr);
-    AdminLibrariesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminLibrariesScreenModel() override;
 
     // A collection type's icon and label, matched lower-cased.
@@ -61,7 +60,6 @@ public:
     Dialog dialog() const { return m_dialog; }
     QString dialogName() const { return m_target.name; }
 
-    Q_INVOKABLE void retry();
     Q_INVOKABLE void refreshAll();
     Q_INVOKABLE void refreshLibrary(int row);
     Q_INVOKABLE void requestRename(int row);

@@ -43,13 +43,6 @@ AdminLibraryAddScreenModel::AdminLibraryAddScreenModel(QObject *parent)
     , m_paths(new RecordListModel<LibraryPathRow>({RecordListModel<LibraryPathRow>::field("path", &LibraryPathRow::path)}, this))
 {
     rebuildKinds();
-    m_notifier.start();
-}
-
-AdminLibraryAddScreenModel::AdminLibraryAddScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminLibraryAddScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
 }
 
 AdminLibraryAddScreenModel::~AdminLibraryAddScreenModel() { m_flow.close(); }

@@ -51,7 +51,6 @@ class AdminLibraryAddScreenModel : public AdminScreenModel {
 
 public:
     explicit AdminLibraryAddScreenModel(QObject *parent = nullptr);
-    AdminLibraryAddScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminLibraryAddScreenModel() override;
 
     // The wizard's own label: the key compared exactly, "mixed" (or none)

@@ -35,14 +35,6 @@ AdminLibraryEditScreenModel::AdminLibraryEditScreenModel(QObject *parent)
     , m_downloaders(new LibraryDownloadersForm(&m_state, this))
     , m_paths(new RecordListModel<LibraryPathRow>({RecordListModel<LibraryPathRow>::field("path", &LibraryPathRow::path)}, this))
 {
-    m_notifier.start();
-}
-
-AdminLibraryEditScreenModel::AdminLibraryEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminLibraryEditScreenModel(parent)
-{
-    m_completed = true;
-    attachServices(std::move(services), snackBars);
 }
 
 AdminLibraryEditScreenModel::~AdminLibraryEditScreenModel()
@@ -51,9 +43,8 @@ AdminLibraryEditScreenModel::~AdminLibraryEditScreenModel()
     m_lifetime.close();
 }
 
-void AdminLibraryEditScreenModel::componentComplete()
+void AdminLibraryEditScreenModel::completed()
 {
-    m_completed = true;
     if (!m_state.libraryId.isEmpty())
         load();
 }
@@ -64,7 +55,7 @@ void AdminLibraryEditScreenModel::setLibraryId(const QString &id)
         return;
     m_state.libraryId = id;
     emit libraryIdChanged();
-    if (m_completed)
+    if (isComplete())
         load();
 }
 

@@ -47,10 +47,7 @@ class AdminLibraryEditScreenModel : public AdminScreenModel {
 
 public:
     explicit AdminLibraryEditScreenModel(QObject *parent = nullptr);
-    AdminLibraryEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminLibraryEditScreenModel() override;
-
-    void componentComplete() override;
 
     QString libraryId() const { return m_state.libraryId; }
     void setLibraryId(const QString &id);
@@ -102,6 +99,7 @@ signals:
     void removalPathChanged();
 
 private:
+    void completed() override;
     // The snack bar, logged when the change was done.
     void tellDone(const QString &text, bool failure);
     QCoro::Task<void> runLoad();
@@ -123,7 +121,6 @@ private:
     bool m_busy = false;
     bool m_browserOpen = false;
     QString m_removal;
-    bool m_completed = false;
     FlowGeneration m_loads;
     FlowGeneration m_lifetime;
 };

@@ -209,7 +209,7 @@ void LiveTvMappingDialog::setError(const QString &error)
 // ---- the page ----
 
 AdminLiveTvScreenModel::AdminLiveTvScreenModel(QObject *parent)
-    : AdminScreenModel(parent)
+    : AdminListScreenModel(lcAdminLiveTv, "loading the live TV set-up", parent)
     , m_tunerRows(new RecordListModel<LiveTvRow>(rowRoles(), this))
     , m_providerRows(new RecordListModel<LiveTvRow>(rowRoles(), this))
     , m_discoveredRows(new RecordListModel<LiveTvRow>(rowRoles(), this))
@@ -218,16 +218,6 @@ AdminLiveTvScreenModel::AdminLiveTvScreenModel(QObject *parent)
     , m_provider(new LiveTvProviderDialog(this))
     , m_mapping(new LiveTvMappingDialog(this))
 {
-    m_notifier.start();
-}
-
-AdminLiveTvScreenModel::AdminLiveTvScreenModel(std::shared_ptr<LiveTvAdminRepository> repository, SnackBarQueue *snackBars,
-                                               QObject *parent)
-    : AdminLiveTvScreenModel(parent)
-{
-    AdminCollaborators services;
-    services.liveTv = std::move(repository);
-    attachServices(std::move(services), snackBars);
 }
 
 AdminLiveTvScreenModel::~AdminLiveTvScreenModel()
@@ -240,7 +230,7 @@ AdminLiveTvScreenModel::~AdminLiveTvScreenModel()
 void AdminLiveTvScreenModel::attached()
 {
     m_repository = m_services.liveTv;
-    reload();
+    AdminListScreenModel::attached();
 }
 
 QStringList AdminLiveTvScreenModel::summary() const
@@ -267,27 +257,22 @@ void AdminLiveTvScreenModel::setLists()
     m_providerRows->setRows(rowsOf(m_config.listingProviders()));
 }
 
-void AdminLiveTvScreenModel::reload() { runDetached(runLoad(), lcAdminLiveTv, "loading the live TV set-up"); }
-
-QCoro::Task<void> AdminLiveTvScreenModel::runLoad()
+QCoro::Task<void> AdminLiveTvScreenModel::fetch(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    m_loading = true;
-    m_error.clear();
-    m_notifier.publish();
     auto [loaded, failure] = co_await adminRequest(m_repository, &LiveTvAdminRepository::load);
+    if (failure)
+        std::rethrow_exception(failure);
     if (!ticket)
         co_return;
-    if (failure) {
-        m_error = liveTvFriendlyError(failure, currentAppLocalizations());
-        if (m_error.isEmpty())
-            m_error = currentAppLocalizations().adminLiveTvLoadFailed();
-    } else {
-        m_config = std::move(loaded);
-        setLists();
-    }
-    m_loading = false;
-    m_notifier.publish();
+    m_config = std::move(loaded);
+    setLists();
+}
+
+QString AdminLiveTvScreenModel::failureText(const std::exception_ptr &failure) const
+{
+    const AppLocalizations t = currentAppLocalizations();
+    const QString text = liveTvFriendlyError(failure, t);
+    return text.isEmpty() ? t.adminLiveTvLoadFailed() : text;
 }
 
 // ---- recording settings ----
@@ -392,7 +377,7 @@ QCoro::Task<void> AdminLiveTvScreenModel::runSaveTuner(LiveTvJson body)
         co_return;
     }
     m_tuner->setVisible(false);
-    co_await runLoad();
+    co_await load();
     if (ticket)
         notify(t.adminTunerAdded(), false);
 }
@@ -549,7 +534,7 @@ QCoro::Task<void> AdminLiveTvScreenModel::runSaveProvider(LiveTvJson body)
     }
     (void)m_fetches.start(this);
     m_provider->setVisible(false);
-    co_await runLoad();
+    co_await load();
     if (ticket)
         notify(t.adminProviderAdded(), false);
 }
@@ -631,7 +616,7 @@ QCoro::Task<void> AdminLiveTvScreenModel::runRemove(Removal kind, QString id)
         notify(kind == Removal::tuner ? t.adminTunerRemoveFailed(reason) : t.adminProviderRemoveFailed(reason), true);
         co_return;
     }
-    co_await runLoad();
+    co_await load();
 }
 
 // ---- channel mappings ----

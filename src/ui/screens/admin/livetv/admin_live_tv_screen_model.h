@@ -153,11 +153,9 @@ private:
 // and the guide refresh; the recording settings; tuner discovery and the
 // channel mappings. Dialogs stay open, as typed, until the server takes
 // what they send; removals are asked first.
-class AdminLiveTvScreenModel : public AdminScreenModel {
+class AdminLiveTvScreenModel : public AdminListScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(tarvo::RecordListModelBase *tuners READ tuners CONSTANT)
     Q_PROPERTY(tarvo::RecordListModelBase *providers READ providers CONSTANT)
     Q_PROPERTY(tarvo::RecordListModelBase *discovered READ discovered CONSTANT)
@@ -172,12 +170,8 @@ class AdminLiveTvScreenModel : public AdminScreenModel {
 
 public:
     explicit AdminLiveTvScreenModel(QObject *parent = nullptr);
-    AdminLiveTvScreenModel(std::shared_ptr<LiveTvAdminRepository> repository, SnackBarQueue *snackBars,
-                           QObject *parent = nullptr);
     ~AdminLiveTvScreenModel() override;
 
-    bool loading() const { return m_loading; }
-    QString errorText() const { return m_error; }
     RecordListModelBase *tuners() const { return m_tunerRows; }
     RecordListModelBase *providers() const { return m_providerRows; }
     RecordListModelBase *discovered() const { return m_discoveredRows; }
@@ -190,8 +184,6 @@ public:
     LiveTvProviderDialog *provider() const { return m_provider; }
     LiveTvMappingDialog *mapping() const { return m_mapping; }
     const LiveTvConfiguration &configuration() const { return m_config; }
-
-    Q_INVOKABLE void reload();
 
     Q_INVOKABLE void openRecording();
     Q_INVOKABLE void saveRecording();
@@ -221,8 +213,6 @@ public:
     Q_INVOKABLE void cancelRemoval();
 
 signals:
-    void loadingChanged();
-    void errorTextChanged();
     void discoveringChanged();
     void refreshingGuideChanged();
     void summaryChanged();
@@ -234,7 +224,8 @@ private:
     enum class Removal { none, tuner, provider };
     void attached() override;
     void setLists();
-    QCoro::Task<void> runLoad();
+    QCoro::Task<void> fetch(FlowTicket ticket) override;
+    QString failureText(const std::exception_ptr &failure) const override;
     QCoro::Task<void> runSaveRecording(LiveTvJson body);
     QCoro::Task<void> runOpenTuner(LiveTvJson seed);
     QCoro::Task<void> runSaveTuner(LiveTvJson body);
@@ -248,8 +239,6 @@ private:
     QCoro::Task<void> runApplyMapping(LiveTvJson body);
 
     std::shared_ptr<LiveTvAdminRepository> m_repository;
-    bool m_loading = true;
-    QString m_error;
     LiveTvConfiguration m_config;
     QList<LiveTvEntry> m_discoveredEntries;
     RecordListModel<LiveTvRow> *m_tunerRows;
@@ -263,7 +252,6 @@ private:
     LiveTvTunerDialog *m_tuner;
     LiveTvProviderDialog *m_provider;
     LiveTvMappingDialog *m_mapping;
-    FlowGeneration m_loads;
     FlowGeneration m_lifetime;
     FlowGeneration m_fetches;
 };

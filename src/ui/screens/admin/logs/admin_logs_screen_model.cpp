@@ -59,23 +59,12 @@ AdminLogLinesModel::Tone toneOf(LogLineTone tone)
 // ---- the list ----
 
 AdminLogsScreenModel::AdminLogsScreenModel(QObject *parent)
-    : AdminLoadingScreenModel(lcAdminLogs, "loading the log files", parent)
+    : AdminListScreenModel(lcAdminLogs, "loading the log files", parent)
     , m_rows(new RecordListModel<AdminLogFileRow>(fileRoles(), this))
 {
-    m_notifier.start();
-}
-
-AdminLogsScreenModel::AdminLogsScreenModel(AdminCollaborators services, QObject *parent) : AdminLogsScreenModel(parent)
-{
-    attachServices(std::move(services));
 }
 
 AdminLogsScreenModel::~AdminLogsScreenModel() { m_loads.close(); }
-
-void AdminLogsScreenModel::attached()
-{
-    reload();
-}
 
 QCoro::Task<void> AdminLogsScreenModel::fetch(FlowTicket ticket)
 {
@@ -151,17 +140,9 @@ QString AdminLogLinesModel::lineAt(int row) const
 // ---- the viewer ----
 
 AdminLogViewerScreenModel::AdminLogViewerScreenModel(QObject *parent)
-    : AdminLoadingScreenModel(lcAdminLogs, "loading a log", parent)
+    : AdminListScreenModel(lcAdminLogs, "loading a log", parent)
     , m_lines(new AdminLogLinesModel(this))
 {
-    m_notifier.start();
-}
-
-AdminLogViewerScreenModel::AdminLogViewerScreenModel(AdminCollaborators services, SnackBarQueue *snackBars,
-                                                     QObject *parent)
-    : AdminLogViewerScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
 }
 
 AdminLogViewerScreenModel::~AdminLogViewerScreenModel()

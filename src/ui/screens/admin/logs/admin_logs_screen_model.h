@@ -31,7 +31,7 @@ struct AdminLogFileRow {
 };
 
 // "/admin/logs": the server's log files by modification time.
-class AdminLogsScreenModel : public AdminLoadingScreenModel {
+class AdminLogsScreenModel : public AdminListScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool newestFirst READ newestFirst NOTIFY newestFirstChanged)
@@ -39,7 +39,6 @@ class AdminLogsScreenModel : public AdminLoadingScreenModel {
 
 public:
     explicit AdminLogsScreenModel(QObject *parent = nullptr);
-    AdminLogsScreenModel(AdminCollaborators services, QObject *parent = nullptr);
     ~AdminLogsScreenModel() override;
 
     bool newestFirst() const { return m_newestFirst; }
@@ -52,7 +51,6 @@ signals:
     void newestFirstChanged();
 
 private:
-    void attached() override;
     void rebuild();
     QCoro::Task<void> fetch(FlowTicket ticket) override;
 
@@ -90,7 +88,7 @@ private:
 // "/admin/logs/:fileName": one log file, its lines filtered by a level and a
 // search (on a worker, the search after a pause in typing), copied whole or
 // saved as text.
-class AdminLogViewerScreenModel : public AdminLoadingScreenModel {
+class AdminLogViewerScreenModel : public AdminListScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY fileNameChanged)
@@ -106,7 +104,6 @@ public:
     static constexpr int kSearchPauseMs = 200;
 
     explicit AdminLogViewerScreenModel(QObject *parent = nullptr);
-    AdminLogViewerScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminLogViewerScreenModel() override;
 
     QString fileName() const { return m_fileName; }

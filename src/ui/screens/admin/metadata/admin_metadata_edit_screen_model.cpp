@@ -431,15 +431,6 @@ AdminMetadataEditScreenModel::AdminMetadataEditScreenModel(QObject *parent)
     , m_externalIds(new AdminMetadataExternalIdsModel(this))
     , m_images(new AdminMetadataImagesModel(this))
 {
-    m_notifier.start();
-}
-
-AdminMetadataEditScreenModel::AdminMetadataEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars,
-                                                           QObject *parent)
-    : AdminMetadataEditScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-    m_complete = true;
 }
 
 AdminMetadataEditScreenModel::~AdminMetadataEditScreenModel()
@@ -453,11 +444,7 @@ void AdminMetadataEditScreenModel::beginWithEngine(QQmlEngine *engine)
     m_dialogs = qmlSingleton<ItemActionDialogs>(engine);
 }
 
-void AdminMetadataEditScreenModel::componentComplete()
-{
-    m_complete = true;
-    load();
-}
+void AdminMetadataEditScreenModel::completed() { load(); }
 
 void AdminMetadataEditScreenModel::setItemId(const QString &id)
 {
@@ -491,7 +478,7 @@ void AdminMetadataEditScreenModel::retry() { load(); }
 
 void AdminMetadataEditScreenModel::load()
 {
-    if (!m_complete || m_itemId.isEmpty())
+    if (!isComplete() || m_itemId.isEmpty())
         return;
     m_loading = true;
     m_error.clear();

@@ -236,10 +236,7 @@ class AdminMetadataEditScreenModel : public AdminScreenModel {
 
 public:
     explicit AdminMetadataEditScreenModel(QObject *parent = nullptr);
-    AdminMetadataEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminMetadataEditScreenModel() override;
-
-    void componentComplete() override;
 
 protected:
     void beginWithEngine(QQmlEngine *engine) override;
@@ -287,6 +284,7 @@ signals:
     void contentTypeChanged();
 
 private:
+    void completed() override;
     void load();
     QCoro::Task<void> runLoad();
     QCoro::Task<void> runSave(MetadataForm form);
@@ -306,7 +304,6 @@ private:
     QString m_error;
     int m_tab = 0;
     bool m_saving = false;
-    bool m_complete = false;
     FlowGeneration m_load;
     FlowGeneration m_actions;
 

@@ -178,13 +178,6 @@ AdminRemoteImagePickerModel::AdminRemoteImagePickerModel(QObject *parent)
            RecordListModel<AdminRemoteImageRow>::field("sizeText", &AdminRemoteImageRow::sizeText)},
           this))
 {
-    m_notifier.start();
-}
-
-AdminRemoteImagePickerModel::AdminRemoteImagePickerModel(AdminCollaborators services, QObject *parent)
-    : AdminRemoteImagePickerModel(parent)
-{
-    attachServices(std::move(services));
 }
 
 AdminRemoteImagePickerModel::~AdminRemoteImagePickerModel() { m_load.close(); }

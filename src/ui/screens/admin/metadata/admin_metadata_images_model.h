@@ -113,7 +113,6 @@ class AdminRemoteImagePickerModel : public AdminScreenModel {
 
 public:
     explicit AdminRemoteImagePickerModel(QObject *parent = nullptr);
-    AdminRemoteImagePickerModel(AdminCollaborators services, QObject *parent = nullptr);
     ~AdminRemoteImagePickerModel() override;
 
     QString itemId() const { return m_itemId; }

@@ -8,7 +8,6 @@
 #include "l10n/app_localizations.h"
 #include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/screens/admin/users/admin_page_state.h"
 #include "util/device/platform_detection.h"
 
 #include <async_support/detached_task.h>
@@ -73,44 +72,23 @@ QString toggleFailureText(const std::exception_ptr &failure, const AppLocalizati
 } // namespace
 
 AdminPluginDetailScreenModel::AdminPluginDetailScreenModel(QObject *parent)
-    : AdminScreenModel(parent)
+    : AdminListScreenModel(hubList<&AdminDataHub::installedPlugins>, true, parent)
     , m_details(new RecordListModel<AdminPluginDetailRow>(detailRoles(), this))
     , m_releases(new RecordListModel<AdminPluginReleaseRow>(releaseRoles(), this))
 {
-    m_notifier.start();
-}
-
-AdminPluginDetailScreenModel::AdminPluginDetailScreenModel(AdminCollaborators services, SnackBarQueue *snackBars,
-                                                           bool isTV, QObject *parent)
-    : AdminPluginDetailScreenModel(parent)
-{
-    m_isTV = isTV;
-    attachServices(std::move(services), snackBars);
 }
 
 AdminPluginDetailScreenModel::~AdminPluginDetailScreenModel()
 {
     m_actions.close();
     m_packageLoad.close();
-    if (m_hub)
-        m_hub->installedPlugins().unwatch();
-}
-
-void AdminPluginDetailScreenModel::beginWithEngine(QQmlEngine *)
-{
-    m_isTV = PlatformDetection::isTV();
 }
 
 void AdminPluginDetailScreenModel::attached()
 {
-    m_hub = dataHub();
-    if (!m_hub)
-        return;
-    connect(&m_hub->installedPlugins(), &CachedQueryBase::changed, this, [this] { rebuild(); });
-    m_hub->installedPlugins().watch();
-    if (!m_pluginId.isEmpty())
+    AdminListScreenModel::attached();
+    if (m_hub && !m_pluginId.isEmpty())
         runDetached(loadPackage(m_pluginId), lcAdminPluginDetail, "reading a plugin's package");
-    rebuild();
 }
 
 void AdminPluginDetailScreenModel::setPluginId(const QString &id)
@@ -191,22 +169,10 @@ void AdminPluginDetailScreenModel::rebuild()
     m_notifier.publish();
 }
 
-bool AdminPluginDetailScreenModel::loading() const
+QString AdminPluginDetailScreenModel::failureText(const std::exception_ptr &failure) const
 {
-    return !m_hub || adminListLoading(&m_hub->installedPlugins(), m_hub->installedPlugins().value().has_value());
-}
-
-bool AdminPluginDetailScreenModel::failed() const
-{
-    return m_hub && adminListFailed(&m_hub->installedPlugins(), m_hub->installedPlugins().value().has_value());
-}
-
-QString AdminPluginDetailScreenModel::errorText() const
-{
-    if (!m_hub || !failed())
-        return {};
     const AppLocalizations t = currentAppLocalizations();
-    return t.adminPluginLoadFailed(adminListError(&m_hub->installedPlugins(), false));
+    return t.adminPluginLoadFailed(describeError(failure, t));
 }
 
 bool AdminPluginDetailScreenModel::notFound() const
@@ -277,7 +243,8 @@ std::optional<VersionInfo> AdminPluginDetailScreenModel::newestRelease() const
 
 QString AdminPluginDetailScreenModel::updateLabel() const
 {
-    if (m_isTV || !hasActions())
+    // The TV layout offers no update row.
+    if (PlatformDetection::isTV() || !hasActions())
         return {};
     const std::optional<VersionInfo> release = newestRelease();
     return release ? currentAppLocalizations().adminPluginsInstallUpdateVersioned(release->version) : QString();
@@ -286,12 +253,6 @@ QString AdminPluginDetailScreenModel::updateLabel() const
 QString AdminPluginDetailScreenModel::confirmMessage() const
 {
     return m_uninstalling && m_plugin ? currentAppLocalizations().adminUninstallPluginConfirm(m_plugin->name) : QString();
-}
-
-void AdminPluginDetailScreenModel::retry()
-{
-    if (m_hub)
-        m_hub->installedPlugins().invalidate();
 }
 
 void AdminPluginDetailScreenModel::toggle()

@@ -39,13 +39,10 @@ struct AdminPluginReleaseRow {
 // catalogue package read once when the page opens (a failure only leaves it
 // out), the enable switch (guarded while its request runs), the update, the
 // configuration page in the browser and uninstall after a question.
-class AdminPluginDetailScreenModel : public AdminScreenModel {
+class AdminPluginDetailScreenModel : public AdminListScreenModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString pluginId READ pluginId WRITE setPluginId NOTIFY pluginIdChanged)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool failed READ failed NOTIFY changed)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool notFound READ notFound NOTIFY changed)
     Q_PROPERTY(bool found READ found NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
@@ -58,7 +55,6 @@ class AdminPluginDetailScreenModel : public AdminScreenModel {
     Q_PROPERTY(bool pluginEnabled READ pluginEnabled NOTIFY changed)
     Q_PROPERTY(bool switchActive READ switchActive NOTIFY changed)
     Q_PROPERTY(QString updateLabel READ updateLabel NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(tarvo::RecordListModelBase *details READ details CONSTANT)
     Q_PROPERTY(tarvo::RecordListModelBase *releases READ releases CONSTANT)
     Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY changed)
@@ -68,16 +64,10 @@ public:
     Q_ENUM(Tone)
 
     explicit AdminPluginDetailScreenModel(QObject *parent = nullptr);
-    // isTV: the TV layout offers no update row.
-    AdminPluginDetailScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, bool isTV,
-                                 QObject *parent = nullptr);
     ~AdminPluginDetailScreenModel() override;
 
     QString pluginId() const { return m_pluginId; }
     void setPluginId(const QString &id);
-    bool loading() const;
-    bool failed() const;
-    QString errorText() const;
     bool notFound() const;
     bool found() const { return m_plugin.has_value(); }
     QString name() const { return m_plugin ? m_plugin->name : QString(); }
@@ -90,14 +80,12 @@ public:
     bool pluginEnabled() const { return m_plugin && m_plugin->status != PluginStatus::disabled; }
     bool switchActive() const { return m_plugin && m_plugin->status != PluginStatus::restart && !m_busy; }
     QString updateLabel() const;
-    bool busy() const { return m_busy; }
     RecordListModelBase *details() const { return m_details; }
     RecordListModelBase *releases() const { return m_releases; }
     const RecordListModel<AdminPluginDetailRow> &detailRows() const { return *m_details; }
     const RecordListModel<AdminPluginReleaseRow> &releaseRows() const { return *m_releases; }
     QString confirmMessage() const;
 
-    Q_INVOKABLE void retry();
     Q_INVOKABLE void toggle();
     Q_INVOKABLE void installUpdate();
     Q_INVOKABLE void openSettings();
@@ -111,9 +99,9 @@ signals:
     void uninstallAsked();
 
 private:
-    void beginWithEngine(QQmlEngine *engine) override;
     void attached() override;
-    void rebuild();
+    void rebuild() override;
+    QString failureText(const std::exception_ptr &failure) const override;
     std::optional<VersionInfo> newestRelease() const;
     QCoro::Task<void> loadPackage(QString pluginId);
     QCoro::Task<void> runToggle(PluginInfo plugin);
@@ -121,14 +109,11 @@ private:
     QCoro::Task<void> runUninstall(PluginInfo plugin);
     QCoro::Task<void> runOpenSettings(PluginInfo plugin);
 
-    std::shared_ptr<AdminDataHub> m_hub;
     RecordListModel<AdminPluginDetailRow> *m_details = nullptr;
     RecordListModel<AdminPluginReleaseRow> *m_releases = nullptr;
     QString m_pluginId;
     std::optional<PluginInfo> m_plugin;
     std::optional<PackageInfo> m_package;
-    bool m_isTV = false;
-    bool m_busy = false;
     bool m_uninstalling = false;
     FlowGeneration m_actions;
     FlowGeneration m_packageLoad;

@@ -7,7 +7,6 @@
 #include "l10n/app_localizations.h"
 #include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/screens/admin/users/admin_page_state.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
@@ -110,13 +109,6 @@ AdminPluginsScreenModel::AdminPluginsScreenModel(QObject *parent)
     , m_installed(new RecordListModel<AdminInstalledPluginRow>(installedRoles(), this))
     , m_catalog(new RecordListModel<AdminCatalogPackageRow>(catalogRoles(), this))
 {
-    m_notifier.start();
-}
-
-AdminPluginsScreenModel::AdminPluginsScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminPluginsScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
 }
 
 AdminPluginsScreenModel::~AdminPluginsScreenModel()

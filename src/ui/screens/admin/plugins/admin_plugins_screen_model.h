@@ -80,7 +80,6 @@ public:
     Q_ENUM(Filter)
 
     explicit AdminPluginsScreenModel(QObject *parent = nullptr);
-    AdminPluginsScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminPluginsScreenModel() override;
 
     QString query() const { return m_query; }

@@ -44,17 +44,9 @@ RepoSortOption sortOf(AdminRepositoriesScreenModel::Sort sort)
 } // namespace
 
 AdminRepositoriesScreenModel::AdminRepositoriesScreenModel(QObject *parent)
-    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.repositories(); }, true, parent)
+    : AdminListScreenModel(hubList<&AdminDataHub::repositories>, true, parent)
     , m_rows(new RecordListModel<AdminRepositoryRow>(repositoryRoles(), this))
 {
-    m_notifier.start();
-}
-
-AdminRepositoriesScreenModel::AdminRepositoriesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars,
-                                                           QObject *parent)
-    : AdminRepositoriesScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
 }
 
 AdminRepositoriesScreenModel::~AdminRepositoriesScreenModel()
@@ -78,11 +70,10 @@ void AdminRepositoriesScreenModel::rebuild()
     m_notifier.publish();
 }
 
-QString AdminRepositoriesScreenModel::errorText() const
+QString AdminRepositoriesScreenModel::failureText(const std::exception_ptr &failure) const
 {
-    if (!failed())
-        return {};
-    return currentAppLocalizations().adminRepositoriesLoadFailed(AdminListScreenModel::errorText());
+    const AppLocalizations t = currentAppLocalizations();
+    return t.adminRepositoriesLoadFailed(describeError(failure, t));
 }
 
 bool AdminRepositoriesScreenModel::empty() const
@@ -121,12 +112,6 @@ std::optional<AdminRepositoriesScreenModel::Target> AdminRepositoriesScreenModel
     if (index < 0 || index >= list.size())
         return std::nullopt;
     return Target{index, list.at(index)};
-}
-
-void AdminRepositoriesScreenModel::retry()
-{
-    if (m_hub)
-        m_hub->repositories().invalidate();
 }
 
 void AdminRepositoriesScreenModel::toggle(int row)

@@ -39,12 +39,10 @@ struct AdminRepositoryRow {
 class AdminRepositoriesScreenModel : public AdminListScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString errorText READ errorText NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(Sort sort READ sort WRITE setSort NOTIFY changed)
     Q_PROPERTY(QStringList sortLabels READ sortLabels CONSTANT)
     Q_PROPERTY(tarvo::RecordListModelBase *repositories READ repositories CONSTANT)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY changed)
     // The dialog: whether it edits a row (else it adds), and what it starts with.
     Q_PROPERTY(bool dialogEditing READ dialogEditing NOTIFY changed)
@@ -57,24 +55,20 @@ public:
     Q_ENUM(Sort)
 
     explicit AdminRepositoriesScreenModel(QObject *parent = nullptr);
-    AdminRepositoriesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminRepositoriesScreenModel() override;
 
-    QString errorText() const;
     bool empty() const;
     Sort sort() const { return m_sort; }
     void setSort(Sort sort);
     QStringList sortLabels() const;
     RecordListModelBase *repositories() const { return m_rows; }
     const RecordListModel<AdminRepositoryRow> &rows() const { return *m_rows; }
-    bool busy() const { return m_busy; }
     QString confirmMessage() const;
     bool dialogEditing() const { return m_editing.has_value(); }
     QString dialogName() const { return m_editing ? m_editing->repo.name : QString(); }
     QString dialogUrl() const { return m_editing ? m_editing->repo.url : QString(); }
     bool dialogEnabled() const { return m_editing ? m_editing->repo.enabled : true; }
 
-    Q_INVOKABLE void retry();
     Q_INVOKABLE void toggle(int row);
     Q_INVOKABLE void requestRemove(int row);
     Q_INVOKABLE void confirmRemove();
@@ -99,6 +93,7 @@ private:
     };
 
     void rebuild() override;
+    QString failureText(const std::exception_ptr &failure) const override;
     QList<RepositoryInfo> loaded() const;
     std::optional<Target> targetAt(int row) const;
     void save(std::optional<QList<RepositoryInfo>> list);
@@ -106,7 +101,6 @@ private:
 
     RecordListModel<AdminRepositoryRow> *m_rows = nullptr;
     Sort m_sort = Sort::DateAddedOldest;
-    bool m_busy = false;
     int m_saving = 0;
     std::optional<Target> m_editing;
     std::optional<Target> m_removing;

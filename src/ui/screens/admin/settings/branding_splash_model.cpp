@@ -22,13 +22,7 @@ const QLoggingCategory &lcBrandingSplash() { return lcBrandingSplashCategory(); 
 
 } // namespace
 
-BrandingSplashModel::BrandingSplashModel(QObject *parent) : AdminScreenModel(parent) { m_notifier.start(); }
-
-BrandingSplashModel::BrandingSplashModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : BrandingSplashModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-}
+BrandingSplashModel::BrandingSplashModel(QObject *parent) : AdminScreenModel(parent) {}
 
 BrandingSplashModel::~BrandingSplashModel() { m_lifetime.close(); }
 

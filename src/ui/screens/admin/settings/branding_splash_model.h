@@ -31,7 +31,6 @@ class BrandingSplashModel : public AdminScreenModel {
 
 public:
     explicit BrandingSplashModel(QObject *parent = nullptr);
-    BrandingSplashModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~BrandingSplashModel() override;
 
     QString address() const;

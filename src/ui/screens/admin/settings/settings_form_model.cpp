@@ -55,23 +55,11 @@ SettingsFormModel::SettingsFormModel(QObject *parent)
           this))
 {
     m_definition = definition(m_form);
-    m_notifier.start();
-}
-
-SettingsFormModel::SettingsFormModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : SettingsFormModel(parent)
-{
-    m_complete = true;
-    attachServices(std::move(services), snackBars);
 }
 
 SettingsFormModel::~SettingsFormModel() { m_flow.close(); }
 
-void SettingsFormModel::componentComplete()
-{
-    m_complete = true;
-    load();
-}
+void SettingsFormModel::completed() { load(); }
 
 void SettingsFormModel::setForm(Form form)
 {

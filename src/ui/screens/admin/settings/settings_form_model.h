@@ -76,10 +76,7 @@ public:
     Q_ENUM(InputKind)
 
     explicit SettingsFormModel(QObject *parent = nullptr);
-    SettingsFormModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~SettingsFormModel() override;
-
-    void componentComplete() override;
 
     Form form() const { return m_form; }
     void setForm(Form form);
@@ -163,6 +160,7 @@ signals:
     void loaded();
 
 private:
+    void completed() override;
     QCoro::Task<void> loadFlow();
     QCoro::Task<void> saveFlow(QList<SettingsDocument> documents);
     void rebuild();
@@ -170,7 +168,6 @@ private:
     SettingsDocument *documentOf(const RowSpec &spec);
     void snack(const QString &text, int ms, bool error) const;
 
-    bool m_complete = false;
     Form m_form = General;
     Definition m_definition;
     QList<SettingsDocument> m_documents;

@@ -13,13 +13,7 @@
 
 namespace tarvo {
 
-AdminShellModel::AdminShellModel(QObject *parent) : AdminScreenModel(parent) { m_notifier.start(); }
-
-AdminShellModel::AdminShellModel(AdminCollaborators services, QObject *parent) : AdminScreenModel(parent)
-{
-    attachServices(std::move(services));
-    m_notifier.start();
-}
+AdminShellModel::AdminShellModel(QObject *parent) : AdminScreenModel(parent) {}
 
 AdminShellModel::~AdminShellModel()
 {

@@ -46,7 +46,6 @@ public:
     static constexpr qreal kCompactBelow = 430;
 
     explicit AdminShellModel(QObject *parent = nullptr);
-    AdminShellModel(AdminCollaborators services, QObject *parent = nullptr);
     ~AdminShellModel() override;
 
     qreal windowWidth() const { return m_width; }

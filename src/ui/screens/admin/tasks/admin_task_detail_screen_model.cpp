@@ -8,7 +8,6 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/screens/admin/tasks/admin_tasks_screen_model.h"
 #include "ui/screens/admin/tasks/admin_trigger_draft.h"
-#include "ui/screens/admin/users/admin_page_state.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
@@ -53,14 +52,6 @@ AdminTaskDetailScreenModel::AdminTaskDetailScreenModel(QObject *parent)
     , m_triggers(new RecordListModel<AdminTriggerRow>(triggerRoles(), this))
     , m_draft(new AdminTriggerDraft(this))
 {
-    m_notifier.start();
-}
-
-AdminTaskDetailScreenModel::AdminTaskDetailScreenModel(AdminCollaborators services, SnackBarQueue *snackBars,
-                                                       QObject *parent)
-    : AdminTaskDetailScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
 }
 
 AdminTaskDetailScreenModel::~AdminTaskDetailScreenModel()

@@ -67,7 +67,6 @@ public:
     Q_ENUM(TriggerIcon)
 
     explicit AdminTaskDetailScreenModel(QObject *parent = nullptr);
-    AdminTaskDetailScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminTaskDetailScreenModel() override;
 
     QString taskId() const { return m_taskId; }

@@ -6,7 +6,6 @@
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/screens/admin/users/admin_page_state.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
@@ -91,16 +90,9 @@ AdminTaskRow adminTaskRow(const TaskInfo &task, const QDateTime &now)
 }
 
 AdminTasksScreenModel::AdminTasksScreenModel(QObject *parent)
-    : AdminScreenModel(parent)
+    : AdminListScreenModel(hubList<&AdminDataHub::tasks>, false, parent)
     , m_rows(new RecordListModel<AdminTaskRow>(taskRoles(), this))
 {
-    m_notifier.start();
-}
-
-AdminTasksScreenModel::AdminTasksScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminTasksScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
 }
 
 AdminTasksScreenModel::~AdminTasksScreenModel()
@@ -111,12 +103,9 @@ AdminTasksScreenModel::~AdminTasksScreenModel()
 
 void AdminTasksScreenModel::attached()
 {
-    m_hub = dataHub();
-    if (!m_hub)
-        return;
-    connect(&m_hub->tasks(), &CachedQueryBase::changed, this, [this] { rebuild(); });
-    m_poller = std::make_unique<AdminQueryPoller>(m_hub->tasks(), *m_services.clock, AdminQueryPoller::kTaskInterval);
-    rebuild();
+    AdminListScreenModel::attached();
+    if (m_hub)
+        m_poller = std::make_unique<AdminQueryPoller>(m_hub->tasks(), *m_services.clock, AdminQueryPoller::kTaskInterval);
 }
 
 void AdminTasksScreenModel::rebuild()
@@ -137,22 +126,10 @@ void AdminTasksScreenModel::rebuild()
     m_notifier.publish();
 }
 
-bool AdminTasksScreenModel::loading() const
+QString AdminTasksScreenModel::failureText(const std::exception_ptr &failure) const
 {
-    return m_hub && adminListLoading(&m_hub->tasks(), m_hub->tasks().value().has_value());
-}
-
-bool AdminTasksScreenModel::failed() const
-{
-    return m_hub && adminListFailed(&m_hub->tasks(), m_hub->tasks().value().has_value());
-}
-
-QString AdminTasksScreenModel::errorText() const
-{
-    if (!failed())
-        return {};
     const AppLocalizations t = currentAppLocalizations();
-    return t.adminTasksLoadFailed(adminListError(&m_hub->tasks(), false));
+    return t.adminTasksLoadFailed(describeError(failure, t));
 }
 
 QString AdminTasksScreenModel::emptyText() const
@@ -161,12 +138,6 @@ QString AdminTasksScreenModel::emptyText() const
         return {};
     const AppLocalizations t = currentAppLocalizations();
     return m_categories.isEmpty() ? t.adminTasksEmpty() : t.adminTasksNoFilterMatch();
-}
-
-void AdminTasksScreenModel::retry()
-{
-    if (m_hub)
-        m_hub->tasks().invalidate();
 }
 
 void AdminTasksScreenModel::chooseCategory(const QString &category)

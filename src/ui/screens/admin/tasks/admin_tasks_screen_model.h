@@ -53,12 +53,9 @@ AdminTaskRow adminTaskRow(const TaskInfo &task, const QDateTime &now);
 
 // "/admin/tasks": the server's tasks by category, read again every 5 s while
 // shown, started and stopped from their rows.
-class AdminTasksScreenModel : public AdminScreenModel {
+class AdminTasksScreenModel : public AdminListScreenModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(bool failed READ failed NOTIFY failedChanged)
-    Q_PROPERTY(QString errorText READ errorText NOTIFY errorTextChanged)
     Q_PROPERTY(QStringList categories READ categories NOTIFY categoriesChanged)
     Q_PROPERTY(QString filter READ filter NOTIFY filterChanged)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY emptyTextChanged)
@@ -66,38 +63,30 @@ class AdminTasksScreenModel : public AdminScreenModel {
 
 public:
     explicit AdminTasksScreenModel(QObject *parent = nullptr);
-    AdminTasksScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminTasksScreenModel() override;
 
-    bool loading() const;
-    bool failed() const;
-    QString errorText() const;
     QStringList categories() const { return m_categories; }
     QString filter() const { return m_filter.value_or(QString()); }
     QString emptyText() const;
     RecordListModelBase *tasks() const { return m_rows; }
     const RecordListModel<AdminTaskRow> &rows() const { return *m_rows; }
 
-    Q_INVOKABLE void retry();
     // An empty name is "All"; the chosen category again chooses none.
     Q_INVOKABLE void chooseCategory(const QString &category);
     Q_INVOKABLE void start(int row);
     Q_INVOKABLE void stop(int row);
 
 signals:
-    void loadingChanged();
-    void failedChanged();
-    void errorTextChanged();
     void categoriesChanged();
     void filterChanged();
     void emptyTextChanged();
 
 private:
     void attached() override;
-    void rebuild();
+    void rebuild() override;
+    QString failureText(const std::exception_ptr &failure) const override;
     QCoro::Task<void> run(QString taskId, bool starting);
 
-    std::shared_ptr<AdminDataHub> m_hub;
     std::unique_ptr<AdminQueryPoller> m_poller;
     RecordListModel<AdminTaskRow> *m_rows = nullptr;
     QStringList m_categories;

@@ -40,16 +40,9 @@ const QList<DeviceInfoDto> &noDevices()
 } // namespace
 
 AdminDevicesScreenModel::AdminDevicesScreenModel(QObject *parent)
-    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.devices(); }, false, parent)
+    : AdminListScreenModel(hubList<&AdminDataHub::devices>, false, parent)
     , m_rows(new RecordListModel<AdminDeviceRow>(deviceRoles(), this))
 {
-    m_notifier.start();
-}
-
-AdminDevicesScreenModel::AdminDevicesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminDevicesScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
 }
 
 AdminDevicesScreenModel::~AdminDevicesScreenModel()
@@ -122,12 +115,6 @@ QString AdminDevicesScreenModel::confirmMessage() const
     case Confirmation::None: break;
     }
     return {};
-}
-
-void AdminDevicesScreenModel::retry()
-{
-    if (m_hub)
-        m_hub->devices().invalidate();
 }
 
 void AdminDevicesScreenModel::requestDelete(int row)

@@ -38,7 +38,6 @@ class AdminDevicesScreenModel : public AdminListScreenModel {
     Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY confirmTitleChanged)
     Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY confirmMessageChanged)
     Q_PROPERTY(QString renameText READ renameText NOTIFY renameTextChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(qreal progress READ progress NOTIFY progressChanged)
 
 public:
@@ -54,7 +53,6 @@ public:
     Q_ENUM(Icon)
 
     explicit AdminDevicesScreenModel(QObject *parent = nullptr);
-    AdminDevicesScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminDevicesScreenModel() override;
 
     QString query() const { return m_query; }
@@ -68,10 +66,8 @@ public:
     QString confirmTitle() const;
     QString confirmMessage() const;
     QString renameText() const { return m_confirmation == Confirmation::Rename ? m_target.name : QString(); }
-    bool busy() const { return m_busy; }
     qreal progress() const { return m_progress; }
 
-    Q_INVOKABLE void retry();
     // "All" (an empty name), or a user chip: choosing the chosen one again
     // chooses none.
     Q_INVOKABLE void chooseUser(const QString &name);
@@ -92,7 +88,6 @@ signals:
     void confirmTitleChanged();
     void confirmMessageChanged();
     void renameTextChanged();
-    void busyChanged();
     void progressChanged();
 
 private:
@@ -110,7 +105,6 @@ private:
     Confirmation m_confirmation = Confirmation::None;
     AdminDeviceRow m_target;
     QStringList m_targets;
-    bool m_busy = false;
     qreal m_progress = 0;
     FlowGeneration m_actions;
 };

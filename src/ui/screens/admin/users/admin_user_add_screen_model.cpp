@@ -5,7 +5,6 @@
 #include "l10n/app_localizations.h"
 #include "ui/components/admin/admin_request.h"
 #include "ui/components/chrome/app_notices.h"
-#include "ui/screens/admin/users/admin_page_state.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>
@@ -24,13 +23,7 @@ const QLoggingCategory &lcAdminUserAdd() { return lcAdminUserAddCategory(); }
 
 } // namespace
 
-AdminUserAddScreenModel::AdminUserAddScreenModel(QObject *parent) : AdminScreenModel(parent) { m_notifier.start(); }
-
-AdminUserAddScreenModel::AdminUserAddScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminUserAddScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
-}
+AdminUserAddScreenModel::AdminUserAddScreenModel(QObject *parent) : AdminScreenModel(parent) {}
 
 AdminUserAddScreenModel::~AdminUserAddScreenModel() { m_flow.close(); }
 

@@ -27,7 +27,6 @@ class AdminUserAddScreenModel : public AdminScreenModel {
 
 public:
     explicit AdminUserAddScreenModel(QObject *parent = nullptr);
-    AdminUserAddScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminUserAddScreenModel() override;
 
     QString userName() const { return m_name; }

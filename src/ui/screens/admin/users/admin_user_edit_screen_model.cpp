@@ -438,14 +438,6 @@ AdminUserEditScreenModel::AdminUserEditScreenModel(QObject *parent)
     , m_parental(new AdminUserParentalModel(this))
     , m_password(new AdminUserPasswordModel(this))
 {
-    m_notifier.start();
-}
-
-AdminUserEditScreenModel::AdminUserEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminUserEditScreenModel(parent)
-{
-    m_complete = true;
-    attachServices(std::move(services), snackBars);
 }
 
 AdminUserEditScreenModel::~AdminUserEditScreenModel()
@@ -454,11 +446,7 @@ AdminUserEditScreenModel::~AdminUserEditScreenModel()
     m_actions.close();
 }
 
-void AdminUserEditScreenModel::componentComplete()
-{
-    m_complete = true;
-    load();
-}
+void AdminUserEditScreenModel::completed() { load(); }
 
 void AdminUserEditScreenModel::setUserId(const QString &id)
 {
@@ -471,7 +459,7 @@ void AdminUserEditScreenModel::setUserId(const QString &id)
 
 void AdminUserEditScreenModel::load()
 {
-    if (!m_complete || m_userId.isEmpty())
+    if (!isComplete() || m_userId.isEmpty())
         return;
     m_loading = true;
     m_error.clear();

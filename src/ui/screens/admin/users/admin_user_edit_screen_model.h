@@ -249,10 +249,7 @@ public:
     Q_ENUM(Confirmation)
 
     explicit AdminUserEditScreenModel(QObject *parent = nullptr);
-    AdminUserEditScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminUserEditScreenModel() override;
-
-    void componentComplete() override;
 
     QString userId() const { return m_userId; }
     void setUserId(const QString &id);
@@ -300,6 +297,7 @@ signals:
     void userDeleted();
 
 private:
+    void completed() override;
     friend class AdminUserPermissionsModel;
     friend class AdminUserAccessModel;
     friend class AdminUserParentalModel;
@@ -335,7 +333,6 @@ private:
     QString m_name;
     QString m_savedName;
     Confirmation m_confirmation = Confirmation::None;
-    bool m_complete = false;
     FlowGeneration m_load;
     FlowGeneration m_actions;
 };

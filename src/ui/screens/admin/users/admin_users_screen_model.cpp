@@ -45,16 +45,9 @@ QList<RecordListModel<AdminUserCard>::Role> cardRoles()
 } // namespace
 
 AdminUsersScreenModel::AdminUsersScreenModel(QObject *parent)
-    : AdminListScreenModel([](AdminDataHub &hub) -> CachedQueryBase & { return hub.users(); }, false, parent)
+    : AdminListScreenModel(hubList<&AdminDataHub::users>, false, parent)
     , m_cards(new RecordListModel<AdminUserCard>(cardRoles(), this))
 {
-    m_notifier.start();
-}
-
-AdminUsersScreenModel::AdminUsersScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent)
-    : AdminUsersScreenModel(parent)
-{
-    attachServices(std::move(services), snackBars);
 }
 
 AdminUsersScreenModel::~AdminUsersScreenModel()
@@ -126,12 +119,6 @@ QString AdminUsersScreenModel::confirmLabel() const
     case Confirmation::None: break;
     }
     return {};
-}
-
-void AdminUsersScreenModel::retry()
-{
-    if (m_hub)
-        m_hub->users().invalidate();
 }
 
 void AdminUsersScreenModel::ask(Confirmation kind, int row)

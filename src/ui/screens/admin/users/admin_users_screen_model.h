@@ -42,14 +42,12 @@ class AdminUsersScreenModel : public AdminListScreenModel {
     Q_PROPERTY(QString confirmTitle READ confirmTitle NOTIFY confirmTitleChanged)
     Q_PROPERTY(QString confirmMessage READ confirmMessage NOTIFY confirmMessageChanged)
     Q_PROPERTY(QString confirmLabel READ confirmLabel NOTIFY confirmLabelChanged)
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 
 public:
     enum class Confirmation { None, Disable, Enable, Delete };
     Q_ENUM(Confirmation)
 
     explicit AdminUsersScreenModel(QObject *parent = nullptr);
-    AdminUsersScreenModel(AdminCollaborators services, SnackBarQueue *snackBars, QObject *parent = nullptr);
     ~AdminUsersScreenModel() override;
 
     QString query() const { return m_query; }
@@ -61,9 +59,7 @@ public:
     QString confirmTitle() const;
     QString confirmMessage() const;
     QString confirmLabel() const;
-    bool busy() const { return m_busy; }
 
-    Q_INVOKABLE void retry();
     // Asks to disable (or enable) or delete the user of a card; the signed-in
     // administrator's own card offers neither.
     Q_INVOKABLE void requestToggle(int row);
@@ -78,7 +74,6 @@ signals:
     void confirmTitleChanged();
     void confirmMessageChanged();
     void confirmLabelChanged();
-    void busyChanged();
 
 private:
     // The snack bar, logged when the change was done.
@@ -93,7 +88,6 @@ private:
     QString m_query;
     Confirmation m_confirmation = Confirmation::None;
     AdminUserRow m_target;
-    bool m_busy = false;
     FlowGeneration m_actions;
 };
 

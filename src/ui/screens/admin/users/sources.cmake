@@ -1,6 +1,5 @@
 # The administration users and devices pages and their models.
 set(TARVO_ADMIN_USERS_SOURCES
-  ui/screens/admin/users/admin_page_state.h ui/screens/admin/users/admin_page_state.cpp
   ui/screens/admin/users/admin_users_screen_model.h ui/screens/admin/users/admin_users_screen_model.cpp
   ui/screens/admin/users/admin_devices_screen_model.h ui/screens/admin/users/admin_devices_screen_model.cpp
   ui/screens/admin/users/admin_user_add_screen_model.h ui/screens/admin/users/admin_user_add_screen_model.cpp
