@@ -190,15 +190,16 @@ pref::BottomNavbarStyle BottomNavController::style() const
 
 BottomNavTabGates BottomNavController::gates() const
 {
+    const NavEntryInputs in = NavEntryInputs::current(m_services, m_chrome.isTV(), m_libraries);
     BottomNavTabGates g;
-    g.kidsMode = chrome::pref(m_services, UserPreferences::kidsModeEnabled);
-    g.showLibraries = chrome::pref(m_services, UserPreferences::showLibrariesInToolbar);
-    g.showFavorites = chrome::pref(m_services, UserPreferences::showFavoritesButton);
-    g.showGenres = chrome::pref(m_services, UserPreferences::showGenresButton);
-    g.showLiveTv = chrome::pref(m_services, UserPreferences::showLiveTvButton);
-    g.showSeerr = chrome::pref(m_services, UserPreferences::showSeerrButton);
-    g.seerrAvailable = m_services.plugin().seerrAvailable();
-    g.folderView = chrome::pref(m_services, UserPreferences::enableFolderView);
+    g.kidsMode = in.kidsMode;
+    g.showLibraries = in.showLibraries;
+    g.showFavorites = in.showFavorites;
+    g.showGenres = in.showGenres;
+    g.showLiveTv = in.showLiveTvPref;
+    g.showSeerr = in.showSeerr;
+    g.seerrAvailable = in.seerrAvailable;
+    g.folderView = in.folderView;
     return g;
 }
 
@@ -218,10 +219,7 @@ bool BottomNavController::isAvailable(BottomNavTab tab) const
 
 QList<NavLibrary> BottomNavController::navLibraries() const
 {
-    const bool kids = kidsMode();
-    const bool hasLiveTv = std::any_of(m_libraries.begin(), m_libraries.end(), isLiveTvNavLibrary);
-    const bool liveTvOwnPlace = !kids && chrome::pref(m_services, UserPreferences::showLiveTvButton) && hasLiveTv;
-    return navLibrariesFor(m_libraries, liveTvOwnPlace, kids);
+    return NavEntryInputs::current(m_services, m_chrome.isTV(), m_libraries).navLibraries();
 }
 
 QList<BottomNavBarItem> BottomNavController::barItems() const
