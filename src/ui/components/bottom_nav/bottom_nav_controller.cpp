@@ -191,16 +191,9 @@ pref::BottomNavbarStyle BottomNavController::style() const
 BottomNavTabGates BottomNavController::gates() const
 {
     const NavEntryInputs in = NavEntryInputs::current(m_services, m_chrome.isTV(), m_libraries);
-    BottomNavTabGates g;
-    g.kidsMode = in.kidsMode;
-    g.showLibraries = in.showLibraries;
-    g.showFavorites = in.showFavorites;
-    g.showGenres = in.showGenres;
-    g.showLiveTv = in.showLiveTvPref;
-    g.showSeerr = in.showSeerr;
-    g.seerrAvailable = in.seerrAvailable;
-    g.folderView = in.folderView;
-    return g;
+    return {.kidsMode = in.kidsMode, .showLibraries = in.showLibraries, .showFavorites = in.showFavorites,
+            .showGenres = in.showGenres, .showLiveTv = in.showLiveTvPref, .showSeerr = in.showSeerr,
+            .seerrAvailable = in.seerrAvailable, .folderView = in.folderView};
 }
 
 bool BottomNavController::kidsMode() const
