@@ -4,6 +4,7 @@
 // badge count, the photo limit, the edit window and the polls' pause while
 // the application is hidden.
 #include "data/services/achievements_service.h"
+#include "data/services/social_actions.h"
 
 #include "fakes/fake_achievements_plugin.h"
 #include "fakes/fake_clock.h"
@@ -340,7 +341,7 @@ private slots:
         AchievementsRig rig;
         rig.h.server.http().addFault("POST", QStringLiteral("/friends/milo$"), answer);
         FailureLines lines;
-        const SocialWrite<> write = awaitTask(rig.service->sendFriendRequest(rig.h.client, QStringLiteral("milo")));
+        const SocialWrite<> write = awaitTask(rig.service->social().sendFriendRequest(rig.h.client, QStringLiteral("milo")));
         QCOMPARE(write.ok, ok);
         QCOMPARE(write.message.value_or(QString()), message);
         QCOMPARE(lines.lines().size(), failureLines);
@@ -474,7 +475,7 @@ private slots:
         AchievementsRig rig;
         QByteArray bytes(size, 'p');
         const SocialWrite<QString> upload =
-            awaitTask(rig.service->uploadAttachment(rig.h.client, bytes, fileName, QStringLiteral("image/jpeg")));
+            awaitTask(rig.service->social().uploadAttachment(rig.h.client, bytes, fileName, QStringLiteral("image/jpeg")));
         QCOMPARE(upload.ok, sent);
         QCOMPARE(upload.value.has_value(), sent);
         QCOMPARE(rig.count(QStringLiteral("users/[^/]+/attachments"), "POST"), sent ? 1 : 0);

@@ -26,6 +26,7 @@
 #include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -126,6 +127,9 @@ private slots:
     {
         if (m_form == QLatin1String("tv"))
             QSKIP("the TV layout offers no Cast button");
+        // The chosen sheet is gone before its overlay finishes closing: the
+        // overlay must not call into it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("TypeError")));
         router().go(QStringLiteral("/item/%1").arg(QLatin1String(kCastFilm)));
         DetailRowWalk walk(m_window, router());
         QTRY_VERIFY_WITH_TIMEOUT(walk.allKeys().contains(QStringLiteral("cast")), 20000);

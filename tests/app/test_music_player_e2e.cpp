@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -477,6 +478,9 @@ private slots:
     {
         if (m_form != QLatin1String("phone"))
             QSKIP("the cast button belongs to the phone layout's top bar");
+        // The chosen sheet is gone before its overlay finishes closing: the
+        // overlay must not call into it.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("TypeError")));
         QVERIFY(playAlbum(1));
         QVERIFY(openPlayer());
         QVERIFY(!named(QStringLiteral("castControlsButton")));

@@ -232,6 +232,59 @@ private slots:
         QCOMPARE(h.ids(), QStringList{});
     }
 
+    // The recent-requests row lists everyone's requests to a user who may
+    // view them all and only their own to anyone else; it pages while the
+    // answer names further pages, the next page asked from where the last
+    // one ended, for the same requester.
+    void seerrRequestsRowPages_data()
+    {
+        QTest::addColumn<int>("permissions");
+        QTest::addColumn<QString>("requestedBy");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("administrator, two pages") << 2 << QString() << 2;
+        QTest::newRow("own requests, two pages") << 32 << QStringLiteral("7") << 2;
+        QTest::newRow("own requests, one page") << 32 << QStringLiteral("7") << 1;
+        QTest::newRow("no page count") << 2 << QString() << 0;
+    }
+    void seerrRequestsRowPages()
+    {
+        QFETCH(int, permissions);
+        QFETCH(QString, requestedBy);
+        QFETCH(int, pages);
+        ExternalHarness x;
+        HomeHarness &h = x.home();
+        x.service.answers[QStringLiteral("GET auth/me")] = FakeSeerrService::user(7, permissions);
+        const json media = {{"id", 90}, {"tmdbId", 501}, {"title", "Asked"}, {"backdropPath", "/b.jpg"},
+                            {"voteAverage", 6.5}, {"releaseDate", "2021-03-04"}};
+        json answer = {{"results", json::array({{{"id", 1}, {"status", 1}, {"type", "movie"}, {"media", media}}})}};
+        if (pages > 0)
+            answer["pageInfo"] = {{"pages", pages}, {"pageSize", 20}, {"results", pages * 20}, {"page", 1}};
+        x.service.answers[QStringLiteral("GET request")] = answer;
+        h.configure({section(T::seerrRecentRequests, 0)});
+        h.load();
+        const QString id = HomeViewModel::externalRowId(T::seerrRecentRequests);
+        const HomeRow *row = h.row(id);
+        QVERIFY(row);
+        QCOMPARE(ids(row->items), QStringList{"501"});
+        QCOMPARE(row->items.front().rawData()["Name"], json("Asked"));
+        QCOMPARE(row->hasMore(), pages > 1);
+        QList<FakeRequest> asked = x.service.requests(QStringLiteral("request$"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].queryValue(QStringLiteral("skip")).value_or(QString()), QStringLiteral("0"));
+        QCOMPARE(asked[0].queryValue(QStringLiteral("requestedBy")).value_or(QString()), requestedBy);
+        if (pages < 2)
+            return;
+        h.await(h.home->loadMoreForRow(0));
+        asked = x.service.requests(QStringLiteral("request$"));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[1].queryValue(QStringLiteral("skip")), asked[0].queryValue(QStringLiteral("take")));
+        QCOMPARE(asked[1].queryValue(QStringLiteral("requestedBy")).value_or(QString()), requestedBy);
+        // The second page was the last; the title already shown is not added again.
+        row = h.row(id);
+        QCOMPARE(ids(row->items), QStringList{"501"});
+        QVERIFY(!row->hasMore());
+    }
+
     // A chart list is served from its file for a day, then asked again.
     void chartCacheLastsADay_data()
     {

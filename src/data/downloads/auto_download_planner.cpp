@@ -1,24 +1,13 @@
 #include "data/downloads/auto_download_planner.h"
 
 #include "data/catalogue/season_queue.h"
+#include "data/repositories/aggregated_sort.h"
 
 #include <algorithm>
 
 namespace tarvo {
 
 namespace {
-
-// Unknown numbers after known ones.
-int compareNullable(const std::optional<std::int64_t> &a, const std::optional<std::int64_t> &b)
-{
-    if (a && b)
-        return *a < *b ? -1 : *a > *b ? 1 : 0;
-    if (a)
-        return -1;
-    if (b)
-        return 1;
-    return 0;
-}
 
 bool airedBefore(const AggregatedItem &a, const AggregatedItem &b)
 {

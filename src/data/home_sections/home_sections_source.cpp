@@ -2,6 +2,7 @@
 
 #include "data/async/bounded_concurrency.h"
 #include "data/catalogue/playlist_helpers.h"
+#include "data/home_sections/row_source_text.h"
 #include "data/models/aggregated_item.h"
 #include "preference/preference_enums.h"
 
@@ -25,18 +26,6 @@ namespace {
 
 using pref::HomeSectionPluginSource;
 using pref::HomeSectionType;
-
-QString textOf(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    if (it->is_number_integer())
-        return QString::number(it->get<long long>());
-    return {};
-}
 
 const Json &itemsOf(const Json &answer)
 {
@@ -126,7 +115,7 @@ public:
                 for (const Json &item : items) {
                     if (!item.is_object())
                         continue;
-                    DiscoveredRow row{textOf(item, "Id"), textOf(item, "Name")};
+                    DiscoveredRow row{entryText(item, "Id"), entryText(item, "Name")};
                     if (!row.id.isEmpty() && !row.name.isEmpty())
                         rows.append(std::move(row));
                 }
@@ -290,7 +279,7 @@ private:
             AggregatedItemList playlists;
             for (const Json &item : itemsOf(answer)) {
                 if (item.is_object())
-                    playlists.push_back(AggregatedItem(textOf(item, "Id"), QString(), item));
+                    playlists.push_back(AggregatedItem(entryText(item, "Id"), QString(), item));
             }
             const AggregatedItemList audio
                 = co_await filterBrowsablePlaylists(items, std::move(playlists), QString::fromLatin1("Audio"));

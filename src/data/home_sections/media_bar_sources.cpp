@@ -1,5 +1,6 @@
 #include "data/home_sections/media_bar_sources.h"
 
+#include "data/home_sections/row_source_text.h"
 #include "data/repositories/media_bar_repository.h"
 #include "l10n/app_localizations.h"
 
@@ -14,18 +15,6 @@ namespace tarvo {
 namespace {
 
 using Kind = MediaBarSourceCatalogue::Kind;
-
-QString optionTextOf(const nlohmann::json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    if (it->is_number_integer())
-        return QString::number(it->get<long long>());
-    return {};
-}
 
 const nlohmann::json &itemsIn(const nlohmann::json &answer)
 {
@@ -48,8 +37,8 @@ SourceOptions librariesOf(const nlohmann::json &answer)
     for (const nlohmann::json &view : itemsIn(answer)) {
         if (!view.is_object() || !supportsMediaBarLibrary(view, allowed))
             continue;
-        const QString name = optionTextOf(view, "Name");
-        out.entries.append({optionTextOf(view, "Id"), view.contains("Name") ? name : currentAppLocalizations().unknown()});
+        const QString name = entryText(view, "Name");
+        out.entries.append({entryText(view, "Id"), view.contains("Name") ? name : currentAppLocalizations().unknown()});
     }
     return out;
 }
@@ -60,7 +49,7 @@ SourceOptions collectionsOf(const nlohmann::json &answer)
     const nlohmann::json &items = itemsIn(answer);
     for (const nlohmann::json &item : items) {
         if (item.is_object())
-            out.entries.append({optionTextOf(item, "Id"), item.contains("Name") ? optionTextOf(item, "Name")
+            out.entries.append({entryText(item, "Id"), item.contains("Name") ? entryText(item, "Name")
                                                                           : currentAppLocalizations().unknown()});
     }
     out.truncated = int(items.size()) >= media_bar_sources::kCollectionLimit;
@@ -74,7 +63,7 @@ SourceOptions genresOf(const nlohmann::json &answer)
     for (const nlohmann::json &item : itemsIn(answer)) {
         if (!item.is_object())
             continue;
-        const QString name = optionTextOf(item, "Name").trimmed();
+        const QString name = entryText(item, "Name").trimmed();
         if (name.isEmpty() || seen.contains(name))
             continue;
         seen.insert(name);

@@ -4,6 +4,7 @@
 #include "data/offline/offline_errors.h"
 #include "data/offline/offline_interfaces.h"
 #include "data/offline/offline_views.h"
+#include "data/repositories/aggregated_sort.h"
 #include "data/tracks/language_utils.h"
 
 #include <server_core/json_readers.h>
@@ -191,19 +192,6 @@ bool passesFilters(const OfflineEntry &entry, const QStringList &filters)
             return false;
     }
     return true;
-}
-
-// Missing sorts after present.
-template <typename T>
-int compareNullable(const std::optional<T> &a, const std::optional<T> &b)
-{
-    if (!a && !b)
-        return 0;
-    if (!a)
-        return 1;
-    if (!b)
-        return -1;
-    return *a < *b ? -1 : (*b < *a ? 1 : 0);
 }
 
 std::optional<QString> lowered(const std::optional<QString> &value)

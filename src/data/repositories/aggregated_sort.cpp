@@ -73,28 +73,6 @@ std::mt19937 &shuffleEngine()
 
 } // namespace aggregated_sort_detail
 
-int compareNullableNum(const std::optional<double> &a, const std::optional<double> &b)
-{
-    if (!a && !b)
-        return 0;
-    if (!a)
-        return 1;
-    if (!b)
-        return -1;
-    return *a < *b ? -1 : (*a > *b ? 1 : 0);
-}
-
-int compareNullableDate(const std::optional<QDateTime> &a, const std::optional<QDateTime> &b)
-{
-    if (!a && !b)
-        return 0;
-    if (!a)
-        return 1;
-    if (!b)
-        return -1;
-    return *a < *b ? -1 : (*a > *b ? 1 : 0);
-}
-
 std::optional<QDateTime> parseDateCreated(const Json *value)
 {
     if (!value || !value->is_string())
@@ -117,7 +95,7 @@ int compareByLastPlayed(const AggregatedItem &a, const AggregatedItem &b)
     const std::optional<QDateTime> left = lastPlayed(a), right = lastPlayed(b);
     if (left && right)
         return *right < *left ? -1 : (*left < *right ? 1 : 0);
-    return compareNullableDate(left, right);
+    return compareNullable(left, right);
 }
 
 void sortByLastPlayed(AggregatedItemList &items)
@@ -141,8 +119,8 @@ AggregatedItemList sortAggregatedItems(const AggregatedItemList &items, const QS
         keys.push_back(keyOf(copy[i], sortKey, i));
     std::stable_sort(keys.begin(), keys.end(), [kind](const Keyed &a, const Keyed &b) {
         switch (kind) {
-        case KeyKind::date: return compareNullableDate(a.date, b.date) < 0;
-        case KeyKind::number: return compareNullableNum(a.number, b.number) < 0;
+        case KeyKind::date: return compareNullable(a.date, b.date) < 0;
+        case KeyKind::number: return compareNullable(a.number, b.number) < 0;
         case KeyKind::name: break;
         }
         return a.name < b.name;

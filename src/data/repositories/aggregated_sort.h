@@ -13,8 +13,17 @@
 namespace tarvo {
 
 // Both absent 0; only a absent 1 (a after b); only b absent -1; else the natural order.
-int compareNullableNum(const std::optional<double> &a, const std::optional<double> &b);
-int compareNullableDate(const std::optional<QDateTime> &a, const std::optional<QDateTime> &b);
+template <typename T>
+int compareNullable(const std::optional<T> &a, const std::optional<T> &b)
+{
+    if (!a && !b)
+        return 0;
+    if (!a)
+        return 1;
+    if (!b)
+        return -1;
+    return *a < *b ? -1 : (*b < *a ? 1 : 0);
+}
 // An ISO-8601 text as a time point; anything else (or a text that does not parse) none.
 std::optional<QDateTime> parseDateCreated(const Json *value);
 

@@ -26,21 +26,29 @@ CompanionPluginItems::CompanionPluginItems(std::shared_ptr<MediaServerClient> cl
 
 CompanionPluginItems::~CompanionPluginItems() = default;
 
-QCoro::Task<std::optional<QStringList>> CompanionPluginItems::collectionOrder(QString collectionId)
+namespace {
+
+// A GET of a plugin path for the signed-in user; none without an access token.
+QCoro::Task<std::optional<Json>> signedInGet(std::shared_ptr<MediaServerClient> client, std::shared_ptr<PluginHttp> http,
+                                             QString path, PluginHttp::Query query)
 {
-    const std::shared_ptr<MediaServerClient> client = m_client;
-    const std::shared_ptr<PluginHttp> http = m_http;
     const std::optional<QString> token = client ? client->accessToken() : std::nullopt;
     if (!token || token->isEmpty())
         co_return std::nullopt;
+    co_return co_await http->get(client->baseUrl(), path, std::move(query), *token);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QStringList>> CompanionPluginItems::collectionOrder(QString collectionId)
+{
     try {
         const QString path = QStringLiteral("/Velkora/Collections/") + api::segment(collectionId) + QStringLiteral("/Order");
-        PluginHttp::Query noQuery;
-        const Json answer = co_await http->get(client->baseUrl(), path, std::move(noQuery), *token);
-        if (!answer.is_array())
+        const std::optional<Json> answer = co_await signedInGet(m_client, m_http, path, {});
+        if (!answer || !answer->is_array())
             co_return std::nullopt;
         QStringList ids;
-        for (const Json &element : answer) {
+        for (const Json &element : *answer) {
             if (!element.is_null())
                 ids << jsonread::textForm(element);
         }
@@ -53,19 +61,14 @@ QCoro::Task<std::optional<QStringList>> CompanionPluginItems::collectionOrder(QS
 
 QCoro::Task<std::optional<Json>> CompanionPluginItems::similarItems(QString itemId, int limit)
 {
-    const std::shared_ptr<MediaServerClient> client = m_client;
-    const std::shared_ptr<PluginHttp> http = m_http;
-    const std::optional<QString> token = client ? client->accessToken() : std::nullopt;
-    if (!token || token->isEmpty())
-        co_return std::nullopt;
     try {
         PluginHttp::Query query;
         query.append({QStringLiteral("limit"), QString::number(limit)});
-        if (const std::optional<QString> user = client->userId(); user && !user->isEmpty())
+        if (const std::optional<QString> user = m_client ? m_client->userId() : std::nullopt; user && !user->isEmpty())
             query.append({QStringLiteral("userId"), *user});
         const QString path = QStringLiteral("/Velkora/Items/") + api::segment(itemId) + QStringLiteral("/Similar");
-        Json answer = co_await http->get(client->baseUrl(), path, std::move(query), *token);
-        if (!answer.is_object())
+        std::optional<Json> answer = co_await signedInGet(m_client, m_http, path, std::move(query));
+        if (!answer || !answer->is_object())
             co_return std::nullopt;
         co_return answer;
     } catch (const std::exception &error) {
@@ -76,17 +79,13 @@ QCoro::Task<std::optional<Json>> CompanionPluginItems::similarItems(QString item
 
 QCoro::Task<std::optional<QHash<QString, double>>> CompanionPluginItems::myUserRatings()
 {
-    const std::shared_ptr<MediaServerClient> client = m_client;
-    const std::shared_ptr<PluginHttp> http = m_ratingsHttp;
-    const std::optional<QString> token = client ? client->accessToken() : std::nullopt;
-    if (!token || token->isEmpty())
-        co_return std::nullopt;
     try {
-        PluginHttp::Query noQuery;
-        const Json answer = co_await http->get(client->baseUrl(), QStringLiteral("/Velkora/UserRatings/Mine"),
-                                               std::move(noQuery), *token);
-        const auto list = answer.is_object() ? answer.find("Items") : answer.end();
-        if (list == answer.end() || !list->is_array())
+        const std::optional<Json> answer =
+            co_await signedInGet(m_client, m_ratingsHttp, QStringLiteral("/Velkora/UserRatings/Mine"), {});
+        if (!answer)
+            co_return std::nullopt;
+        const auto list = answer->is_object() ? answer->find("Items") : answer->end();
+        if (list == answer->end() || !list->is_array())
             co_return std::nullopt;
         QHash<QString, double> ratings;
         for (const Json &entry : *list) {

@@ -59,6 +59,48 @@ QCoro::Task<std::optional<nlohmann::json>> TmdbRepository::pluginGet(QString pat
     co_return reply;
 }
 
+template <class Value>
+QCoro::Task<void> TmdbRepository::runShared(TmdbRepository *self, FlowTicket alive, QString key,
+                                            QCoro::Task<std::optional<nlohmann::json>> request,
+                                            std::shared_ptr<SharedOutcome<Value>> outcome,
+                                            InFlight<Value> TmdbRepository::*inFlight,
+                                            Value (TmdbRepository::*keep)(const QString &, const std::optional<nlohmann::json> &),
+                                            QString failure)
+{
+    std::optional<nlohmann::json> answer;
+    bool failed = false;
+    try {
+        answer = co_await std::move(request);
+    } catch (const std::exception &) {
+        failed = true;
+        repositoryDebug(failure + failureText(std::current_exception()));
+    }
+    Value value;
+    if (alive) {
+        InFlight<Value> &flights = self->*inFlight;
+        if (flights.value(key) == outcome)
+            flights.remove(key);
+        if (!failed)
+            value = (self->*keep)(key, answer);
+    }
+    outcome->setValue(std::move(value));
+}
+
+template <class Value>
+std::shared_ptr<SharedOutcome<Value>> TmdbRepository::shareRequest(
+    InFlight<Value> TmdbRepository::*inFlight, const QString &key, const QString &path,
+    const QList<std::pair<QString, QString>> &query,
+    Value (TmdbRepository::*keep)(const QString &, const std::optional<nlohmann::json> &), const QString &failure)
+{
+    InFlight<Value> &flights = this->*inFlight;
+    if (std::shared_ptr<SharedOutcome<Value>> running = flights.value(key))
+        return running;
+    auto outcome = std::make_shared<SharedOutcome<Value>>();
+    flights.insert(key, outcome);
+    runShared(this, m_lifetime.join(), key, pluginGet(path, query), outcome, inFlight, keep, failure);
+    return outcome;
+}
+
 QCoro::Task<std::optional<double>> TmdbRepository::getEpisodeRating(QString seriesTmdbId, int season, int episode)
 {
     const QString key = QStringLiteral("%1:%2:%3").arg(seriesTmdbId).arg(season).arg(episode);
@@ -67,42 +109,14 @@ QCoro::Task<std::optional<double>> TmdbRepository::getEpisodeRating(QString seri
         tmdb_detail::touch(m_episodes, m_episodeOrder, key, kEpisodeCacheSize);
         co_return value;
     }
-    std::shared_ptr<RatingOutcome> outcome = m_episodesInFlight.value(key);
-    if (!outcome) {
-        outcome = std::make_shared<RatingOutcome>();
-        m_episodesInFlight.insert(key, outcome);
-        QList<std::pair<QString, QString>> query;
-        query.append({QStringLiteral("tmdbId"), seriesTmdbId});
-        query.append({QStringLiteral("season"), QString::number(season)});
-        query.append({QStringLiteral("episode"), QString::number(episode)});
-        runEpisode(this, m_lifetime.join(), key, pluginGet(QStringLiteral("/Velkora/Tmdb/EpisodeRating"), std::move(query)),
-                   outcome);
-    }
+    const QList<std::pair<QString, QString>> query{{QStringLiteral("tmdbId"), seriesTmdbId},
+                                                   {QStringLiteral("season"), QString::number(season)},
+                                                   {QStringLiteral("episode"), QString::number(episode)}};
+    const std::shared_ptr<RatingOutcome> outcome =
+        shareRequest(&TmdbRepository::m_episodesInFlight, key, QStringLiteral("/Velkora/Tmdb/EpisodeRating"), query,
+                     &TmdbRepository::keepEpisode, QStringLiteral("[Velkora] TMDB episode rating fetch failed: "));
     std::optional<double> rating = co_await RatingOutcome::wait(outcome);
     co_return rating;
-}
-
-QCoro::Task<void> TmdbRepository::runEpisode(TmdbRepository *self, FlowTicket alive, QString key,
-                                             QCoro::Task<std::optional<nlohmann::json>> request,
-                                             std::shared_ptr<RatingOutcome> outcome)
-{
-    std::optional<nlohmann::json> answer;
-    bool failed = false;
-    try {
-        answer = co_await std::move(request);
-    } catch (const std::exception &) {
-        failed = true;
-        repositoryDebug(QStringLiteral("[Velkora] TMDB episode rating fetch failed: ")
-                + failureText(std::current_exception()));
-    }
-    std::optional<double> rating;
-    if (alive) {
-        if (self->m_episodesInFlight.value(key) == outcome)
-            self->m_episodesInFlight.remove(key);
-        if (!failed)
-            rating = self->keepEpisode(key, answer);
-    }
-    outcome->setValue(rating);
 }
 
 std::optional<double> TmdbRepository::keepEpisode(const QString &key, const std::optional<nlohmann::json> &answer)
@@ -128,41 +142,12 @@ QCoro::Task<std::optional<QList<CompanyEntry>>> TmdbRepository::getProductionCom
         tmdb_detail::touch(m_companies, m_companyOrder, key, kCompaniesCacheSize);
         co_return companies;
     }
-    std::shared_ptr<CompaniesOutcome> outcome = m_companiesInFlight.value(key);
-    if (!outcome) {
-        outcome = std::make_shared<CompaniesOutcome>();
-        m_companiesInFlight.insert(key, outcome);
-        QList<std::pair<QString, QString>> query;
-        query.append({QStringLiteral("tmdbId"), tmdbId});
-        query.append({QStringLiteral("type"), type});
-        runCompanies(this, m_lifetime.join(), key, pluginGet(QStringLiteral("/Velkora/Tmdb/ProductionCompanies"), std::move(query)),
-                     outcome);
-    }
+    const QList<std::pair<QString, QString>> query{{QStringLiteral("tmdbId"), tmdbId}, {QStringLiteral("type"), type}};
+    const std::shared_ptr<CompaniesOutcome> outcome = shareRequest(
+        &TmdbRepository::m_companiesInFlight, key, QStringLiteral("/Velkora/Tmdb/ProductionCompanies"), query,
+        &TmdbRepository::keepCompanies, QStringLiteral("[Velkora] TMDB production companies fetch failed: "));
     std::optional<QList<CompanyEntry>> companies = co_await CompaniesOutcome::wait(outcome);
     co_return companies;
-}
-
-QCoro::Task<void> TmdbRepository::runCompanies(TmdbRepository *self, FlowTicket alive, QString key,
-                                               QCoro::Task<std::optional<nlohmann::json>> request,
-                                               std::shared_ptr<CompaniesOutcome> outcome)
-{
-    std::optional<nlohmann::json> answer;
-    bool failed = false;
-    try {
-        answer = co_await std::move(request);
-    } catch (const std::exception &) {
-        failed = true;
-        repositoryDebug(QStringLiteral("[Velkora] TMDB production companies fetch failed: ")
-                + failureText(std::current_exception()));
-    }
-    std::optional<QList<CompanyEntry>> companies;
-    if (alive) {
-        if (self->m_companiesInFlight.value(key) == outcome)
-            self->m_companiesInFlight.remove(key);
-        if (!failed)
-            companies = self->keepCompanies(key, answer);
-    }
-    outcome->setValue(std::move(companies));
 }
 
 std::optional<QList<CompanyEntry>> TmdbRepository::keepCompanies(const QString &key,

@@ -55,12 +55,23 @@ private:
     using CompaniesOutcome = SharedOutcome<std::optional<QList<CompanyEntry>>>;
 
     QCoro::Task<std::optional<nlohmann::json>> pluginGet(QString path, QList<std::pair<QString, QString>> query);
-    static QCoro::Task<void> runEpisode(TmdbRepository *self, FlowTicket alive, QString key,
-                                        QCoro::Task<std::optional<nlohmann::json>> request,
-                                        std::shared_ptr<RatingOutcome> outcome);
-    static QCoro::Task<void> runCompanies(TmdbRepository *self, FlowTicket alive, QString key,
-                                          QCoro::Task<std::optional<nlohmann::json>> request,
-                                          std::shared_ptr<CompaniesOutcome> outcome);
+    // Settles one shared request: while the repository lives it stops being
+    // in flight and `keep` stores its answer; a failure gives none.
+    template <class Value>
+    using InFlight = QHash<QString, std::shared_ptr<SharedOutcome<Value>>>;
+    template <class Value>
+    static QCoro::Task<void> runShared(TmdbRepository *self, FlowTicket alive, QString key,
+                                       QCoro::Task<std::optional<nlohmann::json>> request,
+                                       std::shared_ptr<SharedOutcome<Value>> outcome,
+                                       InFlight<Value> TmdbRepository::*inFlight,
+                                       Value (TmdbRepository::*keep)(const QString &, const std::optional<nlohmann::json> &),
+                                       QString failure);
+    // The request of `key` in flight, else one started now.
+    template <class Value>
+    std::shared_ptr<SharedOutcome<Value>> shareRequest(
+        InFlight<Value> TmdbRepository::*inFlight, const QString &key, const QString &path,
+        const QList<std::pair<QString, QString>> &query,
+        Value (TmdbRepository::*keep)(const QString &, const std::optional<nlohmann::json> &), const QString &failure);
     std::optional<double> keepEpisode(const QString &key, const std::optional<nlohmann::json> &answer);
     std::optional<QList<CompanyEntry>> keepCompanies(const QString &key, const std::optional<nlohmann::json> &answer);
 

@@ -142,31 +142,8 @@ public:
     QCoro::Task<bool> saveSocialPrivacy(std::shared_ptr<MediaServerClient> client, SocialPrivacy privacy);
     QCoro::Task<bool> saveUnlockToasts(std::shared_ptr<MediaServerClient> client, bool enabled);
 
-    // Social writes.
-    QCoro::Task<SocialWrite<>> sendFriendRequest(std::shared_ptr<MediaServerClient> client, QString userId);
-    QCoro::Task<SocialWrite<>> acceptFriendRequest(std::shared_ptr<MediaServerClient> client, QString userId);
-    // Removes a friend, declines an incoming request or withdraws an outgoing one.
-    QCoro::Task<SocialWrite<>> removeFriend(std::shared_ptr<MediaServerClient> client, QString userId);
-    QCoro::Task<SocialWrite<>> setBlocked(std::shared_ptr<MediaServerClient> client, QString userId, bool blocked);
-    QCoro::Task<SocialWrite<ChatConversation>> createGroup(std::shared_ptr<MediaServerClient> client,
-                                                          QStringList participantIds, std::optional<QString> title);
-    QCoro::Task<SocialWrite<>> addGroupMember(std::shared_ptr<MediaServerClient> client, QString conversationId,
-                                              QString userId);
-    QCoro::Task<SocialWrite<>> removeGroupMember(std::shared_ptr<MediaServerClient> client, QString conversationId,
-                                                 QString userId);
-    QCoro::Task<SocialWrite<>> setGroupAdmin(std::shared_ptr<MediaServerClient> client, QString conversationId,
-                                             QString userId, bool admin);
-    QCoro::Task<SocialWrite<>> renameGroup(std::shared_ptr<MediaServerClient> client, QString conversationId,
-                                           QString title);
-    QCoro::Task<SocialWrite<>> clearConversation(std::shared_ptr<MediaServerClient> client, QString conversationId);
-    QCoro::Task<SocialWrite<ChatMessage>> sendMessage(std::shared_ptr<MediaServerClient> client, QString conversationId,
-                                                      QString text, std::optional<QString> attachmentId = std::nullopt);
-    QCoro::Task<SocialWrite<ChatMessage>> editMessage(std::shared_ptr<MediaServerClient> client, QString messageId,
-                                                      QString text);
-    QCoro::Task<SocialWrite<>> deleteMessage(std::shared_ptr<MediaServerClient> client, QString messageId);
-    // Refused without a request (ok false, no message) unless checkPhoto() is ok.
-    QCoro::Task<SocialWrite<QString>> uploadAttachment(std::shared_ptr<MediaServerClient> client, QByteArray bytes,
-                                                       QString fileName, QString mimeType);
+    // The social writes: friends, blocks, groups and messages.
+    SocialActions &social() const { return *m_social; }
 
     static PhotoCheck checkPhoto(qint64 size, const QString &fileName);
     // The message's text may still be edited now (the clock's time).

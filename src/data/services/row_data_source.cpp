@@ -33,6 +33,42 @@ using D = PreferenceDeclarations;
 
 namespace {
 
+// The fields and pictures a row's query asks for.
+template <class Query>
+void askRowFields(Query &query, const QString &fields = RowFields::standard())
+{
+    query.fields = fields;
+    query.enableImageTypes = RowFields::imageTypes();
+    query.imageTypeLimit = 1;
+}
+
+// The next-up page from startIndex, without resumable episodes.
+NextUpQuery nextUpQuery(std::optional<int> startIndex)
+{
+    NextUpQuery query;
+    query.limit = RowDataSource::kPageSize;
+    query.startIndex = startIndex;
+    askRowFields(query);
+    query.enableResumable = false;
+    return query;
+}
+
+// A library's latest or recently released row: the items grouped as the
+// library's kind wants, counted as paging on while a whole page came.
+HomeRow latestRow(QString id, QString title, HomeRowType rowType, const AggregatedItemList &items,
+                  const std::optional<QString> &collectionType)
+{
+    HomeRow row;
+    row.id = std::move(id);
+    row.title = std::move(title);
+    row.rowType = rowType;
+    row.items = normalizeLatestMediaItems(items, RowDataSource::kPageSize, collectionType);
+    row.totalCount = row.items.size() >= std::size_t(RowDataSource::kPageSize) ? RowDataSource::kPagingCap
+                                                                                : qint64(row.items.size());
+    row.isAudio = collectionType == QLatin1String("music");
+    return row;
+}
+
 QCoro::Task<void> expireAfter(std::shared_ptr<Clock> clock, std::chrono::milliseconds delay,
                               std::shared_ptr<bounded_detail::RaceState<Json>> race)
 {
@@ -298,9 +334,7 @@ QCoro::Task<Json> RowDataSource::getResumeItemsWithFallback(std::optional<QStrin
     query.mediaTypes = mediaTypes;
     query.parentId = parentId;
     query.startIndex = startIndex;
-    query.fields = music ? RowFields::music() : RowFields::standard();
-    query.enableImageTypes = RowFields::imageTypes();
-    query.imageTypeLimit = 1;
+    askRowFields(query, music ? RowFields::music() : RowFields::standard());
     const QString fallback = music ? RowFields::musicFallback() : RowFields::fallback();
     const std::function<void(ResumeQuery &)> prepare = [](ResumeQuery &) {};
     const QString what = QStringLiteral("the resume query");
@@ -311,13 +345,7 @@ QCoro::Task<Json> RowDataSource::getResumeItemsWithFallback(std::optional<QStrin
 QCoro::Task<Json> RowDataSource::getNextUpWithFallback(std::optional<int> startIndex)
 {
     const auto self = shared_from_this();
-    NextUpQuery query;
-    query.limit = kPageSize;
-    query.startIndex = startIndex;
-    query.fields = RowFields::standard();
-    query.enableImageTypes = RowFields::imageTypes();
-    query.imageTypeLimit = 1;
-    query.enableResumable = false;
+    NextUpQuery query = nextUpQuery(startIndex);
     // The cut-off is computed anew for each request.
     const qint64 maxDays = rows::setting(m_preferences.get(), D::nextUpMaxDays);
     const std::shared_ptr<Clock> clock = m_clock;
@@ -336,12 +364,8 @@ QCoro::Task<Json> RowDataSource::getLatestItemsWithFallback(int limit, QString p
     LatestQuery query;
     query.limit = limit;
     query.parentId = parentId;
-    query.fields = RowFields::standard();
-    query.enableImageTypes = RowFields::imageTypes();
-    query.imageTypeLimit = 1;
-    const QString fallback = RowFields::fallback();
-    Json answer = co_await sendWithFieldFallback(m_client, &ItemsApi::getLatestItems, query, fallback);
-    co_return answer;
+    askRowFields(query);
+    co_return co_await sendWithFieldFallback(m_client, &ItemsApi::getLatestItems, query, RowFields::fallback());
 }
 
 QCoro::Task<Json> RowDataSource::getRecentlyReleasedItemsWithFallback(std::optional<QStringList> includeItemTypes,
@@ -353,12 +377,8 @@ QCoro::Task<Json> RowDataSource::getRecentlyReleasedItemsWithFallback(std::optio
     query.limit = limit;
     query.parentId = parentId;
     query.recursive = recursive;
-    query.fields = RowFields::standard();
-    query.enableImageTypes = RowFields::imageTypes();
-    query.imageTypeLimit = 1;
-    const QString fallback = RowFields::fallback();
-    Json answer = co_await sendWithFieldFallback(m_client, &ItemsApi::getRecentlyReleasedItems, query, fallback);
-    co_return answer;
+    askRowFields(query);
+    co_return co_await sendWithFieldFallback(m_client, &ItemsApi::getRecentlyReleasedItems, query, RowFields::fallback());
 }
 
 // ---- Parsing -------------------------------------------------------------------------------
@@ -462,13 +482,7 @@ QCoro::Task<HomeRow> RowDataSource::loadResumeAudio(QString serverId)
 QCoro::Task<HomeRow> RowDataSource::loadNextUp(QString serverId, std::optional<int> startIndex)
 {
     const auto self = shared_from_this();
-    NextUpQuery query;
-    query.limit = kPageSize;
-    query.startIndex = startIndex;
-    query.fields = RowFields::standard();
-    query.enableImageTypes = RowFields::imageTypes();
-    query.imageTypeLimit = 1;
-    query.enableResumable = false;
+    NextUpQuery query = nextUpQuery(startIndex);
     query.nextUpDateCutoff = nextUpDateCutoff(rows::setting(m_preferences.get(), D::nextUpMaxDays), m_clock->now());
     Json answer = co_await m_client->itemsApi().getNextUp(query);
     co_return buildRow(QStringLiteral("nextUp"), std::move(answer), HomeRowType::nextUp, serverId,
@@ -481,14 +495,8 @@ QCoro::Task<HomeRow> RowDataSource::loadLatestMedia(QString libraryId, QString l
     const auto self = shared_from_this();
     const int limit = isTvCollectionType(collectionType) ? 60 : kPageSize;
     Json answer = co_await getLatestItemsWithFallback(limit, libraryId);
-    HomeRow row;
-    row.id = QStringLiteral("latest_") + libraryId;
-    row.title = currentAppLocalizations().latestLibraryName(libraryName);
-    row.rowType = HomeRowType::latestMedia;
-    row.items = normalizeLatestMediaItems(parseItems(answer, serverId), kPageSize, collectionType);
-    row.totalCount = row.items.size() >= std::size_t(kPageSize) ? kPagingCap : qint64(row.items.size());
-    row.isAudio = collectionType == QStringLiteral("music");
-    co_return row;
+    co_return latestRow(QStringLiteral("latest_") + libraryId, currentAppLocalizations().latestLibraryName(libraryName),
+                        HomeRowType::latestMedia, parseItems(answer, serverId), collectionType);
 }
 
 QCoro::Task<HomeRow> RowDataSource::loadRecentlyReleased(QString libraryId, QString libraryName, QString serverId,
@@ -500,14 +508,9 @@ QCoro::Task<HomeRow> RowDataSource::loadRecentlyReleased(QString libraryId, QStr
         collectionType, [preferences] { return rows::setting(preferences, D::recentlyReleasedSeriesType); });
     const int limit = isTvCollectionType(collectionType) ? 60 : kPageSize;
     Json answer = co_await getRecentlyReleasedItemsWithFallback(itemTypes, limit, libraryId, itemTypes.has_value());
-    HomeRow row;
-    row.id = QStringLiteral("recently_released_") + libraryId;
-    row.title = currentAppLocalizations().recentlyReleasedLibraryName(libraryName);
-    row.rowType = HomeRowType::recentlyReleased;
-    row.items = normalizeLatestMediaItems(parseItems(answer, serverId), kPageSize, collectionType);
-    row.totalCount = row.items.size() >= std::size_t(kPageSize) ? kPagingCap : qint64(row.items.size());
-    row.isAudio = collectionType == QLatin1String("music");
-    co_return row;
+    co_return latestRow(QStringLiteral("recently_released_") + libraryId,
+                        currentAppLocalizations().recentlyReleasedLibraryName(libraryName), HomeRowType::recentlyReleased,
+                        parseItems(answer, serverId), collectionType);
 }
 
 QCoro::Task<AggregatedItemList> RowDataSource::loadLatestByType(QString serverId, QStringList itemTypes)
@@ -517,9 +520,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::loadLatestByType(QString serverId
     LatestQuery query;
     query.limit = shows ? 80 : 20;
     query.includeItemTypes = itemTypes;
-    query.fields = RowFields::standard();
-    query.enableImageTypes = RowFields::imageTypes();
-    query.imageTypeLimit = 1;
+    askRowFields(query);
     Json answer = co_await m_client->itemsApi().getLatestItems(query);
     AggregatedItemList items = parseItems(answer, serverId);
     if (shows)
@@ -531,12 +532,10 @@ QCoro::Task<AggregatedItemList> RowDataSource::loadRecentlyReleasedByType(QStrin
 {
     const auto self = shared_from_this();
     RecentlyReleasedQuery query;
-    query.enableImageTypes = RowFields::imageTypes();
-    query.fields = RowFields::standard();
+    askRowFields(query);
     query.includeItemTypes = itemTypes;
     query.limit = 20;
     query.recursive = true;
-    query.imageTypeLimit = 1;
     Json answer = co_await m_client->itemsApi().getRecentlyReleasedItems(query);
     co_return parseItems(answer, serverId);
 }

@@ -18,6 +18,22 @@ std::optional<ChatMessage> readMessage(const Json &answer, const char *key)
         return std::nullopt;
     return ChatMessage::fromJson(*message);
 }
+
+// A write's answer: failed without one; else accepted unless "Success" is
+// false, with the answer's "Message".
+template <typename T>
+SocialWrite<T> writeResult(const plugin_route::Written &w)
+{
+    SocialWrite<T> result;
+    if (!w.data) {
+        result.message = w.message;
+        return result;
+    }
+    const Json *success = jsonread::find(*w.data, "Success");
+    result.ok = !(success && success->is_boolean() && !success->get<bool>());
+    result.message = plugin_route::nonEmptyText(*w.data, "Message");
+    return result;
+}
 } // namespace
 
 template <typename T>
@@ -29,14 +45,7 @@ QCoro::Task<SocialWrite<T>> SocialActions::social(std::shared_ptr<MediaServerCli
     if (!t)
         co_return SocialWrite<T>{};
     const plugin_route::Written w = co_await plugin_route::pluginWrite(*t, method, t->me() + path, 429, std::move(body), {});
-    SocialWrite<T> result;
-    if (!w.data) {
-        result.message = w.message;
-        co_return result;
-    }
-    const Json *success = jsonread::find(*w.data, "Success");
-    result.ok = !(success && success->is_boolean() && !success->get<bool>());
-    result.message = plugin_route::nonEmptyText(*w.data, "Message");
+    SocialWrite<T> result = writeResult<T>(w);
     if (result.ok && read)
         result.value = read(*w.data);
     co_return result;
@@ -229,14 +238,7 @@ QCoro::Task<SocialWrite<QString>> SocialActions::uploadAttachment(std::shared_pt
     std::optional<plugin_route::FilePart> file = plugin_route::FilePart{bytes, fileName, mimeType};
     const plugin_route::Written w = co_await plugin_route::pluginWrite(*t, "POST", t->me() + QStringLiteral("attachments"), 429, Json(), {},
                                            std::move(file));
-    SocialWrite<QString> result;
-    if (!w.data) {
-        result.message = w.message;
-        co_return result;
-    }
-    const Json *success = jsonread::find(*w.data, "Success");
-    result.ok = !(success && success->is_boolean() && !success->get<bool>());
-    result.message = plugin_route::nonEmptyText(*w.data, "Message");
+    SocialWrite<QString> result = writeResult<QString>(w);
     if (result.ok) {
         if (const Json *attachment = jsonread::find(*w.data, "Attachment"); attachment && attachment->is_object())
             result.value = plugin_route::nonEmptyText(*attachment, "id");

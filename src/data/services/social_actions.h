@@ -27,6 +27,7 @@ public:
 
     QCoro::Task<SocialWrite<>> sendFriendRequest(std::shared_ptr<MediaServerClient> client, QString userId);
     QCoro::Task<SocialWrite<>> acceptFriendRequest(std::shared_ptr<MediaServerClient> client, QString userId);
+    // Removes a friend, declines an incoming request or withdraws an outgoing one.
     QCoro::Task<SocialWrite<>> removeFriend(std::shared_ptr<MediaServerClient> client, QString userId);
     QCoro::Task<SocialWrite<>> setBlocked(std::shared_ptr<MediaServerClient> client, QString userId, bool blocked);
     QCoro::Task<SocialWrite<ChatConversation>> createGroup(std::shared_ptr<MediaServerClient> client,
@@ -41,10 +42,11 @@ public:
                                            QString title);
     QCoro::Task<SocialWrite<>> clearConversation(std::shared_ptr<MediaServerClient> client, QString conversationId);
     QCoro::Task<SocialWrite<ChatMessage>> sendMessage(std::shared_ptr<MediaServerClient> client, QString conversationId,
-                                                      QString text, std::optional<QString> attachmentId);
+                                                      QString text, std::optional<QString> attachmentId = std::nullopt);
     QCoro::Task<SocialWrite<ChatMessage>> editMessage(std::shared_ptr<MediaServerClient> client, QString messageId,
                                                       QString text);
     QCoro::Task<SocialWrite<>> deleteMessage(std::shared_ptr<MediaServerClient> client, QString messageId);
+    // Refused without a request (ok false, no message) unless checkPhoto() is ok.
     QCoro::Task<SocialWrite<QString>> uploadAttachment(std::shared_ptr<MediaServerClient> client, QByteArray bytes,
                                                        QString fileName, QString mimeType);
 

@@ -152,12 +152,6 @@ DirectPlayReasonPreferences directPlayReasonPreferences(const UserPreferences &p
     return out;
 }
 
-DirectPlayReasonItem formatDirectPlayReason(const DirectPlayFailureDetail &detail, const AppLocalizations &l10n,
-                                            const UserPreferences &preferences)
-{
-    return formatDirectPlayReason(detail, l10n, directPlayReasonPreferences(preferences));
-}
-
 std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceProfile, const AppLocalizations &l10n,
                                                              std::optional<std::int64_t> maxStreamingBitrate,
                                                              const Json &mediaSourceSummary,
@@ -183,20 +177,6 @@ std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceP
     for (const DirectPlayFailureDetail &detail : resolver(inputs))
         items.push_back(formatDirectPlayReason(detail, l10n, preferences));
     return items;
-}
-
-std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceProfile, const AppLocalizations &l10n,
-                                                             std::optional<std::int64_t> maxStreamingBitrate,
-                                                             const Json &mediaSourceSummary,
-                                                             const UserPreferences &preferences,
-                                                             std::optional<int> audioStreamIndex,
-                                                             std::optional<int> subtitleStreamIndex,
-                                                             const QStringList &transcodeReasons,
-                                                             const DirectPlayFailureResolver &resolver)
-{
-    return buildDirectPlayReasonItems(deviceProfile, l10n, maxStreamingBitrate, mediaSourceSummary,
-                                      directPlayReasonPreferences(preferences), audioStreamIndex, subtitleStreamIndex,
-                                      transcodeReasons, resolver);
 }
 
 } // namespace tarvo

@@ -33,8 +33,6 @@ DirectPlayReasonPreferences directPlayReasonPreferences(const UserPreferences &p
 
 DirectPlayReasonItem formatDirectPlayReason(const DirectPlayFailureDetail &detail, const AppLocalizations &l10n,
                                             const DirectPlayReasonPreferences &preferences);
-DirectPlayReasonItem formatDirectPlayReason(const DirectPlayFailureDetail &detail, const AppLocalizations &l10n,
-                                            const UserPreferences &preferences);
 
 // The sentences of the resolver's failure details for a media source summary
 // ("Container", "Bitrate", "MediaStreams"), in the resolver's order.
@@ -42,14 +40,6 @@ std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceP
                                                              std::optional<std::int64_t> maxStreamingBitrate,
                                                              const Json &mediaSourceSummary,
                                                              const DirectPlayReasonPreferences &preferences,
-                                                             std::optional<int> audioStreamIndex,
-                                                             std::optional<int> subtitleStreamIndex,
-                                                             const QStringList &transcodeReasons,
-                                                             const DirectPlayFailureResolver &resolver);
-std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceProfile, const AppLocalizations &l10n,
-                                                             std::optional<std::int64_t> maxStreamingBitrate,
-                                                             const Json &mediaSourceSummary,
-                                                             const UserPreferences &preferences,
                                                              std::optional<int> audioStreamIndex,
                                                              std::optional<int> subtitleStreamIndex,
                                                              const QStringList &transcodeReasons,

@@ -180,6 +180,31 @@ std::vector<SeerrDiscoverItem> itemsFromRequests(const SeerrRequestListResponse 
     return out;
 }
 
+// What a title lacks, taken from its details: the name (also as `name` for
+// a series), both dates, and the pictures, overview and vote the details have.
+template <class Details>
+void fillFromDetails(SeerrDiscoverItem &title, const Details &details, const std::optional<QString> &name,
+                     bool alsoAsName, const std::optional<QString> &date)
+{
+    const auto take = [](std::optional<QString> &field, const std::optional<QString> &value) {
+        if (value)
+            field = value;
+    };
+    if (!title.title)
+        title.title = name;
+    if (alsoAsName && !title.name)
+        title.name = name;
+    take(title.posterPath, details.posterPath);
+    take(title.backdropPath, details.backdropPath);
+    take(title.overview, details.overview);
+    if (!title.releaseDate)
+        title.releaseDate = date;
+    if (!title.firstAirDate)
+        title.firstAirDate = date;
+    if (details.voteAverage)
+        title.voteAverage = details.voteAverage;
+}
+
 QCoro::Task<SeerrDiscoverItem> enrichSeerrItem(std::shared_ptr<SeerrRepository> repository, SeerrDiscoverItem title)
 {
     const bool needs = !title.backdropPath || !title.voteAverage || (!title.releaseDate && !title.firstAirDate);
@@ -192,38 +217,12 @@ QCoro::Task<SeerrDiscoverItem> enrichSeerrItem(std::shared_ptr<SeerrRepository> 
         co_return title;
     const bool series = title.mediaType == QStringLiteral("tv");
     try {
-        const auto take = [](std::optional<QString> &field, const std::optional<QString> &value) {
-            if (value)
-                field = value;
-        };
         if (series) {
             const SeerrTvDetails details = co_await repository->getTvDetails(*tmdbId);
-            if (!title.title)
-                title.title = details.name;
-            if (!title.name)
-                title.name = details.name;
-            take(title.posterPath, details.posterPath);
-            take(title.backdropPath, details.backdropPath);
-            take(title.overview, details.overview);
-            if (!title.releaseDate)
-                title.releaseDate = details.firstAirDate;
-            if (!title.firstAirDate)
-                title.firstAirDate = details.firstAirDate;
-            if (details.voteAverage)
-                title.voteAverage = details.voteAverage;
+            fillFromDetails(title, details, details.name, true, details.firstAirDate);
         } else {
             const SeerrMovieDetails details = co_await repository->getMovieDetails(*tmdbId);
-            if (!title.title)
-                title.title = details.title;
-            take(title.posterPath, details.posterPath);
-            take(title.backdropPath, details.backdropPath);
-            take(title.overview, details.overview);
-            if (!title.releaseDate)
-                title.releaseDate = details.releaseDate;
-            if (!title.firstAirDate)
-                title.firstAirDate = details.releaseDate;
-            if (details.voteAverage)
-                title.voteAverage = details.voteAverage;
+            fillFromDetails(title, details, details.title, false, details.releaseDate);
         }
     } catch (const std::exception &error) {
         qDebug().noquote() << "[SeerrHomeRow] Details left out:" << error.what();
@@ -261,6 +260,28 @@ QCoro::Task<std::optional<SeerrDiscoverPage>> seerrPage(std::shared_ptr<SeerrRep
     case pref::SeerrRowType::upcomingSeries: co_return co_await repository->getUpcomingTv(page);
     default: co_return std::nullopt;
     }
+}
+
+// One page (from 1) of a row that pages: the user's requests (everyone's
+// when they may view them all) or a discovery list, the requests and the
+// watchlist with their details filled in; and whether a further page follows.
+QCoro::Task<std::pair<std::vector<SeerrDiscoverItem>, bool>> pagedSeerrTitles(std::shared_ptr<SeerrRepository> repository,
+                                                                              pref::SeerrRowType kind, int limit, int page)
+{
+    if (kind == pref::SeerrRowType::recentRequests) {
+        const SeerrUser user = co_await repository->getCurrentUser();
+        const SeerrRequestListResponse answer =
+            co_await repository->getRequests(limit, user.listedRequester(), std::nullopt, std::nullopt, limit * (page - 1));
+        std::vector<SeerrDiscoverItem> titles = co_await enrichSeerrItems(repository, itemsFromRequests(answer));
+        co_return std::pair{std::move(titles), page < (answer.pageInfo ? answer.pageInfo->pages : page)};
+    }
+    std::optional<SeerrDiscoverPage> answer = co_await seerrPage(repository, kind, limit, page);
+    if (!answer)
+        co_return std::pair{std::vector<SeerrDiscoverItem>(), false};
+    std::vector<SeerrDiscoverItem> titles = std::move(answer->results);
+    if (kind == pref::SeerrRowType::yourWatchlist)
+        titles = co_await enrichSeerrItems(repository, std::move(titles));
+    co_return std::pair{std::move(titles), page < answer->totalPages};
 }
 
 QString dateKeyOf(const AggregatedItem &item)
@@ -466,28 +487,14 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeerrRow(HomeSectionType ty
         }
         std::vector<SeerrDiscoverItem> titles;
         bool further = false;
-        if (*kind == pref::SeerrRowType::recentRequests) {
-            const SeerrUser user = co_await repository->getCurrentUser();
-            std::optional<qint64> requester;
-            if (!user.canViewAllRequests())
-                requester = user.id;
-            const SeerrRequestListResponse answer = co_await repository->getRequests(limit, requester);
-            titles = co_await enrichSeerrItems(repository, itemsFromRequests(answer));
-            further = (answer.pageInfo ? answer.pageInfo->pages : 1) > 1;
-        } else if (*kind == pref::SeerrRowType::recentlyAdded) {
+        if (*kind == pref::SeerrRowType::recentlyAdded) {
             const std::vector<SeerrMedia> media = co_await repository->getRecentlyAdded(limit);
             std::vector<SeerrDiscoverItem> made;
             for (const SeerrMedia &record : media)
                 made.push_back(titleFromMedia(record, record.mediaType));
             titles = co_await enrichSeerrItems(repository, std::move(made));
         } else {
-            std::optional<SeerrDiscoverPage> page = co_await seerrPage(repository, *kind, limit, 1);
-            if (page) {
-                titles = std::move(page->results);
-                if (*kind == pref::SeerrRowType::yourWatchlist)
-                    titles = co_await enrichSeerrItems(repository, std::move(titles));
-                further = page->totalPages > 1;
-            }
+            std::tie(titles, further) = co_await pagedSeerrTitles(repository, *kind, limit, 1);
         }
         if (!alive)
             co_return out;
@@ -515,27 +522,8 @@ QCoro::Task<void> HomeViewModel::loadMoreSeerrRow(QString rowId, HomeSectionType
     co_await repository->ensureInitialized();
     if (!alive || !repository->isSignedIn())
         co_return;
-    const int page = m_seerrPages.value(rowId, 1);
-    const int next = page + 1;
-    std::vector<SeerrDiscoverItem> titles;
-    bool further = false;
-    if (*kind == pref::SeerrRowType::recentRequests) {
-        const SeerrUser user = co_await repository->getCurrentUser();
-        std::optional<qint64> requester;
-        if (!user.canViewAllRequests())
-            requester = user.id;
-        const SeerrRequestListResponse answer = co_await repository->getRequests(limit, requester, std::nullopt, std::nullopt, limit * page);
-        titles = co_await enrichSeerrItems(repository, itemsFromRequests(answer));
-        further = next < (answer.pageInfo ? answer.pageInfo->pages : next);
-    } else {
-        std::optional<SeerrDiscoverPage> answer = co_await seerrPage(repository, *kind, limit, next);
-        if (answer) {
-            titles = std::move(answer->results);
-            if (*kind == pref::SeerrRowType::yourWatchlist)
-                titles = co_await enrichSeerrItems(repository, std::move(titles));
-            further = next < answer->totalPages;
-        }
-    }
+    const int next = m_seerrPages.value(rowId, 1) + 1;
+    auto [titles, further] = co_await pagedSeerrTitles(repository, *kind, limit, next);
     if (!alive)
         co_return;
     m_seerrPages.insert(rowId, next);
@@ -930,49 +918,102 @@ QCoro::Task<std::pair<std::shared_ptr<SeerrRepository>, Json>> HomeViewModel::ca
     co_return std::pair{repository, std::move(answer)};
 }
 
-QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchRadarrCalendar()
+QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchCalendar(bool radarr)
 {
     const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     try {
         const QDateTime now = m_clock->now();
-        const auto lookup = m_c.seerr;
-        const std::pair<std::shared_ptr<SeerrRepository>, Json> fetched = co_await calendarAnswer(lookup, true, now);
-        const Json &answer = fetched.second;
+        std::pair<std::shared_ptr<SeerrRepository>, Json> fetched = co_await calendarAnswer(m_c.seerr, radarr, now);
         if (!alive)
             co_return std::nullopt;
-        const QDateTime counted = now.addSecs(-86'400);
-        struct Entry {
-            Json movie;
-            QDateTime date;
-        };
-        std::vector<Entry> entries;
-        for (const Json &movie : answer) {
-            if (!movie.is_object() || jsonread::toInt(jsonread::find(movie, "tmdbId")).value_or(0) == 0)
-                continue;
-            std::optional<QDateTime> earliest;
-            for (const char *key : {"inCinemas", "digitalRelease", "physicalRelease"}) {
-                const std::optional<QDateTime> date = jsonread::parseIsoDateTime(jsonread::str(movie, key));
-                if (date && *date > counted && (!earliest || *date < *earliest))
-                    earliest = date;
-            }
-            if (earliest)
-                entries.push_back({movie, *earliest});
-        }
-        const std::shared_ptr<SeerrRepository> source = fetched.first;
         const QString imageRoot = m_c.movieDatabaseImageRoot;
-        const auto build = [source, imageRoot](const Entry &entry) {
-            return buildRadarrItem(source, imageRoot, entry.movie, entry.date);
-        };
-        std::vector<AggregatedItem> built = co_await mapBounded(entries, kDetailConcurrency, build);
         std::vector<std::pair<QDateTime, AggregatedItem>> dated;
-        for (std::size_t i = 0; i < built.size(); ++i)
-            dated.emplace_back(entries[i].date, built[i]);
+        if (radarr)
+            dated = co_await datedRadarrItems(fetched.first, imageRoot, std::move(fetched.second), now);
+        else
+            dated = co_await datedSonarrItems(fetched.first, imageRoot, std::move(fetched.second));
         co_return inCalendarOrder(std::move(dated));
     } catch (const std::exception &error) {
-        qDebug().noquote() << "[RadarrCalendarApi] Failed to fetch: " + QString::fromUtf8(error.what());
+        qDebug().noquote() << (radarr ? "[RadarrCalendarApi]" : "[SonarrCalendarApi]")
+                           << "Failed to fetch: " + QString::fromUtf8(error.what());
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<std::vector<std::pair<QDateTime, AggregatedItem>>> HomeViewModel::datedRadarrItems(
+    std::shared_ptr<SeerrRepository> source, QString imageRoot, Json answer, QDateTime now)
+{
+    const QDateTime counted = now.addSecs(-86'400);
+    struct Entry {
+        Json movie;
+        QDateTime date;
+    };
+    std::vector<Entry> entries;
+    for (const Json &movie : answer) {
+        if (!movie.is_object() || jsonread::toInt(jsonread::find(movie, "tmdbId")).value_or(0) == 0)
+            continue;
+        std::optional<QDateTime> earliest;
+        for (const char *key : {"inCinemas", "digitalRelease", "physicalRelease"}) {
+            const std::optional<QDateTime> date = jsonread::parseIsoDateTime(jsonread::str(movie, key));
+            if (date && *date > counted && (!earliest || *date < *earliest))
+                earliest = date;
+        }
+        if (earliest)
+            entries.push_back({movie, *earliest});
+    }
+    const auto build = [source, imageRoot](const Entry &entry) {
+        return buildRadarrItem(source, imageRoot, entry.movie, entry.date);
+    };
+    std::vector<AggregatedItem> built = co_await mapBounded(entries, kDetailConcurrency, build);
+    std::vector<std::pair<QDateTime, AggregatedItem>> dated;
+    for (std::size_t i = 0; i < built.size(); ++i)
+        dated.emplace_back(entries[i].date, built[i]);
+    co_return dated;
+}
+
+QCoro::Task<std::vector<std::pair<QDateTime, AggregatedItem>>> HomeViewModel::datedSonarrItems(
+    std::shared_ptr<SeerrRepository> source, QString imageRoot, Json answer)
+{
+    struct Group {
+        Json series;
+        Json episode;
+        QDateTime airs;
+    };
+    std::vector<Group> groups;
+    QHash<qint64, std::size_t> byTvdb;
+    for (const Json &episode : answer) {
+        if (!episode.is_object())
+            continue;
+        const Json *series = jsonread::find(episode, "series");
+        if (!series || !series->is_object())
+            continue;
+        const qint64 tvdb = jsonread::toInt(jsonread::find(*series, "tvdbId")).value_or(0);
+        const std::optional<QDateTime> airs = jsonread::parseIsoDateTime(jsonread::str(episode, "airDateUtc"));
+        if (tvdb == 0 || !airs)
+            continue;
+        if (auto it = byTvdb.find(tvdb); it != byTvdb.end()) {
+            Group &group = groups[*it];
+            if (*airs < group.airs) {
+                group.series = *series;
+                group.episode = episode;
+                group.airs = *airs;
+            }
+            continue;
+        }
+        byTvdb.insert(tvdb, groups.size());
+        groups.push_back({*series, episode, *airs});
+    }
+    const auto build = [source, imageRoot](const Group &group) {
+        return buildSonarrItem(source, imageRoot, group.series, group.episode, group.airs);
+    };
+    std::vector<std::optional<AggregatedItem>> built = co_await mapBounded(groups, kDetailConcurrency, build);
+    std::vector<std::pair<QDateTime, AggregatedItem>> dated;
+    for (std::size_t i = 0; i < built.size(); ++i) {
+        if (built[i])
+            dated.emplace_back(groups[i].airs, *built[i]);
+    }
+    co_return dated;
 }
 
 QCoro::Task<AggregatedItem> HomeViewModel::buildRadarrItem(std::shared_ptr<SeerrRepository> repository, QString imageRoot,
@@ -1034,64 +1075,6 @@ QCoro::Task<std::optional<AggregatedItem>> HomeViewModel::buildSonarrItem(std::s
     co_return AggregatedItem(QString::number(tmdbId), QStringLiteral("seerr"), std::move(raw));
 }
 
-QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchSonarrCalendar()
-{
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    try {
-        const QDateTime now = m_clock->now();
-        const auto lookup = m_c.seerr;
-        const std::pair<std::shared_ptr<SeerrRepository>, Json> fetched = co_await calendarAnswer(lookup, false, now);
-        const Json &answer = fetched.second;
-        if (!alive)
-            co_return std::nullopt;
-        struct Group {
-            Json series;
-            Json episode;
-            QDateTime airs;
-        };
-        std::vector<Group> groups;
-        QHash<qint64, std::size_t> byTvdb;
-        for (const Json &episode : answer) {
-            if (!episode.is_object())
-                continue;
-            const Json *series = jsonread::find(episode, "series");
-            if (!series || !series->is_object())
-                continue;
-            const qint64 tvdb = jsonread::toInt(jsonread::find(*series, "tvdbId")).value_or(0);
-            const std::optional<QDateTime> airs = jsonread::parseIsoDateTime(jsonread::str(episode, "airDateUtc"));
-            if (tvdb == 0 || !airs)
-                continue;
-            if (auto it = byTvdb.find(tvdb); it != byTvdb.end()) {
-                Group &group = groups[*it];
-                if (*airs < group.airs) {
-                    group.series = *series;
-                    group.episode = episode;
-                    group.airs = *airs;
-                }
-                continue;
-            }
-            byTvdb.insert(tvdb, groups.size());
-            groups.push_back({*series, episode, *airs});
-        }
-        const std::shared_ptr<SeerrRepository> source = fetched.first;
-        const QString imageRoot = m_c.movieDatabaseImageRoot;
-        const auto build = [source, imageRoot](const Group &group) {
-            return buildSonarrItem(source, imageRoot, group.series, group.episode, group.airs);
-        };
-        std::vector<std::optional<AggregatedItem>> built = co_await mapBounded(groups, kDetailConcurrency, build);
-        std::vector<std::pair<QDateTime, AggregatedItem>> dated;
-        for (std::size_t i = 0; i < built.size(); ++i) {
-            if (built[i])
-                dated.emplace_back(groups[i].airs, *built[i]);
-        }
-        co_return inCalendarOrder(std::move(dated));
-    } catch (const std::exception &error) {
-        qDebug().noquote() << "[SonarrCalendarApi] Failed to fetch: " + QString::fromUtf8(error.what());
-    }
-    co_return std::nullopt;
-}
-
 QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::calendarItems(bool radarr, bool forceRefresh, qint64 now,
                                                                            bool formatBeforeEmptyTest)
 {
@@ -1104,11 +1087,7 @@ QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::calendarItems(bool
     };
     const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
     if (forceRefresh || now - last > kCalendarMaxAgeMs) {
-        std::optional<AggregatedItemList> fetched;
-        if (radarr)
-            fetched = co_await fetchRadarrCalendar();
-        else
-            fetched = co_await fetchSonarrCalendar();
+        const std::optional<AggregatedItemList> fetched = co_await fetchCalendar(radarr);
         if (!alive)
             co_return std::nullopt;
         if (!fetched) {
@@ -1129,11 +1108,7 @@ QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::calendarItems(bool
     AggregatedItemList formatted = format(cached);
     const bool empty = formatBeforeEmptyTest ? formatted.empty() : cached.empty();
     if (empty) {
-        std::optional<AggregatedItemList> fetched;
-        if (radarr)
-            fetched = co_await fetchRadarrCalendar();
-        else
-            fetched = co_await fetchSonarrCalendar();
+        const std::optional<AggregatedItemList> fetched = co_await fetchCalendar(radarr);
         if (!alive)
             co_return std::nullopt;
         if (fetched) {

@@ -75,6 +75,27 @@ TarvoProgressFeed::TarvoProgressFeed(Resolve resolve, Loader loadResume, Loader 
 
 namespace {
 
+// The rows with those `belongs` picks replaced by `incoming`, at the place of
+// the first of them (at the end when none stood there).
+template <class Belongs>
+HomeRowList replacedRows(const HomeRowList &rows, Belongs belongs, const HomeRowList &incoming)
+{
+    HomeRowList out;
+    int insertAt = -1;
+    for (const HomeRowPtr &row : rows) {
+        if (belongs(*row)) {
+            if (insertAt < 0)
+                insertAt = int(out.size());
+            continue;
+        }
+        out.push_back(row);
+    }
+    if (insertAt < 0)
+        insertAt = int(out.size());
+    out.insert(out.begin() + insertAt, incoming.begin(), incoming.end());
+    return out;
+}
+
 struct FeedPass {
     std::optional<HomeRow> reads[2];
     bool readDone[2] = {false, false};
@@ -777,25 +798,13 @@ QCoro::Task<void> HomeViewModel::refreshMemberLists()
                     m_memberListRefreshRunning = false;
                 co_return;
             }
-            HomeRowList rows;
-            int insertAt = -1;
-            for (const HomeRowPtr &row : m_rows) {
-                if (rowBelongsToConfig(*row, config)) {
-                    if (insertAt < 0)
-                        insertAt = int(rows.size());
-                    continue;
-                }
-                rows.push_back(row);
-            }
-            if (insertAt < 0)
-                insertAt = int(rows.size());
             HomeRowList incoming;
             for (HomeRow &row : loaded) {
                 if (!row.items.empty() || row.isLoading)
                     incoming.push_back(share(std::move(row)));
             }
-            rows.insert(rows.begin() + insertAt, incoming.begin(), incoming.end());
-            setRows(std::move(rows));
+            setRows(replacedRows(m_rows, [this, &config](const HomeRow &row) { return rowBelongsToConfig(row, config); },
+                                 std::move(incoming)));
         }
         if (favourite && liveTvShown) {
             try {
@@ -806,21 +815,12 @@ QCoro::Task<void> HomeViewModel::refreshMemberLists()
                         m_memberListRefreshRunning = false;
                     co_return;
                 }
-                HomeRowList rows;
-                int insertAt = -1;
-                for (const HomeRowPtr &row : m_rows) {
-                    if (row->rowType == HomeRowType::liveTvFavorites) {
-                        if (insertAt < 0)
-                            insertAt = int(rows.size());
-                        continue;
-                    }
-                    rows.push_back(row);
-                }
-                if (insertAt < 0)
-                    insertAt = int(rows.size());
+                HomeRowList incoming;
                 if (!channels.items.empty() || channels.isLoading)
-                    rows.insert(rows.begin() + insertAt, share(std::move(channels)));
-                setRows(std::move(rows));
+                    incoming.push_back(share(std::move(channels)));
+                setRows(replacedRows(
+                    m_rows, [](const HomeRow &row) { return row.rowType == HomeRowType::liveTvFavorites; },
+                    std::move(incoming)));
             } catch (const std::exception &) {
                 if (!alive)
                     co_return;

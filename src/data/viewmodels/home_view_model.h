@@ -235,8 +235,13 @@ private:
     QCoro::Task<std::vector<HomeRow>> loadMergedCalendarRow(bool forceRefresh);
     QCoro::Task<std::optional<AggregatedItemList>> calendarItems(bool radarr, bool forceRefresh, qint64 now,
                                                                  bool formatBeforeEmptyTest);
-    QCoro::Task<std::optional<AggregatedItemList>> fetchRadarrCalendar();
-    QCoro::Task<std::optional<AggregatedItemList>> fetchSonarrCalendar();
+    QCoro::Task<std::optional<AggregatedItemList>> fetchCalendar(bool radarr);
+    // The answer's entries with the dates they are listed under: films by
+    // their first release after yesterday, series by their next episode.
+    static QCoro::Task<std::vector<std::pair<QDateTime, AggregatedItem>>> datedRadarrItems(
+        std::shared_ptr<SeerrRepository> source, QString imageRoot, Json answer, QDateTime now);
+    static QCoro::Task<std::vector<std::pair<QDateTime, AggregatedItem>>> datedSonarrItems(
+        std::shared_ptr<SeerrRepository> source, QString imageRoot, Json answer);
     // On a worker: the file is read, parsed, removed and written off the UI thread.
     QCoro::Task<AggregatedItemList> loadCalendarCache(bool radarr) const;
     QCoro::Task<void> saveCalendarCache(bool radarr, AggregatedItemList items) const;

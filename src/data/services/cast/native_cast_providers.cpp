@@ -102,10 +102,76 @@ void NativeProviderBase::checkKind(CastTargetKind kind, const char *message) con
         throw UnsupportedOperationError(message);
 }
 
+// ---- Transport through one channel
+
+template <class Channel>
+NativeTransportProvider<Channel>::NativeTransportProvider(NativeCastCollaborators c, std::shared_ptr<Channel> channel,
+                                                          NativeTransportCalls<Channel> calls)
+    : NativeProviderBase(std::move(c)), m_channel(std::move(channel)), m_calls(calls)
+{
+}
+
+template <class Channel>
+QCoro::Task<void> NativeTransportProvider<Channel>::play(CastTargetKind kind)
+{
+    checkKind(kind, m_calls.unsupportedKind);
+    co_await (m_channel.get()->*m_calls.resume)();
+}
+template <class Channel>
+QCoro::Task<void> NativeTransportProvider<Channel>::pause(CastTargetKind kind)
+{
+    checkKind(kind, m_calls.unsupportedKind);
+    co_await (m_channel.get()->*m_calls.pause)();
+}
+template <class Channel>
+QCoro::Task<void> NativeTransportProvider<Channel>::stop(CastTargetKind kind)
+{
+    checkKind(kind, m_calls.unsupportedKind);
+    co_await (m_channel.get()->*m_calls.stop)();
+}
+template <class Channel>
+QCoro::Task<void> NativeTransportProvider<Channel>::seek(CastTargetKind kind, qint64 positionTicks)
+{
+    checkKind(kind, m_calls.unsupportedKind);
+    co_await (m_channel.get()->*m_calls.seek)(positionTicks);
+}
+template <class Channel>
+QCoro::Task<std::optional<double>> NativeTransportProvider<Channel>::getVolume(CastTargetKind kind)
+{
+    checkKind(kind, m_calls.unsupportedKind);
+    if (!m_calls.volume)
+        co_return std::nullopt;
+    co_return co_await (m_channel.get()->*m_calls.volume)();
+}
+template <class Channel>
+QCoro::Task<void> NativeTransportProvider<Channel>::setVolume(CastTargetKind kind, double volume)
+{
+    checkKind(kind, m_calls.unsupportedKind);
+    if (m_calls.setVolume)
+        co_await (m_channel.get()->*m_calls.setVolume)(volume);
+}
+
+template <class Channel>
+QCoro::Task<StreamResolutionResult> NativeTransportProvider<Channel>::resolveFor(
+    std::shared_ptr<MediaServerClient> client, CastPlayArguments arguments, nlohmann::json profile)
+{
+    const bool explicitTracks = arguments.audioStreamIndex.has_value() || arguments.subtitleStreamIndex.has_value();
+    const StreamRequest request = receiverRequest(std::move(profile), arguments, explicitTracks);
+    co_return co_await m_c.resolverFor(client)->resolve(entryOf(arguments.item), request);
+}
+
+template class NativeTransportProvider<NativeCastChannel>;
+template class NativeTransportProvider<NativeDlnaChannel>;
+template class NativeTransportProvider<NativeAirPlayChannel>;
+
 // ---- Google Cast
 
 GoogleCastProvider::GoogleCastProvider(NativeCastCollaborators c, std::shared_ptr<NativeCastChannel> channel)
-    : NativeProviderBase(std::move(c)), m_channel(std::move(channel))
+    : NativeTransportProvider(std::move(c), std::move(channel),
+                              {"Unsupported cast kind for GoogleCastProvider.", &NativeCastChannel::resumeGoogleCast,
+                               &NativeCastChannel::pauseGoogleCast, &NativeCastChannel::stopGoogleCast,
+                               &NativeCastChannel::seekGoogleCast, &NativeCastChannel::getGoogleCastVolume,
+                               &NativeCastChannel::setGoogleCastVolume})
 {
 }
 
@@ -185,97 +251,34 @@ QCoro::Task<void> GoogleCastProvider::playToTarget(CastTarget target, CastPlayAr
     }
 }
 
-namespace {
-const char googleCastKind[] = "Unsupported cast kind for GoogleCastProvider.";
-const char dlnaKind[] = "Unsupported cast kind for DlnaProvider.";
-const char airPlayKind[] = "Unsupported cast kind for AirPlayProvider.";
-} // namespace
-
-QCoro::Task<void> GoogleCastProvider::play(CastTargetKind kind)
-{
-    checkKind(kind, googleCastKind);
-    co_await m_channel->resumeGoogleCast();
-}
-QCoro::Task<void> GoogleCastProvider::pause(CastTargetKind kind)
-{
-    checkKind(kind, googleCastKind);
-    co_await m_channel->pauseGoogleCast();
-}
-QCoro::Task<void> GoogleCastProvider::stop(CastTargetKind kind)
-{
-    checkKind(kind, googleCastKind);
-    co_await m_channel->stopGoogleCast();
-}
-QCoro::Task<void> GoogleCastProvider::seek(CastTargetKind kind, qint64 positionTicks)
-{
-    checkKind(kind, googleCastKind);
-    co_await m_channel->seekGoogleCast(positionTicks);
-}
-QCoro::Task<std::optional<double>> GoogleCastProvider::getVolume(CastTargetKind kind)
-{
-    checkKind(kind, googleCastKind);
-    co_return co_await m_channel->getGoogleCastVolume();
-}
-QCoro::Task<void> GoogleCastProvider::setVolume(CastTargetKind kind, double volume)
-{
-    checkKind(kind, googleCastKind);
-    co_await m_channel->setGoogleCastVolume(volume);
-}
-
 // ---- DLNA
 
 DlnaProvider::DlnaProvider(NativeCastCollaborators c, std::shared_ptr<NativeDlnaChannel> channel)
-    : NativeProviderBase(std::move(c)), m_channel(std::move(channel))
+    : NativeTransportProvider(std::move(c), std::move(channel),
+                              {"Unsupported cast kind for DlnaProvider.", &NativeDlnaChannel::resumeDlna,
+                               &NativeDlnaChannel::pauseDlna, &NativeDlnaChannel::stopDlna, &NativeDlnaChannel::seekDlna,
+                               &NativeDlnaChannel::getDlnaVolume, &NativeDlnaChannel::setDlnaVolume})
 {
 }
 
 QCoro::Task<void> DlnaProvider::playToTarget(CastTarget target, CastPlayArguments arguments)
 {
     const std::shared_ptr<MediaServerClient> client = clientFor(arguments.item);
-    const bool explicitTracks = arguments.audioStreamIndex.has_value() || arguments.subtitleStreamIndex.has_value();
-    const StreamRequest request =
-        receiverRequest(m_c.generalProfile ? m_c.generalProfile() : nlohmann::json::object(), arguments, explicitTracks);
-    const StreamResolutionResult result = co_await m_c.resolverFor(client)->resolve(entryOf(arguments.item), request);
+    const StreamResolutionResult result =
+        co_await resolveFor(client, arguments, m_c.generalProfile ? m_c.generalProfile() : nlohmann::json::object());
     co_await m_channel->playToDlnaDevice(arguments.startPositionTicks.value_or(0), result.streamUrl, target.id,
                                          arguments.item.name());
-}
-
-QCoro::Task<void> DlnaProvider::play(CastTargetKind kind)
-{
-    checkKind(kind, dlnaKind);
-    co_await m_channel->resumeDlna();
-}
-QCoro::Task<void> DlnaProvider::pause(CastTargetKind kind)
-{
-    checkKind(kind, dlnaKind);
-    co_await m_channel->pauseDlna();
-}
-QCoro::Task<void> DlnaProvider::stop(CastTargetKind kind)
-{
-    checkKind(kind, dlnaKind);
-    co_await m_channel->stopDlna();
-}
-QCoro::Task<void> DlnaProvider::seek(CastTargetKind kind, qint64 positionTicks)
-{
-    checkKind(kind, dlnaKind);
-    co_await m_channel->seekDlna(positionTicks);
-}
-QCoro::Task<std::optional<double>> DlnaProvider::getVolume(CastTargetKind kind)
-{
-    checkKind(kind, dlnaKind);
-    co_return co_await m_channel->getDlnaVolume();
-}
-QCoro::Task<void> DlnaProvider::setVolume(CastTargetKind kind, double volume)
-{
-    checkKind(kind, dlnaKind);
-    co_await m_channel->setDlnaVolume(volume);
 }
 
 // ---- AirPlay
 
 AirPlayProvider::AirPlayProvider(NativeCastCollaborators c, std::shared_ptr<NativeCastChannel> castChannel,
                                  std::shared_ptr<NativeAirPlayChannel> channel)
-    : NativeProviderBase(std::move(c)), m_castChannel(std::move(castChannel)), m_channel(std::move(channel))
+    : NativeTransportProvider(std::move(c), std::move(channel),
+                              {"Unsupported cast kind for AirPlayProvider.", &NativeAirPlayChannel::resumeAirPlay,
+                               &NativeAirPlayChannel::pauseAirPlay, &NativeAirPlayChannel::stopAirPlay,
+                               &NativeAirPlayChannel::seekAirPlay}),
+      m_castChannel(std::move(castChannel))
 {
 }
 
@@ -285,44 +288,11 @@ QCoro::Task<void> AirPlayProvider::playToTarget(CastTarget, CastPlayArguments ar
     if (!picked)
         throw DescribedError(currentAppLocalizations().airPlayRoutePickerUnavailable());
     const std::shared_ptr<MediaServerClient> client = clientFor(arguments.item);
-    const bool explicitTracks = arguments.audioStreamIndex.has_value() || arguments.subtitleStreamIndex.has_value();
-    const StreamRequest request = receiverRequest(nlohmann::json(airPlayDeviceProfile()), arguments, explicitTracks);
-    const StreamResolutionResult result = co_await m_c.resolverFor(client)->resolve(entryOf(arguments.item), request);
+    const StreamResolutionResult result = co_await resolveFor(client, arguments, nlohmann::json(airPlayDeviceProfile()));
     const QString url =
         airPlayUrlWithCredential(result.streamUrl, client->accessToken(), client->capabilities().tokenQueryKey);
     co_await m_channel->loadAirPlay(arguments.startPositionTicks.value_or(0), arguments.item.name(), url);
     co_await m_castChannel->afterAirPlayLoad();
-}
-
-QCoro::Task<void> AirPlayProvider::play(CastTargetKind kind)
-{
-    checkKind(kind, airPlayKind);
-    co_await m_channel->resumeAirPlay();
-}
-QCoro::Task<void> AirPlayProvider::pause(CastTargetKind kind)
-{
-    checkKind(kind, airPlayKind);
-    co_await m_channel->pauseAirPlay();
-}
-QCoro::Task<void> AirPlayProvider::stop(CastTargetKind kind)
-{
-    checkKind(kind, airPlayKind);
-    co_await m_channel->stopAirPlay();
-}
-QCoro::Task<void> AirPlayProvider::seek(CastTargetKind kind, qint64 positionTicks)
-{
-    checkKind(kind, airPlayKind);
-    co_await m_channel->seekAirPlay(positionTicks);
-}
-QCoro::Task<std::optional<double>> AirPlayProvider::getVolume(CastTargetKind kind)
-{
-    checkKind(kind, airPlayKind);
-    co_return std::nullopt;
-}
-QCoro::Task<void> AirPlayProvider::setVolume(CastTargetKind kind, double)
-{
-    checkKind(kind, airPlayKind);
-    co_return;
 }
 
 } // namespace tarvo

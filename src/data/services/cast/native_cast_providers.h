@@ -51,57 +51,76 @@ protected:
     NativeCastCollaborators m_c;
 };
 
-class GoogleCastProvider final : public NativeProviderBase {
+// What a receiver's platform channel calls for the transport commands, and
+// the failure text for a kind the provider does not serve. Without a volume
+// reader the volume is unknown; without a volume setter setting it does nothing.
+template <class Channel>
+struct NativeTransportCalls {
+    const char *unsupportedKind;
+    QCoro::Task<void> (Channel::*resume)();
+    QCoro::Task<void> (Channel::*pause)();
+    QCoro::Task<void> (Channel::*stop)();
+    QCoro::Task<void> (Channel::*seek)(qint64);
+    QCoro::Task<std::optional<double>> (Channel::*volume)() = nullptr;
+    QCoro::Task<void> (Channel::*setVolume)(double) = nullptr;
+};
+
+// A native provider whose transport commands go to one platform channel.
+template <class Channel>
+class NativeTransportProvider : public NativeProviderBase {
 public:
-    GoogleCastProvider(NativeCastCollaborators c, std::shared_ptr<NativeCastChannel> channel);
-    QSet<CastTargetKind> supportedKinds() const override { return {CastTargetKind::googleCast}; }
-    QCoro::Task<void> playToTarget(CastTarget target, CastPlayArguments arguments) override;
+    NativeTransportProvider(NativeCastCollaborators c, std::shared_ptr<Channel> channel,
+                            NativeTransportCalls<Channel> calls);
     QCoro::Task<void> play(CastTargetKind kind) override;
     QCoro::Task<void> pause(CastTargetKind kind) override;
     QCoro::Task<void> stop(CastTargetKind kind) override;
     QCoro::Task<void> seek(CastTargetKind kind, qint64 positionTicks) override;
     QCoro::Task<std::optional<double>> getVolume(CastTargetKind kind) override;
     QCoro::Task<void> setVolume(CastTargetKind kind, double volume) override;
+
+protected:
+    // The resolved stream of the arguments' item for a receiver of `profile`.
+    QCoro::Task<StreamResolutionResult> resolveFor(std::shared_ptr<MediaServerClient> client,
+                                                   CastPlayArguments arguments, nlohmann::json profile);
+
+    std::shared_ptr<Channel> m_channel;
+
+private:
+    NativeTransportCalls<Channel> m_calls;
+};
+
+extern template class NativeTransportProvider<NativeCastChannel>;
+extern template class NativeTransportProvider<NativeDlnaChannel>;
+extern template class NativeTransportProvider<NativeAirPlayChannel>;
+
+class GoogleCastProvider final : public NativeTransportProvider<NativeCastChannel> {
+public:
+    GoogleCastProvider(NativeCastCollaborators c, std::shared_ptr<NativeCastChannel> channel);
+    QSet<CastTargetKind> supportedKinds() const override { return {CastTargetKind::googleCast}; }
+    QCoro::Task<void> playToTarget(CastTarget target, CastPlayArguments arguments) override;
 
 private:
     QCoro::Task<StreamResolutionResult> resolveForItem(std::shared_ptr<MediaServerClient> client, AggregatedItem item,
                                                        std::optional<QString> mediaSourceId,
                                                        std::optional<int> audioIndex, std::optional<int> subtitleIndex);
-    std::shared_ptr<NativeCastChannel> m_channel;
 };
 
-class DlnaProvider final : public NativeProviderBase {
+class DlnaProvider final : public NativeTransportProvider<NativeDlnaChannel> {
 public:
     DlnaProvider(NativeCastCollaborators c, std::shared_ptr<NativeDlnaChannel> channel);
     QSet<CastTargetKind> supportedKinds() const override { return {CastTargetKind::dlna}; }
     QCoro::Task<void> playToTarget(CastTarget target, CastPlayArguments arguments) override;
-    QCoro::Task<void> play(CastTargetKind kind) override;
-    QCoro::Task<void> pause(CastTargetKind kind) override;
-    QCoro::Task<void> stop(CastTargetKind kind) override;
-    QCoro::Task<void> seek(CastTargetKind kind, qint64 positionTicks) override;
-    QCoro::Task<std::optional<double>> getVolume(CastTargetKind kind) override;
-    QCoro::Task<void> setVolume(CastTargetKind kind, double volume) override;
-
-private:
-    std::shared_ptr<NativeDlnaChannel> m_channel;
 };
 
-class AirPlayProvider final : public NativeProviderBase {
+class AirPlayProvider final : public NativeTransportProvider<NativeAirPlayChannel> {
 public:
     AirPlayProvider(NativeCastCollaborators c, std::shared_ptr<NativeCastChannel> castChannel,
                     std::shared_ptr<NativeAirPlayChannel> channel);
     QSet<CastTargetKind> supportedKinds() const override { return {CastTargetKind::airPlay}; }
     QCoro::Task<void> playToTarget(CastTarget target, CastPlayArguments arguments) override;
-    QCoro::Task<void> play(CastTargetKind kind) override;
-    QCoro::Task<void> pause(CastTargetKind kind) override;
-    QCoro::Task<void> stop(CastTargetKind kind) override;
-    QCoro::Task<void> seek(CastTargetKind kind, qint64 positionTicks) override;
-    QCoro::Task<std::optional<double>> getVolume(CastTargetKind kind) override;
-    QCoro::Task<void> setVolume(CastTargetKind kind, double volume) override;
 
 private:
     std::shared_ptr<NativeCastChannel> m_castChannel;
-    std::shared_ptr<NativeAirPlayChannel> m_channel;
 };
 
 } // namespace tarvo

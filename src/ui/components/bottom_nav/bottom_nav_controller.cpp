@@ -190,16 +190,10 @@ pref::BottomNavbarStyle BottomNavController::style() const
 
 BottomNavTabGates BottomNavController::gates() const
 {
-    BottomNavTabGates g;
-    g.kidsMode = chrome::pref(m_services, UserPreferences::kidsModeEnabled);
-    g.showLibraries = chrome::pref(m_services, UserPreferences::showLibrariesInToolbar);
-    g.showFavorites = chrome::pref(m_services, UserPreferences::showFavoritesButton);
-    g.showGenres = chrome::pref(m_services, UserPreferences::showGenresButton);
-    g.showLiveTv = chrome::pref(m_services, UserPreferences::showLiveTvButton);
-    g.showSeerr = chrome::pref(m_services, UserPreferences::showSeerrButton);
-    g.seerrAvailable = m_services.plugin().seerrAvailable();
-    g.folderView = chrome::pref(m_services, UserPreferences::enableFolderView);
-    return g;
+    const NavEntryInputs in = NavEntryInputs::current(m_services, m_chrome.isTV(), m_libraries);
+    return {.kidsMode = in.kidsMode, .showLibraries = in.showLibraries, .showFavorites = in.showFavorites,
+            .showGenres = in.showGenres, .showLiveTv = in.showLiveTvPref, .showSeerr = in.showSeerr,
+            .seerrAvailable = in.seerrAvailable, .folderView = in.folderView};
 }
 
 bool BottomNavController::kidsMode() const
@@ -218,10 +212,7 @@ bool BottomNavController::isAvailable(BottomNavTab tab) const
 
 QList<NavLibrary> BottomNavController::navLibraries() const
 {
-    const bool kids = kidsMode();
-    const bool hasLiveTv = std::any_of(m_libraries.begin(), m_libraries.end(), isLiveTvNavLibrary);
-    const bool liveTvOwnPlace = !kids && chrome::pref(m_services, UserPreferences::showLiveTvButton) && hasLiveTv;
-    return navLibrariesFor(m_libraries, liveTvOwnPlace, kids);
+    return NavEntryInputs::current(m_services, m_chrome.isTV(), m_libraries).navLibraries();
 }
 
 QList<BottomNavBarItem> BottomNavController::barItems() const

@@ -206,19 +206,24 @@ bool RemoteControlModel::sameAccount() const
     return current && current == m_client && current->userId().value_or(QString()) == m_userId;
 }
 
+void RemoteControlModel::forgetSessions()
+{
+    cancelNavigation();
+    cancelVolume();
+    if (m_searchOpen)
+        setSearchConnected(false);
+    m_sessions.clear();
+    m_selected.reset();
+    m_loading = false;
+    emit changed();
+}
+
 void RemoteControlModel::reload()
 {
     if (m_loadInFlight)
         return;
     if (!sameAccount()) {
-        cancelNavigation();
-        cancelVolume();
-        if (m_searchOpen)
-            setSearchConnected(false);
-        m_sessions.clear();
-        m_selected.reset();
-        m_loading = false;
-        emit changed();
+        forgetSessions();
         return;
     }
     m_loadInFlight = true;
@@ -236,14 +241,7 @@ void RemoteControlModel::applyLoad(QList<RemoteSession> sessions)
 {
     m_loadInFlight = false;
     if (!sameAccount()) {
-        cancelNavigation();
-        cancelVolume();
-        if (m_searchOpen)
-            setSearchConnected(false);
-        m_sessions.clear();
-        m_selected.reset();
-        m_loading = false;
-        emit changed();
+        forgetSessions();
         return;
     }
     QList<RemoteSession> shown;

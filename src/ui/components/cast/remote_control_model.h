@@ -120,6 +120,8 @@ signals:
 private:
     friend struct RemoteControlFlows;
     bool sameAccount() const;
+    // The account changed or signed out: no sessions, nothing selected or pending.
+    void forgetSessions();
     void refresh();
     void applyLoad(QList<RemoteSession> sessions);
     void loadFailed(const QString &error);

@@ -282,7 +282,12 @@ Item {
         target: CastServices
         function onPickerRequested(sheet) {
             const state = OverlaySheetController.show(castTargetSheet, { properties: { sheet: sheet } })
-            state.finished.connect(() => { if (sheet) sheet.dismiss() })
+            // The cast flow deletes the sheet once it has closed: a sheet that
+            // closes first takes its overlay with it, and only one still open
+            // is dismissed when the overlay goes.
+            let open = true
+            sheet.closed.connect(() => { open = false; state.close() })
+            state.finished.connect(() => { if (open) sheet.dismiss() })
         }
     }
 }

@@ -85,11 +85,6 @@ void MarqueeClock::detach()
         m_timer.stop();
 }
 
-MarqueeState::MarqueeState(QObject *parent)
-    : QObject(parent)
-{
-}
-
 MarqueeState::MarqueeState(MarqueeClock *clock, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
@@ -224,11 +219,6 @@ double hoverSweepOffset(const HoverSweep &sweep, qint64 elapsedMs)
 double hoverLeaveOffset(double from, qint64 elapsedMs)
 {
     return from * (1.0 - easeOut(double(elapsedMs) / double(HoverSweep::kLeaveMs)));
-}
-
-HoverMarqueeState::HoverMarqueeState(QObject *parent)
-    : QObject(parent)
-{
 }
 
 HoverMarqueeState::HoverMarqueeState(MarqueeClock *clock, QObject *parent)

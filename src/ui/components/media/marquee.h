@@ -99,7 +99,7 @@ class MarqueeState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double offset READ offset NOTIFY offsetChanged)
 
 public:
-    explicit MarqueeState(QObject *parent = nullptr);
+    explicit MarqueeState(QObject *parent = nullptr) : MarqueeState(nullptr, parent) {}
     // For C++ and tests: the clock is given, not asked of the engine.
     explicit MarqueeState(MarqueeClock *clock, QObject *parent = nullptr);
     ~MarqueeState() override;
@@ -193,7 +193,7 @@ class HoverMarqueeState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool running READ running NOTIFY runningChanged)
 
 public:
-    explicit HoverMarqueeState(QObject *parent = nullptr);
+    explicit HoverMarqueeState(QObject *parent = nullptr) : HoverMarqueeState(nullptr, parent) {}
     explicit HoverMarqueeState(MarqueeClock *clock, QObject *parent = nullptr);
     ~HoverMarqueeState() override;
 

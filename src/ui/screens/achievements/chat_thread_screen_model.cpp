@@ -2,6 +2,7 @@
 
 #include "data/artwork/artwork_rules.h"
 #include "data/services/achievements_service.h"
+#include "data/services/social_actions.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/achievements/achievement_rules.h"
 
@@ -334,9 +335,9 @@ QCoro::Task<void> ChatThreadScreenModel::sendNow()
     setSending(true);
     SocialWrite<ChatMessage> result;
     if (m_editing)
-        result = co_await s->editMessage(c, m_editing->id, text);
+        result = co_await s->social().editMessage(c, m_editing->id, text);
     else
-        result = co_await s->sendMessage(c, m_conversationId, text);
+        result = co_await s->social().sendMessage(c, m_conversationId, text);
     if (!alive)
         co_return;
     setSending(false);
@@ -390,7 +391,7 @@ QCoro::Task<void> ChatThreadScreenModel::attachBytes(QByteArray bytes, QString f
     }
     const QString type = imageContentTypeForFileName(fileName).value_or(QString());
     setSending(true);
-    const SocialWrite<QString> upload = co_await s->uploadAttachment(c, bytes, fileName, type);
+    const SocialWrite<QString> upload = co_await s->social().uploadAttachment(c, bytes, fileName, type);
     if (!alive)
         co_return;
     if (!upload.value || upload.value->isEmpty()) {
@@ -399,7 +400,7 @@ QCoro::Task<void> ChatThreadScreenModel::attachBytes(QByteArray bytes, QString f
         reportWrite(false, upload.ok ? std::nullopt : upload.message);
         co_return;
     }
-    const SocialWrite<ChatMessage> sent = co_await s->sendMessage(c, m_conversationId, QString(), *upload.value);
+    const SocialWrite<ChatMessage> sent = co_await s->social().sendMessage(c, m_conversationId, QString(), *upload.value);
     if (!alive)
         co_return;
     setSending(false);
@@ -450,7 +451,7 @@ QCoro::Task<void> ChatThreadScreenModel::deleteNow(QString messageId)
     const std::shared_ptr<MediaServerClient> c = client();
     if (!s || !c)
         co_return;
-    const SocialWrite<> result = co_await s->deleteMessage(c, messageId);
+    const SocialWrite<> result = co_await s->social().deleteMessage(c, messageId);
     if (!alive)
         co_return;
     if (reportWrite(result.ok, result.message))
@@ -475,7 +476,7 @@ QCoro::Task<void> ChatThreadScreenModel::clearNow()
     const std::shared_ptr<MediaServerClient> c = client();
     if (!s || !c)
         co_return;
-    const SocialWrite<> result = co_await s->clearConversation(c, m_conversationId);
+    const SocialWrite<> result = co_await s->social().clearConversation(c, m_conversationId);
     if (!alive)
         co_return;
     if (reportWrite(result.ok, result.message))
@@ -492,7 +493,7 @@ QCoro::Task<void> ChatThreadScreenModel::blockNow()
     const std::optional<QString> other = knownOtherUserId();
     if (!s || !c || !other || m_isGroup)
         co_return;
-    const SocialWrite<> result = co_await s->setBlocked(c, *other, true);
+    const SocialWrite<> result = co_await s->social().setBlocked(c, *other, true);
     if (!alive)
         co_return;
     if (reportWrite(result.ok, result.message))

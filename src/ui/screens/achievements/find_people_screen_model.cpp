@@ -1,6 +1,7 @@
 #include "ui/screens/achievements/find_people_screen_model.h"
 
 #include "data/services/achievements_service.h"
+#include "data/services/social_actions.h"
 #include "l10n/app_localizations.h"
 
 #include <async_support/detached_task.h>
@@ -87,7 +88,7 @@ QCoro::Task<void> FindPeopleScreenModel::sendRequest(QString userId, QString use
     const FlowTicket shown = m_lifetime.join(this);
     m_busy = true;
     m_notifier.publish();
-    const SocialWrite<> result = co_await achievements->sendFriendRequest(active, userId);
+    const SocialWrite<> result = co_await achievements->social().sendFriendRequest(active, userId);
     if (shown && reportWrite(result))
         emit noticeRequested(currentAppLocalizations().friendsRequestSent(userName));
     // The user now has a pending request and leaves the matches.

@@ -1,6 +1,7 @@
 #include "ui/screens/achievements/friend_profile_screen_model.h"
 
 #include "data/services/achievements_service.h"
+#include "data/services/social_actions.h"
 #include "l10n/app_localizations.h"
 #include "ui/components/achievements/achievement_rules.h"
 
@@ -170,7 +171,7 @@ QCoro::Task<void> FriendProfileScreenModel::sendRequest()
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
     const auto &[s, c] = *action;
-    const SocialWrite<> result = co_await s->sendFriendRequest(c, m_userId);
+    const SocialWrite<> result = co_await s->social().sendFriendRequest(c, m_userId);
     if (!shown)
         co_return;
     if (reportWrite(result)) {
@@ -189,7 +190,7 @@ QCoro::Task<void> FriendProfileScreenModel::removeFriend()
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
     const auto &[s, c] = *action;
-    const SocialWrite<> result = co_await s->removeFriend(c, m_userId);
+    const SocialWrite<> result = co_await s->social().removeFriend(c, m_userId);
     if (!shown)
         co_return;
     if (reportWrite(result)) {
@@ -210,7 +211,7 @@ QCoro::Task<void> FriendProfileScreenModel::writeBlocked(bool target)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
     const auto &[s, c] = *action;
-    const SocialWrite<> result = co_await s->setBlocked(c, m_userId, target);
+    const SocialWrite<> result = co_await s->social().setBlocked(c, m_userId, target);
     if (!shown)
         co_return;
     if (reportWrite(result))

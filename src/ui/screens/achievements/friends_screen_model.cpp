@@ -1,6 +1,7 @@
 #include "ui/screens/achievements/friends_screen_model.h"
 
 #include "data/services/achievements_service.h"
+#include "data/services/social_actions.h"
 #include "l10n/app_localizations.h"
 #include "ui/screens/achievements/achievements_page_model.h"
 
@@ -149,9 +150,9 @@ QCoro::Task<void> FriendRequestsScreenModel::write(Write operation, QString user
     m_notifier.publish();
     SocialWrite<> result;
     if (operation == Write::accept)
-        result = co_await service->acceptFriendRequest(client, userId);
+        result = co_await service->social().acceptFriendRequest(client, userId);
     else
-        result = co_await service->removeFriend(client, userId);
+        result = co_await service->social().removeFriend(client, userId);
     if (shown)
         emit writeReported(result.ok, result.message.value_or(QString()));
     // The answered request leaves the list, also when the page was left.

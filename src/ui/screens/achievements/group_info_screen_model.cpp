@@ -1,6 +1,7 @@
 #include "ui/screens/achievements/group_info_screen_model.h"
 
 #include "data/services/achievements_service.h"
+#include "data/services/social_actions.h"
 #include "l10n/app_localizations.h"
 #include "ui/screens/achievements/chats_rules.h"
 
@@ -176,19 +177,19 @@ QCoro::Task<void> GroupInfoScreenModel::write(Write what)
     SocialWrite<> result;
     switch (what.kind) {
     case Write::Kind::rename:
-        result = co_await service->renameGroup(client, id, what.title);
+        result = co_await service->social().renameGroup(client, id, what.title);
         break;
     case Write::Kind::promote:
-        result = co_await service->setGroupAdmin(client, id, what.userId, true);
+        result = co_await service->social().setGroupAdmin(client, id, what.userId, true);
         break;
     case Write::Kind::demote:
-        result = co_await service->setGroupAdmin(client, id, what.userId, false);
+        result = co_await service->social().setGroupAdmin(client, id, what.userId, false);
         break;
     case Write::Kind::remove:
-        result = co_await service->removeGroupMember(client, id, what.userId);
+        result = co_await service->social().removeGroupMember(client, id, what.userId);
         break;
     case Write::Kind::clear:
-        result = co_await service->clearConversation(client, id);
+        result = co_await service->social().clearConversation(client, id);
         break;
     }
     if (!alive)
@@ -211,7 +212,7 @@ QCoro::Task<void> GroupInfoScreenModel::leaveGroup()
     if (!service || !client)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
-    const SocialWrite<> result = co_await service->removeGroupMember(client, m_conversationId, self);
+    const SocialWrite<> result = co_await service->social().removeGroupMember(client, m_conversationId, self);
     if (!alive)
         co_return;
     if (!reportWrite(result))

@@ -1,6 +1,7 @@
 #include "ui/screens/achievements/new_group_screen_model.h"
 
 #include "data/services/achievements_service.h"
+#include "data/services/social_actions.h"
 #include "ui/screens/achievements/achievements_page_model.h"
 #include "ui/screens/achievements/chats_rules.h"
 
@@ -101,7 +102,7 @@ QCoro::Task<void> NewGroupScreenModel::createGroup()
     m_notifier.publish();
     const QStringList selected = m_selected;
     const SocialWrite<ChatConversation> created =
-        co_await service->createGroup(client, selected, chats_rules::groupTitleToSend(m_name));
+        co_await service->social().createGroup(client, selected, chats_rules::groupTitleToSend(m_name));
     if (!alive)
         co_return;
     m_busy = false;

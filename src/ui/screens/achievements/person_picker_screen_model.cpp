@@ -1,6 +1,7 @@
 #include "ui/screens/achievements/person_picker_screen_model.h"
 
 #include "data/services/achievements_service.h"
+#include "data/services/social_actions.h"
 #include "l10n/app_localizations.h"
 #include "ui/screens/achievements/achievements_page_model.h"
 #include "ui/screens/achievements/chats_rules.h"
@@ -124,7 +125,7 @@ QCoro::Task<void> PersonPickerScreenModel::pickPerson(PickPersonRow person)
         emit chatOpened(*conversationId, person.userName, person.userId);
         co_return;
     }
-    const SocialWrite<> added = co_await service->addGroupMember(client, m_conversationId, person.userId);
+    const SocialWrite<> added = co_await service->social().addGroupMember(client, m_conversationId, person.userId);
     if (!alive)
         co_return;
     m_busy = false;

@@ -1,6 +1,7 @@
 #include "ui/screens/achievements/social_privacy_screen_model.h"
 
 #include "data/services/achievements_service.h"
+#include "data/services/social_actions.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 
@@ -133,7 +134,7 @@ QCoro::Task<void> SocialPrivacyScreenModel::writeUnblock(QString userId)
     if (!achievements || !active)
         co_return;
     const FlowTicket shown = m_lifetime.join(this);
-    const SocialWrite<> result = co_await achievements->setBlocked(active, userId, false);
+    const SocialWrite<> result = co_await achievements->social().setBlocked(active, userId, false);
     if (!shown || !reportWrite(result))
         co_return;
     QList<SocialPersonRow> rows = m_blocked->rows();

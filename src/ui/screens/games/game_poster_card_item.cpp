@@ -34,10 +34,7 @@ QString colorKey(const QColor &color) { return QString::number(color.rgba(), 16)
 // The game's coloured tile with the controller centred on it, 0.3 of the width.
 QImage tileImage(QSizeF size, qreal radius, const QColor &fill, const QColor &iconColor, qreal dpr)
 {
-    QImage image(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(dpr);
+    QImage image = drawn_text::canvas(size, dpr);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(QPointF(), size);
@@ -68,10 +65,7 @@ void fillRing(QPainter &painter, const QRectF &box, qreal radius, qreal width, c
 
 QImage frameImage(QSizeF size, qreal radius, const QColor &color, bool glow, qreal dpr)
 {
-    QImage image(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)),
-                 QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    image.setDevicePixelRatio(dpr);
+    QImage image = drawn_text::canvas(size, dpr);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(QPointF(), size);

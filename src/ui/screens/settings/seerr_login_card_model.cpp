@@ -32,6 +32,26 @@ bool isEnterOrSelect(int key)
 {
     return key == Qt::Key_Return || key == Qt::Key_Select || key == TvKeyCodes::GameButtonA || key == TvKeyCodes::Accept;
 }
+// How one account call ended: its failure, none when it went through;
+// without a request service the call fails as such.
+struct AccountCallEnd {
+    std::exception_ptr failure;
+};
+template <class T, class... Args>
+QCoro::Task<AccountCallEnd> accountCall(std::shared_ptr<SeerrRepository> repository,
+                                            QCoro::Task<T> (SeerrRepository::*call)(Args...), Args... args)
+{
+    std::exception_ptr failure;
+    try {
+        if (!repository)
+            throw StateError("No request service for this session.");
+        co_await ((*repository).*call)(std::move(args)...);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return AccountCallEnd{failure};
+}
+
 } // namespace
 
 SeerrLoginCardModel::SeerrLoginCardModel(QObject *parent) : SettingsScreenModel(parent) { m_notifier.start(); }
@@ -140,7 +160,11 @@ bool SeerrLoginCardModel::pressKey(Part part, int key, bool autoRepeat, bool mir
     }
     if (!tvKeys())
         return false;
-    const auto move = [this](Part to) {
+    // Up or down to a neighbour; NoPart: none that way, and the key is not taken.
+    const auto vertical = [this, up, down](Part above, Part below) {
+        const Part to = down ? below : up ? above : NoPart;
+        if (to == NoPart)
+            return false;
         emit focusRequested(to, to == JellyfinOption || to == LocalOption ? 0.16 : 0.2);
         return true;
     };
@@ -164,33 +188,19 @@ bool SeerrLoginCardModel::pressKey(Part part, int key, bool autoRepeat, bool mir
             setAuthType(part == LocalOption ? QStringLiteral("local") : QStringLiteral("jellyfin"));
             return true;
         }
-        if (down)
-            return move(UserField);
-        if (up)
-            return move(EnableSwitch);
-        return false;
+        return vertical(EnableSwitch, UserField);
     }
     case UserField:
-        if (down)
-            return move(PasswordField);
-        if (up)
-            return move(m_authType == QLatin1String("local") ? LocalOption : JellyfinOption);
-        return false;
+        return vertical(m_authType == QLatin1String("local") ? LocalOption : JellyfinOption, PasswordField);
     case PasswordField:
-        if (down)
-            return move(SignInButton);
-        if (up)
-            return move(UserField);
-        return false;
+        return vertical(UserField, SignInButton);
     case SignInButton:
         if (enter) {
             if (!autoRepeat)
                 emit signInRequested();
             return true;
         }
-        if (up)
-            return move(PasswordField);
-        return false;
+        return vertical(PasswordField, NoPart);
     default:
         return false;
     }
@@ -256,15 +266,10 @@ QCoro::Task<bool> SeerrLoginCardModel::signIn(QString userName, QString password
         co_return false;
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<SeerrRepository> repository = beginAccountChange();
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("No request service for this session.");
-        // The user name without its outer spaces; the password as typed.
-        co_await repository->loginWithQuorvane(userName.trimmed(), password, m_authType);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // The user name without its outer spaces; the password as typed.
+    const std::exception_ptr failure =
+        (co_await accountCall(repository, &SeerrRepository::loginWithQuorvane, userName.trimmed(), password, m_authType))
+            .failure;
     if (!alive)
         co_return false;
     if (!failure)
@@ -283,14 +288,7 @@ QCoro::Task<void> SeerrLoginCardModel::signOut()
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<SeerrRepository> repository = beginAccountChange();
-    std::exception_ptr failure;
-    try {
-        if (!repository)
-            throw StateError("No request service for this session.");
-        co_await repository->logoutVelkora();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = (co_await accountCall(repository, &SeerrRepository::logoutVelkora)).failure;
     if (!alive)
         co_return;
     // The service stays on: the sign-in form comes back.
