@@ -115,25 +115,25 @@ template <class Channel>
 QCoro::Task<void> NativeTransportProvider<Channel>::play(CastTargetKind kind)
 {
     checkKind(kind, m_calls.unsupportedKind);
-    co_await (m_channel.get()->*m_calls.resume)();
+    co_await channelCall(m_calls.resume);
 }
 template <class Channel>
 QCoro::Task<void> NativeTransportProvider<Channel>::pause(CastTargetKind kind)
 {
     checkKind(kind, m_calls.unsupportedKind);
-    co_await (m_channel.get()->*m_calls.pause)();
+    co_await channelCall(m_calls.pause);
 }
 template <class Channel>
 QCoro::Task<void> NativeTransportProvider<Channel>::stop(CastTargetKind kind)
 {
     checkKind(kind, m_calls.unsupportedKind);
-    co_await (m_channel.get()->*m_calls.stop)();
+    co_await channelCall(m_calls.stop);
 }
 template <class Channel>
 QCoro::Task<void> NativeTransportProvider<Channel>::seek(CastTargetKind kind, qint64 positionTicks)
 {
     checkKind(kind, m_calls.unsupportedKind);
-    co_await (m_channel.get()->*m_calls.seek)(positionTicks);
+    co_await channelCall(m_calls.seek, positionTicks);
 }
 template <class Channel>
 QCoro::Task<std::optional<double>> NativeTransportProvider<Channel>::getVolume(CastTargetKind kind)
@@ -141,14 +141,14 @@ QCoro::Task<std::optional<double>> NativeTransportProvider<Channel>::getVolume(C
     checkKind(kind, m_calls.unsupportedKind);
     if (!m_calls.volume)
         co_return std::nullopt;
-    co_return co_await (m_channel.get()->*m_calls.volume)();
+    co_return co_await channelCall(m_calls.volume);
 }
 template <class Channel>
 QCoro::Task<void> NativeTransportProvider<Channel>::setVolume(CastTargetKind kind, double volume)
 {
     checkKind(kind, m_calls.unsupportedKind);
     if (m_calls.setVolume)
-        co_await (m_channel.get()->*m_calls.setVolume)(volume);
+        co_await channelCall(m_calls.setVolume, volume);
 }
 
 template <class Channel>

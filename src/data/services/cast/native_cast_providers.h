@@ -86,6 +86,16 @@ protected:
     std::shared_ptr<Channel> m_channel;
 
 private:
+    // The channel's task for one of the calls, made before it is awaited: a
+    // member-pointer call written inside the `co_await` expression read a
+    // wild pointer in the g++ 12 sanitizer build.
+    template <class Result, class... Args>
+    Result channelCall(Result (Channel::*call)(Args...), Args... args)
+    {
+        Channel *channel = m_channel.get();
+        return (channel->*call)(args...);
+    }
+
     NativeTransportCalls<Channel> m_calls;
 };
 
