@@ -160,7 +160,7 @@ DirectPlayReasonItem formatDirectPlayReason(const DirectPlayFailureDetail &detai
 
 std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceProfile, const AppLocalizations &l10n,
                                                              std::optional<std::int64_t> maxStreamingBitrate,
-                                                             const Json &mediaSourceSummary,
+                                                             const DirectPlaySourceSummary &source,
                                                              const DirectPlayReasonPreferences &preferences,
                                                              std::optional<int> audioStreamIndex,
                                                              std::optional<int> subtitleStreamIndex,
@@ -169,13 +169,12 @@ std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceP
 {
     DirectPlayFailureInputs inputs;
     inputs.selectedAudioStreamIndex = audioStreamIndex;
-    if (const Json *container = jsonread::find(mediaSourceSummary, "Container"); jsonread::isString(container))
-        inputs.container = jsonread::str(container);
+    inputs.container = source.container;
     inputs.deviceProfile = deviceProfile;
     inputs.maxStreamingBitrate = maxStreamingBitrate;
-    inputs.mediaStreams = jsonread::listOfMaps(jsonread::find(mediaSourceSummary, "MediaStreams"));
+    inputs.mediaStreams = source.streams;
     inputs.transcodeReasons = transcodeReasons;
-    inputs.sourceBitrate = jsonread::toInt(jsonread::find(mediaSourceSummary, "Bitrate"));
+    inputs.sourceBitrate = source.bitrate;
     inputs.selectedSubtitleStreamIndex = subtitleStreamIndex;
     std::vector<DirectPlayReasonItem> items;
     if (!resolver)
@@ -187,14 +186,14 @@ std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceP
 
 std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceProfile, const AppLocalizations &l10n,
                                                              std::optional<std::int64_t> maxStreamingBitrate,
-                                                             const Json &mediaSourceSummary,
+                                                             const DirectPlaySourceSummary &source,
                                                              const UserPreferences &preferences,
                                                              std::optional<int> audioStreamIndex,
                                                              std::optional<int> subtitleStreamIndex,
                                                              const QStringList &transcodeReasons,
                                                              const DirectPlayFailureResolver &resolver)
 {
-    return buildDirectPlayReasonItems(deviceProfile, l10n, maxStreamingBitrate, mediaSourceSummary,
+    return buildDirectPlayReasonItems(deviceProfile, l10n, maxStreamingBitrate, source,
                                       directPlayReasonPreferences(preferences), audioStreamIndex, subtitleStreamIndex,
                                       transcodeReasons, resolver);
 }

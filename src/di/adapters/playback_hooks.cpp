@@ -21,13 +21,7 @@ Q_LOGGING_CATEGORY(lcPlaybackHooks, "tarvotv.playback")
 
 namespace {
 
-std::vector<Json> streamList(const nlohmann::json &streams)
-{
-    std::vector<Json> out;
-    if (streams.is_array())
-        out.assign(streams.begin(), streams.end());
-    return out;
-}
+MediaStreamList streamList(const nlohmann::json &streams) { return mediaStreamsOf(&streams); }
 
 // Only entries that are media items of a server count as items here.
 std::optional<AggregatedItem> mediaItemOf(const QueueEntry &entry)
@@ -182,7 +176,7 @@ std::optional<int> PreferenceTrackMemory::defaultSubtitleStream(const nlohmann::
         return explicitIndex;
     const TrackHighlightContext context = trackContext(m_manager, *m_preferences);
     const std::optional<QString> series = seriesOf(m_manager);
-    const std::vector<Json> audioStreams = streamList(audio);
+    const MediaStreamList audioStreams = streamList(audio);
     std::optional<int> audioIndex = m_manager.audioStreamIndex();
     if (!audioIndex)
         audioIndex = highlightedAudioIndex(std::nullopt, audioStreams, std::nullopt, series, context);
