@@ -101,8 +101,7 @@ QCoro::Task<DirectPlayVerdict> detailDirectPlayVerdict(std::shared_ptr<MediaServ
     if (verdict.directPlay)
         co_return verdict;
     DirectPlaySourceSummary summary;
-    MediaStreamList answered = mediaStreamsOf(&source->mediaStreams);
-    summary.streams = answered.empty() ? streamsOfVersion(item, key.mediaSourceId) : std::move(answered);
+    summary.streams = source->mediaStreams.empty() ? streamsOfVersion(item, key.mediaSourceId) : source->mediaStreams;
     if (source->container)
         summary.container = source->container;
     else if (own && !own->container.isEmpty())
