@@ -119,10 +119,9 @@ public:
         const std::optional<StreamResolutionResult> &resolution = m_manager->currentResolution();
         if (!current || current->id() != itemId || !resolution)
             return std::nullopt;
-        MediaStreamList streams = playing::resolvedStreams(*resolution);
-        if (streams.empty())
+        if (resolution->mediaStreams.empty())
             return std::nullopt;
-        return streams;
+        return resolution->mediaStreams;
     }
     void markStreamsOutdated(const QString &itemId) override { m_manager->markStreamsOutdated(itemId); }
     void playNext(const AggregatedItem &item) override { m_manager->queue().insertNext(queueEntryOf(item)); }

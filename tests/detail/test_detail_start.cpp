@@ -586,7 +586,8 @@ private slots:
         json video = {{"Type", "Video"}, {"Codec", "hevc"}};
         if (dolbyVision)
             video["VideoRangeType"] = "DOVI";
-        context.result.mediaStreams = json::array({video});
+        const json streams = json::array({video});
+        context.result.mediaStreams = mediaStreamsOf(&streams);
         QCOMPARE(detail_start::shouldPromptDolbyVisionStartupFailure(context, DolbyVisionProfile7DirectPlayBehavior(behavior)),
                  prompt);
     }

@@ -116,8 +116,8 @@ void L10nLabelsTest::reasonItemsFromTheResolver()
         seen = in;
         return std::vector<DirectPlayFailureDetail>{{"SubtitleCodecNotSupported", QStringLiteral("ass")}, {"DirectPlayError"}};
     };
-    const nlohmann::json summary = {{"Container", "mkv"}, {"Bitrate", 45000000.9},
-                                    {"MediaStreams", {{{"Type", "Video"}, {"Index", 0}}, "junk", {{"Type", "Audio"}, {"Index", 1}}}}};
+    const nlohmann::json streams = {{{"Type", "Video"}, {"Index", 0}}, "junk", {{"Type", "Audio"}, {"Index", 1}}};
+    const DirectPlaySourceSummary summary{QStringLiteral("mkv"), 45'000'000, mediaStreamsOf(&streams)};
     const nlohmann::json profile = {{"Name", "p"}};
     const auto items = buildDirectPlayReasonItems(profile, l, 8'000'000, summary,
                                                   DirectPlayReasonPreferences{AudioPassthroughMode::disabled, false, true}, 1, -1,

@@ -15,27 +15,28 @@ using nlohmann::json;
 
 namespace {
 
-json sub(int index, const char *lang, json extra = json::object())
+// Stream records as the server's maps read.
+MediaStream sub(int index, const char *lang, json extra = json::object())
 {
     json s = {{"Type", "Subtitle"}, {"Index", index}};
     if (lang)
         s["Language"] = lang;
     for (auto it = extra.begin(); it != extra.end(); ++it)
         s[it.key()] = it.value();
-    return s;
+    return MediaStream::fromJson(s);
 }
 
-json audio(int index, const char *lang, int channels = 2, json extra = json::object())
+MediaStream audio(int index, const char *lang, int channels = 2, json extra = json::object())
 {
     json s = {{"Type", "Audio"}, {"Index", index}, {"Channels", channels}};
     if (lang)
         s["Language"] = lang;
     for (auto it = extra.begin(); it != extra.end(); ++it)
         s[it.key()] = it.value();
-    return s;
+    return MediaStream::fromJson(s);
 }
 
-SubtitleChoiceInputs subs(std::vector<json> streams, SubtitleMode mode, const char *preferred = "")
+SubtitleChoiceInputs subs(MediaStreamList streams, SubtitleMode mode, const char *preferred = "")
 {
     SubtitleChoiceInputs in;
     in.streams = std::move(streams);
@@ -133,7 +134,7 @@ void TrackChoiceTest::subtitleChoiceModesTable()
 {
     struct Case {
         const char *name;
-        std::vector<json> streams;
+        MediaStreamList streams;
         SubtitleMode mode;
         const char *preferred;
         const char *fallback;
@@ -152,7 +153,7 @@ void TrackChoiceTest::subtitleChoiceModesTable()
          {sub(2, "fre"), sub(3, "eng", {{"Title", "Commentary"}})}, SubtitleMode::always, "eng", "", 3},
         {"commentary after other preferred",
          {sub(3, "eng", {{"Title", "Director commentary"}}), sub(4, "eng")}, SubtitleMode::always, "eng", "", 4},
-        {"stream without Index never chosen", {json{{"Language", "eng"}}}, SubtitleMode::always, "eng", "", -1},
+        {"stream without Index never chosen", {MediaStream::fromJson(json{{"Language", "eng"}})}, SubtitleMode::always, "eng", "", -1},
         {"not forced before forced", {sub(2, "eng", {{"IsForced", true}}), sub(3, "eng")}, SubtitleMode::always, "eng", "", 3},
         {"default breaks tie", {sub(2, "eng"), sub(3, "eng", {{"IsDefault", true}})}, SubtitleMode::always, "eng", "", 3},
     };
@@ -178,13 +179,13 @@ void TrackChoiceTest::subtitleChoiceForeignMode()
 
 void TrackChoiceTest::subtitleChoiceSdhExternalAndFormat()
 {
-    const std::vector<json> sdh = {sub(2, "eng", {{"Title", "English SDH"}}), sub(3, "eng")};
+    const MediaStreamList sdh = {sub(2, "eng", {{"Title", "English SDH"}}), sub(3, "eng")};
     auto in = subs(sdh, SubtitleMode::always, "eng");
     TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(in), 3);
     in.preferSdh = true;
     TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(in), 2);
 
-    const std::vector<json> ext = {sub(2, "eng", {{"IsExternal", true}}), sub(3, "eng")};
+    const MediaStreamList ext = {sub(2, "eng", {{"IsExternal", true}}), sub(3, "eng")};
     for (bool preferSdh : {false, true}) {
         auto e = subs(ext, SubtitleMode::always, "eng");
         e.preferSdh = preferSdh;
@@ -195,7 +196,7 @@ void TrackChoiceTest::subtitleChoiceSdhExternalAndFormat()
     extSdh.preferSdh = true;
     TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(extSdh), 2);
 
-    const std::vector<json> formats = {sub(2, "eng", {{"Codec", "srt"}}), sub(3, "eng", {{"Codec", "PGSSUB "}})};
+    const MediaStreamList formats = {sub(2, "eng", {{"Codec", "srt"}}), sub(3, "eng", {{"Codec", "PGSSUB "}})};
     auto f = subs(formats, SubtitleMode::always, "eng");
     TARVO_COMPARE_EQ(computeEffectiveSubtitleIndex(f), 3);
     f.pgsDirectPlay = false;
@@ -204,11 +205,11 @@ void TrackChoiceTest::subtitleChoiceSdhExternalAndFormat()
 
 void TrackChoiceTest::subtitleChoicePickerMapping()
 {
-    const std::vector<json> streams = {sub(5, "eng", {{"IsExternal", true}}), sub(2, "fre", {{"IsDefault", true}}), sub(3, "ger")};
+    const MediaStreamList streams = {sub(5, "eng", {{"IsExternal", true}}), sub(2, "fre", {{"IsDefault", true}}), sub(3, "ger")};
     const auto sorted = sortedSubtitleStreams(streams);
     TARVO_COMPARE_EQ(sorted.size(), 3u);
-    TARVO_COMPARE_EQ(sorted[0]["Index"], 2);
-    TARVO_COMPARE_EQ(sorted[2]["Index"], 5);
+    TARVO_COMPARE_EQ(sorted[0].index, 2);
+    TARVO_COMPARE_EQ(sorted[2].index, 5);
     TARVO_COMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, std::nullopt), 1);
     TARVO_COMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, -1), 0);
     TARVO_COMPARE_EQ(computeSubtitleDialogSelectedIndex(sorted, 5), 3);
@@ -226,7 +227,7 @@ void TrackChoiceTest::audioChoiceTable()
 {
     struct Case {
         const char *name;
-        std::vector<json> streams;
+        MediaStreamList streams;
         const char *preferred;
         bool preferDefault;
         bool preferAd;
@@ -273,8 +274,9 @@ void TrackChoiceTest::audioChoiceExplicitIndexAndTitle()
     TARVO_COMPARE_EQ(computeEffectiveAudioIndex(in), 1);
     in.preferredIndex.reset();
     in.preferredTitle.reset();
-    in.streams.push_back(json{{"Type", "Audio"}, {"Index", 3}, {"Language", "fre"}, {"Channels", "6"}});
-    QVERIFY_THROWS_EXCEPTION(ItemDataError, computeEffectiveAudioIndex(in));
+    // A channel count sent as a text counts as its number.
+    in.streams.push_back(MediaStream::fromJson(json{{"Type", "Audio"}, {"Index", 3}, {"Language", "fre"}, {"Channels", "6"}}));
+    TARVO_COMPARE_EQ(computeEffectiveAudioIndex(in), 3);
 }
 
 void TrackChoiceTest::seriesTrackPreferenceRawForms()
@@ -293,7 +295,7 @@ void TrackChoiceTest::seriesTrackPreferenceRawForms()
 
 void TrackChoiceTest::seriesTrackPreferenceCreateAndMatch()
 {
-    const std::vector<json> made = {sub(3, "eng", {{"Title", "1 - English"}}), sub(4, "eng", {{"Title", "English SDH"}}), sub(5, "fre")};
+    const MediaStreamList made = {sub(3, "eng", {{"Title", "1 - English"}}), sub(4, "eng", {{"Title", "English SDH"}}), sub(5, "fre")};
     const auto pref = createSeriesTrackPreferenceFromStream(4, made);
     TARVO_COMPARE_EQ(pref, SeriesTrackPreference(QStringLiteral("eng"), QStringLiteral("english sdh"), 1));
     QVERIFY(createSeriesTrackPreferenceFromStream(-1, made).isNone());
@@ -317,8 +319,8 @@ void TrackChoiceTest::trackHighlightTable()
     ctx.audioLanguage = QStringLiteral("eng");
     ctx.subtitleMode = SubtitleMode::always;
     ctx.subtitleLanguage = QStringLiteral("eng");
-    const std::vector<json> audios = {audio(1, "eng")};
-    const std::vector<json> subsList = {sub(3, "eng"), sub(4, "fre")};
+    const MediaStreamList audios = {audio(1, "eng")};
+    const MediaStreamList subsList = {sub(3, "eng"), sub(4, "fre")};
     const QString series = QStringLiteral("S");
 
     TARVO_COMPARE_EQ(highlightedAudioIndex(2, audios, 5, series, ctx), 5);

@@ -31,6 +31,10 @@ json subtitle(int index, json extra = json::object())
     return s;
 }
 
+// The records of a list of streams as the server sends it.
+Streams liveStreams(const json &list) { return liveMediaStreamsOf(mediaStreamsOf(&list)); }
+LiveMediaStream liveStream(const json &stream) { return LiveMediaStream::of(MediaStream::fromJson(stream)); }
+
 QStringList labels(const Picker &p)
 {
     QStringList out;
@@ -58,7 +62,7 @@ class TestChannelPlayerTracks : public QObject {
 private slots:
     void audioEntries()
     {
-        const Streams streams = liveMediaStreamsOf(json::array({json{{"Type", "Video"}, {"Index", 0}},
+        const Streams streams = liveStreams(json::array({json{{"Type", "Video"}, {"Index", 0}},
                                                                 audio(1, {{"Codec", "aac"}, {"ChannelLayout", "stereo"}}),
                                                                 audio(2, {{"IsDefault", true}})}));
         const Picker p = audioPicker(streams, std::nullopt, l10n());
@@ -85,7 +89,7 @@ private slots:
         QFETCH(int, caption);
         QFETCH(int, selected);
         const Streams streams =
-            liveMediaStreamsOf(json::array({subtitle(3, {{"Codec", "srt"}, {"Language", "eng"}}), subtitle(4)}));
+            liveStreams(json::array({subtitle(3, {{"Codec", "srt"}, {"Language", "eng"}}), subtitle(4)}));
         const QList<EmbeddedCaptionTrack> captions{{1, QStringLiteral("CC1"), std::nullopt}};
         const Picker p = subtitlePicker(streams, captions, serverIndex == -2 ? std::nullopt : std::optional<int>(serverIndex),
                                         caption ? std::optional<int>(caption) : std::nullopt, l10n());
@@ -96,7 +100,7 @@ private slots:
 
     void subtitleChoices()
     {
-        const Streams streams = liveMediaStreamsOf(json::array({subtitle(3), subtitle(4)}));
+        const Streams streams = liveStreams(json::array({subtitle(3), subtitle(4)}));
         const QList<EmbeddedCaptionTrack> captions{{2, QStringLiteral("CC2"), QStringLiteral("eng")}};
         QVERIFY(std::holds_alternative<SubtitlesOff>(subtitleChoice(0, streams, captions)));
         QCOMPARE(std::get<ServerSubtitle>(subtitleChoice(2, streams, captions)).stream.index, std::optional<int>(4));
@@ -140,12 +144,12 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, expected);
         const json value = json::parse(input.toStdString());
-        const QString got = what == QLatin1String("hdr") ? hdrType(LiveMediaStream::fromJson(value))
+        const QString got = what == QLatin1String("hdr") ? hdrType(liveStream(value))
                             : what == QLatin1String("channels")
-                                ? formatChannels(LiveMediaStream::fromJson(json{{"Channels", value}}).channels, l10n())
+                                ? formatChannels(liveStream(json{{"Channels", value}}).channels, l10n())
                             : what == QLatin1String("bitrate")
-                                ? formatBitrate(LiveMediaStream::fromJson(json{{"BitRate", value}}).bitRate, l10n())
-                                : formatVideoCodec(LiveMediaStream::fromJson(value), l10n());
+                                ? formatBitrate(liveStream(json{{"BitRate", value}}).bitRate, l10n())
+                                : formatVideoCodec(liveStream(value), l10n());
         QCOMPARE(got, expected);
     }
 
@@ -160,9 +164,10 @@ private slots:
         r.playMethod = StreamPlayMethod::transcode;
         r.transcodingReasons = {QStringLiteral("VideoCodecNotSupported")};
         r.container = QStringLiteral(" ts ");
-        r.mediaStreams = json::array({json{{"Type", "Video"}, {"Width", 1920}, {"RealFrameRate", 29.97}, {"Codec", "h264"}},
-                                      audio(1, {{"Codec", "ac3"}, {"Channels", 6}, {"SampleRate", 48000}}),
-                                      subtitle(2, {{"IsDefault", true}, {"Codec", "dvbsub"}, {"Language", "fre"}})});
+        const json streams = json::array({json{{"Type", "Video"}, {"Width", 1920}, {"RealFrameRate", 29.97}, {"Codec", "h264"}},
+                                          audio(1, {{"Codec", "ac3"}, {"Channels", 6}, {"SampleRate", 48000}}),
+                                          subtitle(2, {{"IsDefault", true}, {"Codec", "dvbsub"}, {"Language", "fre"}})});
+        r.mediaStreams = mediaStreamsOf(&streams);
         in.resolution = r;
         in.subtitleIndex = -1;
         QList<StreamInfoSection> sections = streamInfoSections(in, l10n());

@@ -206,6 +206,46 @@ private slots:
         QCOMPARE(rig.manager->subtitleStreamIndex(), std::optional<int>(3));
     }
 
+    // The server's streams reach the resolution, the track memory and the
+    // remembered choice as records read once from the answer: the type read
+    // without case, the gain of the first audio stream that has one, an
+    // entry of the wrong kind of value read as missing.
+    void streamsArriveAsRecords()
+    {
+        Rig rig(FakeFlavour::emby);
+        auto memory = std::make_shared<FakeTrackMemory>();
+        rig.manager->setTrackMemory(memory);
+        json source = transcodingSource();
+        source["MediaStreams"] = json::array(
+            {{{"Index", 0}, {"Type", "Video"}, {"Codec", "hevc"}, {"VideoRangeType", "HDR10"}},
+             {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"}, {"Language", "eng"}, {"DisplayTitle", "English"}},
+             {{"Index", 2}, {"Type", "audio"}, {"Codec", "ac3"}, {"Language", "fre"}, {"DisplayTitle", "Francais"},
+              {"NormalizationGain", -4.5}, {"Channels", "six"}},
+             {{"Index", 3}, {"Type", "Subtitle"}, {"Codec", "srt"}, {"Language", 7}, {"IsForced", true}}});
+        rig.answerInfoWith(source);
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}));
+        const std::optional<StreamResolutionResult> &resolution = rig.manager->currentResolution();
+        QVERIFY(resolution);
+        QCOMPARE(resolution->mediaStreams.size(), std::size_t(4));
+        QCOMPARE(resolution->mediaStreams[0].videoRangeType, QStringLiteral("HDR10"));
+        QCOMPARE(resolution->mediaType, MediaKind::video);
+        QCOMPARE(resolution->normalizationGainDb, std::optional<double>(-4.5));
+        QCOMPARE(resolution->mediaStreams[2].channels, std::nullopt);
+        QCOMPARE(memory->startAudio.size(), std::size_t(2));
+        QCOMPARE(memory->startAudio[1].codec, QStringLiteral("ac3"));
+        QCOMPARE(memory->startSubtitles.size(), std::size_t(1));
+        QCOMPARE(memory->startSubtitles[0].language, QStringLiteral("7"));
+        QVERIFY(memory->startSubtitles[0].isForced);
+
+        awaitTask(rig.manager->changeAudioTrack(2));
+        QCOMPARE(memory->pickedFrom, memory->startAudio);
+        QCOMPARE(rig.manager->rememberedTracks().audioLanguage, std::optional<QString>(QStringLiteral("fre")));
+        QCOMPARE(rig.manager->rememberedTracks().audioTitle, std::optional<QString>(QStringLiteral("Francais")));
+        awaitTask(rig.manager->changeSubtitleTrack(3));
+        QCOMPARE(memory->pickedFrom, memory->startSubtitles);
+        QCOMPARE(rig.manager->rememberedTracks().subtitleLanguage, std::optional<QString>(QStringLiteral("7")));
+    }
+
     void progressAndStop_data() { flavours(); }
 
     void progressAndStop()

@@ -127,12 +127,13 @@ private slots:
         context.result.playMethod = StreamPlayMethod::transcode;
         context.result.transcodingReasons = {"AudioCodecNotSupported"};
         context.result.container = "mkv";
-        context.result.mediaStreams = json::array(
+        const json streams = json::array(
             {{{"Index", 0}, {"Type", "Video"}, {"Codec", "hevc"}, {"Profile", "Main 10"}, {"Level", 150},
               {"VideoRangeType", "HDR10"}},
              {{"Index", 1}, {"Type", "Audio"}, {"Codec", "aac"}, {"Channels", 2}},
              {{"Index", 2}, {"Type", "Audio"}, {"Codec", "truehd"}, {"Profile", "Atmos"}, {"Channels", 8}},
              {{"Index", 3}, {"Type", "Subtitle"}, {"Codec", "PGSSUB"}}});
+        context.result.mediaStreams = mediaStreamsOf(&streams);
         AudioCapabilityProfile profile = AudioCapabilityProfile::fallback();
         profile.routeType = "hdmi";
         diagnostics.logPlaybackDecision(profile, {{"downmixToStereo", false}}, {"eac3"}, context, {});

@@ -553,7 +553,7 @@ private slots:
         QFETCH(QByteArray, stream);
         QFETCH(bool, video);
         QFETCH(bool, dolbyVision);
-        const nlohmann::json s = nlohmann::json::parse(stream.toStdString());
+        const MediaStream s = MediaStream::fromJson(nlohmann::json::parse(stream.toStdString()));
         QCOMPARE(HdrStreamCapability::isVideoStream(s), video);
         QCOMPARE(HdrStreamCapability::isDolbyVisionVideoStream(s), dolbyVision);
         QCOMPARE(canonicalSubtitleCodec(QStringLiteral(" WebVTT ")), QStringLiteral("vtt"));

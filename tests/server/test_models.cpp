@@ -88,6 +88,8 @@ private slots:
         QCOMPARE(a.transcodingReasons, (QStringList{"VideoCodecNotSupported", "AudioCodecNotSupported"}));
         QCOMPARE(a.playMethod, std::optional(PlayMethod::transcode));
         QCOMPARE(a.mediaStreams.size(), std::size_t(1));
+        QCOMPARE(a.mediaStreams[0].type, QStringLiteral("Video"));
+        QCOMPARE(a.mediaStreams[0].index, std::optional<int>(0));
         QCOMPARE(a.bitrate, std::optional<qint64>(8000000));
         QVERIFY(a.supportsDirectPlay && !a.supportsTranscoding);
         QCOMPARE(info.mediaSources[1].eTag, std::optional<QString>("E"));

@@ -169,8 +169,8 @@ QCoro::Task<bool> EntryBringup::run(PlaybackManager::Start start)
         }
 
         // Streams to start with.
-        const nlohmann::json audio = streamsOfType(result.mediaStreams, "audio");
-        const nlohmann::json subs = streamsOfType(result.mediaStreams, "subtitle");
+        const MediaStreamList audio = mediaStreamsOfType(result.mediaStreams, QLatin1String("audio"));
+        const MediaStreamList subs = mediaStreamsOfType(result.mediaStreams, QLatin1String("subtitle"));
         std::optional<int> audioIndex = options.audioStreamIndex;
         if (m.m_trackMemory) {
             try {
@@ -230,7 +230,6 @@ QCoro::Task<bool> EntryBringup::run(PlaybackManager::Start start)
         open.autoPlay = options.autoPlay;
         open.isLive = entry.isLive();
         open.transcoded = result.playMethod == StreamPlayMethod::transcode;
-        open.mediaStreams = result.mediaStreams;
         open.externalSubtitles = result.externalSubtitles;
         open.audioStreamIndex = audioIndex;
         open.subtitleStreamIndex = subtitleIndex;

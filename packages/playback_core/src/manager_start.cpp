@@ -1,5 +1,5 @@
-// What the playback manager and its parts share: the start phases' names,
-// the streams of a type and the logging category.
+// What the playback manager and its parts share: the start phases' names
+// and the logging category.
 
 #include "playback_core/playback_manager.h"
 
@@ -31,21 +31,6 @@ QString bringupPhaseName(PlaybackBringupPhase phase)
     case PlaybackBringupPhase::failed: return QStringLiteral("failed");
     }
     return {};
-}
-
-nlohmann::json streamsOfType(const nlohmann::json &streams, const char *type)
-{
-    nlohmann::json out = nlohmann::json::array();
-    if (!streams.is_array())
-        return out;
-    for (const nlohmann::json &s : streams) {
-        if (!s.is_object())
-            continue;
-        const auto it = s.find("Type");
-        if (it != s.end() && it->is_string() && QString::fromStdString(it->get<std::string>()).toLower() == QLatin1String(type))
-            out.push_back(s);
-    }
-    return out;
 }
 
 } // namespace tarvo

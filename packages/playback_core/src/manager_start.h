@@ -1,7 +1,7 @@
 #pragma once
 
 // What the playback manager's source files share: the description of one
-// start, the stream helpers and the manager's logging category.
+// start and the manager's logging category.
 
 #include "playback_core/playback_manager.h"
 
@@ -23,8 +23,5 @@ struct PlaybackManager::Start {
     // Opening a lost stream again: no second chance as a transcode.
     bool recovery = false;
 };
-
-// The streams of one type ("audio", "subtitle") of a resolution's streams.
-nlohmann::json streamsOfType(const nlohmann::json &streams, const char *type);
 
 } // namespace tarvo

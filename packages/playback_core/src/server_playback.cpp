@@ -3,15 +3,12 @@
 #include "server_core/api/playback_api.h"
 #include "server_core/authorization.h"
 #include "server_core/device_info.h"
-#include "server_core/json_readers.h"
 #include "server_core/media_server_client.h"
 #include "server_core/models/playback_info.h"
 #include "server_core/secret_masking.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
-
-#include <limits>
 
 namespace tarvo {
 
@@ -61,35 +58,20 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
            && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && a.port(defaultPort(a)) == b.port(defaultPort(b));
 }
 
-QString jsonText(const nlohmann::json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-QList<ExternalSubtitle> externalSubtitles(const nlohmann::json &streams, const QString &base)
+QList<ExternalSubtitle> externalSubtitles(const MediaStreamList &streams, const QString &base)
 {
     QList<ExternalSubtitle> out;
-    if (!streams.is_array())
-        return out;
-    for (const nlohmann::json &s : streams) {
-        if (!s.is_object() || jsonText(s, "Type").toLower() != QLatin1String("subtitle"))
-            continue;
-        const QString delivery = jsonText(s, "DeliveryMethod");
-        const QString url = jsonText(s, "DeliveryUrl");
-        if (delivery != QLatin1String("External") || url.isEmpty())
+    for (const MediaStream &s : streams) {
+        if (!s.hasType(QLatin1String("subtitle")) || s.deliveryMethod != QLatin1String("External") || s.deliveryUrl.isEmpty())
             continue;
         ExternalSubtitle sub;
-        sub.url = serverAddress(base, url);
-        sub.title = jsonText(s, "DisplayTitle");
-        sub.language = jsonText(s, "Language");
-        sub.codec = jsonText(s, "Codec");
-        // Read leniently, as the texts above: a flag or index of another type
-        // (or an index past int) leaves its default instead of failing the stream.
-        sub.isDefault = jsonread::flagOr(jsonread::find(s, "IsDefault"), false);
-        sub.isForced = jsonread::flagOr(jsonread::find(s, "IsForced"), false);
-        const std::optional<std::int64_t> index = jsonread::toInt(jsonread::find(s, "Index"));
-        sub.index = index && *index >= 0 && *index <= std::numeric_limits<int>::max() ? int(*index) : -1;
+        sub.url = serverAddress(base, s.deliveryUrl);
+        sub.title = s.displayTitle;
+        sub.language = s.language;
+        sub.codec = s.codec;
+        sub.isDefault = s.isDefault;
+        sub.isForced = s.isForced;
+        sub.index = s.index && *s.index >= 0 ? *s.index : -1;
         out.append(sub);
     }
     return out;

@@ -25,15 +25,6 @@ std::optional<std::int64_t> integerOf(const QString &text)
     return v;
 }
 
-QString streamType(const nlohmann::json &stream)
-{
-    if (!stream.is_object())
-        return {};
-    const auto it = stream.find("Type");
-    if (it == stream.end() || !it->is_string())
-        return {};
-    return QString::fromStdString(it->get<std::string>()).toLower();
-}
 } // namespace
 
 std::optional<DeliveredFormat> StreamResolutionResult::deliveredFormat() const
@@ -67,16 +58,13 @@ std::optional<DeliveredFormat> StreamResolutionResult::deliveredFormat() const
     return f;
 }
 
-MediaKind MediaStreamResolver::detectMediaType(const nlohmann::json &streams, const QString &url)
+MediaKind MediaStreamResolver::detectMediaType(const MediaStreamList &streams, const QString &url)
 {
     bool anyAudio = false;
-    if (streams.is_array()) {
-        for (const nlohmann::json &s : streams) {
-            const QString t = streamType(s);
-            if (t == QLatin1String("video"))
-                return MediaKind::video;
-            anyAudio = anyAudio || t == QLatin1String("audio");
-        }
+    for (const MediaStream &s : streams) {
+        if (s.hasType(QLatin1String("video")))
+            return MediaKind::video;
+        anyAudio = anyAudio || s.hasType(QLatin1String("audio"));
     }
     if (anyAudio)
         return MediaKind::audio;
@@ -88,16 +76,11 @@ MediaKind MediaStreamResolver::detectMediaType(const nlohmann::json &streams, co
     return MediaKind::video;
 }
 
-std::optional<double> MediaStreamResolver::extractNormalizationGainDb(const nlohmann::json &streams)
+std::optional<double> MediaStreamResolver::extractNormalizationGainDb(const MediaStreamList &streams)
 {
-    if (!streams.is_array())
-        return std::nullopt;
-    for (const nlohmann::json &s : streams) {
-        if (streamType(s) != QLatin1String("audio"))
-            continue;
-        const auto it = s.find("NormalizationGain");
-        if (it != s.end() && it->is_number())
-            return it->get<double>();
+    for (const MediaStream &s : streams) {
+        if (s.hasType(QLatin1String("audio")) && s.normalizationGain)
+            return s.normalizationGain;
     }
     return std::nullopt;
 }

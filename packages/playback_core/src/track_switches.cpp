@@ -14,26 +14,19 @@ namespace tarvo {
 
 namespace {
 
-const nlohmann::json *switchStreamWithIndex(const nlohmann::json &streams, int index)
+const MediaStream *switchStreamWithIndex(const MediaStreamList &streams, int index)
 {
-    if (!streams.is_array())
-        return nullptr;
-    for (const nlohmann::json &s : streams) {
-        const auto it = s.is_object() ? s.find("Index") : s.end();
-        if (it != s.end() && it->is_number_integer() && it->get<std::int64_t>() == index)
+    for (const MediaStream &s : streams)
+        if (s.index == index)
             return &s;
-    }
     return nullptr;
 }
 
-std::optional<QString> switchStreamText(const nlohmann::json *stream, const char *key)
+std::optional<QString> switchStreamText(const MediaStream *stream, QString MediaStream::*field)
 {
-    if (!stream)
+    if (!stream || (stream->*field).isEmpty())
         return std::nullopt;
-    const auto it = stream->find(key);
-    if (it == stream->end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
+    return stream->*field;
 }
 
 } // namespace
@@ -97,11 +90,12 @@ QCoro::Task<void> TrackSwitches::changeAudioTrack(int serverIndex)
     Hold hold(this, life);
     hold.pauseReports();
     const std::optional<StreamResolutionResult> &resolution = m.m_resolution;
-    const nlohmann::json streams = resolution ? streamsOfType(resolution->mediaStreams, "audio") : nlohmann::json::array();
-    const nlohmann::json *chosen = switchStreamWithIndex(streams, serverIndex);
+    const MediaStreamList streams =
+        resolution ? mediaStreamsOfType(resolution->mediaStreams, QLatin1String("audio")) : MediaStreamList();
+    const MediaStream *chosen = switchStreamWithIndex(streams, serverIndex);
     m_remembered.audioIndex = serverIndex;
-    m_remembered.audioLanguage = switchStreamText(chosen, "Language");
-    m_remembered.audioTitle = switchStreamText(chosen, "DisplayTitle");
+    m_remembered.audioLanguage = switchStreamText(chosen, &MediaStream::language);
+    m_remembered.audioTitle = switchStreamText(chosen, &MediaStream::displayTitle);
     if (m.m_playing && m.m_trackMemory) {
         try {
             m.m_trackMemory->audioChosen(*m.m_playing, streams, serverIndex);
@@ -126,9 +120,10 @@ QCoro::Task<void> TrackSwitches::changeSubtitleTrack(int serverIndex, bool refre
     Hold hold(this, life);
     hold.pauseReports();
     const std::optional<StreamResolutionResult> &resolution = m.m_resolution;
-    const nlohmann::json streams = resolution ? streamsOfType(resolution->mediaStreams, "subtitle") : nlohmann::json::array();
+    const MediaStreamList streams =
+        resolution ? mediaStreamsOfType(resolution->mediaStreams, QLatin1String("subtitle")) : MediaStreamList();
     m_remembered.subtitlesOff = false;
-    m_remembered.subtitleLanguage = switchStreamText(switchStreamWithIndex(streams, serverIndex), "Language");
+    m_remembered.subtitleLanguage = switchStreamText(switchStreamWithIndex(streams, serverIndex), &MediaStream::language);
     if (m.m_playing && m.m_trackMemory) {
         try {
             m.m_trackMemory->subtitleChosen(*m.m_playing, streams, serverIndex);
@@ -158,7 +153,8 @@ QCoro::Task<void> TrackSwitches::disableSubtitles()
         try {
             m.m_trackMemory->subtitleChosen(
                 *m.m_playing,
-                m.m_resolution ? streamsOfType(m.m_resolution->mediaStreams, "subtitle") : nlohmann::json::array(), -1);
+                m.m_resolution ? mediaStreamsOfType(m.m_resolution->mediaStreams, QLatin1String("subtitle")) : MediaStreamList(),
+                -1);
         } catch (const std::exception &error) {
             qCWarning(lcPlayback) << "remembering the subtitle choice failed:" << error.what();
         }

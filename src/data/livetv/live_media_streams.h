@@ -1,10 +1,10 @@
 #pragma once
 
 // The media streams of a resolved live stream as the channel player's
-// pickers and information panel read them: each field read once from the
-// server's map, a missing or ill-typed one left empty.
+// pickers and information panel read them, taken from the resolution's
+// stream records.
 
-#include <nlohmann/json_fwd.hpp>
+#include "server_core/models/media_stream.h"
 
 #include <QList>
 #include <QString>
@@ -34,11 +34,10 @@ struct LiveMediaStream {
     std::optional<int> channels;
     bool operator==(const LiveMediaStream &) const = default;
 
-    static LiveMediaStream fromJson(const nlohmann::json &stream);
+    static LiveMediaStream of(const MediaStream &stream);
 };
 
-// Every entry of a list of streams, in order (an entry that is no object is
-// a record with nothing set); nothing of a value that is no list.
-QList<LiveMediaStream> liveMediaStreamsOf(const nlohmann::json &streams);
+// Every stream of the list, in order.
+QList<LiveMediaStream> liveMediaStreamsOf(const MediaStreamList &streams);
 
 } // namespace tarvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server_core/json_readers.h"
+#include "server_core/models/media_stream.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,6 +38,14 @@ struct DirectPlayReasonItem {
     QString toString() const;
 };
 
+// The media source a direct-play check looks at: its container, bitrate and
+// streams.
+struct DirectPlaySourceSummary {
+    std::optional<QString> container;
+    std::optional<std::int64_t> bitrate;
+    MediaStreamList streams;
+};
+
 // What the playback core's failure resolver looks at to explain why a media
 // source would not play directly.
 struct DirectPlayFailureInputs {
@@ -44,7 +53,7 @@ struct DirectPlayFailureInputs {
     std::optional<QString> container;
     Json deviceProfile;
     std::optional<std::int64_t> maxStreamingBitrate;
-    std::vector<Json> mediaStreams;
+    MediaStreamList mediaStreams;
     QStringList transcodeReasons;
     std::optional<std::int64_t> sourceBitrate;
     std::optional<int> selectedSubtitleStreamIndex;

@@ -18,13 +18,6 @@ std::optional<std::int64_t> whole(const Json &object, std::string_view key)
     return jsonread::toInt(jsonread::find(object, key));
 }
 
-std::optional<double> number(const Json &object, std::string_view key)
-{
-    return jsonread::toNumber(jsonread::find(object, key));
-}
-
-bool flag(const Json &object, std::string_view key) { return jsonread::isTrue(jsonread::find(object, key)); }
-
 template <class R>
 std::vector<R> recordsOf(const Json *list)
 {
@@ -47,7 +40,7 @@ QString fieldText(const Json &object, std::string_view key)
     return {};
 }
 
-MediaStreamList mediaStreams(const Json *list) { return recordsOf<MediaStream>(list); }
+MediaStreamList mediaStreams(const Json *list) { return mediaStreamsOf(list); }
 MediaSourceList mediaSources(const Json *list) { return recordsOf<MediaSource>(list); }
 ItemPersonList people(const Json *list) { return recordsOf<ItemPerson>(list); }
 ItemLinkList links(const Json *list) { return recordsOf<ItemLink>(list); }
@@ -63,48 +56,6 @@ SeerrTitleEntryList seerrTitles(const std::vector<SeerrDiscoverItem> &entries)
 }
 
 } // namespace itemrecords
-
-bool MediaStream::deliveredExternally() const
-{
-    return isExternal || deliveryMethod.trimmed().compare(QLatin1String("external"), Qt::CaseInsensitive) == 0;
-}
-
-MediaStream MediaStream::fromJson(const Json &s)
-{
-    MediaStream m;
-    m.type = fieldText(s, "Type");
-    if (const std::optional<std::int64_t> i = whole(s, "Index"); i && *i >= INT_MIN && *i <= INT_MAX)
-        m.index = int(*i);
-    m.codec = fieldText(s, "Codec");
-    m.codecTag = fieldText(s, "CodecTag");
-    m.codecTagString = fieldText(s, "CodecTagString");
-    m.codecId = fieldText(s, "CodecId");
-    m.profile = fieldText(s, "Profile");
-    m.level = fieldText(s, "Level");
-    m.language = fieldText(s, "Language");
-    m.title = fieldText(s, "Title");
-    m.displayTitle = fieldText(s, "DisplayTitle");
-    m.deliveryMethod = fieldText(s, "DeliveryMethod");
-    m.deliveryUrl = fieldText(s, "DeliveryUrl");
-    m.videoRange = fieldText(s, "VideoRange");
-    m.videoRangeType = fieldText(s, "VideoRangeType");
-    m.extendedVideoType = fieldText(s, "ExtendedVideoType");
-    m.channelLayout = fieldText(s, "ChannelLayout");
-    m.width = whole(s, "Width");
-    m.height = whole(s, "Height");
-    m.channels = whole(s, "Channels");
-    m.bitRate = whole(s, "BitRate");
-    m.bitDepth = whole(s, "BitDepth");
-    m.realFrameRate = number(s, "RealFrameRate");
-    m.sampleRate = number(s, "SampleRate");
-    m.isDefault = flag(s, "IsDefault");
-    m.isExternal = flag(s, "IsExternal");
-    m.isForced = flag(s, "IsForced");
-    m.isInterlaced = flag(s, "IsInterlaced");
-    m.isCommentary = flag(s, "IsCommentary");
-    m.isAudioDescription = flag(s, "IsAudioDescription");
-    return m;
-}
 
 MediaSource MediaSource::fromJson(const Json &s)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server_core/json_readers.h"
+#include "server_core/models/media_stream.h"
 
 #include <QString>
 
@@ -18,49 +19,8 @@ namespace tarvo {
 // as it is and a number in its digits (some servers send "Level" or "Id" as
 // numbers).
 
-// One media stream ("MediaStreams" of an item or of a media source).
-struct MediaStream {
-    QString type; // "Video", "Audio", "Subtitle", "EmbeddedImage", …
-    std::optional<int> index;
-    QString codec;
-    QString codecTag;
-    QString codecTagString;
-    QString codecId;
-    QString profile;
-    QString level;
-    QString language;
-    QString title;
-    QString displayTitle;
-    QString deliveryMethod; // "Embed", "External", "Hls", …
-    QString deliveryUrl;
-    QString videoRange;
-    QString videoRangeType;
-    QString extendedVideoType;
-    QString channelLayout;
-    std::optional<std::int64_t> width;
-    std::optional<std::int64_t> height;
-    std::optional<std::int64_t> channels;
-    std::optional<std::int64_t> bitRate;
-    std::optional<std::int64_t> bitDepth;
-    std::optional<double> realFrameRate;
-    std::optional<double> sampleRate;
-    bool isDefault = false;
-    bool isExternal = false;
-    bool isForced = false;
-    bool isInterlaced = false;
-    bool isCommentary = false;
-    bool isAudioDescription = false;
-
-    bool isVideo() const { return type == QLatin1String("Video"); }
-    bool isAudio() const { return type == QLatin1String("Audio"); }
-    bool isSubtitle() const { return type == QLatin1String("Subtitle"); }
-    // Flagged external, or delivered as a file of its own.
-    bool deliveredExternally() const;
-
-    static MediaStream fromJson(const Json &stream);
-    bool operator==(const MediaStream &) const = default;
-};
-using MediaStreamList = std::vector<MediaStream>;
+// One media stream ("MediaStreams" of an item or of a media source):
+// MediaStream, of server_core/models/media_stream.h.
 
 // One media source ("MediaSources"): a file or stream version of an item.
 struct MediaSource {

@@ -11,34 +11,24 @@ namespace tarvo {
 
 namespace {
 
-std::optional<int> streamIndex(const Json &stream)
+QString streamTitle(const MediaStream &stream)
 {
-    const Json *v = jsonread::find(stream, "Index");
-    if (jsonread::isNullish(v))
-        return std::nullopt;
-    if (!v->is_number_integer())
-        throw ItemDataError("Stream \"Index\" is not an integer");
-    return int(v->get<std::int64_t>());
-}
-
-QString streamTitle(const Json &stream)
-{
-    for (std::string_view key : {"Title", "DisplayTitle", "Name"})
-        if (auto t = jsonread::text(jsonread::find(stream, key), key))
-            return normalizeTrackTitle(*t);
+    for (const QString *text : {&stream.title, &stream.displayTitle, &stream.name})
+        if (!text->isEmpty())
+            return normalizeTrackTitle(*text);
     return {};
 }
 
-std::optional<int> titleMatch(const std::vector<const Json *> &streams, const QString &t, bool strict)
+std::optional<int> titleMatch(const std::vector<const MediaStream *> &streams, const QString &t, bool strict)
 {
     if (t.isEmpty())
         return std::nullopt;
-    for (const Json *s : streams) {
+    for (const MediaStream *s : streams) {
         const QString own = streamTitle(*s);
         if (own.isEmpty())
             continue;
         if (strict ? own == t : (own.contains(t) || t.contains(own)))
-            return streamIndex(*s);
+            return s->index;
     }
     return std::nullopt;
 }
@@ -113,15 +103,14 @@ QString SeriesTrackPreference::toString() const
         .arg(m_relativeIndex);
 }
 
-SeriesTrackPreference createSeriesTrackPreferenceFromStream(int chosenIndex, const std::vector<Json> &streams)
+SeriesTrackPreference createSeriesTrackPreferenceFromStream(int chosenIndex, const MediaStreamList &streams)
 {
     if (chosenIndex == -1)
         return SeriesTrackPreference::none();
-    const Json *chosen = nullptr;
+    const MediaStream *chosen = nullptr;
     std::size_t chosenPos = 0;
     for (std::size_t i = 0; i < streams.size(); ++i) {
-        const Json *v = jsonread::find(streams[i], "Index");
-        if (v && v->is_number_integer() && v->get<std::int64_t>() == chosenIndex) {
+        if (streams[i].index == chosenIndex) {
             chosen = &streams[i];
             chosenPos = i;
             break;
@@ -129,20 +118,20 @@ SeriesTrackPreference createSeriesTrackPreferenceFromStream(int chosenIndex, con
     }
     if (!chosen)
         return {};
-    const QString language = jsonread::text(jsonread::find(*chosen, "Language"), "Language").value_or(QString());
+    const QString language = chosen->language;
     const QString title = streamTitle(*chosen);
     int relative = 0;
     if (!language.isEmpty()) {
         const QString n = normalizeLanguage(language);
         const QString t = toIso3Language(n);
         for (std::size_t i = 0; i < chosenPos; ++i)
-            if (languageMatchesPreferred(jsonread::text(jsonread::find(streams[i], "Language"), "Language").value_or(QString()), n, t))
+            if (languageMatchesPreferred(streams[i].language, n, t))
                 ++relative;
     }
     return SeriesTrackPreference(language, title, relative);
 }
 
-std::vector<Json> subtitleStreamsOfVersion(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
+MediaStreamList subtitleStreamsOfVersion(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
 {
     const Json *streams = item.raw("MediaStreams");
     if (const Json *sources = item.raw("MediaSources"); sources && sources->is_array() && !sources->empty()) {
@@ -160,26 +149,24 @@ std::vector<Json> subtitleStreamsOfVersion(const AggregatedItem &item, const std
         if (chosen && chosen->contains("MediaStreams"))
             streams = &(*chosen)["MediaStreams"];
     }
-    std::vector<Json> out;
-    if (!streams || !streams->is_array())
-        return out;
-    for (const Json &stream : *streams) {
-        if (stream.is_object() && stream.value("Type", std::string()) == "Subtitle")
-            out.push_back(stream);
+    MediaStreamList out;
+    for (MediaStream &stream : mediaStreamsOf(streams)) {
+        if (stream.isSubtitle())
+            out.push_back(std::move(stream));
     }
     return out;
 }
 
-std::optional<int> matchSeriesTrackIndex(const SeriesTrackPreference &preference, const std::vector<Json> &streams)
+std::optional<int> matchSeriesTrackIndex(const SeriesTrackPreference &preference, const MediaStreamList &streams)
 {
     if (preference.language().isEmpty() && preference.title().isEmpty())
         return std::nullopt;
     if (preference.isNone())
         return -1;
     const QString t = normalizeTrackTitle(preference.title());
-    std::vector<const Json *> indexed;
-    for (const auto &s : streams)
-        if (!jsonread::isNullish(jsonread::find(s, "Index")))
+    std::vector<const MediaStream *> indexed;
+    for (const MediaStream &s : streams)
+        if (s.index)
             indexed.push_back(&s);
     if (preference.language().isEmpty()) {
         if (auto m = titleMatch(indexed, t, true))
@@ -188,9 +175,9 @@ std::optional<int> matchSeriesTrackIndex(const SeriesTrackPreference &preference
     }
     const QString n = normalizeLanguage(preference.language());
     const QString iso3 = toIso3Language(n);
-    std::vector<const Json *> sameLanguage;
-    for (const Json *s : indexed)
-        if (languageMatchesPreferred(jsonread::text(jsonread::find(*s, "Language"), "Language").value_or(QString()), n, iso3))
+    std::vector<const MediaStream *> sameLanguage;
+    for (const MediaStream *s : indexed)
+        if (languageMatchesPreferred(s->language, n, iso3))
             sameLanguage.push_back(s);
     if (sameLanguage.empty())
         return std::nullopt;
@@ -198,10 +185,10 @@ std::optional<int> matchSeriesTrackIndex(const SeriesTrackPreference &preference
         return m;
     const int rel = preference.relativeIndex();
     if (rel >= 0 && std::size_t(rel) < sameLanguage.size())
-        return streamIndex(*sameLanguage[std::size_t(rel)]);
+        return sameLanguage[std::size_t(rel)]->index;
     if (auto m = titleMatch(sameLanguage, t, false))
         return m;
-    return streamIndex(*sameLanguage.front());
+    return sameLanguage.front()->index;
 }
 
 } // namespace tarvo

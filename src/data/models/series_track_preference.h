@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server_core/json_readers.h"
+#include "server_core/models/media_stream.h"
 
 #include <QString>
 
@@ -49,12 +50,12 @@ QString seriesSubtitlePreferenceKey(const QString &seriesId);
 // Title normalisation: drop a leading "NN - " track number, trim, lower-case.
 QString normalizeTrackTitle(const QString &title);
 
-SeriesTrackPreference createSeriesTrackPreferenceFromStream(int chosenIndex, const std::vector<Json> &streams);
+SeriesTrackPreference createSeriesTrackPreferenceFromStream(int chosenIndex, const MediaStreamList &streams);
 // The subtitle streams of an item's chosen version (the first version when
 // none or another is chosen; the item's own list when the version has none),
 // as the preference reads them.
-std::vector<Json> subtitleStreamsOfVersion(const AggregatedItem &item, const std::optional<QString> &mediaSourceId);
+MediaStreamList subtitleStreamsOfVersion(const AggregatedItem &item, const std::optional<QString> &mediaSourceId);
 // A stream index, -1 (subtitles off) or absent (no match).
-std::optional<int> matchSeriesTrackIndex(const SeriesTrackPreference &preference, const std::vector<Json> &streams);
+std::optional<int> matchSeriesTrackIndex(const SeriesTrackPreference &preference, const MediaStreamList &streams);
 
 } // namespace tarvo

@@ -3,8 +3,6 @@
 #include "data/tracks/language_utils.h"
 #include "data/tracks/subtitle_track_choice.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -13,66 +11,58 @@ namespace tarvo {
 
 namespace {
 
-std::optional<int> strictInt(const Json &stream, std::string_view key)
-{
-    const Json *v = jsonread::find(stream, key);
-    if (jsonread::isNullish(v))
-        return std::nullopt;
-    if (!v->is_number_integer())
-        throw ItemDataError(std::string("Audio stream \"") + std::string(key) + "\" is not an integer");
-    return int(v->get<std::int64_t>());
-}
+int indexOf(const MediaStream &s) { return s.index.value_or(0); }
 
-int indexOf(const Json &s) { return strictInt(s, "Index").value_or(0); }
-
-bool matchesLanguage(const Json &s, const QString &language)
+bool matchesLanguage(const MediaStream &s, const QString &language)
 {
     const QString trimmed = language.trimmed();
     if (trimmed.isEmpty() || trimmed.toLower() == QLatin1String("auto"))
         return false;
     const QString n = normalizeLanguage(trimmed);
-    return languageMatchesPreferred(jsonread::text(jsonread::find(s, "Language"), "Language").value_or(QString()), n, toIso3Language(n));
+    return languageMatchesPreferred(s.language, n, toIso3Language(n));
 }
 
-std::optional<QString> trackTitle(const Json &s)
+std::optional<QString> trackTitle(const MediaStream &s)
 {
-    if (auto t = jsonread::text(jsonread::find(s, "Title"), "Title"); t && !t->isEmpty())
-        return t;
-    return jsonread::text(jsonread::find(s, "DisplayTitle"), "DisplayTitle");
+    if (!s.title.isEmpty())
+        return s.title;
+    if (!s.displayTitle.isEmpty())
+        return s.displayTitle;
+    return std::nullopt;
 }
 
 } // namespace
 
-bool isCommentaryAudioStream(const Json &stream)
+bool isCommentaryAudioStream(const MediaStream &stream)
 {
     static const QRegularExpression re(
         QStringLiteral("\\b(commentary|director\\s*commentary|commentaries|directors\\s*commentary)\\b"));
-    return jsonread::isTrue(jsonread::find(stream, "IsCommentary")) || re.match(streamTitleText(stream)).hasMatch();
+    return stream.isCommentary || re.match(streamTitleText(stream)).hasMatch();
 }
 
-bool isAudioDescriptionAudioStream(const Json &stream)
+bool isAudioDescriptionAudioStream(const MediaStream &stream)
 {
     static const QRegularExpression re(QStringLiteral(
         "\\b(audio\\s+description|descriptive\\s+audio|visual\\s+description|descriptive|description|ad)\\b"));
-    return jsonread::isTrue(jsonread::find(stream, "IsAudioDescription")) || re.match(streamTitleText(stream)).hasMatch();
+    return stream.isAudioDescription || re.match(streamTitleText(stream)).hasMatch();
 }
 
 std::optional<int> computeEffectiveAudioIndex(const AudioChoiceInputs &in)
 {
-    std::vector<const Json *> a;
-    for (const auto &s : in.streams)
-        if (jsonread::strView(jsonread::find(s, "Type")) == "Audio")
+    std::vector<const MediaStream *> a;
+    for (const MediaStream &s : in.streams)
+        if (s.type == QLatin1String("Audio"))
             a.push_back(&s);
     if (a.empty())
         return std::nullopt;
     if (in.explicitIndex)
-        for (const Json *s : a)
-            if (strictInt(*s, "Index") == in.explicitIndex)
+        for (const MediaStream *s : a)
+            if (s->index == in.explicitIndex)
                 return in.explicitIndex;
 
     auto removeIf = [&a](auto pred) {
-        std::vector<const Json *> kept;
-        for (const Json *s : a)
+        std::vector<const MediaStream *> kept;
+        for (const MediaStream *s : a)
             if (!pred(*s))
                 kept.push_back(s);
         if (!kept.empty())
@@ -82,30 +72,30 @@ std::optional<int> computeEffectiveAudioIndex(const AudioChoiceInputs &in)
     if (!in.preferAudioDescription)
         removeIf(isAudioDescriptionAudioStream);
 
-    auto before = [&](const Json *x, const Json *y) {
+    auto before = [&](const MediaStream *x, const MediaStream *y) {
         if (in.preferAudioDescription) {
             const bool dx = isAudioDescriptionAudioStream(*x), dy = isAudioDescriptionAudioStream(*y);
             if (dx != dy)
                 return dx;
         }
-        const bool defX = jsonread::isTrue(jsonread::find(*x, "IsDefault")), defY = jsonread::isTrue(jsonread::find(*y, "IsDefault"));
+        const bool defX = x->isDefault, defY = y->isDefault;
         if (in.preferDefaultAudioTrack && defX != defY)
             return defX;
-        const int cx = strictInt(*x, "Channels").value_or(0), cy = strictInt(*y, "Channels").value_or(0);
+        const std::int64_t cx = x->channels.value_or(0), cy = y->channels.value_or(0);
         if (cx != cy)
             return cx > cy;
         if (!in.preferDefaultAudioTrack && defX != defY)
             return defX;
         return indexOf(*x) < indexOf(*y);
     };
-    auto best = [&](const std::vector<const Json *> &list) {
+    auto best = [&](const std::vector<const MediaStream *> &list) {
         return indexOf(**std::min_element(list.begin(), list.end(), before));
     };
 
     if (in.preferDefaultAudioTrack) {
-        std::vector<const Json *> defaults;
-        for (const Json *s : a)
-            if (jsonread::isTrue(jsonread::find(*s, "IsDefault")))
+        std::vector<const MediaStream *> defaults;
+        for (const MediaStream *s : a)
+            if (s->isDefault)
                 defaults.push_back(s);
         if (!defaults.empty())
             return best(defaults);
@@ -113,18 +103,18 @@ std::optional<int> computeEffectiveAudioIndex(const AudioChoiceInputs &in)
 
     const QString t = in.preferredTitle.value_or(QString()).trimmed().toLower();
     for (const QString &language : {in.preferredLanguage, in.fallbackLanguage, QStringLiteral("eng")}) {
-        std::vector<const Json *> tier;
-        for (const Json *s : a)
+        std::vector<const MediaStream *> tier;
+        for (const MediaStream *s : a)
             if (matchesLanguage(*s, language))
                 tier.push_back(s);
         if (tier.empty())
             continue;
         if (in.preferredIndex)
-            for (const Json *s : tier)
-                if (strictInt(*s, "Index") == in.preferredIndex)
+            for (const MediaStream *s : tier)
+                if (s->index == in.preferredIndex)
                     return in.preferredIndex;
         if (!t.isEmpty())
-            for (const Json *s : tier)
+            for (const MediaStream *s : tier)
                 if (auto title = trackTitle(*s); title && title->trimmed().toLower() == t)
                     return indexOf(*s);
         return best(tier);

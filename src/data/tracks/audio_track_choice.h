@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server_core/json_readers.h"
+#include "server_core/models/media_stream.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@
 namespace tarvo {
 
 struct AudioChoiceInputs {
-    std::vector<Json> streams;   // other stream types are ignored
+    MediaStreamList streams;     // other stream types are ignored
     std::optional<int> explicitIndex;
     QString preferredLanguage;   // "auto" or empty: no preference
     QString fallbackLanguage;
@@ -23,7 +23,7 @@ struct AudioChoiceInputs {
 // The chosen audio stream's "Index", or absent when there is no audio stream.
 std::optional<int> computeEffectiveAudioIndex(const AudioChoiceInputs &in);
 
-bool isCommentaryAudioStream(const Json &stream);
-bool isAudioDescriptionAudioStream(const Json &stream);
+bool isCommentaryAudioStream(const MediaStream &stream);
+bool isAudioDescriptionAudioStream(const MediaStream &stream);
 
 } // namespace tarvo

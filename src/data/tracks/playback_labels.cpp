@@ -154,7 +154,7 @@ DirectPlayReasonPreferences directPlayReasonPreferences(const UserPreferences &p
 
 std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceProfile, const AppLocalizations &l10n,
                                                              std::optional<std::int64_t> maxStreamingBitrate,
-                                                             const Json &mediaSourceSummary,
+                                                             const DirectPlaySourceSummary &source,
                                                              const DirectPlayReasonPreferences &preferences,
                                                              std::optional<int> audioStreamIndex,
                                                              std::optional<int> subtitleStreamIndex,
@@ -163,13 +163,12 @@ std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceP
 {
     DirectPlayFailureInputs inputs;
     inputs.selectedAudioStreamIndex = audioStreamIndex;
-    if (const Json *container = jsonread::find(mediaSourceSummary, "Container"); jsonread::isString(container))
-        inputs.container = jsonread::str(container);
+    inputs.container = source.container;
     inputs.deviceProfile = deviceProfile;
     inputs.maxStreamingBitrate = maxStreamingBitrate;
-    inputs.mediaStreams = jsonread::listOfMaps(jsonread::find(mediaSourceSummary, "MediaStreams"));
+    inputs.mediaStreams = source.streams;
     inputs.transcodeReasons = transcodeReasons;
-    inputs.sourceBitrate = jsonread::toInt(jsonread::find(mediaSourceSummary, "Bitrate"));
+    inputs.sourceBitrate = source.bitrate;
     inputs.selectedSubtitleStreamIndex = subtitleStreamIndex;
     std::vector<DirectPlayReasonItem> items;
     if (!resolver)

@@ -34,11 +34,11 @@ DirectPlayReasonPreferences directPlayReasonPreferences(const UserPreferences &p
 DirectPlayReasonItem formatDirectPlayReason(const DirectPlayFailureDetail &detail, const AppLocalizations &l10n,
                                             const DirectPlayReasonPreferences &preferences);
 
-// The sentences of the resolver's failure details for a media source summary
-// ("Container", "Bitrate", "MediaStreams"), in the resolver's order.
+// The sentences of the resolver's failure details for a media source, in the
+// resolver's order.
 std::vector<DirectPlayReasonItem> buildDirectPlayReasonItems(const Json &deviceProfile, const AppLocalizations &l10n,
                                                              std::optional<std::int64_t> maxStreamingBitrate,
-                                                             const Json &mediaSourceSummary,
+                                                             const DirectPlaySourceSummary &source,
                                                              const DirectPlayReasonPreferences &preferences,
                                                              std::optional<int> audioStreamIndex,
                                                              std::optional<int> subtitleStreamIndex,

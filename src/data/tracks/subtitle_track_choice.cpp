@@ -2,8 +2,6 @@
 
 #include "data/tracks/language_utils.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -24,10 +22,6 @@ QString canonicalSubtitleCodec(const std::optional<QString> &codec)
 
 namespace {
 
-QString lowerTrim(const std::optional<QString> &v) { return v ? v->trimmed().toLower() : QString(); }
-
-QString languageOf(const Json &stream) { return jsonread::text(jsonread::find(stream, "Language"), "Language").value_or(QString()); }
-
 struct LanguageTest {
     QString normalized;
     QString iso3;
@@ -38,15 +32,15 @@ struct LanguageTest {
         active = !normalized.isEmpty() && normalized != QLatin1String("none");
         iso3 = toIso3Language(normalized);
     }
-    bool matches(const Json &stream) const
+    bool matches(const MediaStream &stream) const
     {
-        return active && languageMatchesPreferred(languageOf(stream), normalized, iso3);
+        return active && languageMatchesPreferred(stream.language, normalized, iso3);
     }
 };
 
-int formatPriority(const Json &stream, bool pgsDirectPlay, bool assDirectPlay)
+int formatPriority(const MediaStream &stream, bool pgsDirectPlay, bool assDirectPlay)
 {
-    const QString codec = lowerTrim(jsonread::text(jsonread::find(stream, "Codec"), "Codec"));
+    const QString codec = stream.codec.trimmed().toLower();
     static const QStringList pictures = {QStringLiteral("pgs"), QStringLiteral("pgssub"), QStringLiteral("hdmv_pgs_subtitle"),
                                          QStringLiteral("dvdsub"), QStringLiteral("vobsub")};
     if (pgsDirectPlay && pictures.contains(codec))
@@ -56,41 +50,29 @@ int formatPriority(const Json &stream, bool pgsDirectPlay, bool assDirectPlay)
     return 0;
 }
 
-int returnedIndex(const Json &stream)
-{
-    const Json *v = jsonread::find(stream, "Index");
-    if (!v || !v->is_number_integer())
-        throw ItemDataError("Subtitle stream \"Index\" is not an integer");
-    return int(v->get<std::int64_t>());
-}
-
 } // namespace
 
-QString streamTitleText(const Json &stream)
+QString streamTitleText(const MediaStream &stream)
 {
     QStringList parts;
-    for (std::string_view key : {"DisplayTitle", "Title", "Name"})
-        if (auto t = jsonread::text(jsonread::find(stream, key), key))
-            parts.push_back(t->toLower());
+    for (const QString *text : {&stream.displayTitle, &stream.title, &stream.name})
+        if (!text->isEmpty())
+            parts.push_back(text->toLower());
     return parts.join(QLatin1Char(' '));
 }
 
-bool isExternalSubtitleStream(const Json &stream)
-{
-    return jsonread::isTrue(jsonread::find(stream, "IsExternal"))
-           || lowerTrim(jsonread::text(jsonread::find(stream, "DeliveryMethod"), "DeliveryMethod")) == QLatin1String("external");
-}
+bool isExternalSubtitleStream(const MediaStream &stream) { return stream.deliveredExternally(); }
 
-bool isSdhSubtitleStream(const Json &stream)
+bool isSdhSubtitleStream(const MediaStream &stream)
 {
     static const QRegularExpression sdh(QStringLiteral("\\b(sdh|cc|hoh|hearing\\s*impaired|closed\\s*caption)\\b"));
-    return jsonread::isTrue(jsonread::find(stream, "IsHearingImpaired")) || sdh.match(streamTitleText(stream)).hasMatch();
+    return stream.isHearingImpaired || sdh.match(streamTitleText(stream)).hasMatch();
 }
 
-bool isSpecialSubtitleStream(const Json &stream)
+bool isSpecialSubtitleStream(const MediaStream &stream)
 {
     static const QRegularExpression special(QStringLiteral("\\b(commentary|commentaries|jump\\s*scare)\\b"));
-    return jsonread::isTrue(jsonread::find(stream, "IsCommentary")) || special.match(streamTitleText(stream)).hasMatch();
+    return stream.isCommentary || special.match(streamTitleText(stream)).hasMatch();
 }
 
 int computeEffectiveSubtitleIndex(const SubtitleChoiceInputs &in)
@@ -115,23 +97,23 @@ int computeEffectiveSubtitleIndex(const SubtitleChoiceInputs &in)
     const LanguageTest fallback(in.fallbackLanguage);
     const LanguageTest english(QStringLiteral("eng"));
     const auto &streams = in.streams;
-    const bool preferredPresent = std::any_of(streams.begin(), streams.end(), [&](const Json &s) { return preferred.matches(s); });
-    const bool fallbackPresent = std::any_of(streams.begin(), streams.end(), [&](const Json &s) { return fallback.matches(s); });
+    const bool preferredPresent = std::any_of(streams.begin(), streams.end(), [&](const MediaStream &s) { return preferred.matches(s); });
+    const bool fallbackPresent = std::any_of(streams.begin(), streams.end(), [&](const MediaStream &s) { return fallback.matches(s); });
     const bool englishAllowed = !preferredPresent && !fallbackPresent;
 
     struct Candidate {
-        const Json *stream;
+        const MediaStream *stream;
         std::size_t position;
         bool preferred, fallback, english, special, sdh, external, forced, isDefault;
         int format;
     };
     std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < streams.size(); ++i) {
-        const Json &s = streams[i];
-        if (jsonread::isNullish(jsonread::find(s, "Index")))
+        const MediaStream &s = streams[i];
+        if (!s.index)
             continue;
-        const bool forced = jsonread::isTrue(jsonread::find(s, "IsForced"));
-        const bool isDefault = jsonread::isTrue(jsonread::find(s, "IsDefault"));
+        const bool forced = s.isForced;
+        const bool isDefault = s.isDefault;
         const bool eng = english.matches(s);
         if (in.mode == SubtitleMode::forced && !forced)
             continue;
@@ -174,12 +156,12 @@ int computeEffectiveSubtitleIndex(const SubtitleChoiceInputs &in)
         return a.position < b.position;
     };
     const auto best = std::min_element(candidates.begin(), candidates.end(), before);
-    return returnedIndex(*best->stream);
+    return *best->stream->index;
 }
 
-std::vector<Json> sortedSubtitleStreams(const std::vector<Json> &streams)
+MediaStreamList sortedSubtitleStreams(const MediaStreamList &streams)
 {
-    std::vector<Json> out;
+    MediaStreamList out;
     out.reserve(streams.size());
     for (const auto &s : streams)
         if (!isExternalSubtitleStream(s))
@@ -190,31 +172,29 @@ std::vector<Json> sortedSubtitleStreams(const std::vector<Json> &streams)
     return out;
 }
 
-int computeSubtitleDialogSelectedIndex(const std::vector<Json> &sorted, std::optional<int> effectiveIndex)
+int computeSubtitleDialogSelectedIndex(const MediaStreamList &sorted, std::optional<int> effectiveIndex)
 {
     if (!effectiveIndex) {
         for (std::size_t i = 0; i < sorted.size(); ++i)
-            if (jsonread::isTrue(jsonread::find(sorted[i], "IsDefault")))
+            if (sorted[i].isDefault)
                 return int(i) + 1;
         return 0;
     }
     if (*effectiveIndex == -1)
         return 0;
     for (std::size_t i = 0; i < sorted.size(); ++i) {
-        const auto idx = jsonread::toInt(jsonread::find(sorted[i], "Index"));
-        const Json *v = jsonread::find(sorted[i], "Index");
-        if (v && v->is_number_integer() && idx == *effectiveIndex)
+        if (sorted[i].index == effectiveIndex)
             return int(i) + 1;
     }
     return 0;
 }
 
-std::optional<int> mapSubtitleResultToStreamIndex(int row, const std::vector<Json> &sorted)
+std::optional<int> mapSubtitleResultToStreamIndex(int row, const MediaStreamList &sorted)
 {
     if (row == 0)
         return -1;
     if (row >= 1 && std::size_t(row) <= sorted.size())
-        return returnedIndex(sorted[std::size_t(row) - 1]);
+        return sorted[std::size_t(row) - 1].index;
     return std::nullopt;
 }
 

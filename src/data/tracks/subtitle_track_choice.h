@@ -1,7 +1,7 @@
 #pragma once
 
 #include "preference/preference_enum_types.h"
-#include "server_core/json_readers.h"
+#include "server_core/models/media_stream.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ QString canonicalSubtitleCodec(const std::optional<QString> &codec);
 using SubtitleMode = pref::SubtitleMode;
 
 struct SubtitleChoiceInputs {
-    std::vector<Json> streams;                 // subtitle streams in server order
+    MediaStreamList streams;                   // subtitle streams in server order
     std::optional<int> selectedIndex;
     std::optional<int> activePlaybackIndex;
     SubtitleMode mode = SubtitleMode::flagged;
@@ -37,15 +37,17 @@ struct SubtitleChoiceInputs {
 // A subtitle stream "Index", or -1 for no subtitles.
 int computeEffectiveSubtitleIndex(const SubtitleChoiceInputs &in);
 
-bool isExternalSubtitleStream(const Json &stream);
-bool isSdhSubtitleStream(const Json &stream);
-bool isSpecialSubtitleStream(const Json &stream);
-std::vector<Json> sortedSubtitleStreams(const std::vector<Json> &streams);
-int computeSubtitleDialogSelectedIndex(const std::vector<Json> &sorted, std::optional<int> effectiveIndex);
-std::optional<int> mapSubtitleResultToStreamIndex(int row, const std::vector<Json> &sorted);
+bool isExternalSubtitleStream(const MediaStream &stream);
+bool isSdhSubtitleStream(const MediaStream &stream);
+bool isSpecialSubtitleStream(const MediaStream &stream);
+MediaStreamList sortedSubtitleStreams(const MediaStreamList &streams);
+int computeSubtitleDialogSelectedIndex(const MediaStreamList &sorted, std::optional<int> effectiveIndex);
+// The stream index of a dialog row: -1 for row 0 (off), none past the list
+// or for a stream without an index.
+std::optional<int> mapSubtitleResultToStreamIndex(int row, const MediaStreamList &sorted);
 bool shouldRenderSubtitleNatively(const std::optional<QString> &codec);
 
 // Shared by the audio choice: "DisplayTitle", "Title", "Name" in lower case joined by a blank.
-QString streamTitleText(const Json &stream);
+QString streamTitleText(const MediaStream &stream);
 
 } // namespace tarvo

@@ -4,11 +4,9 @@
 
 #include "data/tracks/audio_track_choice.h"
 
-#include <nlohmann/json.hpp>
-
 namespace tarvo {
 
-std::optional<int> highlightedAudioIndex(std::optional<int> runningIndex, const std::vector<Json> &audioStreams,
+std::optional<int> highlightedAudioIndex(std::optional<int> runningIndex, const MediaStreamList &audioStreams,
                                          std::optional<int> pickedIndex, const std::optional<QString> &seriesId,
                                          const TrackHighlightContext &context)
 {
@@ -36,8 +34,8 @@ std::optional<int> highlightedAudioIndex(std::optional<int> runningIndex, const 
 }
 
 int highlightedSubtitleIndex(std::optional<int> audioIndex, std::optional<int> runningIndex,
-                             const std::vector<Json> &audioStreams, std::optional<int> pickedIndex,
-                             const std::optional<QString> &seriesId, const std::vector<Json> &subtitleStreams,
+                             const MediaStreamList &audioStreams, std::optional<int> pickedIndex,
+                             const std::optional<QString> &seriesId, const MediaStreamList &subtitleStreams,
                              const TrackHighlightContext &context)
 {
     if (pickedIndex)
@@ -57,10 +55,10 @@ int highlightedSubtitleIndex(std::optional<int> audioIndex, std::optional<int> r
 
     std::optional<QString> audioLanguage;
     if (audioIndex) {
-        for (const auto &s : audioStreams) {
-            const Json *v = jsonread::find(s, "Index");
-            if (v && v->is_number_integer() && v->get<std::int64_t>() == *audioIndex) {
-                audioLanguage = jsonread::text(jsonread::find(s, "Language"), "Language");
+        for (const MediaStream &s : audioStreams) {
+            if (s.index == audioIndex) {
+                if (!s.language.isEmpty())
+                    audioLanguage = s.language;
                 break;
             }
         }

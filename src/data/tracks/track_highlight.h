@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server_core/json_readers.h"
+#include "server_core/models/media_stream.h"
 #include "data/models/playback_track_memory.h"
 #include "data/models/series_track_preference.h"
 #include "data/tracks/subtitle_track_choice.h"
@@ -36,13 +36,13 @@ struct TrackHighlightContext {
 // playback manager's remembered choices of the list of items playing now.
 TrackHighlightContext trackHighlightContextFrom(const UserPreferences &preferences, PlaybackTrackMemory memory = {});
 
-std::optional<int> highlightedAudioIndex(std::optional<int> runningIndex, const std::vector<Json> &audioStreams,
+std::optional<int> highlightedAudioIndex(std::optional<int> runningIndex, const MediaStreamList &audioStreams,
                                          std::optional<int> pickedIndex, const std::optional<QString> &seriesId,
                                          const TrackHighlightContext &context);
 
 int highlightedSubtitleIndex(std::optional<int> audioIndex, std::optional<int> runningIndex,
-                             const std::vector<Json> &audioStreams, std::optional<int> pickedIndex,
-                             const std::optional<QString> &seriesId, const std::vector<Json> &subtitleStreams,
+                             const MediaStreamList &audioStreams, std::optional<int> pickedIndex,
+                             const std::optional<QString> &seriesId, const MediaStreamList &subtitleStreams,
                              const TrackHighlightContext &context);
 
 } // namespace tarvo

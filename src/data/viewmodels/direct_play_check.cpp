@@ -19,9 +19,9 @@ namespace tarvo {
 
 namespace {
 
-// The raw streams of the item's chosen version (its own list when the
-// version lists none).
-std::vector<Json> rawStreamsOf(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
+// The streams of the item's chosen version (its own list when the version
+// lists none).
+MediaStreamList streamsOfVersion(const AggregatedItem &item, const std::optional<QString> &mediaSourceId)
 {
     const Json &raw = item.rawData();
     const Json *chosen = nullptr;
@@ -40,21 +40,15 @@ std::vector<Json> rawStreamsOf(const AggregatedItem &item, const std::optional<Q
     const Json *streams = chosen ? jsonread::find(*chosen, "MediaStreams") : nullptr;
     if (!streams || !streams->is_array() || streams->empty())
         streams = jsonread::find(raw, "MediaStreams");
-    std::vector<Json> out;
-    if (streams && streams->is_array()) {
-        for (const Json &stream : *streams) {
-            if (stream.is_object())
-                out.push_back(stream);
-        }
-    }
-    return out;
+    return mediaStreamsOf(streams);
 }
 
-std::vector<Json> streamsOfType(const std::vector<Json> &streams, const char *type)
+// The streams of the type as the server names it ("Audio", "Subtitle").
+MediaStreamList namedType(const MediaStreamList &streams, QLatin1String type)
 {
-    std::vector<Json> out;
-    for (const Json &stream : streams) {
-        if (jsonread::str(jsonread::find(stream, "Type")) == QLatin1String(type))
+    MediaStreamList out;
+    for (const MediaStream &stream : streams) {
+        if (stream.type == type)
             out.push_back(stream);
     }
     return out;
@@ -67,9 +61,9 @@ DetailTrackChoice detailHighlightedTracks(const AggregatedItem &item, const std:
                                           std::optional<int> pickedAudio, std::optional<int> pickedSubtitle,
                                           const TrackHighlightContext &context)
 {
-    const std::vector<Json> streams = rawStreamsOf(item, mediaSourceId);
-    const std::vector<Json> audio = streamsOfType(streams, "Audio");
-    const std::vector<Json> subtitles = streamsOfType(streams, "Subtitle");
+    const MediaStreamList streams = streamsOfVersion(item, mediaSourceId);
+    const MediaStreamList audio = namedType(streams, QLatin1String("Audio"));
+    const MediaStreamList subtitles = namedType(streams, QLatin1String("Subtitle"));
     const std::optional<QString> series = item.seriesId();
     DetailTrackChoice choice;
     choice.audio = highlightedAudioIndex(playingAudio, audio, pickedAudio, series, context);
@@ -106,22 +100,16 @@ QCoro::Task<DirectPlayVerdict> detailDirectPlayVerdict(std::shared_ptr<MediaServ
     verdict.directPlay = source->supportsDirectPlay;
     if (verdict.directPlay)
         co_return verdict;
-    Json streams = source->mediaStreams;
-    if (!streams.is_array() || streams.empty()) {
-        streams = Json::array();
-        for (const Json &stream : rawStreamsOf(item, key.mediaSourceId))
-            streams.push_back(stream);
-    }
-    Json summary = Json::object();
+    DirectPlaySourceSummary summary;
+    summary.streams = source->mediaStreams.empty() ? streamsOfVersion(item, key.mediaSourceId) : source->mediaStreams;
     if (source->container)
-        summary["Container"] = source->container->toStdString();
+        summary.container = source->container;
     else if (own && !own->container.isEmpty())
-        summary["Container"] = own->container.toStdString();
+        summary.container = own->container;
     if (source->bitrate)
-        summary["Bitrate"] = *source->bitrate;
+        summary.bitrate = *source->bitrate;
     else if (own && own->bitrate)
-        summary["Bitrate"] = *own->bitrate;
-    summary["MediaStreams"] = streams;
+        summary.bitrate = *own->bitrate;
     const std::optional<std::int64_t> cap = jsonread::toInt(jsonread::find(deviceProfile, "MaxStreamingBitrate"));
     verdict.reasons = buildDirectPlayReasonItems(deviceProfile, currentAppLocalizations(), cap, summary, preferences, audio,
                                                  subtitle, source->transcodingReasons, resolver);

@@ -14,24 +14,12 @@ QString dpText(const Json &object, const char *key)
     return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
 }
 
-std::optional<QString> dpOptionalText(const Json *object, const char *key)
+// A stream's text when there is a stream and the text is not empty.
+std::optional<QString> dpOptionalText(const MediaStream *stream, QString MediaStream::*field)
 {
-    if (!object)
+    if (!stream || (stream->*field).isEmpty())
         return std::nullopt;
-    const QString t = dpText(*object, key);
-    if (t.isEmpty())
-        return std::nullopt;
-    return t;
-}
-
-std::optional<std::int64_t> dpNumber(const Json *object, const char *key)
-{
-    if (!object || !object->is_object())
-        return std::nullopt;
-    const auto it = object->find(key);
-    if (it == object->end() || !it->is_number())
-        return std::nullopt;
-    return it->is_number_integer() ? it->get<std::int64_t>() : std::int64_t(it->get<double>());
+    return stream->*field;
 }
 
 QStringList dpList(const QString &commaSeparated)
@@ -43,15 +31,15 @@ QStringList dpList(const QString &commaSeparated)
 }
 
 // The stream of a type: the one with the index when given, else the first.
-const Json *dpStreamOf(const std::vector<Json> &streams, const char *type, std::optional<int> index)
+const MediaStream *dpStreamOf(const MediaStreamList &streams, const char *type, std::optional<int> index)
 {
-    const Json *first = nullptr;
-    for (const Json &s : streams) {
-        if (dpText(s, "Type").toLower() != QLatin1String(type))
+    const MediaStream *first = nullptr;
+    for (const MediaStream &s : streams) {
+        if (!s.hasType(QLatin1String(type)))
             continue;
         if (!first)
             first = &s;
-        if (index && dpNumber(&s, "Index") == std::int64_t(*index))
+        if (index && s.index == index)
             return &s;
     }
     return index ? nullptr : first;
@@ -86,9 +74,9 @@ std::vector<DirectPlayFailureDetail> resolveDirectPlayFailureDetails(const Direc
         seen.insert(d.reason.toLower());
         out.push_back(std::move(d));
     };
-    const Json *audio = dpStreamOf(in.mediaStreams, "audio", in.selectedAudioStreamIndex);
-    const Json *video = dpStreamOf(in.mediaStreams, "video", std::nullopt);
-    const Json *subtitle = in.selectedSubtitleStreamIndex && *in.selectedSubtitleStreamIndex >= 0
+    const MediaStream *audio = dpStreamOf(in.mediaStreams, "audio", in.selectedAudioStreamIndex);
+    const MediaStream *video = dpStreamOf(in.mediaStreams, "video", std::nullopt);
+    const MediaStream *subtitle = in.selectedSubtitleStreamIndex && *in.selectedSubtitleStreamIndex >= 0
         ? dpStreamOf(in.mediaStreams, "subtitle", in.selectedSubtitleStreamIndex)
         : nullptr;
     const Json &profile = in.deviceProfile;
@@ -99,15 +87,15 @@ std::vector<DirectPlayFailureDetail> resolveDirectPlayFailureDetails(const Direc
         d.container = in.container;
         const QString lower = reason.toLower();
         if (lower.startsWith(QLatin1String("audio"))) {
-            d.codec = dpOptionalText(audio, "Codec");
-            if (lower == QLatin1String("audiochannelsnotsupported"))
-                d.channels = dpNumber(audio, "Channels");
+            d.codec = dpOptionalText(audio, &MediaStream::codec);
+            if (lower == QLatin1String("audiochannelsnotsupported") && audio)
+                d.channels = audio->channels;
         } else if (lower.startsWith(QLatin1String("video"))) {
-            d.codec = dpOptionalText(video, "Codec");
-            d.videoRangeType = dpOptionalText(video, "VideoRangeType");
-            d.videoProfile = dpOptionalText(video, "Profile");
+            d.codec = dpOptionalText(video, &MediaStream::codec);
+            d.videoRangeType = dpOptionalText(video, &MediaStream::videoRangeType);
+            d.videoProfile = dpOptionalText(video, &MediaStream::profile);
         } else if (lower.startsWith(QLatin1String("subtitle"))) {
-            d.codec = dpOptionalText(subtitle, "Codec");
+            d.codec = dpOptionalText(subtitle, &MediaStream::codec);
         }
         if (lower.contains(QLatin1String("bitrate"))) {
             d.bitrate = in.sourceBitrate;
@@ -154,35 +142,35 @@ std::vector<DirectPlayFailureDetail> resolveDirectPlayFailureDetails(const Direc
                 add(DirectPlayFailureDetail{QStringLiteral("ContainerNotSupported"), std::nullopt, in.container});
         }
         if (video && anyVideoList) {
-            const QString codec = dpText(*video, "Codec").toLower();
+            const QString codec = video->codec.toLower();
             if (!codec.isEmpty() && !videoCodecs.contains(codec))
-                add(DirectPlayFailureDetail{QStringLiteral("VideoCodecNotSupported"), dpText(*video, "Codec"), in.container});
+                add(DirectPlayFailureDetail{QStringLiteral("VideoCodecNotSupported"), video->codec, in.container});
         }
         if (audio && anyAudioList) {
-            const QString codec = dpText(*audio, "Codec").toLower();
+            const QString codec = audio->codec.toLower();
             if (!codec.isEmpty() && !audioCodecs.contains(codec))
-                add(DirectPlayFailureDetail{QStringLiteral("AudioCodecNotSupported"), dpText(*audio, "Codec"), in.container});
+                add(DirectPlayFailureDetail{QStringLiteral("AudioCodecNotSupported"), audio->codec, in.container});
         }
     }
     if (video && profile.is_object()) {
-        const QString range = dpText(*video, "VideoRangeType");
+        const QString range = video->videoRangeType;
         if (const auto allowed = dpConditionValues(profile, "VideoRangeType"); allowed && !range.isEmpty()
             && !allowed->contains(range.toLower())) {
-            DirectPlayFailureDetail d{QStringLiteral("VideoRangeTypeNotSupported"), dpText(*video, "Codec"), in.container};
+            DirectPlayFailureDetail d{QStringLiteral("VideoRangeTypeNotSupported"), video->codec, in.container};
             d.videoRangeType = range;
             add(std::move(d));
         }
-        const QString videoProfile = dpText(*video, "Profile");
+        const QString videoProfile = video->profile;
         if (const auto allowed = dpConditionValues(profile, "VideoProfile"); allowed && !videoProfile.isEmpty()
             && !allowed->contains(videoProfile.toLower())) {
-            DirectPlayFailureDetail d{QStringLiteral("VideoProfileNotSupported"), dpText(*video, "Codec"), in.container};
+            DirectPlayFailureDetail d{QStringLiteral("VideoProfileNotSupported"), video->codec, in.container};
             d.videoProfile = videoProfile;
             add(std::move(d));
         }
     }
     if (subtitle && profile.is_object() && profile.contains("SubtitleProfiles") && profile["SubtitleProfiles"].is_array()) {
         // A subtitle the player can neither take embedded nor as a file is burned in.
-        const QString codec = dpText(*subtitle, "Codec").toLower();
+        const QString codec = subtitle->codec.toLower();
         bool playable = false;
         for (const Json &sp : profile["SubtitleProfiles"]) {
             const QString method = dpText(sp, "Method");
@@ -191,7 +179,7 @@ std::vector<DirectPlayFailureDetail> resolveDirectPlayFailureDetails(const Direc
                 playable = true;
         }
         if (!codec.isEmpty() && !playable)
-            add(DirectPlayFailureDetail{QStringLiteral("SubtitleCodecNotSupported"), dpText(*subtitle, "Codec"), in.container});
+            add(DirectPlayFailureDetail{QStringLiteral("SubtitleCodecNotSupported"), subtitle->codec, in.container});
     }
 
     if (out.empty())

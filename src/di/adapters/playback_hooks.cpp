@@ -21,14 +21,6 @@ Q_LOGGING_CATEGORY(lcPlaybackHooks, "tarvotv.playback")
 
 namespace {
 
-std::vector<Json> streamList(const nlohmann::json &streams)
-{
-    std::vector<Json> out;
-    if (streams.is_array())
-        out.assign(streams.begin(), streams.end());
-    return out;
-}
-
 // Only entries that are media items of a server count as items here.
 std::optional<AggregatedItem> mediaItemOf(const QueueEntry &entry)
 {
@@ -166,41 +158,39 @@ PreferenceTrackMemory::PreferenceTrackMemory(const PlaybackManager &manager, std
 {
 }
 
-std::optional<int> PreferenceTrackMemory::defaultAudioStream(const nlohmann::json &audio, std::optional<int> explicitIndex)
+std::optional<int> PreferenceTrackMemory::defaultAudioStream(const MediaStreamList &audio, std::optional<int> explicitIndex)
 {
     if (explicitIndex)
         return explicitIndex;
-    return highlightedAudioIndex(std::nullopt, streamList(audio), std::nullopt, seriesOf(m_manager),
+    return highlightedAudioIndex(std::nullopt, audio, std::nullopt, seriesOf(m_manager),
                                  trackContext(m_manager, *m_preferences));
 }
 
-std::optional<int> PreferenceTrackMemory::defaultSubtitleStream(const nlohmann::json &subtitles,
-                                                                const nlohmann::json &audio,
+std::optional<int> PreferenceTrackMemory::defaultSubtitleStream(const MediaStreamList &subtitles,
+                                                                const MediaStreamList &audio,
                                                                 std::optional<int> explicitIndex)
 {
     if (explicitIndex)
         return explicitIndex;
     const TrackHighlightContext context = trackContext(m_manager, *m_preferences);
     const std::optional<QString> series = seriesOf(m_manager);
-    const std::vector<Json> audioStreams = streamList(audio);
     std::optional<int> audioIndex = m_manager.audioStreamIndex();
     if (!audioIndex)
-        audioIndex = highlightedAudioIndex(std::nullopt, audioStreams, std::nullopt, series, context);
-    return highlightedSubtitleIndex(audioIndex, std::nullopt, audioStreams, std::nullopt, series, streamList(subtitles),
-                                    context);
+        audioIndex = highlightedAudioIndex(std::nullopt, audio, std::nullopt, series, context);
+    return highlightedSubtitleIndex(audioIndex, std::nullopt, audio, std::nullopt, series, subtitles, context);
 }
 
-void PreferenceTrackMemory::audioChosen(const QueueEntry &entry, const nlohmann::json &streams, int index)
+void PreferenceTrackMemory::audioChosen(const QueueEntry &entry, const MediaStreamList &streams, int index)
 {
     remember(true, entry, streams, index);
 }
 
-void PreferenceTrackMemory::subtitleChosen(const QueueEntry &entry, const nlohmann::json &streams, int index)
+void PreferenceTrackMemory::subtitleChosen(const QueueEntry &entry, const MediaStreamList &streams, int index)
 {
     remember(false, entry, streams, index);
 }
 
-void PreferenceTrackMemory::remember(bool audio, const QueueEntry &entry, const nlohmann::json &streams, int index)
+void PreferenceTrackMemory::remember(bool audio, const QueueEntry &entry, const MediaStreamList &streams, int index)
 {
     if (audio)
         runDetached(m_preferences->setItemAudioStreamIndex(entry.id(), index), lcPlaybackHooks, "remembering the audio track");
@@ -209,7 +199,7 @@ void PreferenceTrackMemory::remember(bool audio, const QueueEntry &entry, const 
     const QString seriesId = entry.seriesId();
     if (seriesId.isEmpty() || entry.kind() == QueueEntry::Kind::offlineId)
         return;
-    const SeriesTrackPreference preference = createSeriesTrackPreferenceFromStream(index, streamList(streams));
+    const SeriesTrackPreference preference = createSeriesTrackPreferenceFromStream(index, streams);
     if (!preference.isNotEmpty())
         return;
     if (audio)

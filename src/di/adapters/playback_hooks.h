@@ -64,14 +64,14 @@ class PreferenceTrackMemory final : public TrackChoiceMemory {
 public:
     // The manager is the one this memory is handed to (it reads what plays).
     PreferenceTrackMemory(const PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences);
-    std::optional<int> defaultAudioStream(const nlohmann::json &audioStreams, std::optional<int> explicitIndex) override;
-    std::optional<int> defaultSubtitleStream(const nlohmann::json &subtitleStreams, const nlohmann::json &audioStreams,
+    std::optional<int> defaultAudioStream(const MediaStreamList &audioStreams, std::optional<int> explicitIndex) override;
+    std::optional<int> defaultSubtitleStream(const MediaStreamList &subtitleStreams, const MediaStreamList &audioStreams,
                                              std::optional<int> explicitIndex) override;
-    void audioChosen(const QueueEntry &entry, const nlohmann::json &streams, int index) override;
-    void subtitleChosen(const QueueEntry &entry, const nlohmann::json &streams, int index) override;
+    void audioChosen(const QueueEntry &entry, const MediaStreamList &streams, int index) override;
+    void subtitleChosen(const QueueEntry &entry, const MediaStreamList &streams, int index) override;
 
 private:
-    void remember(bool audio, const QueueEntry &entry, const nlohmann::json &streams, int index);
+    void remember(bool audio, const QueueEntry &entry, const MediaStreamList &streams, int index);
     const PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
 };

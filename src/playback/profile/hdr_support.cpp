@@ -8,25 +8,8 @@ namespace tarvo {
 
 namespace {
 
-QString token(const nlohmann::json &stream, std::initializer_list<const char *> keys, bool firstOnly)
-{
-    QString out;
-    for (const char *key : keys) {
-        const auto found = stream.find(key);
-        if (found == stream.end() || !found->is_string())
-            continue;
-        QString text = QString::fromStdString(found->get<std::string>()).toUpper();
-        text.removeIf([](QChar c) { return !c.isLetterOrNumber(); });
-        if (text.isEmpty())
-            continue;
-        if (firstOnly)
-            return text;
-        out += QLatin1Char(' ') + text;
-    }
-    return out;
-}
-
-// The same over a stream record's texts.
+// The texts in upper case without anything but letters and digits: the first
+// that is not empty, or all of them each after a blank.
 QString token(std::initializer_list<const QString *> texts, bool firstOnly)
 {
     QString out;
@@ -50,60 +33,28 @@ int HdrComposition::dwmMode()
     return mode;
 }
 
-bool HdrStreamCapability::isVideoStream(const nlohmann::json &stream)
-{
-    if (!stream.is_object())
-        return false;
-    const auto type = stream.find("Type");
-    return type != stream.end() && type->is_string()
-           && QString::fromStdString(type->get<std::string>()).compare(QLatin1String("video"), Qt::CaseInsensitive) == 0;
-}
+bool HdrStreamCapability::isVideoStream(const MediaStream &s) { return s.hasType(QLatin1String("video")); }
 
-bool HdrStreamCapability::isDolbyVisionVideoStream(const nlohmann::json &stream)
+bool HdrStreamCapability::isDolbyVisionVideoStream(const MediaStream &s)
 {
-    if (!isVideoStream(stream))
+    if (!isVideoStream(s))
         return false;
-    const QString range = token(stream, {"VideoRangeType", "ExtendedVideoType", "VideoRange"}, true);
+    const QString range = token({&s.videoRangeType, &s.extendedVideoType, &s.videoRange}, true);
     if (range.contains(QLatin1String("DOVI")) || range.contains(QLatin1String("DOLBYVISION")))
         return true;
-    const QString codec = token(stream, {"Codec", "CodecTag", "CodecTagString", "CodecId", "Profile"}, false);
+    const QString codec = token({&s.codec, &s.codecTag, &s.codecTagString, &s.codecId, &s.profile}, false);
     return codec.contains(QLatin1String("DVHE")) || codec.contains(QLatin1String("DVH1"))
            || codec.contains(QLatin1String("DOVI"));
 }
 
-bool HdrStreamCapability::isHdrVideoStream(const nlohmann::json &stream)
-{
-    if (!isVideoStream(stream))
-        return false;
-    if (isDolbyVisionVideoStream(stream))
-        return true;
-    const QLatin1String hdr10Plus("HDR10PLUS");
-    if (token(stream, {"VideoRangeType", "ExtendedVideoType", "VideoRange"}, true).contains(hdr10Plus)
-        || token(stream, {"Codec", "CodecTag", "CodecTagString", "CodecId", "Profile"}, false).contains(hdr10Plus))
-        return true;
-    QString range;
-    for (const char *key : {"VideoRangeType", "VideoRange"}) {
-        const auto found = stream.find(key);
-        if (found != stream.end() && found->is_string() && !found->get<std::string>().empty()) {
-            range = QString::fromStdString(found->get<std::string>()).toUpper();
-            break;
-        }
-    }
-    return !range.isEmpty() && range != QLatin1String("SDR")
-           && (range.contains(QLatin1String("HDR")) || range.contains(QLatin1String("DOVI"))
-               || range.contains(QLatin1String("HLG")));
-}
-
 bool HdrStreamCapability::isHdrVideoStream(const MediaStream &s)
 {
-    if (s.type.compare(QLatin1String("video"), Qt::CaseInsensitive) != 0)
+    if (!isVideoStream(s))
         return false;
+    if (isDolbyVisionVideoStream(s))
+        return true;
     const QString range = token({&s.videoRangeType, &s.extendedVideoType, &s.videoRange}, true);
     const QString codec = token({&s.codec, &s.codecTag, &s.codecTagString, &s.codecId, &s.profile}, false);
-    if (range.contains(QLatin1String("DOVI")) || range.contains(QLatin1String("DOLBYVISION"))
-        || codec.contains(QLatin1String("DVHE")) || codec.contains(QLatin1String("DVH1"))
-        || codec.contains(QLatin1String("DOVI")))
-        return true;
     const QLatin1String hdr10Plus("HDR10PLUS");
     if (range.contains(hdr10Plus) || codec.contains(hdr10Plus))
         return true;

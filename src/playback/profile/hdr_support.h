@@ -19,13 +19,14 @@ struct HdrComposition {
     static bool videoBehindInterface() { return dwmMode() != 0; }
 };
 
-// Media-stream maps of the server.
+// Media streams of the server (the type compared without case).
 struct HdrStreamCapability {
-    static bool isVideoStream(const nlohmann::json &stream);
-    static bool isDolbyVisionVideoStream(const nlohmann::json &stream);
+    static bool isVideoStream(const MediaStream &stream);
+    // A video stream of Dolby Vision: by its range type (else extended type,
+    // else range), or by its codec, codec tags or profile.
+    static bool isDolbyVisionVideoStream(const MediaStream &stream);
     // A video stream of HDR content: Dolby Vision, HDR10+ by its range or
     // codec, or a range type (else range) other than SDR naming HDR, DOVI or HLG.
-    static bool isHdrVideoStream(const nlohmann::json &stream);
     static bool isHdrVideoStream(const MediaStream &stream);
 };
 

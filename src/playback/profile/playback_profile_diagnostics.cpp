@@ -24,21 +24,16 @@ QString text(const nlohmann::json &object, const char *key)
     return {};
 }
 
-QString typeOf(const nlohmann::json &stream) { return text(stream, "Type").toLower(); }
-
 // The first stream of the type, or the one with the index when given.
-const nlohmann::json *findStream(const nlohmann::json &streams, const char *type, std::optional<int> index)
+const MediaStream *findStream(const MediaStreamList &streams, const char *type, std::optional<int> index)
 {
-    if (!streams.is_array())
-        return nullptr;
-    const nlohmann::json *first = nullptr;
-    for (const nlohmann::json &s : streams) {
-        if (!s.is_object() || typeOf(s) != QLatin1String(type))
+    const MediaStream *first = nullptr;
+    for (const MediaStream &s : streams) {
+        if (!s.hasType(QLatin1String(type)))
             continue;
         if (!first)
             first = &s;
-        const auto it = s.find("Index");
-        if (index && it != s.end() && it->is_number_integer() && it->get<int>() == *index)
+        if (index && s.index == index)
             return &s;
     }
     return index ? nullptr : first;
@@ -92,19 +87,17 @@ void PlaybackProfileDiagnostics::logPlaybackDecision(const AudioCapabilityProfil
                                                      const QVariantMap &capabilityMap)
 {
     const StreamResolutionResult &r = context.result;
-    const nlohmann::json *video = findStream(r.mediaStreams, "video", std::nullopt);
-    const nlohmann::json *audio = findStream(r.mediaStreams, "audio", context.audioStreamIndex);
+    const MediaStream *video = findStream(r.mediaStreams, "video", std::nullopt);
+    const MediaStream *audio = findStream(r.mediaStreams, "audio", context.audioStreamIndex);
     if (!audio)
         audio = findStream(r.mediaStreams, "audio", std::nullopt);
-    const nlohmann::json *subtitle = context.subtitleStreamIndex && *context.subtitleStreamIndex >= 0
+    const MediaStream *subtitle = context.subtitleStreamIndex && *context.subtitleStreamIndex >= 0
         ? findStream(r.mediaStreams, "subtitle", context.subtitleStreamIndex)
         : nullptr;
-    const nlohmann::json none = nlohmann::json::object();
-    const nlohmann::json &v = video ? *video : none;
-    const nlohmann::json &a = audio ? *audio : none;
-    QString range = text(v, "VideoRangeType");
-    if (range.isEmpty())
-        range = text(v, "VideoRange");
+    const MediaStream none;
+    const MediaStream &v = video ? *video : none;
+    const MediaStream &a = audio ? *audio : none;
+    const QString range = v.videoRangeType.isEmpty() ? v.videoRange : v.videoRangeType;
 
     QVariantMap d;
     d.insert(QStringLiteral("mediaSourceId"), valueOrNull(r.mediaSourceId));
@@ -114,15 +107,14 @@ void PlaybackProfileDiagnostics::logPlaybackDecision(const AudioCapabilityProfil
     d.insert(QStringLiteral("playMethod"), streamPlayMethodName(r.playMethod));
     d.insert(QStringLiteral("transcodingReasons"), r.transcodingReasons);
     d.insert(QStringLiteral("container"), valueOrNull(r.container.value_or(QString())));
-    d.insert(QStringLiteral("videoCodec"), valueOrNull(text(v, "Codec")));
-    d.insert(QStringLiteral("videoProfile"), valueOrNull(text(v, "Profile")));
-    d.insert(QStringLiteral("videoLevel"), valueOrNull(text(v, "Level")));
+    d.insert(QStringLiteral("videoCodec"), valueOrNull(v.codec));
+    d.insert(QStringLiteral("videoProfile"), valueOrNull(v.profile));
+    d.insert(QStringLiteral("videoLevel"), valueOrNull(v.level));
     d.insert(QStringLiteral("videoRange"), valueOrNull(range));
-    d.insert(QStringLiteral("audioCodec"), valueOrNull(text(a, "Codec")));
-    d.insert(QStringLiteral("audioProfile"), valueOrNull(text(a, "Profile")));
-    const QString channels = text(a, "Channels");
-    d.insert(QStringLiteral("audioChannels"), channels.isEmpty() ? QVariant() : QVariant(channels.toInt()));
-    d.insert(QStringLiteral("subtitleCodec"), valueOrNull(subtitle ? text(*subtitle, "Codec") : QString()));
+    d.insert(QStringLiteral("audioCodec"), valueOrNull(a.codec));
+    d.insert(QStringLiteral("audioProfile"), valueOrNull(a.profile));
+    d.insert(QStringLiteral("audioChannels"), a.channels ? QVariant(int(*a.channels)) : QVariant());
+    d.insert(QStringLiteral("subtitleCodec"), valueOrNull(subtitle ? subtitle->codec : QString()));
     d.insert(QStringLiteral("allowedAudioCodecs"), directPlayAudioCodecs(context.deviceProfile));
     d.insert(QStringLiteral("hlsMpegTsAudioCodecs"),
              hlsAudioCodecs(context.deviceProfile, {QStringLiteral("ts"), QStringLiteral("mpegts")}));

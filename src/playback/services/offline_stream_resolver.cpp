@@ -58,14 +58,6 @@ LocalFiles lookAt(const QString &path)
     return out;
 }
 
-std::optional<QString> stringAt(const nlohmann::json &map, const char *key)
-{
-    const auto it = map.find(key);
-    if (it == map.end() || !it->is_string())
-        return std::nullopt;
-    return QString::fromStdString(it->get<std::string>());
-}
-
 } // namespace
 
 OfflineStreamResolver::OfflineStreamResolver(std::shared_ptr<OfflineRepository> repository,
@@ -98,26 +90,22 @@ QCoro::Task<std::optional<OfflineStreamResult>> OfflineStreamResolver::resolve(Q
     const nlohmann::json raw = OfflineRepository::rowToRawData(*row);
     OfflineStreamResult result;
     result.filePath = path;
-    if (const auto streams = raw.find("MediaStreams"); streams != raw.end() && streams->is_array()) {
-        for (const nlohmann::json &stream : *streams) {
-            if (stream.is_object())
-                result.mediaStreams.push_back(stream);
-        }
-    }
-    for (const nlohmann::json &stream : result.mediaStreams) {
-        if (stringAt(stream, "Type") != QStringLiteral("Subtitle"))
+    result.mediaStreams = mediaStreamsOf(jsonread::find(raw, "MediaStreams"));
+    for (const MediaStream &stream : result.mediaStreams) {
+        if (stream.type != QLatin1String("Subtitle"))
             continue;
-        const auto indexValue = stream.find("Index");
-        const int index = indexValue != stream.end() && indexValue->is_number_integer() ? indexValue->get<int>() : 0;
+        const int index = stream.index.value_or(0);
         const auto sidecar = files.sidecars.constFind(index);
         if (sidecar == files.sidecars.constEnd())
             continue;
         OfflineSubtitle subtitle;
         subtitle.path = *sidecar;
-        subtitle.title = stringAt(stream, "DisplayTitle");
-        if (!subtitle.title)
-            subtitle.title = stringAt(stream, "Title");
-        subtitle.language = stringAt(stream, "Language");
+        if (!stream.displayTitle.isEmpty())
+            subtitle.title = stream.displayTitle;
+        else if (!stream.title.isEmpty())
+            subtitle.title = stream.title;
+        if (!stream.language.isEmpty())
+            subtitle.language = stream.language;
         subtitle.index = index;
         subtitle.codec = canonicalSubtitleCodec(QFileInfo(*sidecar).suffix());
         result.subtitles.append(subtitle);
@@ -163,17 +151,17 @@ QCoro::Task<std::optional<StreamResolutionResult>> LocalFirstMediaStreamResolver
         if (mediaSourceId && !mediaSourceId->isEmpty() && *mediaSourceId != local->mediaSourceId
             && *mediaSourceId != itemId)
             co_return std::nullopt;
-        nlohmann::json streams = nlohmann::json::array();
+        MediaStreamList streams;
         if (local->transcoded) {
             for (const OfflineSubtitle &subtitle : local->subtitles) {
-                nlohmann::ordered_json entry;
-                entry["Type"] = "Subtitle";
-                entry["Index"] = subtitle.index;
-                entry["IsExternal"] = true;
-                entry["Codec"] = subtitle.codec.toStdString();
-                entry["Title"] = subtitle.title ? nlohmann::json(subtitle.title->toStdString()) : nlohmann::json();
-                entry["Language"] = subtitle.language ? nlohmann::json(subtitle.language->toStdString()) : nlohmann::json();
-                streams.push_back(nlohmann::json(entry));
+                MediaStream entry;
+                entry.type = QStringLiteral("Subtitle");
+                entry.index = subtitle.index;
+                entry.isExternal = true;
+                entry.codec = subtitle.codec;
+                entry.title = subtitle.title.value_or(QString());
+                entry.language = subtitle.language.value_or(QString());
+                streams.push_back(std::move(entry));
             }
         } else {
             streams = local->mediaStreams;

@@ -37,7 +37,7 @@ struct OfflineSubtitle {
 
 struct OfflineStreamResult {
     QString filePath;
-    nlohmann::json mediaStreams = nlohmann::json::array();
+    MediaStreamList mediaStreams;
     QList<OfflineSubtitle> subtitles;
     QString mediaSourceId;
     bool transcoded = false;

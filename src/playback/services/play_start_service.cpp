@@ -499,11 +499,9 @@ bool shouldPromptDolbyVisionStartupFailure(const PlaybackStartupFailureContext &
         return false;
     if (!KnownDefects::shouldAllowDolbyVisionProfile7ElDirectPlay(behavior))
         return false;
-    const nlohmann::json &streams = context.result.mediaStreams;
-    if (!streams.is_array())
-        return false;
+    const MediaStreamList &streams = context.result.mediaStreams;
     return std::any_of(streams.begin(), streams.end(),
-                       [](const nlohmann::json &s) { return HdrStreamCapability::isDolbyVisionVideoStream(s); });
+                       [](const MediaStream &s) { return HdrStreamCapability::isDolbyVisionVideoStream(s); });
 }
 
 QCoro::Task<QList<AggregatedItem>> shuffleQueue(AggregatedItem item, DetailPlayRequest request, DetailStartInputs inputs)

@@ -34,18 +34,13 @@ void updateRecord(PlaybackManager &manager, const QueueEntry &entry, const std::
 
 AggregatedItem recordOf(const QueueEntry &entry) { return AggregatedItem(entry.id(), entry.serverId(), entry.sharedRaw()); }
 
-MediaStreamList resolvedStreams(const StreamResolutionResult &resolution)
-{
-    return itemrecords::mediaStreams(&resolution.mediaStreams);
-}
-
 SubtitleLook subtitleLookOf(const PlaybackManager &manager, const UserPreferences &preferences)
 {
     const std::optional<StreamResolutionResult> &resolution = manager.currentResolution();
     const bool transcoded = resolution && resolution->playMethod == StreamPlayMethod::transcode;
     std::optional<QString> range;
     if (resolution) {
-        for (const MediaStream &s : resolvedStreams(*resolution)) {
+        for (const MediaStream &s : resolution->mediaStreams) {
             if (s.type.toUpper() == QLatin1String("VIDEO")) {
                 if (!s.videoRange.isEmpty())
                     range = s.videoRange;

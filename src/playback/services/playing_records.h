@@ -1,8 +1,9 @@
 #pragma once
 
 // The typed records of what the player plays, for the screens above: the
-// queue entry's item record, the streams the resolution reported, the offline
-// copy's record, and the changes the player makes to an entry's record.
+// queue entry's item record, the offline copy's record, and the changes the
+// player makes to an entry's record. The streams the resolution reported are
+// its own typed list (StreamResolutionResult::mediaStreams).
 
 #include "data/models/aggregated_item.h"
 #include "playback/profile/hdr_support.h"
@@ -26,8 +27,6 @@ namespace playing {
 // The entry's item record over its map (shared, not copied); an empty record
 // for the id of a downloaded item.
 AggregatedItem recordOf(const QueueEntry &entry);
-// The streams the resolution reported.
-MediaStreamList resolvedStreams(const StreamResolutionResult &resolution);
 // The subtitle look for what the manager plays now: the HDR set for a stream
 // played untranscoded whose first video stream names a range other than SDR.
 SubtitleLook subtitleLookOf(const PlaybackManager &manager, const UserPreferences &preferences);

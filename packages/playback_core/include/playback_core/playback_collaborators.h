@@ -37,14 +37,14 @@ public:
     virtual ~TrackChoiceMemory() = default;
     // The audio and subtitle stream to start with (of the item's streams of
     // that type); -1 turns subtitles off, none leaves the server's default.
-    virtual std::optional<int> defaultAudioStream(const nlohmann::json &audioStreams,
+    virtual std::optional<int> defaultAudioStream(const MediaStreamList &audioStreams,
                                                   std::optional<int> explicitIndex) = 0;
-    virtual std::optional<int> defaultSubtitleStream(const nlohmann::json &subtitleStreams,
-                                                     const nlohmann::json &audioStreams,
+    virtual std::optional<int> defaultSubtitleStream(const MediaStreamList &subtitleStreams,
+                                                     const MediaStreamList &audioStreams,
                                                      std::optional<int> explicitIndex) = 0;
     // The viewer picked a track of the current item (its streams of that type).
-    virtual void audioChosen(const QueueEntry &entry, const nlohmann::json &streams, int index) = 0;
-    virtual void subtitleChosen(const QueueEntry &entry, const nlohmann::json &streams, int index) = 0;
+    virtual void audioChosen(const QueueEntry &entry, const MediaStreamList &streams, int index) = 0;
+    virtual void subtitleChosen(const QueueEntry &entry, const MediaStreamList &streams, int index) = 0;
 };
 
 // Whether an entry may play (the parental gate).

@@ -25,9 +25,8 @@ struct MediaOpenRequest {
     bool isLive = false;
     // A server transcode: its tracks are the transcode's own, not the source's.
     bool transcoded = false;
-    // The source's streams ("MediaStreams" of the server), the subtitle files
-    // served beside it, and the server indexes of the tracks to start with.
-    nlohmann::json mediaStreams = nlohmann::json::array();
+    // The subtitle files served beside the stream, and the server indexes of
+    // the tracks to start with.
     QList<ExternalSubtitle> externalSubtitles;
     std::optional<int> audioStreamIndex;
     std::optional<int> subtitleStreamIndex;

@@ -3,6 +3,7 @@
 #include "playback_core/external_subtitle.h"
 #include "playback_core/queue_entry.h"
 #include "playback_core/stream_play_method.h"
+#include "server_core/models/media_stream.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -47,7 +48,8 @@ struct StreamResolutionResult {
     MediaKind mediaType = MediaKind::video;
     std::optional<double> normalizationGainDb;
     QList<ExternalSubtitle> externalSubtitles;
-    nlohmann::json mediaStreams = nlohmann::json::array();
+    // The streams of the media source, read once from the server's answer.
+    MediaStreamList mediaStreams;
     QStringList transcodingReasons;
     std::optional<QString> liveStreamId;
     std::optional<int> defaultAudioStreamIndex;
@@ -85,9 +87,9 @@ public:
     static QString extractItemId(const QueueEntry &item) { return item.id(); }
     // Video when any stream is video, audio when there are only audio streams;
     // without streams, by the address's file ending.
-    static MediaKind detectMediaType(const nlohmann::json &streams, const QString &url);
+    static MediaKind detectMediaType(const MediaStreamList &streams, const QString &url);
     // The gain of the first audio stream that carries one.
-    static std::optional<double> extractNormalizationGainDb(const nlohmann::json &streams);
+    static std::optional<double> extractNormalizationGainDb(const MediaStreamList &streams);
 };
 
 // The server answered, but with nothing to play: an "ErrorCode", no media

@@ -153,7 +153,7 @@ PlaybackMediaSource PlaybackMediaSource::fromJson(const nlohmann::json &json)
         s.playMethod = playMethodFromServer(*method);
     if (const auto *streams = jsonread::list(json, "MediaStreams")) {
         for (const auto &stream : *streams)
-            s.mediaStreams.push_back(jsonread::requireObject(stream, "MediaStreams entry"));
+            s.mediaStreams.push_back(MediaStream::fromJson(jsonread::requireObject(stream, "MediaStreams entry")));
     }
     s.defaultAudioStreamIndex = optionalInt(json, "DefaultAudioStreamIndex");
     s.defaultSubtitleStreamIndex = optionalInt(json, "DefaultSubtitleStreamIndex");

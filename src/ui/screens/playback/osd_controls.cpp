@@ -278,7 +278,7 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
         const std::optional<StreamResolutionResult> &resolution = m_manager.currentResolution();
         MediaStreamList streams;
         if (resolution)
-            streams = playing::resolvedStreams(*resolution);
+            streams = resolution->mediaStreams;
         if (streams.empty() && item)
             streams = playing::recordOf(*item).mediaStreams();
         const bool hasSubtitles =

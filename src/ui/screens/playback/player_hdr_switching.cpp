@@ -104,8 +104,8 @@ MediaStreamList PlayerHdrSwitching::currentMediaStreams() const
     const PlaybackManager &manager = *m_parts.manager;
     const std::optional<StreamResolutionResult> &resolution = manager.currentResolution();
     if (resolution) {
-        if (MediaStreamList streams = playing::resolvedStreams(*resolution); !streams.empty())
-            return streams;
+        if (!resolution->mediaStreams.empty())
+            return resolution->mediaStreams;
     }
     const std::optional<QueueEntry> current = manager.queue().current();
     if (!current)

@@ -117,8 +117,8 @@ MediaStreamList PlayerPanels::currentStreams() const
 {
     const std::optional<StreamResolutionResult> &resolution = m_manager.currentResolution();
     if (resolution) {
-        if (MediaStreamList streams = playing::resolvedStreams(*resolution); !streams.empty())
-            return streams;
+        if (!resolution->mediaStreams.empty())
+            return resolution->mediaStreams;
     }
     if (const std::optional<AggregatedItem> offline = playing::offlineRecord(m_manager))
         return offline->mediaStreams();

@@ -129,7 +129,7 @@ QList<StreamInfoSection> sections(const StreamInfoInputs &in, const AppLocalizat
     if (in.current && in.current->kind() == QueueEntry::Kind::item) {
         const AggregatedItem record = playing::recordOf(*in.current);
         if (in.resolution)
-            streams = playing::resolvedStreams(*in.resolution);
+            streams = in.resolution->mediaStreams;
         if (streams.empty())
             streams = record.mediaStreams();
         sources = record.mediaSources();

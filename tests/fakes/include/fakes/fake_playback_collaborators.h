@@ -40,22 +40,30 @@ public:
     std::optional<int> subtitle;
     QList<std::pair<QString, int>> audioPicks;
     QList<std::pair<QString, int>> subtitlePicks;
+    // The streams of the last start (audio, subtitle) and of the last pick.
+    MediaStreamList startAudio;
+    MediaStreamList startSubtitles;
+    MediaStreamList pickedFrom;
 
-    std::optional<int> defaultAudioStream(const nlohmann::json &, std::optional<int> explicitIndex) override
+    std::optional<int> defaultAudioStream(const MediaStreamList &streams, std::optional<int> explicitIndex) override
     {
+        startAudio = streams;
         return explicitIndex ? explicitIndex : audio;
     }
-    std::optional<int> defaultSubtitleStream(const nlohmann::json &, const nlohmann::json &,
+    std::optional<int> defaultSubtitleStream(const MediaStreamList &subtitles, const MediaStreamList &,
                                              std::optional<int> explicitIndex) override
     {
+        startSubtitles = subtitles;
         return explicitIndex ? explicitIndex : subtitle;
     }
-    void audioChosen(const QueueEntry &entry, const nlohmann::json &, int index) override
+    void audioChosen(const QueueEntry &entry, const MediaStreamList &streams, int index) override
     {
+        pickedFrom = streams;
         audioPicks.append({entry.id(), index});
     }
-    void subtitleChosen(const QueueEntry &entry, const nlohmann::json &, int index) override
+    void subtitleChosen(const QueueEntry &entry, const MediaStreamList &streams, int index) override
     {
+        pickedFrom = streams;
         subtitlePicks.append({entry.id(), index});
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server_core/models/media_stream.h"
 #include "server_core/models/playback_reports.h"
 
 #include <QString>
@@ -29,7 +30,7 @@ struct PlaybackMediaSource {
     std::optional<QString> directStreamUrl;
     std::optional<QString> liveStreamId;
     std::optional<PlayMethod> playMethod;
-    nlohmann::json mediaStreams = nlohmann::json::array(); // the server's stream objects, unchanged
+    MediaStreamList mediaStreams;
     std::optional<int> defaultAudioStreamIndex;
     std::optional<int> defaultSubtitleStreamIndex;
     QStringList transcodingReasons;
