@@ -61,6 +61,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/nouveau/nouveau_page_model.h ui/screens/detail/nouveau/nouveau_page_model.cpp
   ui/screens/detail/nouveau/nouveau_overflow_text.h ui/screens/detail/nouveau/nouveau_overflow_text.cpp
   ui/screens/detail/nouveau/nouveau_cards.h ui/screens/detail/nouveau/nouveau_cards.cpp
+  ui/screens/detail/nouveau/nouveau_vertical_actions.h ui/screens/detail/nouveau/nouveau_vertical_actions.cpp
   ui/screens/detail/nouveau/nouveau_segmented_selector.h ui/screens/detail/nouveau/nouveau_segmented_selector.cpp
   ui/screens/detail/nouveau/nouveau_rail.h ui/screens/detail/nouveau/nouveau_rail.cpp
   ui/screens/detail/nouveau/nouveau_chapters_rail.h ui/screens/detail/nouveau/nouveau_chapters_rail.cpp
