@@ -54,6 +54,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/spotlight/spotlight_layout.h ui/screens/detail/spotlight/spotlight_layout.cpp
   ui/screens/detail/spotlight/spotlight_section_view.h ui/screens/detail/spotlight/spotlight_section_view.cpp
   ui/screens/detail/spotlight/spotlight_detail_page.h ui/screens/detail/spotlight/spotlight_detail_page.cpp
+  ui/screens/detail/spotlight/spotlight_card_item.h ui/screens/detail/spotlight/spotlight_card_item.cpp
   ui/screens/detail/spotlight/spotlight_summary_card_item.h ui/screens/detail/spotlight/spotlight_summary_card_item.cpp
   ui/screens/detail/spotlight/spotlight_grid_cell_item.h ui/screens/detail/spotlight/spotlight_grid_cell_item.cpp
   ui/screens/detail/nouveau/nouveau_detail_page.h ui/screens/detail/nouveau/nouveau_detail_page.cpp
