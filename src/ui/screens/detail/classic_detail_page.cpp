@@ -588,7 +588,9 @@ void ClassicDetailPage::rebuild()
     }
     const AggregatedItem &item = *vm->item();
     const AppLocalizations l10n = currentAppLocalizations();
-    const auto [prefs, visibility, hideDescription] = DetailPagePreferences::of(vm->preferences().get());
+    const UserPreferences *prefs = vm->preferences().get();
+    const DetailSectionVisibility visibility = prefs ? DetailSectionVisibility::of(*prefs) : DetailSectionVisibility();
+    const bool hideDescription = prefs && prefs->get(UserPreferences::hideDetailsMediaDescription);
     const pref::NavbarPosition navbar = prefs ? prefs->get(UserPreferences::navbarPosition) : pref::NavbarPosition::top;
     m_navbarTop = navbar == pref::NavbarPosition::top;
     const bool readableBook = isReadableBookItem(item);
