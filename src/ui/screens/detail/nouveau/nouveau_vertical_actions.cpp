@@ -6,18 +6,6 @@
 
 namespace tarvo {
 
-void NouveauVerticalActionsItem::setUpAction(const QJSValue &action)
-{
-    m_up = action;
-    emit actionsChanged();
-}
-
-void NouveauVerticalActionsItem::setDownAction(const QJSValue &action)
-{
-    m_down = action;
-    emit actionsChanged();
-}
-
 std::optional<bool> NouveauVerticalActionsItem::callVerticalAction(int key) const
 {
     if (DpadKeys::isUpKey(key))

@@ -22,9 +22,9 @@ public:
     using DrawnItem::DrawnItem;
 
     QJSValue upAction() const { return m_up; }
-    void setUpAction(const QJSValue &action);
+    void setUpAction(const QJSValue &action) { setAction(m_up, action); }
     QJSValue downAction() const { return m_down; }
-    void setDownAction(const QJSValue &action);
+    void setDownAction(const QJSValue &action) { setAction(m_down, action); }
 
 signals:
     void actionsChanged();
@@ -35,6 +35,12 @@ protected:
     std::optional<bool> callVerticalAction(int key) const;
 
 private:
+    void setAction(QJSValue &field, const QJSValue &action)
+    {
+        field = action;
+        emit actionsChanged();
+    }
+
     QJSValue m_up;
     QJSValue m_down;
 };

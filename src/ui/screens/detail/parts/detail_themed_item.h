@@ -21,11 +21,11 @@ public:
     using DrawnItem::DrawnItem;
 
     bool neon() const { return m_neon; }
-    void setNeon(bool neon);
+    void setNeon(bool neon) { change(m_neon, neon, false); }
     QColor accentColor() const { return m_accent; }
-    void setAccentColor(const QColor &color);
+    void setAccentColor(const QColor &color) { change(m_accent, color, true); }
     QColor focusBorderColor() const { return m_focusBorder; }
-    void setFocusBorderColor(const QColor &color);
+    void setFocusBorderColor(const QColor &color) { change(m_focusBorder, color, false); }
     // The colour of what is focused: the accent under neon, else the focus border's.
     QColor focusColor() const { return m_neon ? m_accent : m_focusBorder; }
 
@@ -37,6 +37,16 @@ protected:
     virtual void themeMoved(bool accent) = 0;
 
 private:
+    template <typename T>
+    void change(T &field, const T &value, bool accent)
+    {
+        if (field == value)
+            return;
+        field = value;
+        emit lookChanged();
+        themeMoved(accent);
+    }
+
     QColor m_accent = QColor(0xFF, 0x40, 0x81);
     QColor m_focusBorder = Qt::white;
     bool m_neon = false;
