@@ -221,6 +221,13 @@ DetailSectionVisibility DetailSectionVisibility::of(const UserPreferences &prefe
     return DetailSectionVisibility(detailSectionLayout().hidden(preferences));
 }
 
+DetailPagePreferences DetailPagePreferences::of(const UserPreferences *prefs)
+{
+    if (!prefs)
+        return {};
+    return {prefs, DetailSectionVisibility::of(*prefs), prefs->get(UserPreferences::hideDetailsMediaDescription)};
+}
+
 bool DetailSectionVisibility::shows(pref::DetailSection section) const
 {
     return !m_hidden.contains(pref::layoutId(section));

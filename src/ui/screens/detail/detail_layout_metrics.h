@@ -139,4 +139,14 @@ private:
 
 size_t qHash(const DetailSectionVisibility &visibility, size_t seed = 0);
 
+// What every page reads of the preferences on a rebuild: the preferences
+// themselves, the sections they hide and whether the file's description is
+// hidden (no preferences: every section shown, the description too).
+struct DetailPagePreferences {
+    const UserPreferences *prefs = nullptr;
+    DetailSectionVisibility visibility;
+    bool hideDescription = false;
+    static DetailPagePreferences of(const UserPreferences *prefs);
+};
+
 } // namespace tarvo

@@ -21,9 +21,7 @@ void DetailPage::readHero(const ItemDetailViewModel &vm, const QString &mediaSou
         return;
     const AggregatedItem &item = *vm.item();
     const AppLocalizations l10n = currentAppLocalizations();
-    const UserPreferences *prefs = vm.preferences().get();
-    const DetailSectionVisibility visibility = prefs ? DetailSectionVisibility::of(*prefs) : DetailSectionVisibility();
-    const bool hideDescription = prefs && prefs->get(UserPreferences::hideDetailsMediaDescription);
+    const auto [prefs, visibility, hideDescription] = DetailPagePreferences::of(vm.preferences().get());
     const ImageApi &images = vm.imageApi();
     const QString type = item.type().value_or(QString());
     const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm.ratings().isEmpty());

@@ -54,6 +54,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/spotlight/spotlight_layout.h ui/screens/detail/spotlight/spotlight_layout.cpp
   ui/screens/detail/spotlight/spotlight_section_view.h ui/screens/detail/spotlight/spotlight_section_view.cpp
   ui/screens/detail/spotlight/spotlight_detail_page.h ui/screens/detail/spotlight/spotlight_detail_page.cpp
+  ui/screens/detail/spotlight/spotlight_card_item.h ui/screens/detail/spotlight/spotlight_card_item.cpp
   ui/screens/detail/spotlight/spotlight_summary_card_item.h ui/screens/detail/spotlight/spotlight_summary_card_item.cpp
   ui/screens/detail/spotlight/spotlight_grid_cell_item.h ui/screens/detail/spotlight/spotlight_grid_cell_item.cpp
   ui/screens/detail/nouveau/nouveau_detail_page.h ui/screens/detail/nouveau/nouveau_detail_page.cpp
@@ -61,6 +62,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/nouveau/nouveau_page_model.h ui/screens/detail/nouveau/nouveau_page_model.cpp
   ui/screens/detail/nouveau/nouveau_overflow_text.h ui/screens/detail/nouveau/nouveau_overflow_text.cpp
   ui/screens/detail/nouveau/nouveau_cards.h ui/screens/detail/nouveau/nouveau_cards.cpp
+  ui/screens/detail/nouveau/nouveau_vertical_actions.h ui/screens/detail/nouveau/nouveau_vertical_actions.cpp
   ui/screens/detail/nouveau/nouveau_segmented_selector.h ui/screens/detail/nouveau/nouveau_segmented_selector.cpp
   ui/screens/detail/nouveau/nouveau_rail.h ui/screens/detail/nouveau/nouveau_rail.cpp
   ui/screens/detail/nouveau/nouveau_chapters_rail.h ui/screens/detail/nouveau/nouveau_chapters_rail.cpp

@@ -178,9 +178,7 @@ void MinimalistDetailPage::rebuild()
         return;
     }
     const AggregatedItem &item = *vm->item();
-    const UserPreferences *prefs = vm->preferences().get();
-    const DetailSectionVisibility visibility = prefs ? DetailSectionVisibility::of(*prefs) : DetailSectionVisibility();
-    const bool hideDescription = prefs && prefs->get(UserPreferences::hideDetailsMediaDescription);
+    const auto [prefs, visibility, hideDescription] = DetailPagePreferences::of(vm->preferences().get());
     const ImageApi &images = vm->imageApi();
     const QString type = item.type().value_or(QString());
     const bool partOfSeries = type == u"Episode" || type == u"Season";

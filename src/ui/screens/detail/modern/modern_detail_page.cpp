@@ -188,9 +188,7 @@ void ModernDetailPage::rebuild()
     }
     const AggregatedItem &item = *vm->item();
     const AppLocalizations l10n = currentAppLocalizations();
-    const UserPreferences *prefs = vm->preferences().get();
-    const DetailSectionVisibility visibility = prefs ? DetailSectionVisibility::of(*prefs) : DetailSectionVisibility();
-    const bool hideDescription = prefs && prefs->get(UserPreferences::hideDetailsMediaDescription);
+    const auto [prefs, visibility, hideDescription] = DetailPagePreferences::of(vm->preferences().get());
     m_expandedTabs = !prefs || prefs->get(UserPreferences::detailExpandedTabs);
     m_desktopScale = detailDesktopScale(prefs);
     m_tv = PlatformDetection::isTV();

@@ -4,6 +4,8 @@
 #include "ui/screens/detail/detail_sections.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 
 namespace tarvo {
 
@@ -23,40 +25,44 @@ public:
         tabs.append({id, kind, label, category});
     }
 
-    void cast()
+    // A tab shown while its section setting (where it has one) allows it
+    // and the item has something for it.
+    void counted(ModernTabKind kind)
     {
-        if (shows(DetailSection::cast) && m_facts.actorCount > 0)
-            add(ModernTabKind::cast, QStringLiteral("cast"), m_l10n.castMembers());
-    }
-    void crew()
-    {
-        if (shows(DetailSection::crew) && (m_facts.directorCount > 0 || m_facts.writerCount > 0))
-            add(ModernTabKind::crew, QStringLiteral("crew"), m_l10n.crewSection());
-    }
-    void studios()
-    {
-        if (shows(DetailSection::studios) && m_facts.studioCount > 0)
-            add(ModernTabKind::studios, QStringLiteral("studios"), m_l10n.studios());
-    }
-    void chapters()
-    {
-        if (shows(DetailSection::chapters) && m_facts.chapterCount > 0)
-            add(ModernTabKind::chapters, QStringLiteral("chapters"), m_l10n.chapters());
-    }
-    void details()
-    {
-        if (shows(DetailSection::mediaInfo))
-            add(ModernTabKind::details, QStringLiteral("details"), m_l10n.details());
-    }
-    void similar()
-    {
-        if (shows(DetailSection::moreLikeThis) && m_facts.similarCount > 0)
-            add(ModernTabKind::similar, QStringLiteral("similar"), m_l10n.similar());
-    }
-    void collections()
-    {
-        if (shows(DetailSection::collections) && m_facts.parentCollectionCount > 0)
-            add(ModernTabKind::collections, QStringLiteral("collections"), m_l10n.collections());
+        using F = const ModernTabFacts &;
+        struct Counted {
+            ModernTabKind kind;
+            const char *id;
+            std::optional<DetailSection> section;
+            QString (AppLocalizations::*label)() const;
+            int (*count)(F);
+        };
+        static const Counted table[] = {
+            {ModernTabKind::seasons, "seasons", std::nullopt, &AppLocalizations::seasonsLabel, [](F) { return 1; }},
+            {ModernTabKind::episodes, "episodes", std::nullopt, &AppLocalizations::episodesLabel, [](F) { return 1; }},
+            {ModernTabKind::tracks, "tracks", std::nullopt, &AppLocalizations::trackList,
+             [](F f) { return f.trackCount; }},
+            {ModernTabKind::albums, "albums", std::nullopt, &AppLocalizations::albums,
+             [](F f) { return f.albumCount; }},
+            {ModernTabKind::cast, "cast", DetailSection::cast, &AppLocalizations::castMembers,
+             [](F f) { return f.actorCount; }},
+            {ModernTabKind::crew, "crew", DetailSection::crew, &AppLocalizations::crewSection,
+             [](F f) { return f.directorCount + f.writerCount; }},
+            {ModernTabKind::studios, "studios", DetailSection::studios, &AppLocalizations::studios,
+             [](F f) { return f.studioCount; }},
+            {ModernTabKind::chapters, "chapters", DetailSection::chapters, &AppLocalizations::chapters,
+             [](F f) { return f.chapterCount; }},
+            {ModernTabKind::details, "details", DetailSection::mediaInfo, &AppLocalizations::details,
+             [](F) { return 1; }},
+            {ModernTabKind::similar, "similar", DetailSection::moreLikeThis, &AppLocalizations::similar,
+             [](F f) { return f.similarCount; }},
+            {ModernTabKind::collections, "collections", DetailSection::collections, &AppLocalizations::collections,
+             [](F f) { return f.parentCollectionCount; }},
+        };
+        for (const Counted &tab : table) {
+            if (tab.kind == kind && (!tab.section || shows(*tab.section)) && tab.count(m_facts) > 0)
+                add(kind, QString::fromLatin1(tab.id), (m_l10n.*tab.label)());
+        }
     }
     void seerr()
     {
@@ -76,8 +82,18 @@ public:
                     category);
         }
     }
-    void seasons() { add(ModernTabKind::seasons, QStringLiteral("seasons"), m_l10n.seasonsLabel()); }
-    void episodes() { add(ModernTabKind::episodes, QStringLiteral("episodes"), m_l10n.episodesLabel()); }
+    // The tabs of these kinds, in this order.
+    void addAll(std::initializer_list<ModernTabKind> kinds)
+    {
+        for (const ModernTabKind kind : kinds) {
+            if (kind == ModernTabKind::extra)
+                extras();
+            else if (kind == ModernTabKind::seerr)
+                seerr();
+            else
+                counted(kind);
+        }
+    }
 
     void person()
     {
@@ -105,9 +121,7 @@ public:
             add(ModernTabKind::series, QStringLiteral("series"), m_l10n.series());
         if (m_facts.collectionOtherCount > 0)
             add(ModernTabKind::other, QStringLiteral("other"), m_l10n.other());
-        cast();
-        crew();
-        studios();
+        addAll({ModernTabKind::cast, ModernTabKind::crew, ModernTabKind::studios});
         if (shows(DetailSection::playlistOrder) && (m_facts.playlistEntryCount > 0 || m_facts.buildingPlaylistIndex))
             add(ModernTabKind::playlist, QStringLiteral("playlist"), m_l10n.playlist());
     }
@@ -137,62 +151,31 @@ int indexOfId(const QList<ModernTab> &tabs, const QString &id)
 
 QList<ModernTab> modernTabsFor(const ModernTabFacts &facts, const AppLocalizations &l10n)
 {
+    using K = ModernTabKind;
     TabListBuilder b(facts, l10n);
     const QString &type = facts.type;
     if (facts.seerrOnly) {
-        b.cast();
-        b.seerr();
+        b.addAll({K::cast, K::seerr});
     } else if (type == u"Series") {
-        b.seasons();
-        b.episodes();
-        b.cast();
-        b.crew();
-        b.studios();
-        b.chapters();
-        b.extras();
-        b.collections();
-        b.similar();
-        b.seerr();
+        b.addAll({K::seasons, K::episodes, K::cast, K::crew, K::studios, K::chapters, K::extra, K::collections,
+                  K::similar, K::seerr});
     } else if (type == u"Season") {
-        b.episodes();
-        b.cast();
-        b.crew();
-        b.studios();
-        b.chapters();
-        b.extras();
+        b.addAll({K::episodes, K::cast, K::crew, K::studios, K::chapters, K::extra});
     } else if (type == u"Episode") {
         if (b.shows(DetailSection::moreEpisodes))
-            b.episodes();
-        b.cast();
-        b.crew();
-        b.studios();
-        b.chapters();
-        b.details();
-        b.extras();
-        b.similar();
+            b.addAll({K::episodes});
+        b.addAll({K::cast, K::crew, K::studios, K::chapters, K::details, K::extra, K::similar});
     } else if (type == u"MusicAlbum" || type == u"Playlist" || type == u"AudioBook") {
-        if (facts.trackCount > 0)
-            b.add(ModernTabKind::tracks, QStringLiteral("tracks"), l10n.trackList());
-        b.details();
-        b.similar();
+        b.addAll({K::tracks, K::details, K::similar});
     } else if (type == u"MusicArtist") {
-        if (facts.albumCount > 0)
-            b.add(ModernTabKind::albums, QStringLiteral("albums"), l10n.albums());
-        b.similar();
+        b.addAll({K::albums, K::similar});
     } else if (type == u"Person") {
         b.person();
     } else if (type == u"BoxSet") {
         b.boxSet();
     } else {
-        b.cast();
-        b.crew();
-        b.studios();
-        b.chapters();
-        b.details();
-        b.extras();
-        b.collections();
-        b.similar();
-        b.seerr();
+        b.addAll({K::cast, K::crew, K::studios, K::chapters, K::details, K::extra, K::collections, K::similar,
+                  K::seerr});
     }
     return b.tabs;
 }

@@ -32,17 +32,6 @@ QString joinedName(const QString &title, const QString &subtitle)
 
 } // namespace
 
-bool callFlagAction(const QJSValue &action)
-{
-    if (!action.isCallable())
-        return false;
-    const QJSValue result = QJSValue(action).call();
-    if (result.isError()) {
-        qWarning().noquote() << result.toString();
-        return false;
-    }
-    return result.toBool();
-}
 
 // ---- the resting-focus emphasis ----
 
@@ -426,7 +415,7 @@ void NouveauLandscapeMediaCardItem::updateAccessibility()
 // ---- the landscape card's details part ----
 
 NouveauLandscapeDetailsPart::NouveauLandscapeDetailsPart(QQuickItem *parent)
-    : DrawnItem(parent)
+    : NouveauVerticalActionsItem(parent)
 {
     setAutoRedraw(false);
     setFlag(ItemIsFocusScope);
@@ -465,11 +454,7 @@ void NouveauLandscapeDetailsPart::keyPressEvent(QKeyEvent *event)
     const std::optional<DpadKeyInput> input = DpadKeyInput::from(event);
     if (input && input->isDownOrRepeat()) {
         // Up and Down first: taken only when the rail moved the focus.
-        if (DpadKeys::isUpKey(input->key) && callFlagAction(m_up)) {
-            event->accept();
-            return;
-        }
-        if (DpadKeys::isDownKey(input->key) && callFlagAction(m_down)) {
+        if (callVerticalAction(input->key).value_or(false)) {
             event->accept();
             return;
         }
@@ -486,7 +471,7 @@ void NouveauLandscapeDetailsPart::keyPressEvent(QKeyEvent *event)
 
 void NouveauLandscapeDetailsPart::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    DrawnItem::itemChange(change, value);
+    NouveauVerticalActionsItem::itemChange(change, value);
     if (change == ItemActiveFocusHasChanged && value.boolValue != m_hadFocus) {
         m_hadFocus = value.boolValue;
         updateAccessibility();

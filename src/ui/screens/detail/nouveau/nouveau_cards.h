@@ -13,6 +13,7 @@
 
 #include "ui/components/drawn/drawn_item.h"
 #include "ui/components/focus/live_hover.h"
+#include "ui/screens/detail/nouveau/nouveau_vertical_actions.h"
 
 #include <QJSValue>
 #include <QPointer>
@@ -318,14 +319,11 @@ private:
 // right to left) to the rail's previous and next, left alone where none is
 // given; select or a tap opens, select held 500 ms or a long press is the
 // context menu.
-class NouveauLandscapeDetailsPart : public DrawnItem {
+class NouveauLandscapeDetailsPart : public NouveauVerticalActionsItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY textsChanged FINAL)
     Q_PROPERTY(QString overview READ overview WRITE setOverview NOTIFY textsChanged FINAL)
-    // () => bool: whether the focus moved.
-    Q_PROPERTY(QJSValue upAction READ upAction WRITE setUpAction NOTIFY actionsChanged FINAL)
-    Q_PROPERTY(QJSValue downAction READ downAction WRITE setDownAction NOTIFY actionsChanged FINAL)
     // (): the previous and next card; none on the first and last.
     Q_PROPERTY(QJSValue previousAction READ previousAction WRITE setPreviousAction NOTIFY actionsChanged FINAL)
     Q_PROPERTY(QJSValue nextAction READ nextAction WRITE setNextAction NOTIFY actionsChanged FINAL)
@@ -334,18 +332,6 @@ class NouveauLandscapeDetailsPart : public DrawnItem {
 public:
     explicit NouveauLandscapeDetailsPart(QQuickItem *parent = nullptr);
     ~NouveauLandscapeDetailsPart() override;
-    QJSValue upAction() const { return m_up; }
-    void setUpAction(const QJSValue &action)
-    {
-        m_up = action;
-        emit actionsChanged();
-    }
-    QJSValue downAction() const { return m_down; }
-    void setDownAction(const QJSValue &action)
-    {
-        m_down = action;
-        emit actionsChanged();
-    }
     QJSValue previousAction() const { return m_previous; }
     void setPreviousAction(const QJSValue &action)
     {
@@ -367,7 +353,6 @@ public:
 
 signals:
     void textsChanged();
-    void actionsChanged();
     void activeChanged();
     void activated();
     void contextMenuRequested();
@@ -387,16 +372,10 @@ protected:
 private:
     QString m_title;
     QString m_overview;
-    QJSValue m_up;
-    QJSValue m_down;
     QJSValue m_previous;
     QJSValue m_next;
     bool m_hadFocus = false;
     LiveHover m_hover;
 };
-
-// Calls a QML function of no arguments and reads its answer as a flag
-// (false when it is none or throws).
-bool callFlagAction(const QJSValue &action);
 
 } // namespace tarvo

@@ -24,12 +24,6 @@
 
 namespace tarvo {
 
-class AggregatedItem;
-class AppLocalizations;
-class ImageApi;
-class ItemDetailScreenModel;
-class ItemDetailViewModel;
-
 struct NouveauCollectionLayout {
     double posterWidth = 0;
     double posterHeight = 0;

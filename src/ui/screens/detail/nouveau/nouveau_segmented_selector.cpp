@@ -1,7 +1,6 @@
 #include "ui/screens/detail/nouveau/nouveau_segmented_selector.h"
 
 #include "ui/components/drawn/drawn_text.h"
-#include "ui/screens/detail/nouveau/nouveau_cards.h"
 #include "util/focus/dpad_keys.h"
 
 #include <QKeyEvent>
@@ -11,7 +10,7 @@
 namespace tarvo {
 
 NouveauSegmentItem::NouveauSegmentItem(QQuickItem *parent)
-    : DrawnItem(parent)
+    : NouveauVerticalActionsItem(parent)
 {
     setFlag(ItemHasContents);
     // Reached by the selector's requests only.
@@ -98,12 +97,8 @@ void NouveauSegmentItem::keyPressEvent(QKeyEvent *event)
 {
     const std::optional<DpadKeyInput> input = DpadKeyInput::from(event);
     if (input && input->isDownOrRepeat()) {
-        if (DpadKeys::isUpKey(input->key)) {
-            event->setAccepted(callFlagAction(m_up));
-            return;
-        }
-        if (DpadKeys::isDownKey(input->key)) {
-            event->setAccepted(callFlagAction(m_down));
+        if (const std::optional<bool> moved = callVerticalAction(input->key)) {
+            event->setAccepted(*moved);
             return;
         }
         const bool left = DpadKeys::isLeftKey(input->key);
@@ -130,7 +125,7 @@ void NouveauSegmentItem::keyPressEvent(QKeyEvent *event)
 
 void NouveauSegmentItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    DrawnItem::itemChange(change, value);
+    NouveauVerticalActionsItem::itemChange(change, value);
     if (change == ItemActiveFocusHasChanged) {
         updateAccessibility();
         // Moving the focus along the strip selects each segment it reaches.

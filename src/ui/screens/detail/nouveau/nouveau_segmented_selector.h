@@ -8,17 +8,16 @@
 // (towards a navigation bar); Up and Down go to the owner's actions and are
 // taken only when those say so. It draws its label.
 
-#include "ui/components/drawn/drawn_item.h"
+#include "ui/screens/detail/nouveau/nouveau_vertical_actions.h"
 
 #include <QColor>
 #include <QFont>
-#include <QJSValue>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
 
-class NouveauSegmentItem : public DrawnItem {
+class NouveauSegmentItem : public NouveauVerticalActionsItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString label READ label WRITE setLabel NOTIFY labelChanged FINAL)
@@ -26,9 +25,6 @@ class NouveauSegmentItem : public DrawnItem {
     Q_PROPERTY(int count READ count WRITE setCount NOTIFY placeChanged FINAL)
     Q_PROPERTY(bool selected READ selected WRITE setSelected NOTIFY selectedChanged FINAL)
     Q_PROPERTY(bool releaseLeftEdge MEMBER m_releaseLeftEdge NOTIFY placeChanged FINAL)
-    // () => bool: whether the focus moved.
-    Q_PROPERTY(QJSValue upAction READ upAction WRITE setUpAction NOTIFY actionsChanged FINAL)
-    Q_PROPERTY(QJSValue downAction READ downAction WRITE setDownAction NOTIFY actionsChanged FINAL)
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY lookChanged FINAL)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged FINAL)
     Q_PROPERTY(bool pointerOver READ hovered NOTIFY pointerOverChanged FINAL)
@@ -40,19 +36,6 @@ class NouveauSegmentItem : public DrawnItem {
 public:
     explicit NouveauSegmentItem(QQuickItem *parent = nullptr);
     ~NouveauSegmentItem() override;
-    QJSValue upAction() const { return m_up; }
-    void setUpAction(const QJSValue &action)
-    {
-        m_up = action;
-        emit actionsChanged();
-    }
-    QJSValue downAction() const { return m_down; }
-    void setDownAction(const QJSValue &action)
-    {
-        m_down = action;
-        emit actionsChanged();
-    }
-
     QString label() const { return m_label; }
     void setLabel(const QString &label);
     int index() const { return m_index; }
@@ -73,7 +56,6 @@ signals:
     void labelChanged();
     void placeChanged();
     void selectedChanged();
-    void actionsChanged();
     void lookChanged();
     void pointerOverChanged();
     void labelWidthChanged();
@@ -100,8 +82,6 @@ private:
     int m_count = 0;
     bool m_selected = false;
     bool m_releaseLeftEdge = false;
-    QJSValue m_up;
-    QJSValue m_down;
     QFont m_font;
     QColor m_color = Qt::white;
     double m_labelWidth = 0;

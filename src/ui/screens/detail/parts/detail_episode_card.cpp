@@ -27,7 +27,7 @@ constexpr qreal kActiveScale = 1.02;
 } // namespace
 
 DetailEpisodeCardItem::DetailEpisodeCardItem(QQuickItem *parent)
-    : DrawnItem(parent)
+    : DetailThemedItem(parent)
 {
     setFlag(ItemIsFocusScope);
     takeInput({.buttons = Qt::LeftButton | Qt::RightButton});
@@ -167,34 +167,11 @@ void DetailEpisodeCardItem::setThumbnail(QQuickItem *thumbnail)
     updateParts();
 }
 
-void DetailEpisodeCardItem::setNeon(bool neon)
+// The progress bar is in the accent colour; the border follows all three.
+void DetailEpisodeCardItem::themeMoved(bool accent)
 {
-    if (neon == m_neon)
-        return;
-    m_neon = neon;
-    emit lookChanged();
-    if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
-        border->refresh();
-}
-
-void DetailEpisodeCardItem::setAccentColor(const QColor &color)
-{
-    if (color == m_accent)
-        return;
-    m_accent = color;
-    emit lookChanged();
-    if (auto *bar = static_cast<DetailEpisodeProgress *>(m_parts[ProgressPart]))
+    if (auto *bar = static_cast<DetailEpisodeProgress *>(m_parts[ProgressPart]); bar && accent)
         bar->refresh();
-    if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
-        border->refresh();
-}
-
-void DetailEpisodeCardItem::setFocusBorderColor(const QColor &color)
-{
-    if (color == m_focusBorder)
-        return;
-    m_focusBorder = color;
-    emit lookChanged();
     if (auto *border = static_cast<DetailEpisodeBorder *>(m_parts[BorderPart]))
         border->refresh();
 }
@@ -248,7 +225,7 @@ bool DetailEpisodeCardItem::open()
 
 void DetailEpisodeCardItem::componentComplete()
 {
-    DrawnItem::componentComplete();
+    DetailThemedItem::componentComplete();
     m_completed = true;
     updateParts();
     updateAccessibility();
@@ -256,7 +233,7 @@ void DetailEpisodeCardItem::componentComplete()
 
 void DetailEpisodeCardItem::itemChange(ItemChange change, const ItemChangeData &value)
 {
-    DrawnItem::itemChange(change, value);
+    DetailThemedItem::itemChange(change, value);
     if (change == ItemActiveFocusHasChanged)
         updateActive();
 }

@@ -18,6 +18,7 @@
 #include <QJSValue>
 #include <QPointer>
 #include "ui/components/drawn/drawn_item.h"
+#include "ui/screens/detail/parts/detail_themed_item.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -28,7 +29,7 @@
 namespace tarvo {
 
 
-class DetailEpisodeCardItem : public DrawnItem {
+class DetailEpisodeCardItem : public DetailThemedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString route READ route WRITE setRoute NOTIFY routeChanged FINAL)
@@ -47,10 +48,6 @@ class DetailEpisodeCardItem : public DrawnItem {
     Q_PROPERTY(QJSValue longPressAction READ longPressAction WRITE setLongPressAction NOTIFY longPressActionChanged FINAL)
     // The thumbnail's box, where the progress bar and the played mark go.
     Q_PROPERTY(QQuickItem *thumbnail READ thumbnail WRITE setThumbnail NOTIFY thumbnailChanged FINAL)
-    // The look, from the theme.
-    Q_PROPERTY(bool neon READ neon WRITE setNeon NOTIFY lookChanged FINAL)
-    Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY lookChanged FINAL)
-    Q_PROPERTY(QColor focusBorderColor READ focusBorderColor WRITE setFocusBorderColor NOTIFY lookChanged FINAL)
     // The border's line and corner, and whether it rings the thumbnail
     // alone (a card whose texts stand under its picture) or the whole card.
     Q_PROPERTY(double ringWidth READ ringWidth WRITE setRingWidth NOTIFY lookChanged FINAL)
@@ -97,12 +94,6 @@ public:
     void setLongPressAction(const QJSValue &action);
     QQuickItem *thumbnail() const { return m_thumbnail; }
     void setThumbnail(QQuickItem *thumbnail);
-    bool neon() const { return m_neon; }
-    void setNeon(bool neon);
-    QColor accentColor() const { return m_accent; }
-    void setAccentColor(const QColor &color);
-    QColor focusBorderColor() const { return m_focusBorder; }
-    void setFocusBorderColor(const QColor &color);
     double ringWidth() const { return m_ringWidth; }
     void setRingWidth(double width);
     double ringRadius() const { return m_ringRadius; }
@@ -133,12 +124,12 @@ signals:
     void keyHandlerChanged();
     void longPressActionChanged();
     void thumbnailChanged();
-    void lookChanged();
     void activeChanged();
     void highlightedChanged();
     void openRequested(const QString &route);
 
 protected:
+    void themeMoved(bool accent) override;
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -170,8 +161,6 @@ private:
     QJSValue m_longPressAction;
     QPointer<QQuickItem> m_thumbnail;
     QQuickItem *m_parts[PartCount] = {};
-    QColor m_accent = QColor(0xFF, 0x40, 0x81);
-    QColor m_focusBorder = Qt::white;
     double m_playedPercentage = 0;
     double m_uiScale = 1;
     double m_ringWidth = 1.5;
@@ -183,7 +172,6 @@ private:
     bool m_nextUp = false;
     bool m_compact = false;
     bool m_growOnFocus = false;
-    bool m_neon = false;
     bool m_wasActive = false;
     bool m_completed = false;
 };

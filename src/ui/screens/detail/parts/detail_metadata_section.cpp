@@ -498,7 +498,7 @@ QSGNode *DetailMetadataCell::updatePaintNode(QSGNode *old, UpdatePaintNodeData *
 // ---- section ----
 
 DetailMetadataSectionItem::DetailMetadataSectionItem(QQuickItem *parent)
-    : DrawnItem(parent)
+    : DetailThemedItem(parent)
 {
     setFlag(ItemIsFocusScope);
 }
@@ -560,32 +560,7 @@ void DetailMetadataSectionItem::setFocusDown(const QJSValue &action)
     emit focusDownChanged();
 }
 
-void DetailMetadataSectionItem::setNeon(bool neon)
-{
-    if (neon == m_neon)
-        return;
-    m_neon = neon;
-    emit lookChanged();
-    polish();
-}
-
-void DetailMetadataSectionItem::setAccentColor(const QColor &color)
-{
-    if (color == m_accent)
-        return;
-    m_accent = color;
-    emit lookChanged();
-    polish();
-}
-
-void DetailMetadataSectionItem::setFocusBorderColor(const QColor &color)
-{
-    if (color == m_focusBorder)
-        return;
-    m_focusBorder = color;
-    emit lookChanged();
-    polish();
-}
+void DetailMetadataSectionItem::themeMoved(bool) { polish(); }
 
 void DetailMetadataSectionItem::updatePolish()
 {
@@ -606,14 +581,14 @@ QQuickItem *DetailMetadataSectionItem::cellAt(int index) const
 
 void DetailMetadataSectionItem::componentComplete()
 {
-    DrawnItem::componentComplete();
+    DetailThemedItem::componentComplete();
     m_completed = true;
     rebuild();
 }
 
 void DetailMetadataSectionItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    DrawnItem::geometryChange(newGeometry, oldGeometry);
+    DetailThemedItem::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.width() != oldGeometry.width())
         relayout();
 }

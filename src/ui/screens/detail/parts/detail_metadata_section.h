@@ -19,6 +19,7 @@
 #include <QJSValue>
 #include <QPointer>
 #include "ui/components/drawn/drawn_item.h"
+#include "ui/screens/detail/parts/detail_themed_item.h"
 
 #include <QString>
 #include <QStringList>
@@ -169,7 +170,7 @@ private:
     bool m_wasFocusLook = false;
 };
 
-class DetailMetadataSectionItem : public DrawnItem {
+class DetailMetadataSectionItem : public DetailThemedItem {
     Q_OBJECT
     QML_ELEMENT
     // The groups: a list model with the roles label, names and routes.
@@ -181,11 +182,6 @@ class DetailMetadataSectionItem : public DrawnItem {
     // The entered group, -1 while focus moves between groups.
     Q_PROPERTY(int activeGroup READ activeGroup NOTIFY activeGroupChanged FINAL)
     Q_PROPERTY(int count READ count NOTIFY countChanged FINAL)
-    // The look, from the theme: the neon theme's accent takes the place of
-    // the white tones; the focus border colour lights a focused chip.
-    Q_PROPERTY(bool neon READ neon WRITE setNeon NOTIFY lookChanged FINAL)
-    Q_PROPERTY(QColor accentColor READ accentColor WRITE setAccentColor NOTIFY lookChanged FINAL)
-    Q_PROPERTY(QColor focusBorderColor READ focusBorderColor WRITE setFocusBorderColor NOTIFY lookChanged FINAL)
 
 public:
     explicit DetailMetadataSectionItem(QQuickItem *parent = nullptr);
@@ -201,14 +197,6 @@ public:
     void setFocusDown(const QJSValue &action);
     int activeGroup() const { return m_activeGroup; }
     int count() const { return int(m_cells.size()); }
-    bool neon() const { return m_neon; }
-    void setNeon(bool neon);
-    QColor accentColor() const { return m_accent; }
-    void setAccentColor(const QColor &color);
-    QColor focusBorderColor() const { return m_focusBorder; }
-    void setFocusBorderColor(const QColor &color);
-    // The colour of a focused group: the accent under neon, else the focus border's.
-    QColor focusColor() const { return m_neon ? m_accent : m_focusBorder; }
 
     Q_INVOKABLE QQuickItem *cellAt(int index) const;
     // Enters the section: its first chip when compact, else its focused cell.
@@ -231,11 +219,11 @@ signals:
     void focusDownChanged();
     void activeGroupChanged();
     void countChanged();
-    void lookChanged();
     // A chip with a route was chosen.
     void openRequested(const QString &route);
 
 protected:
+    void themeMoved(bool accent) override;
     void componentComplete() override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void updatePolish() override;
@@ -255,11 +243,8 @@ private:
     QList<metadata_section::Group> m_shown;
     QJSValue m_focusUp;
     QJSValue m_focusDown;
-    QColor m_accent = QColor(0xFF, 0x40, 0x81);
-    QColor m_focusBorder = Qt::white;
     int m_activeGroup = -1;
     bool m_compact = false;
-    bool m_neon = false;
     bool m_completed = false;
 };
 

@@ -5,6 +5,7 @@
 # The metadata section's groups and chips, drawn and keyed by items of
 # their own, and the episode card's input and occasional parts.
 set(TARVO_DETAIL_COMPONENT_SOURCES
+  ui/screens/detail/parts/detail_themed_item.h
   ui/screens/detail/parts/detail_metadata_section.h ui/screens/detail/parts/detail_metadata_section.cpp
   ui/screens/detail/parts/detail_episode_card.h ui/screens/detail/parts/detail_episode_card.cpp
 )

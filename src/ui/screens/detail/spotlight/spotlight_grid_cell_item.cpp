@@ -44,23 +44,8 @@ SpotlightGridCellLayout spotlightGridCellLayout(qreal width, bool round, double 
 }
 
 SpotlightGridCellItem::SpotlightGridCellItem(QQuickItem *parent)
-    : DrawnItem(parent)
+    : SpotlightCardItem(parent)
 {
-    setFlag(ItemHasContents);
-    takeInput({.focusOnTab = true, .hover = true, .buttons = Qt::LeftButton, .handCursor = true});
-    connect(this, &QQuickItem::activeFocusChanged, this, &SpotlightGridCellItem::updateActive);
-}
-
-void SpotlightGridCellItem::setText(QString &field, const QString &value)
-{
-    if (value == field)
-        return;
-    field = value;
-    relayout();
-    if (isComponentComplete())
-        updateAccessibility();
-    emit textsChanged();
-    requestRedraw();
 }
 
 void SpotlightGridCellItem::setCanActivate(bool can)
@@ -91,18 +76,6 @@ void SpotlightGridCellItem::relayout()
         emit layoutChanged();
 }
 
-void SpotlightGridCellItem::updateActive()
-{
-    const bool active = hasActiveFocus() || hovered();
-    if (active == m_active)
-        return;
-    m_active = active;
-    emit activeChanged();
-    requestRedraw();
-}
-
-void SpotlightGridCellItem::hoverChanged() { updateActive(); }
-
 DrawnItem::PressRules SpotlightGridCellItem::pressRules() const
 {
     return {.buttons = m_canActivate ? Qt::LeftButton : Qt::NoButton, .secondaryIsLongPress = false,
@@ -120,29 +93,9 @@ void SpotlightGridCellItem::pointerTap()
         emit activated();
 }
 
-void SpotlightGridCellItem::componentComplete()
-{
-    DrawnItem::componentComplete();
-    relayout();
-    updateAccessibility();
-}
-
-void SpotlightGridCellItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    DrawnItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.width() != oldGeometry.width())
-        relayout();
-}
-
 void SpotlightGridCellItem::updateAccessibility()
 {
-    setAccessibility({.role = QAccessible::Button, .name = m_accessibleText.isEmpty() ? m_title : m_accessibleText});
-    if (!m_pressConnected && accessibilityWanted()) {
-        if (QObject *attached = accessibleAttached(this, true)) {
-            m_pressConnected = true;
-            connect(attached, SIGNAL(pressAction()), this, SLOT(accessiblePress()));
-        }
-    }
+    setButtonAccessibility(m_accessibleText.isEmpty() ? m_title : m_accessibleText);
 }
 
 void SpotlightGridCellItem::drawImages(QList<DrawnImage> &images)

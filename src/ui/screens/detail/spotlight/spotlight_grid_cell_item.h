@@ -10,7 +10,7 @@
 // its first frame, and each cell was about ten QML objects (a rectangle, a
 // positioner, texts, handlers) beside its picture.
 
-#include "ui/components/drawn/drawn_item.h"
+#include "ui/screens/detail/spotlight/spotlight_card_item.h"
 
 #include <QColor>
 #include <QRectF>
@@ -31,13 +31,11 @@ struct SpotlightGridCellLayout {
 SpotlightGridCellLayout spotlightGridCellLayout(qreal width, bool round, double aspectRatio, qreal titleHeight,
                                                 qreal subtitleHeight);
 
-class SpotlightGridCellItem : public DrawnItem {
+// On the neon theme the active cell's title is in the focus colour.
+class SpotlightGridCellItem : public SpotlightCardItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY textsChanged FINAL)
     Q_PROPERTY(QString subtitle READ subtitle WRITE setSubtitle NOTIFY textsChanged FINAL)
-    // The texts are plain text, never read as rich text.
-    Q_PROPERTY(int textFormat READ textFormat CONSTANT FINAL)
     Q_PROPERTY(QString accessibleText READ accessibleText WRITE setAccessibleText NOTIFY textsChanged FINAL)
     Q_PROPERTY(bool roundImage READ roundImage WRITE setRoundImage NOTIFY lookChanged FINAL)
     Q_PROPERTY(double aspectRatio READ aspectRatio WRITE setAspectRatio NOTIFY lookChanged FINAL)
@@ -47,20 +45,13 @@ class SpotlightGridCellItem : public DrawnItem {
     // The picture shows: its ground is not drawn.
     Q_PROPERTY(bool imageShown READ imageShown WRITE setImageShown NOTIFY lookChanged FINAL)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY lookChanged FINAL)
-    Q_PROPERTY(QColor focusColor READ focusColor WRITE setFocusColor NOTIFY lookChanged FINAL)
-    // The neon theme: the active cell's title in the focus colour.
-    Q_PROPERTY(bool neon READ neon WRITE setNeon NOTIFY lookChanged FINAL)
-    Q_PROPERTY(bool active READ active NOTIFY activeChanged FINAL)
     Q_PROPERTY(QRectF artRect READ artRect NOTIFY layoutChanged FINAL)
 
 public:
     explicit SpotlightGridCellItem(QQuickItem *parent = nullptr);
 
-    QString title() const { return m_title; }
-    void setTitle(const QString &title) { setText(m_title, title); }
     QString subtitle() const { return m_subtitle; }
     void setSubtitle(const QString &subtitle) { setText(m_subtitle, subtitle); }
-    int textFormat() const { return int(Qt::PlainText); }
     QString accessibleText() const { return m_accessibleText; }
     void setAccessibleText(const QString &text) { setText(m_accessibleText, text); }
     bool roundImage() const { return m_round; }
@@ -75,60 +66,32 @@ public:
     void setImageShown(bool shown) { setLook(m_imageShown, shown); }
     QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor &color) { setLook(m_textColor, color); }
-    QColor focusColor() const { return m_focusColor; }
-    void setFocusColor(const QColor &color) { setLook(m_focusColor, color); }
-    bool neon() const { return m_neon; }
-    void setNeon(bool neon) { setLook(m_neon, neon); }
-    bool active() const { return m_active; }
     QRectF artRect() const { return m_layout.art; }
 
 signals:
-    void textsChanged();
-    void lookChanged();
-    void activeChanged();
     void layoutChanged();
-    // Select, a tap or a screen reader's press, while the cell can be activated.
-    void activated();
 
 protected:
     PressRules pressRules() const override;
     KeyPressRules keyPressRules() const override;
     void pointerTap() override;
-    void hoverChanged() override;
-    void componentComplete() override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void drawImages(QList<DrawnImage> &images) override;
+    // The cell is as tall as its picture and texts.
+    void refit() override { relayout(); }
+    void lookMoved() override { relayout(); }
 
 private:
-    template <typename T>
-    void setLook(T &field, const T &value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        relayout();
-        emit lookChanged();
-        requestRedraw();
-    }
-    Q_SLOT void accessiblePress() { pointerTap(); }
-    void setText(QString &field, const QString &value);
     void relayout();
-    void updateActive();
     void updateAccessibility() override;
 
-    QString m_title;
     QString m_subtitle;
     QString m_accessibleText;
     QColor m_textColor = Qt::white;
-    QColor m_focusColor = Qt::white;
     double m_aspectRatio = 2.0 / 3.0;
     bool m_round = false;
     bool m_studio = false;
     bool m_canActivate = true;
     bool m_imageShown = false;
-    bool m_neon = false;
-    bool m_active = false;
-    bool m_pressConnected = false;
     SpotlightGridCellLayout m_layout;
 };
 

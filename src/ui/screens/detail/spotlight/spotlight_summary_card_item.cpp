@@ -60,29 +60,11 @@ SpotlightSummaryCardLayout spotlightSummaryCardLayout(QSizeF size, bool compact,
 }
 
 SpotlightSummaryCardItem::SpotlightSummaryCardItem(QQuickItem *parent)
-    : DrawnItem(parent)
+    : SpotlightCardItem(parent)
 {
-    setFlag(ItemHasContents);
-    takeInput({.focusOnTab = true, .hover = true, .buttons = Qt::LeftButton, .handCursor = true});
-    connect(this, &QQuickItem::activeFocusChanged, this, &SpotlightSummaryCardItem::updateActive);
 }
-
-void SpotlightSummaryCardItem::setTitle(const QString &title) { setText(m_title, title); }
 
 void SpotlightSummaryCardItem::setSummary(const QString &summary) { setText(m_summary, summary); }
-
-// The title or the summary: the title is fitted anew, and both are read.
-void SpotlightSummaryCardItem::setText(QString &field, const QString &value)
-{
-    if (value == field)
-        return;
-    field = value;
-    fitTitle();
-    if (isComponentComplete())
-        updateAccessibility();
-    emit textsChanged();
-    requestRedraw();
-}
 
 void SpotlightSummaryCardItem::setCompact(bool compact)
 {
@@ -110,22 +92,15 @@ void SpotlightSummaryCardItem::fitTitle()
     emit titleSizeChanged();
 }
 
-void SpotlightSummaryCardItem::updateActive()
+void SpotlightSummaryCardItem::activeMoved()
 {
-    const bool active = hasActiveFocus() || hovered();
-    if (active == m_active)
-        return;
-    m_active = active;
-    emit activeChanged();
-    animateValue(m_activation, active ? 1 : 0, kSummaryActivationMs, [this](qreal value) {
+    animateValue(m_activation, m_active ? 1 : 0, kSummaryActivationMs, [this](qreal value) {
         m_activation = value;
         requestRedraw();
     });
     if (isComponentComplete())
         updateAccessibility();
 }
-
-void SpotlightSummaryCardItem::hoverChanged() { updateActive(); }
 
 void SpotlightSummaryCardItem::pressChanged() { emit pressedChanged(); }
 
@@ -153,31 +128,10 @@ void SpotlightSummaryCardItem::keyPressEvent(QKeyEvent *event)
     DrawnItem::keyPressEvent(event);
 }
 
-void SpotlightSummaryCardItem::componentComplete()
-{
-    DrawnItem::componentComplete();
-    fitTitle();
-    updateAccessibility();
-}
-
-void SpotlightSummaryCardItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
-{
-    DrawnItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.width() != oldGeometry.width())
-        fitTitle();
-}
-
 void SpotlightSummaryCardItem::updateAccessibility()
 {
     const QString name = m_summary.isEmpty() ? m_title : m_title + QStringLiteral(". ") + m_summary;
-    setAccessibility({.role = QAccessible::Button, .name = name});
-    // A screen reader's press opens the card, as a tap does.
-    if (!m_pressConnected && accessibilityWanted()) {
-        if (QObject *attached = accessibleAttached(this, true)) {
-            m_pressConnected = true;
-            connect(attached, SIGNAL(pressAction()), this, SIGNAL(activated()));
-        }
-    }
+    setButtonAccessibility(name);
 }
 
 SpotlightSummaryCardLayout SpotlightSummaryCardItem::cardLayout() const

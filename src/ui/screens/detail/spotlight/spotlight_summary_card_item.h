@@ -12,7 +12,7 @@
 // page in the page's first frame, and each card was about a dozen QML
 // objects (texts, rectangles, gradients, handlers) over its picture.
 
-#include "ui/components/drawn/drawn_item.h"
+#include "ui/screens/detail/spotlight/spotlight_card_item.h"
 
 #include <QColor>
 #include <QRectF>
@@ -34,13 +34,11 @@ struct SpotlightSummaryCardLayout {
 SpotlightSummaryCardLayout spotlightSummaryCardLayout(QSizeF size, bool compact, qreal titleHeight,
                                                       qreal summaryHeight);
 
-class SpotlightSummaryCardItem : public DrawnItem {
+// On the neon theme the active card's border has no glow.
+class SpotlightSummaryCardItem : public SpotlightCardItem {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY textsChanged FINAL)
     Q_PROPERTY(QString summary READ summary WRITE setSummary NOTIFY textsChanged FINAL)
-    // The texts are plain text, never read as rich text.
-    Q_PROPERTY(int textFormat READ textFormat CONSTANT FINAL)
     // The card's icon and the arrow as glyphs of the icon font.
     Q_PROPERTY(QString glyph READ glyph WRITE setGlyph NOTIFY lookChanged FINAL)
     Q_PROPERTY(QString arrowGlyph READ arrowGlyph WRITE setArrowGlyph NOTIFY lookChanged FINAL)
@@ -51,11 +49,7 @@ class SpotlightSummaryCardItem : public DrawnItem {
     // The fallback's diagonal gradient, from the top start corner to the bottom end.
     Q_PROPERTY(QColor fallbackStart READ fallbackStart WRITE setFallbackStart NOTIFY lookChanged FINAL)
     Q_PROPERTY(QColor fallbackEnd READ fallbackEnd WRITE setFallbackEnd NOTIFY lookChanged FINAL)
-    Q_PROPERTY(QColor focusColor READ focusColor WRITE setFocusColor NOTIFY lookChanged FINAL)
-    // The neon theme: the active card's border without the glow.
-    Q_PROPERTY(bool neon READ neon WRITE setNeon NOTIFY lookChanged FINAL)
-    // Focused or hovered, and a pointer press held.
-    Q_PROPERTY(bool active READ active NOTIFY activeChanged FINAL)
+    // A pointer press held.
     Q_PROPERTY(bool pressed READ pressed NOTIFY pressedChanged FINAL)
     // The title's size as fitted to two lines (the rule of spotlightTitleSize).
     Q_PROPERTY(double titleSize READ titleSize NOTIFY titleSizeChanged FINAL)
@@ -63,11 +57,8 @@ class SpotlightSummaryCardItem : public DrawnItem {
 public:
     explicit SpotlightSummaryCardItem(QQuickItem *parent = nullptr);
 
-    QString title() const { return m_title; }
-    void setTitle(const QString &title);
     QString summary() const { return m_summary; }
     void setSummary(const QString &summary);
-    int textFormat() const { return int(Qt::PlainText); }
     QString glyph() const { return m_glyph; }
     void setGlyph(const QString &glyph) { setLook(m_glyph, glyph); }
     QString arrowGlyph() const { return m_arrowGlyph; }
@@ -82,11 +73,6 @@ public:
     void setFallbackStart(const QColor &color) { setLook(m_fallbackStart, color); }
     QColor fallbackEnd() const { return m_fallbackEnd; }
     void setFallbackEnd(const QColor &color) { setLook(m_fallbackEnd, color); }
-    QColor focusColor() const { return m_focusColor; }
-    void setFocusColor(const QColor &color) { setLook(m_focusColor, color); }
-    bool neon() const { return m_neon; }
-    void setNeon(bool neon) { setLook(m_neon, neon); }
-    bool active() const { return m_active; }
     double titleSize() const { return m_titleSize; }
 
     // The title's base size: 12 compact, else 13.
@@ -94,13 +80,8 @@ public:
     SpotlightSummaryCardLayout cardLayout() const;
 
 signals:
-    void textsChanged();
-    void lookChanged();
-    void activeChanged();
     void pressedChanged();
     void titleSizeChanged();
-    // Select, a tap or a screen reader's press.
-    void activated();
     // The up key, its repeats too.
     void upPressed();
 
@@ -108,45 +89,29 @@ protected:
     PressRules pressRules() const override;
     KeyPressRules keyPressRules() const override;
     void pointerTap() override;
-    void hoverChanged() override;
     void pressChanged() override;
     void keyPressEvent(QKeyEvent *event) override;
-    void componentComplete() override;
-    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void drawImages(QList<DrawnImage> &images) override;
+    // The title is fitted anew.
+    void refit() override { fitTitle(); }
+    void activeMoved() override;
 
 private:
-    template <typename T>
-    void setLook(T &field, const T &value)
-    {
-        if (field == value)
-            return;
-        field = value;
-        emit lookChanged();
-        requestRedraw();
-    }
-    void setText(QString &field, const QString &value);
-    void updateActive();
     void fitTitle();
     void updateAccessibility() override;
     QImage frame(qreal dpr) const;
 
-    QString m_title;
     QString m_summary;
     QString m_glyph;
     QString m_arrowGlyph;
     QString m_iconFamily;
     QColor m_fallbackStart = QColor(0x2A, 0x2A, 0x33);
     QColor m_fallbackEnd = QColor(0x16, 0x16, 0x1C);
-    QColor m_focusColor = Qt::white;
     bool m_compact = false;
     bool m_fallback = true;
-    bool m_neon = false;
-    bool m_active = false;
     // 0 at rest, 1 active: the arrow's and the frame's animated state.
     qreal m_activation = 0;
     double m_titleSize = 13;
-    bool m_pressConnected = false;
 };
 
 } // namespace tarvo
