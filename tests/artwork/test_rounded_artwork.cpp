@@ -2,6 +2,7 @@
 // replace or free in any frame: the frame that follows shows the source's
 // current picture, never a texture the source let go.
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -11,6 +12,7 @@
 #include <QSGTexture>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 #include "artwork_rig.h"
@@ -18,6 +20,7 @@
 #include "test_registry.h"
 #include "ui/components/images/artwork_service.h"
 #include "ui/components/images/artwork_source.h"
+#include "data/artwork/artwork_rounding.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -270,6 +273,82 @@ private slots:
         const std::unique_ptr<QSGTexture> texture(factory->createTexture(window));
         QVERIFY(texture);
         QCOMPARE(texture->hasAlphaChannel(), seeThrough);
+    }
+
+    // The corners' pieces and the middle together draw the cut picture
+    // exactly, every pixel once: over the window, what the cut image
+    // composed over it shows, for radii whose curves reach past the corners'
+    // bands and ones that do not.
+    void drawsTheCutPictureExactly_data()
+    {
+        QTest::addColumn<int>("radius");
+        for (int radius : {3, 8, 10, 14, 16, 40})
+            QTest::newRow(qPrintable(QStringLiteral("radius %1").arg(radius))) << radius;
+    }
+    void drawsTheCutPictureExactly()
+    {
+        QFETCH(int, radius);
+        tarvo::test::ArtworkRig rig;
+        rig.readableFolders = {rig.dir.path()};
+        // A picture whose every pixel differs from its neighbours, so that a
+        // piece drawn from the wrong part of the texture shows.
+        QImage picture(120, 180, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixelColor(x, y, QColor(40 + x, 30 + y, (x * 7 + y * 3) % 256));
+        const QString path = rig.dir.filePath(QStringLiteral("picture.png"));
+        QVERIFY(picture.save(path));
+
+        QQmlEngine engine;
+        tarvo::ArtworkService service(&rig.stack->pipeline());
+        tarvo::provideQmlSingleton(&engine, &service);
+        service.installInto(&engine);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV\n"
+                          "Window { width: 200; height: 200; visible: true; color: 'lime'\n"
+                          "  ArtworkImage { objectName: 'poster'; width: 120; height: 180; cornerRadius: "
+                              + QByteArray::number(radius) + "; source: '" + path.toUtf8() + "' }\n"
+                          "}",
+                          QUrl());
+        const std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            QSKIP("the software renderer draws the picture as a plain image");
+        QQuickItem *poster = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("poster"));
+        QVERIFY(poster);
+        QTRY_COMPARE_WITH_TIMEOUT(poster->property("status").toInt(), 1 /* Image.Ready */, 20000);
+        QTRY_VERIFY(tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("roundedArtwork")));
+
+        const auto rounding = tarvo::artworkRounding(radius, 120, 180);
+        QVERIFY(rounding);
+        QImage expected(120, 180, QImage::Format_RGB32);
+        expected.fill(QColor(Qt::green));
+        {
+            QPainter painter(&expected);
+            painter.drawImage(0, 0, tarvo::withRoundedCorners(picture, *rounding));
+        }
+        QString worst;
+        const auto matches = [&] {
+            const QImage frame = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+            int most = 0;
+            for (int y = 0; y < expected.height(); ++y) {
+                for (int x = 0; x < expected.width(); ++x) {
+                    const QRgb a = frame.pixel(x, y), b = expected.pixel(x, y);
+                    const int d = std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                                            qAbs(qBlue(a) - qBlue(b))});
+                    if (d > most) {
+                        most = d;
+                        worst = QStringLiteral("%1 at %2,%3").arg(d).arg(x).arg(y);
+                    }
+                }
+            }
+            return most <= 2;
+        };
+        QTRY_VERIFY2(matches(), qPrintable(worst));
     }
 };
 

@@ -414,6 +414,90 @@ private slots:
     // Over a light backdrop the label shows its shadow around the glyphs as
     // far above as below them (no offset), fading out within a few pixels.
     // An active card scrolls a line only when it does not fit.
+    // A mark's ground drawn as one image looks as it did drawn as the
+    // scene graph's rectangles (the badge shadow's two layers, the box with
+    // its border, the bar's track and played part): the same pixels, with
+    // the same glyph above, give or take the edges' smoothing (a tenth of
+    // the scale at the most, a step of two on the average).
+    void marksLookAsTheirRectangles_data()
+    {
+        QTest::addColumn<QByteArray>("rectangles");
+        QTest::addColumn<QByteArray>("mark");
+        const auto round = [](const QByteArray &fill, const QByteArray &ring, const QByteArray &glyph) {
+            return "Item { width: 22; height: 22\n"
+                   "  Item { anchors.fill: parent\n"
+                   "    Rectangle { x: -1; y: 0.5; width: 24; height: 24; radius: 12; color: '#33000000' }\n"
+                   "    Rectangle { y: 1.5; width: 22; height: 22; radius: 11; color: '#66000000' } }\n"
+                   "  Rectangle { anchors.fill: parent; radius: 11; color: " + fill + "; border.width: 1.5;"
+                   " border.color: " + ring + " }\n"
+                   "  SfSymbol { anchors.centerIn: parent; icon: '" + glyph + "'; color: " + ring + "; size: "
+                   + (glyph == "check" ? "13.64" : "12.76") + " } }";
+        };
+        QTest::newRow("watched") << round("Theme.colors.badgeWatched", "Theme.colors.onBadge", "check")
+                                 << QByteArray("MediaWatchedBadge { size: 22 }");
+        QTest::newRow("favourite") << round("Theme.colors.recordingActive", "'white'", "favorite")
+                                   << QByteArray("MediaFavoriteBadge { size: 22 }");
+        const auto pill = [](const QByteArray &text) {
+            return "Item { width: Math.max(22, label.implicitWidth + 12); height: 22\n"
+                   "  Item { anchors.fill: parent\n"
+                   "    Rectangle { x: -1; y: 0.5; width: parent.width + 2; height: 24; radius: Theme.radius(11) + 1;"
+                   " color: '#33000000' }\n"
+                   "    Rectangle { y: 1.5; width: parent.width; height: 22; radius: Theme.radius(11);"
+                   " color: '#66000000' } }\n"
+                   "  Rectangle { anchors.fill: parent; radius: Theme.radius(11); color: Theme.colors.badgeUnplayed;"
+                   " border.width: 1.5; border.color: Theme.colors.onBadge }\n"
+                   "  Text { id: label; anchors.centerIn: parent; text: '" + text + "'; color: Theme.colors.onBadge;"
+                   " font.pointSize: 11.5 * 72 / 96; font.weight: Font.Bold; lineHeight: 1.2 } }";
+        };
+        QTest::newRow("unplayed") << pill("4") << QByteArray("MediaUnplayedBadge { count: 4 }");
+        QTest::newRow("many unplayed") << pill("99+") << QByteArray("MediaUnplayedBadge { count: 120 }");
+        const QByteArray bar = "Rectangle { width: 138; height: 6; radius: 3;"
+                               " color: Theme.withOpacity(Theme.colors.scrim, 0.54)\n"
+                               "  Rectangle { width: parent.width * 0.4; height: 6; radius: 3; color: Theme.colors.accent } }";
+        QTest::newRow("progress")
+            << bar
+            << QByteArray("CardMark { width: 138; height: 6; radius: 3; color: Theme.withOpacity(Theme.colors.scrim, 0.54);"
+                          " valueColor: Theme.colors.accent; value: 0.4 }");
+    }
+    void marksLookAsTheirRectangles()
+    {
+        QFETCH(QByteArray, rectangles);
+        QFETCH(QByteArray, mark);
+        CardWindow scene;
+        QQuickWindow *window = scene.show("import QtQuick\nimport TarvoTV\nimport TarvoTV.Design\n"
+                                          "Window { width: 400; height: 120; visible: true; color: '#3a5f8a'\n"
+                                          "  Item { x: 20; y: 30\n" + rectangles + " }\n"
+                                          "  Item { x: 220; y: 30\n" + mark + " }\n}");
+        QVERIFY2(window, qPrintable(scene.error));
+        QQuickItem *before = window->contentItem()->childItems().at(0)->childItems().at(0);
+        QQuickItem *after = window->contentItem()->childItems().at(1)->childItems().at(0);
+        QCOMPARE(after->size(), before->size());
+        // The box and the shadow's reach around it.
+        const QRect area = QRect(QPoint(0, 0), before->size().toSize()).adjusted(-3, -3, 3, 5);
+        double mean = 0;
+        int worst = 0;
+        const auto compare = [&] {
+            const QImage shot = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+            const QImage a = shot.copy(area.translated(20, 30));
+            const QImage b = shot.copy(area.translated(220, 30));
+            double sum = 0;
+            worst = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                    const int d = std::max({qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)),
+                                            qAbs(qBlue(p) - qBlue(q))});
+                    sum += d;
+                    worst = std::max(worst, d);
+                }
+            }
+            mean = sum / (a.width() * a.height());
+            return mean < 2.5 && worst <= 32;
+        };
+        QTRY_VERIFY2(compare(), qPrintable(QStringLiteral("mean %1, worst %2").arg(mean).arg(worst)));
+        qInfo("mean %.2f worst %d", mean, worst);
+    }
+
     void labelShadowOnScreen()
     {
         CardWindow scene;

@@ -210,7 +210,7 @@ private slots:
         QVERIFY(shown(tarvo::test::findNamedItem(poster, QStringLiteral("favoriteBadge"))));
         QQuickItem *track = tarvo::test::findNamedItem(poster, QStringLiteral("progressTrack"));
         QVERIFY(shown(track));
-        QCOMPARE(tarvo::test::findNamedItem(poster, QStringLiteral("progressValue"))->width(), track->width() * 0.4);
+        QCOMPARE(track->property("value").toDouble(), 0.4);
         QVERIFY(shown(tarvo::test::findNamedItem(poster, QStringLiteral("subtitleLine"))));
         QVERIFY(!rig.imageRequests().isEmpty());
 

@@ -6,6 +6,7 @@
 #include <QSGTexture>
 #include <QSGTextureMaterial>
 #include <QSGTextureProvider>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -51,6 +52,17 @@ void addQuarter(QSGGeometry::TexturedPoint2D *&out, QPointF centre, double radiu
     }
 }
 
+// How far from the box's edges a corner of `radius` holds its curve: the
+// rest of the corner's square lies inside it by a pixel and a half (the
+// curve's smoothing and the texture's filtering), opaque in an opaque
+// picture. The whole square for a small radius.
+double cornerBand(double radius)
+{
+    if (radius <= 0)
+        return 0;
+    return std::clamp(std::ceil(radius - (radius - 1.5) / std::sqrt(2.0)), 0.0, radius);
+}
+
 // The node reads its texture from the source's provider, not from the item:
 // the source may swap or free its texture in a sync in which this item is not
 // updated (its update() on textureChanged is queued to the GUI thread), so
@@ -66,17 +78,20 @@ public:
         m_cross.setMaterial(&m_crossBlended);
         m_cross.setOpaqueMaterial(&m_crossOpaque);
         m_crossGeometry.setDrawingMode(QSGGeometry::DrawTriangles);
-        m_corners.setGeometry(&m_cornerGeometry);
-        m_corners.setMaterial(&m_cornerMaterial);
-        m_cornerGeometry.setDrawingMode(QSGGeometry::DrawTriangles);
         // Members, not owned by this node: unlinked before it is destroyed.
         m_cross.setFlag(QSGNode::OwnedByParent, false);
-        m_corners.setFlag(QSGNode::OwnedByParent, false);
+        for (Edge &edge : m_edges) {
+            edge.node.setGeometry(&edge.geometry);
+            edge.node.setMaterial(&m_cornerMaterial);
+            edge.geometry.setDrawingMode(QSGGeometry::DrawTriangles);
+            edge.node.setFlag(QSGNode::OwnedByParent, false);
+        }
         for (QSGTextureMaterial *material : {&m_crossBlended, &m_cornerMaterial})
             material->setFiltering(QSGTexture::Linear);
         m_crossOpaque.setFiltering(QSGTexture::Linear);
         appendChildNode(&m_cross);
-        appendChildNode(&m_corners);
+        for (Edge &edge : m_edges)
+            appendChildNode(&edge.node);
     }
     ~Node() override
     {
@@ -133,7 +148,8 @@ private:
         }
         if (dirty) {
             m_cross.markDirty(dirty);
-            m_corners.markDirty(dirty);
+            for (Edge &edge : m_edges)
+                edge.node.markDirty(dirty);
         }
         if (wasBlocked)
             markDirty(QSGNode::DirtySubtreeBlocked);
@@ -177,35 +193,76 @@ private:
         // are cut here, as quarter discs of the radius.
         const bool cut = (zoom > 1 || m_cutCorners) && r > 0;
 
-        const std::array<QRectF, 3> cross{QRectF(r, 0, w - 2 * r, h), QRectF(0, r, r, h - 2 * r),
-                                          QRectF(w - r, r, r, h - 2 * r)};
+        // The corners blend; of a corner's square only the bands along the
+        // box's edges hold the curve (the rest lies inside it, opaque in an
+        // opaque picture, and is drawn with the middle). The corners' bands
+        // are four pieces, one per edge, each as thin as its band: the
+        // renderer merges a card's marks into the batches of the other
+        // cards' marks only when nothing drawn before them since covers
+        // them, and it tells by a piece's bounding box, which for the four
+        // corners together is the whole box.
+        const double band = cornerBand(r);
         const std::array<QRectF, 4> corners{QRectF(0, 0, r, r), QRectF(w - r, 0, r, r), QRectF(0, h - r, r, r),
                                             QRectF(w - r, h - r, r, r)};
-        const int crossCount = r > 0 ? 3 : 1;
-        m_crossGeometry.allocate(crossCount * 6);
-        auto *out = m_crossGeometry.vertexDataAsTexturedPoint2D();
+        QVarLengthArray<QRectF, 7> cross;
         if (r > 0) {
-            for (const QRectF &box : cross)
-                addRect(out, box, textureOf(box));
+            cross << QRectF(r, 0, w - 2 * r, h) << QRectF(0, r, r, h - 2 * r) << QRectF(w - r, r, r, h - 2 * r);
+            if (!cut && band < r) {
+                for (const QRectF &corner : corners)
+                    cross << insideBands(corner, band, w, h);
+            }
         } else {
-            addRect(out, QRectF(0, 0, w, h), textureOf(QRectF(0, 0, w, h)));
+            cross << QRectF(0, 0, w, h);
         }
+        m_crossGeometry.allocate(int(cross.size()) * 6);
+        auto *out = m_crossGeometry.vertexDataAsTexturedPoint2D();
+        for (const QRectF &box : cross)
+            addRect(out, box, textureOf(box));
+
+        enum { Top, Bottom, Left, Right };
         if (cut) {
-            m_cornerGeometry.allocate(4 * kArcSteps * 3);
-            out = m_cornerGeometry.vertexDataAsTexturedPoint2D();
+            // Quarter discs: the top two in the top piece, the bottom two in the bottom one.
             const std::array<QPointF, 4> centres{QPointF(r, r), QPointF(w - r, r), QPointF(r, h - r),
                                                  QPointF(w - r, h - r)};
             const std::array<double, 4> starts{M_PI, 1.5 * M_PI, 0.5 * M_PI, 0};
-            for (size_t i = 0; i < centres.size(); ++i)
-                addQuarter(out, centres[i], r, starts[i], texturePoint);
-        } else {
-            m_cornerGeometry.allocate(r > 0 ? 4 * 6 : 0);
-            out = m_cornerGeometry.vertexDataAsTexturedPoint2D();
+            for (int edge : {Top, Bottom}) {
+                QSGGeometry &geometry = m_edges[size_t(edge)].geometry;
+                geometry.allocate(2 * kArcSteps * 3);
+                out = geometry.vertexDataAsTexturedPoint2D();
+                for (size_t i = edge == Top ? 0 : 2, end = i + 2; i < end; ++i)
+                    addQuarter(out, centres[i], r, starts[i], texturePoint);
+            }
+            for (int edge : {Left, Right})
+                m_edges[size_t(edge)].geometry.allocate(0);
+            return;
         }
-        if (r > 0 && !cut) {
-            for (const QRectF &box : corners)
-                addRect(out, box, textureOf(box));
+        // Per edge its two corners' bands: the whole square's width along the
+        // top and bottom, the part between those along the sides.
+        std::array<std::array<QRectF, 2>, 4> pieces{};
+        if (r > 0) {
+            pieces[Top] = {QRectF(0, 0, r, band), QRectF(w - r, 0, r, band)};
+            pieces[Bottom] = {QRectF(0, h - band, r, band), QRectF(w - r, h - band, r, band)};
+            pieces[Left] = {QRectF(0, band, band, r - band), QRectF(0, h - r, band, r - band)};
+            pieces[Right] = {QRectF(w - band, band, band, r - band), QRectF(w - band, h - r, band, r - band)};
         }
+        for (size_t edge = 0; edge < m_edges.size(); ++edge) {
+            QSGGeometry &geometry = m_edges[edge].geometry;
+            const bool empty = pieces[edge][0].isEmpty();
+            geometry.allocate(empty ? 0 : 2 * 6);
+            out = geometry.vertexDataAsTexturedPoint2D();
+            if (!empty) {
+                for (const QRectF &box : pieces[edge])
+                    addRect(out, box, textureOf(box));
+            }
+        }
+    }
+
+    // A corner's square without its bands along the box's edges.
+    static QRectF insideBands(const QRectF &corner, double band, double w, double h)
+    {
+        return QRectF(corner.x() == 0 ? band : corner.x(), corner.y() == 0 ? band : corner.y(), corner.width() - band,
+                      corner.height() - band)
+            .intersected(QRectF(band, band, w - 2 * band, h - 2 * band));
     }
 
     QPointer<QSGTextureProvider> m_provider; // lives on the render thread, as this node
@@ -220,9 +277,12 @@ private:
     QSGGeometry m_crossGeometry{QSGGeometry::defaultAttributes_TexturedPoint2D(), 0};
     QSGOpaqueTextureMaterial m_crossOpaque;
     QSGTextureMaterial m_crossBlended;
-    QSGGeometryNode m_corners;
-    QSGGeometry m_cornerGeometry{QSGGeometry::defaultAttributes_TexturedPoint2D(), 0};
+    struct Edge {
+        QSGGeometryNode node;
+        QSGGeometry geometry{QSGGeometry::defaultAttributes_TexturedPoint2D(), 0};
+    };
     QSGTextureMaterial m_cornerMaterial;
+    std::array<Edge, 4> m_edges; // the corners' bands along the top, bottom, left and right
 };
 
 } // namespace

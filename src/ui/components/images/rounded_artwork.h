@@ -11,9 +11,10 @@ class QSGTextureProvider;
 namespace tarvo {
 
 // Draws an Image's texture, whose corners the artwork pipeline has already cut
-// round (ArtworkRounding), cropped to this item's box: the part inside the
-// corner squares as one cross and the four corner squares apart. The corners
-// always blend; the cross blends only when the texture has an alpha channel,
+// round (ArtworkRounding), cropped to this item's box: the middle as one
+// piece, and the bands of the corner squares along the box's edges, where
+// the curves lie, as four thin pieces, one per edge (marks drawn over the
+// artwork near its corners lie outside them). The corners always blend; the cross blends only when the texture has an alpha channel,
 // which the texture of a picture that was opaque throughout has not
 // (ArtworkImageProvider): the renderer then draws it like a square image (no
 // blending, hidden parts skipped). Drawing the whole image blended, as an

@@ -2,9 +2,10 @@ import QtQuick
 import TarvoTV
 import TarvoTV.Design
 
-// How far a media card's item was played, along its artwork's bottom.
-Rectangle {
-    id: track
+// How far a media card's item was played, along its artwork's bottom: the
+// track and the played part from the start (the right under a mirrored
+// layout), drawn as one image.
+CardMark {
     required property MediaCard card
     objectName: "progressTrack"
     // (A dropped bar leaves its parent before it goes.)
@@ -15,13 +16,6 @@ Rectangle {
     height: 6
     radius: 3
     color: Theme.withOpacity(Theme.colors.scrim, 0.54)
-    Rectangle {
-        objectName: "progressValue"
-        // From the start: the right edge under a mirrored layout.
-        anchors.left: parent.left
-        width: parent.width * track.card.progressFraction
-        height: parent.height
-        radius: 3
-        color: Theme.colors.accent
-    }
+    valueColor: Theme.colors.accent
+    value: card.progressFraction
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import TarvoTV
 import TarvoTV.Design
 
 // The round heart of a favourite.
@@ -8,13 +9,14 @@ Item {
     width: size
     height: size
 
-    BadgeShadow { anchors.fill: parent; radius: root.size / 2 }
-    Rectangle {
+    // The shadow, the ring and the fill, drawn as one image.
+    CardMark {
         anchors.fill: parent
+        shadow: true
         radius: root.size / 2
         color: Theme.colors.recordingActive
-        border.width: 1.5
-        border.color: "white"
+        ringWidth: 1.5
+        ringColor: "white"
     }
     SfSymbol {
         anchors.centerIn: parent

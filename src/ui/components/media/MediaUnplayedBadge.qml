@@ -12,13 +12,14 @@ Item {
     width: implicitWidth
     height: implicitHeight
 
-    BadgeShadow { anchors.fill: parent; radius: Theme.radius(11) }
-    Rectangle {
+    // The shadow, the ring and the fill, drawn as one image.
+    CardMark {
         anchors.fill: parent
+        shadow: true
         radius: Theme.radius(11)
         color: Theme.colors.badgeUnplayed
-        border.width: 1.5
-        border.color: Theme.colors.onBadge
+        ringWidth: 1.5
+        ringColor: Theme.colors.onBadge
     }
     Text {
         id: label

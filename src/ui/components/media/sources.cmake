@@ -12,6 +12,7 @@ set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/card_label_line.h ui/components/media/card_label_line.cpp
   ui/components/media/card_placeholder.h ui/components/media/card_placeholder.cpp
   ui/components/media/card_badge_label.h ui/components/media/card_badge_label.cpp
+  ui/components/media/card_mark.h ui/components/media/card_mark.cpp
   ui/components/media/media_card_marks.h ui/components/media/media_card_marks.cpp
   ui/components/media/media_card_item.h ui/components/media/media_card_item.cpp
   ui/components/media/rating_marks.h ui/components/media/rating_marks.cpp
@@ -35,7 +36,6 @@ list(APPEND TARVO_APP_SOURCES ${TARVO_MEDIA_WIDGET_SOURCES})
 set_source_files_properties(ui/components/media/CardStyle.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 list(APPEND TARVO_APP_QML
   ui/components/media/MarqueeText.qml
-  ui/components/media/BadgeShadow.qml
   ui/components/media/MediaWatchedBadge.qml
   ui/components/media/MediaUnplayedBadge.qml
   ui/components/media/MediaFavoriteBadge.qml
