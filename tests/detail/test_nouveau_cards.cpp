@@ -518,20 +518,26 @@ private slots:
         QTRY_COMPARE(growth(), 1.0);
     }
 
-    // A strip of coloured corners keeps the triangles that draw something,
-    // its vertices as they were; anything else is left alone.
+    // A strip of coloured corners keeps, still as a strip, the triangles that
+    // draw something (its runs joined by repeated corners), its vertices as
+    // they were; anything else, or a strip all of whose triangles draw, is
+    // left alone.
     void blankTrim_data()
     {
         QTest::addColumn<bool>("coloured");
         QTest::addColumn<bool>("indexed");
         QTest::addColumn<QList<int>>("alphas");
-        QTest::addColumn<QList<int>>("expected"); // the triangles' corners; empty: untouched
+        QTest::addColumn<QList<int>>("expected"); // the strip's corners; empty: untouched
         // A shade transparent over its upper part (two corners per stop).
-        QTest::newRow("shade") << true << false << QList<int>{0, 0, 0, 0, 158, 158} << QList<int>{2, 3, 4, 3, 4, 5};
+        QTest::newRow("shade") << true << false << QList<int>{0, 0, 0, 0, 158, 158} << QList<int>{2, 3, 4, 5};
         // A strip whose last triangle only is blank.
-        QTest::newRow("blank end") << true << false << QList<int>{255, 255, 0, 0, 0} << QList<int>{0, 1, 2, 1, 2, 3};
+        QTest::newRow("blank end") << true << false << QList<int>{255, 255, 0, 0, 0} << QList<int>{0, 1, 2, 3};
+        // A blank triangle between two that draw: the two parts joined.
+        QTest::newRow("blank middle") << true << false << QList<int>{255, 255, 255, 0, 0, 0, 255}
+                                      << QList<int>{0, 1, 2, 3, 4, 4, 4, 4, 5, 6};
         // Indexed, with a join (a repeated corner) between two parts.
         QTest::newRow("join") << true << true << QList<int>{0, 0, 0, 200, 200, 200} << QList<int>{3, 4, 5};
+        QTest::newRow("all drawn") << true << false << QList<int>{255, 255, 255, 255} << QList<int>{};
         QTest::newRow("no colours") << false << false << QList<int>{0, 0, 0, 0} << QList<int>{};
     }
     void blankTrim()
@@ -562,7 +568,7 @@ private slots:
             QCOMPARE(geometry.drawingMode(), uint(QSGGeometry::DrawTriangleStrip));
             return;
         }
-        QCOMPARE(geometry.drawingMode(), uint(QSGGeometry::DrawTriangles));
+        QCOMPARE(geometry.drawingMode(), uint(QSGGeometry::DrawTriangleStrip));
         QList<int> corners;
         for (int i = 0; i < geometry.indexCount(); ++i)
             corners << geometry.indexDataAsUShort()[i];

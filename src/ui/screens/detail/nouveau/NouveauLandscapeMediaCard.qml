@@ -82,6 +82,32 @@ NouveauLandscapeMediaCardBase {
                     }
                 }
             }
+            // The progress bar and the border come before the chip and the
+            // marks, which they never cover: each card's flat shapes then follow
+            // one another, and the renderer draws those of all the cards
+            // together instead of a few draw calls per card.
+            Rectangle {
+                visible: card.showsProgress
+                anchors.bottom: parent.bottom
+                // Inside the rounded corners.
+                x: 7
+                width: parent.width - 14
+                height: card.compact ? 3.5 : 3
+                color: Theme.withOpacity(card.onSurface, 0.18)
+                Rectangle { height: parent.height; width: parent.width * card.shownProgress; color: Theme.colors.accent }
+            }
+            // The border alone: its transparent inside is not drawn.
+            NouveauBlankTrim {
+                objectName: "nouveauCardBorder"
+                anchors.fill: parent
+                Rectangle {
+                    anchors.fill: parent
+                    radius: parent.parent.radius
+                    color: "transparent"
+                    border.width: card.artworkFocused ? 2 : 1
+                    border.color: Theme.withOpacity(card.onSurface, card.artworkFocused ? 0.92 : (card.compact ? 0.1 : 0.08))
+                }
+            }
             Rectangle {
                 objectName: "nouveauEpisodeChip"
                 visible: card.showsEpisodeChip
@@ -148,28 +174,6 @@ NouveauLandscapeMediaCardBase {
                 scale: card.showsPlayBadge ? 1 : 0.94
                 Behavior on opacity { NumberAnimation { duration: card.showsPlayBadge ? 190 : 130; easing.type: Easing.OutCubic } }
                 AdaptiveIcon { anchors.centerIn: parent; icon: "play_arrow"; size: card.compact ? 27 : 29; color: Theme.colors.background }
-            }
-            Rectangle {
-                visible: card.showsProgress
-                anchors.bottom: parent.bottom
-                // Inside the rounded corners.
-                x: 7
-                width: parent.width - 14
-                height: card.compact ? 3.5 : 3
-                color: Theme.withOpacity(card.onSurface, 0.18)
-                Rectangle { height: parent.height; width: parent.width * card.shownProgress; color: Theme.colors.accent }
-            }
-            // The border alone: its transparent inside is not drawn.
-            NouveauBlankTrim {
-                objectName: "nouveauCardBorder"
-                anchors.fill: parent
-                Rectangle {
-                    anchors.fill: parent
-                    radius: parent.parent.radius
-                    color: "transparent"
-                    border.width: card.artworkFocused ? 2 : 1
-                    border.color: Theme.withOpacity(card.onSurface, card.artworkFocused ? 0.92 : (card.compact ? 0.1 : 0.08))
-                }
             }
         }
     }

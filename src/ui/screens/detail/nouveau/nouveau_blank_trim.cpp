@@ -92,17 +92,48 @@ bool NouveauBlankTrim::trim(QSGGeometry &geometry)
         std::memcpy(&rgba, vertices + size_t(v) * stride + colour, 4);
         return rgba == 0;
     };
-    std::vector<quint32> kept;
-    kept.reserve(size_t(count) * 3);
-    for (int i = 0; i + 2 < count; ++i) {
+    // The runs of triangles that draw something, kept as one strip (runs
+    // joined by repeated corners): a shape that stays a strip is drawn in one
+    // batch with the untrimmed shapes of its material around it.
+    const auto keeps = [&](int i) {
         const quint32 a = indexAt(i), b = indexAt(i + 1), c = indexAt(i + 2);
-        if (a == b || b == c || a == c)
-            continue; // a strip's join
-        if (blank(a) && blank(b) && blank(c))
+        return a != b && b != c && a != c && !(blank(a) && blank(b) && blank(c));
+    };
+    std::vector<quint32> kept;
+    kept.reserve(size_t(count) + 8);
+    bool all = true;
+    for (int i = 0; i + 2 < count; ++i) {
+        if (!keeps(i)) {
+            all = false;
             continue;
-        kept.insert(kept.end(), {a, b, c});
+        }
+        const bool runStarts = i == 0 || !keeps(i - 1);
+        if (runStarts) {
+            if (!kept.empty())
+                kept.insert(kept.end(), {kept.back(), indexAt(i)}); // the join
+            kept.insert(kept.end(), {indexAt(i), indexAt(i + 1)});
+        }
+        kept.push_back(indexAt(i + 2));
     }
+    if (all)
+        return false; // every triangle draws: nothing to trim
     const int vertexCount = geometry.vertexCount();
+    if (kept.empty()) {
+        // Nothing draws: no triangle at all.
+        std::vector<unsigned char> copy(vertices, vertices + size_t(vertexCount) * stride);
+        geometry.allocate(vertexCount, 0);
+        std::memcpy(geometry.vertexData(), copy.data(), copy.size());
+        geometry.setDrawingMode(QSGGeometry::DrawTriangles);
+        return true;
+    }
+    // Trimmed before: the same strip again.
+    if (geometry.indexCount() == int(kept.size())) {
+        bool same = true;
+        for (int i = 0; same && i < int(kept.size()); ++i)
+            same = indexAt(i) == kept[size_t(i)];
+        if (same)
+            return false;
+    }
     std::vector<unsigned char> copy(vertices, vertices + size_t(vertexCount) * stride);
     // allocate() gives new storage: the vertices are copied back.
     geometry.allocate(vertexCount, int(kept.size()));
@@ -116,7 +147,6 @@ bool NouveauBlankTrim::trim(QSGGeometry &geometry)
         for (size_t i = 0; i < kept.size(); ++i)
             out[i] = kept[i];
     }
-    geometry.setDrawingMode(QSGGeometry::DrawTriangles);
     return true;
 }
 
