@@ -28,17 +28,7 @@ std::vector<R> recordsOf(const Json *list)
 
 namespace itemrecords {
 
-QString fieldText(const Json &object, std::string_view key)
-{
-    const Json *v = jsonread::find(object, key);
-    if (!v)
-        return {};
-    if (v->is_string())
-        return jsonread::str(v);
-    if (v->is_number())
-        return jsonread::textForm(*v);
-    return {};
-}
+QString fieldText(const Json &object, std::string_view key) { return jsonread::scalarText(object, key); }
 
 MediaStreamList mediaStreams(const Json *list) { return mediaStreamsOf(list); }
 MediaSourceList mediaSources(const Json *list) { return recordsOf<MediaSource>(list); }

@@ -93,6 +93,8 @@ std::optional<QString> idText(const Json *v);
 std::string idTextStd(const Json *v); // empty when absent
 // Text form of any value: strings as they are, other values as JSON, null empty.
 QString textForm(const Json &value);
+// The value under key as text when it is a string or a number; empty otherwise.
+QString scalarText(const Json &obj, std::string_view key);
 
 std::vector<Json> listOfMaps(const Json *v);
 // The non-null entries of a list in text form.

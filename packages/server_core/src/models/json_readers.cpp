@@ -281,6 +281,14 @@ QString textForm(const Json &value)
     return QString::fromStdString(value.dump());
 }
 
+QString scalarText(const Json &obj, std::string_view key)
+{
+    const Json *v = find(obj, key);
+    if (!v || !(v->is_string() || v->is_number()))
+        return {};
+    return textForm(*v);
+}
+
 std::vector<Json> listOfMaps(const Json *v)
 {
     std::vector<Json> out;

@@ -8,17 +8,7 @@ namespace tarvo {
 
 namespace {
 
-QString streamText(const Json &object, std::string_view key)
-{
-    const Json *v = jsonread::find(object, key);
-    if (!v)
-        return {};
-    if (v->is_string())
-        return jsonread::str(v);
-    if (v->is_number())
-        return jsonread::textForm(*v);
-    return {};
-}
+QString streamText(const Json &object, std::string_view key) { return jsonread::scalarText(object, key); }
 
 std::optional<std::int64_t> streamWhole(const Json &object, std::string_view key)
 {
