@@ -264,18 +264,22 @@ private slots:
     }
 
     // The rows still loading, the first focus waits in the navigation bar; a
-    // key the viewer presses there ends it, and rows arriving later take
-    // nothing back. A key before the bar holds the focus leaves it waiting.
+    // key the viewer presses there, or in rows that already hold the focus,
+    // ends it, and the media bar's first focus later takes nothing back. A
+    // key before anything of home holds the focus leaves it waiting.
     void keyInTheBarEndsTheFirstFocus_data()
     {
         QTest::addColumn<bool>("inChrome");
+        QTest::addColumn<bool>("inRows");
         QTest::addColumn<bool>("takenByRows");
-        QTest::newRow("key in the bar") << true << false;
-        QTest::newRow("key before the bar holds the focus") << false << true;
+        QTest::newRow("key in the bar") << true << false << false;
+        QTest::newRow("key in the rows") << false << true << false;
+        QTest::newRow("key before the bar holds the focus") << false << false << true;
     }
     void keyInTheBarEndsTheFirstFocus()
     {
         QFETCH(bool, inChrome);
+        QFETCH(bool, inRows);
         QFETCH(bool, takenByRows);
         Rig rig;
         rig.screen.isLoading = true;
@@ -283,6 +287,7 @@ private slots:
         rig.placement.placeInitialFocus();
         rig.clock->advance(50ms);
         rig.placement.setFocusInChrome(inChrome);
+        rig.placement.setContentFocused(inRows);
         rig.placement.viewerPressedKey();
         QCOMPARE(rig.placement.initialFocusDone(), !takenByRows);
         // The rows arrive.

@@ -229,11 +229,12 @@ void HomeFocusPlacement::placeInitialFocus()
 }
 
 // The rows still loading, the first focus rests in the bar; a key pressed
-// there is the viewer moving on, and rows arriving later take nothing back.
-// The same holds for the return from a page above home.
+// there, or in rows that already hold the focus, is the viewer moving on, and
+// the first focus placed later takes nothing back. The same holds for the
+// return from a page above home.
 void HomeFocusPlacement::viewerPressedKey()
 {
-    if (!m_initialDone && m_focusInChrome && m_source.tv())
+    if (!m_initialDone && (m_focusInChrome || m_contentFocused) && m_source.tv())
         setInitialDone();
     // Back on home before its rows could take the remembered place, a key
     // pressed in them is the viewer moving on: the place is not taken back
