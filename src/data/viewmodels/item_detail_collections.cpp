@@ -219,7 +219,7 @@ QCoro::Task<void> ItemDetailCollections::buildPlaylistIndex(FlowTicket ticket)
                     m_collectionSort = CollectionSortOption::custom;
                 }
             } catch (const std::exception &) {
-                qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
+                item_detail::logSectionFailure();
                 if (!ticket)
                     co_return;
             }

@@ -22,6 +22,8 @@ inline const QString kEpisodeFields = QStringLiteral("Overview,RunTimeTicks,User
 
 // A failure's text for a debug line.
 QString failureText(const std::exception_ptr &error);
+// A debug line for a section whose load failed with the exception being handled.
+void logSectionFailure();
 
 // Starts every task at once (each runs to its first wait) and waits for all.
 // The first failure is raised after all have ended.

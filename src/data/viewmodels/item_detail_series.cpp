@@ -95,7 +95,7 @@ QCoro::Task<void> ItemDetailSeries::loadSeasons(FlowTicket ticket)
             co_return;
         m_seasons = m_page.mapItems(std::move(answer), rating);
     } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
+        item_detail::logSectionFailure();
         if (!ticket)
             co_return;
     }
@@ -132,7 +132,7 @@ QCoro::Task<void> ItemDetailSeries::loadEpisodes(FlowTicket ticket)
         m_episodesSeasonId = season;
         m_episodes = list;
     } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
+        item_detail::logSectionFailure();
         if (!ticket)
             co_return;
     }

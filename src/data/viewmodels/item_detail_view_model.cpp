@@ -40,6 +40,11 @@ namespace item_detail {
 
 QString failureText(const std::exception_ptr &error) { return failureReason(error); }
 
+void logSectionFailure()
+{
+    qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << failureText(std::current_exception());
+}
+
 QCoro::Task<void> runTogether(std::vector<std::function<QCoro::Task<void>()>> loaders)
 {
     std::vector<QCoro::Task<void>> running;
@@ -733,7 +738,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
             m_similarItems = mapItems(std::move(answer));
             m_similarSource = SimilarSource::jellyfin;
         } catch (const std::exception &) {
-            qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
+            item_detail::logSectionFailure();
             if (!ticket)
                 co_return;
         }
@@ -802,7 +807,7 @@ QCoro::Task<void> ItemDetailViewModel::loadFeatures(FlowTicket ticket)
             if (feature.id() != id)
                 found.append(feature);
     } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
+        item_detail::logSectionFailure();
         if (!ticket)
             co_return;
     }
@@ -820,7 +825,7 @@ QCoro::Task<void> ItemDetailViewModel::loadLyrics(FlowTicket ticket)
             co_return;
         lyrics = LyricsData::fromJson(answer);
     } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
+        item_detail::logSectionFailure();
         if (!ticket)
             co_return;
     }
@@ -871,7 +876,7 @@ QCoro::Task<void> ItemDetailViewModel::loadNextUp(FlowTicket ticket)
                 next = candidate;
         }
     } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] section failed:" << item_detail::failureText(std::current_exception());
+        item_detail::logSectionFailure();
         if (!ticket)
             co_return;
     }
