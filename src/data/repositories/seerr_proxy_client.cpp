@@ -314,28 +314,10 @@ SeerrProxyClient::~SeerrProxyClient() = default;
 
 namespace {
 
-TARVO_SEERR_FIELDS(VelkoraStatusResponse)
-{
-    v("enabled", r.enabled);
-    v("authenticated", r.authenticated);
-    v("url", r.url);
-    v("seerrUserId", r.seerrUserId);
-    v("displayName", r.displayName);
-    v("avatar", r.avatar);
-    v("permissions", r.permissions, 0);
-    v("sessionCreated", r.sessionCreated);
-    v("lastValidated", r.lastValidated);
-}
+TARVO_SEERR_KEYS(VelkoraStatusResponse, enabled, authenticated, url, seerrUserId, displayName, avatar, permissions,
+    sessionCreated, lastValidated)
 
-TARVO_SEERR_FIELDS(VelkoraLoginResponse)
-{
-    v("success", r.success);
-    v("error", r.error);
-    v("seerrUserId", r.seerrUserId);
-    v("displayName", r.displayName);
-    v("avatar", r.avatar);
-    v("permissions", r.permissions, 0);
-}
+TARVO_SEERR_KEYS(VelkoraLoginResponse, success, error, seerrUserId, displayName, avatar, permissions)
 
 const char *seerrKindName(SeerrRequestErrorKind kind)
 {
@@ -352,8 +334,8 @@ const char *seerrKindName(SeerrRequestErrorKind kind)
 
 } // namespace
 
-TARVO_SEERR_RECORD_IO(VelkoraStatusResponse)
-TARVO_SEERR_RECORD_IO(VelkoraLoginResponse)
+TARVO_SEERR_RECORD_IO(VelkoraStatusResponse, "permissions")
+TARVO_SEERR_RECORD_IO(VelkoraLoginResponse, "permissions")
 
 nlohmann::ordered_json VelkoraLoginRequest::toJson() const
 {
