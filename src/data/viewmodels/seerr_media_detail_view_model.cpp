@@ -757,35 +757,22 @@ bool SeerrMediaDetailViewModel::canReportIssue() const
            m_state.isAvailableAnyQuality();
 }
 
-QString SeerrMediaDetailViewModel::savedDefault(QString (SeerrPreferences::*movie)() const,
-                                                QString (SeerrPreferences::*tv)() const) const
+SeerrMediaDetailViewModel::SavedChoices SeerrMediaDetailViewModel::savedChoices(bool is4k) const
 {
-    return ((*m_c.preferences).*(m_state.isMovie() ? movie : tv))();
-}
-
-QString SeerrMediaDetailViewModel::savedServerId() const
-{
-    return savedDefault(&SeerrPreferences::hdMovieServerId, &SeerrPreferences::hdTvServerId);
-}
-QString SeerrMediaDetailViewModel::savedProfileId() const
-{
-    return savedDefault(&SeerrPreferences::hdMovieProfileId, &SeerrPreferences::hdTvProfileId);
-}
-QString SeerrMediaDetailViewModel::savedRootFolderId() const
-{
-    return savedDefault(&SeerrPreferences::hdMovieRootFolderId, &SeerrPreferences::hdTvRootFolderId);
-}
-QString SeerrMediaDetailViewModel::saved4kServerId() const
-{
-    return savedDefault(&SeerrPreferences::fourKMovieServerId, &SeerrPreferences::fourKTvServerId);
-}
-QString SeerrMediaDetailViewModel::saved4kProfileId() const
-{
-    return savedDefault(&SeerrPreferences::fourKMovieProfileId, &SeerrPreferences::fourKTvProfileId);
-}
-QString SeerrMediaDetailViewModel::saved4kRootFolderId() const
-{
-    return savedDefault(&SeerrPreferences::fourKMovieRootFolderId, &SeerrPreferences::fourKTvRootFolderId);
+    using Saved = QString (SeerrPreferences::*)() const;
+    struct Keys {
+        Saved server, profile, rootFolder;
+    };
+    // By quality (HD, 4K), then kind (movie, series).
+    static constexpr Keys kSaved[2][2] = {
+        {{&SeerrPreferences::hdMovieServerId, &SeerrPreferences::hdMovieProfileId, &SeerrPreferences::hdMovieRootFolderId},
+         {&SeerrPreferences::hdTvServerId, &SeerrPreferences::hdTvProfileId, &SeerrPreferences::hdTvRootFolderId}},
+        {{&SeerrPreferences::fourKMovieServerId, &SeerrPreferences::fourKMovieProfileId,
+          &SeerrPreferences::fourKMovieRootFolderId},
+         {&SeerrPreferences::fourKTvServerId, &SeerrPreferences::fourKTvProfileId, &SeerrPreferences::fourKTvRootFolderId}}};
+    const Keys &keys = kSaved[is4k ? 1 : 0][m_state.isMovie() ? 0 : 1];
+    const SeerrPreferences &preferences = *m_c.preferences;
+    return {(preferences.*keys.server)(), (preferences.*keys.profile)(), (preferences.*keys.rootFolder)()};
 }
 
 } // namespace tarvo

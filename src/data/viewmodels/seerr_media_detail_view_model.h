@@ -196,13 +196,13 @@ public:
     bool canRequestAdvanced() const;
     bool canManageRequests() const { return m_state.canManageRequests(); }
     bool canReportIssue() const;
-    // The saved HD and 4K defaults for the title's kind; "" when unset.
-    QString savedServerId() const;
-    QString savedProfileId() const;
-    QString savedRootFolderId() const;
-    QString saved4kServerId() const;
-    QString saved4kProfileId() const;
-    QString saved4kRootFolderId() const;
+    // The saved defaults of the HD or 4K requests of the title's kind; "" where unset.
+    struct SavedChoices {
+        QString serverId;
+        QString profileId;
+        QString rootFolderId;
+    };
+    SavedChoices savedChoices(bool is4k) const;
 
     // The first result of the kind; else the first result. `results` is not empty.
     static const SeerrDiscoverItem &bestSearchMatch(const std::vector<SeerrDiscoverItem> &results, const QString &kind);
@@ -246,7 +246,6 @@ private:
     void setRequestFailure(const std::exception_ptr &error);
     using RequestCall = std::function<QCoro::Task<void>(std::shared_ptr<SeerrRepository>)>;
     QCoro::Task<void> runRequestMutation(RequestCall call, QString successText);
-    QString savedDefault(QString (SeerrPreferences::*movie)() const, QString (SeerrPreferences::*tv)() const) const;
 
     Collaborators m_c;
     SeerrMediaDetailState m_state;
