@@ -6,7 +6,6 @@
 #include <async_support/detached_task.h>
 
 #include <QLoggingCategory>
-#include <QSet>
 
 #include <stdexcept>
 #include <async_support/co_return_copy.h>
@@ -55,7 +54,7 @@ std::optional<SeerrMediaSummary> SeerrIssuesState::summaryFor(const SeerrIssue &
 }
 
 SeerrIssuesViewModel::SeerrIssuesViewModel(std::shared_ptr<SeerrRepository> repository, QObject *parent)
-    : QObject(parent), m_repository(std::move(repository))
+    : QObject(parent), SeerrIssuesList(std::move(repository))
 {
     if (!m_repository)
         throw std::invalid_argument("SeerrIssuesViewModel needs a SeerrRepository");
@@ -63,19 +62,11 @@ SeerrIssuesViewModel::SeerrIssuesViewModel(std::shared_ptr<SeerrRepository> repo
 
 SeerrIssuesViewModel::~SeerrIssuesViewModel() { dispose(); }
 
-void SeerrIssuesViewModel::dispose()
-{
-    m_disposed = true;
-    m_loads.close();
-    m_lifetime.close();
-}
+void SeerrIssuesViewModel::dispose() { closeFlows(); }
 
-void SeerrIssuesViewModel::setState(SeerrIssuesState state)
-{
-    m_state = std::move(state);
-    if (!m_disposed)
-        emit changed();
-}
+const QLoggingCategory &SeerrIssuesViewModel::log() { return lcSeerrIssues(); }
+
+QString SeerrIssuesViewModel::summaryKind(const SeerrIssue &issue) { return seerrIssueKind(*issue.media); }
 
 QCoro::Task<SeerrIssueListResponse> SeerrIssuesViewModel::fetchPage(SeerrIssueFilter filter, int offset)
 {
@@ -99,15 +90,7 @@ QCoro::Task<SeerrUser> SeerrIssuesViewModel::ensureUser()
 QCoro::Task<void> SeerrIssuesViewModel::load(bool isRefresh)
 {
     const FlowTicket ticket = m_loads.start(this);
-    {
-        SeerrIssuesState next = m_state;
-        next.isLoading = !isRefresh;
-        next.isRefreshing = isRefresh;
-        if (!isRefresh)
-            next.issues.clear();
-        next.error = nullptr;
-        setState(std::move(next));
-    }
+    startFirstPage(isRefresh);
     std::exception_ptr failure;
     try {
         const SeerrUser user = co_await ensureUser();
@@ -117,78 +100,24 @@ QCoro::Task<void> SeerrIssuesViewModel::load(bool isRefresh)
         const SeerrIssueListResponse page = co_await fetchPage(filter, 0);
         if (!ticket)
             co_return;
-        SeerrIssuesState next;
-        next.issues = page.results;
-        next.hasMore = seerrListHasMore(page.pageInfo, page.results.size(), page.results.size(), kPageSize);
-        next.currentUser = user;
+        SeerrIssuesState next = firstPageState(user, page, page.results);
         next.filter = m_state.filter;
-        next.counts = m_state.counts;
-        next.summaries = m_state.summaries;
         const std::vector<SeerrIssue> shown = next.issues;
         setState(std::move(next));
-        runDetached(lookUpSummaries(shown), lcSeerrIssues, "looking up the issues' titles");
+        lookUpSummariesOf(shown);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!ticket)
         co_return;
     if (failure) {
-        qCDebug(lcSeerrIssues).noquote() << "issues failed to load:" << failureReason(failure);
-        SeerrIssuesState next = m_state;
-        next.isLoading = false;
-        next.isRefreshing = false;
-        next.error = failure;
-        setState(std::move(next));
+        failFirstPage(failure);
         co_return;
     }
-    co_await fetchCounts();
+    co_await readCounts();
 }
 
 QCoro::Task<void> SeerrIssuesViewModel::refresh() { co_await load(true); }
-
-QCoro::Task<void> SeerrIssuesViewModel::loadMore()
-{
-    if (m_state.isLoading || m_state.isLoadingMore || !m_state.hasMore || !m_state.currentUser)
-        co_return;
-    const FlowTicket ticket = m_loads.join(this);
-    {
-        SeerrIssuesState next = m_state;
-        next.isLoadingMore = true;
-        next.error = nullptr;
-        setState(std::move(next));
-    }
-    const SeerrIssueFilter filter = m_state.filter;
-    const int offset = int(m_state.issues.size());
-    std::optional<SeerrIssueListResponse> page;
-    try {
-        page = co_await fetchPage(filter, offset);
-    } catch (const std::exception &) {
-        qCDebug(lcSeerrIssues).noquote() << "no further issues:" << failureReason();
-    }
-    if (!ticket)
-        co_return;
-    SeerrIssuesState next = m_state;
-    next.isLoadingMore = false;
-    next.error = nullptr;
-    if (!page) {
-        next.hasMore = false;
-        setState(std::move(next));
-        co_return;
-    }
-    QSet<qint64> held;
-    for (const SeerrIssue &issue : next.issues)
-        held.insert(issue.id);
-    for (const SeerrIssue &issue : page->results) {
-        if (!held.contains(issue.id)) {
-            held.insert(issue.id);
-            next.issues.push_back(issue);
-        }
-    }
-    next.hasMore = !page->results.empty() &&
-                   seerrListHasMore(page->pageInfo, next.issues.size(), page->results.size(), kPageSize);
-    setState(std::move(next));
-    runDetached(lookUpSummaries(page->results), lcSeerrIssues, "looking up the issues' titles");
-}
 
 QCoro::Task<void> SeerrIssuesViewModel::loadCounts()
 {
@@ -202,56 +131,7 @@ QCoro::Task<void> SeerrIssuesViewModel::loadCounts()
         qCDebug(lcSeerrIssues).noquote() << "no request-service user for the issue counts:" << failureReason();
         co_return;
     }
-    co_await fetchCounts();
-}
-
-QCoro::Task<void> SeerrIssuesViewModel::fetchCounts()
-{
-    if (!m_state.currentUser || !m_state.currentUser->canViewAllIssues())
-        co_return;
-    const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<SeerrRepository> repository = m_repository;
-    try {
-        SeerrIssueCounts counts = co_await repository->getIssueCount();
-        if (!alive)
-            co_return;
-        SeerrIssuesState next = m_state;
-        next.counts = counts;
-        next.error = nullptr;
-        setState(std::move(next));
-    } catch (const std::exception &) {
-        qCDebug(lcSeerrIssues).noquote() << "no issue counts:" << failureReason();
-    }
-}
-
-QCoro::Task<void> SeerrIssuesViewModel::lookUpSummaries(std::vector<SeerrIssue> issues)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<SeerrRepository> repository = m_repository;
-    std::vector<SeerrSummaryWanted> wanted;
-    QSet<QString> keys;
-    for (const SeerrIssue &issue : issues) {
-        if (!issue.media || !seerrMediaNeedsSummary(*issue.media))
-            continue;
-        const QString kind = seerrIssueKind(*issue.media);
-        const QString key = seerrSummaryKey(kind, *issue.media->tmdbId);
-        if (m_state.summaries.contains(key) || keys.contains(key))
-            continue;
-        keys.insert(key);
-        wanted.push_back({key, *issue.media->tmdbId, kind});
-    }
-    if (wanted.empty())
-        co_return;
-    QCoro::Task<QHash<QString, SeerrMediaSummary>> lookup = fetchSeerrSummaries(repository, std::move(wanted));
-    const QHash<QString, SeerrMediaSummary> found = co_await std::move(lookup);
-    if (!alive || found.isEmpty())
-        co_return;
-    SeerrIssuesState next = m_state;
-    const qsizetype before = next.summaries.size();
-    next.summaries.insert(found);
-    if (next.summaries.size() == before)
-        co_return;
-    setState(std::move(next));
+    co_await readCounts();
 }
 
 bool SeerrIssuesViewModel::canResolve(const SeerrIssue &issue) const
@@ -317,7 +197,7 @@ QCoro::Task<void> SeerrIssuesViewModel::changeStatus(qint64 issueId, QString sta
     patch(*changed);
     repository->invalidateBadgeCount();
     if (m_state.currentUser)
-        co_await fetchCounts();
+        co_await readCounts();
 }
 
 QCoro::Task<void> SeerrIssuesViewModel::resolveIssue(qint64 issueId)
@@ -376,7 +256,7 @@ QCoro::Task<void> SeerrIssuesViewModel::deleteIssue(qint64 issueId)
     repository->invalidateBadgeCount();
     setState(std::move(next));
     if (m_state.currentUser)
-        co_await fetchCounts();
+        co_await readCounts();
 }
 
 QCoro::Task<void> SeerrIssuesViewModel::loadIssueDetails(qint64 issueId)
