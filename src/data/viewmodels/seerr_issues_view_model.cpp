@@ -87,37 +87,19 @@ QCoro::Task<SeerrUser> SeerrIssuesViewModel::ensureUser()
     co_return user;
 }
 
-QCoro::Task<void> SeerrIssuesViewModel::load(bool isRefresh)
+QCoro::Task<SeerrIssuesState> SeerrIssuesViewModel::firstPage(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    startFirstPage(isRefresh);
-    std::exception_ptr failure;
-    try {
-        const SeerrUser user = co_await ensureUser();
-        if (!ticket)
-            co_return;
-        const SeerrIssueFilter filter = m_state.filter;
-        const SeerrIssueListResponse page = co_await fetchPage(filter, 0);
-        if (!ticket)
-            co_return;
-        SeerrIssuesState next = firstPageState(user, page, page.results);
-        next.filter = m_state.filter;
-        const std::vector<SeerrIssue> shown = next.issues;
-        setState(std::move(next));
-        lookUpSummariesOf(shown);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const SeerrUser user = co_await ensureUser();
     if (!ticket)
-        co_return;
-    if (failure) {
-        failFirstPage(failure);
-        co_return;
-    }
-    co_await readCounts();
+        co_return SeerrIssuesState();
+    const SeerrIssueFilter filter = m_state.filter;
+    const SeerrIssueListResponse page = co_await fetchPage(filter, 0);
+    if (!ticket)
+        co_return SeerrIssuesState();
+    SeerrIssuesState next = firstPageState(user, page, page.results);
+    next.filter = m_state.filter;
+    co_return next;
 }
-
-QCoro::Task<void> SeerrIssuesViewModel::refresh() { co_await load(true); }
 
 QCoro::Task<void> SeerrIssuesViewModel::loadCounts()
 {
@@ -275,14 +257,8 @@ QCoro::Task<void> SeerrIssuesViewModel::loadIssueDetails(qint64 issueId)
 
 QCoro::Task<void> SeerrIssuesViewModel::setFilter(SeerrIssueFilter filter)
 {
-    if (filter == m_state.filter)
-        co_return;
-    SeerrIssuesState next = m_state;
-    next.filter = filter;
-    next.issues.clear();
-    next.error = nullptr;
-    m_state = std::move(next);
-    co_await load();
+    if (takeChoice(&SeerrIssuesState::filter, filter))
+        co_await load();
 }
 
 } // namespace tarvo

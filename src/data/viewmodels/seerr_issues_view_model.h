@@ -51,9 +51,6 @@ public:
     explicit SeerrIssuesViewModel(std::shared_ptr<SeerrRepository> repository, QObject *parent = nullptr);
     ~SeerrIssuesViewModel() override;
 
-    // The first page; completes once the counts are in. Never fails.
-    QCoro::Task<void> load(bool isRefresh = false);
-    QCoro::Task<void> refresh();
     // Makes sure the current user is known and loads the counts.
     QCoro::Task<void> loadCounts();
     QCoro::Task<void> setFilter(SeerrIssueFilter filter);
@@ -86,7 +83,8 @@ private:
     static QString summaryKind(const SeerrIssue &issue);
     static bool seesAll(const SeerrUser &user) { return user.canViewAllIssues(); }
     static QCoro::Task<SeerrIssueCounts> fetchCounts(SeerrRepository &repository) { return repository.getIssueCount(); }
-    void afterFurtherPage() {}
+    QCoro::Task<SeerrIssuesState> firstPage(FlowTicket ticket);
+    void afterPage() {}
 
     QCoro::Task<SeerrIssueListResponse> fetchPage(SeerrIssueFilter filter, int offset);
     QCoro::Task<SeerrUser> ensureUser();

@@ -75,8 +75,9 @@ struct SeerrListWords {
 //   pageAt(offset)                        a page of the state's choices
 //   visible(results)                      what of a page is listed
 //   summaryKind(entry)                    the kind a title's summary is asked under
+//   firstPage(ticket)                     the state of a first page, for the user, of the state's choices
 //   seesAll(user), fetchCounts(repository)   whether the counts are read, and how
-//   afterFurtherPage()                    after a further page showed
+//   afterPage()                           after a page showed, or the first failed
 template <class Owner, class State, class Page>
 class SeerrPagedList {
 public:
@@ -85,6 +86,9 @@ public:
 
     const State &state() const { return m_state; }
 
+    // The first page; completes once the counts are in. Never fails.
+    QCoro::Task<void> load(bool isRefresh = false);
+    QCoro::Task<void> refresh() { return load(true); }
     // The next page, without the entries already listed; its failure ends the list.
     QCoro::Task<void> loadMore();
 
@@ -107,17 +111,6 @@ protected:
         m_loads.close();
         m_lifetime.close();
     }
-    // A first page starts loading; a refresh keeps the list shown.
-    void startFirstPage(bool isRefresh)
-    {
-        State next = m_state;
-        next.isLoading = !isRefresh;
-        next.isRefreshing = isRefresh;
-        if (!isRefresh)
-            entries(next).clear();
-        next.error = nullptr;
-        setState(std::move(next));
-    }
     // The state of a first page for the user: its listed entries, the counts
     // and titles known kept, the choices left to the owner.
     State firstPageState(const SeerrUser &user, const Page &page, std::vector<Entry> listed) const
@@ -130,14 +123,20 @@ protected:
         next.summaries = m_state.summaries;
         return next;
     }
-    void failFirstPage(std::exception_ptr failure)
+    // Takes a new choice (a filter, an order) and empties the list, without
+    // a notification (the load that follows gives one): false when the
+    // choice is already taken.
+    template <class Choice>
+    bool takeChoice(Choice State::*choice, Choice value)
     {
-        qCDebug(Owner::log).noquote() << Owner::kWords.failedToLoad << failureReason(failure);
+        if (m_state.*choice == value)
+            return false;
         State next = m_state;
-        next.isLoading = false;
-        next.isRefreshing = false;
-        next.error = failure;
-        setState(std::move(next));
+        next.*choice = std::move(value);
+        entries(next).clear();
+        next.error = nullptr;
+        m_state = std::move(next);
+        return true;
     }
     // Reads the counts when the user may see everyone's entries.
     QCoro::Task<void> readCounts();
@@ -156,6 +155,46 @@ protected:
 private:
     QCoro::Task<void> lookUpSummaries(std::vector<Entry> shown);
 };
+
+template <class Owner, class State, class Page>
+QCoro::Task<void> SeerrPagedList<Owner, State, Page>::load(bool isRefresh)
+{
+    const FlowTicket ticket = m_loads.start(&owner());
+    {
+        State next = m_state;
+        next.isLoading = !isRefresh;
+        next.isRefreshing = isRefresh;
+        if (!isRefresh)
+            entries(next).clear();
+        next.error = nullptr;
+        setState(std::move(next));
+    }
+    std::exception_ptr failure;
+    try {
+        State next = co_await owner().firstPage(ticket);
+        if (!ticket)
+            co_return;
+        std::vector<Entry> shown = entries(next);
+        setState(std::move(next));
+        owner().afterPage();
+        lookUpSummariesOf(std::move(shown));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!ticket)
+        co_return;
+    if (failure) {
+        qCDebug(Owner::log).noquote() << Owner::kWords.failedToLoad << failureReason(failure);
+        State next = m_state;
+        next.isLoading = false;
+        next.isRefreshing = false;
+        next.error = failure;
+        setState(std::move(next));
+        owner().afterPage();
+        co_return;
+    }
+    co_await readCounts();
+}
 
 template <class Owner, class State, class Page>
 QCoro::Task<void> SeerrPagedList<Owner, State, Page>::loadMore()
@@ -198,7 +237,7 @@ QCoro::Task<void> SeerrPagedList<Owner, State, Page>::loadMore()
     next.hasMore = !page->results.empty() && seerrListHasMore(page->pageInfo, listed.size(), page->results.size(), kPageSize);
     setState(std::move(next));
     lookUpSummariesOf(page->results);
-    owner().afterFurtherPage();
+    owner().afterPage();
 }
 
 template <class Owner, class State, class Page>

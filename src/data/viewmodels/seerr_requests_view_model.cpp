@@ -130,49 +130,29 @@ SeerrRequestFilter SeerrRequestsViewModel::restoredFilter(const SeerrUser &user)
     return user.holdsAny({seerr_permission::manageRequests}) ? SeerrRequestFilter::pending : SeerrRequestFilter::all;
 }
 
-QCoro::Task<void> SeerrRequestsViewModel::load(bool isRefresh)
+QCoro::Task<SeerrRequestsState> SeerrRequestsViewModel::firstPage(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
     const std::shared_ptr<SeerrRepository> repository = m_c.repository;
-    startFirstPage(isRefresh);
-    std::exception_ptr failure;
-    try {
-        co_await repository->ensureInitialized();
-        if (!ticket)
-            co_return;
-        std::optional<SeerrUser> user = m_state.currentUser;
-        const bool firstUser = !user;
-        if (!user) {
-            user = co_await repository->getCurrentUser();
-            if (!ticket)
-                co_return;
-        }
-        const SeerrRequestFilter filter = firstUser ? restoredFilter(*user) : m_state.filter;
-        const QString sort = m_state.sort;
-        const SeerrRequestListResponse page = co_await fetchPage(*user, filter, sort, 0);
-        if (!ticket)
-            co_return;
-        SeerrRequestsState next = firstPageState(*user, page, visible(page.results, filter));
-        next.filter = filter;
-        next.sort = m_state.sort;
-        const std::vector<SeerrRequest> shown = next.requests;
-        setState(std::move(next));
-        syncPolling();
-        lookUpSummariesOf(shown);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    co_await repository->ensureInitialized();
     if (!ticket)
-        co_return;
-    if (failure) {
-        failFirstPage(failure);
-        syncPolling();
-        co_return;
+        co_return SeerrRequestsState();
+    std::optional<SeerrUser> user = m_state.currentUser;
+    const bool firstUser = !user;
+    if (!user) {
+        user = co_await repository->getCurrentUser();
+        if (!ticket)
+            co_return SeerrRequestsState();
     }
-    co_await readCounts();
+    const SeerrRequestFilter filter = firstUser ? restoredFilter(*user) : m_state.filter;
+    const QString sort = m_state.sort;
+    const SeerrRequestListResponse page = co_await fetchPage(*user, filter, sort, 0);
+    if (!ticket)
+        co_return SeerrRequestsState();
+    SeerrRequestsState next = firstPageState(*user, page, visible(page.results, filter));
+    next.filter = filter;
+    next.sort = m_state.sort;
+    co_return next;
 }
-
-QCoro::Task<void> SeerrRequestsViewModel::refresh() { co_await load(true); }
 
 void SeerrRequestsViewModel::syncPolling()
 {
@@ -303,14 +283,9 @@ QCoro::Task<void> SeerrRequestsViewModel::retryRequest(qint64 requestId)
 
 QCoro::Task<void> SeerrRequestsViewModel::setFilter(SeerrRequestFilter filter)
 {
-    if (filter == m_state.filter)
+    if (!takeChoice(&SeerrRequestsState::filter, filter))
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
-    SeerrRequestsState next = m_state;
-    next.filter = filter;
-    next.requests.clear();
-    next.error = nullptr;
-    m_state = std::move(next);
     const std::shared_ptr<SeerrPreferences> preferences = m_c.preferences;
     const QString name = seerrRequestFilterName(filter);
     co_await preferences->setRequestsFilter(name);
@@ -321,14 +296,8 @@ QCoro::Task<void> SeerrRequestsViewModel::setFilter(SeerrRequestFilter filter)
 
 QCoro::Task<void> SeerrRequestsViewModel::setSort(QString sort)
 {
-    if (sort == m_state.sort)
-        co_return;
-    SeerrRequestsState next = m_state;
-    next.sort = sort;
-    next.requests.clear();
-    next.error = nullptr;
-    m_state = std::move(next);
-    co_await load();
+    if (takeChoice(&SeerrRequestsState::sort, sort))
+        co_await load();
 }
 
 } // namespace tarvo

@@ -68,9 +68,6 @@ public:
 
     bool isPolling() const { return bool(m_pollTimer); }
 
-    // The first page; completes once the counts are in. Never fails.
-    QCoro::Task<void> load(bool isRefresh = false);
-    QCoro::Task<void> refresh();
     QCoro::Task<void> setFilter(SeerrRequestFilter filter);
     QCoro::Task<void> setSort(QString sort);
     QCoro::Task<void> approveRequest(qint64 requestId);
@@ -110,7 +107,8 @@ private:
     {
         return repository.getRequestCount();
     }
-    void afterFurtherPage() { syncPolling(); }
+    QCoro::Task<SeerrRequestsState> firstPage(FlowTicket ticket);
+    void afterPage() { syncPolling(); }
 
     QCoro::Task<SeerrRequestListResponse> fetchPage(SeerrUser user, SeerrRequestFilter filter, QString sort, int offset);
     // Under "all", declined requests changed more than 3 whole days ago go.
