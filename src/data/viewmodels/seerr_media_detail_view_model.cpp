@@ -323,7 +323,7 @@ QCoro::Task<void> SeerrMediaDetailViewModel::load(QString mediaId, QString media
         bool related = false;
         if (kind == QLatin1String("tv")) {
             const SeerrDetailsFallback<SeerrTvDetails> fallback = [this, ticket, id, fallbackTitle] {
-                return searchFallbackTv(ticket, id, fallbackTitle);
+                return searchFallback<SeerrTvDetails>(ticket, id, fallbackTitle);
             };
             QCoro::Task<std::pair<SeerrTvDetails, bool>> call = repository->getTvDetailsWithWatchlist(id);
             SeerrFoundDetails<SeerrTvDetails> found = co_await seerrDetailsOrFallback(std::move(call), "getTvDetails", fallback);
@@ -335,7 +335,7 @@ QCoro::Task<void> SeerrMediaDetailViewModel::load(QString mediaId, QString media
         } else {
             kind = QStringLiteral("movie");
             const SeerrDetailsFallback<SeerrMovieDetails> fallback = [this, ticket, id, fallbackTitle] {
-                return searchFallbackMovie(ticket, id, fallbackTitle);
+                return searchFallback<SeerrMovieDetails>(ticket, id, fallbackTitle);
             };
             QCoro::Task<std::pair<SeerrMovieDetails, bool>> call = repository->getMovieDetailsWithWatchlist(id);
             SeerrFoundDetails<SeerrMovieDetails> found =
@@ -396,36 +396,22 @@ QCoro::Task<std::optional<SeerrDiscoverItem>> SeerrMediaDetailViewModel::searchF
     co_return copyOf(answer->results.front());
 }
 
-QCoro::Task<std::optional<SeerrMovieDetails>> SeerrMediaDetailViewModel::searchFallbackMovie(FlowTicket ticket, qint64 id,
-                                                                                            QString title)
+template <class Details>
+QCoro::Task<std::optional<Details>> SeerrMediaDetailViewModel::searchFallback(FlowTicket ticket, qint64 id, QString title)
 {
-    const std::optional<SeerrDiscoverItem> found = co_await searchForFallback(ticket, id, title, "Movie");
+    constexpr bool movie = std::is_same_v<Details, SeerrMovieDetails>;
+    const std::optional<SeerrDiscoverItem> found = co_await searchForFallback(ticket, id, title, movie ? "Movie" : "TV");
     if (!found)
         co_return std::nullopt;
-    SeerrMovieDetails details;
+    Details details;
     details.id = found->id;
-    details.mediaType = found->mediaType.value_or(QStringLiteral("movie"));
-    details.title = found->title.value_or(found->name.value_or(QString()));
-    details.posterPath = found->posterPath;
-    details.backdropPath = found->backdropPath;
-    details.overview = found->overview;
-    details.voteAverage = found->voteAverage;
-    details.voteCount = found->voteCount;
-    details.mediaInfo = found->mediaInfo;
-    co_return details;
-}
-
-QCoro::Task<std::optional<SeerrTvDetails>> SeerrMediaDetailViewModel::searchFallbackTv(FlowTicket ticket, qint64 id,
-                                                                                      QString title)
-{
-    const std::optional<SeerrDiscoverItem> found = co_await searchForFallback(ticket, id, title, "TV");
-    if (!found)
-        co_return std::nullopt;
-    SeerrTvDetails details;
-    details.id = found->id;
-    details.mediaType = found->mediaType.value_or(QStringLiteral("tv"));
-    details.name = found->name ? found->name : found->title;
-    details.title = found->title ? found->title : found->name;
+    details.mediaType = found->mediaType.value_or(movie ? QStringLiteral("movie") : QStringLiteral("tv"));
+    if constexpr (movie) {
+        details.title = found->title.value_or(found->name.value_or(QString()));
+    } else {
+        details.name = found->name ? found->name : found->title;
+        details.title = found->title ? found->title : found->name;
+    }
     details.posterPath = found->posterPath;
     details.backdropPath = found->backdropPath;
     details.overview = found->overview;

@@ -230,8 +230,9 @@ private:
     void setState(SeerrMediaDetailState state);
     QCoro::Task<void> loadPublicSettings(FlowTicket ticket);
     QCoro::Task<void> loadRelated(FlowTicket ticket, qint64 id, QString kind);
-    QCoro::Task<std::optional<SeerrMovieDetails>> searchFallbackMovie(FlowTicket ticket, qint64 id, QString title);
-    QCoro::Task<std::optional<SeerrTvDetails>> searchFallbackTv(FlowTicket ticket, qint64 id, QString title);
+    // A movie's or series' details as its search entry tells them.
+    template <class Details>
+    QCoro::Task<std::optional<Details>> searchFallback(FlowTicket ticket, qint64 id, QString title);
     // The search answer that holds the id: by title, else by the id as text.
     // Failures are logged with `what` ("Movie", "TV") and give none.
     QCoro::Task<std::optional<SeerrDiscoverItem>> searchForFallback(FlowTicket ticket, qint64 id, QString title,
