@@ -54,10 +54,8 @@ std::optional<SeerrMediaSummary> SeerrIssuesState::summaryFor(const SeerrIssue &
 }
 
 SeerrIssuesViewModel::SeerrIssuesViewModel(std::shared_ptr<SeerrRepository> repository, QObject *parent)
-    : QObject(parent), SeerrIssuesList(std::move(repository))
+    : QObject(parent), SeerrIssuesList(std::move(repository), "SeerrIssuesViewModel")
 {
-    if (!m_repository)
-        throw std::invalid_argument("SeerrIssuesViewModel needs a SeerrRepository");
 }
 
 SeerrIssuesViewModel::~SeerrIssuesViewModel() { dispose(); }

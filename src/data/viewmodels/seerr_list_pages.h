@@ -7,11 +7,11 @@
 
 #include "data/repositories/seerr_repository.h"
 #include "data/requests/seerr_records.h"
+#include "data/viewmodels/seerr_view_state.h"
 
 #include "server_core/errors.h"
 
 #include <async_support/detached_task.h>
-#include <async_support/flow_guard.h>
 
 #include <QCoroTask>
 #include <QHash>
@@ -79,12 +79,12 @@ struct SeerrListWords {
 //   seesAll(user), fetchCounts(repository)   whether the counts are read, and how
 //   afterPage()                           after a page showed, or the first failed
 template <class Owner, class State, class Page>
-class SeerrPagedList {
+class SeerrPagedList : public SeerrViewState<Owner, State> {
+    using Base = SeerrViewState<Owner, State>;
+
 public:
     using Entry = typename decltype(Page::results)::value_type;
     static constexpr int kPageSize = 20;
-
-    const State &state() const { return m_state; }
 
     // The first page; completes once the counts are in. Never fails.
     QCoro::Task<void> load(bool isRefresh = false);
@@ -93,24 +93,19 @@ public:
     QCoro::Task<void> loadMore();
 
 protected:
-    explicit SeerrPagedList(std::shared_ptr<SeerrRepository> repository) : m_repository(std::move(repository)) {}
+    SeerrPagedList(std::shared_ptr<SeerrRepository> repository, const char *owner) : Base(std::move(repository), owner) {}
+
+    using Base::m_disposed;
+    using Base::m_lifetime;
+    using Base::m_loads;
+    using Base::m_repository;
+    using Base::m_state;
+    using Base::setState;
 
     static std::vector<Entry> &entries(State &state) { return state.*Owner::kEntries; }
     Owner &owner() { return static_cast<Owner &>(*this); }
     const Owner &owner() const { return static_cast<const Owner &>(*this); }
 
-    void setState(State state)
-    {
-        m_state = std::move(state);
-        if (!m_disposed)
-            emit owner().changed();
-    }
-    void closeFlows()
-    {
-        m_disposed = true;
-        m_loads.close();
-        m_lifetime.close();
-    }
     // The state of a first page for the user: its listed entries, the counts
     // and titles known kept, the choices left to the owner.
     State firstPageState(const SeerrUser &user, const Page &page, std::vector<Entry> listed) const
@@ -145,12 +140,6 @@ protected:
     {
         runDetached(lookUpSummaries(std::move(shown)), Owner::log, Owner::kWords.lookingUp);
     }
-
-    std::shared_ptr<SeerrRepository> m_repository;
-    State m_state;
-    bool m_disposed = false;
-    FlowGeneration m_loads;    // a newer load makes an older one's pages stale
-    FlowGeneration m_lifetime; // closed at dispose
 
 private:
     QCoro::Task<void> lookUpSummaries(std::vector<Entry> shown);

@@ -76,10 +76,9 @@ bool SeerrRequestsState::canManageRequests() const
 }
 
 SeerrRequestsViewModel::SeerrRequestsViewModel(Collaborators collaborators, QObject *parent)
-    : QObject(parent), SeerrRequestsList(collaborators.repository), m_c(std::move(collaborators))
+    : QObject(parent), SeerrRequestsList(collaborators.repository, "SeerrRequestsViewModel"),
+      m_c(std::move(collaborators))
 {
-    if (!m_c.repository)
-        throw std::invalid_argument("SeerrRequestsViewModel needs a SeerrRepository");
     if (!m_c.preferences)
         throw std::invalid_argument("SeerrRequestsViewModel needs SeerrPreferences");
     if (!m_c.clock)
