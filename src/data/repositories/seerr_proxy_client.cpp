@@ -319,6 +319,8 @@ TARVO_SEERR_KEYS(VelkoraStatusResponse, enabled, authenticated, url, seerrUserId
 
 TARVO_SEERR_KEYS(VelkoraLoginResponse, success, error, seerrUserId, displayName, avatar, permissions)
 
+TARVO_SEERR_KEYS(VelkoraLoginRequest, username, password, authType)
+
 const char *seerrKindName(SeerrRequestErrorKind kind)
 {
     switch (kind) {
@@ -337,14 +339,7 @@ const char *seerrKindName(SeerrRequestErrorKind kind)
 TARVO_SEERR_RECORD_IO(VelkoraStatusResponse, "permissions")
 TARVO_SEERR_RECORD_IO(VelkoraLoginResponse, "permissions")
 
-nlohmann::ordered_json VelkoraLoginRequest::toJson() const
-{
-    seerr_io::Writer writer;
-    writer("username", username);
-    writer("password", password);
-    writer("authType", authType);
-    return writer.take();
-}
+TARVO_SEERR_RECORD_WRITER(VelkoraLoginRequest)
 
 QString seerrRequestErrorKindText(SeerrRequestErrorKind kind)
 {

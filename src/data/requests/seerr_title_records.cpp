@@ -45,6 +45,8 @@ TARVO_SEERR_KEYS(SeerrPersonDetails, id, name, biography, birthday, deathday, pl
 
 TARVO_SEERR_KEYS(SeerrPersonCombinedCredits, cast, crew)
 
+TARVO_SEERR_KEYS(SeerrStudio, id, name, logoPath)
+
 } // namespace
 
 bool SeerrDiscoverItem::isAvailable() const
@@ -53,14 +55,7 @@ bool SeerrDiscoverItem::isAvailable() const
     return status == 4 || status == 5;
 }
 
-nlohmann::ordered_json SeerrStudio::toJson() const
-{
-    seerr_io::Writer writer;
-    writer("id", id);
-    writer("name", name);
-    writer("logoPath", logoPath);
-    return writer.take();
-}
+TARVO_SEERR_RECORD_WRITER(SeerrStudio)
 
 namespace {
 
