@@ -157,24 +157,35 @@ void SeerrIssuesViewModel::clearMarker()
     setState(std::move(next));
 }
 
-QCoro::Task<void> SeerrIssuesViewModel::changeStatus(qint64 issueId, QString status)
+QCoro::Task<bool> SeerrIssuesViewModel::changeIssue(qint64 issueId, IssueChange change, const char *failed)
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<SeerrRepository> repository = m_repository;
     markActioning(issueId);
     std::optional<SeerrIssue> changed;
     try {
-        changed = co_await repository->setIssueStatus(issueId, status);
+        changed = co_await change(*repository);
     } catch (const std::exception &) {
-        qCDebug(lcSeerrIssues).noquote() << "the issue's status did not change:" << failureReason();
+        qCDebug(lcSeerrIssues).noquote() << failed << failureReason();
     }
     if (!alive)
-        co_return;
+        co_return false;
     if (!changed) {
         clearMarker();
-        co_return;
+        co_return false;
     }
     patch(*changed);
+    co_return true;
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::changeStatus(qint64 issueId, QString status)
+{
+    const std::shared_ptr<SeerrRepository> repository = m_repository;
+    const IssueChange change = [issueId, status](SeerrRepository &service) {
+        return service.setIssueStatus(issueId, status);
+    };
+    if (!co_await changeIssue(issueId, change, "the issue's status did not change:"))
+        co_return;
     repository->invalidateBadgeCount();
     if (m_state.currentUser)
         co_await readCounts();
@@ -194,21 +205,10 @@ QCoro::Task<void> SeerrIssuesViewModel::reopenIssue(qint64 issueId)
 
 QCoro::Task<void> SeerrIssuesViewModel::addComment(qint64 issueId, QString message)
 {
-    const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<SeerrRepository> repository = m_repository;
-    markActioning(issueId);
-    std::optional<SeerrIssue> commented;
-    try {
-        commented = co_await repository->commentOnIssue(issueId, message);
-    } catch (const std::exception &) {
-        qCDebug(lcSeerrIssues).noquote() << "the comment was not posted:" << failureReason();
-    }
-    if (!alive)
-        co_return;
-    if (commented)
-        patch(*commented);
-    else
-        clearMarker();
+    const IssueChange change = [issueId, message](SeerrRepository &service) {
+        return service.commentOnIssue(issueId, message);
+    };
+    co_await changeIssue(issueId, change, "the comment was not posted:");
 }
 
 QCoro::Task<void> SeerrIssuesViewModel::deleteIssue(qint64 issueId)

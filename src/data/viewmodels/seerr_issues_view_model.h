@@ -93,6 +93,11 @@ private:
     void markActioning(qint64 issueId);
     void clearMarker();
     QCoro::Task<void> changeStatus(qint64 issueId, QString status);
+    // Runs a change the service answers with the changed issue, patched into
+    // the list; a failure, logged after `failed`, clears the marker. True
+    // once patched.
+    using IssueChange = std::function<QCoro::Task<SeerrIssue>(SeerrRepository &)>;
+    QCoro::Task<bool> changeIssue(qint64 issueId, IssueChange change, const char *failed);
 };
 
 } // namespace tarvo
