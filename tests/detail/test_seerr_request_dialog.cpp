@@ -442,6 +442,47 @@ private slots:
         QVERIFY(rig.lastRequestBody()["is4k"] == json(false));
     }
 
+    // The dialog starts from the choices saved for the title's kind and the
+    // quality asked for, each kind and quality under keys of its own.
+    void savedChoicesByKindAndQuality_data()
+    {
+        QTest::addColumn<bool>("isTv");
+        QTest::addColumn<bool>("is4k");
+        QTest::addColumn<qint64>("server");
+        QTest::addColumn<qint64>("profile");
+        QTest::newRow("movie HD") << false << false << qint64(1) << qint64(10);
+        QTest::newRow("movie 4K") << false << true << qint64(2) << qint64(20);
+        QTest::newRow("series HD") << true << false << qint64(3) << qint64(30);
+        QTest::newRow("series 4K") << true << true << qint64(4) << qint64(40);
+    }
+    void savedChoicesByKindAndQuality()
+    {
+        QFETCH(bool, isTv);
+        QFETCH(bool, is4k);
+        QFETCH(qint64, server);
+        QFETCH(qint64, profile);
+        SeerrDialogRig rig;
+        const char *kinds[] = {"movie", "tv"};
+        const char *qualities[] = {"hd", "4k"};
+        for (int kind = 0; kind < 2; ++kind) {
+            for (int quality = 0; quality < 2; ++quality) {
+                const QString prefix = QStringLiteral("%1_%2_").arg(QLatin1String(qualities[quality]), QLatin1String(kinds[kind]));
+                const int n = kind * 2 + quality + 1;
+                rig.save(qPrintable(prefix + QStringLiteral("server_id")), QString::number(n));
+                rig.save(qPrintable(prefix + QStringLiteral("profile_id")), QString::number(n * 10));
+                rig.save(qPrintable(prefix + QStringLiteral("root_folder_id")), QString::number(n * 100));
+            }
+        }
+        if (isTv)
+            rig.series(1400, json{{"id", 9}, {"status", 1}}, 2);
+        else
+            rig.movie(603);
+        SeerrRequestDialogModel dialog;
+        dialog.setUpFor(rig.model.get(), is4k, true, false, std::nullopt);
+        QCOMPARE(dialog.advanced()->effectiveServerId(), std::optional<qint64>(server));
+        QCOMPARE(dialog.advanced()->effectiveProfileId(), std::optional<qint64>(profile));
+    }
+
     // A film opened in HD by a user without 4K: no switch, no seasons; the
     // request carries no season list; a 4K opening without the switch says so.
     void movieTitles()

@@ -27,6 +27,8 @@ using namespace tarvo::test;
 using json = nlohmann::json;
 using namespace std::chrono_literals;
 
+Q_DECLARE_METATYPE(nlohmann::json)
+
 namespace {
 
 // The dialogs' rig, with a title's answers served without loading it.
@@ -223,6 +225,45 @@ private slots:
         QVERIFY(bare.state().error);
         QVERIFY(!bare.state().movie);
         QCOMPARE(bare.asked(QStringLiteral("/Api/search$")), 2); // the title, then the id
+    }
+
+    // A search entry standing in for details that failed gives what it
+    // carries: the names by kind, the artwork, overview, votes and media entry.
+    void aSearchEntryStandsInForTheDetails_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<json>("entry");
+        QTest::addColumn<json>("expected"); // keys of the details as written
+        QTest::newRow("film with a title") << "movie" << json{{"mediaType", "movie"}, {"title", "Film T"}, {"name", "Other"}}
+                                           << json{{"mediaType", "movie"}, {"title", "Film T"}};
+        QTest::newRow("film with a name only") << "movie" << json{{"name", "Only Name"}}
+                                               << json{{"mediaType", "movie"}, {"title", "Only Name"}};
+        QTest::newRow("series with both") << "tv" << json{{"mediaType", "tv"}, {"name", "Show"}, {"title", "Shown"}}
+                                          << json{{"mediaType", "tv"}, {"name", "Show"}, {"title", "Shown"}};
+        QTest::newRow("series with a title only") << "tv" << json{{"title", "T"}}
+                                                  << json{{"mediaType", "tv"}, {"name", "T"}, {"title", "T"}};
+    }
+    void aSearchEntryStandsInForTheDetails()
+    {
+        QFETCH(QString, kind);
+        QFETCH(json, entry);
+        QFETCH(json, expected);
+        const json carried = {{"posterPath", "/p.jpg"}, {"backdropPath", "/b.jpg"}, {"overview", "Told"},
+                              {"voteAverage", 7.5},     {"voteCount", 12}};
+        entry.update(carried);
+        entry["id"] = 77;
+        entry["mediaInfo"] = {{"status", 3}};
+        expected.update(carried);
+        expected["id"] = 77;
+        SeerrTitleRig rig;
+        rig.service.failures[QStringLiteral("GET %1/77").arg(kind)] = {500, json{{"message", "down"}}};
+        rig.service.searches[QStringLiteral("Lookup")] = FakeSeerrService::discoverPage(json::array({entry}));
+        rig.load(QStringLiteral("77"), kind, QStringLiteral("Lookup"));
+        QVERIFY(!rig.state().error);
+        const json written = json::parse(kind == u"tv" ? rig.state().tv->toJson().dump() : rig.state().movie->toJson().dump());
+        for (const auto &[key, value] : expected.items())
+            QVERIFY2(written.at(key) == value, (key + ": " + written.at(key).dump()).c_str());
+        QCOMPARE(written.at("mediaInfo").at("status"), json(3));
     }
 
     // Pending polls every 30 s, a download every 15 s, available stops; a

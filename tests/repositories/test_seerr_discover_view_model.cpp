@@ -172,6 +172,54 @@ private slots:
         QVERIFY(!rig.model->rows().front().isLoading);
     }
 
+    // A watchlist title without a backdrop or a rating takes from its
+    // details a missing title (and a series' name), the artwork, overview
+    // and rating they have; what they lack stays as it came.
+    void titlesTakeWhatTheirDetailsAdd_data()
+    {
+        QTest::addColumn<QByteArray>("entry");
+        QTest::addColumn<QByteArray>("details");
+        QTest::addColumn<QByteArray>("expected"); // keys of the entry as written
+        QTest::newRow("film without a title")
+            << QByteArray(R"({"id": 5, "mediaType": "movie", "title": "", "posterPath": "/own.jpg"})")
+            << QByteArray(R"({"id": 5, "title": "From Details", "posterPath": "/p5.jpg", "backdropPath": "/b5.jpg",
+                             "overview": "Told", "voteAverage": 6.5})")
+            << QByteArray(R"({"title": "From Details", "posterPath": "/p5.jpg", "backdropPath": "/b5.jpg",
+                             "overview": "Told", "voteAverage": 6.5})");
+        QTest::newRow("film details without artwork")
+            << QByteArray(R"({"id": 6, "mediaType": "movie", "title": "Kept", "posterPath": "/own.jpg", "overview": "Mine"})")
+            << QByteArray(R"({"id": 6, "title": "Other"})")
+            << QByteArray(R"({"title": "Kept", "posterPath": "/own.jpg", "backdropPath": null, "overview": "Mine",
+                             "voteAverage": null})");
+        QTest::newRow("series without names")
+            << QByteArray(R"({"id": 8, "mediaType": "tv"})")
+            << QByteArray(R"({"id": 8, "name": "Show", "title": "Shown", "backdropPath": "/b8.jpg", "voteAverage": 8.0})")
+            << QByteArray(R"({"name": "Show", "title": "Shown", "backdropPath": "/b8.jpg", "voteAverage": 8.0})");
+        QTest::newRow("series keeps its name")
+            << QByteArray(R"({"id": 9, "mediaType": "tv", "name": "Own", "overview": "Mine"})")
+            << QByteArray(R"({"id": 9, "name": "Other", "title": "T", "overview": "Theirs"})")
+            << QByteArray(R"({"name": "Own", "title": "T", "overview": "Theirs"})");
+    }
+    void titlesTakeWhatTheirDetailsAdd()
+    {
+        QFETCH(QByteArray, entry);
+        QFETCH(QByteArray, details);
+        QFETCH(QByteArray, expected);
+        const json item = json::parse(entry.toStdString());
+        DiscoverRig rig;
+        rig.service.answers[QStringLiteral("GET discover/watchlist")] = FakeSeerrService::discoverPage(json::array({item}));
+        rig.service.answers[QStringLiteral("GET %1/%2").arg(QString::fromStdString(item["mediaType"].get<std::string>()))
+                                .arg(item["id"].get<qint64>())] = json::parse(details.toStdString());
+        rig.configure({SeerrRowType::yourWatchlist});
+        awaitTask(rig.model->load());
+        QCOMPARE(rig.model->rows().size(), std::size_t(1));
+        QCOMPARE(rig.model->rows().front().items.size(), std::size_t(1));
+        const json written = json::parse(rig.model->rows().front().items.front().toJson().dump());
+        const json wanted = json::parse(expected.toStdString());
+        for (const auto &[key, value] : wanted.items())
+            QVERIFY2(written.at(key) == value, (key + ": " + written.at(key).dump()).c_str());
+    }
+
     // A reordering moves the rows without a request; a newly enabled row
     // loads everything again.
     void rowConfiguration()

@@ -1,6 +1,8 @@
-// The request service's records: what each reader accepts, defaults and
-// refuses, the writers' key order, languages, availability, permission bits,
-// the status of one quality of a title and its download summary.
+// The request service's records and the plugin's link records: every key of
+// each read, defaulted and refused, what the readers accept, the writers' key
+// order, languages, availability, permission bits, the status of one quality
+// of a title and its download summary.
+#include "data/repositories/seerr_proxy_client.h"
 #include "data/requests/seerr_quality_status.h"
 #include "data/requests/seerr_service_records.h"
 #include "data/requests/seerr_title_records.h"
@@ -18,6 +20,7 @@ using namespace tarvo;
 using nlohmann::json;
 
 Q_DECLARE_METATYPE(nlohmann::json)
+Q_DECLARE_METATYPE(nlohmann::ordered_json)
 
 namespace {
 
@@ -53,6 +56,28 @@ const std::map<QString, Written> &recordReaders()
         {"SeerrRadarrSettings", writerOf<SeerrRadarrSettings>()},
         {"SeerrSonarrSettings", writerOf<SeerrSonarrSettings>()},
         {"SeerrRootFolder", writerOf<SeerrRootFolder>()},
+        {"SeerrExternalIds", writerOf<SeerrExternalIds>()},
+        {"SeerrDownloadingItem", writerOf<SeerrDownloadingItem>()},
+        {"SeerrSeasonRequest", writerOf<SeerrSeasonRequest>()},
+        {"SeerrRequestListResponse", writerOf<SeerrRequestListResponse>()},
+        {"SeerrIssueCounts", writerOf<SeerrIssueCounts>()},
+        {"SeerrIssueComment", writerOf<SeerrIssueComment>()},
+        {"SeerrQuota", writerOf<SeerrQuota>()},
+        {"SeerrGenre", writerOf<SeerrGenre>()},
+        {"SeerrCastMember", writerOf<SeerrCastMember>()},
+        {"SeerrCrewMember", writerOf<SeerrCrewMember>()},
+        {"SeerrCredits", writerOf<SeerrCredits>()},
+        {"SeerrVideo", writerOf<SeerrVideo>()},
+        {"SeerrKeyword", writerOf<SeerrKeyword>()},
+        {"SeerrNetwork", writerOf<SeerrNetwork>()},
+        {"SeerrCollectionRef", writerOf<SeerrCollectionRef>()},
+        {"SeerrCollection", writerOf<SeerrCollection>()},
+        {"SeerrPersonDetails", writerOf<SeerrPersonDetails>()},
+        {"SeerrQualityProfile", writerOf<SeerrQualityProfile>()},
+        {"SeerrLanguageProfile", writerOf<SeerrLanguageProfile>()},
+        {"SeerrTag", writerOf<SeerrTag>()},
+        {"VelkoraStatusResponse", writerOf<seerr_proxy::VelkoraStatusResponse>()},
+        {"VelkoraLoginResponse", writerOf<seerr_proxy::VelkoraLoginResponse>()},
     };
     return readers;
 }
@@ -153,6 +178,9 @@ private slots:
         QTest::newRow("settings without port") << "SeerrSonarrSettings" << with(kSettings, {{"port", nullptr}}) << fails;
         QTest::newRow("root folder") << "SeerrRootFolder" << json{{"id", 1}, {"path", "/"}} << json{{"freeSpace", nullptr}, {"totalSpace", nullptr}};
         QTest::newRow("not an object") << "SeerrUser" << json::array({1}) << fails;
+        QTest::newRow("series keywords under results")
+            << "SeerrTvDetails" << json{{"id", 1}, {"keywords", {{"results", json::array({{{"id", 5}, {"name", "space"}}})}}}}
+            << json{{"keywords", json::array({{{"id", 5}, {"name", "space"}}})}};
     }
     void reading()
     {
@@ -169,6 +197,276 @@ private slots:
             QVERIFY2(written.contains(key), key.c_str());
             TARVO_COMPARE_EQ(written.at(key).dump(), value.dump());
         }
+    }
+
+    // Every key of every record: a full answer reads and writes back to the
+    // letter, in the service's key order; each key missing (or null) fails the
+    // read when required and otherwise writes its default; each key of
+    // another JSON type fails the read.
+    void everyField_data()
+    {
+        using OJ = nlohmann::ordered_json;
+        QTest::addColumn<QString>("record");
+        QTest::addColumn<OJ>("full");
+        QTest::addColumn<QStringList>("required");
+        QTest::addColumn<OJ>("whenMissing"); // the written value of a missing key that is not null
+
+        const OJ none = OJ::object();
+        const OJ empty = OJ::array();
+        const OJ ids = {{"tvdbId", 11}, {"tmdbId", 12}, {"imdbId", "tt1"}};
+        const OJ downloading = {{"size", 100}, {"sizeLeft", 40}};
+        const OJ seasonAvailability = {{"seasonNumber", 1}, {"status", 5}, {"status4k", 2}};
+        const OJ user = {{"id", 7},         {"displayName", "D"}, {"username", "u"}, {"email", "e@x"},
+                         {"avatar", "/a"},  {"apiKey", "k"},      {"permissions", 32}};
+        const OJ seasonRequest = {{"id", 3}, {"seasonNumber", 1}, {"status", 2}, {"createdAt", "c"}, {"updatedAt", "u"}};
+        const OJ media = {{"id", 1},
+                          {"mediaType", "movie"},
+                          {"tmdbId", 12},
+                          {"tvdbId", 11},
+                          {"imdbId", "tt1"},
+                          {"status", 3},
+                          {"status4k", 1},
+                          {"downloadStatus", {downloading}},
+                          {"downloadStatus4k", empty},
+                          {"mediaAddedAt", "2024"},
+                          {"serviceId", 1},
+                          {"serviceId4k", 2},
+                          {"externalServiceId", 3},
+                          {"externalServiceId4k", 4},
+                          {"externalServiceSlug", "s"},
+                          {"externalServiceSlug4k", "s4"},
+                          {"ratingKey", "r"},
+                          {"ratingKey4k", "r4"},
+                          {"title", "T"},
+                          {"name", "N"},
+                          {"posterPath", "/p"},
+                          {"backdropPath", "/b"},
+                          {"overview", "O"},
+                          {"releaseDate", "2020"},
+                          {"firstAirDate", "2019"},
+                          {"originalLanguage", "en"},
+                          {"genreIds", {18}},
+                          {"voteAverage", 7.5},
+                          {"externalIds", ids},
+                          {"requests", empty}};
+        const OJ request = {{"id", 5},          {"status", 2},           {"createdAt", "c"},   {"updatedAt", "u"},
+                            {"type", "tv"},     {"media", media},        {"requestedBy", user}, {"modifiedBy", user},
+                            {"seasonCount", 2}, {"externalId", "x1"},    {"is4k", true},       {"seasons", {seasonRequest}}};
+        const OJ mediaInfo = {{"id", 1},
+                              {"tmdbId", 12},
+                              {"tvdbId", 11},
+                              {"status", 4},
+                              {"status4k", 1},
+                              {"downloadStatus", {downloading}},
+                              {"downloadStatus4k", {downloading}},
+                              {"requests", {request}},
+                              {"seasons", {seasonAvailability}},
+                              {"jellyfinMediaId", "j"},
+                              {"jellyfinMediaId4k", "j4"}};
+        const OJ pageInfo = {{"pages", 3}, {"pageSize", 20}, {"results", 41}, {"page", 2}};
+        const OJ comment = {{"id", 2}, {"user", user}, {"message", "M"}, {"createdAt", "c"}, {"updatedAt", "u"}};
+        const OJ issue = {{"id", 4},           {"issueType", 2},      {"status", 1},         {"problemSeason", 1},
+                          {"problemEpisode", 3}, {"media", media},    {"createdBy", user},   {"modifiedBy", user},
+                          {"comments", {comment}}, {"createdAt", "c"}, {"updatedAt", "u"}};
+        const OJ quotaDetail = {{"days", 7}, {"limit", 10}, {"used", 3}, {"remaining", 7}, {"restricted", true}};
+
+        const OJ item = {{"id", 1},
+                         {"mediaType", "movie"},
+                         {"title", "T"},
+                         {"name", "N"},
+                         {"originalTitle", "OT"},
+                         {"originalName", "ON"},
+                         {"posterPath", "/p"},
+                         {"backdropPath", "/b"},
+                         {"overview", "O"},
+                         {"releaseDate", "2020"},
+                         {"firstAirDate", "2019"},
+                         {"originalLanguage", "en"},
+                         {"genreIds", {18}},
+                         {"voteAverage", 7.5},
+                         {"voteCount", 100},
+                         {"popularity", 2.5},
+                         {"adult", true},
+                         {"mediaInfo", mediaInfo},
+                         {"character", "C"},
+                         {"job", "J"},
+                         {"department", "D"}};
+        const OJ genre = {{"id", 18}, {"name", "Drama"}, {"backdrops", {"/g"}}};
+        const OJ cast = {{"id", 3}, {"name", "A"}, {"character", "C"}, {"profilePath", "/c"}, {"order", 1}};
+        const OJ crew = {{"id", 4}, {"name", "B"}, {"department", "Directing"}, {"job", "Director"}, {"profilePath", "/d"}};
+        const OJ credits = {{"cast", {cast}}, {"crew", {crew}}};
+        const OJ season = {{"id", 9}, {"seasonNumber", 1}, {"episodeCount", 10}, {"name", "S1"}, {"airDate", "2019"}};
+        const OJ video = {{"url", "http://v"}, {"key", "k"}, {"name", "Trailer"}, {"size", 1080}, {"type", "Trailer"}, {"site", "YouTube"}};
+        const OJ keyword = {{"id", 5}, {"name", "space"}};
+        const OJ network = {{"id", 6}, {"name", "HBO"}, {"logoPath", "/l"}, {"originCountry", "US"}};
+        const OJ collectionRef = {{"id", 7}, {"name", "Saga"}, {"posterPath", "/p"}, {"backdropPath", "/b"}};
+        const OJ movie = {{"id", 1},          {"mediaType", "film"},   {"title", "T"},        {"tagline", "tl"},
+                          {"posterPath", "/p"}, {"backdropPath", "/b"}, {"overview", "O"},     {"releaseDate", "2020"},
+                          {"status", "Released"}, {"runtime", 120},     {"budget", 1000},      {"revenue", 2000},
+                          {"voteAverage", 7.5}, {"voteCount", 100},     {"genres", {genre}},   {"credits", credits},
+                          {"externalIds", ids}, {"mediaInfo", mediaInfo}, {"keywords", {keyword}}, {"relatedVideos", {video}},
+                          {"collection", collectionRef}};
+        const OJ series = {{"id", 2},           {"mediaType", "series"}, {"name", "N"},          {"title", "T"},
+                           {"posterPath", "/p"}, {"backdropPath", "/b"},  {"overview", "O"},      {"tagline", "tl"},
+                           {"firstAirDate", "2019"}, {"lastAirDate", "2021"}, {"status", "Ended"}, {"numberOfSeasons", 2},
+                           {"numberOfEpisodes", 20}, {"voteAverage", 7.5}, {"voteCount", 100},   {"genres", {genre}},
+                           {"credits", credits}, {"networks", {network}}, {"externalIds", ids},  {"mediaInfo", mediaInfo},
+                           {"keywords", {keyword}}, {"relatedVideos", {video}}, {"seasons", {season}}};
+        const OJ collection = {{"id", 7},          {"name", "Saga"},     {"overview", "O"},
+                               {"posterPath", "/p"}, {"backdropPath", "/b"}, {"parts", {item}}};
+        const OJ person = {{"id", 3},          {"name", "A"},           {"biography", "B"},
+                           {"birthday", "1970"}, {"deathday", "2020"},    {"placeOfBirth", "P"},
+                           {"profilePath", "/c"}, {"knownForDepartment", "Acting"}, {"popularity", 2.5}};
+
+        const OJ server = {{"id", 1},
+                           {"name", "Radarr"},
+                           {"is4k", true},
+                           {"isDefault", true},
+                           {"activeProfileId", 4},
+                           {"activeDirectory", "/m"},
+                           {"activeAnimeProfileId", 5},
+                           {"activeAnimeDirectory", "/a"},
+                           {"activeLanguageProfileId", 6},
+                           {"activeAnimeLanguageProfileId", 7},
+                           {"activeTags", {1}},
+                           {"activeAnimeTags", {2}}};
+        const OJ profile = {{"id", 4}, {"name", "HD"}};
+        const OJ languageProfile = {{"id", 6}, {"name", "English"}};
+        const OJ rootFolder = {{"id", 1}, {"path", "/m"}, {"freeSpace", 10}, {"totalSpace", 20}};
+        const OJ tag = {{"id", 1}, {"label", "kids"}};
+        const OJ address = {{"id", 1},
+                            {"name", "R"},
+                            {"hostname", "127.0.0.1"},
+                            {"port", 7878},
+                            {"apiKey", "k"},
+                            {"useSsl", true},
+                            {"baseUrl", "/r"},
+                            {"activeProfileId", 4},
+                            {"activeProfileName", "HD"},
+                            {"activeDirectory", "/m"},
+                            {"activeAnimeProfileId", 5},
+                            {"activeAnimeProfileName", "Anime"},
+                            {"activeAnimeDirectory", "/a"}};
+        const OJ lists = {{"isDefault", true},    {"externalUrl", "http://x"}, {"syncEnabled", true},
+                          {"preventSearch", true}, {"tagRequests", true},     {"tags", {1}},
+                          {"profiles", {profile}}, {"rootFolders", {rootFolder}}};
+        const auto joined = [](std::initializer_list<OJ> parts) {
+            OJ out = OJ::object();
+            for (const OJ &part : parts)
+                for (const auto &[key, value] : part.items())
+                    out[key] = value;
+            return out;
+        };
+        const QStringList addressRequired = {"id", "name", "hostname", "port", "apiKey", "activeProfileId", "activeProfileName", "activeDirectory"};
+        const OJ settingsDefaults = {{"useSsl", false},   {"is4k", false},       {"isDefault", false}, {"syncEnabled", false},
+                                     {"preventSearch", false}, {"tagRequests", false}, {"tags", empty},   {"profiles", empty},
+                                     {"rootFolders", empty}};
+
+        const auto row = [](const char *record, const OJ &full, const QStringList &required, const OJ &whenMissing) {
+            QTest::newRow(record) << QString::fromLatin1(record) << full << required << whenMissing;
+        };
+        row("SeerrExternalIds", ids, {}, none);
+        row("SeerrDownloadingItem", downloading, {}, none);
+        row("SeerrSeasonAvailability", seasonAvailability, {"seasonNumber"}, none);
+        row("SeerrMediaInfo", mediaInfo, {}, none);
+        row("SeerrMedia", media, {"id"}, none);
+        row("SeerrUser", user, {"id"}, none);
+        row("SeerrSeasonRequest", seasonRequest, {"id", "seasonNumber", "status"}, none);
+        row("SeerrRequest", request, {"id", "status", "type"}, {{"is4k", false}});
+        row("SeerrPageInfo", pageInfo, {"pages", "pageSize", "results", "page"}, none);
+        row("SeerrRequestListResponse", OJ{{"pageInfo", pageInfo}, {"results", {request}}}, {}, {{"results", empty}});
+        row("SeerrIssueListResponse", OJ{{"pageInfo", pageInfo}, {"results", {issue}}}, {}, {{"results", empty}});
+        const OJ requestCounts = {{"total", 9},    {"movie", 1},      {"tv", 2},         {"pending", 3},  {"approved", 4},
+                                  {"declined", 5}, {"processing", 6}, {"available", 7}, {"completed", 8}};
+        row("SeerrRequestCounts", requestCounts, {},
+            {{"total", 0}, {"movie", 0}, {"tv", 0}, {"pending", 0}, {"approved", 0}, {"declined", 0}, {"processing", 0},
+             {"available", 0}, {"completed", 0}});
+        const OJ issueCounts = {{"total", 9}, {"video", 1}, {"audio", 2}, {"subtitles", 3}, {"others", 4}, {"open", 5}, {"closed", 6}};
+        row("SeerrIssueCounts", issueCounts, {},
+            {{"total", 0}, {"video", 0}, {"audio", 0}, {"subtitles", 0}, {"others", 0}, {"open", 0}, {"closed", 0}});
+        row("SeerrIssue", issue, {"id", "issueType", "status"}, {{"problemSeason", 0}, {"problemEpisode", 0}, {"comments", empty}});
+        row("SeerrIssueComment", comment, {"id"}, none);
+        row("SeerrQuota", OJ{{"movie", quotaDetail}, {"tv", quotaDetail}}, {}, none);
+        row("SeerrQuotaDetail", quotaDetail, {}, {{"used", 0}, {"restricted", false}});
+
+        row("SeerrDiscoverItem", item, {"id"}, {{"genreIds", empty}, {"adult", false}});
+        row("SeerrDiscoverPage", OJ{{"results", {item}}, {"totalPages", 3}, {"totalResults", 41}, {"page", 2}}, {},
+            {{"results", empty}, {"totalPages", 0}, {"totalResults", 0}, {"page", 1}});
+        row("SeerrGenre", genre, {"id", "name"}, {{"backdrops", empty}});
+        row("SeerrCastMember", cast, {"id", "name"}, none);
+        row("SeerrCrewMember", crew, {"id", "name"}, none);
+        row("SeerrCredits", credits, {}, {{"cast", empty}, {"crew", empty}});
+        row("SeerrSeason", season, {"seasonNumber"}, none);
+        row("SeerrVideo", video, {}, none);
+        row("SeerrKeyword", keyword, {"id", "name"}, none);
+        row("SeerrNetwork", network, {"id", "name"}, none);
+        row("SeerrCollectionRef", collectionRef, {"id"}, none);
+        row("SeerrMovieDetails", movie, {"id", "title"},
+            {{"mediaType", "movie"}, {"genres", empty}, {"keywords", empty}, {"relatedVideos", empty}});
+        row("SeerrTvDetails", series, {"id"},
+            {{"mediaType", "tv"}, {"genres", empty}, {"networks", empty}, {"keywords", empty}, {"relatedVideos", empty}, {"seasons", empty}});
+        row("SeerrCollection", collection, {"id"}, {{"parts", empty}});
+        row("SeerrPersonDetails", person, {"id", "name"}, none);
+        row("SeerrPersonCombinedCredits", OJ{{"cast", {item}}, {"crew", {item}}}, {}, {{"cast", empty}, {"crew", empty}});
+
+        row("SeerrServiceServer", server, {"id", "name", "activeProfileId", "activeDirectory"},
+            {{"is4k", false}, {"isDefault", false}, {"activeTags", empty}});
+        row("SeerrServiceServerDetails",
+            OJ{{"server", server}, {"profiles", {profile}}, {"rootFolders", {rootFolder}}, {"languageProfiles", {languageProfile}}, {"tags", {tag}}},
+            {"server"}, {{"profiles", empty}, {"rootFolders", empty}, {"tags", empty}});
+        row("SeerrQualityProfile", profile, {"id", "name"}, none);
+        row("SeerrLanguageProfile", languageProfile, {"id", "name"}, none);
+        row("SeerrRootFolder", rootFolder, {"id", "path"}, none);
+        row("SeerrTag", tag, {"id", "label"}, none);
+        row("SeerrRadarrSettings", joined({address, {{"is4k", true}, {"minimumAvailability", "released"}}, lists}),
+            addressRequired + QStringList{"minimumAvailability"}, settingsDefaults);
+        row("SeerrSonarrSettings",
+            joined({address, {{"activeLanguageProfileId", 6}, {"is4k", true}, {"enableSeasonFolders", true}}, lists}), addressRequired,
+            joined({settingsDefaults, {{"enableSeasonFolders", false}}}));
+
+        const OJ link = {{"seerrUserId", 7}, {"displayName", "D"}, {"avatar", "/a"}, {"permissions", 32}};
+        row("VelkoraStatusResponse",
+            joined({{{"enabled", true}, {"authenticated", true}, {"url", "http://s"}}, link,
+                    {{"sessionCreated", 100}, {"lastValidated", 200}}}),
+            {}, {{"enabled", false}, {"authenticated", false}, {"permissions", 0}});
+        row("VelkoraLoginResponse", joined({{{"success", true}, {"error", "e"}}, link}), {},
+            {{"success", false}, {"permissions", 0}});
+    }
+    void everyField()
+    {
+        using OJ = nlohmann::ordered_json;
+        QFETCH(QString, record);
+        QFETCH(OJ, full);
+        QFETCH(QStringList, required);
+        QFETCH(OJ, whenMissing);
+        const Written &read = recordReaders().at(record);
+        const auto input = [](const OJ &answer) { return json::parse(answer.dump()); };
+        TARVO_COMPARE_EQ(read(input(full)).dump(), full.dump());
+        for (const auto &[key, value] : full.items()) {
+            const QString name = QString::fromStdString(key);
+            for (const bool asNull : {false, true}) {
+                OJ missing = full;
+                if (asNull)
+                    missing[key] = nullptr;
+                else
+                    missing.erase(key);
+                if (required.contains(name)) {
+                    QVERIFY_THROWS_EXCEPTION(SeerrRecordError, read(input(missing)));
+                    continue;
+                }
+                OJ expected = full;
+                expected[key] = whenMissing.contains(key) ? whenMissing.at(key) : OJ(nullptr);
+                QVERIFY2(read(input(missing)).dump() == expected.dump(), key.c_str());
+            }
+            OJ wrong = full;
+            wrong[key] = value.is_string() ? OJ(5) : OJ("x");
+            QVERIFY_THROWS_EXCEPTION(SeerrRecordError, read(input(wrong)));
+        }
+        // Every key the expectations name is a key of the record.
+        for (const auto &[key, value] : whenMissing.items())
+            QVERIFY2(full.contains(key), key.c_str());
+        for (const QString &key : required)
+            QVERIFY2(full.contains(key.toStdString()), qPrintable(key));
     }
 
     void writersKeepEveryKeyInOrder()

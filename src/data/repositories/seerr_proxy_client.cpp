@@ -314,28 +314,12 @@ SeerrProxyClient::~SeerrProxyClient() = default;
 
 namespace {
 
-TARVO_SEERR_FIELDS(VelkoraStatusResponse)
-{
-    v("enabled", r.enabled);
-    v("authenticated", r.authenticated);
-    v("url", r.url);
-    v("seerrUserId", r.seerrUserId);
-    v("displayName", r.displayName);
-    v("avatar", r.avatar);
-    v("permissions", r.permissions, 0);
-    v("sessionCreated", r.sessionCreated);
-    v("lastValidated", r.lastValidated);
-}
+TARVO_SEERR_KEYS(VelkoraStatusResponse, enabled, authenticated, url, seerrUserId, displayName, avatar, permissions,
+    sessionCreated, lastValidated)
 
-TARVO_SEERR_FIELDS(VelkoraLoginResponse)
-{
-    v("success", r.success);
-    v("error", r.error);
-    v("seerrUserId", r.seerrUserId);
-    v("displayName", r.displayName);
-    v("avatar", r.avatar);
-    v("permissions", r.permissions, 0);
-}
+TARVO_SEERR_KEYS(VelkoraLoginResponse, success, error, seerrUserId, displayName, avatar, permissions)
+
+TARVO_SEERR_KEYS(VelkoraLoginRequest, username, password, authType)
 
 const char *seerrKindName(SeerrRequestErrorKind kind)
 {
@@ -352,17 +336,10 @@ const char *seerrKindName(SeerrRequestErrorKind kind)
 
 } // namespace
 
-TARVO_SEERR_RECORD_IO(VelkoraStatusResponse)
-TARVO_SEERR_RECORD_IO(VelkoraLoginResponse)
+TARVO_SEERR_RECORD_IO(VelkoraStatusResponse, "permissions")
+TARVO_SEERR_RECORD_IO(VelkoraLoginResponse, "permissions")
 
-nlohmann::ordered_json VelkoraLoginRequest::toJson() const
-{
-    seerr_io::Writer writer;
-    writer("username", username);
-    writer("password", password);
-    writer("authType", authType);
-    return writer.take();
-}
+TARVO_SEERR_RECORD_WRITER(VelkoraLoginRequest)
 
 QString seerrRequestErrorKindText(SeerrRequestErrorKind kind)
 {

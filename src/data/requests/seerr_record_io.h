@@ -1,13 +1,13 @@
 #pragma once
 
 // The one reader and writer of the request service's records. A record lists
-// its fields once, in key order, through fieldsOf(record, visitor); the same
-// list reads it from a JSON object and writes it back. How a key is read
-// follows from its field's type:
+// its keys once, in the service's order, each the name of its member
+// (TARVO_SEERR_KEYS); the same list reads it from a JSON object and writes it
+// back. How a key is read follows from its field's type:
 //   qint64, QString, a record   required: missing or null fails
 //   std::optional<T>            missing or null gives none
 //   bool, std::vector<T>        missing or null gives false, an empty list
-//   any type with a fallback    missing or null gives the fallback
+//   a key the record keeps      missing or null leaves the member's default
 // Integers accept any JSON number, cut toward zero; a value of another JSON
 // type fails everywhere, and a failing element fails its whole list and
 // every record around it. Only included by the records' own sources.
@@ -20,10 +20,13 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -99,10 +102,12 @@ T readValue(const Json &v, const char *record, const char *key)
     }
 }
 
-// Reads the fields of one record from a JSON object.
+// Reads the fields of one record from a JSON object. The keys in `kept` are
+// not required: missing or null, their member keeps its default.
 class Reader {
 public:
-    Reader(const Json &object, const char *record) : m_object(object), m_record(record)
+    Reader(const Json &object, const char *record, std::initializer_list<std::string_view> kept = {})
+        : m_object(object), m_record(record), m_kept(kept)
     {
         if (!object.is_object())
             throw SeerrRecordError(std::string(record) + ": not an object");
@@ -119,18 +124,11 @@ public:
                 field.reset();
         } else if constexpr (std::is_same_v<T, bool> || IsVector<T>::value) {
             field = v ? readValue<T>(*v, m_record, key) : T{};
-        } else {
-            if (!v)
-                fail(m_record, key, "is missing");
+        } else if (v) {
             field = readValue<T>(*v, m_record, key);
+        } else if (std::find(m_kept.begin(), m_kept.end(), std::string_view(key)) == m_kept.end()) {
+            fail(m_record, key, "is missing");
         }
-    }
-
-    template <class T, class D>
-    void operator()(const char *key, T &field, const D &fallback)
-    {
-        const Json *v = find(key);
-        field = v ? readValue<T>(*v, m_record, key) : T(fallback);
     }
 
 private:
@@ -142,6 +140,7 @@ private:
 
     const Json &m_object;
     const char *m_record;
+    std::initializer_list<std::string_view> m_kept;
 };
 
 template <class T>
@@ -171,11 +170,6 @@ public:
     {
         m_out[key] = writeValue(field);
     }
-    template <class T, class D>
-    void operator()(const char *key, const T &field, const D &)
-    {
-        m_out[key] = writeValue(field);
-    }
     OrderedJson take() { return std::move(m_out); }
 
 private:
@@ -184,11 +178,40 @@ private:
 
 } // namespace tarvo::seerr_io
 
-// The field list of one record, for both its const (writing) and plain (reading) form.
+// One call of the visitor per member name, v("id", r.id); and so on.
+#define TARVO_SEERR_KEY(member) v(#member, r.member);
+// Enough passes of the preprocessor for 80 keys.
+#define TARVO_SEERR_EXPAND(...) TARVO_SEERR_EXPAND4(TARVO_SEERR_EXPAND4(TARVO_SEERR_EXPAND4(__VA_ARGS__)))
+#define TARVO_SEERR_EXPAND4(...) TARVO_SEERR_EXPAND3(TARVO_SEERR_EXPAND3(TARVO_SEERR_EXPAND3(__VA_ARGS__)))
+#define TARVO_SEERR_EXPAND3(...) TARVO_SEERR_EXPAND2(TARVO_SEERR_EXPAND2(TARVO_SEERR_EXPAND2(__VA_ARGS__)))
+#define TARVO_SEERR_EXPAND2(...) TARVO_SEERR_EXPAND1(TARVO_SEERR_EXPAND1(TARVO_SEERR_EXPAND1(__VA_ARGS__)))
+#define TARVO_SEERR_EXPAND1(...) __VA_ARGS__
+#define TARVO_SEERR_KEYS_OF(...) __VA_OPT__(TARVO_SEERR_EXPAND(TARVO_SEERR_KEYS_STEP(__VA_ARGS__)))
+#define TARVO_SEERR_KEYS_STEP(member, ...) TARVO_SEERR_KEY(member) __VA_OPT__(TARVO_SEERR_KEYS_AGAIN TARVO_SEERR_PARENS(__VA_ARGS__))
+#define TARVO_SEERR_KEYS_AGAIN() TARVO_SEERR_KEYS_STEP
+#define TARVO_SEERR_PARENS ()
+
+// A list of keys in the service's order, for both a record's const (writing)
+// and plain (reading) form, under a name of its own: a part several records share.
+#define TARVO_SEERR_KEY_LIST(name, ...)                                                                            \
+    template <class R, class V>                                                                                    \
+    void name(R &r, V &v)                                                                                          \
+    {                                                                                                              \
+        TARVO_SEERR_KEYS_OF(__VA_ARGS__)                                                                           \
+    }
+
+// The field list of one record, written out by hand where it holds more than keys.
 #define TARVO_SEERR_FIELDS(Record)                                                                                 \
     template <class R, class V>                                                                                    \
         requires std::is_same_v<std::remove_const_t<R>, Record>                                                    \
     void fieldsOf(R &r, V &v)
+
+// The field list of one record: its keys in the service's order, each the name of its member.
+#define TARVO_SEERR_KEYS(Record, ...)                                                                              \
+    TARVO_SEERR_FIELDS(Record)                                                                                     \
+    {                                                                                                              \
+        TARVO_SEERR_KEYS_OF(__VA_ARGS__)                                                                           \
+    }
 
 // toJson of a record whose fields fieldsOf lists.
 #define TARVO_SEERR_RECORD_WRITER(Record)                                                                          \
@@ -199,12 +222,13 @@ private:
         return writer.take();                                                                                      \
     }
 
-// fromJson and toJson of a record whose fields fieldsOf lists.
-#define TARVO_SEERR_RECORD_IO(Record)                                                                              \
+// fromJson and toJson of a record whose fields fieldsOf lists; after the
+// record, the keys whose member keeps its default when they are missing.
+#define TARVO_SEERR_RECORD_IO(Record, ...)                                                                         \
     Record Record::fromJson(const nlohmann::json &json)                                                            \
     {                                                                                                              \
         Record record;                                                                                             \
-        ::tarvo::seerr_io::Reader reader(json, #Record);                                                           \
+        ::tarvo::seerr_io::Reader reader(json, #Record, {__VA_ARGS__});                                            \
         fieldsOf(record, reader);                                                                                  \
         return record;                                                                                             \
     }                                                                                                              \

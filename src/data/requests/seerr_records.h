@@ -34,7 +34,7 @@ public:
 };
 
 // A record's reader and writer, declared in its struct; the record's source
-// lists its fields once (TARVO_SEERR_FIELDS) and defines both from that list
+// lists its keys once (TARVO_SEERR_KEYS) and defines both from that list
 // (TARVO_SEERR_RECORD_IO, seerr_record_io.h).
 #define TARVO_SEERR_RECORD(Record)                                                                                 \
     static Record fromJson(const nlohmann::json &json);                                                            \

@@ -6,104 +6,38 @@ namespace tarvo {
 
 namespace {
 
-TARVO_SEERR_FIELDS(SeerrServiceServer)
-{
-    v("id", r.id);
-    v("name", r.name);
-    v("is4k", r.is4k);
-    v("isDefault", r.isDefault);
-    v("activeProfileId", r.activeProfileId);
-    v("activeDirectory", r.activeDirectory);
-    v("activeAnimeProfileId", r.activeAnimeProfileId);
-    v("activeAnimeDirectory", r.activeAnimeDirectory);
-    v("activeLanguageProfileId", r.activeLanguageProfileId);
-    v("activeAnimeLanguageProfileId", r.activeAnimeLanguageProfileId);
-    v("activeTags", r.activeTags);
-    v("activeAnimeTags", r.activeAnimeTags);
-}
+TARVO_SEERR_KEYS(SeerrServiceServer, id, name, is4k, isDefault, activeProfileId, activeDirectory, activeAnimeProfileId,
+    activeAnimeDirectory, activeLanguageProfileId, activeAnimeLanguageProfileId, activeTags, activeAnimeTags)
 
-TARVO_SEERR_FIELDS(SeerrServiceServerDetails)
-{
-    v("server", r.server);
-    v("profiles", r.profiles);
-    v("rootFolders", r.rootFolders);
-    v("languageProfiles", r.languageProfiles);
-    v("tags", r.tags);
-}
+TARVO_SEERR_KEYS(SeerrServiceServerDetails, server, profiles, rootFolders, languageProfiles, tags)
 
-TARVO_SEERR_FIELDS(SeerrQualityProfile)
-{
-    v("id", r.id);
-    v("name", r.name);
-}
+TARVO_SEERR_KEYS(SeerrQualityProfile, id, name)
 
-TARVO_SEERR_FIELDS(SeerrLanguageProfile)
-{
-    v("id", r.id);
-    v("name", r.name);
-}
+TARVO_SEERR_KEYS(SeerrLanguageProfile, id, name)
 
-TARVO_SEERR_FIELDS(SeerrRootFolder)
-{
-    v("id", r.id);
-    v("path", r.path);
-    v("freeSpace", r.freeSpace);
-    v("totalSpace", r.totalSpace);
-}
+TARVO_SEERR_KEYS(SeerrRootFolder, id, path, freeSpace, totalSpace)
 
-TARVO_SEERR_FIELDS(SeerrTag)
-{
-    v("id", r.id);
-    v("label", r.label);
-}
+TARVO_SEERR_KEYS(SeerrTag, id, label)
 
 // A download manager's settings keys before the ones of its kind.
-template <class R, class V>
-void managerAddressFields(R &r, V &v)
-{
-    v("id", r.id);
-    v("name", r.name);
-    v("hostname", r.hostname);
-    v("port", r.port);
-    v("apiKey", r.apiKey);
-    v("useSsl", r.useSsl);
-    v("baseUrl", r.baseUrl);
-    v("activeProfileId", r.activeProfileId);
-    v("activeProfileName", r.activeProfileName);
-    v("activeDirectory", r.activeDirectory);
-    v("activeAnimeProfileId", r.activeAnimeProfileId);
-    v("activeAnimeProfileName", r.activeAnimeProfileName);
-    v("activeAnimeDirectory", r.activeAnimeDirectory);
-}
+TARVO_SEERR_KEY_LIST(managerAddressFields, id, name, hostname, port, apiKey, useSsl, baseUrl, activeProfileId,
+    activeProfileName, activeDirectory, activeAnimeProfileId, activeAnimeProfileName, activeAnimeDirectory)
 
 // And the keys after them.
-template <class R, class V>
-void managerListFields(R &r, V &v)
-{
-    v("isDefault", r.isDefault);
-    v("externalUrl", r.externalUrl);
-    v("syncEnabled", r.syncEnabled);
-    v("preventSearch", r.preventSearch);
-    v("tagRequests", r.tagRequests);
-    v("tags", r.tags);
-    v("profiles", r.profiles);
-    v("rootFolders", r.rootFolders);
-}
+TARVO_SEERR_KEY_LIST(managerListFields, isDefault, externalUrl, syncEnabled, preventSearch, tagRequests, tags,
+    profiles, rootFolders)
 
 TARVO_SEERR_FIELDS(SeerrRadarrSettings)
 {
     managerAddressFields(r, v);
-    v("is4k", r.is4k);
-    v("minimumAvailability", r.minimumAvailability);
+    TARVO_SEERR_KEYS_OF(is4k, minimumAvailability)
     managerListFields(r, v);
 }
 
 TARVO_SEERR_FIELDS(SeerrSonarrSettings)
 {
     managerAddressFields(r, v);
-    v("activeLanguageProfileId", r.activeLanguageProfileId);
-    v("is4k", r.is4k);
-    v("enableSeasonFolders", r.enableSeasonFolders);
+    TARVO_SEERR_KEYS_OF(activeLanguageProfileId, is4k, enableSeasonFolders)
     managerListFields(r, v);
 }
 

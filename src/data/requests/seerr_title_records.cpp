@@ -6,191 +6,46 @@ namespace tarvo {
 
 namespace {
 
-TARVO_SEERR_FIELDS(SeerrDiscoverItem)
-{
-    v("id", r.id);
-    v("mediaType", r.mediaType);
-    v("title", r.title);
-    v("name", r.name);
-    v("originalTitle", r.originalTitle);
-    v("originalName", r.originalName);
-    v("posterPath", r.posterPath);
-    v("backdropPath", r.backdropPath);
-    v("overview", r.overview);
-    v("releaseDate", r.releaseDate);
-    v("firstAirDate", r.firstAirDate);
-    v("originalLanguage", r.originalLanguage);
-    v("genreIds", r.genreIds);
-    v("voteAverage", r.voteAverage);
-    v("voteCount", r.voteCount);
-    v("popularity", r.popularity);
-    v("adult", r.adult);
-    v("mediaInfo", r.mediaInfo);
-    v("character", r.character);
-    v("job", r.job);
-    v("department", r.department);
-}
+TARVO_SEERR_KEYS(SeerrDiscoverItem, id, mediaType, title, name, originalTitle, originalName, posterPath, backdropPath,
+    overview, releaseDate, firstAirDate, originalLanguage, genreIds, voteAverage, voteCount, popularity, adult,
+    mediaInfo, character, job, department)
 
-TARVO_SEERR_FIELDS(SeerrDiscoverPage)
-{
-    v("results", r.results);
-    v("totalPages", r.totalPages, 0);
-    v("totalResults", r.totalResults, 0);
-    v("page", r.page, 1);
-}
+TARVO_SEERR_KEYS(SeerrDiscoverPage, results, totalPages, totalResults, page)
 
-TARVO_SEERR_FIELDS(SeerrMovieDetails)
-{
-    v("id", r.id);
-    v("mediaType", r.mediaType, QStringLiteral("movie"));
-    v("title", r.title);
-    v("tagline", r.tagline);
-    v("posterPath", r.posterPath);
-    v("backdropPath", r.backdropPath);
-    v("overview", r.overview);
-    v("releaseDate", r.releaseDate);
-    v("status", r.status);
-    v("runtime", r.runtime);
-    v("budget", r.budget);
-    v("revenue", r.revenue);
-    v("voteAverage", r.voteAverage);
-    v("voteCount", r.voteCount);
-    v("genres", r.genres);
-    v("credits", r.credits);
-    v("externalIds", r.externalIds);
-    v("mediaInfo", r.mediaInfo);
-    v("keywords", r.keywords);
-    v("relatedVideos", r.relatedVideos);
-    v("collection", r.collection);
-}
+TARVO_SEERR_KEYS(SeerrMovieDetails, id, mediaType, title, tagline, posterPath, backdropPath, overview, releaseDate,
+    status, runtime, budget, revenue, voteAverage, voteCount, genres, credits, externalIds, mediaInfo, keywords,
+    relatedVideos, collection)
 
-TARVO_SEERR_FIELDS(SeerrTvDetails)
-{
-    v("id", r.id);
-    v("mediaType", r.mediaType, QStringLiteral("tv"));
-    v("name", r.name);
-    v("title", r.title);
-    v("posterPath", r.posterPath);
-    v("backdropPath", r.backdropPath);
-    v("overview", r.overview);
-    v("tagline", r.tagline);
-    v("firstAirDate", r.firstAirDate);
-    v("lastAirDate", r.lastAirDate);
-    v("status", r.status);
-    v("numberOfSeasons", r.numberOfSeasons);
-    v("numberOfEpisodes", r.numberOfEpisodes);
-    v("voteAverage", r.voteAverage);
-    v("voteCount", r.voteCount);
-    v("genres", r.genres);
-    v("credits", r.credits);
-    v("networks", r.networks);
-    v("externalIds", r.externalIds);
-    v("mediaInfo", r.mediaInfo);
-    v("keywords", r.keywords);
-    v("relatedVideos", r.relatedVideos);
-    v("seasons", r.seasons);
-}
+TARVO_SEERR_KEYS(SeerrTvDetails, id, mediaType, name, title, posterPath, backdropPath, overview, tagline, firstAirDate,
+    lastAirDate, status, numberOfSeasons, numberOfEpisodes, voteAverage, voteCount, genres, credits, networks,
+    externalIds, mediaInfo, keywords, relatedVideos, seasons)
 
-TARVO_SEERR_FIELDS(SeerrCredits)
-{
-    v("cast", r.cast);
-    v("crew", r.crew);
-}
+TARVO_SEERR_KEYS(SeerrCredits, cast, crew)
 
-TARVO_SEERR_FIELDS(SeerrCastMember)
-{
-    v("id", r.id);
-    v("name", r.name);
-    v("character", r.character);
-    v("profilePath", r.profilePath);
-    v("order", r.order);
-}
+TARVO_SEERR_KEYS(SeerrCastMember, id, name, character, profilePath, order)
 
-TARVO_SEERR_FIELDS(SeerrCrewMember)
-{
-    v("id", r.id);
-    v("name", r.name);
-    v("department", r.department);
-    v("job", r.job);
-    v("profilePath", r.profilePath);
-}
+TARVO_SEERR_KEYS(SeerrCrewMember, id, name, department, job, profilePath)
 
-TARVO_SEERR_FIELDS(SeerrSeason)
-{
-    v("id", r.id);
-    v("seasonNumber", r.seasonNumber);
-    v("episodeCount", r.episodeCount);
-    v("name", r.name);
-    v("airDate", r.airDate);
-}
+TARVO_SEERR_KEYS(SeerrSeason, id, seasonNumber, episodeCount, name, airDate)
 
-TARVO_SEERR_FIELDS(SeerrVideo)
-{
-    v("url", r.url);
-    v("key", r.key);
-    v("name", r.name);
-    v("size", r.size);
-    v("type", r.type);
-    v("site", r.site);
-}
+TARVO_SEERR_KEYS(SeerrVideo, url, key, name, size, type, site)
 
-TARVO_SEERR_FIELDS(SeerrKeyword)
-{
-    v("id", r.id);
-    v("name", r.name);
-}
+TARVO_SEERR_KEYS(SeerrKeyword, id, name)
 
-TARVO_SEERR_FIELDS(SeerrGenre)
-{
-    v("id", r.id);
-    v("name", r.name);
-    v("backdrops", r.backdrops);
-}
+TARVO_SEERR_KEYS(SeerrGenre, id, name, backdrops)
 
-TARVO_SEERR_FIELDS(SeerrNetwork)
-{
-    v("id", r.id);
-    v("name", r.name);
-    v("logoPath", r.logoPath);
-    v("originCountry", r.originCountry);
-}
+TARVO_SEERR_KEYS(SeerrNetwork, id, name, logoPath, originCountry)
 
-TARVO_SEERR_FIELDS(SeerrCollectionRef)
-{
-    v("id", r.id);
-    v("name", r.name);
-    v("posterPath", r.posterPath);
-    v("backdropPath", r.backdropPath);
-}
+TARVO_SEERR_KEYS(SeerrCollectionRef, id, name, posterPath, backdropPath)
 
-TARVO_SEERR_FIELDS(SeerrCollection)
-{
-    v("id", r.id);
-    v("name", r.name);
-    v("overview", r.overview);
-    v("posterPath", r.posterPath);
-    v("backdropPath", r.backdropPath);
-    v("parts", r.parts);
-}
+TARVO_SEERR_KEYS(SeerrCollection, id, name, overview, posterPath, backdropPath, parts)
 
-TARVO_SEERR_FIELDS(SeerrPersonDetails)
-{
-    v("id", r.id);
-    v("name", r.name);
-    v("biography", r.biography);
-    v("birthday", r.birthday);
-    v("deathday", r.deathday);
-    v("placeOfBirth", r.placeOfBirth);
-    v("profilePath", r.profilePath);
-    v("knownForDepartment", r.knownForDepartment);
-    v("popularity", r.popularity);
-}
+TARVO_SEERR_KEYS(SeerrPersonDetails, id, name, biography, birthday, deathday, placeOfBirth, profilePath,
+    knownForDepartment, popularity)
 
-TARVO_SEERR_FIELDS(SeerrPersonCombinedCredits)
-{
-    v("cast", r.cast);
-    v("crew", r.crew);
-}
+TARVO_SEERR_KEYS(SeerrPersonCombinedCredits, cast, crew)
+
+TARVO_SEERR_KEYS(SeerrStudio, id, name, logoPath)
 
 } // namespace
 
@@ -200,14 +55,7 @@ bool SeerrDiscoverItem::isAvailable() const
     return status == 4 || status == 5;
 }
 
-nlohmann::ordered_json SeerrStudio::toJson() const
-{
-    seerr_io::Writer writer;
-    writer("id", id);
-    writer("name", name);
-    writer("logoPath", logoPath);
-    return writer.take();
-}
+TARVO_SEERR_RECORD_WRITER(SeerrStudio)
 
 namespace {
 
@@ -239,8 +87,8 @@ SeerrLanguage SeerrLanguage::fromJson(const nlohmann::json &json)
 }
 
 TARVO_SEERR_RECORD_IO(SeerrDiscoverItem)
-TARVO_SEERR_RECORD_IO(SeerrDiscoverPage)
-TARVO_SEERR_RECORD_IO(SeerrMovieDetails)
+TARVO_SEERR_RECORD_IO(SeerrDiscoverPage, "totalPages", "totalResults", "page")
+TARVO_SEERR_RECORD_IO(SeerrMovieDetails, "mediaType")
 // The service forwards a series' keywords as the movie database sends them,
 // {"results": [...]}, where a movie's come as the list itself: both read as the list.
 SeerrTvDetails SeerrTvDetails::fromJson(const nlohmann::json &json)
@@ -250,11 +98,11 @@ SeerrTvDetails SeerrTvDetails::fromJson(const nlohmann::json &json)
         keywords != json.end() && keywords->is_object() && keywords->contains("results")) {
         nlohmann::json flattened = json;
         flattened["keywords"] = keywords->at("results");
-        seerr_io::Reader reader(flattened, "SeerrTvDetails");
+        seerr_io::Reader reader(flattened, "SeerrTvDetails", {"mediaType"});
         fieldsOf(record, reader);
         return record;
     }
-    seerr_io::Reader reader(json, "SeerrTvDetails");
+    seerr_io::Reader reader(json, "SeerrTvDetails", {"mediaType"});
     fieldsOf(record, reader);
     return record;
 }

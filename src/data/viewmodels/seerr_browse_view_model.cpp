@@ -169,11 +169,9 @@ bool SeerrBrowseState::hasDiscoverFilters() const
 
 SeerrBrowseViewModel::SeerrBrowseViewModel(std::shared_ptr<SeerrRepository> repository, std::optional<QString> filterId,
                                            std::optional<QString> filterType, QString mediaType, QObject *parent)
-    : QObject(parent), m_repository(std::move(repository)), m_filterType(std::move(filterType)),
-      m_mediaType(std::move(mediaType))
+    : QObject(parent), SeerrViewState(std::move(repository), "SeerrBrowseViewModel"),
+      m_filterType(std::move(filterType)), m_mediaType(std::move(mediaType))
 {
-    if (!m_repository)
-        throw std::invalid_argument("SeerrBrowseViewModel needs a SeerrRepository");
     if (filterId) {
         bool ok = false;
         const qint64 id = filterId->toLongLong(&ok, 10);
@@ -183,19 +181,7 @@ SeerrBrowseViewModel::SeerrBrowseViewModel(std::shared_ptr<SeerrRepository> repo
     m_state.sortBy = getSortOptionsFor(m_mediaType).constFirst();
 }
 
-SeerrBrowseViewModel::~SeerrBrowseViewModel()
-{
-    m_disposed = true;
-    m_loads.close();
-    m_lifetime.close();
-}
-
-void SeerrBrowseViewModel::setState(SeerrBrowseState state)
-{
-    m_state = std::move(state);
-    if (!m_disposed)
-        emit changed();
-}
+SeerrBrowseViewModel::~SeerrBrowseViewModel() { closeFlows(); }
 
 SeerrDiscoverFilters SeerrBrowseViewModel::discoverFilters() const
 {

@@ -11,7 +11,7 @@
 #include "data/requests/seerr_service_records.h"
 #include "data/requests/seerr_title_records.h"
 
-#include <async_support/flow_guard.h>
+#include "data/viewmodels/seerr_view_state.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -83,7 +83,7 @@ struct SeerrBrowseState {
     bool hasDiscoverFilters() const;
 };
 
-class SeerrBrowseViewModel : public QObject {
+class SeerrBrowseViewModel : public QObject, public SeerrViewState<SeerrBrowseViewModel, SeerrBrowseState> {
     Q_OBJECT
 public:
     static constexpr int kWantedTitles = 10;
@@ -97,7 +97,6 @@ public:
                          std::optional<QString> filterType, QString mediaType, QObject *parent = nullptr);
     ~SeerrBrowseViewModel() override;
 
-    const SeerrBrowseState &state() const { return m_state; }
     const std::vector<SeerrGenre> &genres() const { return m_genres; }
     const std::vector<SeerrLanguage> &languages() const { return m_languages; }
 
@@ -124,7 +123,6 @@ signals:
     void changed();
 
 private:
-    void setState(SeerrBrowseState state);
     // Stores the changed state and starts a load.
     void changeAndReload(SeerrBrowseState state);
     QCoro::Task<SeerrDiscoverPage> fetchPage(int page);
@@ -138,20 +136,15 @@ private:
     // Reads pages after `after`, at most kPagesPerLoad, until kWantedTitles pass.
     QCoro::Task<Gathered> gather(int after);
 
-    std::shared_ptr<SeerrRepository> m_repository;
     std::optional<qint64> m_filterId; // the route's id when it reads as a number
     std::optional<QString> m_filterType;
     QString m_mediaType;
-    SeerrBrowseState m_state;
     std::vector<SeerrGenre> m_genres;
     std::vector<SeerrLanguage> m_languages;
     bool m_optionsAsked = false;
     bool m_lookupBuilt = false;
     QHash<qint64, std::vector<SeerrRequest>> m_requestsByMediaId;
     QHash<qint64, std::vector<SeerrRequest>> m_requestsByTmdbId;
-    bool m_disposed = false;
-    FlowGeneration m_loads;
-    FlowGeneration m_lifetime;
 };
 
 } // namespace tarvo

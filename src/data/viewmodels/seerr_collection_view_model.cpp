@@ -82,27 +82,13 @@ std::vector<SeerrDiscoverItem> SeerrCollectionState::requestableParts(bool is4k)
 
 SeerrCollectionViewModel::SeerrCollectionViewModel(std::shared_ptr<SeerrRepository> repository, qint64 collectionId,
                                                    QObject *parent)
-    : QObject(parent), m_repository(std::move(repository)), m_collectionId(collectionId)
+    : QObject(parent), SeerrViewState(std::move(repository), "SeerrCollectionViewModel"), m_collectionId(collectionId)
 {
-    if (!m_repository)
-        throw std::invalid_argument("SeerrCollectionViewModel needs a SeerrRepository");
 }
 
 SeerrCollectionViewModel::~SeerrCollectionViewModel() { dispose(); }
 
-void SeerrCollectionViewModel::dispose()
-{
-    m_disposed = true;
-    m_loads.close();
-    m_lifetime.close();
-}
-
-void SeerrCollectionViewModel::setState(SeerrCollectionState state)
-{
-    m_state = std::move(state);
-    if (!m_disposed)
-        emit changed();
-}
+void SeerrCollectionViewModel::dispose() { closeFlows(); }
 
 QCoro::Task<void> SeerrCollectionViewModel::load()
 {
@@ -268,27 +254,19 @@ std::vector<SeerrDiscoverItem> seerrPersonRow(std::vector<SeerrDiscoverItem> cre
 }
 
 SeerrPersonViewModel::SeerrPersonViewModel(std::shared_ptr<SeerrRepository> repository, QObject *parent)
-    : QObject(parent), m_repository(std::move(repository))
+    : QObject(parent), SeerrViewState(std::move(repository), "SeerrPersonViewModel")
 {
-    if (!m_repository)
-        throw std::invalid_argument("SeerrPersonViewModel needs a SeerrRepository");
 }
 
 SeerrPersonViewModel::~SeerrPersonViewModel() { dispose(); }
 
-void SeerrPersonViewModel::dispose()
-{
-    m_disposed = true;
-    m_loads.close();
-}
+void SeerrPersonViewModel::dispose() { closeFlows(); }
 
 QCoro::Task<void> SeerrPersonViewModel::load(qint64 personId)
 {
     const FlowTicket ticket = m_loads.start(this);
     const std::shared_ptr<SeerrRepository> repository = m_repository;
-    m_state = SeerrPersonState{.isLoading = true};
-    if (!m_disposed)
-        emit changed();
+    setState(SeerrPersonState{.isLoading = true});
     SeerrPersonState next;
     try {
         co_await repository->ensureInitialized();
@@ -313,9 +291,7 @@ QCoro::Task<void> SeerrPersonViewModel::load(qint64 personId)
     }
     if (!ticket)
         co_return;
-    m_state = std::move(next);
-    if (!m_disposed)
-        emit changed();
+    setState(std::move(next));
 }
 
 } // namespace tarvo

@@ -9,7 +9,7 @@
 #include "data/requests/seerr_records.h"
 #include "data/requests/seerr_title_records.h"
 
-#include <async_support/flow_guard.h>
+#include "data/viewmodels/seerr_view_state.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -53,14 +53,13 @@ struct SeerrCollectionRequestResult {
     std::optional<SeerrRequestErrorKind> errorKind;
 };
 
-class SeerrCollectionViewModel : public QObject {
+class SeerrCollectionViewModel : public QObject, public SeerrViewState<SeerrCollectionViewModel, SeerrCollectionState> {
     Q_OBJECT
 public:
     // Throws std::invalid_argument without a repository.
     SeerrCollectionViewModel(std::shared_ptr<SeerrRepository> repository, qint64 collectionId, QObject *parent = nullptr);
     ~SeerrCollectionViewModel() override;
 
-    const SeerrCollectionState &state() const { return m_state; }
     QCoro::Task<void> load();
     // The load as a value the page's Retry button keeps: each call starts a
     // load; a call after the model is gone does nothing.
@@ -85,15 +84,9 @@ signals:
     void changed();
 
 private:
-    void setState(SeerrCollectionState state);
     QCoro::Task<void> loadQuota();
 
-    std::shared_ptr<SeerrRepository> m_repository;
     qint64 m_collectionId;
-    SeerrCollectionState m_state;
-    bool m_disposed = false;
-    FlowGeneration m_loads;
-    FlowGeneration m_lifetime;
 };
 
 struct SeerrPersonState {
@@ -108,25 +101,19 @@ struct SeerrPersonState {
 // blocklisted, by title (else name) in character order; one entry a job.
 std::vector<SeerrDiscoverItem> seerrPersonRow(std::vector<SeerrDiscoverItem> credits);
 
-class SeerrPersonViewModel : public QObject {
+class SeerrPersonViewModel : public QObject, public SeerrViewState<SeerrPersonViewModel, SeerrPersonState> {
     Q_OBJECT
 public:
     // Throws std::invalid_argument without a repository.
     explicit SeerrPersonViewModel(std::shared_ptr<SeerrRepository> repository, QObject *parent = nullptr);
     ~SeerrPersonViewModel() override;
 
-    const SeerrPersonState &state() const { return m_state; }
     QCoro::Task<void> load(qint64 personId);
     void dispose();
 
 signals:
     void changed();
 
-private:
-    std::shared_ptr<SeerrRepository> m_repository;
-    SeerrPersonState m_state;
-    bool m_disposed = false;
-    FlowGeneration m_loads;
 };
 
 } // namespace tarvo

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <random>
+#include <type_traits>
 #include <stdexcept>
 
 Q_LOGGING_CATEGORY(lcSeerrDiscover, "tarvotv.seerr.discover")
@@ -61,9 +62,30 @@ std::optional<SeerrDiscoverItem> seerrRequestItem(const SeerrRequest &request)
     return item;
 }
 
-// The item with what its details add: a missing title (and a series'
-// name), the artwork, overview and rating. Unchanged when it has a backdrop
-// and a rating already, or when the details cannot be read.
+// What a title's details add to its entry: a missing title (and a series'
+// name), and the artwork, overview and rating the details have.
+template <class Details>
+void seerrAddDetails(SeerrDiscoverItem &item, const Details &details)
+{
+    const auto prefer = [](std::optional<QString> &field, const std::optional<QString> &value) {
+        if (value)
+            field = value;
+    };
+    if (seerrBlank(item.title))
+        item.title = details.title;
+    if constexpr (std::is_same_v<Details, SeerrTvDetails>) {
+        if (seerrBlank(item.name))
+            item.name = details.name;
+    }
+    prefer(item.posterPath, details.posterPath);
+    prefer(item.backdropPath, details.backdropPath);
+    prefer(item.overview, details.overview);
+    if (details.voteAverage)
+        item.voteAverage = details.voteAverage;
+}
+
+// The item with what its details add. Unchanged when it has a backdrop and a
+// rating already, or when the details cannot be read.
 QCoro::Task<SeerrDiscoverItem> seerrCompletedItem(std::shared_ptr<SeerrRepository> repository, SeerrDiscoverItem item)
 {
     if (item.backdropPath && item.voteAverage)
@@ -71,31 +93,13 @@ QCoro::Task<SeerrDiscoverItem> seerrCompletedItem(std::shared_ptr<SeerrRepositor
     const qint64 tmdbId = item.mediaInfo && item.mediaInfo->tmdbId ? *item.mediaInfo->tmdbId : item.id;
     if (tmdbId <= 0)
         co_return item;
-    const auto prefer = [](std::optional<QString> &field, const std::optional<QString> &value) {
-        if (value)
-            field = value;
-    };
     try {
         if (item.mediaType == QLatin1String("tv")) {
             const SeerrTvDetails details = co_await repository->getTvDetails(tmdbId);
-            if (seerrBlank(item.title))
-                item.title = details.title;
-            if (seerrBlank(item.name))
-                item.name = details.name;
-            prefer(item.posterPath, details.posterPath);
-            prefer(item.backdropPath, details.backdropPath);
-            prefer(item.overview, details.overview);
-            if (details.voteAverage)
-                item.voteAverage = details.voteAverage;
+            seerrAddDetails(item, details);
         } else {
             const SeerrMovieDetails details = co_await repository->getMovieDetails(tmdbId);
-            if (seerrBlank(item.title))
-                item.title = details.title;
-            prefer(item.posterPath, details.posterPath);
-            prefer(item.backdropPath, details.backdropPath);
-            prefer(item.overview, details.overview);
-            if (details.voteAverage)
-                item.voteAverage = details.voteAverage;
+            seerrAddDetails(item, details);
         }
     } catch (const std::exception &) {
         qCDebug(lcSeerrDiscover).noquote() << "[SeerrDiscover] an item stays as it came:" << failureReason();

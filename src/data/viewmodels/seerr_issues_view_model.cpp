@@ -6,7 +6,6 @@
 #include <async_support/detached_task.h>
 
 #include <QLoggingCategory>
-#include <QSet>
 
 #include <stdexcept>
 #include <async_support/co_return_copy.h>
@@ -55,27 +54,17 @@ std::optional<SeerrMediaSummary> SeerrIssuesState::summaryFor(const SeerrIssue &
 }
 
 SeerrIssuesViewModel::SeerrIssuesViewModel(std::shared_ptr<SeerrRepository> repository, QObject *parent)
-    : QObject(parent), m_repository(std::move(repository))
+    : QObject(parent), SeerrIssuesList(std::move(repository), "SeerrIssuesViewModel")
 {
-    if (!m_repository)
-        throw std::invalid_argument("SeerrIssuesViewModel needs a SeerrRepository");
 }
 
 SeerrIssuesViewModel::~SeerrIssuesViewModel() { dispose(); }
 
-void SeerrIssuesViewModel::dispose()
-{
-    m_disposed = true;
-    m_loads.close();
-    m_lifetime.close();
-}
+void SeerrIssuesViewModel::dispose() { closeFlows(); }
 
-void SeerrIssuesViewModel::setState(SeerrIssuesState state)
-{
-    m_state = std::move(state);
-    if (!m_disposed)
-        emit changed();
-}
+const QLoggingCategory &SeerrIssuesViewModel::log() { return lcSeerrIssues(); }
+
+QString SeerrIssuesViewModel::summaryKind(const SeerrIssue &issue) { return seerrIssueKind(*issue.media); }
 
 QCoro::Task<SeerrIssueListResponse> SeerrIssuesViewModel::fetchPage(SeerrIssueFilter filter, int offset)
 {
@@ -96,98 +85,18 @@ QCoro::Task<SeerrUser> SeerrIssuesViewModel::ensureUser()
     co_return user;
 }
 
-QCoro::Task<void> SeerrIssuesViewModel::load(bool isRefresh)
+QCoro::Task<SeerrIssuesState> SeerrIssuesViewModel::firstPage(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
-    {
-        SeerrIssuesState next = m_state;
-        next.isLoading = !isRefresh;
-        next.isRefreshing = isRefresh;
-        if (!isRefresh)
-            next.issues.clear();
-        next.error = nullptr;
-        setState(std::move(next));
-    }
-    std::exception_ptr failure;
-    try {
-        const SeerrUser user = co_await ensureUser();
-        if (!ticket)
-            co_return;
-        const SeerrIssueFilter filter = m_state.filter;
-        const SeerrIssueListResponse page = co_await fetchPage(filter, 0);
-        if (!ticket)
-            co_return;
-        SeerrIssuesState next;
-        next.issues = page.results;
-        next.hasMore = seerrListHasMore(page.pageInfo, page.results.size(), page.results.size(), kPageSize);
-        next.currentUser = user;
-        next.filter = m_state.filter;
-        next.counts = m_state.counts;
-        next.summaries = m_state.summaries;
-        const std::vector<SeerrIssue> shown = next.issues;
-        setState(std::move(next));
-        runDetached(lookUpSummaries(shown), lcSeerrIssues, "looking up the issues' titles");
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const SeerrUser user = co_await ensureUser();
     if (!ticket)
-        co_return;
-    if (failure) {
-        qCDebug(lcSeerrIssues).noquote() << "issues failed to load:" << failureReason(failure);
-        SeerrIssuesState next = m_state;
-        next.isLoading = false;
-        next.isRefreshing = false;
-        next.error = failure;
-        setState(std::move(next));
-        co_return;
-    }
-    co_await fetchCounts();
-}
-
-QCoro::Task<void> SeerrIssuesViewModel::refresh() { co_await load(true); }
-
-QCoro::Task<void> SeerrIssuesViewModel::loadMore()
-{
-    if (m_state.isLoading || m_state.isLoadingMore || !m_state.hasMore || !m_state.currentUser)
-        co_return;
-    const FlowTicket ticket = m_loads.join(this);
-    {
-        SeerrIssuesState next = m_state;
-        next.isLoadingMore = true;
-        next.error = nullptr;
-        setState(std::move(next));
-    }
+        co_return SeerrIssuesState();
     const SeerrIssueFilter filter = m_state.filter;
-    const int offset = int(m_state.issues.size());
-    std::optional<SeerrIssueListResponse> page;
-    try {
-        page = co_await fetchPage(filter, offset);
-    } catch (const std::exception &) {
-        qCDebug(lcSeerrIssues).noquote() << "no further issues:" << failureReason();
-    }
+    const SeerrIssueListResponse page = co_await fetchPage(filter, 0);
     if (!ticket)
-        co_return;
-    SeerrIssuesState next = m_state;
-    next.isLoadingMore = false;
-    next.error = nullptr;
-    if (!page) {
-        next.hasMore = false;
-        setState(std::move(next));
-        co_return;
-    }
-    QSet<qint64> held;
-    for (const SeerrIssue &issue : next.issues)
-        held.insert(issue.id);
-    for (const SeerrIssue &issue : page->results) {
-        if (!held.contains(issue.id)) {
-            held.insert(issue.id);
-            next.issues.push_back(issue);
-        }
-    }
-    next.hasMore = !page->results.empty() &&
-                   seerrListHasMore(page->pageInfo, next.issues.size(), page->results.size(), kPageSize);
-    setState(std::move(next));
-    runDetached(lookUpSummaries(page->results), lcSeerrIssues, "looking up the issues' titles");
+        co_return SeerrIssuesState();
+    SeerrIssuesState next = firstPageState(user, page, page.results);
+    next.filter = m_state.filter;
+    co_return next;
 }
 
 QCoro::Task<void> SeerrIssuesViewModel::loadCounts()
@@ -202,56 +111,7 @@ QCoro::Task<void> SeerrIssuesViewModel::loadCounts()
         qCDebug(lcSeerrIssues).noquote() << "no request-service user for the issue counts:" << failureReason();
         co_return;
     }
-    co_await fetchCounts();
-}
-
-QCoro::Task<void> SeerrIssuesViewModel::fetchCounts()
-{
-    if (!m_state.currentUser || !m_state.currentUser->canViewAllIssues())
-        co_return;
-    const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<SeerrRepository> repository = m_repository;
-    try {
-        SeerrIssueCounts counts = co_await repository->getIssueCount();
-        if (!alive)
-            co_return;
-        SeerrIssuesState next = m_state;
-        next.counts = counts;
-        next.error = nullptr;
-        setState(std::move(next));
-    } catch (const std::exception &) {
-        qCDebug(lcSeerrIssues).noquote() << "no issue counts:" << failureReason();
-    }
-}
-
-QCoro::Task<void> SeerrIssuesViewModel::lookUpSummaries(std::vector<SeerrIssue> issues)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<SeerrRepository> repository = m_repository;
-    std::vector<SeerrSummaryWanted> wanted;
-    QSet<QString> keys;
-    for (const SeerrIssue &issue : issues) {
-        if (!issue.media || !seerrMediaNeedsSummary(*issue.media))
-            continue;
-        const QString kind = seerrIssueKind(*issue.media);
-        const QString key = seerrSummaryKey(kind, *issue.media->tmdbId);
-        if (m_state.summaries.contains(key) || keys.contains(key))
-            continue;
-        keys.insert(key);
-        wanted.push_back({key, *issue.media->tmdbId, kind});
-    }
-    if (wanted.empty())
-        co_return;
-    QCoro::Task<QHash<QString, SeerrMediaSummary>> lookup = fetchSeerrSummaries(repository, std::move(wanted));
-    const QHash<QString, SeerrMediaSummary> found = co_await std::move(lookup);
-    if (!alive || found.isEmpty())
-        co_return;
-    SeerrIssuesState next = m_state;
-    const qsizetype before = next.summaries.size();
-    next.summaries.insert(found);
-    if (next.summaries.size() == before)
-        co_return;
-    setState(std::move(next));
+    co_await readCounts();
 }
 
 bool SeerrIssuesViewModel::canResolve(const SeerrIssue &issue) const
@@ -297,27 +157,38 @@ void SeerrIssuesViewModel::clearMarker()
     setState(std::move(next));
 }
 
-QCoro::Task<void> SeerrIssuesViewModel::changeStatus(qint64 issueId, QString status)
+QCoro::Task<bool> SeerrIssuesViewModel::changeIssue(qint64 issueId, IssueChange change, const char *failed)
 {
     const FlowTicket alive = m_lifetime.join(this);
     const std::shared_ptr<SeerrRepository> repository = m_repository;
     markActioning(issueId);
     std::optional<SeerrIssue> changed;
     try {
-        changed = co_await repository->setIssueStatus(issueId, status);
+        changed = co_await change(*repository);
     } catch (const std::exception &) {
-        qCDebug(lcSeerrIssues).noquote() << "the issue's status did not change:" << failureReason();
+        qCDebug(lcSeerrIssues).noquote() << failed << failureReason();
     }
     if (!alive)
-        co_return;
+        co_return false;
     if (!changed) {
         clearMarker();
-        co_return;
+        co_return false;
     }
     patch(*changed);
+    co_return true;
+}
+
+QCoro::Task<void> SeerrIssuesViewModel::changeStatus(qint64 issueId, QString status)
+{
+    const std::shared_ptr<SeerrRepository> repository = m_repository;
+    const IssueChange change = [issueId, status](SeerrRepository &service) {
+        return service.setIssueStatus(issueId, status);
+    };
+    if (!co_await changeIssue(issueId, change, "the issue's status did not change:"))
+        co_return;
     repository->invalidateBadgeCount();
     if (m_state.currentUser)
-        co_await fetchCounts();
+        co_await readCounts();
 }
 
 QCoro::Task<void> SeerrIssuesViewModel::resolveIssue(qint64 issueId)
@@ -334,21 +205,10 @@ QCoro::Task<void> SeerrIssuesViewModel::reopenIssue(qint64 issueId)
 
 QCoro::Task<void> SeerrIssuesViewModel::addComment(qint64 issueId, QString message)
 {
-    const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<SeerrRepository> repository = m_repository;
-    markActioning(issueId);
-    std::optional<SeerrIssue> commented;
-    try {
-        commented = co_await repository->commentOnIssue(issueId, message);
-    } catch (const std::exception &) {
-        qCDebug(lcSeerrIssues).noquote() << "the comment was not posted:" << failureReason();
-    }
-    if (!alive)
-        co_return;
-    if (commented)
-        patch(*commented);
-    else
-        clearMarker();
+    const IssueChange change = [issueId, message](SeerrRepository &service) {
+        return service.commentOnIssue(issueId, message);
+    };
+    co_await changeIssue(issueId, change, "the comment was not posted:");
 }
 
 QCoro::Task<void> SeerrIssuesViewModel::deleteIssue(qint64 issueId)
@@ -376,7 +236,7 @@ QCoro::Task<void> SeerrIssuesViewModel::deleteIssue(qint64 issueId)
     repository->invalidateBadgeCount();
     setState(std::move(next));
     if (m_state.currentUser)
-        co_await fetchCounts();
+        co_await readCounts();
 }
 
 QCoro::Task<void> SeerrIssuesViewModel::loadIssueDetails(qint64 issueId)
@@ -395,14 +255,8 @@ QCoro::Task<void> SeerrIssuesViewModel::loadIssueDetails(qint64 issueId)
 
 QCoro::Task<void> SeerrIssuesViewModel::setFilter(SeerrIssueFilter filter)
 {
-    if (filter == m_state.filter)
-        co_return;
-    SeerrIssuesState next = m_state;
-    next.filter = filter;
-    next.issues.clear();
-    next.error = nullptr;
-    m_state = std::move(next);
-    co_await load();
+    if (takeChoice(&SeerrIssuesState::filter, filter))
+        co_await load();
 }
 
 } // namespace tarvo

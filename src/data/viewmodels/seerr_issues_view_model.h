@@ -8,8 +8,7 @@
 
 #include "data/repositories/seerr_repository.h"
 #include "data/requests/seerr_records.h"
-
-#include <async_support/flow_guard.h>
+#include "data/viewmodels/seerr_list_pages.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -31,38 +30,27 @@ QString seerrIssueFilterText(SeerrIssueFilter filter);
 // What the service is asked for: none for all, else "open" or "resolved".
 std::optional<QString> seerrIssueFilterApiValue(SeerrIssueFilter filter);
 
-struct SeerrIssuesState {
-    bool isLoading = false;    // a first page loads with an emptied list
-    bool isRefreshing = false; // a first page loads while the old list stays
-    bool isLoadingMore = false;
-    bool hasMore = false;
-    std::exception_ptr error; // the last load's failure
+// The summaries' type is "movie" where the media record has none.
+struct SeerrIssuesState : SeerrListState {
     std::vector<SeerrIssue> issues;
-    std::optional<SeerrUser> currentUser;
     std::optional<qint64> actioningIssueId;
     SeerrIssueFilter filter = SeerrIssueFilter::open; // never stored: every model starts at open
     std::optional<SeerrIssueCounts> counts;
-    QHash<QString, SeerrMediaSummary> summaries; // "<type>:<tmdb id>", the type "movie" when absent
 
     // The title and poster of the issue's title; none without media or TMDB id.
     std::optional<SeerrMediaSummary> summaryFor(const SeerrIssue &issue) const;
 };
 
-class SeerrIssuesViewModel : public QObject {
+class SeerrIssuesViewModel;
+using SeerrIssuesList = SeerrPagedList<SeerrIssuesViewModel, SeerrIssuesState, SeerrIssueListResponse>;
+
+class SeerrIssuesViewModel : public QObject, public SeerrIssuesList {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 20;
-
     // Throws std::invalid_argument without a repository.
     explicit SeerrIssuesViewModel(std::shared_ptr<SeerrRepository> repository, QObject *parent = nullptr);
     ~SeerrIssuesViewModel() override;
 
-    const SeerrIssuesState &state() const { return m_state; }
-
-    // The first page; completes once the counts are in. Never fails.
-    QCoro::Task<void> load(bool isRefresh = false);
-    QCoro::Task<void> refresh();
-    QCoro::Task<void> loadMore();
     // Makes sure the current user is known and loads the counts.
     QCoro::Task<void> loadCounts();
     QCoro::Task<void> setFilter(SeerrIssueFilter filter);
@@ -85,22 +73,31 @@ signals:
     void changed();
 
 private:
-    void setState(SeerrIssuesState state);
+    friend SeerrIssuesList;
+    static constexpr std::vector<SeerrIssue> SeerrIssuesState::*kEntries = &SeerrIssuesState::issues;
+    static constexpr SeerrListWords kWords = {"issues failed to load:", "no further issues:", "no issue counts:",
+                                              "looking up the issues' titles"};
+    static const QLoggingCategory &log();
+    QCoro::Task<SeerrIssueListResponse> pageAt(int offset) { return fetchPage(m_state.filter, offset); }
+    std::vector<SeerrIssue> visible(std::vector<SeerrIssue> results) const { return results; }
+    static QString summaryKind(const SeerrIssue &issue);
+    static bool seesAll(const SeerrUser &user) { return user.canViewAllIssues(); }
+    static QCoro::Task<SeerrIssueCounts> fetchCounts(SeerrRepository &repository) { return repository.getIssueCount(); }
+    QCoro::Task<SeerrIssuesState> firstPage(FlowTicket ticket);
+    void afterPage() {}
+
     QCoro::Task<SeerrIssueListResponse> fetchPage(SeerrIssueFilter filter, int offset);
     QCoro::Task<SeerrUser> ensureUser();
-    QCoro::Task<void> fetchCounts();
-    QCoro::Task<void> lookUpSummaries(std::vector<SeerrIssue> issues);
     // Replaces every listed issue of the answer's id and clears the marker.
     void patch(const SeerrIssue &issue);
     void markActioning(qint64 issueId);
     void clearMarker();
     QCoro::Task<void> changeStatus(qint64 issueId, QString status);
-
-    std::shared_ptr<SeerrRepository> m_repository;
-    SeerrIssuesState m_state;
-    bool m_disposed = false;
-    FlowGeneration m_loads;    // a newer load makes an older one's page stale
-    FlowGeneration m_lifetime; // closed at dispose
+    // Runs a change the service answers with the changed issue, patched into
+    // the list; a failure, logged after `failed`, clears the marker. True
+    // once patched.
+    using IssueChange = std::function<QCoro::Task<SeerrIssue>(SeerrRepository &)>;
+    QCoro::Task<bool> changeIssue(qint64 issueId, IssueChange change, const char *failed);
 };
 
 } // namespace tarvo

@@ -323,7 +323,7 @@ QCoro::Task<void> SeerrMediaDetailViewModel::load(QString mediaId, QString media
         bool related = false;
         if (kind == QLatin1String("tv")) {
             const SeerrDetailsFallback<SeerrTvDetails> fallback = [this, ticket, id, fallbackTitle] {
-                return searchFallbackTv(ticket, id, fallbackTitle);
+                return searchFallback<SeerrTvDetails>(ticket, id, fallbackTitle);
             };
             QCoro::Task<std::pair<SeerrTvDetails, bool>> call = repository->getTvDetailsWithWatchlist(id);
             SeerrFoundDetails<SeerrTvDetails> found = co_await seerrDetailsOrFallback(std::move(call), "getTvDetails", fallback);
@@ -335,7 +335,7 @@ QCoro::Task<void> SeerrMediaDetailViewModel::load(QString mediaId, QString media
         } else {
             kind = QStringLiteral("movie");
             const SeerrDetailsFallback<SeerrMovieDetails> fallback = [this, ticket, id, fallbackTitle] {
-                return searchFallbackMovie(ticket, id, fallbackTitle);
+                return searchFallback<SeerrMovieDetails>(ticket, id, fallbackTitle);
             };
             QCoro::Task<std::pair<SeerrMovieDetails, bool>> call = repository->getMovieDetailsWithWatchlist(id);
             SeerrFoundDetails<SeerrMovieDetails> found =
@@ -396,36 +396,22 @@ QCoro::Task<std::optional<SeerrDiscoverItem>> SeerrMediaDetailViewModel::searchF
     co_return copyOf(answer->results.front());
 }
 
-QCoro::Task<std::optional<SeerrMovieDetails>> SeerrMediaDetailViewModel::searchFallbackMovie(FlowTicket ticket, qint64 id,
-                                                                                            QString title)
+template <class Details>
+QCoro::Task<std::optional<Details>> SeerrMediaDetailViewModel::searchFallback(FlowTicket ticket, qint64 id, QString title)
 {
-    const std::optional<SeerrDiscoverItem> found = co_await searchForFallback(ticket, id, title, "Movie");
+    constexpr bool movie = std::is_same_v<Details, SeerrMovieDetails>;
+    const std::optional<SeerrDiscoverItem> found = co_await searchForFallback(ticket, id, title, movie ? "Movie" : "TV");
     if (!found)
         co_return std::nullopt;
-    SeerrMovieDetails details;
+    Details details;
     details.id = found->id;
-    details.mediaType = found->mediaType.value_or(QStringLiteral("movie"));
-    details.title = found->title.value_or(found->name.value_or(QString()));
-    details.posterPath = found->posterPath;
-    details.backdropPath = found->backdropPath;
-    details.overview = found->overview;
-    details.voteAverage = found->voteAverage;
-    details.voteCount = found->voteCount;
-    details.mediaInfo = found->mediaInfo;
-    co_return details;
-}
-
-QCoro::Task<std::optional<SeerrTvDetails>> SeerrMediaDetailViewModel::searchFallbackTv(FlowTicket ticket, qint64 id,
-                                                                                      QString title)
-{
-    const std::optional<SeerrDiscoverItem> found = co_await searchForFallback(ticket, id, title, "TV");
-    if (!found)
-        co_return std::nullopt;
-    SeerrTvDetails details;
-    details.id = found->id;
-    details.mediaType = found->mediaType.value_or(QStringLiteral("tv"));
-    details.name = found->name ? found->name : found->title;
-    details.title = found->title ? found->title : found->name;
+    details.mediaType = found->mediaType.value_or(movie ? QStringLiteral("movie") : QStringLiteral("tv"));
+    if constexpr (movie) {
+        details.title = found->title.value_or(found->name.value_or(QString()));
+    } else {
+        details.name = found->name ? found->name : found->title;
+        details.title = found->title ? found->title : found->name;
+    }
     details.posterPath = found->posterPath;
     details.backdropPath = found->backdropPath;
     details.overview = found->overview;
@@ -757,35 +743,22 @@ bool SeerrMediaDetailViewModel::canReportIssue() const
            m_state.isAvailableAnyQuality();
 }
 
-QString SeerrMediaDetailViewModel::savedDefault(QString (SeerrPreferences::*movie)() const,
-                                                QString (SeerrPreferences::*tv)() const) const
+SeerrMediaDetailViewModel::SavedChoices SeerrMediaDetailViewModel::savedChoices(bool is4k) const
 {
-    return ((*m_c.preferences).*(m_state.isMovie() ? movie : tv))();
-}
-
-QString SeerrMediaDetailViewModel::savedServerId() const
-{
-    return savedDefault(&SeerrPreferences::hdMovieServerId, &SeerrPreferences::hdTvServerId);
-}
-QString SeerrMediaDetailViewModel::savedProfileId() const
-{
-    return savedDefault(&SeerrPreferences::hdMovieProfileId, &SeerrPreferences::hdTvProfileId);
-}
-QString SeerrMediaDetailViewModel::savedRootFolderId() const
-{
-    return savedDefault(&SeerrPreferences::hdMovieRootFolderId, &SeerrPreferences::hdTvRootFolderId);
-}
-QString SeerrMediaDetailViewModel::saved4kServerId() const
-{
-    return savedDefault(&SeerrPreferences::fourKMovieServerId, &SeerrPreferences::fourKTvServerId);
-}
-QString SeerrMediaDetailViewModel::saved4kProfileId() const
-{
-    return savedDefault(&SeerrPreferences::fourKMovieProfileId, &SeerrPreferences::fourKTvProfileId);
-}
-QString SeerrMediaDetailViewModel::saved4kRootFolderId() const
-{
-    return savedDefault(&SeerrPreferences::fourKMovieRootFolderId, &SeerrPreferences::fourKTvRootFolderId);
+    using Saved = QString (SeerrPreferences::*)() const;
+    struct Keys {
+        Saved server, profile, rootFolder;
+    };
+    // By quality (HD, 4K), then kind (movie, series).
+    static constexpr Keys kSaved[2][2] = {
+        {{&SeerrPreferences::hdMovieServerId, &SeerrPreferences::hdMovieProfileId, &SeerrPreferences::hdMovieRootFolderId},
+         {&SeerrPreferences::hdTvServerId, &SeerrPreferences::hdTvProfileId, &SeerrPreferences::hdTvRootFolderId}},
+        {{&SeerrPreferences::fourKMovieServerId, &SeerrPreferences::fourKMovieProfileId,
+          &SeerrPreferences::fourKMovieRootFolderId},
+         {&SeerrPreferences::fourKTvServerId, &SeerrPreferences::fourKTvProfileId, &SeerrPreferences::fourKTvRootFolderId}}};
+    const Keys &keys = kSaved[is4k ? 1 : 0][m_state.isMovie() ? 0 : 1];
+    const SeerrPreferences &preferences = *m_c.preferences;
+    return {(preferences.*keys.server)(), (preferences.*keys.profile)(), (preferences.*keys.rootFolder)()};
 }
 
 } // namespace tarvo

@@ -196,13 +196,13 @@ public:
     bool canRequestAdvanced() const;
     bool canManageRequests() const { return m_state.canManageRequests(); }
     bool canReportIssue() const;
-    // The saved HD and 4K defaults for the title's kind; "" when unset.
-    QString savedServerId() const;
-    QString savedProfileId() const;
-    QString savedRootFolderId() const;
-    QString saved4kServerId() const;
-    QString saved4kProfileId() const;
-    QString saved4kRootFolderId() const;
+    // The saved defaults of the HD or 4K requests of the title's kind; "" where unset.
+    struct SavedChoices {
+        QString serverId;
+        QString profileId;
+        QString rootFolderId;
+    };
+    SavedChoices savedChoices(bool is4k) const;
 
     // The first result of the kind; else the first result. `results` is not empty.
     static const SeerrDiscoverItem &bestSearchMatch(const std::vector<SeerrDiscoverItem> &results, const QString &kind);
@@ -230,8 +230,9 @@ private:
     void setState(SeerrMediaDetailState state);
     QCoro::Task<void> loadPublicSettings(FlowTicket ticket);
     QCoro::Task<void> loadRelated(FlowTicket ticket, qint64 id, QString kind);
-    QCoro::Task<std::optional<SeerrMovieDetails>> searchFallbackMovie(FlowTicket ticket, qint64 id, QString title);
-    QCoro::Task<std::optional<SeerrTvDetails>> searchFallbackTv(FlowTicket ticket, qint64 id, QString title);
+    // A movie's or series' details as its search entry tells them.
+    template <class Details>
+    QCoro::Task<std::optional<Details>> searchFallback(FlowTicket ticket, qint64 id, QString title);
     // The search answer that holds the id: by title, else by the id as text.
     // Failures are logged with `what` ("Movie", "TV") and give none.
     QCoro::Task<std::optional<SeerrDiscoverItem>> searchForFallback(FlowTicket ticket, qint64 id, QString title,
@@ -246,7 +247,6 @@ private:
     void setRequestFailure(const std::exception_ptr &error);
     using RequestCall = std::function<QCoro::Task<void>(std::shared_ptr<SeerrRepository>)>;
     QCoro::Task<void> runRequestMutation(RequestCall call, QString successText);
-    QString savedDefault(QString (SeerrPreferences::*movie)() const, QString (SeerrPreferences::*tv)() const) const;
 
     Collaborators m_c;
     SeerrMediaDetailState m_state;

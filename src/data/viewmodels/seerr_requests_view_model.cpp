@@ -10,7 +10,6 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSet>
 
 #include <algorithm>
 #include <stdexcept>
@@ -29,11 +28,6 @@ constexpr SeerrRequestFilter kSeerrRequestFilters[] = {SeerrRequestFilter::all, 
 QString seerrRequestSummaryKey(const SeerrRequest &request)
 {
     return seerrSummaryKey(request.type, request.media->tmdbId.value_or(0));
-}
-
-bool seerrRequestsHaveMore(const SeerrRequestListResponse &page, std::size_t held, std::size_t returned)
-{
-    return seerrListHasMore(page.pageInfo, held, returned, std::size_t(SeerrRequestsViewModel::kPageSize));
 }
 
 std::optional<QDateTime> seerrRequestTime(const std::optional<QString> &text)
@@ -82,10 +76,9 @@ bool SeerrRequestsState::canManageRequests() const
 }
 
 SeerrRequestsViewModel::SeerrRequestsViewModel(Collaborators collaborators, QObject *parent)
-    : QObject(parent), m_c(std::move(collaborators))
+    : QObject(parent), SeerrRequestsList(collaborators.repository, "SeerrRequestsViewModel"),
+      m_c(std::move(collaborators))
 {
-    if (!m_c.repository)
-        throw std::invalid_argument("SeerrRequestsViewModel needs a SeerrRepository");
     if (!m_c.preferences)
         throw std::invalid_argument("SeerrRequestsViewModel needs SeerrPreferences");
     if (!m_c.clock)
@@ -96,18 +89,11 @@ SeerrRequestsViewModel::~SeerrRequestsViewModel() { dispose(); }
 
 void SeerrRequestsViewModel::dispose()
 {
-    m_disposed = true;
+    closeFlows();
     m_pollTimer.reset();
-    m_loads.close();
-    m_lifetime.close();
 }
 
-void SeerrRequestsViewModel::setState(SeerrRequestsState state)
-{
-    m_state = std::move(state);
-    if (!m_disposed)
-        emit changed();
-}
+const QLoggingCategory &SeerrRequestsViewModel::log() { return lcSeerrRequests(); }
 
 QCoro::Task<SeerrRequestListResponse> SeerrRequestsViewModel::fetchPage(SeerrUser user, SeerrRequestFilter filter,
                                                                        QString sort, int offset)
@@ -143,161 +129,28 @@ SeerrRequestFilter SeerrRequestsViewModel::restoredFilter(const SeerrUser &user)
     return user.holdsAny({seerr_permission::manageRequests}) ? SeerrRequestFilter::pending : SeerrRequestFilter::all;
 }
 
-QCoro::Task<void> SeerrRequestsViewModel::load(bool isRefresh)
+QCoro::Task<SeerrRequestsState> SeerrRequestsViewModel::firstPage(FlowTicket ticket)
 {
-    const FlowTicket ticket = m_loads.start(this);
     const std::shared_ptr<SeerrRepository> repository = m_c.repository;
-    {
-        SeerrRequestsState next = m_state;
-        next.isLoading = !isRefresh;
-        next.isRefreshing = isRefresh;
-        if (!isRefresh)
-            next.requests.clear();
-        next.error = nullptr;
-        setState(std::move(next));
-    }
-    std::exception_ptr failure;
-    try {
-        co_await repository->ensureInitialized();
-        if (!ticket)
-            co_return;
-        std::optional<SeerrUser> user = m_state.currentUser;
-        const bool firstUser = !user;
-        if (!user) {
-            user = co_await repository->getCurrentUser();
-            if (!ticket)
-                co_return;
-        }
-        const SeerrRequestFilter filter = firstUser ? restoredFilter(*user) : m_state.filter;
-        const QString sort = m_state.sort;
-        const SeerrRequestListResponse page = co_await fetchPage(*user, filter, sort, 0);
-        if (!ticket)
-            co_return;
-        SeerrRequestsState next;
-        next.requests = visible(page.results, filter);
-        next.hasMore = seerrRequestsHaveMore(page, page.results.size(), page.results.size());
-        next.currentUser = user;
-        next.filter = filter;
-        next.sort = m_state.sort;
-        next.counts = m_state.counts;
-        next.summaries = m_state.summaries;
-        const std::vector<SeerrRequest> shown = next.requests;
-        setState(std::move(next));
-        syncPolling();
-        runDetached(lookUpSummaries(shown), lcSeerrRequests, "looking up the requests' titles");
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    co_await repository->ensureInitialized();
     if (!ticket)
-        co_return;
-    if (failure) {
-        qCDebug(lcSeerrRequests).noquote() << "requests failed to load:" << failureReason(failure);
-        SeerrRequestsState next = m_state;
-        next.isLoading = false;
-        next.isRefreshing = false;
-        next.error = failure;
-        setState(std::move(next));
-        syncPolling();
-        co_return;
+        co_return SeerrRequestsState();
+    std::optional<SeerrUser> user = m_state.currentUser;
+    const bool firstUser = !user;
+    if (!user) {
+        user = co_await repository->getCurrentUser();
+        if (!ticket)
+            co_return SeerrRequestsState();
     }
-    co_await loadCounts();
-}
-
-QCoro::Task<void> SeerrRequestsViewModel::refresh() { co_await load(true); }
-
-QCoro::Task<void> SeerrRequestsViewModel::loadMore()
-{
-    if (m_state.isLoading || m_state.isLoadingMore || !m_state.hasMore || !m_state.currentUser)
-        co_return;
-    const FlowTicket ticket = m_loads.join(this);
-    {
-        SeerrRequestsState next = m_state;
-        next.isLoadingMore = true;
-        next.error = nullptr;
-        setState(std::move(next));
-    }
-    const SeerrUser user = *m_state.currentUser;
-    const SeerrRequestFilter filter = m_state.filter;
+    const SeerrRequestFilter filter = firstUser ? restoredFilter(*user) : m_state.filter;
     const QString sort = m_state.sort;
-    const int offset = int(m_state.requests.size());
-    std::optional<SeerrRequestListResponse> page;
-    try {
-        page = co_await fetchPage(user, filter, sort, offset);
-    } catch (const std::exception &) {
-        qCDebug(lcSeerrRequests).noquote() << "no further requests:" << failureReason();
-    }
+    const SeerrRequestListResponse page = co_await fetchPage(*user, filter, sort, 0);
     if (!ticket)
-        co_return;
-    SeerrRequestsState next = m_state;
-    next.isLoadingMore = false;
-    next.error = nullptr;
-    if (!page) {
-        next.hasMore = false;
-        setState(std::move(next));
-        co_return;
-    }
-    QSet<qint64> held;
-    for (const SeerrRequest &request : next.requests)
-        held.insert(request.id);
-    for (SeerrRequest &request : visible(page->results, filter)) {
-        if (!held.contains(request.id)) {
-            held.insert(request.id);
-            next.requests.push_back(std::move(request));
-        }
-    }
-    next.hasMore = !page->results.empty() &&
-                   seerrRequestsHaveMore(*page, next.requests.size(), page->results.size());
-    setState(std::move(next));
-    runDetached(lookUpSummaries(page->results), lcSeerrRequests, "looking up the requests' titles");
-    syncPolling();
-}
-
-QCoro::Task<void> SeerrRequestsViewModel::loadCounts()
-{
-    if (!m_state.currentUser || !m_state.currentUser->canViewAllRequests())
-        co_return;
-    const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<SeerrRepository> repository = m_c.repository;
-    try {
-        SeerrRequestCounts counts = co_await repository->getRequestCount();
-        if (!alive)
-            co_return;
-        SeerrRequestsState next = m_state;
-        next.counts = counts;
-        next.error = nullptr;
-        setState(std::move(next));
-    } catch (const std::exception &) {
-        qCDebug(lcSeerrRequests).noquote() << "no request counts:" << failureReason();
-    }
-}
-
-QCoro::Task<void> SeerrRequestsViewModel::lookUpSummaries(std::vector<SeerrRequest> requests)
-{
-    const FlowTicket alive = m_lifetime.join(this);
-    const std::shared_ptr<SeerrRepository> repository = m_c.repository;
-    std::vector<SeerrSummaryWanted> wanted;
-    QSet<QString> keys;
-    for (const SeerrRequest &request : requests) {
-        if (!request.media || !seerrMediaNeedsSummary(*request.media))
-            continue;
-        const QString key = seerrRequestSummaryKey(request);
-        if (m_state.summaries.contains(key) || keys.contains(key))
-            continue;
-        keys.insert(key);
-        wanted.push_back({key, *request.media->tmdbId, request.type});
-    }
-    if (wanted.empty())
-        co_return;
-    QCoro::Task<QHash<QString, SeerrMediaSummary>> lookup = fetchSeerrSummaries(repository, std::move(wanted));
-    const QHash<QString, SeerrMediaSummary> found = co_await std::move(lookup);
-    if (!alive || found.isEmpty())
-        co_return;
-    SeerrRequestsState next = m_state;
-    const qsizetype before = next.summaries.size();
-    next.summaries.insert(found);
-    if (next.summaries.size() == before)
-        co_return;
-    setState(std::move(next));
+        co_return SeerrRequestsState();
+    SeerrRequestsState next = firstPageState(*user, page, visible(page.results, filter));
+    next.filter = filter;
+    next.sort = m_state.sort;
+    co_return next;
 }
 
 void SeerrRequestsViewModel::syncPolling()
@@ -406,7 +259,7 @@ QCoro::Task<void> SeerrRequestsViewModel::runAction(qint64 requestId, RequestAct
     }
     repository->invalidateBadgeCount();
     if (m_state.currentUser)
-        co_await loadCounts();
+        co_await readCounts();
 }
 
 QCoro::Task<void> SeerrRequestsViewModel::approveRequest(qint64 requestId)
@@ -429,14 +282,9 @@ QCoro::Task<void> SeerrRequestsViewModel::retryRequest(qint64 requestId)
 
 QCoro::Task<void> SeerrRequestsViewModel::setFilter(SeerrRequestFilter filter)
 {
-    if (filter == m_state.filter)
+    if (!takeChoice(&SeerrRequestsState::filter, filter))
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
-    SeerrRequestsState next = m_state;
-    next.filter = filter;
-    next.requests.clear();
-    next.error = nullptr;
-    m_state = std::move(next);
     const std::shared_ptr<SeerrPreferences> preferences = m_c.preferences;
     const QString name = seerrRequestFilterName(filter);
     co_await preferences->setRequestsFilter(name);
@@ -447,14 +295,8 @@ QCoro::Task<void> SeerrRequestsViewModel::setFilter(SeerrRequestFilter filter)
 
 QCoro::Task<void> SeerrRequestsViewModel::setSort(QString sort)
 {
-    if (sort == m_state.sort)
-        co_return;
-    SeerrRequestsState next = m_state;
-    next.sort = sort;
-    next.requests.clear();
-    next.error = nullptr;
-    m_state = std::move(next);
-    co_await load();
+    if (takeChoice(&SeerrRequestsState::sort, sort))
+        co_await load();
 }
 
 } // namespace tarvo

@@ -8,9 +8,9 @@
 
 #include "data/repositories/seerr_repository.h"
 #include "data/requests/seerr_records.h"
+#include "data/viewmodels/seerr_list_pages.h"
 
 #include <async_support/clock.h>
-#include <async_support/flow_guard.h>
 
 #include <QCoroTask>
 #include <QHash>
@@ -35,19 +35,12 @@ QString seerrRequestFilterName(SeerrRequestFilter filter);
 // What the service is asked for: none for all, else the name.
 std::optional<QString> seerrRequestFilterApiValue(SeerrRequestFilter filter);
 
-struct SeerrRequestsState {
-    bool isLoading = false;    // a first page loads with an emptied list
-    bool isRefreshing = false; // a first page loads while the old list stays
-    bool isLoadingMore = false;
-    bool hasMore = false;
-    std::exception_ptr error; // the last load's failure
+struct SeerrRequestsState : SeerrListState {
     std::vector<SeerrRequest> requests;
-    std::optional<SeerrUser> currentUser;
     std::optional<qint64> actioningRequestId;
     SeerrRequestFilter filter = SeerrRequestFilter::all;
     QString sort = QStringLiteral("added");
     std::optional<SeerrRequestCounts> counts;
-    QHash<QString, SeerrMediaSummary> summaries; // "<type>:<tmdb id>"
 
     // The title and poster of the request's title; none without a TMDB id.
     std::optional<SeerrMediaSummary> summaryFor(const SeerrRequest &request) const;
@@ -55,10 +48,12 @@ struct SeerrRequestsState {
     bool canManageRequests() const;
 };
 
-class SeerrRequestsViewModel : public QObject {
+class SeerrRequestsViewModel;
+using SeerrRequestsList = SeerrPagedList<SeerrRequestsViewModel, SeerrRequestsState, SeerrRequestListResponse>;
+
+class SeerrRequestsViewModel : public QObject, public SeerrRequestsList {
     Q_OBJECT
 public:
-    static constexpr int kPageSize = 20;
     static constexpr std::chrono::seconds kDownloadPollInterval{15};
     static constexpr qint64 kDeclinedHiddenAfterDays = 3;
 
@@ -71,13 +66,8 @@ public:
     explicit SeerrRequestsViewModel(Collaborators collaborators, QObject *parent = nullptr);
     ~SeerrRequestsViewModel() override;
 
-    const SeerrRequestsState &state() const { return m_state; }
     bool isPolling() const { return bool(m_pollTimer); }
 
-    // The first page; completes once the counts are in. Never fails.
-    QCoro::Task<void> load(bool isRefresh = false);
-    QCoro::Task<void> refresh();
-    QCoro::Task<void> loadMore();
     QCoro::Task<void> setFilter(SeerrRequestFilter filter);
     QCoro::Task<void> setSort(QString sort);
     QCoro::Task<void> approveRequest(qint64 requestId);
@@ -98,23 +88,38 @@ signals:
 private:
     using Action = std::function<QCoro::Task<void>(std::shared_ptr<SeerrRepository>, qint64)>;
 
-    void setState(SeerrRequestsState state);
+    friend SeerrRequestsList;
+    static constexpr std::vector<SeerrRequest> SeerrRequestsState::*kEntries = &SeerrRequestsState::requests;
+    static constexpr SeerrListWords kWords = {"requests failed to load:", "no further requests:", "no request counts:",
+                                              "looking up the requests' titles"};
+    static const QLoggingCategory &log();
+    QCoro::Task<SeerrRequestListResponse> pageAt(int offset)
+    {
+        return fetchPage(*m_state.currentUser, m_state.filter, m_state.sort, offset);
+    }
+    std::vector<SeerrRequest> visible(std::vector<SeerrRequest> results) const
+    {
+        return visible(std::move(results), m_state.filter);
+    }
+    static QString summaryKind(const SeerrRequest &request) { return request.type; }
+    static bool seesAll(const SeerrUser &user) { return user.canViewAllRequests(); }
+    static QCoro::Task<SeerrRequestCounts> fetchCounts(SeerrRepository &repository)
+    {
+        return repository.getRequestCount();
+    }
+    QCoro::Task<SeerrRequestsState> firstPage(FlowTicket ticket);
+    void afterPage() { syncPolling(); }
+
     QCoro::Task<SeerrRequestListResponse> fetchPage(SeerrUser user, SeerrRequestFilter filter, QString sort, int offset);
     // Under "all", declined requests changed more than 3 whole days ago go.
     std::vector<SeerrRequest> visible(std::vector<SeerrRequest> results, SeerrRequestFilter filter) const;
     SeerrRequestFilter restoredFilter(const SeerrUser &user) const;
-    QCoro::Task<void> loadCounts();
-    QCoro::Task<void> lookUpSummaries(std::vector<SeerrRequest> requests);
     void syncPolling();
     QCoro::Task<void> poll();
     QCoro::Task<void> runAction(qint64 requestId, RequestAction kind, Action action);
 
     Collaborators m_c;
-    SeerrRequestsState m_state;
-    std::unique_ptr<Timer> m_pollTimer;
-    bool m_disposed = false;
-    FlowGeneration m_loads;    // a newer load makes an older one's pages and polls stale
-    FlowGeneration m_lifetime; // closed at dispose
+    std::unique_ptr<Timer> m_pollTimer; // its polls are stale after a newer load
 };
 
 } // namespace tarvo

@@ -90,13 +90,8 @@ void SeerrRequestDialogModel::applySavedPreferences(bool resetSelection)
 {
     if (!m_viewModel || !m_advanced)
         return;
-    const SeerrMediaDetailViewModel &vm = *m_viewModel;
-    if (m_is4k)
-        m_advanced->applySavedPreferences(true, vm.saved4kProfileId(), resetSelection, vm.saved4kRootFolderId(),
-                                          vm.saved4kServerId());
-    else
-        m_advanced->applySavedPreferences(false, vm.savedProfileId(), resetSelection, vm.savedRootFolderId(),
-                                          vm.savedServerId());
+    const SeerrMediaDetailViewModel::SavedChoices saved = m_viewModel->savedChoices(m_is4k);
+    m_advanced->applySavedPreferences(m_is4k, saved.profileId, resetSelection, saved.rootFolderId, saved.serverId);
 }
 
 bool SeerrRequestDialogModel::isTv() const { return m_viewModel && m_viewModel->state().tv.has_value(); }
