@@ -140,7 +140,7 @@ private:
 
     const Json &m_object;
     const char *m_record;
-    std::initializer_list<std::string_view> m_kept;
+    std::vector<std::string_view> m_kept; // a copy: a braced list's array ends with the call
 };
 
 template <class T>
