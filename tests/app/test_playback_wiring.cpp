@@ -46,7 +46,9 @@
 #include "fakes/fake_player_backend.h"
 #include "test_clips.h"
 
+#include <QQmlEngine>
 #include <QTemporaryDir>
+#include <qml_singletons/qml_singletons.h>
 #include "test_registry.h"
 #include <QTest>
 
@@ -198,10 +200,12 @@ private slots:
     }
 
     // Play pressed on a film's page, through the launcher the composition
-    // root gives the item pages: the player page opens, the film starts on
-    // its server's stream, closing the player stops it and the stop report
-    // reaches the server. From the press on, the start and the stop run on
-    // what they were handed: nothing asks the registry.
+    // root gives the item pages: the player page opens with its screen made
+    // from the player's services as the application makes them at start-up,
+    // the film starts on its server's stream, closing the player stops it and
+    // the stop report reaches the server. From the press on, the start, the
+    // player's page and the stop run on what they were handed: nothing asks
+    // the registry.
     void pressToPlayAsksTheRegistryNothing()
     {
         QTemporaryDir dir;
@@ -220,17 +224,29 @@ private slots:
         RoutePage *page = router.push(Destinations::item(film));
         const std::unique_ptr<ItemDetailServices> services = itemDetailServices(registry, router, nullptr);
         QVERIFY(services->launcher);
+        GlobalKeyFilter keys;
+        const std::unique_ptr<VideoPlayerServices> player = videoPlayerServices(registry, nullptr, router, keys, nullptr);
+        QQmlEngine engine;
+        provideQmlSingleton(&engine, player.get());
         const AggregatedItem item(film, server.serverId(), server.storedItem(film));
         const std::uint64_t asked = registry.lookups();
 
         QCoro::Task<void> press = services->launcher->play(page, item, DetailPlayRequest{});
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/player/video"), 10000);
+        // The player's page comes up as its QML creates its screen.
+        auto screen = std::make_unique<VideoPlayerScreenModel>();
+        QQmlEngine::setContextForObject(screen.get(), engine.rootContext());
+        screen->classBegin();
+        screen->setRoute(router.currentPage());
+        screen->componentComplete();
+        QVERIFY(screen->state());
         QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 10000);
-        QCOMPARE(router.path(), QStringLiteral("/player/video"));
         QCOMPARE(backend->opens.size(), 1);
         QCOMPARE(manager->currentItem()->id(), film);
         // The viewer leaves the player: its page stops the playback and closes.
         awaitTask(manager->stop());
         router.pop();
+        screen.reset();
         awaitTask(std::move(press));
         QCOMPARE(router.currentPage(), page);
         QTRY_COMPARE_WITH_TIMEOUT(server.http().requestsTo(QStringLiteral("/Sessions/Playing/Stopped")).size(), 1, 10000);
