@@ -6,7 +6,7 @@
 // playing a clip the fake server streams, headless.
 
 #include "di/adapters/app_session_hooks.h"
-#include "di/adapters/last_playback_session_store.h"
+#include "playback/services/last_playback_session_store.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/direct_play.h"
 #include "data/services/connectivity_service.h"
@@ -35,6 +35,7 @@
 #include "server_core/http_client_exception.h"
 #include "server_core/models/server_websocket_message.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
+#include "preference/user_preferences.h"
 #include "typed_preference_store/preference_store.h"
 #include "ui/components/chrome/chrome_services.h"
 #include "util/services/service_registry.h"
@@ -251,6 +252,42 @@ private slots:
         QCOMPARE(router.currentPage(), page);
         QTRY_COMPARE_WITH_TIMEOUT(server.http().requestsTo(QStringLiteral("/Sessions/Playing/Stopped")).size(), 1, 10000);
         QCOMPARE(registry.lookups(), asked);
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+
+    // The signed-in user's parental gate, handed to the manager at the
+    // session switch, refuses a film of a blocked rating before its stream
+    // is asked for; a film of another rating plays.
+    void sessionGateRefusesBlockedFilms_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("its rating blocked") << QStringLiteral("PG") << false;
+        QTest::newRow("another rating blocked") << QStringLiteral("R") << true;
+    }
+    void sessionGateRefusesBlockedFilms()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(bool, plays);
+        QTemporaryDir dir;
+        ServiceRegistry registry;
+        wire(registry, dir);
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        const std::shared_ptr<FakePlayerBackend> backend = attach(registry, server);
+        awaitTask(registry.get<UserPreferences>()->set(UserPreferences::blockedParentalRatings, blocked));
+        const std::shared_ptr<PlaybackManager> manager = registry.get<PlaybackManager>();
+        const QString film = server.itemIds(QStringLiteral("Movie")).value(0);
+        QCOMPARE(QString::fromStdString(server.storedItem(film).value("OfficialRating", "")), QStringLiteral("PG"));
+        awaitTask(manager->playItems(
+            {QueueEntry::item(film, server.serverId(), std::make_shared<const nlohmann::json>(server.storedItem(film)))}));
+        QCOMPARE(manager->bringupState().phase, plays ? PlaybackBringupPhase::ready : PlaybackBringupPhase::idle);
+        QCOMPARE(backend->opens.size(), plays ? 1 : 0);
+        int resolved = 0;
+        for (const FakeRequest &r : server.http().requests())
+            resolved += r.path.endsWith(QLatin1String("/PlaybackInfo")) ? 1 : 0;
+        QCOMPARE(resolved, plays ? 1 : 0);
+        awaitTask(manager->stop());
         registry.get<PreferenceStore>()->flushBlocking();
     }
 
