@@ -6,8 +6,7 @@
 #include "ui/navigation/route_page.h"
 
 #include "data/models/movie_database_images.h"
-#include "di/adapters/playback_entries.h"
-#include "di/adapters/playback_hooks.h"
+#include "playback/services/preference_track_memory.h"
 #include "auth/services/media_server_client_factory.h"
 #include "auth/repositories/auth_repository.h"
 #include "auth/store/authentication_store.h"

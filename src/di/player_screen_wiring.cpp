@@ -16,7 +16,6 @@
 #include "playback/services/theme_music_service.h"
 #include <async_support/clock.h>
 
-#include <algorithm>
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_services.h"
@@ -65,44 +64,6 @@ ItemMutations itemMutationsFor(const MutationSources &s, const QueueEntry &entry
         throw std::runtime_error("no server to change the item on");
     return out;
 }
-
-// The screensaver holds off while a player plays; theme music stays quiet
-// while its audio plays. The screensaver hears one hold from each teller:
-// taken when the first of its players plays, let go when the last stops.
-class PlayerActivityTellers final : public PlayerActivity {
-public:
-    PlayerActivityTellers(std::shared_ptr<ScreensaverController> screensaver, SessionService<ThemeMusicService> music,
-                          PlayerActivityCount count)
-        : m_screensaver(std::move(screensaver)), m_music(std::move(music)), m_count(count)
-    {
-    }
-    ~PlayerActivityTellers() override
-    {
-        if (m_playing > 0)
-            m_screensaver->setPlaybackActive(false);
-    }
-    void playbackActive(bool active) override
-    {
-        const bool before = m_playing > 0;
-        if (m_count == PlayerActivityCount::onePlayer)
-            m_playing = active ? 1 : 0;
-        else
-            m_playing = std::max(0, m_playing + (active ? 1 : -1));
-        if ((m_playing > 0) != before)
-            m_screensaver->setPlaybackActive(!before);
-    }
-    void externalAudioActive(bool active) override
-    {
-        if (const std::shared_ptr<ThemeMusicService> playing = m_music.current())
-            playing->setExternalAudioActive(active);
-    }
-
-private:
-    std::shared_ptr<ScreensaverController> m_screensaver;
-    SessionService<ThemeMusicService> m_music;
-    PlayerActivityCount m_count;
-    int m_playing = 0;
-};
 
 // The queue's items on their own servers.
 class PlayerItemServers final : public PlayerItemServices {
@@ -197,7 +158,7 @@ private:
 std::shared_ptr<PlayerActivity> playerActivity(ServiceRegistry &registry, const char *screen, PlayerActivityCount count)
 {
     return std::make_shared<PlayerActivityTellers>(registry.required<ScreensaverController>(screen),
-                                                   registry.perSession<ThemeMusicService>(screen), count);
+                                                   registry.required<ThemeMusicSession>(screen), count);
 }
 
 PlayerLayout playerLayout()

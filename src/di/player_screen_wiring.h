@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/screens/playback/player_activity_tellers.h"
+
 #include <memory>
 
 namespace tarvo {
@@ -35,10 +37,6 @@ std::shared_ptr<PlayerImages> playerImages(ArtworkPipeline *artwork);
 
 // What a player tells while it plays: the screensaver that playback is
 // active, the session's theme music that another player's sound plays.
-// `onePlayer`: the last word counts (a player that says "playing" on each
-// resume); `overlappingPages`: each "playing" is matched by a "stopped" of
-// its own, and pages may overlap (a page closing after the next opened).
-enum class PlayerActivityCount { onePlayer, overlappingPages };
 std::shared_ptr<PlayerActivity> playerActivity(ServiceRegistry &registry, const char *screen,
                                                PlayerActivityCount count);
 

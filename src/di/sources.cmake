@@ -46,10 +46,7 @@ list(APPEND TARVO_APP_SOURCES
   di/adapters/chrome_social_adapter.h di/adapters/chrome_social_adapter.cpp
   di/adapters/app_remote_ui_control.h di/adapters/app_remote_ui_control.cpp
   di/adapters/session_deep_link_sessions.h di/adapters/session_deep_link_sessions.cpp
-  di/adapters/playback_entries.h di/adapters/playback_entries.cpp
   di/adapters/stream_plugins.h di/adapters/stream_plugins.cpp
-  di/adapters/playback_hooks.h di/adapters/playback_hooks.cpp
-  di/adapters/last_playback_session_store.h di/adapters/last_playback_session_store.cpp
   di/adapters/direct_play_failures.h di/adapters/direct_play_failures.cpp
   di/adapters/remote_playback_adapter.h di/adapters/remote_playback_adapter.cpp
   di/adapters/playback_lifecycle_handler.h di/adapters/playback_lifecycle_handler.cpp

@@ -9,6 +9,7 @@ list(APPEND TARVO_APP_SOURCES
   playback/hdr/hdr_output.h playback/hdr/hdr_output.cpp
   playback/profile/audio_capability_profile.h playback/profile/audio_capability_profile.cpp
   playback/profile/playback_profile_diagnostics.h playback/profile/playback_profile_diagnostics.cpp
+  playback/profile/logged_playback_diagnostics.h playback/profile/logged_playback_diagnostics.cpp
   playback/services/auto_bitrate_service.h playback/services/auto_bitrate_service.cpp
   playback/services/device_capability_cache.h playback/services/device_capability_cache.cpp
   playback/services/playback_failure_lookup.h playback/services/playback_failure_lookup.cpp
@@ -32,6 +33,13 @@ list(APPEND TARVO_APP_SOURCES
   playback/services/secondary_player.h playback/services/secondary_player.cpp
   playback/services/sponsor_block_skip_session.h playback/services/sponsor_block_skip_session.cpp
   playback/services/theme_music_service.h playback/services/theme_music_service.cpp
+  playback/services/playback_failure_text.h playback/services/playback_failure_text.cpp
+  playback/services/item_content_gate.h playback/services/item_content_gate.cpp
+  playback/services/preference_track_memory.h playback/services/preference_track_memory.cpp
+  playback/services/next_season_continuation.h playback/services/next_season_continuation.cpp
+  playback/services/resume_step_back.h playback/services/resume_step_back.cpp
+  playback/services/bringup_log.h playback/services/bringup_log.cpp
+  playback/services/last_playback_session_store.h playback/services/last_playback_session_store.cpp
   playback/syncplay/time_sync_manager.h playback/syncplay/time_sync_manager.cpp
   playback/syncplay/sync_correction_policy.h playback/syncplay/sync_correction_policy.cpp
   playback/syncplay/syncplay_manager.h playback/syncplay/syncplay_manager.cpp

@@ -1,4 +1,4 @@
-#include "di/modules/playback_module.h"
+#include "playback/services/resume_step_back.h"
 #include "platform/app_distribution.h"
 #include "platform/app_exit.h"
 #include "platform/load_metrics.h"

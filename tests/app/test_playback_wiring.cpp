@@ -6,7 +6,7 @@
 // playing a clip the fake server streams, headless.
 
 #include "di/adapters/app_session_hooks.h"
-#include "di/adapters/last_playback_session_store.h"
+#include "playback/services/last_playback_session_store.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/direct_play.h"
 #include "data/services/connectivity_service.h"
@@ -35,6 +35,7 @@
 #include "server_core/http_client_exception.h"
 #include "server_core/models/server_websocket_message.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
+#include "preference/user_preferences.h"
 #include "typed_preference_store/preference_store.h"
 #include "ui/components/chrome/chrome_services.h"
 #include "util/services/service_registry.h"
@@ -46,7 +47,9 @@
 #include "fakes/fake_player_backend.h"
 #include "test_clips.h"
 
+#include <QQmlEngine>
 #include <QTemporaryDir>
+#include <qml_singletons/qml_singletons.h>
 #include "test_registry.h"
 #include <QTest>
 
@@ -198,10 +201,12 @@ private slots:
     }
 
     // Play pressed on a film's page, through the launcher the composition
-    // root gives the item pages: the player page opens, the film starts on
-    // its server's stream, closing the player stops it and the stop report
-    // reaches the server. From the press on, the start and the stop run on
-    // what they were handed: nothing asks the registry.
+    // root gives the item pages: the player page opens with its screen made
+    // from the player's services as the application makes them at start-up,
+    // the film starts on its server's stream, closing the player stops it and
+    // the stop report reaches the server. From the press on, the start, the
+    // player's page and the stop run on what they were handed: nothing asks
+    // the registry.
     void pressToPlayAsksTheRegistryNothing()
     {
         QTemporaryDir dir;
@@ -220,21 +225,69 @@ private slots:
         RoutePage *page = router.push(Destinations::item(film));
         const std::unique_ptr<ItemDetailServices> services = itemDetailServices(registry, router, nullptr);
         QVERIFY(services->launcher);
+        GlobalKeyFilter keys;
+        const std::unique_ptr<VideoPlayerServices> player = videoPlayerServices(registry, nullptr, router, keys, nullptr);
+        QQmlEngine engine;
+        provideQmlSingleton(&engine, player.get());
         const AggregatedItem item(film, server.serverId(), server.storedItem(film));
         const std::uint64_t asked = registry.lookups();
 
         QCoro::Task<void> press = services->launcher->play(page, item, DetailPlayRequest{});
+        QTRY_COMPARE_WITH_TIMEOUT(router.path(), QStringLiteral("/player/video"), 10000);
+        // The player's page comes up as its QML creates its screen.
+        auto screen = std::make_unique<VideoPlayerScreenModel>();
+        QQmlEngine::setContextForObject(screen.get(), engine.rootContext());
+        screen->classBegin();
+        screen->setRoute(router.currentPage());
+        screen->componentComplete();
+        QVERIFY(screen->state());
         QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 10000);
-        QCOMPARE(router.path(), QStringLiteral("/player/video"));
         QCOMPARE(backend->opens.size(), 1);
         QCOMPARE(manager->currentItem()->id(), film);
         // The viewer leaves the player: its page stops the playback and closes.
         awaitTask(manager->stop());
         router.pop();
+        screen.reset();
         awaitTask(std::move(press));
         QCOMPARE(router.currentPage(), page);
         QTRY_COMPARE_WITH_TIMEOUT(server.http().requestsTo(QStringLiteral("/Sessions/Playing/Stopped")).size(), 1, 10000);
         QCOMPARE(registry.lookups(), asked);
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+
+    // The signed-in user's parental gate, handed to the manager at the
+    // session switch, refuses a film of a blocked rating before its stream
+    // is asked for; a film of another rating plays.
+    void sessionGateRefusesBlockedFilms_data()
+    {
+        QTest::addColumn<QString>("blocked");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("its rating blocked") << QStringLiteral("PG") << false;
+        QTest::newRow("another rating blocked") << QStringLiteral("R") << true;
+    }
+    void sessionGateRefusesBlockedFilms()
+    {
+        QFETCH(QString, blocked);
+        QFETCH(bool, plays);
+        QTemporaryDir dir;
+        ServiceRegistry registry;
+        wire(registry, dir);
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        const std::shared_ptr<FakePlayerBackend> backend = attach(registry, server);
+        awaitTask(registry.get<UserPreferences>()->set(UserPreferences::blockedParentalRatings, blocked));
+        const std::shared_ptr<PlaybackManager> manager = registry.get<PlaybackManager>();
+        const QString film = server.itemIds(QStringLiteral("Movie")).value(0);
+        QCOMPARE(QString::fromStdString(server.storedItem(film).value("OfficialRating", "")), QStringLiteral("PG"));
+        awaitTask(manager->playItems(
+            {QueueEntry::item(film, server.serverId(), std::make_shared<const nlohmann::json>(server.storedItem(film)))}));
+        QCOMPARE(manager->bringupState().phase, plays ? PlaybackBringupPhase::ready : PlaybackBringupPhase::idle);
+        QCOMPARE(backend->opens.size(), plays ? 1 : 0);
+        int resolved = 0;
+        for (const FakeRequest &r : server.http().requests())
+            resolved += r.path.endsWith(QLatin1String("/PlaybackInfo")) ? 1 : 0;
+        QCOMPARE(resolved, plays ? 1 : 0);
+        awaitTask(manager->stop());
         registry.get<PreferenceStore>()->flushBlocking();
     }
 

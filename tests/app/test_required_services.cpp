@@ -5,7 +5,7 @@
 #include "app/tarvo_application.h"
 #include "l10n/app_localizations.h"
 #include "data/services/user_data_sync.h"
-#include "di/adapters/last_playback_session_store.h"
+#include "playback/services/last_playback_session_store.h"
 #include "ui/components/chrome/chrome_system.h"
 #include "playback/services/play_start_service.h"
 #include "util/services/service_registry.h"

@@ -3,7 +3,7 @@
 // anew over the same preference file, and never taken from a stored text that
 // is not a session.
 
-#include "di/adapters/last_playback_session_store.h"
+#include "playback/services/last_playback_session_store.h"
 #include "playback_core/player_state.h"
 
 #include "fakes/await_task.h"

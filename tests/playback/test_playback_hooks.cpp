@@ -4,7 +4,9 @@
 // measured bandwidth capping the request, and an episode queue running on into
 // the next season.
 
-#include "di/adapters/playback_hooks.h"
+#include "playback/services/item_content_gate.h"
+#include "playback/services/next_season_continuation.h"
+#include "playback/services/preference_track_memory.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/series_track_preference.h"
 #include "playback_core/player_state.h"

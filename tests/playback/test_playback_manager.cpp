@@ -3,7 +3,7 @@
 // bring-up phases, reports and their bodies, the startup-failure decisions,
 // the next-up hold, live recovery, stream formats and bad inputs.
 
-#include "di/adapters/playback_hooks.h"
+#include "playback/services/playback_failure_text.h"
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
 #include "playback_core/playback_manager.h"

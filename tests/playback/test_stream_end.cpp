@@ -7,7 +7,7 @@
 // manager's clock follows real time, and moves on at once over the stall's
 // waits while the engine waits for data (nothing else happens then).
 #include "di/adapters/stream_plugins.h"
-#include "di/adapters/playback_hooks.h"
+#include "playback/services/playback_failure_text.h"
 #include "l10n/app_localizations.h"
 #include "playback/backend/mpv_player_backend.h"
 #include "playback/engine/mpv_core.h"

@@ -495,6 +495,63 @@ private slots:
         store.flushBlocking();
     }
 
+    // The session's theme music as the players, made once, tell it of their
+    // own audio: a service made after a player said its audio plays stays
+    // quiet too, and the next session's service starts without that word.
+    void themeMusicSessionCarriesThePlayersAudio_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "sound", "quiet", "made", "ended"
+        QTest::addColumn<bool>("plays");        // the last service made plays a song
+        QTest::newRow("told before made") << QStringList{"sound", "made"} << false;
+        QTest::newRow("told after made") << QStringList{"made", "sound"} << false;
+        QTest::newRow("quiet again") << QStringList{"sound", "quiet", "made"} << true;
+        QTest::newRow("quiet after made") << QStringList{"sound", "made", "quiet"} << true;
+        QTest::newRow("next session") << QStringList{"sound", "made", "ended", "made"} << true;
+    }
+    void themeMusicSessionCarriesThePlayersAudio()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, plays);
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        server.http().route("GET", QStringLiteral("/Items/{itemId}/ThemeMedia"), [](const FakeRequest &) {
+            return FakeResponse::json({{"ThemeSongsResult",
+                                        {{"Items", nlohmann::json::array({{{"Id", "song"}}})}, {"TotalRecordCount", 1}}}});
+        });
+        auto client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(),
+                                                                  DeviceInfo{"dev-1", "Test PC", "TarvoTV", "0.1.0"});
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        QTemporaryDir dir;
+        PreferenceStore store(dir.filePath(QStringLiteral("preferences.json")));
+        store.initBlocking();
+        auto preferences = std::make_shared<UserPreferences>(store);
+        awaitTask(preferences->set(UserPreferences::themeMusicEnabled, true));
+        auto clock = std::make_shared<FakeClock>();
+        auto manager = std::make_shared<PlaybackManager>(clock);
+        auto arbiter = std::make_shared<PlaybackArbiter>();
+        QStringList log;
+        ThemeMusicSession session;
+        std::shared_ptr<ThemeMusicService> theme;
+        for (const QString &step : steps) {
+            if (step == u"made") {
+                if (theme)
+                    theme->dispose();
+                ThemeMusicService::Collaborators c{client, preferences, manager, arbiter, clock,
+                                                   [&log] { return std::make_unique<RecordingThemePlayer>(&log); }};
+                theme = std::make_shared<ThemeMusicService>(std::move(c));
+                session.made(theme);
+            } else if (step == u"ended") {
+                session.ended();
+            } else {
+                session.setExternalAudioActive(step == u"sound");
+            }
+        }
+        awaitTask(theme->playForItem({{"Id", "m1"}, {"Type", "Movie"}}));
+        QCOMPARE(log.size(), plays ? 1 : 0);
+        theme->dispose();
+        store.flushBlocking();
+    }
+
     // The song id from the server is one path segment of the stream address.
     void themeSongIdIsOnePathSegment_data()
     {

@@ -2,7 +2,7 @@
 // headless session bootstrap, and the registration of the active client.
 #include <async_support/clock.h>
 #include "di/adapters/app_session_hooks.h"
-#include "di/adapters/last_playback_session_store.h"
+#include "playback/services/last_playback_session_store.h"
 #include "auth/repositories/emby_connect_repository.h"
 #include "auth/repositories/session_repository.h"
 #include "data/services/connectivity_service.h"

@@ -1,5 +1,7 @@
 #include "data/models/direct_play.h"
 
+#include "playback_core/stream_resolution.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QHashFunctions>
@@ -48,5 +50,20 @@ nlohmann::ordered_json PlaybackInfoRequest::toJson() const
 }
 
 QString PlaybackInfoRequest::toJsonText() const { return QString::fromStdString(toJson().dump()); }
+
+nlohmann::ordered_json playbackInfoRequestBody(const StreamRequest &request)
+{
+    PlaybackInfoRequest body;
+    body.mediaSourceId = request.mediaSourceId;
+    body.startTimeTicks = request.startTimeTicks;
+    body.audioStreamIndex = request.audioStreamIndex;
+    body.subtitleStreamIndex = request.subtitleStreamIndex;
+    body.maxStreamingBitrate = request.maxStreamingBitrate;
+    body.deviceProfile = request.deviceProfile;
+    body.enableDirectPlay = request.enableDirectPlay;
+    body.enableDirectStream = request.enableDirectStream;
+    body.enableTranscoding = request.enableTranscoding;
+    return body.toJson();
+}
 
 } // namespace tarvo

@@ -15,6 +15,8 @@
 
 namespace tarvo {
 
+struct StreamRequest;
+
 // One reason why a media source would not play directly.
 struct DirectPlayFailureDetail {
     QString reason;
@@ -88,5 +90,8 @@ struct PlaybackInfoRequest {
     nlohmann::ordered_json toJson() const;
     QString toJsonText() const;
 };
+
+// The body of the playback-information request for a resolution.
+nlohmann::ordered_json playbackInfoRequestBody(const StreamRequest &request);
 
 } // namespace tarvo

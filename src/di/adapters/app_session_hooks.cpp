@@ -1,6 +1,6 @@
 #include "di/adapters/app_session_hooks.h"
 
-#include "di/adapters/last_playback_session_store.h"
+#include "playback/services/last_playback_session_store.h"
 #include "async_support/detached_task.h"
 #include "data/downloads/auto_download_service.h"
 #include "data/services/crash_report_service.h"

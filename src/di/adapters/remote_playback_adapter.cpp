@@ -1,7 +1,6 @@
 #include "di/adapters/remote_playback_adapter.h"
 
 #include "async_support/detached_task.h"
-#include "di/adapters/playback_entries.h"
 #include "playback/services/play_start_service.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_backend.h"

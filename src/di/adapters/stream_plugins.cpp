@@ -1,6 +1,6 @@
 #include "di/adapters/stream_plugins.h"
 
-#include "di/adapters/playback_entries.h"
+#include "data/models/direct_play.h"
 #include "playback_core/server_playback.h"
 #include "server_core/authorization.h"
 #include "server_core/media_server_client.h"

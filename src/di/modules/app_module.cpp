@@ -251,8 +251,10 @@ void registerUserScopedSingletons(ServiceRegistry &r)
         },
         [](MediaBarViewModel &bar) { bar.dispose(); });
     registerHomeViewModel(r);
+    // Registered once for the run (registerAppModule).
+    const std::shared_ptr<ThemeMusicSession> themeMusic = r.get<ThemeMusicSession>();
     r.registerLazySingleton<ThemeMusicService>(
-        [&r] {
+        [&r, themeMusic] {
             ThemeMusicService::Collaborators c;
             c.client = r.maybeGet<MediaServerClient>();
             c.preferences = r.maybeGet<UserPreferences>();
@@ -260,9 +262,14 @@ void registerUserScopedSingletons(ServiceRegistry &r)
             c.arbiter = r.maybeGet<PlaybackArbiter>();
             c.clock = Clock::system();
             c.makePlayer = &makeSecondaryThemeSongPlayer;
-            return std::make_shared<ThemeMusicService>(std::move(c));
+            auto service = std::make_shared<ThemeMusicService>(std::move(c));
+            themeMusic->made(service);
+            return service;
         },
-        [](ThemeMusicService &service) { service.dispose(); });
+        [themeMusic](ThemeMusicService &service) {
+            themeMusic->ended();
+            service.dispose();
+        });
     registerSeerrRepository(r);
     // Library summaries of the information area: kept for this session only,
     // and dropped whenever a server reports a library change.
@@ -423,6 +430,8 @@ void registerAppModule(ServiceRegistry &r, std::function<void(const QString &)> 
             Clock::system(), r.get<LivePlaybackReports>());
     });
     registerLazyDefault<ExternalPlayerService>(r);
+    // The session's theme music as the players, made once, tell it of their audio.
+    r.registerSingleton(std::make_shared<ThemeMusicSession>());
     registerUserScopedSingletons(r);
 }
 

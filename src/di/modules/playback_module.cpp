@@ -6,17 +6,20 @@
 #include "data/repositories/offline_repository.h"
 #include "data/services/audiobook_marks.h"
 #include "data/services/live_playback_reports.h"
-#include "data/text/error_description.h"
 #include "di/modules/module_helpers.h"
 #include "di/pending_services.h"
-#include "l10n/app_localizations.h"
 #include "playback/backend/mpv_player_backend.h"
-#include "playback/profile/audio_capability_profile.h"
 #include "playback/profile/playback_profile_diagnostics.h"
 #include "playback/services/auto_bitrate_service.h"
+#include "playback/services/bringup_log.h"
+#include "playback/services/item_content_gate.h"
+#include "playback/services/next_season_continuation.h"
+#include "playback/services/playback_failure_text.h"
+#include "playback/services/preference_track_memory.h"
+#include "playback/services/resume_step_back.h"
+#include "playback/profile/logged_playback_diagnostics.h"
 #include "di/adapters/direct_play_failures.h"
-#include "di/adapters/last_playback_session_store.h"
-#include "di/adapters/playback_hooks.h"
+#include "playback/services/last_playback_session_store.h"
 #include "di/adapters/playback_lifecycle_handler.h"
 #include "di/adapters/remote_playback_adapter.h"
 #include "di/adapters/stream_plugins.h"
@@ -25,7 +28,6 @@
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
-#include "preference/preference_enums.h"
 #include "playback/services/offline_stream_resolver.h"
 #include "playback/services/play_start_service.h"
 #include "playback/services/server_playback_directory.h"
@@ -41,11 +43,7 @@
 #include <server_core/media_server_client.h>
 #include <typed_preference_store/preference_store.h>
 
-#include <QLoggingCategory>
-
 namespace tarvo {
-
-Q_LOGGING_CATEGORY(lcPlaybackWiring, "tarvotv.playback")
 
 namespace {
 
@@ -73,125 +71,19 @@ public:
     {
         auto [serverResolver, serverReporter] = createServerPlaybackPair(client);
         const std::shared_ptr<PlayerService> kept = m_parts.tracker->track(std::move(serverReporter), client, serverId);
-        const std::weak_ptr<ConnectivityService> connectivity = m_parts.connectivity;
         // A server that counted as away is checked again before a stream is
         // given up on: one just back (the viewer's retry of a lost stream)
         // plays at once rather than after the service's next periodic check.
         ServerStreamPair pair;
         pair.resolver = std::make_shared<LocalFirstMediaStreamResolver>(
-            std::move(serverResolver), m_parts.offline,
-            [connectivity] { return shouldUseOfflineCatalogNow(connectivity.lock(), kServerRecheckLimit); });
-        pair.reporter = std::make_shared<LocalAwarePlayerService>(kept, m_parts.repository, [connectivity] {
-            const std::shared_ptr<ConnectivityService> service = connectivity.lock();
-            return !service || (service->isOnline() && service->isServerReachable());
-        });
+            std::move(serverResolver), m_parts.offline, serverAwayNow(m_parts.connectivity, kServerRecheckLimit));
+        pair.reporter =
+            std::make_shared<LocalAwarePlayerService>(kept, m_parts.repository, serverReachableNow(m_parts.connectivity));
         return pair;
     }
 
 private:
     Parts m_parts;
-};
-
-// The signed-in user's content gate, taken at each session switch.
-struct SessionContentGate {
-    std::shared_ptr<BlockedContentGate> gate;
-};
-
-// "Bringup: phase (details)" for every change of phase.
-void logBringup(PlaybackManager &manager)
-{
-    auto last = std::make_shared<PlaybackBringupPhase>(PlaybackBringupPhase::idle);
-    QObject::connect(&manager, &PlaybackManager::bringupStateChanged, &manager,
-                     [last](const PlaybackBringupState &s) {
-                         if (s.phase == *last)
-                             return;
-                         *last = s.phase;
-                         if (s.phase == PlaybackBringupPhase::idle)
-                             return;
-                         QStringList details;
-                         if (!s.backendName.isEmpty())
-                             details << s.backendName;
-                         if (!s.itemId.isEmpty())
-                             details << QStringLiteral("item ") + s.itemId;
-                         if (!s.playMethod.isEmpty())
-                             details << s.playMethod;
-                         if (!s.message.isEmpty())
-                             details << QStringLiteral("error ") + s.message;
-                         QString line = QStringLiteral("Bringup: ") + bringupPhaseName(s.phase);
-                         if (!details.isEmpty())
-                             line += QStringLiteral(" (") + details.join(QStringLiteral(", ")) + QLatin1Char(')');
-                         if (s.phase == PlaybackBringupPhase::failed)
-                             qCWarning(lcPlaybackWiring).noquote() << line;
-                         else
-                             qCDebug(lcPlaybackWiring).noquote() << line;
-                     });
-}
-
-// The manager's messages go to the playback log; each playback decision is
-// logged with what the audio output can do and the viewer's audio settings.
-class WiredPlaybackDiagnostics final : public PlaybackDiagnosticsSink {
-public:
-    WiredPlaybackDiagnostics(std::shared_ptr<PlaybackProfileDiagnostics> diagnostics,
-                             std::shared_ptr<UserPreferences> preferences, QString libmpvBackendName)
-        : m_diagnostics(std::move(diagnostics)), m_preferences(std::move(preferences)),
-          m_libmpvBackendName(std::move(libmpvBackendName))
-    {
-    }
-
-    void message(const QString &text) override { qCDebug(lcPlaybackWiring).noquote() << text; }
-
-    void decisionMade(const PlaybackDecisionContext &context) override
-    {
-        const QVariantMap capabilities = PlatformDetection::audioCapabilitiesSnapshot();
-        const AudioCapabilityProfile profile = capabilities.isEmpty() ? AudioCapabilityProfile::fallback()
-                                                                      : AudioCapabilityProfile::fromMap(capabilities);
-        QStringList passthrough;
-        QVariantMap snapshot;
-        if (m_preferences) {
-            const bool downmix = m_preferences->get(UserPreferences::downmixToStereo);
-            const QList<pref::PassthroughCodec> codecs = m_preferences->derived().resolvedPassthroughCodecs();
-            if (context.backendName == m_libmpvBackendName)
-                passthrough = MpvPlayerBackend::passthroughCodecsFromSet(codecs, downmix);
-            QStringList codecNames;
-            for (pref::PassthroughCodec codec : codecs)
-                codecNames << pref::codecId(codec);
-            const pref::AudioPassthroughMode mode = m_preferences->get(PreferenceDeclarations::audioPassthroughMode);
-            snapshot.insert(QStringLiteral("passthroughMode"),
-                            QString::fromLatin1(EnumTraits<pref::AudioPassthroughMode>::names[std::size_t(mode)]));
-            snapshot.insert(QStringLiteral("passthroughCodecs"), codecNames);
-            snapshot.insert(QStringLiteral("downmixToStereo"), downmix);
-            snapshot.insert(QStringLiteral("prefMaxAudioChannels"), m_preferences->derived().resolveMaxAudioChannels());
-        }
-        m_diagnostics->logPlaybackDecision(profile, snapshot, passthrough, context, capabilities);
-    }
-
-private:
-    std::shared_ptr<PlaybackProfileDiagnostics> m_diagnostics;
-    std::shared_ptr<UserPreferences> m_preferences;
-    QString m_libmpvBackendName;
-};
-
-// A resume starts the viewer's resume step back earlier.
-class ResumeStepBack final : public ResumePositionPolicy {
-public:
-    explicit ResumeStepBack(std::shared_ptr<UserPreferences> preferences) : m_preferences(std::move(preferences)) {}
-    qint64 startPositionMs(const QueueEntry &, qint64 positionMs) override
-    {
-        return resumeStartPositionMs(positionMs, m_preferences->get(PreferenceDeclarations::resumeSubtractDuration));
-    }
-
-private:
-    std::shared_ptr<UserPreferences> m_preferences;
-};
-
-// The measured bandwidth caps the stream unless the viewer set a cap.
-class MeasuredBitrate final : public BandwidthMeter {
-public:
-    explicit MeasuredBitrate(std::shared_ptr<AutoBitrateService> service) : m_service(std::move(service)) {}
-    std::optional<qint64> measuredBps() override { return m_service->measuredBpsForActiveServer(); }
-
-private:
-    std::shared_ptr<AutoBitrateService> m_service;
 };
 
 } // namespace
@@ -250,15 +142,13 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     ServerPlaybackDirectory::listen(pairs);
     r.registerSingleton(pairs);
     r.registerSingleton<ServerClientDirectory>(pairs);
-    auto bitrate = std::make_shared<AutoBitrateService>(
-        [clients]() -> std::shared_ptr<MediaServerClient> { return clients->activeClientOrNull(); },
-        Clock::system());
+    auto bitrate = std::make_shared<AutoBitrateService>(activeClientOf(clients), Clock::system());
     auto diagnostics = std::make_shared<PlaybackProfileDiagnostics>();
     r.registerSingleton(diagnostics);
     PlaybackManager::Collaborators c;
     c.clock = clock ? std::move(clock) : Clock::system();
     c.streams = pairs;
-    c.diagnostics = std::make_shared<WiredPlaybackDiagnostics>(diagnostics, preferences, backend->name());
+    c.diagnostics = std::make_shared<LoggedPlaybackDiagnostics>(diagnostics, preferences, backend->name());
     if (preferences)
         c.resumePosition = std::make_shared<ResumeStepBack>(preferences);
     c.bandwidth = std::make_shared<MeasuredBitrate>(bitrate);
@@ -270,7 +160,7 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     c.transport = transport;
     auto manager = std::make_shared<PlaybackManager>(std::move(c));
     manager->setBackend(backend);
-    logBringup(*manager);
+    logBringupPhases(*manager);
     if (preferences)
         manager->setTrackMemory(std::make_shared<PreferenceTrackMemory>(*manager, preferences));
 
@@ -278,25 +168,10 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     // services, after this module): handed over at each session switch.
     const auto gates = std::make_shared<SessionContentGate>();
     r.registerSingleton(gates);
-    manager->setContentGate(std::make_shared<MediaItemContentGate>([gates]() -> std::optional<ItemContentGate> {
-        std::shared_ptr<BlockedContentGate> gate = gates->gate;
-        if (!gate)
-            return std::nullopt;
-        return ItemContentGate{
-            [gate](AggregatedItem item) -> QCoro::Task<bool> {
-                const bool blocked = co_await gate->isBlocked(item);
-                co_return blocked;
-            },
-            [gate](const AggregatedItem &item) { return gate->isBlockedNow(item); }};
-    }));
+    manager->setContentGate(std::make_shared<MediaItemContentGate>(gates));
     const auto lastSession = std::make_shared<LastPlaybackSessionStore>(r.maybeGet<PreferenceStore>());
     r.registerSingleton(lastSession);
-    recordLastAudioSession(
-        *manager, [lastSession] { return lastSession; },
-        [clients](const QString &serverId) {
-            const auto client = clients->getClientIfExists(serverId);
-            return client ? client->userId().value_or(QString()) : QString();
-        });
+    recordLastAudioSession(*manager, lastSession, clients);
 
     auto arbiter = std::make_shared<PlaybackArbiter>();
     r.registerSingleton(arbiter);
@@ -358,7 +233,7 @@ void setActiveStreamResolver(ServiceRegistry &r, std::shared_ptr<MediaServerClie
     manager->setStreamResolver(pair.resolver, pair.reporter);
     // The user-scoped services of this session are registered by now.
     if (const std::shared_ptr<SessionContentGate> gates = r.maybeGet<SessionContentGate>())
-        gates->gate = r.maybeGet<BlockedContentGate>();
+        gates->setGate(r.maybeGet<BlockedContentGate>());
 }
 
 void forgetStreamResolverClient(ServiceRegistry &r)
@@ -374,20 +249,6 @@ std::shared_ptr<RemotePlaybackControl> remotePlaybackControl(ServiceRegistry &r)
         return nullptr;
     return std::make_shared<ManagerRemotePlaybackControl>(manager, r.required<PlayStartService>("Remote control"),
                                                           r.maybeGet<UserPreferences>().get());
-}
-
-std::int64_t resumeStartPositionMs(std::int64_t positionMs, const QString &subtractSeconds)
-{
-    if (positionMs <= 0)
-        return positionMs;
-    bool ok = false;
-    const qint64 seconds = subtractSeconds.trimmed().toLongLong(&ok);
-    if (!ok || seconds < 1)
-        return positionMs;
-    const std::int64_t subtractMs = seconds * 1000;
-    if (subtractMs >= positionMs)
-        return 0;
-    return positionMs - subtractMs;
 }
 
 } // namespace tarvo

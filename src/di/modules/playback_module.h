@@ -29,8 +29,4 @@ void forgetStreamResolverClient(ServiceRegistry &registry);
 // Remote-control commands over the registered playback manager; none before it exists.
 std::shared_ptr<RemotePlaybackControl> remotePlaybackControl(ServiceRegistry &registry);
 
-// Where a resumed item starts: the stored position moved back by the
-// "resume subtract" setting (whole seconds as text), never below zero.
-std::int64_t resumeStartPositionMs(std::int64_t positionMs, const QString &subtractSeconds);
-
 } // namespace tarvo

@@ -1,5 +1,7 @@
 #include "playback/services/auto_bitrate_service.h"
 
+#include "auth/services/media_server_client_factory.h"
+
 #include <async_support/clock.h>
 #include "async_support/detached_task.h"
 
@@ -74,6 +76,13 @@ QCoro::Task<std::optional<qint64>> AutoBitrateService::measure(std::shared_ptr<M
     figure.bps = bps;
     qCDebug(lcAutoBitrate) << "measured" << (bps ? *bps : -1) << "bit/s";
     co_return bps;
+}
+
+AutoBitrateService::ActiveClient activeClientOf(std::shared_ptr<MediaServerClientFactory> clients)
+{
+    return [clients = std::move(clients)]() -> std::shared_ptr<MediaServerClient> {
+        return clients->activeClientOrNull();
+    };
 }
 
 } // namespace tarvo

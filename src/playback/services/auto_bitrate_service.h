@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback_core/playback_collaborators.h"
+
 #include <async_support/flow_guard.h>
 #include <QCoroTask>
 #include <QHash>
@@ -12,6 +14,7 @@
 namespace tarvo {
 
 class MediaServerClient;
+class MediaServerClientFactory;
 class Clock;
 
 // The bandwidth towards the active server, measured with the server's
@@ -48,6 +51,19 @@ private:
     std::shared_ptr<Clock> m_clock;
     QHash<QString, Figure> m_figures;
     FlowGeneration m_lifetime;
+};
+
+// The active client of the signed-in servers, as the service asks for it.
+AutoBitrateService::ActiveClient activeClientOf(std::shared_ptr<MediaServerClientFactory> clients);
+
+// The measured bandwidth caps the stream unless the viewer set a cap.
+class MeasuredBitrate final : public BandwidthMeter {
+public:
+    explicit MeasuredBitrate(std::shared_ptr<AutoBitrateService> service) : m_service(std::move(service)) {}
+    std::optional<qint64> measuredBps() override { return m_service->measuredBpsForActiveServer(); }
+
+private:
+    std::shared_ptr<AutoBitrateService> m_service;
 };
 
 } // namespace tarvo

@@ -1,6 +1,8 @@
 #include "playback/services/offline_stream_resolver.h"
 
 #include "data/downloads/download_roots.h"
+#include "data/offline/connectivity_aware_client.h"
+#include "data/services/connectivity_service.h"
 #include "data/repositories/offline_repository.h"
 #include "data/tracks/subtitle_track_choice.h"
 #include "playback/profile/hdr_support.h"
@@ -306,6 +308,22 @@ QCoro::Task<void> LocalAwarePlayerService::closeLiveStream(QString liveStreamId)
 {
     const std::shared_ptr<PlayerService> inner = m_inner;
     co_await inner->closeLiveStream(std::move(liveStreamId));
+}
+
+std::function<QCoro::Task<bool>()> serverAwayNow(std::weak_ptr<ConnectivityService> connectivity,
+                                                 std::chrono::milliseconds recheck)
+{
+    return [connectivity = std::move(connectivity), recheck] {
+        return shouldUseOfflineCatalogNow(connectivity.lock(), recheck);
+    };
+}
+
+std::function<bool()> serverReachableNow(std::weak_ptr<ConnectivityService> connectivity)
+{
+    return [connectivity = std::move(connectivity)] {
+        const std::shared_ptr<ConnectivityService> service = connectivity.lock();
+        return !service || (service->isOnline() && service->isServerReachable());
+    };
 }
 
 } // namespace tarvo

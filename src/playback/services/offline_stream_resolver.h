@@ -16,12 +16,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 
 namespace tarvo {
 
+class ConnectivityService;
 class KnownDownloadRoots;
 class OfflineRepository;
 
@@ -104,5 +106,14 @@ private:
     std::shared_ptr<OfflineRepository> m_repository;
     std::function<bool()> m_forward;
 };
+
+// The connectivity service's answers for the two above (none in a run
+// without one; the run's only while it lasts). serverAwayNow: a server that
+// counted as away is checked again, for at most `recheck`, before a stream
+// is given up on, so that one just back plays at once. reachableNow: the
+// network is up and the server reachable, or there is no service.
+std::function<QCoro::Task<bool>()> serverAwayNow(std::weak_ptr<ConnectivityService> connectivity,
+                                                 std::chrono::milliseconds recheck);
+std::function<bool()> serverReachableNow(std::weak_ptr<ConnectivityService> connectivity);
 
 } // namespace tarvo

@@ -422,6 +422,13 @@ QList<QueueEntry> queueEntriesOf(const QList<AggregatedItem> &items)
     return out;
 }
 
+std::optional<AggregatedItem> aggregatedItemOf(const QueueEntry &entry)
+{
+    if (entry.kind() == QueueEntry::Kind::offlineId || entry.id().isEmpty())
+        return std::nullopt;
+    return AggregatedItem(entry.id(), entry.serverId(), entry.sharedRaw());
+}
+
 namespace detail_start {
 
 std::optional<qint64> savedPositionMs(const AggregatedItem &item)

@@ -35,6 +35,8 @@ enum class DolbyVisionProfile7DirectPlayBehavior;
 // The queue entry of a media item (its raw record is shared, not copied).
 QueueEntry queueEntryOf(const AggregatedItem &item);
 QList<QueueEntry> queueEntriesOf(const QList<AggregatedItem> &items);
+// The media item of an entry; none for an offline id.
+std::optional<AggregatedItem> aggregatedItemOf(const QueueEntry &entry);
 
 // What the manager is handed for a request.
 struct PlayStartHandover {

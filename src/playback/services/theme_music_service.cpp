@@ -226,4 +226,24 @@ void ThemeMusicService::setExternalAudioActive(bool active)
         fadeOutAndStop();
 }
 
+void ThemeMusicSession::made(const std::shared_ptr<ThemeMusicService> &service)
+{
+    m_service = service;
+    if (service && m_externalAudio)
+        service->setExternalAudioActive(true);
+}
+
+void ThemeMusicSession::ended()
+{
+    m_service.reset();
+    m_externalAudio = false;
+}
+
+void ThemeMusicSession::setExternalAudioActive(bool active)
+{
+    m_externalAudio = active;
+    if (const std::shared_ptr<ThemeMusicService> service = m_service.lock())
+        service->setExternalAudioActive(active);
+}
+
 } // namespace tarvo

@@ -95,4 +95,20 @@ private:
     FlowGeneration m_lifetime;
 };
 
+// The signed-in session's theme music service for those made once at
+// start-up (the players, told when their own audio plays): the composition
+// root hands over each service it makes for a session and takes it back when
+// the session ends. What was told before the session's service was made
+// reaches it when it is.
+class ThemeMusicSession {
+public:
+    void made(const std::shared_ptr<ThemeMusicService> &service);
+    void ended();
+    void setExternalAudioActive(bool active);
+
+private:
+    std::weak_ptr<ThemeMusicService> m_service;
+    bool m_externalAudio = false;
+};
+
 } // namespace tarvo

@@ -29,6 +29,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/player_playing_face.h ui/screens/playback/player_playing_face.cpp
   ui/screens/playback/player_subtitle_style.h ui/screens/playback/player_subtitle_style.cpp
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
+  ui/screens/playback/player_activity_tellers.h ui/screens/playback/player_activity_tellers.cpp
   ui/screens/playback/video_player_keys.h ui/screens/playback/video_player_keys.cpp
   ui/screens/playback/player_loading_state.h ui/screens/playback/player_loading_state.cpp
   ui/screens/playback/player_title_state.h ui/screens/playback/player_title_state.cpp

@@ -10,6 +10,7 @@
 
 namespace tarvo {
 
+class MediaServerClientFactory;
 class PlaybackManager;
 class PreferenceStore;
 
@@ -50,5 +51,8 @@ private:
 // is. userOf answers the signed-in user of a server id.
 void recordLastAudioSession(PlaybackManager &manager, std::function<std::shared_ptr<LastPlaybackSessionStore>()> store,
                             std::function<QString(const QString &serverId)> userOf);
+// The same into one store, with the user each server's client signed in.
+void recordLastAudioSession(PlaybackManager &manager, std::shared_ptr<LastPlaybackSessionStore> store,
+                            std::shared_ptr<MediaServerClientFactory> clients);
 
 } // namespace tarvo

@@ -1,10 +1,12 @@
-#include "di/adapters/last_playback_session_store.h"
+#include "playback/services/last_playback_session_store.h"
 
 #include "async_support/detached_task.h"
+#include "auth/services/media_server_client_factory.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 
 #include <server_core/json_readers.h>
+#include <server_core/media_server_client.h>
 #include <typed_preference_store/preference_store.h>
 
 #include <QLoggingCategory>
@@ -19,10 +21,10 @@ Q_LOGGING_CATEGORY(lcLastSession, "tarvotv.playback")
 namespace {
 
 // A session is a few kilobytes; anything far larger is not one of ours.
-constexpr qsizetype kMaxStoredChars = 256 * 1024;
+constexpr qsizetype kMaxStoredSessionChars = 256 * 1024;
 constexpr qint64 kSaveEveryMs = 15000;
 
-QString key() { return QString::fromLatin1(LastPlaybackSessionStore::kKey); }
+QString sessionKey() { return QString::fromLatin1(LastPlaybackSessionStore::kKey); }
 
 } // namespace
 
@@ -32,9 +34,9 @@ std::optional<LastPlaybackSession> LastPlaybackSessionStore::load() const
 {
     if (!m_store || !m_store->isInitialized())
         return std::nullopt;
-    const PreferenceValue *stored = m_store->peek(key());
+    const PreferenceValue *stored = m_store->peek(sessionKey());
     const QString *text = stored ? std::get_if<QString>(stored) : nullptr;
-    if (!text || text->size() > kMaxStoredChars)
+    if (!text || text->size() > kMaxStoredSessionChars)
         return std::nullopt;
     // Flat by design: deeper values are dropped while parsing.
     const nlohmann::json doc = nlohmann::json::parse(
@@ -67,13 +69,13 @@ QCoro::Task<void> LastPlaybackSessionStore::save(LastPlaybackSession session)
     doc["index"] = session.index;
     doc["positionMs"] = session.positionMs;
     doc["savedAt"] = session.savedAt.toUTC().toString(Qt::ISODateWithMs).toStdString();
-    co_await m_store->setString(key(), QString::fromStdString(doc.dump()));
+    co_await m_store->setString(sessionKey(), QString::fromStdString(doc.dump()));
 }
 
 QCoro::Task<void> LastPlaybackSessionStore::clear()
 {
-    if (m_store && m_store->isInitialized() && m_store->containsKey(key()))
-        co_await m_store->remove(key());
+    if (m_store && m_store->isInitialized() && m_store->containsKey(sessionKey()))
+        co_await m_store->remove(sessionKey());
 }
 
 void recordLastAudioSession(PlaybackManager &manager, std::function<std::shared_ptr<LastPlaybackSessionStore>()> store,
@@ -122,6 +124,17 @@ void recordLastAudioSession(PlaybackManager &manager, std::function<std::shared_
         if (m->state().isPlaying() && std::abs(ms - *lastSavedAt) >= kSaveEveryMs)
             saveNow();
     });
+}
+
+void recordLastAudioSession(PlaybackManager &manager, std::shared_ptr<LastPlaybackSessionStore> store,
+                            std::shared_ptr<MediaServerClientFactory> clients)
+{
+    recordLastAudioSession(
+        manager, [store = std::move(store)] { return store; },
+        [clients = std::move(clients)](const QString &serverId) {
+            const std::shared_ptr<MediaServerClient> client = clients->getClientIfExists(serverId);
+            return client ? client->userId().value_or(QString()) : QString();
+        });
 }
 
 } // namespace tarvo
