@@ -103,6 +103,10 @@ signals:
     void changed();
 
 private:
+    // Each of the tab's fields beside the form's field it edits: fill and
+    // collect walk this one list, each in its own direction.
+    template <typename Self, typename Form, typename Copy>
+    static void eachField(Self &self, Form &form, Copy copy);
     void rebuildAirDays();
 
     AdminMetadataEditScreenModel *m_editor;
@@ -168,6 +172,10 @@ signals:
     void changed();
 
 private:
+    // Each of the tab's fields beside the form's field it edits: fill and
+    // collect walk this one list, each in its own direction.
+    template <typename Self, typename Form, typename Copy>
+    static void eachField(Self &self, Form &form, Copy copy);
     QStringList &listOf(ChipList list);
     void rebuildPeople();
     void rebuildLocks();
