@@ -251,18 +251,30 @@ QCoro::Task<void> SyncPlayManager::memberRequest(Send send, QString failure, std
 
 // The switch shows the new value at once and the old one again when the
 // server refuses it.
-QCoro::Task<void> SyncPlayManager::requestSetIgnoreWait(bool value)
+template <typename T>
+QCoro::Task<void> SyncPlayManager::shownAtOnce(T &field, T value, Send send, QString failure)
 {
     if (!isMember() || !api(currentClient()))
         co_return;
-    const bool old = std::exchange(m_ignoreWait, value);
+    const T old = std::exchange(field, value);
     notify();
+    const std::function<void()> undo = [&field, old] { field = old; };
+    co_await memberRequest(send, failure, undo);
+}
+
+QCoro::Task<void> SyncPlayManager::queueRequest(Send send, QString failure)
+{
+    const std::function<void()> undo;
+    co_await memberRequest(send, failure, undo);
+}
+
+QCoro::Task<void> SyncPlayManager::requestSetIgnoreWait(bool value)
+{
     // A member watching a live channel alone is not waited for either way.
     const bool sent = value || m_aloneSent;
     const Send send = [sent](SyncPlayApi &a) { return a.setIgnoreWait(sent); };
     const QString failure = QStringLiteral("Failed to update ignore-wait");
-    const std::function<void()> undo = [this, old] { m_ignoreWait = old; };
-    co_await memberRequest(send, failure, undo);
+    co_await shownAtOnce(m_ignoreWait, value, send, failure);
 }
 
 void SyncPlayManager::startTimeSync()
@@ -551,8 +563,7 @@ QCoro::Task<void> SyncPlayManager::requestSetCurrentItem(QString playlistItemId)
 {
     const Send send = [playlistItemId](SyncPlayApi &a) { return a.setPlaylistItem(playlistItemId); };
     const QString failure = QStringLiteral("Failed to set current item");
-    const std::function<void()> undo;
-    co_await memberRequest(send, failure, undo);
+    co_await queueRequest(send, failure);
 }
 
 QCoro::Task<void> SyncPlayManager::requestMoveQueueItem(QString playlistItemId, qint64 newIndex)
@@ -560,8 +571,7 @@ QCoro::Task<void> SyncPlayManager::requestMoveQueueItem(QString playlistItemId, 
     const qint64 index = std::max<qint64>(0, newIndex);
     const Send send = [playlistItemId, index](SyncPlayApi &a) { return a.movePlaylistItem(playlistItemId, index); };
     const QString failure = QStringLiteral("Failed to move queue item");
-    const std::function<void()> undo;
-    co_await memberRequest(send, failure, undo);
+    co_await queueRequest(send, failure);
 }
 
 QCoro::Task<void> SyncPlayManager::requestRemoveFromQueue(QString playlistItemId)
@@ -569,33 +579,22 @@ QCoro::Task<void> SyncPlayManager::requestRemoveFromQueue(QString playlistItemId
     const QStringList ids{playlistItemId};
     const Send send = [ids](SyncPlayApi &a) { return a.removeFromPlaylist(ids); };
     const QString failure = QStringLiteral("Failed to remove from queue");
-    const std::function<void()> undo;
-    co_await memberRequest(send, failure, undo);
+    co_await queueRequest(send, failure);
 }
 
 // The two modes show at once and come back when the server refuses them.
 QCoro::Task<void> SyncPlayManager::requestSetShuffleMode(SyncPlayShuffleMode mode)
 {
-    if (!isMember() || !api(currentClient()))
-        co_return;
-    const SyncPlayShuffleMode old = std::exchange(m_state.shuffleMode, mode);
-    notify();
     const Send send = [mode](SyncPlayApi &a) { return a.setShuffleMode(mode); };
     const QString failure = QStringLiteral("Failed to set shuffle mode");
-    const std::function<void()> undo = [this, old] { m_state.shuffleMode = old; };
-    co_await memberRequest(send, failure, undo);
+    co_await shownAtOnce(m_state.shuffleMode, mode, send, failure);
 }
 
 QCoro::Task<void> SyncPlayManager::requestSetRepeatMode(SyncPlayRepeatMode mode)
 {
-    if (!isMember() || !api(currentClient()))
-        co_return;
-    const SyncPlayRepeatMode old = std::exchange(m_state.repeatMode, mode);
-    notify();
     const Send send = [mode](SyncPlayApi &a) { return a.setRepeatMode(mode); };
     const QString failure = QStringLiteral("Failed to set repeat mode");
-    const std::function<void()> undo = [this, old] { m_state.repeatMode = old; };
-    co_await memberRequest(send, failure, undo);
+    co_await shownAtOnce(m_state.repeatMode, mode, send, failure);
 }
 
 QCoro::Task<void> SyncPlayManager::syncCurrentPlaybackQueueToGroup()
@@ -615,8 +614,7 @@ QCoro::Task<void> SyncPlayManager::syncCurrentPlaybackQueueToGroup()
     const qint64 ticks = m_c.playback->state().positionMs() * kTicksPerMs;
     const Send send = [ids, index, ticks](SyncPlayApi &a) { return a.setNewQueue(ids, index, ticks); };
     const QString failure = QStringLiteral("Failed to sync current playback queue");
-    const std::function<void()> undo;
-    co_await memberRequest(send, failure, undo);
+    co_await queueRequest(send, failure);
 }
 
 std::optional<QString> SyncPlayManager::localCurrentItemId() const

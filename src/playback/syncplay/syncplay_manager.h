@@ -174,6 +174,12 @@ private:
     using Send = std::function<QCoro::Task<void>(SyncPlayApi &)>;
     QCoro::Task<void> memberRequest(Send send, QString failure, std::function<void()> undo);
     QCoro::Task<void> transportRequest(Send send);
+    // A request with nothing shown ahead of its answer.
+    QCoro::Task<void> queueRequest(Send send, QString failure);
+    // `field` shows `value` at once and its old value again when the server
+    // refuses the request (a member with a server binding only).
+    template <typename T>
+    QCoro::Task<void> shownAtOnce(T &field, T value, Send send, QString failure);
     QCoro::Task<void> enterGroup(bool create, QString argument);
     void startMembership();
     void startTimeSync();
