@@ -794,43 +794,47 @@ QCoro::Task<void> ItemDetailViewModel::loadRatings(FlowTicket ticket)
     }
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadFeatures(FlowTicket ticket)
+template <typename T>
+QCoro::Task<void> ItemDetailViewModel::loadSection(FlowTicket ticket, QCoro::Task<Json> request,
+                                                   std::function<T(Json)> read, T ItemDetailViewModel::*section)
 {
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QString id = m_itemId;
-    QList<AggregatedItem> found;
+    T value{};
     try {
-        Json answer = co_await client->itemsApi().getSpecialFeatures(id);
+        Json answer = co_await std::move(request);
         if (!ticket)
             co_return;
-        for (const AggregatedItem &feature : mapItems(std::move(answer)))
-            if (feature.id() != id)
-                found.append(feature);
+        value = read(std::move(answer));
     } catch (const std::exception &) {
         item_detail::logSectionFailure();
         if (!ticket)
             co_return;
     }
-    m_features = found;
+    this->*section = std::move(value);
     notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadFeatures(FlowTicket ticket)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QString id = m_itemId;
+    QCoro::Task<Json> request = client->itemsApi().getSpecialFeatures(id);
+    // The item is not one of its own extras.
+    const std::function<QList<AggregatedItem>(Json)> read = [this, id](Json answer) {
+        QList<AggregatedItem> found;
+        for (const AggregatedItem &feature : mapItems(std::move(answer)))
+            if (feature.id() != id)
+                found.append(feature);
+        return found;
+    };
+    co_await loadSection(ticket, std::move(request), read, &ItemDetailViewModel::m_features);
 }
 
 QCoro::Task<void> ItemDetailViewModel::loadLyrics(FlowTicket ticket)
 {
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    LyricsData lyrics;
-    try {
-        const Json answer = co_await client->itemsApi().getLyrics(m_itemId);
-        if (!ticket)
-            co_return;
-        lyrics = LyricsData::fromJson(answer);
-    } catch (const std::exception &) {
-        item_detail::logSectionFailure();
-        if (!ticket)
-            co_return;
-    }
-    m_lyrics = lyrics;
-    notifyListeners();
+    QCoro::Task<Json> request = client->itemsApi().getLyrics(m_itemId);
+    const std::function<LyricsData(Json)> read = [](Json answer) { return LyricsData::fromJson(answer); };
+    co_await loadSection(ticket, std::move(request), read, &ItemDetailViewModel::m_lyrics);
 }
 
 QCoro::Task<void> ItemDetailViewModel::loadAlbums(FlowTicket ticket)

@@ -302,6 +302,11 @@ private:
     QCoro::Task<void> loadRatings(FlowTicket ticket);
     QCoro::Task<void> loadFeatures(FlowTicket ticket);
     QCoro::Task<void> loadLyrics(FlowTicket ticket);
+    // A section's answer read by `read` into `section`; a failed request (a
+    // debug line) leaves the section empty. Nothing once the ticket is stale.
+    template <typename T>
+    QCoro::Task<void> loadSection(FlowTicket ticket, QCoro::Task<Json> request, std::function<T(Json)> read,
+                                  T ItemDetailViewModel::*section);
     QCoro::Task<void> loadAlbums(FlowTicket ticket);
     QCoro::Task<void> loadNextUp(FlowTicket ticket);
     QCoro::Task<void> loadFilmography(FlowTicket ticket);
