@@ -193,17 +193,19 @@ QCoro::Task<> DownloadFollowUp::downloadImages(AggregatedItem item)
 QCoro::Task<> DownloadFollowUp::downloadLyrics(AggregatedItem item)
 {
     const FlowTicket alive = m_ledger.alive();
+    const QString id = item.id();
+    if (!rules::isSafeId(id))
+        co_return;
     try {
-        const QString id = item.id();
-        const std::optional<QString> lyricsFolder = co_await artworkFolder(id);
-        if (!alive || !lyricsFolder)
-            co_return;
         const std::shared_ptr<MediaServerClient> client = m_c.client;
         const Json answer = co_await client->itemsApi().getLyrics(id);
         if (!alive)
             co_return;
         const auto lyrics = answer.is_object() ? answer.find("Lyrics") : answer.end();
         if (!answer.is_object() || lyrics == answer.end() || !lyrics->is_array() || lyrics->empty())
+            co_return;
+        const std::optional<QString> lyricsFolder = co_await artworkFolder(id);
+        if (!alive || !lyricsFolder)
             co_return;
         const QString folder = *lyricsFolder;
         const QByteArray bytes = QByteArray::fromStdString(answer.dump());
