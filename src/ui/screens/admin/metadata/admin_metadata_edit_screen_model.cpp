@@ -566,46 +566,38 @@ int AdminMetadataEditScreenModel::contentTypeStart() const
     return 0;
 }
 
+template <typename Method, typename Argument>
+QCoro::Task<void> AdminMetadataEditScreenModel::runMenuRequest(Method method, Argument argument, MenuTexts texts)
+{
+    const FlowTicket alive = m_actions.join(this);
+    const auto [failure] =
+        co_await adminRequest<UnsupportedOperationError>(m_services.metadata, method, m_itemId, argument);
+    if (!alive)
+        co_return;
+    const AppLocalizations t = currentAppLocalizations();
+    notify(failure ? texts.failed(t, describeError(failure, t)) : texts.done(t), bool(failure));
+}
+
 void AdminMetadataEditScreenModel::applyContentType(int index)
 {
     const QString code = contentTypeOptions().value(index).value;
     if (code.isEmpty())
         return;
-    runDetached(runContentType(code), lcAdminMetadata, "changing an item's content type");
-}
-
-QCoro::Task<void> AdminMetadataEditScreenModel::runContentType(QString code)
-{
-    const FlowTicket alive = m_actions.join(this);
-    const auto [failure] = co_await adminRequest<UnsupportedOperationError>(
-        m_services.metadata, &MetadataEditorRepository::updateContentType, m_itemId, code);
-    if (!alive)
-        co_return;
-    const AppLocalizations t = currentAppLocalizations();
-    if (failure)
-        notify(t.adminMetadataContentTypeFailed(describeError(failure, t)), true);
-    else
-        notify(t.adminMetadataContentTypeUpdated(), false);
+    const MenuTexts texts{
+        [](const AppLocalizations &t, const QString &reason) { return t.adminMetadataContentTypeFailed(reason); },
+        [](const AppLocalizations &t) { return t.adminMetadataContentTypeUpdated(); }};
+    runDetached(runMenuRequest(&MetadataEditorRepository::updateContentType, code, texts), lcAdminMetadata,
+                "changing an item's content type");
 }
 
 void AdminMetadataEditScreenModel::refresh(bool recursive, bool replaceAllMetadata, bool replaceAllImages)
 {
-    runDetached(runRefresh(metadataRefreshRequest(recursive, replaceAllMetadata, replaceAllImages)), lcAdminMetadata,
-                "refreshing an item's metadata");
-}
-
-QCoro::Task<void> AdminMetadataEditScreenModel::runRefresh(MetadataRefreshRequest request)
-{
-    const FlowTicket alive = m_actions.join(this);
-    const auto [failure] = co_await adminRequest<UnsupportedOperationError>(
-        m_services.metadata, &MetadataEditorRepository::refresh, m_itemId, request);
-    if (!alive)
-        co_return;
-    const AppLocalizations t = currentAppLocalizations();
-    if (failure)
-        notify(t.adminMetadataRefreshFailed(describeError(failure, t)), true);
-    else
-        notify(t.adminMetadataRefreshRequested(), false);
+    const MenuTexts texts{
+        [](const AppLocalizations &t, const QString &reason) { return t.adminMetadataRefreshFailed(reason); },
+        [](const AppLocalizations &t) { return t.adminMetadataRefreshRequested(); }};
+    runDetached(runMenuRequest(&MetadataEditorRepository::refresh,
+                               metadataRefreshRequest(recursive, replaceAllMetadata, replaceAllImages), texts),
+                lcAdminMetadata, "refreshing an item's metadata");
 }
 
 void AdminMetadataEditScreenModel::setDialogs(ItemActionDialogs *dialogs) { m_dialogs = dialogs; }

@@ -18,6 +18,7 @@
 
 namespace tarvo {
 
+class AppLocalizations;
 class SnackBarQueue;
 class ItemActionDialogs;
 class AdminMetadataEditScreenModel;
@@ -296,8 +297,14 @@ private:
     void load();
     QCoro::Task<void> runLoad();
     QCoro::Task<void> runSave(MetadataForm form);
-    QCoro::Task<void> runContentType(QString code);
-    QCoro::Task<void> runRefresh(MetadataRefreshRequest request);
+    // A request of the editor's menu (content type, refresh), told in a
+    // snack bar once it is over.
+    struct MenuTexts {
+        QString (*failed)(const AppLocalizations &, const QString &reason);
+        QString (*done)(const AppLocalizations &);
+    };
+    template <typename Method, typename Argument>
+    QCoro::Task<void> runMenuRequest(Method method, Argument argument, MenuTexts texts);
     QList<MetadataContentTypeOption> contentTypeOptions() const;
 
     QPointer<ItemActionDialogs> m_dialogs;
