@@ -94,6 +94,13 @@ SyncPlayApi *SyncPlayManager::api(const std::shared_ptr<MediaServerClient> &clie
     return client ? client->syncPlayApi() : nullptr;
 }
 
+SyncPlayManager::Binding SyncPlayManager::currentBinding() const
+{
+    Binding binding{currentClient()};
+    binding.api = api(binding.client);
+    return binding;
+}
+
 bool SyncPlayManager::syncPlayServerSupported() const
 {
     const std::shared_ptr<MediaServerClient> client = currentClient();
@@ -127,8 +134,7 @@ QCoro::Task<void> SyncPlayManager::fetchGroups()
         notify();
         co_return;
     }
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
+    const Binding binding = currentBinding();
     if (!binding)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
@@ -166,8 +172,7 @@ QCoro::Task<void> SyncPlayManager::enterGroup(bool create, QString argument)
 {
     // Nothing can be sent (SyncPlay off, or no session whose server offers
     // it): the user who asked is told so instead of nothing happening.
-    const std::shared_ptr<MediaServerClient> client = syncPlayEnabled() ? currentClient() : nullptr;
-    SyncPlayApi *const binding = api(client);
+    const Binding binding = syncPlayEnabled() ? currentBinding() : Binding{};
     if (!binding) {
         setError(currentAppLocalizations().syncPlayUnavailable());
         co_return;
@@ -231,8 +236,7 @@ QCoro::Task<void> SyncPlayManager::memberRequest(Send send, QString failure, std
 {
     if (!isMember())
         co_return;
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
+    const Binding binding = currentBinding();
     if (!binding)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
@@ -446,8 +450,7 @@ void SyncPlayManager::appDidEnterBackground()
 QCoro::Task<void> SyncPlayManager::refreshGroupAfterReconnect()
 {
     const QString groupId = m_state.groupId.value_or(QString());
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
+    const Binding binding = currentBinding();
     if (groupId.isEmpty() || !binding)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
@@ -1009,8 +1012,7 @@ QCoro::Task<void> SyncPlayManager::sendReport(bool ready)
             if (!alive)
                 co_return;
         }
-        const std::shared_ptr<MediaServerClient> client = currentClient();
-        SyncPlayApi *const binding = api(client);
+        const Binding binding = currentBinding();
         if (!isMember() || !binding || watchingAlone())
             co_return;
         const std::optional<QString> playlistItemId = currentPlaylistItemId();

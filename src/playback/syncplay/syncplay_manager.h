@@ -159,6 +159,16 @@ signals:
 private:
     std::shared_ptr<MediaServerClient> currentClient() const;
     SyncPlayApi *api(const std::shared_ptr<MediaServerClient> &client) const;
+    // The signed-in server's SyncPlay binding, with the client that keeps it
+    // alive; false where the server offers none.
+    struct Binding {
+        std::shared_ptr<MediaServerClient> client;
+        SyncPlayApi *api = nullptr;
+        explicit operator bool() const { return api != nullptr; }
+        SyncPlayApi *operator->() const { return api; }
+        SyncPlayApi &operator*() const { return *api; }
+    };
+    Binding currentBinding() const;
     bool isMember() const override { return m_state.isInGroup && syncPlayEnabled(); }
     void notify() { emit changed(); }
     bool localBuffering() const override { return m_isBuffering; }
