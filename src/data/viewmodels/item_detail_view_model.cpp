@@ -1038,6 +1038,28 @@ bool ItemDetailViewModel::canManagePlaylistTracks() const
     return std::all_of(m_tracks.begin(), m_tracks.end(), [](const AggregatedItem &t) { return hasPlaylistEntryId(t); });
 }
 
+QCoro::Task<bool> ItemDetailViewModel::editTracks(FlowTicket edit, QList<AggregatedItem> edited,
+                                                  std::function<QCoro::Task<void>()> send, const char *refused)
+{
+    const QList<AggregatedItem> saved = m_tracks;
+    m_tracks = edited;
+    notifyListeners();
+    try {
+        co_await send();
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel]" << refused
+                                        << item_detail::failureText(std::current_exception());
+        if (edit) {
+            m_tracks = saved;
+            notifyListeners();
+        }
+        co_return false;
+    }
+    if (edit)
+        co_await loadTracks(edit, std::nullopt);
+    co_return true;
+}
+
 QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
 {
     if (itemType() != QLatin1String("Playlist") || from < 0 || from >= m_tracks.size() || to < 0 || to >= m_tracks.size())
@@ -1047,23 +1069,13 @@ QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
         co_return;
     const FlowTicket edit = m_trackEdits.start(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QList<AggregatedItem> saved = m_tracks;
+    const QString playlistId = m_itemId;
     QList<AggregatedItem> moved = m_tracks;
     moved.move(from, to);
-    m_tracks = moved;
-    notifyListeners();
-    try {
-        co_await client->itemsApi().movePlaylistItem(m_itemId, *entry, to);
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track order not saved, restored:" << item_detail::failureText(std::current_exception());
-        if (!edit)
-            co_return;
-        m_tracks = saved;
-        notifyListeners();
-        co_return;
-    }
-    if (edit)
-        co_await loadTracks(edit, std::nullopt);
+    const std::function<QCoro::Task<void>()> send = [client, playlistId, entry, to] {
+        return client->itemsApi().movePlaylistItem(playlistId, *entry, to);
+    };
+    co_await editTracks(edit, moved, send, "track order not saved, restored:");
 }
 
 QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem track)
@@ -1074,28 +1086,17 @@ QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem tr
     const FlowTicket ticket = m_lifetime.join(this);
     const FlowTicket edit = m_trackEdits.start(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QList<AggregatedItem> saved = m_tracks;
+    const QString playlistId = m_itemId;
     QList<AggregatedItem> kept;
     for (const AggregatedItem &t : m_tracks)
         if (!(t.id() == track.id() && playlistEntryId(t) == entry))
             kept.append(t);
-    m_tracks = kept;
-    notifyListeners();
-    try {
-        const QStringList entries(*entry);
-        co_await client->itemsApi().removeFromPlaylist(m_itemId, entries);
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track removal failed, restored:" << item_detail::failureText(std::current_exception());
-        if (!edit)
-            co_return;
-        m_tracks = saved;
-        notifyListeners();
-        co_return;
-    }
-    if (edit)
-        co_await loadTracks(edit, std::nullopt);
+    const std::function<QCoro::Task<void>()> send = [client, playlistId, entries = QStringList(*entry)] {
+        return client->itemsApi().removeFromPlaylist(playlistId, entries);
+    };
+    const bool removed = co_await editTracks(edit, kept, send, "track removal failed, restored:");
     // The playlist's own counts and run time, whatever edit came since.
-    if (ticket)
+    if (removed && ticket)
         co_await reload(ticket);
 }
 

@@ -311,6 +311,12 @@ private:
     QCoro::Task<void> loadNextUp(FlowTicket ticket);
     QCoro::Task<void> loadFilmography(FlowTicket ticket);
     QCoro::Task<void> loadTracks(FlowTicket ticket, std::optional<QString> artistId);
+    // A playlist edit: `edited` shows at once and `send` tells the server; a
+    // refused edit (its debug line starts with `refused`) shows the tracks as
+    // they were while it is the newest edit, one that went through reads them
+    // again. True when it went through.
+    QCoro::Task<bool> editTracks(FlowTicket edit, QList<AggregatedItem> edited, std::function<QCoro::Task<void>()> send,
+                                 const char *refused);
     // The tracks of an album or playlist page, its content: a failed or
     // unreadable answer fails the page (its reason and Retry).
     QCoro::Task<void> loadPageTracks(FlowTicket ticket);
