@@ -173,8 +173,7 @@ signals:
     void changed();
 
 private:
-    // Each of the tab's fields beside the form's field it edits: fill and
-    // collect walk this one list, each in its own direction.
+    // The tab's fields in one list, as the General tab's.
     template <typename Self, typename Form, typename Copy>
     static void eachField(Self &self, Form &form, Copy copy);
     QStringList &listOf(ChipList list);
