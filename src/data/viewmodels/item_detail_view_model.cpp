@@ -316,16 +316,21 @@ void ItemDetailViewModel::showBlocked()
     notifyListeners();
 }
 
+bool ItemDetailViewModel::takeCheckedItem(const std::optional<AggregatedItem> &item)
+{
+    if (!item) {
+        showBlocked();
+        return false;
+    }
+    m_item = item;
+    return true;
+}
+
 QCoro::Task<void> ItemDetailViewModel::loadServerItem(FlowTicket ticket, std::optional<QString> mediaSourceId)
 {
     const std::optional<AggregatedItem> item = co_await fetchCheckedItem(ticket, m_itemId, mediaSourceId, true);
-    if (!ticket)
-        co_return;
-    if (!item) {
-        showBlocked();
-        co_return;
-    }
-    m_item = item;
+    if (ticket)
+        takeCheckedItem(item);
 }
 
 QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmdbId)
@@ -495,14 +500,8 @@ QCoro::Task<void> ItemDetailViewModel::reload(FlowTicket ticket)
     try {
         // A rating blocked since the page opened blocks it as on the first load.
         const std::optional<AggregatedItem> item = co_await fetchCheckedItem(ticket, id, std::nullopt, false);
-        if (!ticket)
-            co_return;
-        if (!item) {
-            showBlocked();
-            co_return;
-        }
-        m_item = item;
-        notifyListeners();
+        if (ticket && takeCheckedItem(item))
+            notifyListeners();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] reload failed:" << item_detail::failureText(std::current_exception());
     }

@@ -296,6 +296,8 @@ private:
     QCoro::Task<std::optional<AggregatedItem>> fetchCheckedItem(FlowTicket ticket, QString id,
                                                                 std::optional<QString> mediaSourceId, bool observe);
     void showBlocked();
+    // The checked item becomes the page's; none blocks the page. True for an item.
+    bool takeCheckedItem(const std::optional<AggregatedItem> &item);
 
     // Secondary loaders: each writes only its own fields.
     QCoro::Task<void> loadSimilar(FlowTicket ticket);
