@@ -836,16 +836,25 @@ QCoro::Task<void> ItemDetailViewModel::loadLyrics(FlowTicket ticket)
     co_await loadSection(ticket, std::move(request), read, &ItemDetailViewModel::m_lyrics);
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadAlbums(FlowTicket ticket)
+namespace {
+// The cards of a person's or an artist's works, newest first by `sortBy`.
+ItemsQuery newestCardsQuery(QStringList types, const QString &sortBy)
 {
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
     ItemsQuery query;
-    query.artistIds = QStringList{m_itemId};
-    query.includeItemTypes = QStringList{QStringLiteral("MusicAlbum")};
-    query.sortBy = QStringLiteral("ProductionYear,SortName");
+    query.includeItemTypes = std::move(types);
+    query.sortBy = sortBy;
     query.sortOrder = QStringLiteral("Descending");
     query.recursive = true;
     query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
+    return query;
+}
+} // namespace
+
+QCoro::Task<void> ItemDetailViewModel::loadAlbums(FlowTicket ticket)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    ItemsQuery query = newestCardsQuery(QStringList{QStringLiteral("MusicAlbum")}, QStringLiteral("ProductionYear,SortName"));
+    query.artistIds = QStringList{m_itemId};
     try {
         const Json answer = co_await client->itemsApi().getItems(query);
         if (!ticket)
@@ -918,14 +927,9 @@ QCoro::Task<void> ItemDetailViewModel::loadFilmography(FlowTicket ticket)
         co_return;
     }
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    ItemsQuery query;
+    ItemsQuery query = newestCardsQuery(QStringList{"Movie", "Series", "MusicVideo", "Episode"}, QStringLiteral("PremiereDate"));
     query.personIds = QStringList{*personId};
-    query.includeItemTypes = QStringList{"Movie", "Series", "MusicVideo", "Episode"};
-    query.sortBy = QStringLiteral("PremiereDate");
-    query.sortOrder = QStringLiteral("Descending");
-    query.recursive = true;
     query.limit = kFilmographyLimit;
-    query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
     try {
         const Json answer = co_await client->itemsApi().getItems(query);
         if (!ticket)
