@@ -56,6 +56,18 @@ QCoro::Task<void> startThenOpenPlayer(std::shared_ptr<PlayStartService> playStar
     routes->push(QStringLiteral("/player/audio"));
 }
 
+// A browse page's services with what each of them holds: the preferences,
+// the backdrop behind the page and the system clock.
+template <typename Services>
+std::unique_ptr<Services> browseServices(ServiceRegistry &registry, const char *screen)
+{
+    auto services = std::make_unique<Services>(nullptr);
+    services->preferences = registry.required<UserPreferences>(screen);
+    services->background = registry.required<BackgroundService>(screen);
+    services->clock = Clock::system();
+    return services;
+}
+
 } // namespace
 
 std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &registry, AppRouter &router)
@@ -143,11 +155,9 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
 
 std::unique_ptr<FolderBrowseServices> folderBrowseServices(ServiceRegistry &registry)
 {
-    auto services = std::make_unique<FolderBrowseServices>(nullptr);
     const char *const screen = "The folder browser";
-    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
-    services->preferences = preferences;
-    services->background = registry.required<BackgroundService>(screen);
+    auto services = browseServices<FolderBrowseServices>(registry, screen);
+    const std::shared_ptr<UserPreferences> preferences = services->preferences;
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     const std::shared_ptr<MediaServerClientFactory> clients = registry.required<MediaServerClientFactory>(screen);
     const SessionService<UserViewsRepository> views = registry.perSession<UserViewsRepository>(screen);
@@ -178,12 +188,9 @@ std::unique_ptr<FolderBrowseServices> folderBrowseServices(ServiceRegistry &regi
 
 std::unique_ptr<GenreGridServices> genreGridServices(ServiceRegistry &registry)
 {
-    auto services = std::make_unique<GenreGridServices>(nullptr);
     const char *const screen = "The genre grids";
-    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
-    services->preferences = preferences;
-    services->background = registry.required<BackgroundService>(screen);
-    services->clock = Clock::system();
+    auto services = browseServices<GenreGridServices>(registry, screen);
+    const std::shared_ptr<UserPreferences> preferences = services->preferences;
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     services->makeViewModel = [activeClient, preferences](const std::optional<QString> &libraryId,
                                                            int requestWidth) -> std::unique_ptr<GenreGridViewModel> {
@@ -202,12 +209,9 @@ std::unique_ptr<GenreGridServices> genreGridServices(ServiceRegistry &registry)
 
 std::unique_ptr<FavoritesServices> favoritesServices(ServiceRegistry &registry)
 {
-    auto services = std::make_unique<FavoritesServices>(nullptr);
     const char *const screen = "The favourites";
-    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
-    services->preferences = preferences;
-    services->background = registry.required<BackgroundService>(screen);
-    services->clock = Clock::system();
+    auto services = browseServices<FavoritesServices>(registry, screen);
+    const std::shared_ptr<UserPreferences> preferences = services->preferences;
     const SessionService<MediaServerClient> activeClient = registry.whenRegistered<MediaServerClient>();
     const std::shared_ptr<UserDataSync> userData = registry.required<UserDataSync>(screen);
     const SessionService<MdbListRepository> mdbList = registry.perSession<MdbListRepository>(screen);
@@ -228,12 +232,9 @@ std::unique_ptr<FavoritesServices> favoritesServices(ServiceRegistry &registry)
 
 std::unique_ptr<MusicBrowseServices> musicBrowseServices(ServiceRegistry &registry, const ItemDetailServices &detail)
 {
-    auto services = std::make_unique<MusicBrowseServices>(nullptr);
     const char *const screen = "The music library";
-    const std::shared_ptr<UserPreferences> preferences = registry.required<UserPreferences>(screen);
-    services->preferences = preferences;
-    services->background = registry.required<BackgroundService>(screen);
-    services->clock = Clock::system();
+    auto services = browseServices<MusicBrowseServices>(registry, screen);
+    const std::shared_ptr<UserPreferences> preferences = services->preferences;
     services->play = detail.startEntry();
     if (!services->play)
         throw std::runtime_error("The music library needs the item pages' start entry");

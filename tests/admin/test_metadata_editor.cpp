@@ -712,6 +712,16 @@ private slots:
         for (const FakeRequest &r : rig.fake.server.http().requests())
             if (r.path.endsWith(QLatin1String("/ContentType")))
                 QCOMPARE(r.queryValue("ContentType").value_or(""), QStringLiteral("books"));
+
+        // Refused, each says which of the two failed.
+        rig.fake.server.http().addFault("POST", QStringLiteral("/Refresh$"), FakeResponse::text("no", 500), 1);
+        rig.fake.server.http().addFault("POST", QStringLiteral("/ContentType$"), FakeResponse::text("no", 500), 1);
+        rig.snackBars.clear();
+        editor.refresh(true, true, true);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.snackBars.text().startsWith(QLatin1String("Failed to refresh metadata: ")), 10000);
+        rig.snackBars.clear();
+        editor.applyContentType(4);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.snackBars.text().startsWith(QLatin1String("Failed to update content type: ")), 10000);
     }
 
     // A server that refuses the POST with 405 gets the same body by PUT.

@@ -305,6 +305,59 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!rig.service->batchProgressFor(QStringLiteral("box")), 10000);
     }
 
+    // A completed song writes its album's row and an episode its series' and
+    // season's, each named from its own item and filed under the series.
+    void containerRows_data()
+    {
+        QTest::addColumn<QString>("downloaded");
+        QTest::addColumn<QString>("container");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("serverType"); // "": the server's item names no type
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("seriesId");
+        QTest::addColumn<QString>("seriesName");
+        QTest::addColumn<QString>("seasonName");
+        const QString song = QStringLiteral(R"({"Id":"song-1","Name":"Open Water","Type":"Audio","MediaType":"Audio","AlbumId":"album-1"})");
+        const QString ep = QStringLiteral(R"({"Id":"ep-1","Name":"The Crossing","Type":"Episode","SeriesName":"Harbor Lights","SeriesId":"series-1","SeasonId":"season-1","ParentIndexNumber":1,"IndexNumber":1})");
+        QTest::newRow("album") << song << "album-1" << "Blue Hours" << "MusicAlbum" << "MusicAlbum" << "" << "" << "";
+        QTest::newRow("album of another type") << song << "album-1" << "Blue Hours" << "Playlist" << "Playlist" << "" << "" << "";
+        QTest::newRow("album without a type") << song << "album-1" << "Blue Hours" << "" << "MusicAlbum" << "" << "" << "";
+        QTest::newRow("series") << ep << "series-1" << "Harbor Lights" << "Series" << "Series" << "" << "Harbor Lights" << "";
+        QTest::newRow("season") << ep << "season-1" << "Season 1" << "Season" << "Season" << "series-1" << "Harbor Lights"
+                                << "Season 1";
+    }
+
+    void containerRows()
+    {
+        QFETCH(QString, downloaded);
+        QFETCH(QString, container);
+        QFETCH(QString, name);
+        QFETCH(QString, serverType);
+        QFETCH(QString, type);
+        QFETCH(QString, seriesId);
+        QFETCH(QString, seriesName);
+        QFETCH(QString, seasonName);
+        DownloadRig rig;
+        json containerItem{{"Id", container.toStdString()}, {"Name", name.toStdString()}};
+        if (!serverType.isEmpty())
+            containerItem["Type"] = serverType.toStdString();
+        rig.server.putItems(json::array({containerItem}));
+        const json raw = json::parse(downloaded.toStdString());
+        const AggregatedItem item = raw["Type"] == "Audio"
+                                        ? rig.put(raw, QStringLiteral("flac"), QByteArray("fLaC") + QByteArray(256 * 1024, '\1'))
+                                        : rig.put(raw);
+        rig.service->downloadItem(item, DownloadQuality::original);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.progress(item.id()).complete, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.row(container).has_value(), 10000);
+        const DownloadedItem row = *rig.row(container);
+        QCOMPARE(row.type, type);
+        QCOMPARE(row.name, name);
+        QCOMPARE(row.downloadStatus, OfflineRepository::kCompleted);
+        QCOMPARE(row.seriesId.value_or(QString()), seriesId);
+        QCOMPARE(row.seriesName.value_or(QString()), seriesName);
+        QCOMPARE(row.seasonName.value_or(QString()), seasonName);
+    }
+
     // Episodes make their season and series rows; the last one of a season
     // takes the season (folder, row, images) with it, the last of the series
     // the series and the "TV" folder.

@@ -108,18 +108,24 @@ QCoro::Task<bool> DownloadFollowUp::fetchToFile(QString url, QString path)
     }
 }
 
+QCoro::Task<std::optional<QString>> DownloadFollowUp::artworkFolder(QString id)
+{
+    if (!rules::isSafeId(id))
+        co_return std::nullopt;
+    const std::shared_ptr<StoragePathService> storage = m_c.storage;
+    const QString images = co_await storage->getImageCacheDir();
+    co_return images + QLatin1Char('/') + id;
+}
+
 QCoro::Task<> DownloadFollowUp::downloadImages(AggregatedItem item)
 {
     const FlowTicket alive = m_ledger.alive();
     try {
         const QString id = item.id();
-        if (!rules::isSafeId(id))
+        const std::optional<QString> itemFolder = co_await artworkFolder(id);
+        if (!alive || !itemFolder)
             co_return;
-        const std::shared_ptr<StoragePathService> storage = m_c.storage;
-        const QString images = co_await storage->getImageCacheDir();
-        if (!alive)
-            co_return;
-        const QString folder = images + QLatin1Char('/') + id;
+        const QString folder = *itemFolder;
         QFuture<bool> making = QtConcurrent::run([folder] { return QDir().mkpath(folder); });
         const bool made = co_await making;
         if (!alive || !made)
@@ -187,10 +193,10 @@ QCoro::Task<> DownloadFollowUp::downloadImages(AggregatedItem item)
 QCoro::Task<> DownloadFollowUp::downloadLyrics(AggregatedItem item)
 {
     const FlowTicket alive = m_ledger.alive();
+    const QString id = item.id();
+    if (!rules::isSafeId(id))
+        co_return;
     try {
-        const QString id = item.id();
-        if (!rules::isSafeId(id))
-            co_return;
         const std::shared_ptr<MediaServerClient> client = m_c.client;
         const Json answer = co_await client->itemsApi().getLyrics(id);
         if (!alive)
@@ -198,11 +204,10 @@ QCoro::Task<> DownloadFollowUp::downloadLyrics(AggregatedItem item)
         const auto lyrics = answer.is_object() ? answer.find("Lyrics") : answer.end();
         if (!answer.is_object() || lyrics == answer.end() || !lyrics->is_array() || lyrics->empty())
             co_return;
-        const std::shared_ptr<StoragePathService> storage = m_c.storage;
-        const QString images = co_await storage->getImageCacheDir();
-        if (!alive)
+        const std::optional<QString> lyricsFolder = co_await artworkFolder(id);
+        if (!alive || !lyricsFolder)
             co_return;
-        const QString folder = images + QLatin1Char('/') + id;
+        const QString folder = *lyricsFolder;
         const QByteArray bytes = QByteArray::fromStdString(answer.dump());
         QFuture<bool> writing = QtConcurrent::run([folder, bytes] {
             return QDir().mkpath(folder) && download_detail::writeFileAtomically(folder + QStringLiteral("/lyrics.json"), bytes);
@@ -232,66 +237,57 @@ DownloadedItemsCompanion parentContainerRow(const QString &id, const AggregatedI
 QCoro::Task<> DownloadFollowUp::ensureParentContainers(AggregatedItem item)
 {
     const FlowTicket alive = m_ledger.alive();
-    const std::shared_ptr<OfflineRepository> repository = m_c.repository;
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
     const QString serverId = download_detail::rowServerIdOf(item, m_c.serverId);
     const std::string_view type = item.rawType();
     if (type == "Audio" || type == "AudioBook") {
         const std::optional<QString> albumId = item.albumId();
         if (!albumId || albumId->isEmpty())
             co_return;
-        try {
-            const std::optional<AggregatedItem> album = co_await newContainer(*albumId, serverId);
-            if (!alive || !album)
-                co_return;
-            DownloadedItemsCompanion row =
-                parentContainerRow(*albumId, *album, serverId, album->type().value_or(QStringLiteral("MusicAlbum")));
-            co_await repository->upsertItem(std::move(row));
-            if (!alive)
-                co_return;
-            runDetached(downloadImages(*album), lcDownloads, "an album's artwork");
-        } catch (...) {
-            qCDebug(lcDownloads).noquote() << "an album's row was not stored:" << failureReason();
-        }
+        const ContainerRowFill album = [](DownloadedItemsCompanion &row, const AggregatedItem &container) {
+            row.type = container.type().value_or(QStringLiteral("MusicAlbum"));
+        };
+        co_await storeContainer(*albumId, serverId, album, {"an album's artwork", "an album's row was not stored:"});
         co_return;
     }
     if (type != "Episode")
         co_return;
     if (const std::optional<QString> seriesId = item.seriesId(); seriesId && !seriesId->isEmpty()) {
-        try {
-            const std::optional<AggregatedItem> series = co_await newContainer(*seriesId, serverId);
-            if (!alive)
-                co_return;
-            if (series) {
-                DownloadedItemsCompanion row = parentContainerRow(*seriesId, *series, serverId, QStringLiteral("Series"));
-                row.seriesName = series->name();
-                co_await repository->upsertItem(std::move(row));
-                if (!alive)
-                    co_return;
-                runDetached(downloadImages(*series), lcDownloads, "a series' artwork");
-            }
-        } catch (...) {
-            qCDebug(lcDownloads).noquote() << "a series' row was not stored:" << failureReason();
-        }
+        const ContainerRowFill series = [](DownloadedItemsCompanion &row, const AggregatedItem &container) {
+            row.type = QStringLiteral("Series");
+            row.seriesName = container.name();
+        };
+        co_await storeContainer(*seriesId, serverId, series, {"a series' artwork", "a series' row was not stored:"});
+        if (!alive)
+            co_return;
     }
     if (const std::optional<QString> seasonId = item.seasonId(); seasonId && !seasonId->isEmpty()) {
-        try {
-            const std::optional<AggregatedItem> season = co_await newContainer(*seasonId, serverId);
-            if (!alive)
-                co_return;
-            if (season) {
-                DownloadedItemsCompanion row = parentContainerRow(*seasonId, *season, serverId, QStringLiteral("Season"));
-                row.seriesId = item.seriesId();
-                row.seriesName = item.seriesName();
-                row.seasonName = season->name();
-                co_await repository->upsertItem(std::move(row));
-                if (!alive)
-                    co_return;
-                runDetached(downloadImages(*season), lcDownloads, "a season's artwork");
-            }
-        } catch (...) {
-            qCDebug(lcDownloads).noquote() << "a season's row was not stored:" << failureReason();
-        }
+        const ContainerRowFill season = [item](DownloadedItemsCompanion &row, const AggregatedItem &container) {
+            row.type = QStringLiteral("Season");
+            row.seriesId = item.seriesId();
+            row.seriesName = item.seriesName();
+            row.seasonName = container.name();
+        };
+        co_await storeContainer(*seasonId, serverId, season, {"a season's artwork", "a season's row was not stored:"});
+    }
+}
+
+QCoro::Task<> DownloadFollowUp::storeContainer(QString containerId, QString serverId, ContainerRowFill fill,
+                                               ContainerTexts texts)
+{
+    const FlowTicket alive = m_ledger.alive();
+    const std::shared_ptr<OfflineRepository> repository = m_c.repository;
+    try {
+        const std::optional<AggregatedItem> container = co_await newContainer(containerId, serverId);
+        if (!alive || !container)
+            co_return;
+        DownloadedItemsCompanion row = parentContainerRow(containerId, *container, serverId, QString());
+        fill(row, *container);
+        co_await repository->upsertItem(std::move(row));
+        if (!alive)
+            co_return;
+        runDetached(downloadImages(*container), lcDownloads, texts.artwork);
+    } catch (...) {
+        qCDebug(lcDownloads).noquote() << texts.notStored << failureReason();
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,6 +32,17 @@ private:
     QCoro::Task<> downloadImages(AggregatedItem item);
     QCoro::Task<> downloadLyrics(AggregatedItem item);
     QCoro::Task<> ensureParentContainers(AggregatedItem item);
+    // The folder of an item's artwork and lyrics; none for an id that may
+    // not name a folder.
+    QCoro::Task<std::optional<QString>> artworkFolder(QString id);
+    // Stores the row of an album, series or season that has none yet (`fill`
+    // completes it from the container's item), then fetches its artwork.
+    using ContainerRowFill = std::function<void(DownloadedItemsCompanion &, const AggregatedItem &)>;
+    struct ContainerTexts {
+        const char *artwork; // the artwork task's name in the log
+        const char *notStored;
+    };
+    QCoro::Task<> storeContainer(QString containerId, QString serverId, ContainerRowFill fill, ContainerTexts texts);
     // The container's item from the server when no row of it exists yet.
     QCoro::Task<std::optional<AggregatedItem>> newContainer(QString containerId, QString serverId);
     QCoro::Task<> downloadExternalSubtitles(AggregatedItem item, QString folder, QString base);

@@ -316,16 +316,21 @@ void ItemDetailViewModel::showBlocked()
     notifyListeners();
 }
 
+bool ItemDetailViewModel::takeCheckedItem(const std::optional<AggregatedItem> &item)
+{
+    if (!item) {
+        showBlocked();
+        return false;
+    }
+    m_item = item;
+    return true;
+}
+
 QCoro::Task<void> ItemDetailViewModel::loadServerItem(FlowTicket ticket, std::optional<QString> mediaSourceId)
 {
     const std::optional<AggregatedItem> item = co_await fetchCheckedItem(ticket, m_itemId, mediaSourceId, true);
-    if (!ticket)
-        co_return;
-    if (!item) {
-        showBlocked();
-        co_return;
-    }
-    m_item = item;
+    if (ticket)
+        takeCheckedItem(item);
 }
 
 QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmdbId)
@@ -495,14 +500,8 @@ QCoro::Task<void> ItemDetailViewModel::reload(FlowTicket ticket)
     try {
         // A rating blocked since the page opened blocks it as on the first load.
         const std::optional<AggregatedItem> item = co_await fetchCheckedItem(ticket, id, std::nullopt, false);
-        if (!ticket)
-            co_return;
-        if (!item) {
-            showBlocked();
-            co_return;
-        }
-        m_item = item;
-        notifyListeners();
+        if (ticket && takeCheckedItem(item))
+            notifyListeners();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] reload failed:" << item_detail::failureText(std::current_exception());
     }
@@ -794,55 +793,68 @@ QCoro::Task<void> ItemDetailViewModel::loadRatings(FlowTicket ticket)
     }
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadFeatures(FlowTicket ticket)
+template <typename T>
+QCoro::Task<void> ItemDetailViewModel::loadSection(FlowTicket ticket, QCoro::Task<Json> request,
+                                                   std::function<T(Json)> read, T ItemDetailViewModel::*section)
 {
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QString id = m_itemId;
-    QList<AggregatedItem> found;
+    T value{};
     try {
-        Json answer = co_await client->itemsApi().getSpecialFeatures(id);
+        Json answer = co_await std::move(request);
         if (!ticket)
             co_return;
-        for (const AggregatedItem &feature : mapItems(std::move(answer)))
-            if (feature.id() != id)
-                found.append(feature);
+        value = read(std::move(answer));
     } catch (const std::exception &) {
         item_detail::logSectionFailure();
         if (!ticket)
             co_return;
     }
-    m_features = found;
+    this->*section = std::move(value);
     notifyListeners();
+}
+
+QCoro::Task<void> ItemDetailViewModel::loadFeatures(FlowTicket ticket)
+{
+    const std::shared_ptr<MediaServerClient> client = m_c.client;
+    const QString id = m_itemId;
+    QCoro::Task<Json> request = client->itemsApi().getSpecialFeatures(id);
+    // The item is not one of its own extras.
+    const std::function<QList<AggregatedItem>(Json)> read = [this, id](Json answer) {
+        QList<AggregatedItem> found;
+        for (const AggregatedItem &feature : mapItems(std::move(answer)))
+            if (feature.id() != id)
+                found.append(feature);
+        return found;
+    };
+    co_await loadSection(ticket, std::move(request), read, &ItemDetailViewModel::m_features);
 }
 
 QCoro::Task<void> ItemDetailViewModel::loadLyrics(FlowTicket ticket)
 {
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    LyricsData lyrics;
-    try {
-        const Json answer = co_await client->itemsApi().getLyrics(m_itemId);
-        if (!ticket)
-            co_return;
-        lyrics = LyricsData::fromJson(answer);
-    } catch (const std::exception &) {
-        item_detail::logSectionFailure();
-        if (!ticket)
-            co_return;
-    }
-    m_lyrics = lyrics;
-    notifyListeners();
+    QCoro::Task<Json> request = client->itemsApi().getLyrics(m_itemId);
+    const std::function<LyricsData(Json)> read = [](Json answer) { return LyricsData::fromJson(answer); };
+    co_await loadSection(ticket, std::move(request), read, &ItemDetailViewModel::m_lyrics);
 }
+
+namespace {
+// The cards of a person's or an artist's works, newest first by `sortBy`.
+ItemsQuery newestCardsQuery(QStringList types, const QString &sortBy)
+{
+    ItemsQuery query;
+    query.includeItemTypes = std::move(types);
+    query.sortBy = sortBy;
+    query.sortOrder = QStringLiteral("Descending");
+    query.recursive = true;
+    query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
+    return query;
+}
+} // namespace
 
 QCoro::Task<void> ItemDetailViewModel::loadAlbums(FlowTicket ticket)
 {
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    ItemsQuery query;
+    ItemsQuery query = newestCardsQuery(QStringList{QStringLiteral("MusicAlbum")}, QStringLiteral("ProductionYear,SortName"));
     query.artistIds = QStringList{m_itemId};
-    query.includeItemTypes = QStringList{QStringLiteral("MusicAlbum")};
-    query.sortBy = QStringLiteral("ProductionYear,SortName");
-    query.sortOrder = QStringLiteral("Descending");
-    query.recursive = true;
-    query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
     try {
         const Json answer = co_await client->itemsApi().getItems(query);
         if (!ticket)
@@ -915,14 +927,9 @@ QCoro::Task<void> ItemDetailViewModel::loadFilmography(FlowTicket ticket)
         co_return;
     }
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    ItemsQuery query;
+    ItemsQuery query = newestCardsQuery(QStringList{"Movie", "Series", "MusicVideo", "Episode"}, QStringLiteral("PremiereDate"));
     query.personIds = QStringList{*personId};
-    query.includeItemTypes = QStringList{"Movie", "Series", "MusicVideo", "Episode"};
-    query.sortBy = QStringLiteral("PremiereDate");
-    query.sortOrder = QStringLiteral("Descending");
-    query.recursive = true;
     query.limit = kFilmographyLimit;
-    query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
     try {
         const Json answer = co_await client->itemsApi().getItems(query);
         if (!ticket)
@@ -1034,6 +1041,28 @@ bool ItemDetailViewModel::canManagePlaylistTracks() const
     return std::all_of(m_tracks.begin(), m_tracks.end(), [](const AggregatedItem &t) { return hasPlaylistEntryId(t); });
 }
 
+QCoro::Task<bool> ItemDetailViewModel::editTracks(FlowTicket edit, QList<AggregatedItem> edited,
+                                                  std::function<QCoro::Task<void>()> send, const char *refused)
+{
+    const QList<AggregatedItem> saved = m_tracks;
+    m_tracks = edited;
+    notifyListeners();
+    try {
+        co_await send();
+    } catch (const std::exception &) {
+        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel]" << refused
+                                        << item_detail::failureText(std::current_exception());
+        if (edit) {
+            m_tracks = saved;
+            notifyListeners();
+        }
+        co_return false;
+    }
+    if (edit)
+        co_await loadTracks(edit, std::nullopt);
+    co_return true;
+}
+
 QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
 {
     if (itemType() != QLatin1String("Playlist") || from < 0 || from >= m_tracks.size() || to < 0 || to >= m_tracks.size())
@@ -1043,23 +1072,13 @@ QCoro::Task<void> ItemDetailViewModel::reorderPlaylistTrack(int from, int to)
         co_return;
     const FlowTicket edit = m_trackEdits.start(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QList<AggregatedItem> saved = m_tracks;
+    const QString playlistId = m_itemId;
     QList<AggregatedItem> moved = m_tracks;
     moved.move(from, to);
-    m_tracks = moved;
-    notifyListeners();
-    try {
-        co_await client->itemsApi().movePlaylistItem(m_itemId, *entry, to);
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track order not saved, restored:" << item_detail::failureText(std::current_exception());
-        if (!edit)
-            co_return;
-        m_tracks = saved;
-        notifyListeners();
-        co_return;
-    }
-    if (edit)
-        co_await loadTracks(edit, std::nullopt);
+    const std::function<QCoro::Task<void>()> send = [client, playlistId, entry, to] {
+        return client->itemsApi().movePlaylistItem(playlistId, *entry, to);
+    };
+    co_await editTracks(edit, moved, send, "track order not saved, restored:");
 }
 
 QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem track)
@@ -1070,28 +1089,17 @@ QCoro::Task<void> ItemDetailViewModel::removeTrackFromPlaylist(AggregatedItem tr
     const FlowTicket ticket = m_lifetime.join(this);
     const FlowTicket edit = m_trackEdits.start(this);
     const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QList<AggregatedItem> saved = m_tracks;
+    const QString playlistId = m_itemId;
     QList<AggregatedItem> kept;
     for (const AggregatedItem &t : m_tracks)
         if (!(t.id() == track.id() && playlistEntryId(t) == entry))
             kept.append(t);
-    m_tracks = kept;
-    notifyListeners();
-    try {
-        const QStringList entries(*entry);
-        co_await client->itemsApi().removeFromPlaylist(m_itemId, entries);
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] track removal failed, restored:" << item_detail::failureText(std::current_exception());
-        if (!edit)
-            co_return;
-        m_tracks = saved;
-        notifyListeners();
-        co_return;
-    }
-    if (edit)
-        co_await loadTracks(edit, std::nullopt);
+    const std::function<QCoro::Task<void>()> send = [client, playlistId, entries = QStringList(*entry)] {
+        return client->itemsApi().removeFromPlaylist(playlistId, entries);
+    };
+    const bool removed = co_await editTracks(edit, kept, send, "track removal failed, restored:");
     // The playlist's own counts and run time, whatever edit came since.
-    if (ticket)
+    if (removed && ticket)
         co_await reload(ticket);
 }
 

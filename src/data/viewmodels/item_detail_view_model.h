@@ -296,16 +296,29 @@ private:
     QCoro::Task<std::optional<AggregatedItem>> fetchCheckedItem(FlowTicket ticket, QString id,
                                                                 std::optional<QString> mediaSourceId, bool observe);
     void showBlocked();
+    // The checked item becomes the page's; none blocks the page. True for an item.
+    bool takeCheckedItem(const std::optional<AggregatedItem> &item);
 
     // Secondary loaders: each writes only its own fields.
     QCoro::Task<void> loadSimilar(FlowTicket ticket);
     QCoro::Task<void> loadRatings(FlowTicket ticket);
     QCoro::Task<void> loadFeatures(FlowTicket ticket);
     QCoro::Task<void> loadLyrics(FlowTicket ticket);
+    // A section's answer read by `read` into `section`; a failed request (a
+    // debug line) leaves the section empty. Nothing once the ticket is stale.
+    template <typename T>
+    QCoro::Task<void> loadSection(FlowTicket ticket, QCoro::Task<Json> request, std::function<T(Json)> read,
+                                  T ItemDetailViewModel::*section);
     QCoro::Task<void> loadAlbums(FlowTicket ticket);
     QCoro::Task<void> loadNextUp(FlowTicket ticket);
     QCoro::Task<void> loadFilmography(FlowTicket ticket);
     QCoro::Task<void> loadTracks(FlowTicket ticket, std::optional<QString> artistId);
+    // A playlist edit: `edited` shows at once and `send` tells the server; a
+    // refused edit (its debug line starts with `refused`) shows the tracks as
+    // they were while it is the newest edit, one that went through reads them
+    // again. True when it went through.
+    QCoro::Task<bool> editTracks(FlowTicket edit, QList<AggregatedItem> edited, std::function<QCoro::Task<void>()> send,
+                                 const char *refused);
     // The tracks of an album or playlist page, its content: a failed or
     // unreadable answer fails the page (its reason and Retry).
     QCoro::Task<void> loadPageTracks(FlowTicket ticket);

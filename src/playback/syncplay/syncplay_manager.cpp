@@ -94,6 +94,13 @@ SyncPlayApi *SyncPlayManager::api(const std::shared_ptr<MediaServerClient> &clie
     return client ? client->syncPlayApi() : nullptr;
 }
 
+SyncPlayManager::Binding SyncPlayManager::currentBinding() const
+{
+    Binding binding{currentClient()};
+    binding.api = api(binding.client);
+    return binding;
+}
+
 bool SyncPlayManager::syncPlayServerSupported() const
 {
     const std::shared_ptr<MediaServerClient> client = currentClient();
@@ -127,8 +134,7 @@ QCoro::Task<void> SyncPlayManager::fetchGroups()
         notify();
         co_return;
     }
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
+    const Binding binding = currentBinding();
     if (!binding)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
@@ -166,8 +172,7 @@ QCoro::Task<void> SyncPlayManager::enterGroup(bool create, QString argument)
 {
     // Nothing can be sent (SyncPlay off, or no session whose server offers
     // it): the user who asked is told so instead of nothing happening.
-    const std::shared_ptr<MediaServerClient> client = syncPlayEnabled() ? currentClient() : nullptr;
-    SyncPlayApi *const binding = api(client);
+    const Binding binding = syncPlayEnabled() ? currentBinding() : Binding{};
     if (!binding) {
         setError(currentAppLocalizations().syncPlayUnavailable());
         co_return;
@@ -231,8 +236,7 @@ QCoro::Task<void> SyncPlayManager::memberRequest(Send send, QString failure, std
 {
     if (!isMember())
         co_return;
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
+    const Binding binding = currentBinding();
     if (!binding)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
@@ -251,18 +255,30 @@ QCoro::Task<void> SyncPlayManager::memberRequest(Send send, QString failure, std
 
 // The switch shows the new value at once and the old one again when the
 // server refuses it.
-QCoro::Task<void> SyncPlayManager::requestSetIgnoreWait(bool value)
+template <typename T>
+QCoro::Task<void> SyncPlayManager::shownAtOnce(T &field, T value, Send send, QString failure)
 {
     if (!isMember() || !api(currentClient()))
         co_return;
-    const bool old = std::exchange(m_ignoreWait, value);
+    const T old = std::exchange(field, value);
     notify();
+    const std::function<void()> undo = [&field, old] { field = old; };
+    co_await memberRequest(send, failure, undo);
+}
+
+QCoro::Task<void> SyncPlayManager::queueRequest(Send send, QString failure)
+{
+    const std::function<void()> undo;
+    co_await memberRequest(send, failure, undo);
+}
+
+QCoro::Task<void> SyncPlayManager::requestSetIgnoreWait(bool value)
+{
     // A member watching a live channel alone is not waited for either way.
     const bool sent = value || m_aloneSent;
     const Send send = [sent](SyncPlayApi &a) { return a.setIgnoreWait(sent); };
     const QString failure = QStringLiteral("Failed to update ignore-wait");
-    const std::function<void()> undo = [this, old] { m_ignoreWait = old; };
-    co_await memberRequest(send, failure, undo);
+    co_await shownAtOnce(m_ignoreWait, value, send, failure);
 }
 
 void SyncPlayManager::startTimeSync()
@@ -434,8 +450,7 @@ void SyncPlayManager::appDidEnterBackground()
 QCoro::Task<void> SyncPlayManager::refreshGroupAfterReconnect()
 {
     const QString groupId = m_state.groupId.value_or(QString());
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    SyncPlayApi *const binding = api(client);
+    const Binding binding = currentBinding();
     if (groupId.isEmpty() || !binding)
         co_return;
     const FlowTicket alive = m_lifetime.join(this);
@@ -551,8 +566,7 @@ QCoro::Task<void> SyncPlayManager::requestSetCurrentItem(QString playlistItemId)
 {
     const Send send = [playlistItemId](SyncPlayApi &a) { return a.setPlaylistItem(playlistItemId); };
     const QString failure = QStringLiteral("Failed to set current item");
-    const std::function<void()> undo;
-    co_await memberRequest(send, failure, undo);
+    co_await queueRequest(send, failure);
 }
 
 QCoro::Task<void> SyncPlayManager::requestMoveQueueItem(QString playlistItemId, qint64 newIndex)
@@ -560,8 +574,7 @@ QCoro::Task<void> SyncPlayManager::requestMoveQueueItem(QString playlistItemId, 
     const qint64 index = std::max<qint64>(0, newIndex);
     const Send send = [playlistItemId, index](SyncPlayApi &a) { return a.movePlaylistItem(playlistItemId, index); };
     const QString failure = QStringLiteral("Failed to move queue item");
-    const std::function<void()> undo;
-    co_await memberRequest(send, failure, undo);
+    co_await queueRequest(send, failure);
 }
 
 QCoro::Task<void> SyncPlayManager::requestRemoveFromQueue(QString playlistItemId)
@@ -569,33 +582,22 @@ QCoro::Task<void> SyncPlayManager::requestRemoveFromQueue(QString playlistItemId
     const QStringList ids{playlistItemId};
     const Send send = [ids](SyncPlayApi &a) { return a.removeFromPlaylist(ids); };
     const QString failure = QStringLiteral("Failed to remove from queue");
-    const std::function<void()> undo;
-    co_await memberRequest(send, failure, undo);
+    co_await queueRequest(send, failure);
 }
 
 // The two modes show at once and come back when the server refuses them.
 QCoro::Task<void> SyncPlayManager::requestSetShuffleMode(SyncPlayShuffleMode mode)
 {
-    if (!isMember() || !api(currentClient()))
-        co_return;
-    const SyncPlayShuffleMode old = std::exchange(m_state.shuffleMode, mode);
-    notify();
     const Send send = [mode](SyncPlayApi &a) { return a.setShuffleMode(mode); };
     const QString failure = QStringLiteral("Failed to set shuffle mode");
-    const std::function<void()> undo = [this, old] { m_state.shuffleMode = old; };
-    co_await memberRequest(send, failure, undo);
+    co_await shownAtOnce(m_state.shuffleMode, mode, send, failure);
 }
 
 QCoro::Task<void> SyncPlayManager::requestSetRepeatMode(SyncPlayRepeatMode mode)
 {
-    if (!isMember() || !api(currentClient()))
-        co_return;
-    const SyncPlayRepeatMode old = std::exchange(m_state.repeatMode, mode);
-    notify();
     const Send send = [mode](SyncPlayApi &a) { return a.setRepeatMode(mode); };
     const QString failure = QStringLiteral("Failed to set repeat mode");
-    const std::function<void()> undo = [this, old] { m_state.repeatMode = old; };
-    co_await memberRequest(send, failure, undo);
+    co_await shownAtOnce(m_state.repeatMode, mode, send, failure);
 }
 
 QCoro::Task<void> SyncPlayManager::syncCurrentPlaybackQueueToGroup()
@@ -615,8 +617,7 @@ QCoro::Task<void> SyncPlayManager::syncCurrentPlaybackQueueToGroup()
     const qint64 ticks = m_c.playback->state().positionMs() * kTicksPerMs;
     const Send send = [ids, index, ticks](SyncPlayApi &a) { return a.setNewQueue(ids, index, ticks); };
     const QString failure = QStringLiteral("Failed to sync current playback queue");
-    const std::function<void()> undo;
-    co_await memberRequest(send, failure, undo);
+    co_await queueRequest(send, failure);
 }
 
 std::optional<QString> SyncPlayManager::localCurrentItemId() const
@@ -1011,8 +1012,7 @@ QCoro::Task<void> SyncPlayManager::sendReport(bool ready)
             if (!alive)
                 co_return;
         }
-        const std::shared_ptr<MediaServerClient> client = currentClient();
-        SyncPlayApi *const binding = api(client);
+        const Binding binding = currentBinding();
         if (!isMember() || !binding || watchingAlone())
             co_return;
         const std::optional<QString> playlistItemId = currentPlaylistItemId();

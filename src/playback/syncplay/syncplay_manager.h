@@ -159,6 +159,16 @@ signals:
 private:
     std::shared_ptr<MediaServerClient> currentClient() const;
     SyncPlayApi *api(const std::shared_ptr<MediaServerClient> &client) const;
+    // The signed-in server's SyncPlay binding, with the client that keeps it
+    // alive; false where the server offers none.
+    struct Binding {
+        std::shared_ptr<MediaServerClient> client;
+        SyncPlayApi *api = nullptr;
+        explicit operator bool() const { return api != nullptr; }
+        SyncPlayApi *operator->() const { return api; }
+        SyncPlayApi &operator*() const { return *api; }
+    };
+    Binding currentBinding() const;
     bool isMember() const override { return m_state.isInGroup && syncPlayEnabled(); }
     void notify() { emit changed(); }
     bool localBuffering() const override { return m_isBuffering; }
@@ -174,6 +184,12 @@ private:
     using Send = std::function<QCoro::Task<void>(SyncPlayApi &)>;
     QCoro::Task<void> memberRequest(Send send, QString failure, std::function<void()> undo);
     QCoro::Task<void> transportRequest(Send send);
+    // A request with nothing shown ahead of its answer.
+    QCoro::Task<void> queueRequest(Send send, QString failure);
+    // `field` shows `value` at once and its old value again when the server
+    // refuses the request (a member with a server binding only).
+    template <typename T>
+    QCoro::Task<void> shownAtOnce(T &field, T value, Send send, QString failure);
     QCoro::Task<void> enterGroup(bool create, QString argument);
     void startMembership();
     void startTimeSync();

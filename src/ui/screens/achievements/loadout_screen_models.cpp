@@ -80,7 +80,6 @@ LoadoutScreenModel::LoadoutScreenModel(QObject *parent)
            RecordListModel<PowerUpRow>::field("active", &PowerUpRow::active),
            RecordListModel<PowerUpRow>::field("usable", &PowerUpRow::usable)},
           this))
-    , m_notifier(this)
 {
     m_notifier.start();
 }
@@ -159,7 +158,6 @@ ShopScreenModel::ShopScreenModel(QObject *parent)
            RecordListModel<ShopOfferRow>::field("priceScore", &ShopOfferRow::priceScore),
            RecordListModel<ShopOfferRow>::field("affordable", &ShopOfferRow::enabled)},
           this))
-    , m_notifier(this)
 {
     m_notifier.start();
 }
@@ -240,7 +238,6 @@ AppearanceScreenModel::AppearanceScreenModel(QObject *parent)
            RecordListModel<CosmeticRow>::field("milestoneScore", &CosmeticRow::milestoneScore),
            RecordListModel<CosmeticRow>::field("owned", &CosmeticRow::owned)},
           this))
-    , m_notifier(this)
 {
     m_notifier.start();
 }

@@ -80,11 +80,14 @@ protected:
     void endWrite();
     virtual void refreshRows() = 0;
     // Emits the page's properties that moved.
-    virtual void publish() = 0;
+    void publish() { m_notifier.publish(); }
     // Shows the stored results.
     void showResults();
     // Tickets of writes: stale once the page is gone.
     FlowGeneration m_writes;
+    // Over the page's own properties: each page starts it at the end of its
+    // constructor.
+    PropertyNotifier m_notifier{this};
 
 private:
     void setBusy(bool busy);
@@ -122,12 +125,10 @@ protected:
     QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
                             FlowTicket ticket) override;
     void refreshRows() override;
-    void publish() override { m_notifier.publish(); }
 
 private:
     std::optional<PowerUpState> m_state;
     RecordListModel<PowerUpRow> *m_rows;
-    PropertyNotifier m_notifier;
 };
 
 // The shop: the score and the power-up offers, bought after a confirmation.
@@ -157,13 +158,11 @@ protected:
     QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
                             FlowTicket ticket) override;
     void refreshRows() override;
-    void publish() override { m_notifier.publish(); }
 
 private:
     std::vector<ShopPowerUp> m_offers;
     std::int64_t m_score = 0;
     RecordListModel<ShopOfferRow> *m_rows;
-    PropertyNotifier m_notifier;
 };
 
 // The appearance page: avatars and rank titles by tab, bought after a
@@ -220,7 +219,6 @@ protected:
     QCoro::Task<void> fetch(std::shared_ptr<AchievementsService> service, std::shared_ptr<MediaServerClient> client,
                             FlowTicket ticket) override;
     void refreshRows() override;
-    void publish() override { m_notifier.publish(); }
 
 private:
     const std::vector<Cosmetic> *shown() const;
@@ -229,7 +227,6 @@ private:
     std::optional<CosmeticLoadout> m_loadout;
     Kind m_kind = Avatars;
     RecordListModel<CosmeticRow> *m_rows;
-    PropertyNotifier m_notifier;
 };
 
 } // namespace tarvo

@@ -190,10 +190,12 @@ void ServerSelectScreenModel::connectToDiscovered(int index)
     m_connecting = true;
     m_error.clear();
     emit stateChanged();
-    addFromList(m_discovered->at(index).address, {});
+    addServer(m_discovered->at(index).address, {}, false);
 }
 
-QCoro::Task<> ServerSelectScreenModel::addFromList(QString address, QByteArray fingerprint)
+// From the list and from the dialog alike; fromDialog says which of the two
+// shows the answer.
+QCoro::Task<> ServerSelectScreenModel::addServer(QString address, QByteArray fingerprint, bool fromDialog)
 {
     const FlowTicket ticket = m_addFlow.start(this);
     const std::shared_ptr<ServerRepository> servers = m_services.servers;
@@ -207,7 +209,7 @@ QCoro::Task<> ServerSelectScreenModel::addFromList(QString address, QByteArray f
     }
     if (!ticket)
         co_return;
-    finishAdd(added, pending, false);
+    finishAdd(added, pending, fromDialog);
 }
 
 std::optional<ServerSelectScreenModel::Pending> ServerSelectScreenModel::pendingFromFailure() const
@@ -254,7 +256,7 @@ void ServerSelectScreenModel::submitAddress(const QString &address)
     m_dialogError.clear();
     m_dialogPending.reset();
     emit dialogChanged();
-    addFromDialog(trimmed, {});
+    addServer(trimmed, {}, true);
 }
 
 QString ServerSelectScreenModel::takeStartAddress()
@@ -262,46 +264,23 @@ QString ServerSelectScreenModel::takeStartAddress()
     return m_services.startAddress ? m_services.startAddress->take() : QString();
 }
 
-QCoro::Task<> ServerSelectScreenModel::addFromDialog(QString address, QByteArray fingerprint)
-{
-    const FlowTicket ticket = m_addFlow.start(this);
-    const std::shared_ptr<ServerRepository> servers = m_services.servers;
-    std::optional<Server> added;
-    std::optional<Pending> pending;
-    try {
-        added = co_await servers->addServer(std::move(address), std::move(fingerprint));
-        pending = added ? std::nullopt : pendingFromFailure();
-    } catch (const std::exception &error) {
-        qCInfo(lcServerSelectScreen) << "server not added:" << error.what();
-    }
-    if (!ticket)
-        co_return;
-    finishAdd(added, pending, true);
-}
-
 void ServerSelectScreenModel::retryWithTrustedCertificate(bool fromDialog)
 {
     if (!m_services.servers)
         return;
-    if (fromDialog) {
-        if (!m_dialogPending || m_dialogConnecting)
-            return;
-        const Pending pending = *m_dialogPending;
-        m_dialogConnecting = true;
-        m_dialogError.clear();
-        m_dialogPending.reset();
+    std::optional<Pending> &offered = fromDialog ? m_dialogPending : m_pending;
+    bool &connecting = fromDialog ? m_dialogConnecting : m_connecting;
+    if (!offered || connecting)
+        return;
+    const Pending pending = *offered;
+    connecting = true;
+    (fromDialog ? m_dialogError : m_error).clear();
+    offered.reset();
+    if (fromDialog)
         emit dialogChanged();
-        addFromDialog(pending.address, pending.fingerprint.toLatin1());
-        return;
-    }
-    if (!m_pending || m_connecting)
-        return;
-    const Pending pending = *m_pending;
-    m_connecting = true;
-    m_error.clear();
-    m_pending.reset();
-    emit stateChanged();
-    addFromList(pending.address, pending.fingerprint.toLatin1());
+    else
+        emit stateChanged();
+    addServer(pending.address, pending.fingerprint.toLatin1(), fromDialog);
 }
 
 void ServerSelectScreenModel::deleteServer(const QString &serverId) { removeServer(serverId); }

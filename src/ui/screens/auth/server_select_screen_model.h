@@ -112,8 +112,7 @@ private:
     // The flows; each stops where its owner went away. Adds from the list
     // and from the dialog share one generation: the newest add alone answers.
     QCoro::Task<> loadServers();
-    QCoro::Task<> addFromList(QString address, QByteArray fingerprint);
-    QCoro::Task<> addFromDialog(QString address, QByteArray fingerprint);
+    QCoro::Task<> addServer(QString address, QByteArray fingerprint, bool fromDialog);
     QCoro::Task<> removeServer(QString id);
 
     void refreshSavedServers();

@@ -99,6 +99,10 @@ QString personKindLabel(const AppLocalizations &t, const QString &kind)
     return it == labels.constEnd() ? kind : (t.*(*it))();
 }
 
+// The two directions of a tab's fields: from the form into the tab, and back.
+constexpr auto intoModel = [](auto &mine, const auto &given) { mine = given; };
+constexpr auto intoForm = [](const auto &mine, auto &out) { out = mine; };
+
 } // namespace
 
 // ---- General tab ----
@@ -183,47 +187,35 @@ void AdminMetadataGeneralModel::rebuildAirDays()
     m_airDayRows->setRows(rows);
 }
 
+template <typename Self, typename Form, typename Copy>
+void AdminMetadataGeneralModel::eachField(Self &self, Form &f, Copy copy)
+{
+    copy(self.m_name, f.name);
+    copy(self.m_sortName, f.sortName);
+    copy(self.m_originalTitle, f.originalTitle);
+    copy(self.m_premiereDate, f.premiereDate);
+    copy(self.m_endDate, f.endDate);
+    copy(self.m_productionYear, f.productionYear);
+    copy(self.m_communityRating, f.communityRating);
+    copy(self.m_criticRating, f.criticRating);
+    copy(self.m_tagline, f.tagline);
+    copy(self.m_overview, f.overview);
+    copy(self.m_officialRating, f.officialRating);
+    copy(self.m_customRating, f.customRating);
+    copy(self.m_displayOrder, f.displayOrder);
+    copy(self.m_status, f.status);
+    copy(self.m_video3DFormat, f.video3DFormat);
+    copy(self.m_airDayCodes, f.airDays);
+}
+
 void AdminMetadataGeneralModel::fill(const MetadataForm &f)
 {
-    m_name = f.name;
-    m_sortName = f.sortName;
-    m_originalTitle = f.originalTitle;
-    m_premiereDate = f.premiereDate;
-    m_endDate = f.endDate;
-    m_productionYear = f.productionYear;
-    m_communityRating = f.communityRating;
-    m_criticRating = f.criticRating;
-    m_tagline = f.tagline;
-    m_overview = f.overview;
-    m_officialRating = f.officialRating;
-    m_customRating = f.customRating;
-    m_displayOrder = f.displayOrder;
-    m_status = f.status;
-    m_video3DFormat = f.video3DFormat;
-    m_airDayCodes = f.airDays;
+    eachField(*this, f, intoModel);
     rebuildAirDays();
     emit changed();
 }
 
-void AdminMetadataGeneralModel::collect(MetadataForm &f) const
-{
-    f.name = m_name;
-    f.sortName = m_sortName;
-    f.originalTitle = m_originalTitle;
-    f.premiereDate = m_premiereDate;
-    f.endDate = m_endDate;
-    f.productionYear = m_productionYear;
-    f.communityRating = m_communityRating;
-    f.criticRating = m_criticRating;
-    f.tagline = m_tagline;
-    f.overview = m_overview;
-    f.officialRating = m_officialRating;
-    f.customRating = m_customRating;
-    f.displayOrder = m_displayOrder;
-    f.status = m_status;
-    f.video3DFormat = m_video3DFormat;
-    f.airDays = m_airDayCodes;
-}
+void AdminMetadataGeneralModel::collect(MetadataForm &f) const { eachField(*this, f, intoForm); }
 
 // ---- Details tab ----
 
@@ -356,32 +348,28 @@ void AdminMetadataDetailsModel::rebuildLocks()
     m_lockRows->setRows(rows);
 }
 
+template <typename Self, typename Form, typename Copy>
+void AdminMetadataDetailsModel::eachField(Self &self, Form &f, Copy copy)
+{
+    copy(self.m_genres, f.genres);
+    copy(self.m_tags, f.tags);
+    copy(self.m_studios, f.studios);
+    copy(self.m_people, f.people);
+    copy(self.m_language, f.preferredMetadataLanguage);
+    copy(self.m_country, f.preferredMetadataCountryCode);
+    copy(self.m_lockData, f.lockData);
+    copy(self.m_lockedFields, f.lockedFields);
+}
+
 void AdminMetadataDetailsModel::fill(const MetadataForm &f)
 {
-    m_genres = f.genres;
-    m_tags = f.tags;
-    m_studios = f.studios;
-    m_people = f.people;
-    m_language = f.preferredMetadataLanguage;
-    m_country = f.preferredMetadataCountryCode;
-    m_lockData = f.lockData;
-    m_lockedFields = f.lockedFields;
+    eachField(*this, f, intoModel);
     rebuildPeople();
     rebuildLocks();
     emit changed();
 }
 
-void AdminMetadataDetailsModel::collect(MetadataForm &f) const
-{
-    f.genres = m_genres;
-    f.tags = m_tags;
-    f.studios = m_studios;
-    f.people = m_people;
-    f.preferredMetadataLanguage = m_language;
-    f.preferredMetadataCountryCode = m_country;
-    f.lockData = m_lockData;
-    f.lockedFields = m_lockedFields;
-}
+void AdminMetadataDetailsModel::collect(MetadataForm &f) const { eachField(*this, f, intoForm); }
 
 // ---- External IDs tab ----
 
@@ -578,46 +566,38 @@ int AdminMetadataEditScreenModel::contentTypeStart() const
     return 0;
 }
 
+template <typename Method, typename Argument>
+QCoro::Task<void> AdminMetadataEditScreenModel::runMenuRequest(Method method, Argument argument, MenuTexts texts)
+{
+    const FlowTicket alive = m_actions.join(this);
+    const auto [failure] =
+        co_await adminRequest<UnsupportedOperationError>(m_services.metadata, method, m_itemId, argument);
+    if (!alive)
+        co_return;
+    const AppLocalizations t = currentAppLocalizations();
+    notify(failure ? texts.failed(t, describeError(failure, t)) : texts.done(t), bool(failure));
+}
+
 void AdminMetadataEditScreenModel::applyContentType(int index)
 {
     const QString code = contentTypeOptions().value(index).value;
     if (code.isEmpty())
         return;
-    runDetached(runContentType(code), lcAdminMetadata, "changing an item's content type");
-}
-
-QCoro::Task<void> AdminMetadataEditScreenModel::runContentType(QString code)
-{
-    const FlowTicket alive = m_actions.join(this);
-    const auto [failure] = co_await adminRequest<UnsupportedOperationError>(
-        m_services.metadata, &MetadataEditorRepository::updateContentType, m_itemId, code);
-    if (!alive)
-        co_return;
-    const AppLocalizations t = currentAppLocalizations();
-    if (failure)
-        notify(t.adminMetadataContentTypeFailed(describeError(failure, t)), true);
-    else
-        notify(t.adminMetadataContentTypeUpdated(), false);
+    const MenuTexts texts{
+        [](const AppLocalizations &t, const QString &reason) { return t.adminMetadataContentTypeFailed(reason); },
+        [](const AppLocalizations &t) { return t.adminMetadataContentTypeUpdated(); }};
+    runDetached(runMenuRequest(&MetadataEditorRepository::updateContentType, code, texts), lcAdminMetadata,
+                "changing an item's content type");
 }
 
 void AdminMetadataEditScreenModel::refresh(bool recursive, bool replaceAllMetadata, bool replaceAllImages)
 {
-    runDetached(runRefresh(metadataRefreshRequest(recursive, replaceAllMetadata, replaceAllImages)), lcAdminMetadata,
-                "refreshing an item's metadata");
-}
-
-QCoro::Task<void> AdminMetadataEditScreenModel::runRefresh(MetadataRefreshRequest request)
-{
-    const FlowTicket alive = m_actions.join(this);
-    const auto [failure] = co_await adminRequest<UnsupportedOperationError>(
-        m_services.metadata, &MetadataEditorRepository::refresh, m_itemId, request);
-    if (!alive)
-        co_return;
-    const AppLocalizations t = currentAppLocalizations();
-    if (failure)
-        notify(t.adminMetadataRefreshFailed(describeError(failure, t)), true);
-    else
-        notify(t.adminMetadataRefreshRequested(), false);
+    const MenuTexts texts{
+        [](const AppLocalizations &t, const QString &reason) { return t.adminMetadataRefreshFailed(reason); },
+        [](const AppLocalizations &t) { return t.adminMetadataRefreshRequested(); }};
+    runDetached(runMenuRequest(&MetadataEditorRepository::refresh,
+                               metadataRefreshRequest(recursive, replaceAllMetadata, replaceAllImages), texts),
+                lcAdminMetadata, "refreshing an item's metadata");
 }
 
 void AdminMetadataEditScreenModel::setDialogs(ItemActionDialogs *dialogs) { m_dialogs = dialogs; }

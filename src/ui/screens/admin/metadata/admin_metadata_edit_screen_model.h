@@ -18,6 +18,7 @@
 
 namespace tarvo {
 
+class AppLocalizations;
 class SnackBarQueue;
 class ItemActionDialogs;
 class AdminMetadataEditScreenModel;
@@ -103,6 +104,10 @@ signals:
     void changed();
 
 private:
+    // Each of the tab's fields beside the form's field it edits: fill and
+    // collect walk this one list, each in its own direction.
+    template <typename Self, typename Form, typename Copy>
+    static void eachField(Self &self, Form &form, Copy copy);
     void rebuildAirDays();
 
     AdminMetadataEditScreenModel *m_editor;
@@ -168,6 +173,9 @@ signals:
     void changed();
 
 private:
+    // The tab's fields in one list, as the General tab's.
+    template <typename Self, typename Form, typename Copy>
+    static void eachField(Self &self, Form &form, Copy copy);
     QStringList &listOf(ChipList list);
     void rebuildPeople();
     void rebuildLocks();
@@ -288,8 +296,14 @@ private:
     void load();
     QCoro::Task<void> runLoad();
     QCoro::Task<void> runSave(MetadataForm form);
-    QCoro::Task<void> runContentType(QString code);
-    QCoro::Task<void> runRefresh(MetadataRefreshRequest request);
+    // A request of the editor's menu (content type, refresh), told in a
+    // snack bar once it is over.
+    struct MenuTexts {
+        QString (*failed)(const AppLocalizations &, const QString &reason);
+        QString (*done)(const AppLocalizations &);
+    };
+    template <typename Method, typename Argument>
+    QCoro::Task<void> runMenuRequest(Method method, Argument argument, MenuTexts texts);
     QList<MetadataContentTypeOption> contentTypeOptions() const;
 
     QPointer<ItemActionDialogs> m_dialogs;

@@ -131,15 +131,20 @@ std::function<bool(const QList<SettingsDocument> &)> whenAcceleration(const QStr
     return [kinds](const QList<SettingsDocument> &documents) { return kinds.contains(accelerationOf(documents)); };
 }
 
+// A form's head: the documents it edits, its title and icon, and the texts of
+// a failed load and of a save.
+Model::Definition form(const QStringList &documents, const QString &title, const QString &icon,
+                       const QString &loadFailed, const QString &saved, const QString &subtitle = {})
+{
+    return {.documents = documents, .title = title, .subtitle = subtitle, .icon = icon, .loadFailed = loadFailed,
+            .saved = saved};
+}
+
 Model::Definition general(const AppLocalizations &t)
 {
-    Model::Definition d;
-    d.documents = {QString()};
+    Model::Definition d = form({QString()}, t.adminGeneralSettingsTitle(), QStringLiteral("settings"),
+                               t.adminSettingsLoadFailed(), t.adminSettingsSaved());
     d.lists = {SettingsCodeList::Cultures, SettingsCodeList::Countries, SettingsCodeList::LocalizationOptions};
-    d.title = t.adminGeneralSettingsTitle();
-    d.icon = QStringLiteral("settings");
-    d.loadFailed = t.adminSettingsLoadFailed();
-    d.saved = t.adminSettingsSaved();
     d.rows = {
         section(t.adminGeneralSectionServer(), QStringLiteral("dns")),
         text(QStringLiteral("ServerName"), t.adminGeneralServerName()),
@@ -162,12 +167,8 @@ Model::Definition general(const AppLocalizations &t)
 
 Model::Definition branding(const AppLocalizations &t)
 {
-    Model::Definition d;
-    d.documents = {QStringLiteral("branding")};
-    d.title = t.adminBrandingTitle();
-    d.icon = QStringLiteral("brush");
-    d.loadFailed = t.adminBrandingLoadFailed();
-    d.saved = t.adminBrandingSaved();
+    Model::Definition d = form({QStringLiteral("branding")}, t.adminBrandingTitle(), QStringLiteral("brush"),
+                               t.adminBrandingLoadFailed(), t.adminBrandingSaved());
     Spec disclaimer = text(QStringLiteral("LoginDisclaimer"), t.adminBrandingLoginDisclaimer(), t.adminBrandingLoginDisclaimerHint());
     disclaimer.kind = Model::MultiLine;
     disclaimer.lines = 5;
@@ -188,13 +189,8 @@ Model::Definition branding(const AppLocalizations &t)
 
 Model::Definition networking(const AppLocalizations &t)
 {
-    Model::Definition d;
-    d.documents = {QStringLiteral("network")};
-    d.title = t.adminNetworkingTitle();
-    d.subtitle = t.adminNetworkingRestartWarning();
-    d.icon = QStringLiteral("lan");
-    d.loadFailed = t.adminNetworkingLoadFailed();
-    d.saved = t.adminNetworkingSaved();
+    Model::Definition d = form({QStringLiteral("network")}, t.adminNetworkingTitle(), QStringLiteral("lan"),
+                               t.adminNetworkingLoadFailed(), t.adminNetworkingSaved(), t.adminNetworkingRestartWarning());
     d.savedMs = 5000;
     const auto port = [](const QString &key, const QString &legacy, const QString &label) {
         Spec s = keyed(key, Model::Field, Kind::PortPair, label);
@@ -239,13 +235,8 @@ Model::Definition networking(const AppLocalizations &t)
 
 Model::Definition resume(const AppLocalizations &t)
 {
-    Model::Definition d;
-    d.documents = {QString()};
-    d.title = t.adminDrawerResume();
-    d.subtitle = t.adminResumeDescription();
-    d.icon = QStringLiteral("play_circle_outline");
-    d.loadFailed = t.adminResumeLoadFailed();
-    d.saved = t.adminResumeSaved();
+    Model::Definition d = form({QString()}, t.adminDrawerResume(), QStringLiteral("play_circle_outline"),
+                               t.adminResumeLoadFailed(), t.adminResumeSaved(), t.adminResumeDescription());
     const auto percent = [](const QString &key, const QString &label, int minimum, const QString &helper = {}) {
         Spec s = slider(key, label, minimum, 100, helper);
         s.suffix = QStringLiteral("%");
@@ -265,13 +256,8 @@ Model::Definition resume(const AppLocalizations &t)
 
 Model::Definition streaming(const AppLocalizations &t)
 {
-    Model::Definition d;
-    d.documents = {QString()};
-    d.title = t.adminPlaybackStreaming();
-    d.subtitle = t.adminStreamingDescription();
-    d.icon = QStringLiteral("stream");
-    d.loadFailed = t.adminStreamingLoadFailed();
-    d.saved = t.adminStreamingSaved();
+    Model::Definition d = form({QString()}, t.adminPlaybackStreaming(), QStringLiteral("stream"),
+                               t.adminStreamingLoadFailed(), t.adminStreamingSaved(), t.adminStreamingDescription());
     Spec limit = keyed(QStringLiteral("RemoteClientBitrateLimit"), Model::Field, Kind::Mbps, t.adminStreamingBitrateLimit());
     limit.input = Model::DecimalNumber;
     limit.helper = t.adminStreamingBitrateLimitHint();
@@ -282,13 +268,8 @@ Model::Definition streaming(const AppLocalizations &t)
 
 Model::Definition playback(const AppLocalizations &t)
 {
-    Model::Definition d;
-    d.documents = {QStringLiteral("encoding")};
-    d.title = t.adminPlaybackTranscoding();
-    d.subtitle = t.adminPlaybackHwAccel();
-    d.icon = QStringLiteral("swap_horiz");
-    d.loadFailed = t.adminPlaybackLoadFailed();
-    d.saved = t.adminPlaybackSaved();
+    Model::Definition d = form({QStringLiteral("encoding")}, t.adminPlaybackTranscoding(), QStringLiteral("swap_horiz"),
+                               t.adminPlaybackLoadFailed(), t.adminPlaybackSaved(), t.adminPlaybackHwAccel());
     const QStringList intel = {QStringLiteral("qsv"), QStringLiteral("vaapi")};
     const auto when = [](Spec s, std::function<bool(const QList<SettingsDocument> &)> shown) {
         s.shown = std::move(shown);
@@ -400,13 +381,8 @@ Model::Definition playback(const AppLocalizations &t)
 
 Model::Definition trickplay(const AppLocalizations &t)
 {
-    Model::Definition d;
-    d.documents = {QString()};
-    d.title = t.adminDrawerTrickplay();
-    d.subtitle = t.adminTrickplayDescription();
-    d.icon = QStringLiteral("view_comfortable");
-    d.loadFailed = t.adminTrickplayLoadFailed();
-    d.saved = t.adminTrickplaySaved();
+    Model::Definition d = form({QString()}, t.adminDrawerTrickplay(), QStringLiteral("view_comfortable"),
+                               t.adminTrickplayLoadFailed(), t.adminTrickplaySaved(), t.adminTrickplayDescription());
     const QString o = QStringLiteral("TrickplayOptions/");
     const auto whole = [&o](const QString &key, const QString &label, qint64 fallback, const QString &helper = {}) {
         Spec s = number(o + key, label, helper);
@@ -454,12 +430,8 @@ Model::Definition trickplay(const AppLocalizations &t)
 
 Model::Definition display(const AppLocalizations &t)
 {
-    Model::Definition d;
-    d.documents = {QString(), QStringLiteral("metadata")};
-    d.title = t.adminLibDisplayTitle();
-    d.icon = QStringLiteral("grid_view");
-    d.loadFailed = t.adminSettingsLoadFailed();
-    d.saved = t.adminSettingsSaved();
+    Model::Definition d = form({QString(), QStringLiteral("metadata")}, t.adminLibDisplayTitle(), QStringLiteral("grid_view"),
+                               t.adminSettingsLoadFailed(), t.adminSettingsSaved());
     Spec dateAdded = keyed(QStringLiteral("UseFileCreationTimeForDateAdded"), Model::Choice, Kind::TruthChoice, t.adminLibDateAddedLabel());
     dateAdded.field.document = 1;
     dateAdded.options = {{QStringLiteral("false"), t.adminLibDateAddedImport()}, {QStringLiteral("true"), t.adminLibDateAddedFile()}};
@@ -478,13 +450,9 @@ Model::Definition display(const AppLocalizations &t)
 
 Model::Definition metadata(const AppLocalizations &t)
 {
-    Model::Definition d;
-    d.documents = {QString()};
+    Model::Definition d = form({QString()}, t.adminLibMetadataTitle(), QStringLiteral("description"),
+                               t.adminSettingsLoadFailed(), t.adminSettingsSaved());
     d.lists = {SettingsCodeList::Cultures, SettingsCodeList::Countries};
-    d.title = t.adminLibMetadataTitle();
-    d.icon = QStringLiteral("description");
-    d.loadFailed = t.adminSettingsLoadFailed();
-    d.saved = t.adminSettingsSaved();
     d.rows = {
         section(t.adminLibMetadataLangSection(), QStringLiteral("language")),
         code(QStringLiteral("PreferredMetadataLanguage"), t.adminGeneralMetadataLanguage(), 0),
@@ -504,14 +472,9 @@ Model::Definition metadata(const AppLocalizations &t)
 
 Model::Definition nfo(const AppLocalizations &t)
 {
-    Model::Definition d;
-    d.documents = {QStringLiteral("xbmcmetadata")};
+    Model::Definition d = form({QStringLiteral("xbmcmetadata")}, t.adminLibNfoTitle(), QStringLiteral("text_snippet"),
+                               t.adminSettingsLoadFailed(), t.adminSettingsSaved(), t.adminLibNfoHelp());
     d.users = true;
-    d.title = t.adminLibNfoTitle();
-    d.subtitle = t.adminLibNfoHelp();
-    d.icon = QStringLiteral("text_snippet");
-    d.loadFailed = t.adminSettingsLoadFailed();
-    d.saved = t.adminSettingsSaved();
     d.fillBeforeSave = {{QStringLiteral("ReleaseDateFormat"), QStringLiteral("yyyy-MM-dd")}};
     Spec user = keyed(QStringLiteral("UserId"), Model::Choice, Kind::NullableId, t.adminLibKodiUser());
     user.noneCaption = t.adminLibKodiUserNone();

@@ -560,6 +560,17 @@ void AdminUserEditScreenModel::saveProfile()
     runDetached(runRename(name), lcAdminUserEdit, "renaming a user");
 }
 
+void AdminUserEditScreenModel::endSave(const std::exception_ptr &failure, FailedText failed,
+                                       const std::function<QString(const AppLocalizations &)> &saved)
+{
+    const AppLocalizations t = currentAppLocalizations();
+    if (failure)
+        notify((t.*failed)(describeError(failure, t)), true);
+    else
+        notify(saved(t), false);
+    setSaving(false);
+}
+
 QCoro::Task<void> AdminUserEditScreenModel::runRename(QString name)
 {
     const FlowTicket ticket = m_actions.start(this);
@@ -568,15 +579,11 @@ QCoro::Task<void> AdminUserEditScreenModel::runRename(QString name)
                               m_userId, name, m_data.user.configuration);
     if (!ticket)
         co_return;
-    const AppLocalizations t = currentAppLocalizations();
-    if (failure) {
-        notify(t.adminSaveFailed(describeError(failure, t)), true);
-    } else {
+    endSave(failure, &AppLocalizations::adminSaveFailed, [this, &name](const AppLocalizations &t) {
         m_savedName = name;
         m_data.user.name = name; // the header shows the saved profile
-        notify(t.adminProfileSaved(), false);
-    }
-    setSaving(false);
+        return t.adminProfileSaved();
+    });
 }
 
 void AdminUserEditScreenModel::savePolicy()
@@ -630,16 +637,12 @@ QCoro::Task<void> AdminUserEditScreenModel::runPolicySave(PolicyDraft next)
     auto [saved, failure] = co_await adminRequest(m_services.users, &AdminUsersRepository::savePolicy, m_userId, next);
     if (!ticket)
         co_return;
-    const AppLocalizations t = currentAppLocalizations();
-    if (failure) {
-        notify(t.adminSaveFailed(describeError(failure, t)), true);
-    } else {
+    endSave(failure, &AppLocalizations::adminSaveFailed, [this, &next, &saved](const AppLocalizations &t) {
         // What the server now holds is what the next change starts from.
         m_draft = next;
         m_data.user.policy = std::move(saved);
-        notify(t.adminPermissionsSaved(), false);
-    }
-    setSaving(false);
+        return t.adminPermissionsSaved();
+    });
 }
 
 void AdminUserEditScreenModel::askPassword(std::optional<QString> newPassword)
@@ -656,14 +659,10 @@ QCoro::Task<void> AdminUserEditScreenModel::runPassword(std::optional<QString> n
         co_await adminRequest(m_services.users, &AdminUsersRepository::setPassword, m_userId, std::move(newPassword));
     if (!ticket)
         co_return;
-    const AppLocalizations t = currentAppLocalizations();
-    if (failure) {
-        notify(t.adminFailed(describeError(failure, t)), true);
-    } else {
+    endSave(failure, &AppLocalizations::adminFailed, [this, removing](const AppLocalizations &t) {
         emit m_password->clearFields();
-        notify(removing ? t.adminPasswordReset() : t.adminPasswordUpdated(), false);
-    }
-    setSaving(false);
+        return removing ? t.adminPasswordReset() : t.adminPasswordUpdated();
+    });
 }
 
 void AdminUserEditScreenModel::requestDelete()

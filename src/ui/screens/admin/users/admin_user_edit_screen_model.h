@@ -15,10 +15,13 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 namespace tarvo {
 
+class AppLocalizations;
 class SnackBarQueue;
 class AdminUserEditScreenModel;
 
@@ -316,6 +319,11 @@ private:
     QCoro::Task<void> runPassword(std::optional<QString> newPassword);
     QCoro::Task<void> runDelete();
     void setSaving(bool saving);
+    // A save's answer: its failure told through `failed`, or `saved` run and
+    // the sentence it returns told; the page may save again.
+    using FailedText = QString (AppLocalizations::*)(const QString &error) const;
+    void endSave(const std::exception_ptr &failure, FailedText failed,
+                 const std::function<QString(const AppLocalizations &)> &saved);
 
     AdminUserPermissionsModel *m_permissions;
     AdminUserAccessModel *m_access;
