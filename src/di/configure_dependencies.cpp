@@ -103,7 +103,11 @@ void registerOfflineStorage(ServiceRegistry &r, const QString &documentsFolder)
                                                                r.get<UserPreferences>(), r.get<StoragePathService>());
     });
     r.registerSingleton(std::make_shared<OfflineCatalog>(repository, Clock::system()));
-    r.registerLazySingleton<OfflineProviders>([repository] { return std::make_shared<OfflineProviders>(repository); });
+    // One set of providers for the run, made on the first ask: the registry's
+    // entry and what is made at start-up (the player's folders) share them.
+    const auto providers = std::make_shared<OfflineProvidersHolder>(repository);
+    r.registerSingleton(providers);
+    r.registerLazySingleton<OfflineProviders>([providers] { return providers->current(); });
     r.registerLazySingleton<PendingRatingStore>([&r] { return std::make_shared<PendingRatingStore>(*r.get<PreferenceStore>()); });
 }
 

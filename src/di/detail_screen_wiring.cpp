@@ -6,7 +6,6 @@
 #include "ui/navigation/route_page.h"
 
 #include "data/models/movie_database_images.h"
-#include "playback/services/preference_track_memory.h"
 #include "auth/services/media_server_client_factory.h"
 #include "auth/repositories/auth_repository.h"
 #include "auth/store/authentication_store.h"
@@ -34,8 +33,6 @@
 #include "data/services/item_user_actions.h"
 #include "data/services/user_data_sync.h"
 #include "data/viewmodels/item_detail_view_model.h"
-#include "data/tracks/track_highlight.h"
-#include "data/models/direct_play.h"
 #include "playback/services/theme_music_service.h"
 #include "playback/services/detail_play_launcher.h"
 #include "playback/services/play_start_service.h"
@@ -49,6 +46,7 @@
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/dialogs/add_to_list_dialog.h"
 #include "ui/navigation/router_player_pages.h"
+#include "ui/screens/detail/detail_playback_adapters.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "ui/screens/detail/startup_fallback_prompt.h"
 #include "util/services/service_registry.h"
@@ -105,108 +103,6 @@ private:
     SessionService<HomeViewModel> m_home;
 };
 
-// The playback manager's streams and queue.
-class ManagerDetailPlayback : public DetailPlayback {
-public:
-    explicit ManagerDetailPlayback(std::shared_ptr<PlaybackManager> manager) : m_manager(std::move(manager)) {}
-
-    std::optional<MediaStreamList> playingStreams(const QString &itemId) override
-    {
-        if (itemId.isEmpty() || m_manager->streamsOutdatedFor(itemId))
-            return std::nullopt;
-        const std::optional<QueueEntry> current = m_manager->currentItem();
-        const std::optional<StreamResolutionResult> &resolution = m_manager->currentResolution();
-        if (!current || current->id() != itemId || !resolution)
-            return std::nullopt;
-        if (resolution->mediaStreams.empty())
-            return std::nullopt;
-        return resolution->mediaStreams;
-    }
-    void markStreamsOutdated(const QString &itemId) override { m_manager->markStreamsOutdated(itemId); }
-    void playNext(const AggregatedItem &item) override { m_manager->queue().insertNext(queueEntryOf(item)); }
-    void addToQueue(const AggregatedItem &item) override { m_manager->queue().addToQueue(queueEntryOf(item)); }
-
-private:
-    std::shared_ptr<PlaybackManager> m_manager;
-};
-
-// The tracks the manager would pick, and the direct-play verdict of the
-// item's server for this device's profile.
-class ManagerDetailPlayForecast : public DetailPlayForecast {
-public:
-    struct Parts {
-        std::shared_ptr<PlaybackManager> manager;
-        std::shared_ptr<UserPreferences> preferences;
-        std::shared_ptr<DeviceProfileSource> profiles;
-        std::shared_ptr<DirectPlayFailureResolver> resolver;
-        std::shared_ptr<ServerClientDirectory> clients;
-    };
-    explicit ManagerDetailPlayForecast(Parts parts) : m_parts(std::move(parts)) {}
-
-    DetailTrackChoice highlightedTracks(const AggregatedItem &item, const std::optional<QString> &mediaSourceId,
-                                        std::optional<int> audio, std::optional<int> subtitle) override
-    {
-        PlaybackManager &manager = *m_parts.manager;
-        const std::optional<QueueEntry> current = manager.currentItem();
-        const bool playing = current && current->kind() == QueueEntry::Kind::item && current->id() == item.id();
-        const TrackHighlightContext context = trackHighlightContextOf(manager, *m_parts.preferences);
-        return detailHighlightedTracks(item, mediaSourceId, playing ? manager.audioStreamIndex() : std::nullopt,
-                                       playing ? manager.subtitleStreamIndex() : std::nullopt, audio, subtitle, context);
-    }
-    QCoro::Task<DirectPlayVerdict> directPlayVerdict(AggregatedItem item, DirectPlayKey key) override
-    {
-        const DetailTrackChoice tracks =
-            highlightedTracks(item, key.mediaSourceId, key.audioStreamIndex, key.subtitleStreamIndex);
-        return detailDirectPlayVerdict(m_parts.clients->clientFor(item.serverId()),
-                                       m_parts.profiles->currentDeviceProfile().value_or(Json::object()),
-                                       *m_parts.resolver, directPlayReasonPreferences(*m_parts.preferences),
-                                       std::move(item), std::move(key), tracks);
-    }
-
-private:
-    Parts m_parts;
-};
-
-// The signed-in session's services as the registry holds them at each call.
-class RegistryDetailSession : public DetailSession {
-public:
-    struct Parts {
-        SessionService<ThemeMusicService> music;
-        std::shared_ptr<ServerClientDirectory> clients;
-        std::shared_ptr<UserRepository> users;
-        // The same actions as a card's menu: a track's favourite goes to the active server.
-        std::shared_ptr<ItemUserActions> userActions;
-        std::shared_ptr<SeerrPreferences> seerrPreferences;
-    };
-    explicit RegistryDetailSession(Parts parts) : m_parts(std::move(parts)) {}
-
-    std::shared_ptr<ThemeMusicService> themeMusic() override { return m_parts.music.current(); }
-    std::shared_ptr<MediaServerClient> clientFor(const QString &serverId) override
-    {
-        return m_parts.clients->clientFor(serverId);
-    }
-    std::optional<DetailUserRights> currentUser() override
-    {
-        const std::optional<PrivateUser> user = m_parts.users->currentUser();
-        if (!user)
-            return std::nullopt;
-        DetailUserRights rights;
-        rights.isAdministrator = user->isAdministrator.value_or(false);
-        rights.canDownload = user->canDownload.value_or(false);
-        rights.canManageSubtitles = user->canManageSubtitles.value_or(false);
-        return rights;
-    }
-    QString seerrLabel() override { return m_parts.seerrPreferences->labelOrDefault(); }
-    QCoro::Task<void> setFavorite(QString itemId, bool favorite) override
-    {
-        return m_parts.userActions->setFavorite(QString(), std::move(itemId), favorite);
-    }
-
-private:
-
-    Parts m_parts;
-};
-
 } // namespace
 
 std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry, AppRouter &router,
@@ -216,8 +112,8 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     const char *const screen = "The item page";
     services->background = registry.required<BackgroundService>(screen);
     services->movieDatabaseImageRoot = registry.required<MovieDatabaseImageSettings>(screen)->imageBase;
-    RegistryDetailSession::Parts session;
-    session.music = registry.perSession<ThemeMusicService>(screen);
+    SignedInDetailSession::Parts session;
+    session.music = registry.required<ThemeMusicSession>(screen);
     QPointer<AppRouter> appRouter(&router);
     if (snackBars) {
         services->messages = std::make_shared<SnackBarDetailMessages>(snackBars);
@@ -260,7 +156,7 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     session.userActions = userActions;
     const std::shared_ptr<SeerrPreferences> seerrPreferences = registry.required<SeerrPreferences>(screen);
     session.seerrPreferences = seerrPreferences;
-    services->session = std::make_shared<RegistryDetailSession>(std::move(session));
+    services->session = std::make_shared<SignedInDetailSession>(std::move(session));
 
     // What a page's view model is made of: the session's repositories serve
     // the active server only.

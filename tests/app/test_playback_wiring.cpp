@@ -9,6 +9,9 @@
 #include "playback/services/last_playback_session_store.h"
 #include "auth/services/media_server_client_factory.h"
 #include "data/models/direct_play.h"
+#include "data/downloads/server_download_service.h"
+#include "data/repositories/offline_repository.h"
+#include "playback/services/theme_music_service.h"
 #include "data/services/connectivity_service.h"
 #include "data/remote/remote_command_handler.h"
 #include "di/chrome_wiring.h"
@@ -47,6 +50,8 @@
 #include "fakes/fake_player_backend.h"
 #include "test_clips.h"
 
+#include <QDir>
+#include <QFile>
 #include <QQmlEngine>
 #include <QTemporaryDir>
 #include <qml_singletons/qml_singletons.h>
@@ -230,6 +235,9 @@ private slots:
         QQmlEngine engine;
         provideQmlSingleton(&engine, player.get());
         const AggregatedItem item(film, server.serverId(), server.storedItem(film));
+        // The page takes the session's theme music as it opens.
+        const std::shared_ptr<ThemeMusicService> music = services->session->themeMusic();
+        QVERIFY(music);
         const std::uint64_t asked = registry.lookups();
 
         QCoro::Task<void> press = services->launcher->play(page, item, DetailPlayRequest{});
@@ -244,6 +252,18 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 10000);
         QCOMPARE(backend->opens.size(), 1);
         QCOMPARE(manager->currentItem()->id(), film);
+        // What the page asks while the film plays: its streams, the tracks
+        // and the direct-play verdict of a start, the session's theme music,
+        // client and user (none signed in here).
+        QVERIFY(services->playback->playingStreams(film));
+        QCOMPARE(services->forecast->highlightedTracks(item, std::nullopt, std::nullopt, std::nullopt).audio,
+                 manager->audioStreamIndex());
+        DirectPlayKey key;
+        key.itemId = film;
+        QVERIFY(awaitTask(services->forecast->directPlayVerdict(item, key)).hasSource);
+        QCOMPARE(services->session->themeMusic(), music);
+        QVERIFY(services->session->clientFor(server.serverId()));
+        QVERIFY(!services->session->currentUser());
         // The viewer leaves the player: its page stops the playback and closes.
         awaitTask(manager->stop());
         router.pop();
@@ -515,6 +535,61 @@ private slots:
         QVERIFY(!result.isLocalFile);
         QVERIFY(result.streamUrl.contains(film));
         QVERIFY(connectivity->isServerReachable());
+        registry.get<PreferenceStore>()->flushBlocking();
+    }
+
+    // A downloaded film, kept in a download folder of an earlier choice,
+    // plays from its file through the registered engine: the start finds the
+    // offline store's copy, the engine's open accepts the file's folder, and
+    // neither the start, the open nor the stop asks the registry.
+    void downloadedPlayAsksTheRegistryNothing()
+    {
+        QTemporaryDir dir;
+        FakeMediaServer server;
+        QVERIFY(server.start());
+        const QString film = server.itemIds(QStringLiteral("Movie")).first();
+        const QString root = dir.filePath(QStringLiteral("earlier-downloads"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("/Movies")));
+        QFile marker(root + QLatin1Char('/') + QString::fromLatin1(ServerDownloadService::kRootMarker));
+        QVERIFY(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        const QString file = root + QStringLiteral("/Movies/") + film + QStringLiteral(".mp4");
+        QVERIFY(makeVideoClip(file, 320, 180, 4));
+
+        DependencyOptions options;
+        options.preferenceFile = dir.filePath(QStringLiteral("preferences.json"));
+        options.documentsFolder = dir.path();
+        options.mediaEngineOptions = {{"vo", "null"}, {"ao", "null"}, {"hwdec", "no"}};
+        ServiceRegistry registry;
+        awaitTask(configureDependencies(registry, options));
+        registerWindowServices(registry, Clock::system());
+        DownloadedItemsCompanion row;
+        row.itemId = film;
+        row.serverId = server.serverId();
+        row.type = QStringLiteral("Movie");
+        row.name = QStringLiteral("Downloaded film");
+        row.metadataJson = QByteArray::fromStdString(server.storedItem(film).dump());
+        row.downloadStatus = OfflineRepository::kCompleted;
+        row.localFilePath = std::optional<QString>(file);
+        awaitTask(registry.get<OfflineRepository>()->upsertItem(std::move(row)));
+        const std::shared_ptr<PlaybackManager> manager = registry.get<PlaybackManager>();
+        const std::shared_ptr<MpvPlayerBackend> engine = registry.get<MpvPlayerBackend>();
+        auto client = registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), server.serverId(),
+                                                                          ServerType::jellyfin);
+        client->setAccessToken(server.issueToken(server.demoUserId()));
+        client->setUserId(server.demoUserId());
+        SessionRegistryHooks(registry).setActiveStreamResolver(client);
+        const std::uint64_t asked = registry.lookups();
+
+        awaitTask(manager->playItems(
+            {QueueEntry::item(film, server.serverId(), std::make_shared<const nlohmann::json>(server.storedItem(film)))}));
+        QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 20000);
+        QVERIFY(manager->currentResolution() && manager->currentResolution()->isLocalFile);
+        QTRY_VERIFY_WITH_TIMEOUT(manager->state().positionMs() > 300, 20000);
+        QVERIFY(server.http().requestsTo(QStringLiteral("/Videos/{itemId}/stream")).isEmpty());
+        awaitTask(manager->stop());
+        QVERIFY(!engine->isPlaying());
+        QCOMPARE(registry.lookups(), asked);
         registry.get<PreferenceStore>()->flushBlocking();
     }
 

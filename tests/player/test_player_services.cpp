@@ -534,12 +534,13 @@ private slots:
         std::shared_ptr<ThemeMusicService> theme;
         for (const QString &step : steps) {
             if (step == u"made") {
-                if (theme)
-                    theme->dispose();
-                ThemeMusicService::Collaborators c{client, preferences, manager, arbiter, clock,
-                                                   [&log] { return std::make_unique<RecordingThemePlayer>(&log); }};
-                theme = std::make_shared<ThemeMusicService>(std::move(c));
-                session.made(theme);
+                session.began([&] {
+                    ThemeMusicService::Collaborators c{client, preferences, manager, arbiter, clock,
+                                                       [&log] { return std::make_unique<RecordingThemePlayer>(&log); }};
+                    return std::make_shared<ThemeMusicService>(std::move(c));
+                });
+                theme = session.current();
+                QCOMPARE(session.current(), theme);
             } else if (step == u"ended") {
                 session.ended();
             } else {

@@ -1,6 +1,8 @@
 #include "data/downloads/download_roots.h"
 
 #include "data/downloads/server_download_service.h"
+#include "data/downloads/storage_path_service.h"
+#include "data/providers/offline_providers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -82,6 +84,21 @@ QStringList KnownDownloadRoots::remembered() const
 {
     QMutexLocker lock(&m_mutex);
     return m_remembered;
+}
+
+DownloadedMediaFolders::DownloadedMediaFolders(Parts parts) : m_parts(std::move(parts)) {}
+
+QStringList DownloadedMediaFolders::now() const
+{
+    QStringList folders;
+    if (const std::shared_ptr<StoragePathService> storage = m_parts.storage.lock()) {
+        if (const std::optional<QString> root = storage->cachedRoot())
+            folders.append(*root);
+    }
+    if (m_parts.providers)
+        folders += m_parts.known->rootsOf(m_parts.providers->current()->downloadedCatalog().catalog().items);
+    folders += m_parts.known->remembered();
+    return folders;
 }
 
 } // namespace tarvo

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace tarvo {
@@ -40,6 +41,28 @@ private:
     mutable QMutex m_mutex;
     QHash<QString, std::optional<QString>> m_byFolder;
     QStringList m_remembered;
+};
+
+class OfflineProvidersHolder;
+class StoragePathService;
+
+// The folders the player may open local files in, asked at each open: the
+// download folder chosen now, the folders the download catalogue's rows lie
+// in, and those the offline store named (it may play a download before the
+// catalogue is read).
+class DownloadedMediaFolders {
+public:
+    struct Parts {
+        // None in a run without it; the run's only while it lasts.
+        std::weak_ptr<StoragePathService> storage;
+        std::shared_ptr<KnownDownloadRoots> known;
+        std::shared_ptr<OfflineProvidersHolder> providers;
+    };
+    explicit DownloadedMediaFolders(Parts parts);
+    QStringList now() const;
+
+private:
+    Parts m_parts;
 };
 
 } // namespace tarvo

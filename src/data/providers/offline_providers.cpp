@@ -151,4 +151,17 @@ DownloadedEpisodesProvider &OfflineProviders::downloadedEpisodes(const QString &
     return *slot;
 }
 
+OfflineProvidersHolder::OfflineProvidersHolder(std::shared_ptr<OfflineRepository> repository)
+    : m_repository(std::move(repository))
+{
+}
+
+std::shared_ptr<OfflineProviders> OfflineProvidersHolder::current()
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_providers)
+        m_providers = std::make_shared<OfflineProviders>(m_repository);
+    return m_providers;
+}
+
 } // namespace tarvo

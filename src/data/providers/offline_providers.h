@@ -16,6 +16,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <mutex>
 
 namespace tarvo {
 
@@ -105,6 +106,20 @@ private:
     DownloadCatalogProvider m_catalog;
     StorageUsedProvider m_storage;
     QHash<QString, std::shared_ptr<DownloadedEpisodesProvider>> m_episodes;
+};
+
+// The process's providers for what is made once at start-up and reads them
+// at times (the player's download folders at each open), and for the
+// registry's entry: made on the first ask, from any thread.
+class OfflineProvidersHolder {
+public:
+    explicit OfflineProvidersHolder(std::shared_ptr<OfflineRepository> repository);
+    std::shared_ptr<OfflineProviders> current();
+
+private:
+    std::shared_ptr<OfflineRepository> m_repository;
+    std::mutex m_mutex;
+    std::shared_ptr<OfflineProviders> m_providers;
 };
 
 } // namespace tarvo

@@ -71,6 +71,17 @@ DetailTrackChoice detailHighlightedTracks(const AggregatedItem &item, const std:
     return choice;
 }
 
+QCoro::Task<DirectPlayVerdict> detailDirectPlayVerdict(std::shared_ptr<MediaServerClient> client,
+                                                       const DeviceProfileSource &profiles,
+                                                       DirectPlayFailureResolver resolver,
+                                                       DirectPlayReasonPreferences preferences, AggregatedItem item,
+                                                       DirectPlayKey key, DetailTrackChoice tracks)
+{
+    return detailDirectPlayVerdict(std::move(client), profiles.currentDeviceProfile().value_or(Json::object()),
+                                   std::move(resolver), std::move(preferences), std::move(item), std::move(key),
+                                   tracks);
+}
+
 QCoro::Task<DirectPlayVerdict> detailDirectPlayVerdict(std::shared_ptr<MediaServerClient> client, Json deviceProfile,
                                                        DirectPlayFailureResolver resolver,
                                                        DirectPlayReasonPreferences preferences, AggregatedItem item,

@@ -62,6 +62,13 @@ QCoro::Task<DirectPlayVerdict> detailDirectPlayVerdict(std::shared_ptr<MediaServ
                                                        DirectPlayFailureResolver resolver,
                                                        DirectPlayReasonPreferences preferences, AggregatedItem item,
                                                        DirectPlayKey key, DetailTrackChoice tracks);
+// The same with the device profile of the current player backend (an empty
+// one without a backend).
+QCoro::Task<DirectPlayVerdict> detailDirectPlayVerdict(std::shared_ptr<MediaServerClient> client,
+                                                       const DeviceProfileSource &profiles,
+                                                       DirectPlayFailureResolver resolver,
+                                                       DirectPlayReasonPreferences preferences, AggregatedItem item,
+                                                       DirectPlayKey key, DetailTrackChoice tracks);
 
 class DirectPlayCheck {
 public:

@@ -252,24 +252,21 @@ void registerUserScopedSingletons(ServiceRegistry &r)
         [](MediaBarViewModel &bar) { bar.dispose(); });
     registerHomeViewModel(r);
     // Registered once for the run (registerAppModule).
+    // The session's service is made by its holder on the first ask (the item
+    // pages ask the holder, home the registry) and disposed of at sign-out.
     const std::shared_ptr<ThemeMusicSession> themeMusic = r.get<ThemeMusicSession>();
-    r.registerLazySingleton<ThemeMusicService>(
-        [&r, themeMusic] {
-            ThemeMusicService::Collaborators c;
-            c.client = r.maybeGet<MediaServerClient>();
-            c.preferences = r.maybeGet<UserPreferences>();
-            c.manager = r.maybeGet<PlaybackManager>();
-            c.arbiter = r.maybeGet<PlaybackArbiter>();
-            c.clock = Clock::system();
-            c.makePlayer = &makeSecondaryThemeSongPlayer;
-            auto service = std::make_shared<ThemeMusicService>(std::move(c));
-            themeMusic->made(service);
-            return service;
-        },
-        [themeMusic](ThemeMusicService &service) {
-            themeMusic->ended();
-            service.dispose();
-        });
+    themeMusic->began([&r] {
+        ThemeMusicService::Collaborators c;
+        c.client = r.maybeGet<MediaServerClient>();
+        c.preferences = r.maybeGet<UserPreferences>();
+        c.manager = r.maybeGet<PlaybackManager>();
+        c.arbiter = r.maybeGet<PlaybackArbiter>();
+        c.clock = Clock::system();
+        c.makePlayer = &makeSecondaryThemeSongPlayer;
+        return std::make_shared<ThemeMusicService>(std::move(c));
+    });
+    r.registerLazySingleton<ThemeMusicService>([themeMusic] { return themeMusic->current(); },
+                                               [themeMusic](ThemeMusicService &) { themeMusic->ended(); });
     registerSeerrRepository(r);
     // Library summaries of the information area: kept for this session only,
     // and dropped whenever a server reports a library change.
@@ -443,6 +440,9 @@ void resetUserScopedSingletons(ServiceRegistry &r)
     r.unregister<MediaBarViewModel>();
     r.unregister<MultiServerRepository>();
     r.unregister<ThemeMusicService>();
+    // Made by the holder without the registry's entry ever being asked.
+    if (const std::shared_ptr<ThemeMusicSession> themeMusic = r.maybeGet<ThemeMusicSession>())
+        themeMusic->ended();
     r.unregister<MediaBarRepository>();
     r.unregister<TmdbRepository>();
     r.unregister<MdbListRepository>();

@@ -43,6 +43,8 @@
 #include <server_core/media_server_client.h>
 #include <typed_preference_store/preference_store.h>
 
+#include <functional>
+
 namespace tarvo {
 
 namespace {
@@ -104,19 +106,12 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     if (const std::shared_ptr<StoragePathService> storage = r.maybeGet<StoragePathService>()) {
         if (const std::optional<QString> root = storage->cachedRoot())
             backendOptions.localMediaFolders = QStringList{*root};
-        const std::weak_ptr<StoragePathService> paths = storage;
-        const SessionService<OfflineProviders> offline = r.whenRegistered<OfflineProviders>();
-        backendOptions.moreMediaFolders = [paths, offline, known] {
-            QStringList folders;
-            if (const std::shared_ptr<StoragePathService> storage = paths.lock()) {
-                if (const std::optional<QString> root = storage->cachedRoot())
-                    folders.append(*root);
-            }
-            if (const std::shared_ptr<OfflineProviders> providers = offline.current())
-                folders += known->rootsOf(providers->downloadedCatalog().catalog().items);
-            folders += known->remembered();
-            return folders;
-        };
+        DownloadedMediaFolders::Parts folders;
+        folders.storage = storage;
+        folders.known = known;
+        folders.providers = r.required<OfflineProvidersHolder>("The player");
+        backendOptions.moreMediaFolders =
+            std::bind_front(&DownloadedMediaFolders::now, std::make_shared<DownloadedMediaFolders>(std::move(folders)));
     }
     auto backend = std::make_shared<MpvPlayerBackend>(preferences, backendOptions);
     r.registerSingleton(backend);

@@ -226,24 +226,36 @@ void ThemeMusicService::setExternalAudioActive(bool active)
         fadeOutAndStop();
 }
 
-void ThemeMusicSession::made(const std::shared_ptr<ThemeMusicService> &service)
+void ThemeMusicSession::began(Make make)
 {
-    m_service = service;
-    if (service && m_externalAudio)
-        service->setExternalAudioActive(true);
+    if (const std::shared_ptr<ThemeMusicService> service = std::exchange(m_service, nullptr))
+        service->dispose();
+    m_make = std::move(make);
+}
+
+std::shared_ptr<ThemeMusicService> ThemeMusicSession::current()
+{
+    if (!m_service && m_make) {
+        m_service = m_make();
+        if (m_service && m_externalAudio)
+            m_service->setExternalAudioActive(true);
+    }
+    return m_service;
 }
 
 void ThemeMusicSession::ended()
 {
-    m_service.reset();
+    m_make = nullptr;
+    if (const std::shared_ptr<ThemeMusicService> service = std::exchange(m_service, nullptr))
+        service->dispose();
     m_externalAudio = false;
 }
 
 void ThemeMusicSession::setExternalAudioActive(bool active)
 {
     m_externalAudio = active;
-    if (const std::shared_ptr<ThemeMusicService> service = m_service.lock())
-        service->setExternalAudioActive(active);
+    if (m_service)
+        m_service->setExternalAudioActive(active);
 }
 
 } // namespace tarvo

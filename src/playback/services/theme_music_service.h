@@ -96,18 +96,23 @@ private:
 };
 
 // The signed-in session's theme music service for those made once at
-// start-up (the players, told when their own audio plays): the composition
-// root hands over each service it makes for a session and takes it back when
-// the session ends. What was told before the session's service was made
-// reaches it when it is.
+// start-up (the item pages, the players told when their own audio plays):
+// when the composition root registers a session's services it hands over how
+// that session's service is made; the service is made on the first ask and
+// disposed of when the session ends. What the players told before the
+// service was made reaches it when it is.
 class ThemeMusicSession {
 public:
-    void made(const std::shared_ptr<ThemeMusicService> &service);
+    using Make = std::function<std::shared_ptr<ThemeMusicService>()>;
+    void began(Make make);
+    // The session's service, made on the first ask; none between sessions.
+    std::shared_ptr<ThemeMusicService> current();
     void ended();
     void setExternalAudioActive(bool active);
 
 private:
-    std::weak_ptr<ThemeMusicService> m_service;
+    Make m_make;
+    std::shared_ptr<ThemeMusicService> m_service;
     bool m_externalAudio = false;
 };
 

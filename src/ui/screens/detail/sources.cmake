@@ -3,6 +3,7 @@
 list(APPEND TARVO_APP_SOURCES
   ui/screens/detail/detail_layout_metrics.h ui/screens/detail/detail_layout_metrics.cpp
   ui/screens/detail/item_detail_screen_model.h ui/screens/detail/item_detail_screen_model.cpp
+  ui/screens/detail/detail_playback_adapters.h ui/screens/detail/detail_playback_adapters.cpp
   ui/screens/detail/item_detail_view_model_qml.h
 )
 set(TARVO_DETAIL_LAYOUT_SOURCES
