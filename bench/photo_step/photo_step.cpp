@@ -85,14 +85,20 @@ QByteArray photoJpeg(int variant)
     return out;
 }
 
+// Runs the event loop until `done`, asleep between events as an
+// application's interface thread is: a loop spinning through the events took
+// one of the two processors from the viewer's decode and its image scaling,
+// while the bare decode below has the calling thread to itself.
 bool waitFor(const std::function<bool()> &done, int limitMs)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer wake; // the time limit is looked at even when no event comes
+    wake.start(20);
     while (!done()) {
         if (timer.elapsed() > limitMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
