@@ -3,7 +3,9 @@
 // Ours: the photo viewer's page (PhotoPlayerScreen over the loopback fake
 // server's folder of 4000 x 3000 JPEG photos), whose photos are already in
 // the image disk cache (the memory cache is emptied before each step): from
-// the "next" press until the first frame that shows the next photo decoded.
+// the "next" press until the first frame that shows the next photo decoded
+// (the first swapped of those synchronised with it ready, even one the
+// viewer drew before this loop saw the photo ready).
 // Bare: a QImageReader scaled decode of the same file to the size the viewer
 // decoded it at, on the calling thread. The two alternate photo by photo,
 // taking turns at going first. Run it under Xvfb.
@@ -83,14 +85,20 @@ QByteArray photoJpeg(int variant)
     return out;
 }
 
+// Runs the event loop until `done`, asleep between events as an
+// application's interface thread is: a loop spinning through the events took
+// one of the two processors from the viewer's decode and its image scaling,
+// while the bare decode below has the calling thread to itself.
 bool waitFor(const std::function<bool()> &done, int limitMs)
 {
     QElapsedTimer timer;
     timer.start();
+    QTimer wake; // the time limit is looked at even when no event comes
+    wake.start(20);
     while (!done()) {
         if (timer.elapsed() > limitMs)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -201,33 +209,62 @@ int main(int argc, char *argv[])
     const int decodedWidth = tarvo::bench::findNamed(page.get(), QStringLiteral("photoImage"))->property("decodedWidth").toInt();
     const QSize decoded(decodedWidth, decodedWidth * 3 / 4);
 
-    bool swapped = false;
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&swapped] { swapped = true; });
     // The viewer's decoded image: the front slot's, once it holds the next photo and is ready.
     const auto frontImage = [&page] {
         return tarvo::bench::findNamed(tarvo::bench::findNamed(page.get(), QStringLiteral("photoImage")), QStringLiteral("artworkImage"));
     };
     QElapsedTimer timer;
     std::vector<double> ours, bare, ready;
+    // One step's marks: the frame that took the next photo into the scene
+    // (synchronised with it ready) and its swap. The viewer may draw that
+    // frame before this loop sees the photo ready, within the same pass
+    // through the events.
+    bool measuring = false;
+    QUrl beforeUrl;
+    double readyAt = -1;
+    bool photoSynced = false;
+    double shownAt = -1;
+    const auto nextPhotoReady = [&] {
+        QQuickItem *front = frontImage();
+        return front && front->property("source").toUrl() != beforeUrl && front->property("status").toInt() == 1;
+    };
+    // The basic render loop synchronises on this thread.
+    QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [&] {
+        if (!measuring || photoSynced || !nextPhotoReady())
+            return;
+        photoSynced = true;
+        if (readyAt < 0)
+            readyAt = timer.nsecsElapsed() / 1000.0;
+    }, Qt::DirectConnection);
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&] {
+        if (measuring && photoSynced && shownAt < 0)
+            shownAt = timer.nsecsElapsed() / 1000.0;
+    }, Qt::DirectConnection);
     auto measureOurs = [&]() -> bool {
         stack.memory().clear();
         QQuickItem *before = frontImage();
-        const QUrl beforeUrl = before ? before->property("source").toUrl() : QUrl();
+        beforeUrl = before ? before->property("source").toUrl() : QUrl();
+        readyAt = -1;
+        photoSynced = false;
+        shownAt = -1;
+        measuring = true;
         timer.start();
         state->next();
         // The next photo decoded and a frame drawn with it.
         if (!waitFor([&] {
-                QQuickItem *front = frontImage();
-                return front && front->property("source").toUrl() != beforeUrl
-                       && front->property("status").toInt() == 1;
+                if (readyAt < 0 && nextPhotoReady())
+                    readyAt = timer.nsecsElapsed() / 1000.0;
+                return readyAt >= 0;
             }, 30000))
             return false;
-        ready.push_back(timer.nsecsElapsed() / 1000.0);
-        swapped = false;
-        window.update();
-        if (!waitFor([&] { return swapped; }, 30000))
+        if (!photoSynced)
+            window.update();
+        const bool drawn = waitFor([&] { return shownAt >= 0; }, 30000);
+        measuring = false;
+        if (!drawn)
             return false;
-        ours.push_back(timer.nsecsElapsed() / 1000.0);
+        ready.push_back(readyAt);
+        ours.push_back(shownAt);
         return true;
     };
     auto measureBare = [&](int index) {
@@ -246,10 +283,26 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "step %d failed\n", i);
             return 1;
         }
-        // Let the cross-fade end before the next step.
+        // Let the cross-fade end before the next step: the photo behind let
+        // go, and no frame drawn for a while. On a busy machine its last
+        // frames came after a fixed 450 ms rest, on the processors the next
+        // photo decodes on.
         QElapsedTimer rest;
         rest.start();
-        waitFor([&rest] { return rest.elapsed() > 450; }, 1000);
+        QElapsedTimer sinceFrame;
+        sinceFrame.start();
+        const auto frameDrawn = QObject::connect(&window, &QQuickWindow::frameSwapped, &window,
+                                                 [&sinceFrame] { sinceFrame.start(); });
+        const bool settled = waitFor([&] {
+            QQuickItem *behind = tarvo::bench::findNamed(page.get(), QStringLiteral("photoBehind"));
+            return rest.elapsed() > 450 && sinceFrame.elapsed() > 100
+                   && (!behind || behind->property("source").toString().isEmpty());
+        }, 5000);
+        QObject::disconnect(frameDrawn);
+        if (!settled) {
+            std::fprintf(stderr, "step %d: the cross-fade did not end\n", i);
+            return 1;
+        }
     }
 
     const double oursMedian = bench::median(ours);

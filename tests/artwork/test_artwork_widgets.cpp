@@ -47,6 +47,50 @@ private:
     QQmlProperty m_property;
 };
 
+// The update requests an image item's window was sent at once when its
+// image arrived (posted, ahead of the platform's delayed update), seen from
+// within the item's own status change, after the widget's handlers ran.
+class ArrivalDraws : public QObject {
+    Q_OBJECT
+public:
+    ArrivalDraws(QQuickItem *widget, QWindow *window)
+        : m_window(window)
+    {
+        for (QQuickItem *layer : widget->findChildren<QQuickItem *>(QStringLiteral("artworkImage"))) {
+            m_layers.push_back(std::make_unique<QQmlProperty>(layer, QStringLiteral("status")));
+            m_layers.back()->connectNotifySignal(this, SLOT(statusChanged()));
+        }
+        window->installEventFilter(this);
+    }
+    int arrived = 0;
+    int drawnAtOnce = 0;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_counting || watched != m_window || event->type() != QEvent::UpdateRequest)
+            return false;
+        ++drawnAtOnce;
+        return true; // counted, not drawn inside the item's signal
+    }
+
+private slots:
+    void statusChanged()
+    {
+        auto *layer = qobject_cast<QQuickItem *>(sender());
+        if (!layer || layer->property("status").toInt() != 1 /* Image.Ready */)
+            return;
+        ++arrived;
+        m_counting = true;
+        QCoreApplication::sendPostedEvents(m_window, QEvent::UpdateRequest);
+        m_counting = false;
+    }
+
+private:
+    QWindow *m_window;
+    bool m_counting = false;
+    std::vector<std::unique_ptr<QQmlProperty>> m_layers;
+};
+
 } // namespace
 
 class ArtworkWidgetsTest : public QObject {
@@ -311,7 +355,9 @@ private slots:
     // before the image item is given its address, so the item changes once,
     // with something to show; a newer source before the decode ends replaces
     // the one asked for, and a failed decode still reaches the item, which
-    // shows its error. Other artwork gives its address at once.
+    // shows its error. Once it arrived, the window draws it at once, without
+    // the platform's delay for gathering update requests. Other artwork gives
+    // its address at once.
     void foregroundAddressComesOnceDecoded_data()
     {
         QTest::addColumn<bool>("foreground");
@@ -343,6 +389,7 @@ private slots:
             const auto request = parseArtworkImageId(art->url().mid(QStringLiteral("image://art/").size()));
             decodedFirst << (request && rig.stack->pipeline().cached(*request).has_value());
         });
+        ArrivalDraws arrivals(photo, scene.window);
         rig.server.http().setLatency(200);
         const QString missing = rig.server.origin() + QStringLiteral("/Items/00000000000000000000000000000000/Images/Primary");
         photo->setProperty("source", change == QLatin1String("missing") ? missing : rig.image(0, 300));
@@ -357,6 +404,8 @@ private slots:
                                                                       : rig.image(0, 300);
         QCOMPARE(parseArtworkImageId(asked.last().mid(QStringLiteral("image://art/").size()))->source, expected);
         QCOMPARE(decodedFirst.last(), foreground && status == 1);
+        QCOMPARE(arrivals.arrived, status == 1 ? 1 : 0);
+        QCOMPARE(arrivals.drawnAtOnce, foreground && status == 1 ? 1 : 0);
     }
 
     // An engine that was given no artwork service makes one of its own.

@@ -155,6 +155,9 @@ Item {
         onStatusChanged: {
             if (status !== Image.Ready && status !== Image.Error)
                 return
+            // A foreground picture is drawn now, not after the platform's delay.
+            if (status === Image.Ready)
+                art.drawArrived(layer)
             if (root.next === layer)
                 root.bringForward()
             else if (root.shown === layer)

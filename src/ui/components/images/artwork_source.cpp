@@ -6,7 +6,10 @@
 
 #include <server_core/errors.h>
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +102,16 @@ ArtworkSource::Bound ArtworkSource::bound() const
         return {std::nullopt, artworkDecodeHeight(m_displayHeight, m_devicePixelRatio, m_scale, minimum, m_maxWidth),
                 true};
     return {std::nullopt, std::nullopt, false};
+}
+
+void ArtworkSource::drawArrived(QQuickItem *item)
+{
+    if (!m_foreground || !item)
+        return;
+    QQuickWindow *window = item->window();
+    if (!window || !window->isVisible())
+        return;
+    QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest));
 }
 
 void ArtworkSource::componentComplete()

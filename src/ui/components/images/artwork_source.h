@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class QQuickItem;
+
 namespace tarvo {
 
 class ArtworkCancel;
@@ -100,6 +102,12 @@ public:
     };
     // The decode bound for the current inputs (ready false: no size yet).
     Bound bound() const;
+
+    // A foreground image that arrived in `item` is drawn at once: its
+    // window's next frame comes now rather than after the platform's delay
+    // for gathering update requests (5 ms on X11), a fifth of the wait for
+    // the next photo after its decode. Nothing for other images.
+    Q_INVOKABLE void drawArrived(QQuickItem *item);
 
     void classBegin() override {}
     void componentComplete() override;
