@@ -127,17 +127,26 @@ class AudiobookPlayerEndToEndTest : public QObject {
         QCOMPARE(pageCover->height(), pageCover->width() * 4 / 3);
         QQuickItem *pageTitle = named(QStringLiteral("modernHero"));
         QVERIFY(pageTitle);
-        const QRectF coverBox = pageCover->mapRectToScene(QRectF(0, 0, pageCover->width(), pageCover->height()));
-        const QRectF heroBox = pageTitle->mapRectToScene(QRectF(0, 0, pageTitle->width(), pageTitle->height()));
+        // The row places the cover and the title when it next lays out (before
+        // the frame that shows the cover), so the boxes are read until then.
+        const auto coverBox = [pageCover] {
+            return pageCover->mapRectToScene(QRectF(0, 0, pageCover->width(), pageCover->height()));
+        };
+        const auto heroBox = [pageTitle] {
+            return pageTitle->mapRectToScene(QRectF(0, 0, pageTitle->width(), pageTitle->height()));
+        };
         if (m_form == QLatin1String("phone")) {
             // Above the title, not over it.
             QQuickItem *name = findVisibleNamedItem(pageTitle, QStringLiteral("modernTitle"));
             QVERIFY(name);
-            const qreal nameTop = name->mapToScene(QPointF()).y();
-            QVERIFY2(coverBox.bottom() <= nameTop, qPrintable(QStringLiteral("%1 %2").arg(coverBox.bottom()).arg(nameTop)));
+            const auto nameTop = [name] { return name->mapToScene(QPointF()).y(); };
+            QTRY_VERIFY2_WITH_TIMEOUT(coverBox().bottom() <= nameTop(),
+                                      qPrintable(QStringLiteral("%1 %2").arg(coverBox().bottom()).arg(nameTop())), 5000);
         }
         else
-            QVERIFY2(coverBox.right() <= heroBox.left(), qPrintable(QStringLiteral("%1 %2").arg(coverBox.right()).arg(heroBox.left())));
+            QTRY_VERIFY2_WITH_TIMEOUT(coverBox().right() <= heroBox().left(),
+                                      qPrintable(QStringLiteral("%1 %2").arg(coverBox().right()).arg(heroBox().left())),
+                                      5000);
     }
 
 private slots:
