@@ -358,18 +358,21 @@ private slots:
         QTRY_VERIFY2(matches(), qPrintable(worst));
     }
 
-    // Where the picture does not lie texel for pixel on the box (decoded
-    // wider than the box, zoomed, or between pixels of the texture), being
+    // Where the picture does not lie texel for pixel on the window's pixels
+    // (decoded wider than the box, zoomed, or the box between pixels), being
     // unscaled changes nothing: the frame is the smoothed one.
     void unscaledKeepsSmoothingOffTheTexelGrid_data()
     {
         QTest::addColumn<QByteArray>("properties");
-        QTest::newRow("decoded wider") << QByteArray("decodeWidth: 150");
-        QTest::newRow("zoomed") << QByteArray("zoom: 1.25");
+        QTest::addColumn<QByteArray>("offset");
+        QTest::newRow("decoded wider") << QByteArray("decodeWidth: 150") << QByteArray("0");
+        QTest::newRow("zoomed") << QByteArray("zoom: 1.25") << QByteArray("0");
+        QTest::newRow("between pixels") << QByteArray("y: 0.5") << QByteArray("0.5");
     }
     void unscaledKeepsSmoothingOffTheTexelGrid()
     {
         QFETCH(QByteArray, properties);
+        QFETCH(QByteArray, offset);
         tarvo::test::ArtworkRig rig;
         rig.readableFolders = {rig.dir.path()};
         QImage picture(150, 225, QImage::Format_RGB32);
@@ -387,10 +390,10 @@ private slots:
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport TarvoTV\n"
                           "Window { width: 300; height: 200; visible: true; color: 'lime'\n"
-                          "  ArtworkImage { objectName: 'smoothed'; width: 120; height: 180; cornerRadius: 8; "
-                              + properties + "; source: '" + path.toUtf8() + "' }\n"
-                          "  ArtworkImage { objectName: 'unscaled'; x: 150; width: 120; height: 180; cornerRadius: 8;"
-                          " unscaled: true; " + properties + "; source: '" + path.toUtf8() + "' }\n"
+                          "  ArtworkImage { objectName: 'smoothed'; x: " + offset + "; width: 120; height: 180;"
+                          " cornerRadius: 8; " + properties + "; source: '" + path.toUtf8() + "' }\n"
+                          "  ArtworkImage { objectName: 'unscaled'; x: 150 + " + offset + "; width: 120; height: 180;"
+                          " cornerRadius: 8; unscaled: true; " + properties + "; source: '" + path.toUtf8() + "' }\n"
                           "}",
                           QUrl());
         const std::unique_ptr<QObject> root(component.create());
@@ -410,8 +413,8 @@ private slots:
         const auto same = [&] {
             const QImage frame = window->grabWindow().convertToFormat(QImage::Format_RGB32);
             int most = 0;
-            for (int y = 0; y < 180; ++y) {
-                for (int x = 0; x < 120; ++x) {
+            for (int y = 0; y < 181; ++y) {
+                for (int x = 0; x < 121; ++x) {
                     const QRgb a = frame.pixel(x, y), b = frame.pixel(150 + x, y);
                     const int d = std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
                                             qAbs(qBlue(a) - qBlue(b))});

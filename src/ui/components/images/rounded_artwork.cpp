@@ -394,9 +394,22 @@ QSGNode *RoundedArtwork::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     auto *node = static_cast<Node *>(old);
     if (!node)
         node = new Node;
-    node->update(provider, size(), m_sourceRect, m_radius, m_zoom, m_cutCorners,
-                 m_unscaled && window() ? window()->effectiveDevicePixelRatio() : 0);
+    node->update(provider, size(), m_sourceRect, m_radius, m_zoom, m_cutCorners, pixelsUnscaled());
     return node;
+}
+
+// The window's device pixels per unit while the owner says nothing scales
+// this item and, as it is drawn now, it lies unscaled on whole pixels; else 0.
+double RoundedArtwork::pixelsUnscaled() const
+{
+    if (!m_unscaled || !window())
+        return 0;
+    const double dpr = window()->effectiveDevicePixelRatio();
+    const QRectF onScreen = mapRectToScene(QRectF(QPointF(0, 0), size()));
+    const auto whole = [dpr](double v) { return std::abs(v * dpr - std::round(v * dpr)) < 0.01; };
+    const bool placed = whole(onScreen.x()) && whole(onScreen.y())
+                        && std::abs(onScreen.width() - width()) < 0.01 && std::abs(onScreen.height() - height()) < 0.01;
+    return placed ? dpr : 0;
 }
 
 } // namespace tarvo

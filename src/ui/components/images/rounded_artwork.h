@@ -37,7 +37,8 @@ class RoundedArtwork : public DrawnItem {
     // a box of another shape): the box's corners are cut here, as when zoomed.
     Q_PROPERTY(bool cutCorners READ cutCorners WRITE setCutCorners NOTIFY cutCornersChanged)
     // Nothing above the item scales it (its owner says so): where the shown
-    // part of the texture lies texel for pixel on the box, it is sampled
+    // part of the texture lies texel for pixel on the box, and the box on
+    // whole pixels as it is drawn (told when it is updated), it is sampled
     // from the nearest texel, which draws the same pixels as smoothing
     // there and costs a software rasterizer a fraction of it.
     Q_PROPERTY(bool unscaled READ unscaled WRITE setUnscaled NOTIFY unscaledChanged)
@@ -70,6 +71,8 @@ protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
+    double pixelsUnscaled() const;
+
     QPointer<QQuickItem> m_source;
     QPointer<QSGTextureProvider> m_provider; // render thread
     QRectF m_sourceRect{0, 0, 1, 1};
