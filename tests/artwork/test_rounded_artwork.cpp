@@ -279,15 +279,21 @@ private slots:
     // exactly, every pixel once: over the window, what the cut image
     // composed over it shows, for radii whose curves reach past the corners'
     // bands and ones that do not.
+    // Unscaled (its owner tells nothing scales it), a picture that lies
+    // texel for pixel on the box is drawn without smoothing: the same pixels.
     void drawsTheCutPictureExactly_data()
     {
         QTest::addColumn<int>("radius");
+        QTest::addColumn<bool>("unscaled");
         for (int radius : {3, 8, 10, 14, 16, 40})
-            QTest::newRow(qPrintable(QStringLiteral("radius %1").arg(radius))) << radius;
+            QTest::newRow(qPrintable(QStringLiteral("radius %1").arg(radius))) << radius << false;
+        for (int radius : {8, 16})
+            QTest::newRow(qPrintable(QStringLiteral("radius %1, unscaled").arg(radius))) << radius << true;
     }
     void drawsTheCutPictureExactly()
     {
         QFETCH(int, radius);
+        QFETCH(bool, unscaled);
         tarvo::test::ArtworkRig rig;
         rig.readableFolders = {rig.dir.path()};
         // A picture whose every pixel differs from its neighbours, so that a
@@ -308,7 +314,8 @@ private slots:
         component.setData("import QtQuick\nimport TarvoTV\n"
                           "Window { width: 200; height: 200; visible: true; color: 'lime'\n"
                           "  ArtworkImage { objectName: 'poster'; width: 120; height: 180; cornerRadius: "
-                              + QByteArray::number(radius) + "; source: '" + path.toUtf8() + "' }\n"
+                              + QByteArray::number(radius) + "; unscaled: " + (unscaled ? "true" : "false")
+                              + "; source: '" + path.toUtf8() + "' }\n"
                           "}",
                           QUrl());
         const std::unique_ptr<QObject> root(component.create());
@@ -349,6 +356,77 @@ private slots:
             return most <= 2;
         };
         QTRY_VERIFY2(matches(), qPrintable(worst));
+    }
+
+    // Where the picture does not lie texel for pixel on the window's pixels
+    // (decoded wider than the box, zoomed, or the box between pixels), being
+    // unscaled changes nothing: the frame is the smoothed one.
+    void unscaledKeepsSmoothingOffTheTexelGrid_data()
+    {
+        QTest::addColumn<QByteArray>("properties");
+        QTest::addColumn<QByteArray>("offset");
+        QTest::newRow("decoded wider") << QByteArray("decodeWidth: 150") << QByteArray("0");
+        QTest::newRow("zoomed") << QByteArray("zoom: 1.25") << QByteArray("0");
+        QTest::newRow("between pixels") << QByteArray("y: 0.5") << QByteArray("0.5");
+    }
+    void unscaledKeepsSmoothingOffTheTexelGrid()
+    {
+        QFETCH(QByteArray, properties);
+        QFETCH(QByteArray, offset);
+        tarvo::test::ArtworkRig rig;
+        rig.readableFolders = {rig.dir.path()};
+        QImage picture(150, 225, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                picture.setPixelColor(x, y, QColor((x * 37) % 256, (y * 53) % 256, ((x + y) * 11) % 256));
+        const QString path = rig.dir.filePath(QStringLiteral("busy.png"));
+        QVERIFY(picture.save(path));
+
+        QQmlEngine engine;
+        tarvo::ArtworkService service(&rig.stack->pipeline());
+        tarvo::provideQmlSingleton(&engine, &service);
+        service.installInto(&engine);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV\n"
+                          "Window { width: 300; height: 200; visible: true; color: 'lime'\n"
+                          "  ArtworkImage { objectName: 'smoothed'; x: " + offset + "; width: 120; height: 180;"
+                          " cornerRadius: 8; " + properties + "; source: '" + path.toUtf8() + "' }\n"
+                          "  ArtworkImage { objectName: 'unscaled'; x: 150 + " + offset + "; width: 120; height: 180;"
+                          " cornerRadius: 8; unscaled: true; " + properties + "; source: '" + path.toUtf8() + "' }\n"
+                          "}",
+                          QUrl());
+        const std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *window = qobject_cast<QQuickWindow *>(root.get());
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+            QSKIP("the software renderer draws the picture as a plain image");
+        for (const char *name : {"smoothed", "unscaled"}) {
+            QQuickItem *poster = tarvo::test::findNamedItem(window->contentItem(), QString::fromLatin1(name));
+            QVERIFY(poster);
+            QTRY_COMPARE_WITH_TIMEOUT(poster->property("status").toInt(), 1 /* Image.Ready */, 20000);
+            QTRY_VERIFY(tarvo::test::findNamedItem(poster, QStringLiteral("roundedArtwork")));
+        }
+        QString worst;
+        const auto same = [&] {
+            const QImage frame = window->grabWindow().convertToFormat(QImage::Format_RGB32);
+            int most = 0;
+            for (int y = 0; y < 181; ++y) {
+                for (int x = 0; x < 121; ++x) {
+                    const QRgb a = frame.pixel(x, y), b = frame.pixel(150 + x, y);
+                    const int d = std::max({qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)),
+                                            qAbs(qBlue(a) - qBlue(b))});
+                    if (d > most) {
+                        most = d;
+                        worst = QStringLiteral("%1 at %2,%3").arg(d).arg(x).arg(y);
+                    }
+                }
+            }
+            return most <= 1;
+        };
+        QTRY_VERIFY2(same(), qPrintable(worst));
     }
 };
 

@@ -46,6 +46,10 @@ Item {
     // Rounded artwork grown about its middle inside its box, the corners
     // kept round (1: as it is).
     property real zoom: 1
+    // Nothing above this item scales it or places it between pixels (the
+    // owner knows): rounded artwork decoded at the box's size is drawn
+    // texel for pixel, without smoothing.
+    property bool unscaled: false
     readonly property bool cornersApart: cornerRadius > 0 && fillMode === Image.PreserveAspectCrop
                                          && GraphicsInfo.api !== GraphicsInfo.Software
     property int horizontalAlignment: Image.AlignHCenter
@@ -201,6 +205,7 @@ Item {
             // of the box), so that no cut pixel is drawn without blending.
             radius: root.cornerRadius + 1
             zoom: root.zoom
+            unscaled: root.unscaled
             // A picture cut for a box of another shape (asked for at the
             // size this item settles at, or kept while the next one loads)
             // has its round corners outside the shown part.

@@ -1,6 +1,7 @@
 #include "ui/components/images/rounded_artwork.h"
 
 #include <QPointer>
+#include <QQuickWindow>
 #include <QSGGeometryNode>
 #include <QSGOpaqueTextureMaterial>
 #include <QSGTexture>
@@ -100,11 +101,13 @@ public:
 
     // On the render thread during the sync.
     void update(QSGTextureProvider *provider, const QSizeF &size, const QRectF &sourceRect, double radius,
-                double zoom, bool cutCorners)
+                double zoom, bool cutCorners, double pixelsUnscaled)
     {
         const bool layoutChanged = size != m_size || sourceRect != m_sourceRect || radius != m_radius
-                                   || zoom != m_zoom || cutCorners != m_cutCorners;
+                                   || zoom != m_zoom || cutCorners != m_cutCorners
+                                   || pixelsUnscaled != m_pixelsUnscaled;
         m_cutCorners = cutCorners;
+        m_pixelsUnscaled = pixelsUnscaled;
         m_provider = provider;
         m_size = size;
         m_sourceRect = sourceRect;
@@ -146,6 +149,13 @@ private:
             layOut(atlas);
             dirty |= QSGNode::DirtyGeometry;
         }
+        const QSGTexture::Filtering filtering = texelForPixel(texture) ? QSGTexture::Nearest : QSGTexture::Linear;
+        if (filtering != m_crossOpaque.filtering()) {
+            for (QSGTextureMaterial *material : {&m_crossBlended, &m_cornerMaterial})
+                material->setFiltering(filtering);
+            m_crossOpaque.setFiltering(filtering);
+            dirty |= QSGNode::DirtyMaterial;
+        }
         if (dirty) {
             m_cross.markDirty(dirty);
             for (Edge &edge : m_edges)
@@ -153,6 +163,22 @@ private:
         }
         if (wasBlocked)
             markDirty(QSGNode::DirtySubtreeBlocked);
+    }
+
+    // The shown part of the texture covers the box texel for pixel, from a
+    // whole texel on: each pixel's centre falls on a texel's centre, where
+    // smoothing reads that texel alone.
+    bool texelForPixel(QSGTexture *texture) const
+    {
+        if (m_pixelsUnscaled <= 0 || m_zoom != 1)
+            return false;
+        const QSize texels = texture->textureSize();
+        const auto whole = [](double v) { return std::abs(v - std::round(v)) < 0.01; };
+        const auto same = [](double a, double b) { return std::abs(a - b) < 0.01; };
+        return same(texels.width() * m_sourceRect.width(), m_size.width() * m_pixelsUnscaled)
+               && same(texels.height() * m_sourceRect.height(), m_size.height() * m_pixelsUnscaled)
+               && whole(texels.width() * m_sourceRect.x()) && whole(texels.height() * m_sourceRect.y())
+               && whole(m_size.width() * m_pixelsUnscaled) && whole(m_size.height() * m_pixelsUnscaled);
     }
 
     // A material blends as its texture has an alpha channel: the middle of
@@ -273,6 +299,7 @@ private:
     double m_radius = 0;
     double m_zoom = 1;
     bool m_cutCorners = false;
+    double m_pixelsUnscaled = 0; // device pixels per unit when nothing scales the item, else 0
     QSGGeometryNode m_cross;
     QSGGeometry m_crossGeometry{QSGGeometry::defaultAttributes_TexturedPoint2D(), 0};
     QSGOpaqueTextureMaterial m_crossOpaque;
@@ -339,6 +366,15 @@ void RoundedArtwork::setCutCorners(bool cut)
     update();
 }
 
+void RoundedArtwork::setUnscaled(bool unscaled)
+{
+    if (m_unscaled == unscaled)
+        return;
+    m_unscaled = unscaled;
+    emit unscaledChanged();
+    update();
+}
+
 QSGNode *RoundedArtwork::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     QSGTextureProvider *provider = m_source && m_source->isTextureProvider() ? m_source->textureProvider() : nullptr;
@@ -358,8 +394,22 @@ QSGNode *RoundedArtwork::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
     auto *node = static_cast<Node *>(old);
     if (!node)
         node = new Node;
-    node->update(provider, size(), m_sourceRect, m_radius, m_zoom, m_cutCorners);
+    node->update(provider, size(), m_sourceRect, m_radius, m_zoom, m_cutCorners, pixelsUnscaled());
     return node;
+}
+
+// The window's device pixels per unit while the owner says nothing scales
+// this item and, as it is drawn now, it lies unscaled on whole pixels; else 0.
+double RoundedArtwork::pixelsUnscaled() const
+{
+    if (!m_unscaled || !window())
+        return 0;
+    const double dpr = window()->effectiveDevicePixelRatio();
+    const QRectF onScreen = mapRectToScene(QRectF(QPointF(0, 0), size()));
+    const auto whole = [dpr](double v) { return std::abs(v * dpr - std::round(v * dpr)) < 0.01; };
+    const bool placed = whole(onScreen.x()) && whole(onScreen.y())
+                        && std::abs(onScreen.width() - width()) < 0.01 && std::abs(onScreen.height() - height()) < 0.01;
+    return placed ? dpr : 0;
 }
 
 } // namespace tarvo

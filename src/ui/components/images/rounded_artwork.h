@@ -36,6 +36,12 @@ class RoundedArtwork : public DrawnItem {
     // The image's round corners lie outside the shown part (it was cut for
     // a box of another shape): the box's corners are cut here, as when zoomed.
     Q_PROPERTY(bool cutCorners READ cutCorners WRITE setCutCorners NOTIFY cutCornersChanged)
+    // Nothing above the item scales it (its owner says so): where the shown
+    // part of the texture lies texel for pixel on the box, and the box on
+    // whole pixels as it is drawn (told when it is updated), it is sampled
+    // from the nearest texel, which draws the same pixels as smoothing
+    // there and costs a software rasterizer a fraction of it.
+    Q_PROPERTY(bool unscaled READ unscaled WRITE setUnscaled NOTIFY unscaledChanged)
 
 public:
     explicit RoundedArtwork(QQuickItem *parent = nullptr);
@@ -50,6 +56,8 @@ public:
     void setZoom(qreal zoom);
     bool cutCorners() const { return m_cutCorners; }
     void setCutCorners(bool cut);
+    bool unscaled() const { return m_unscaled; }
+    void setUnscaled(bool unscaled);
 
 signals:
     void sourceChanged();
@@ -57,17 +65,21 @@ signals:
     void radiusChanged();
     void zoomChanged();
     void cutCornersChanged();
+    void unscaledChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *old, UpdatePaintNodeData *) override;
 
 private:
+    double pixelsUnscaled() const;
+
     QPointer<QQuickItem> m_source;
     QPointer<QSGTextureProvider> m_provider; // render thread
     QRectF m_sourceRect{0, 0, 1, 1};
     qreal m_radius = 0;
     qreal m_zoom = 1;
     bool m_cutCorners = false;
+    bool m_unscaled = false;
 };
 
 } // namespace tarvo
