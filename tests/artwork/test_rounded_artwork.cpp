@@ -68,6 +68,35 @@ std::unique_ptr<QObject> roundedScene(QQmlEngine &engine, const QString &source,
     return root;
 }
 
+// A window on lime, 200 high and `width` wide, holding `items`: artwork
+// images drawn through the rig's pipeline, as the application's are.
+class ArtworkScene {
+public:
+    ArtworkScene(tarvo::test::ArtworkRig &rig, int width, const QByteArray &items)
+        : m_service(&rig.stack->pipeline())
+    {
+        tarvo::provideQmlSingleton(&m_engine, &m_service);
+        m_service.installInto(&m_engine);
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport TarvoTV\n"
+                          "Window { width: " + QByteArray::number(width) + "; height: 200; visible: true; color: 'lime'\n"
+                              + items + "}",
+                          QUrl());
+        m_root.reset(component.create());
+        if (!m_root)
+            m_error = component.errorString();
+    }
+    QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(m_root.get()); }
+    QString error() const { return m_error; }
+
+private:
+    QQmlEngine m_engine;
+    tarvo::ArtworkService m_service;
+    std::unique_ptr<QObject> m_root;
+    QString m_error;
+};
+
 } // namespace
 
 class RoundedArtworkTest : public QObject {
@@ -234,22 +263,11 @@ private slots:
         const QString path = rig.dir.filePath(QStringLiteral("picture.png"));
         QVERIFY(picture.save(path));
 
-        QQmlEngine engine;
-        tarvo::ArtworkService service(&rig.stack->pipeline());
-        tarvo::provideQmlSingleton(&engine, &service);
-        service.installInto(&engine);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport TarvoTV\n"
-                          "Window { width: 200; height: 200; visible: true; color: 'lime'\n"
-                          "  ArtworkImage { objectName: 'poster'; width: 120; height: 180; cornerRadius: 16;"
-                          "                 source: '" + path.toUtf8() + "' }\n"
-                          "}",
-                          QUrl());
-        const std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        auto *window = qobject_cast<QQuickWindow *>(root.get());
-        QVERIFY(window);
+        const ArtworkScene scene(rig, 200,
+                                 "  ArtworkImage { objectName: 'poster'; width: 120; height: 180; cornerRadius: 16;"
+                                 "                 source: '" + path.toUtf8() + "' }\n");
+        QQuickWindow *window = scene.window();
+        QVERIFY2(window, qPrintable(scene.error()));
         QVERIFY(QTest::qWaitForWindowExposed(window));
         if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
             QSKIP("the software renderer draws the picture as a plain image");
@@ -305,23 +323,12 @@ private slots:
         const QString path = rig.dir.filePath(QStringLiteral("picture.png"));
         QVERIFY(picture.save(path));
 
-        QQmlEngine engine;
-        tarvo::ArtworkService service(&rig.stack->pipeline());
-        tarvo::provideQmlSingleton(&engine, &service);
-        service.installInto(&engine);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport TarvoTV\n"
-                          "Window { width: 200; height: 200; visible: true; color: 'lime'\n"
-                          "  ArtworkImage { objectName: 'poster'; width: 120; height: 180; cornerRadius: "
-                              + QByteArray::number(radius) + "; unscaled: " + (unscaled ? "true" : "false")
-                              + "; source: '" + path.toUtf8() + "' }\n"
-                          "}",
-                          QUrl());
-        const std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        auto *window = qobject_cast<QQuickWindow *>(root.get());
-        QVERIFY(window);
+        const ArtworkScene scene(rig, 200,
+                                 "  ArtworkImage { objectName: 'poster'; width: 120; height: 180; cornerRadius: "
+                                 + QByteArray::number(radius) + "; unscaled: " + (unscaled ? "true" : "false")
+                                 + "; source: '" + path.toUtf8() + "' }\n");
+        QQuickWindow *window = scene.window();
+        QVERIFY2(window, qPrintable(scene.error()));
         QVERIFY(QTest::qWaitForWindowExposed(window));
         if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
             QSKIP("the software renderer draws the picture as a plain image");
@@ -382,24 +389,13 @@ private slots:
         const QString path = rig.dir.filePath(QStringLiteral("busy.png"));
         QVERIFY(picture.save(path));
 
-        QQmlEngine engine;
-        tarvo::ArtworkService service(&rig.stack->pipeline());
-        tarvo::provideQmlSingleton(&engine, &service);
-        service.installInto(&engine);
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport TarvoTV\n"
-                          "Window { width: 300; height: 200; visible: true; color: 'lime'\n"
-                          "  ArtworkImage { objectName: 'smoothed'; x: " + offset + "; width: 120; height: 180;"
-                          " cornerRadius: 8; " + properties + "; source: '" + path.toUtf8() + "' }\n"
-                          "  ArtworkImage { objectName: 'unscaled'; x: 150 + " + offset + "; width: 120; height: 180;"
-                          " cornerRadius: 8; unscaled: true; " + properties + "; source: '" + path.toUtf8() + "' }\n"
-                          "}",
-                          QUrl());
-        const std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
-        auto *window = qobject_cast<QQuickWindow *>(root.get());
-        QVERIFY(window);
+        const ArtworkScene scene(rig, 300,
+                                 "  ArtworkImage { objectName: 'smoothed'; x: " + offset + "; width: 120; height: 180;"
+                                 " cornerRadius: 8; " + properties + "; source: '" + path.toUtf8() + "' }\n"
+                                 "  ArtworkImage { objectName: 'unscaled'; x: 150 + " + offset + "; width: 120; height: 180;"
+                                 " cornerRadius: 8; unscaled: true; " + properties + "; source: '" + path.toUtf8() + "' }\n");
+        QQuickWindow *window = scene.window();
+        QVERIFY2(window, qPrintable(scene.error()));
         QVERIFY(QTest::qWaitForWindowExposed(window));
         if (window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
             QSKIP("the software renderer draws the picture as a plain image");
