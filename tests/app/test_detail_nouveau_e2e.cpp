@@ -255,6 +255,13 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         shot(QStringLiteral("film"));
+        // The people's section, below the view at the top of the page, is
+        // not drawn until the page scrolls to it (below).
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("nouveau-section-people")) && named(QStringLiteral("nouveau-section-people"))->height() > 0, 10000);
+        QQuickItem *peopleSection = named(QStringLiteral("nouveau-section-people"));
+        // (The sections are placed once the page has its measures.)
+        QTRY_VERIFY_WITH_TIMEOUT(peopleSection->y() > named(QStringLiteral("nouveauScroller"))->height() + 64, 10000);
+        QVERIFY(!peopleSection->property("drawn").toBool());
 
         // The automatic setting: the pill, at most three round buttons, or
         // two and More.
@@ -328,6 +335,7 @@ private slots:
         }
         key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("nouveauPeopleRail"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("nouveau-section-people"))->property("drawn").toBool(), 5000);
         {
             QQuickItem *portrait = named(QStringLiteral("nouveauPersonCard_0"));
             QVERIFY(portrait);

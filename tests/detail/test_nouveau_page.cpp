@@ -300,6 +300,29 @@ private slots:
         QCOMPARE(NouveauDetailPage::badgeMove({{50, 20}, {150, 33}}, 0, M::down, false), 1);
     }
 
+    // A section is drawn while its box, 64 px wider on each side, meets
+    // the page's view (a view of 1000 px from 500 down).
+    void sectionDrawn_data()
+    {
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("inside") << 700.0 << 200.0 << true;
+        QTest::newRow("across the bottom edge") << 1400.0 << 300.0 << true;
+        QTest::newRow("below, within the margin") << 1563.0 << 300.0 << true;
+        QTest::newRow("below, past the margin") << 1564.0 << 300.0 << false;
+        QTest::newRow("above, within the margin") << 200.0 << 237.0 << true;
+        QTest::newRow("above, past the margin") << 200.0 << 236.0 << false;
+        QTest::newRow("taller than the view") << 0.0 << 3000.0 << true;
+        QTest::newRow("not a number") << qQNaN() << 300.0 << true;
+    }
+    void sectionDrawn()
+    {
+        QFETCH(double, top);
+        QFETCH(double, height);
+        QTEST(NouveauDetailPage::sectionDrawn(top, height, 500, 1000), "drawn");
+    }
+
     // The technical description: four columns from exactly 900 px on
     // (12 : 10 : 11 : 11 beside three 57 px dividers), else one.
     void detailsColumns_data()

@@ -192,6 +192,9 @@ FocusScope {
                     readonly property bool details: kind === NouveauPageModel.Details
                     readonly property Item part: partLoader.item
                     objectName: sectionKey
+                    // A section out of view is not drawn: each frame of a
+                    // rail's scroll then draws only what the page shows.
+                    drawn: pageModel.sectionDrawn(entry.y, entry.height, scroller.contentY, scroller.height)
                     width: root.width
                     height: part && part.implicitHeight > 0
                             ? part.implicitHeight + (topGap ? (details ? root.figures.detailsGap : root.figures.sectionGap) : 0)

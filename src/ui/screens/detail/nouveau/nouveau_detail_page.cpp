@@ -144,6 +144,13 @@ QStringList NouveauDetailPage::metadataLine(const MetadataInputs &in, const AppL
     return out;
 }
 
+bool NouveauDetailPage::sectionDrawn(double top, double height, double viewTop, double viewHeight)
+{
+    if (!std::isfinite(top) || !std::isfinite(height) || !std::isfinite(viewTop) || !std::isfinite(viewHeight))
+        return true;
+    return top < viewTop + viewHeight + kSectionDrawMargin && top + height + kSectionDrawMargin > viewTop;
+}
+
 QList<double> NouveauDetailPage::detailsColumnWidths(double width)
 {
     constexpr double kDivider = 28 + 1 + 28;

@@ -109,6 +109,13 @@ public:
     // subtitles) sharing a width of 900 px or more as 12 : 10 : 11 : 11
     // beside three 57 px dividers; empty below 900 (one column).
     static QList<double> detailsColumnWidths(double width);
+    // Whether a section (its top and height in the page's content) is drawn
+    // while the page shows [viewTop, viewTop + viewHeight]: one wholly
+    // outside it, past a margin for what draws beyond its box (a focused
+    // card's growth and shadow, the entrance's slide), is not. It keeps its
+    // place, its focus and its keys. Drawn when a figure is not a number.
+    static bool sectionDrawn(double top, double height, double viewTop, double viewHeight);
+    static constexpr double kSectionDrawMargin = 64;
 };
 
 // The overflow ticker's figures.

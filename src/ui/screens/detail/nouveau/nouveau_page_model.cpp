@@ -509,6 +509,11 @@ bool NouveauPageModel::moveDown(bool hero, int section)
     return m_placement.moveDown({hero, NouveauDetailPage::Section(section)});
 }
 
+bool NouveauPageModel::sectionDrawn(double top, double height, double viewTop, double viewHeight) const
+{
+    return NouveauDetailPage::sectionDrawn(top, height, viewTop, viewHeight);
+}
+
 QVariant NouveauPageModel::detailsPageDown(double offset, double minExtent, double maxExtent, double viewport)
 {
     const std::optional<double> to = NouveauFocusPlacement::detailsPageDown({offset, minExtent, maxExtent, viewport, {}});

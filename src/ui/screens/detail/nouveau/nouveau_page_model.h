@@ -202,6 +202,8 @@ public:
     Q_INVOKABLE QVariantList detailsColumnWidths(double width) const;
     // After a frame: the newest pending reveal runs (revealRequested).
     Q_INVOKABLE void frame();
+    // NouveauDetailPage::sectionDrawn, for the view's sections.
+    Q_INVOKABLE bool sectionDrawn(double top, double height, double viewTop, double viewHeight) const;
 
     void classBegin() override { m_creating = true; }
     void componentComplete() override;
