@@ -1,7 +1,8 @@
 // Live TV as main composes it, against the loopback fake server with a live
 // TV library, after a sign-in by keys: the navigation bar's Live TV entry
 // opens the guide, the keys move through the grid, Select on a programme
-// opens its dialog and Record reaches the server, the control bar's return
+// opens its dialog and Record reaches the server (the programme on air opens
+// its dialog on Watch), the control bar's return
 // button goes home; the recordings, schedule
 // and series recordings screens list the server's recordings and timers.
 // The channel facets show as each form offers them (TV: selectors with a
@@ -192,6 +193,22 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!guide()->dialog()->isOpen(), 10000);
         // The grid shows the new timer once the programmes reloaded.
         QTRY_VERIFY_WITH_TIMEOUT(guide()->grid()->placed(0).at(cell).program.hasTimer, 10000);
+
+        // The programme on air opens its dialog on Watch: Select watches it.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideGrid"), 5000);
+        const int airing = guide()->grid()->cellAt(0, QDateTime::currentDateTime());
+        QVERIFY(airing >= 0);
+        guide()->focus()->focusProgram(0, airing);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(guide()->dialog()->isOpen(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(),
+                                  QStringLiteral("guideProgramAction_%1").arg(int(GuideProgramDialogState::Action::Watch)),
+                                  5000);
+        // Back closes the dialog only: the guide stays, its grid focused.
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!guide()->dialog()->isOpen(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideGrid"), 5000);
+        QCOMPARE(router().path(), QStringLiteral("/live-tv/guide"));
     }
 
     // By keys from the grid to the toolbar's calendar: the date picker

@@ -932,6 +932,33 @@ private slots:
         QCOMPARE(rig.count(QStringLiteral("^/LiveTv/Timers$"), "POST"), 2);
     }
 
+    // The dialog of the programme on air opens on Watch, so Select watches
+    // it; a later programme's opens on its first action (Record).
+    void dialogFirstFocus()
+    {
+        ScreenRig rig;
+        auto screen = rig.guideScreen();
+        QVERIFY(waitReady(*screen));
+        const QDateTime now = rig.clock->now();
+        const int airing = screen->grid()->cellAt(0, now);
+        QVERIFY(airing >= 0);
+        QVERIFY(airing + 1 < screen->grid()->cellCount(0));
+        const auto focusedKind = [&](int cell) {
+            screen->focus()->focusProgram(0, cell);
+            screen->activate();
+            GuideProgramDialogState *dialog = screen->dialog();
+            const int kind = dialog->isOpen() ? dialog->actionRows().at(dialog->firstFocus()).kind : -1;
+            dialog->close();
+            return GuideProgramDialogState::Action(kind);
+        };
+        QCOMPARE(focusedKind(airing), GuideProgramDialogState::Action::Watch);
+        QCOMPARE(focusedKind(airing + 1), GuideProgramDialogState::Action::Record);
+        // Past its end it is no longer on air.
+        const QDateTime end = screen->grid()->placed(0).at(airing).program.endDate;
+        rig.clock->setNow(end);
+        QCOMPARE(focusedKind(airing), GuideProgramDialogState::Action::Record);
+    }
+
     // A recording opens its page; a bare timer of the next 24 hours opens
     // nothing; a timer cancelled on the schedule tab leaves that row at once.
     void recordingCards()

@@ -5,7 +5,8 @@ import TarvoTV.L10n
 
 // A programme's details: its time, episode, overview and kinds, and the
 // actions Record (or Cancel Recording), Record Series for a series, the
-// channel's favourite, Watch and Close. One action runs at a time.
+// channel's favourite, Watch and Close. One action runs at a time; the
+// focus starts on the action the model names (Watch for a programme on air).
 FocusRestoringDialog {
     id: dialog
     property GuideProgramDialogState program
@@ -87,8 +88,8 @@ FocusRestoringDialog {
                         width: actionText.implicitWidth + 28
                         height: 42
                         cornerRadius: 8
-                        autofocus: index === 0
-                        focus: index === 0
+                        autofocus: dialog.program && index === dialog.program.firstFocus
+                        focus: autofocus
                         semanticLabel: model.label
                         Accessible.role: Accessible.Button
                         Accessible.name: model.label

@@ -43,6 +43,7 @@ FocusScope {
         stage: BackInterceptor.Inline
         // A dialog of the guide takes its own Back first.
         enabled: page.route !== null && page.route.active && !facetPicker.visible && !filterSheet.visible
+                 && !programDialog.visible && !datePicker.visible && !sortDialog.visible
         onBackRequested: event => {
             switch (screen.backStep(page.keyboardInset)) {
             case LiveTvGuideScreenModel.HideKeyboard: {

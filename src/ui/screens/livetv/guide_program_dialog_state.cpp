@@ -47,6 +47,13 @@ void GuideProgramDialogState::fillActions()
     rows.append({int(Action::Favorite), m_favorite ? t.unfavoriteChannel() : t.favoriteChannel(), m_hasChannel});
     rows.append({int(Action::Watch), t.watch(), true});
     rows.append({int(Action::Close), t.close(), true});
+    const QDateTime now = m_screen.now();
+    const bool onAir = m_program && m_program->startDate <= now && now < m_program->endDate;
+    m_firstFocus = 0;
+    for (int i = 0; onAir && i < rows.size(); ++i) {
+        if (rows[i].kind == int(Action::Watch))
+            m_firstFocus = i;
+    }
     m_actions->setRows(rows);
 }
 

@@ -4,6 +4,8 @@
 // overview, kinds), its actions (Record or Cancel Recording, Record Series
 // for a series, the channel's favourite, Watch, Close) and the one action
 // that runs at a time. The guide opens it on a programme and plays Watch.
+// A programme on air opens with Watch focused, so Select watches it; any
+// other opens on its first action.
 
 #include "data/livetv/guide_records.h"
 #include "util/models/record_list_model.h"
@@ -40,6 +42,8 @@ class GuideProgramDialogState : public QObject {
     Q_PROPERTY(QString overview READ overview NOTIFY changed)
     Q_PROPERTY(QStringList chips READ chips NOTIFY changed)
     Q_PROPERTY(QObject *actions READ actions CONSTANT)
+    // The row of `actions` that takes the focus when the dialog opens.
+    Q_PROPERTY(int firstFocus READ firstFocus NOTIFY changed)
 
 public:
     enum class Action { Record, SeriesRecord, Favorite, Watch, Close };
@@ -56,6 +60,7 @@ public:
     QString overview() const;
     QStringList chips() const;
     QObject *actions() const { return m_actions; }
+    int firstFocus() const { return m_firstFocus; }
     const QList<GuideDialogActionRow> &actionRows() const { return m_actions->rows(); }
 
     // Opens on a programme; `channel` is the programme's channel when the guide lists it.
@@ -75,6 +80,7 @@ private:
     std::optional<GuideProgram> m_program;
     bool m_hadTimer = false, m_hadSeries = false, m_favorite = false, m_hasChannel = false;
     bool m_busy = false;
+    int m_firstFocus = 0;
     FlowGeneration m_lifetime;
 };
 
