@@ -9,6 +9,7 @@
 #include "detail_fixture.h"
 #include "fakes/fake_seerr_service.h"
 
+#include "data/tracks/track_highlight.h"
 #include "l10n/app_localizations.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/route_page.h"
@@ -51,6 +52,20 @@ json filmWithVersions(const QString &id)
 }
 
 QByteArray dumped(const json &raw) { return QByteArray::fromStdString(raw.dump()); }
+
+// Playback's forecast over the user's track settings alone (nothing plays):
+// the rule a start applies to pick its tracks.
+struct SettingsForecast : DetailPlayForecast {
+    explicit SettingsForecast(const UserPreferences &preferences) : preferences(preferences) {}
+    const UserPreferences &preferences;
+    DetailTrackChoice highlightedTracks(const AggregatedItem &item, const std::optional<QString> &mediaSourceId,
+                                        std::optional<int> audio, std::optional<int> subtitle) override
+    {
+        return detailHighlightedTracks(item, mediaSourceId, std::nullopt, std::nullopt, audio, subtitle,
+                                       trackHighlightContextFrom(preferences));
+    }
+    QCoro::Task<DirectPlayVerdict> directPlayVerdict(AggregatedItem, DirectPlayKey) override { co_return {}; }
+};
 
 QString keysOf(const QList<DetailRowEntry> &entries)
 {
@@ -370,6 +385,69 @@ private slots:
         // No trailer anywhere: the page says so.
         row.press(DetailAction::Trailer);
         QTRY_COMPARE_WITH_TIMEOUT(told, QStringList{QStringLiteral("No playable trailer found.")}, 10000);
+    }
+
+    // The track dialogs mark the track a start would play: the page's
+    // choice, else what the track settings pick (the English subtitles a
+    // flagged mode takes, not "None").
+    void pickersMarkTheTrackTheStartPicks_data()
+    {
+        QTest::addColumn<QString>("audioLanguage");
+        QTest::addColumn<int>("subtitleMode");
+        QTest::addColumn<QString>("subtitleLanguage");
+        QTest::addColumn<qint64>("pickedSubtitle"); // -2: none
+        QTest::addColumn<int>("audioRow");
+        QTest::addColumn<int>("subtitleRow"); // 0: None
+        QTest::newRow("defaults: English audio and subtitles") << "auto" << int(pref::SubtitleMode::flagged) << "" << qint64(-2) << 1 << 2;
+        QTest::newRow("German subtitles always") << "auto" << int(pref::SubtitleMode::always) << "deu" << qint64(-2) << 1 << 1;
+        QTest::newRow("subtitles off") << "auto" << int(pref::SubtitleMode::none) << "" << qint64(-2) << 1 << 0;
+        QTest::newRow("German audio, subtitles only for foreign audio") << "deu" << int(pref::SubtitleMode::foreign) << "eng" << qint64(-2) << 0 << 0;
+        QTest::newRow("the page's choice first") << "auto" << int(pref::SubtitleMode::none) << "" << qint64(3) << 1 << 1;
+        QTest::newRow("the page's None first") << "auto" << int(pref::SubtitleMode::flagged) << "" << qint64(-1) << 1 << 0;
+    }
+    void pickersMarkTheTrackTheStartPicks()
+    {
+        QFETCH(QString, audioLanguage);
+        QFETCH(int, subtitleMode);
+        QFETCH(QString, subtitleLanguage);
+        QFETCH(qint64, pickedSubtitle);
+        QFETCH(int, audioRow);
+        QFETCH(int, subtitleRow);
+        DetailRig rig;
+        const QString filmId = QStringLiteral("f3f3f3f3f3f3f3f3f3f3f3f3f3f3f3f3");
+        const json streams = json::array({{{"Type", "Video"}, {"Index", 0}}, audioStream(1, "deu"), audioStream(2, "eng"),
+                                          {{"Type", "Subtitle"}, {"Index", 3}, {"Language", "deu"}, {"DisplayTitle", "Deutsch"}},
+                                          {{"Type", "Subtitle"}, {"Index", 4}, {"Language", "eng"}, {"DisplayTitle", "English"}}});
+        rig.server.putItems(json::array({{{"Id", filmId.toStdString()}, {"Name", "Tracks"}, {"Type", "Movie"},
+                                          {"MediaType", "Video"}, {"MediaStreams", streams},
+                                          {"MediaSources", json::array({{{"Id", "src"}, {"MediaStreams", streams}}})}}}));
+        awaitTask(rig.preferences->set(UserPreferences::defaultAudioLanguage, audioLanguage));
+        awaitTask(rig.preferences->set(UserPreferences::subtitleMode, pref::SubtitleMode(subtitleMode)));
+        awaitTask(rig.preferences->set(UserPreferences::defaultSubtitleLanguage, subtitleLanguage));
+        if (pickedSubtitle != -2)
+            awaitTask(rig.preferences->setItemSubtitleStreamIndex(filmId, pickedSubtitle));
+        ItemDetailServices services(nullptr);
+        services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
+        services.forecast = std::make_shared<SettingsForecast>(*rig.preferences);
+        RoutePage::Data data;
+        data.args = {{QStringLiteral("itemId"), filmId}};
+        RoutePage route(data);
+        ItemDetailScreenModel screen(&services);
+        screen.setRoute(&route);
+        DetailActionRowModel row;
+        row.setScreenModel(&screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item() && row.firstRow()->count() > 3, 10000);
+        QSignalSpy pickers(&row, &DetailActionRowModel::pickerRequested);
+        row.press(DetailAction::Audio);
+        row.press(DetailAction::Subtitles);
+        QCOMPARE(pickers.count(), 2);
+        QCOMPARE(pickers.at(0).at(3).toInt(), audioRow);
+        QCOMPARE(pickers.at(1).at(3).toInt(), subtitleRow);
+        // The marked row names the stream it stands for.
+        const QVariantList subtitleRows = pickers.at(1).at(2).toList();
+        QCOMPARE(subtitleRows.size(), 3);
+        QCOMPARE(subtitleRows.at(subtitleRow).toMap().value("label").toString(),
+                 QStringList({QStringLiteral("None"), QStringLiteral("1 - Deutsch"), QStringLiteral("2 - English")}).at(subtitleRow));
     }
 
     // A request-only title the server already holds sends the page to the

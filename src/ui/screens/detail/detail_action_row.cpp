@@ -14,6 +14,7 @@
 #include "data/models/series_track_preference.h"
 #include "data/tracks/language_utils.h"
 #include "data/tracks/remote_subtitles.h"
+#include "data/viewmodels/direct_play_check.h"
 #include "data/viewmodels/detail_technical.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "data/viewmodels/seerr_item_glue.h"
@@ -522,13 +523,20 @@ void DetailActionRowModel::openStreamPicker(bool audio)
         source = m_screen->mediaSourceId();
     const MediaStreamList streams =
         trackStreams(item, source, m_screen ? m_screen->playingStreams(item.id()) : std::nullopt);
-    const std::optional<qint64> current = audio ? vm->selectedAudioIndex() : vm->selectedSubtitleIndex();
     const ItemDetailServices *services = m_screen ? m_screen->services() : nullptr;
+    // The row marked is the track a start would play: the page's choice, the
+    // one playing now, else what the track settings pick (the start's rule).
+    const auto picked = [](std::optional<qint64> index) { return index ? std::optional<int>(int(*index)) : std::nullopt; };
+    std::optional<int> current = picked(audio ? vm->selectedAudioIndex() : vm->selectedSubtitleIndex());
+    if (services && services->forecast) {
+        const DetailTrackChoice tracks = services->forecast->highlightedTracks(
+            item, source, picked(vm->selectedAudioIndex()), picked(vm->selectedSubtitleIndex()));
+        current = audio ? tracks.audio : tracks.subtitle;
+    }
     const std::optional<DetailUserRights> user =
         services && services->session ? services->session->currentUser() : std::nullopt;
     const bool remote = !audio && detail_row::canDownloadRemoteSubtitles(item, user && user->canManageSubtitles);
-    StreamPicker picker = pickers::streamPicker(audio, streams, current ? std::optional<int>(int(*current)) : std::nullopt,
-                                                remote, l10n);
+    StreamPicker picker = pickers::streamPicker(audio, streams, current, remote, l10n);
     if (!audio && !picker.rows.isEmpty())
         picker.rows.first().label = l10n.none();
     MediaStreamList subtitles;
