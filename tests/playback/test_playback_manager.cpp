@@ -383,6 +383,55 @@ private slots:
         QCOMPARE(rig.reports("start").size(), finalPhase == QLatin1String("ready") ? 1 : 0);
     }
 
+    // Retry after a failed start (the engine's or the server's) starts the
+    // entry as that start would have: at its position, with its tracks and
+    // version; the failure itself reported nothing, so the server keeps the
+    // saved position. A start that did not fail starts again from 0.
+    void retryStartsAsTheFailedStart_data()
+    {
+        QTest::addColumn<bool>("engineFails");
+        QTest::newRow("the engine failed") << true;
+        QTest::newRow("the server failed") << false;
+    }
+    void retryStartsAsTheFailedStart()
+    {
+        QFETCH(bool, engineFails);
+        Rig rig(FakeFlavour::jellyfin);
+        rig.answerInfoWith(transcodingSource());
+        if (engineFails)
+            rig.backend->script(FakePlayerBackend::Outcome::fail, QStringLiteral("decoder error"));
+        else
+            rig.server.http().addFault("POST", QStringLiteral("/PlaybackInfo$"), FakeResponse::text("down", 503), 1);
+        PlayOptions o;
+        o.startPositionMs = 30000;
+        o.audioStreamIndex = 1;
+        o.subtitleStreamIndex = 3;
+        o.mediaSourceId = QStringLiteral("src-1");
+        o.methods.transcoding = false;
+        awaitTask(rig.manager->playItems({rig.item(kMovie)}, o));
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::failed);
+        QVERIFY(Rig::waitFor([&] { return !rig.manager->reportOutbox().sending(); }));
+        QCOMPARE(rig.server.playbackReports().size(), 0);
+
+        awaitTask(rig.manager->retryFailedStart());
+        QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+        QCOMPARE(rig.backend->opens.last().startMs, 30000);
+        const json asked = rig.infoRequests().last().json();
+        QCOMPARE(asked.value("StartTimeTicks", qint64(0)), qint64(30000) * 10000);
+        QCOMPARE(asked.value("AudioStreamIndex", -1), 1);
+        QCOMPARE(asked.value("SubtitleStreamIndex", -1), 3);
+        QCOMPARE(asked.value("MediaSourceId", ""), std::string("src-1"));
+        QCOMPARE(rig.manager->audioStreamIndex(), std::optional<int>(1));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1; }));
+        QCOMPARE(json::parse(rig.reports("start").first().body.toStdString()).value("PositionTicks", qint64(0)),
+                 qint64(30000) * 10000);
+        QCOMPARE(rig.reports("stopped").size(), 0);
+
+        // Up now: a retry asked again is a start from the beginning.
+        awaitTask(rig.manager->retryFailedStart());
+        QCOMPARE(rig.backend->opens.last().startMs, 0);
+    }
+
     void switchesRunOneAtATime()
     {
         Rig rig(FakeFlavour::emby);

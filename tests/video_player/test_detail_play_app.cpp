@@ -5,7 +5,8 @@
 // Resume starts its episode in progress at its saved position; a start whose
 // queue cannot be built closes the player and tells why on the page; the row
 // keeps what does not fit behind its more control; a link with autoPlay
-// starts once; a Dolby Vision film whose direct play cannot be decoded asks
+// starts once; Retry after a failed start resumes where it would have; a
+// Dolby Vision film whose direct play cannot be decoded asks
 // above the player whether to retry as a transcode, also after its intro.
 //
 // With TARVO_E2E_SHOTS=<folder> the row is saved in each state, and with
@@ -60,6 +61,7 @@ class TestDetailPlayApp : public QObject {
     QString m_series;    // partly watched
     QString m_resumed;   // its episode in progress, with a clip
     QString m_dolbyVision; // a film whose direct play cannot be decoded
+    QString m_retried;   // 30 s into its 400 s, with a clip of a minute
     QString m_media;
 
     AppRouter &router() { return m_app->navigation().router(); }
@@ -182,6 +184,13 @@ private slots:
         QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_dolbyVision + QStringLiteral(".mp4"), 640, 360, 20));
         m_media = media;
         QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_resumed + QStringLiteral(".mp4"), 640, 360, 20));
+        m_retried = films.value(2);
+        QVERIFY(!m_retried.isEmpty());
+        json retried = m_server->storedItem(m_retried);
+        retried["RunTimeTicks"] = 400 * 10'000'000LL;
+        retried["UserData"]["PlaybackPositionTicks"] = 30 * 10'000'000LL;
+        m_server->putItems(json::array({retried}));
+        QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_retried + QStringLiteral(".mp4"), 640, 360, 60));
 
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin());
         m_window = openPlayerAppAtHome(*m_app, m_layout, *m_socket);
@@ -307,6 +316,55 @@ private slots:
         shot(QStringLiteral("failed-start"));
         m_server->http().clearFaults();
         QTRY_VERIFY_WITH_TIMEOUT(!bars->showing(), 20000);
+    }
+
+    // Resume on a film whose stream fails: the player says so and the
+    // failed start writes no position; Retry resumes where the failed start
+    // would have, and the film keeps its place (Resume on its page again).
+    void retriedStartResumes()
+    {
+        const qint64 saved = 30 * 10'000'000LL;
+        QString user;
+        for (const FakeRequest &r : m_server->http().requests())
+            if (const QString u = m_server->userForToken(FakeMediaServer::tokenOfRequest(r)); !u.isEmpty())
+                user = u;
+        QVERIFY(!user.isEmpty());
+        const auto savedTicks = [&] { return m_server->userData(user, m_retried).value("PlaybackPositionTicks", qint64(-1)); };
+        const auto reportsOf = [&] {
+            int n = 0;
+            for (const FakePlaybackReport &r : m_server->playbackReports())
+                n += r.body.contains(m_retried.toUtf8());
+            return n;
+        };
+        router().pop();
+        openPage(m_retried);
+        QTRY_VERIFY_WITH_TIMEOUT(rowLabels("firstRow").value(0).startsWith(QLatin1String("Resume")), 20000);
+        m_server->http().addFault("GET", QStringLiteral("^/Videos/%1/").arg(m_retried), FakeResponse::text("Not found", 404));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(manager().bringupState().phase, PlaybackBringupPhase::failed, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() == QLatin1String("startRetryButton"), 10000);
+        QCOMPARE(reportsOf(), 0);
+        QCOMPARE(savedTicks(), saved);
+
+        m_server->http().clearFaults();
+        key(Qt::Key_Return);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 0, 30000);
+        QVERIFY2(player.positionMs() >= 29000 && player.positionMs() < 40000, qPrintable(QString::number(player.positionMs())));
+        QCOMPARE(manager().currentItem()->id(), m_retried);
+        // The server heard the start at the saved position.
+        const auto startedAt = [&]() -> qint64 {
+            for (const FakePlaybackReport &r : m_server->playbackReports())
+                if (r.kind == QLatin1String("start") && r.body.contains(m_retried.toUtf8()))
+                    return json::parse(r.body.toStdString()).value("PositionTicks", qint64(-1));
+            return -1;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(startedAt(), saved, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() > 31000, 20000);
+        leavePlayer(m_retried);
+        QTRY_VERIFY_WITH_TIMEOUT(savedTicks() > saved, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(rowLabels("firstRow").value(0).startsWith(QLatin1String("Resume")), 20000);
     }
 
     // A link with autoPlay=true opens the page and plays at once; the page

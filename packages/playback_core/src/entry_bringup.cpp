@@ -91,6 +91,12 @@ QCoro::Task<bool> EntryBringup::run(PlaybackManager::Start start)
         m.m_pending.reset();
     }
 
+    if (!preroll) {
+        m.m_lastAttempt = PlaybackManager::Attempt{entry, start.positionMs, options};
+        // The list's own answers stay with the list.
+        m.m_lastAttempt->options.startupFailure = {};
+        m.m_lastAttempt->options.laterEntryChoices.reset();
+    }
     qint64 position = std::max<qint64>(0, start.positionMs);
     if (position > 0 && m.m_c.resumePosition) {
         try {

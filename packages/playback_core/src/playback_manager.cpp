@@ -378,14 +378,34 @@ QCoro::Task<void> PlaybackManager::playFromQueue(int index)
 {
     if (index < 0 || index >= m_queue->size())
         co_return;
+    co_await startQueued(index, false);
+}
+
+QCoro::Task<void> PlaybackManager::retryFailedStart()
+{
+    if (!m_queue->current())
+        co_return;
+    co_await startQueued(-1, m_bringup.phase == PlaybackBringupPhase::failed);
+}
+
+QCoro::Task<void> PlaybackManager::startQueued(int index, bool asFailedStart)
+{
     const FlowTicket ticket = m_starts.start();
     co_await stopCurrentItem(true, false, StopThen::nextItem);
     if (!ticket)
         co_return;
-    m_queue->setCurrentIndex(index);
+    if (index >= 0)
+        m_queue->setCurrentIndex(index);
+    const std::optional<QueueEntry> current = m_queue->current();
+    if (!current)
+        co_return;
     Start start;
-    start.entry = *m_queue->current();
+    start.entry = *current;
     start.ticket = ticket;
+    if (asFailedStart && m_lastAttempt && m_lastAttempt->entry.isSameEntry(*current)) {
+        start.positionMs = m_lastAttempt->positionMs;
+        start.options = m_lastAttempt->options;
+    }
     m_sessionActive = true;
     co_await startEntry(std::move(start));
 }

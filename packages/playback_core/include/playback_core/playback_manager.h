@@ -192,6 +192,10 @@ public:
     // startup-failure hook gave the start up.
     QCoro::Task<void> playItems(QList<QueueEntry> items, PlayOptions options = {});
     QCoro::Task<void> playFromQueue(int index);
+    // The current entry's start failed: it starts again as that start would
+    // have (its position, tracks, version and stream methods); an entry whose
+    // start did not fail starts from its beginning.
+    QCoro::Task<void> retryFailedStart();
     // Starts the queue's current entry after an external start was deferred.
     QCoro::Task<void> startQueuedPlayback(qint64 startPositionMs);
     QCoro::Task<void> configureResolverForItem(QueueEntry item);
@@ -316,6 +320,9 @@ private:
     friend class TrackSwitches;
 
     QCoro::Task<bool> startEntry(Start start);
+    // Stops what plays, then starts the queue's entry at `index` (-1: the
+    // current one), as the failed start of that entry would have when asked.
+    QCoro::Task<void> startQueued(int index, bool asFailedStart);
     // keepPicture: the engine keeps the item's last frame (an end held by next-up).
     // StopThen::nextItem: another item of the queue starts at once, so the stop
     // report is posted without waiting for it (the outbox still sends it
@@ -355,6 +362,14 @@ private:
     // Starts, recoveries and stops: a newer one makes the one under way stale.
     FlowGeneration m_starts;
     std::optional<QueueEntry> m_lastStarted;
+    // The last start of an item (not a pre-roll) as it was asked for: a retry
+    // of its failure starts the same way.
+    struct Attempt {
+        QueueEntry entry;
+        qint64 positionMs = 0;
+        PlayOptions options;
+    };
+    std::optional<Attempt> m_lastAttempt;
     // The item on the engine and its resolution; once it is up, the session
     // number of its reports and the reporter of its server.
     std::optional<QueueEntry> m_playing;

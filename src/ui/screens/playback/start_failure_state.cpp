@@ -44,11 +44,10 @@ void StartFailureState::retry()
 {
     if (!shown())
         return;
-    const int index = m_manager.queue().currentIndex();
-    if (index < 0)
+    if (m_manager.queue().currentIndex() < 0)
         return;
     clear();
-    runDetached(m_manager.playFromQueue(index), lcStartFailure, "starting a failed entry again");
+    runDetached(m_manager.retryFailedStart(), lcStartFailure, "starting a failed entry again");
 }
 
 } // namespace tarvo

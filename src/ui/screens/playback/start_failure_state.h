@@ -10,7 +10,8 @@ class PlaybackManager;
 
 // A film whose start failed, as the player shows it in place of a black
 // picture at 0:00: why (in the catalogue's words, or the server's own
-// explanation), with Retry, which starts the same entry again, and Back.
+// explanation), with Retry, which starts the same entry again as the failed
+// start would have (at its resume position, with its tracks), and Back.
 // A new start of any entry clears it.
 class StartFailureState : public QObject {
     Q_OBJECT
