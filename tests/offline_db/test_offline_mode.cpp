@@ -22,6 +22,8 @@
 #include "test_registry.h"
 
 #include <server_core/api/image_api.h>
+#include <server_core/server_client_base.h>
+#include <server_core/http_client.h>
 #include <server_core/api/items_api.h>
 #include <server_core/api/user_library_api.h>
 #include <server_core/api/user_views_api.h>
@@ -188,6 +190,73 @@ private slots:
         QCOMPARE(inner.userId(), std::optional<QString>(QStringLiteral("someone")));
         offline = false;
         QCOMPARE(&client.itemsApi(), &inner.itemsApi()); // and back at once
+    }
+
+    // A request of the active server that times out or finds no connection
+    // checks the server again at once, and the client answers from the
+    // downloads as soon as that check fails; an answer with an error status
+    // says the server is there and checks nothing.
+    void unansweredRequestsRecheckTheServer_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("pinged");
+        QTest::addColumn<bool>("offline");
+        QTest::newRow("timed out, the server then answers its ping") << "timeout" << true << false;
+        QTest::newRow("refused") << "refused" << false << true;
+        QTest::newRow("an error answer") << "error" << false << false;
+        QTest::newRow("another server's request") << "other" << false << false;
+    }
+    void unansweredRequestsRecheckTheServer()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, pinged);
+        QFETCH(bool, offline);
+        OfflineRig rig;
+        SignedInFakeServer fake(FakeFlavour::jellyfin);
+        ConnectivityService::Hooks hooks;
+        const std::shared_ptr<MediaServerClient> active = fake.client;
+        hooks.activeClient = [active] { return active; };
+        auto connectivity = std::make_shared<ConnectivityService>(std::make_shared<StaticNetwork>(), hooks,
+                                                                  std::make_shared<FakeClock>());
+        connectivity->initialize();
+        QTRY_VERIFY(connectivity->isInitialized() && connectivity->isServerUsable());
+
+        // A second server's client, whose failures say nothing of the active one.
+        SignedInFakeServer second(FakeFlavour::jellyfin);
+        const std::shared_ptr<MediaServerClient> inner = fault == u"other" ? second.client : fake.client;
+        ConnectivityAwareMediaServerClient::Parts parts{rig.catalog, rig.repository, rig.ratings, {}, {}, {}};
+        parts.useOffline = [connectivity] { return shouldUseOfflineCatalog(connectivity.get()); };
+        parts.unanswered = [connectivity](const QString &baseUrl) { connectivity->noteUnanswered(baseUrl); };
+        ConnectivityAwareMediaServerClient client(inner, parts);
+        auto *stock = dynamic_cast<ServerClientBase *>(inner.get());
+        QVERIFY(stock);
+        stock->http().options().receiveTimeout = Milliseconds(300);
+
+        FakeMediaServer &server = fault == u"other" ? second.server : fake.server;
+        if (fault == u"timeout") {
+            FakeResponse late = FakeResponse::json(json::object());
+            late.delayMs = 3000;
+            server.http().addFault("GET", QStringLiteral("^/Items/"), late);
+        } else if (fault == u"error") {
+            server.http().addFault("GET", QStringLiteral("^/Items/"), FakeResponse::text("broken", 500));
+        } else {
+            server.http().stop();
+        }
+        fake.server.http().clearRequests();
+        (void)failureOf(client.userLibraryApi().getItem(QStringLiteral("m1")));
+        if (offline) {
+            QTRY_VERIFY(!connectivity->isServerUsable());
+            QVERIFY(dynamic_cast<OfflineItemsApi *>(&client.itemsApi()));
+        } else if (pinged) {
+            QTRY_VERIFY(!fake.server.http().requestsTo(QStringLiteral("/System/Ping")).isEmpty());
+            QTRY_VERIFY(!connectivity->isProbing());
+            QVERIFY(connectivity->isServerUsable());
+        } else {
+            // A check starts with the failure itself: none is under way.
+            QVERIFY(!connectivity->isProbing());
+            QVERIFY(fake.server.http().requestsTo(QStringLiteral("/System/Ping")).isEmpty());
+            QVERIFY(connectivity->isServerUsable());
+        }
     }
 
     void userLibraryOffline()

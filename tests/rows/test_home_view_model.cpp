@@ -438,7 +438,9 @@ private slots:
         QCOMPARE(h.home->rows()[1], favourites); // untouched rows are the same objects
     }
 
-    // Watched marks from the shared user-data cache reach every row showing the item.
+    // Watched marks from the shared user-data cache reach every row showing
+    // the item as they are published, and rows loaded afterwards with the
+    // server's older state (Recently Added after a play) show them too.
     void userDataOverlay()
     {
         HomeHarness h(FakeFlavour::jellyfin);
@@ -451,14 +453,22 @@ private slots:
         });
         h.load();
         const HomeRowList before = h.home->rows();
+        QSignalSpy rowsChanged(h.home.get(), &HomeViewModel::rowsChanged);
         h.userData->publish(QStringLiteral("m2"), json{{"Played", true}});
-        h.home->applyUserDataChanges();
+        QCOMPARE(rowsChanged.size(), 1);
         QVERIFY(h.home->rows() != before);
         QCOMPARE(h.row(QStringLiteral("favorites_movies"))->items[1].rawData()["UserData"]["Played"], json(true));
         QCOMPARE(h.home->rows()[1], before[1]);
-        const int published = int(h.published.size());
+        // Nothing new: no change of the rows.
+        h.userData->publish(QStringLiteral("m2"), json{{"Played", true}});
         h.home->applyUserDataChanges();
-        QCOMPARE(int(h.published.size()), published); // nothing new: no notification
+        QCOMPARE(rowsChanged.size(), 1);
+
+        // The rows loaded again from the server, which still says unplayed.
+        h.await(h.home->refresh(false));
+        QCOMPARE(h.row(QStringLiteral("favorites_movies"))->items[1].rawData()["UserData"]["Played"], json(true));
+        const json first = h.row(QStringLiteral("favorites_movies"))->items[0].rawData();
+        QVERIFY(!first.value("UserData", json::object()).value("Played", false));
     }
 
     void appendNewArrivalsKeepsTheShownOrder()

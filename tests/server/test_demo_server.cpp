@@ -406,6 +406,59 @@ private slots:
         QCOMPARE(call("POST", QStringLiteral("/Items/") + film, QByteArray::fromStdString(before.dump())).status, 204);
     }
 
+    // Two episodes played to their end: the series' and the season's records
+    // count them (unplayed, played state) and next-up names the third, as a
+    // server keeps them; marking the series played or unplayed marks every
+    // episode.
+    void aSeriesFollowsItsEpisodes()
+    {
+        const json shows = call("GET", QStringLiteral("/Items?Recursive=true&IncludeItemTypes=Series&userId=") + m_userId).data();
+        QString series;
+        json episodes;
+        for (const json &show : shows.value("Items", json::array())) {
+            const QString id = QString::fromStdString(show.value("Id", ""));
+            const json list = call("GET", QStringLiteral("/Shows/%1/Episodes?userId=%2&Fields=UserData").arg(id, m_userId)).data();
+            if (list.value("Items", json::array()).size() >= 3) {
+                series = id;
+                episodes = list["Items"];
+                break;
+            }
+        }
+        QVERIFY2(!series.isEmpty(), "no series of three episodes");
+        const auto record = [&](const std::string &id) {
+            return call("GET", QStringLiteral("/Items/%1?userId=%2").arg(QString::fromStdString(id), m_userId)).data()["UserData"];
+        };
+        const int total = int(episodes.size());
+        const std::string season = episodes[0].value("SeasonId", "");
+        int inSeason = 0;
+        for (const json &episode : episodes)
+            inSeason += episode.value("SeasonId", "") == season ? 1 : 0;
+        for (int i = 0; i < 2; ++i) {
+            const json stop{{"ItemId", episodes[i]["Id"]}, {"PositionTicks", episodes[i].value("RunTimeTicks", 0LL)}};
+            QCOMPARE(call("POST", QStringLiteral("/Sessions/Playing/Stopped"), QByteArray::fromStdString(stop.dump())).status, 204);
+            QVERIFY(record(episodes[i].value("Id", ""))["Played"] == json(true));
+        }
+        json data = record(series.toStdString());
+        QCOMPARE(data.value("UnplayedItemCount", -1), total - 2);
+        QVERIFY(data["Played"] == json(false));
+        QVERIFY(data.value("PlayedPercentage", 0.0) > 0);
+        QCOMPARE(record(season).value("UnplayedItemCount", -1), inSeason - 2);
+        const json next = call("GET", QStringLiteral("/Shows/NextUp?SeriesId=%1&userId=%2").arg(series, m_userId)).data();
+        QCOMPARE(next.value("Items", json::array()).size(), std::size_t(1));
+        QVERIFY(next["Items"][0]["Id"] == episodes[2]["Id"]);
+
+        QCOMPARE(call("POST", QStringLiteral("/UserPlayedItems/") + series).status, 200);
+        QCOMPARE(record(series.toStdString()).value("UnplayedItemCount", -1), 0);
+        QVERIFY(record(series.toStdString())["Played"] == json(true));
+        QVERIFY(record(episodes[total - 1].value("Id", ""))["Played"] == json(true));
+        // Back as it was, for the other checks.
+        QCOMPARE(call("DELETE", QStringLiteral("/UserPlayedItems/") + series).status, 200);
+        data = record(series.toStdString());
+        QCOMPARE(data.value("UnplayedItemCount", -1), total);
+        QVERIFY(data["Played"] == json(false));
+        QVERIFY(record(episodes[0].value("Id", ""))["Played"] == json(false));
+    }
+
     // A rename to a name another user has is refused, as a server does.
     void aTakenUserNameIsRefused()
     {

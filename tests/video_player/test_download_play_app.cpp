@@ -43,6 +43,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -143,7 +144,7 @@ private slots:
         m_film = films.value(0);
         m_failing = films.value(1);
         QVERIFY(!m_failing.isEmpty());
-        QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_film + QStringLiteral(".mp4"), 640, 360, 20));
+        QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_film + QStringLiteral(".mp4"), 640, 360, 120));
         // A film whose name is markup, and whose file the server cannot find.
         json failing = m_server->storedItem(m_failing);
         failing["Name"] = "<img src=x>Evil";
@@ -257,6 +258,76 @@ private slots:
         QCOMPARE(stops.size(), 1);
         QCOMPARE(QString::fromStdString(stops[0].value("ItemId", "")), m_film);
         QCOMPARE(stops[0].value("PositionTicks", qint64(-1)), watched);
+    }
+
+    // The server stops answering (it takes the connection and says nothing,
+    // or it refuses it) while the application still counts it as there: Play
+    // on the film's row in Downloads plays the file through libmpv at once,
+    // the offline banner shows once a request has gone unanswered, and the
+    // application is online again once the server answers a check.
+    void playsFromDownloadsWhileTheServerIsSilent_data()
+    {
+        QTest::addColumn<bool>("refusing");
+        QTest::newRow("never answers") << false;
+        QTest::newRow("refuses") << true;
+    }
+    void playsFromDownloadsWhileTheServerIsSilent()
+    {
+        QFETCH(bool, refusing);
+        if (tv())
+            QSKIP("a TV's chrome has no downloads, and its layout never goes offline");
+        const std::shared_ptr<ConnectivityService> connectivity = m_app->registry().get<ConnectivityService>();
+        QTRY_VERIFY_WITH_TIMEOUT(manager().reportOutbox().pendingCount() == 0, 30000);
+        awaitTask(connectivity->probe());
+        QVERIFY(connectivity->isServerUsable());
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+
+        const quint16 port = m_server->http().port();
+        // Every request held unanswered while `silent` says so.
+        const auto silent = std::make_shared<bool>(!refusing);
+        const std::shared_ptr<FakeHold> silence =
+            m_server->http().holdWhen({}, QStringLiteral(".*"), [silent](const FakeRequest &) { return *silent; });
+        if (refusing)
+            m_server->http().stop();
+        m_app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("downloads"));
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("savedMediaRow_0"))),
+                                 10000);
+        // The phone's row has no play button: its body plays.
+        const QString press = m_layout == u"phone" ? QStringLiteral("savedMediaRowBody") : QStringLiteral("savedMediaRowPlay");
+        QQuickItem *button = findVisibleNamedItem(row, press);
+        QVERIFY(button);
+        button->forceActiveFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), press, 5000);
+        QElapsedTimer pressed;
+        pressed.start();
+        key(Qt::Key_Return);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 0, 10000);
+        QVERIFY2(pressed.elapsed() < 10000, qPrintable(QString::number(pressed.elapsed())));
+        QCOMPARE(router().path(), QStringLiteral("/player/video"));
+        QVERIFY(manager().currentResolution() && manager().currentResolution()->isLocalFile);
+        QCOMPARE(manager().currentItem()->id(), m_film);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!connectivity->isServerUsable(), 90000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("offlineBanner")), 10000);
+        shot(refusing ? QStringLiteral("offline-refused") : QStringLiteral("offline-silent"));
+        // The player has the keys (the panel that led to it gave them up).
+        for (int i = 0; i < 4 && router().path() == u"/player/video"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return router().path() != u"/player/video"; }, 3000);
+        }
+        QCOMPARE(router().path(), QStringLiteral("/home"));
+        QTRY_VERIFY_WITH_TIMEOUT(!manager().currentItem(), 20000);
+
+        // The server answers again: a check finds it.
+        if (*silent) {
+            *silent = false;
+            m_server->http().stop(); // the held connections go
+        }
+        QVERIFY(m_server->http().listen(port));
+        QTRY_VERIFY_WITH_TIMEOUT(connectivity->isServerUsable(), 60000);
     }
 
     // The download folder changed, as the download page's confirmed change

@@ -8,9 +8,35 @@
 #include "data/services/sync_service.h"
 #include "util/device/platform_detection.h"
 
+#include <server_core/http_client.h>
+#include <server_core/server_client_base.h>
+
 #include <stdexcept>
 
 namespace tarvo {
+
+namespace {
+
+// Passes every failure on; a time-out or a missing connection is told first.
+class UnansweredRequests final : public Interceptor {
+public:
+    UnansweredRequests(QString baseUrl, std::function<void(const QString &)> tell)
+        : m_baseUrl(std::move(baseUrl)), m_tell(std::move(tell))
+    {
+    }
+    QCoro::Task<ErrorDecision> onError(HttpError error) override
+    {
+        if (error.exception.isNetworkFailure())
+            m_tell(m_baseUrl);
+        co_return ErrorDecision::next(std::move(error));
+    }
+
+private:
+    QString m_baseUrl;
+    std::function<void(const QString &)> m_tell;
+};
+
+} // namespace
 
 bool shouldUseOfflineCatalog(const ConnectivityService *connectivity)
 {
@@ -42,6 +68,8 @@ ConnectivityAwareMediaServerClient::ConnectivityAwareMediaServerClient(std::shar
     m_views = std::make_unique<OfflineUserViewsApi>(*m_parts.catalog, m_parts.parentalFilter);
     m_library = std::make_unique<OfflineUserLibraryApi>(*m_parts.catalog, *m_parts.ratings, *m_parts.repository,
                                                         m_parts.parentalFilter);
+    if (auto *stock = dynamic_cast<ServerClientBase *>(m_inner.get()); stock && m_parts.unanswered)
+        stock->http().addInterceptor(std::make_shared<UnansweredRequests>(m_inner->baseUrl(), m_parts.unanswered));
 }
 
 ConnectivityAwareMediaServerClient::~ConnectivityAwareMediaServerClient() = default;

@@ -5,7 +5,9 @@
 // and display-preference interfaces it asks the offline test afresh and hands
 // out either the wrapped client's interface or its offline substitute;
 // trickplay is withheld offline; everything else always reaches the wrapped
-// client. Online or offline is never stored.
+// client. Online or offline is never stored. A request of the wrapped client
+// that goes unanswered is told to the `unanswered` hook, so that the offline
+// test can change before the next read.
 
 #include "data/catalogue/parental_filter.h"
 
@@ -49,6 +51,9 @@ public:
         ParentalFilterSource parentalFilter;
         // Asked on every member read.
         std::function<bool()> useOffline;
+        // Told, with the server's address, of every request to it that timed
+        // out or found no connection (none: nobody is told).
+        std::function<void(const QString &baseUrl)> unanswered;
     };
     ConnectivityAwareMediaServerClient(std::shared_ptr<MediaServerClient> inner, Parts parts);
     ~ConnectivityAwareMediaServerClient() override;

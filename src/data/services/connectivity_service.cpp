@@ -5,6 +5,7 @@
 #include <async_support/flow_guard.h>
 #include <async_support/time_limit.h>
 #include "data/services/sync_service.h"
+#include "util/net/server_url.h"
 
 #include "server_core/http_client.h"
 #include "server_core/media_server_client.h"
@@ -368,6 +369,17 @@ void ConnectivityService::onAppResumed()
         return;
     m_replayDeferred = false;
     triggerReplay();
+}
+
+void ConnectivityService::noteUnanswered(const QString &baseUrl)
+{
+    if (!m_initialized || m_probing || !isServerUsable())
+        return;
+    const std::shared_ptr<MediaServerClient> client = activeClient();
+    if (!client || normalizeServerBaseUrl(client->baseUrl()) != normalizeServerBaseUrl(baseUrl))
+        return;
+    ServerLog::network(QStringLiteral("A request went unanswered, checking the server again"), ServerLogLevel::debug);
+    QCoro::connect(recheckNow(), this, [] {});
 }
 
 QCoro::Task<void> ConnectivityService::recheckNow()

@@ -99,6 +99,11 @@ public:
     // clock, whichever is first; a check cut short goes on and settles the
     // state when it ends.
     QCoro::Task<bool> confirmUsable(std::chrono::milliseconds limit);
+    // A request to the server at `baseUrl` went unanswered (it timed out or
+    // found no connection). While that is the active server and it counts as
+    // usable, the network and the server are checked again at once (as
+    // recheckNow), without waiting for it; a check under way is enough.
+    void noteUnanswered(const QString &baseUrl);
     void dispose();
 
 signals:

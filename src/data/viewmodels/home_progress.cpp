@@ -578,23 +578,29 @@ QCoro::Task<void> HomeViewModel::refreshRowInPlace(QString rowId, HomeSectionTyp
 
 void HomeViewModel::applyUserDataChanges()
 {
-    if (!m_c.userData)
+    HomeRowList rows = m_rows;
+    if (!overlayUserData(rows))
         return;
-    std::optional<HomeRowList> next;
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+    m_rows = std::move(rows);
+    emit rowsChanged();
+}
+
+bool HomeViewModel::overlayUserData(HomeRowList &rows) const
+{
+    if (!m_c.userData)
+        return false;
+    bool any = false;
+    for (HomeRowPtr &row : rows) {
         bool changed = false;
-        const QList<AggregatedItem> before = toQList(m_rows[i]->items);
-        const QList<AggregatedItem> after = m_c.userData->applyAll(before, &changed);
+        const QList<AggregatedItem> after = m_c.userData->applyAll(toQList(row->items), &changed);
         if (!changed)
             continue;
-        if (!next)
-            next = m_rows;
         HomeRow::Changes changes;
         changes.items = fromQList(after);
-        (*next)[i] = share(m_rows[i]->copyWith(changes));
+        row = share(row->copyWith(changes));
+        any = true;
     }
-    if (next)
-        setRows(std::move(*next));
+    return any;
 }
 
 AggregatedItemList HomeViewModel::appendNewArrivals(const AggregatedItemList &existing, const AggregatedItemList &incoming)

@@ -115,6 +115,11 @@ HomeViewModel::HomeViewModel(Collaborators collaborators, QObject *parent)
         throw std::invalid_argument("HomeViewModel needs the media bar's view model");
     m_memberListSubscription = connect(&MemberListChanges::events(), &MemberListChanges::changed, this,
                                        [this](const MemberListChange &change) { onMemberListChanged(change); });
+    // Every row shows the user data the cache holds: a play, a mark on
+    // another screen or another device.
+    if (m_c.userData)
+        m_userDataSubscription = connect(m_c.userData.get(), &UserDataSync::changed, this,
+                                         &HomeViewModel::applyUserDataChanges);
 }
 
 HomeViewModel::~HomeViewModel()
@@ -130,6 +135,7 @@ void HomeViewModel::dispose()
         return;
     m_disposed = true;
     disconnect(m_memberListSubscription);
+    disconnect(m_userDataSubscription);
     if (m_progressFeed)
         m_progressFeed->invalidate();
     // No listener hears of anything after this.
@@ -192,6 +198,9 @@ int HomeViewModel::indexOfRow(const QString &id) const
 
 void HomeViewModel::setRows(HomeRowList rows)
 {
+    // Rows loaded from the server or the stored rows may hold an older state
+    // than a play or a mark published since.
+    overlayUserData(rows);
     m_rows = std::move(rows);
     emit rowsChanged();
 }

@@ -113,6 +113,8 @@ public:
     QCoro::Task<void> loadMoreForRow(int rowIndex);
     QCoro::Task<void> refreshResumeAndNextUp();
     void invalidateProgressCache(bool refreshIdentities = false);
+    // Overlays the user-data cache on the shown rows (called on each change
+    // of the cache); rows without a change stay the same objects.
     void applyUserDataChanges();
     bool liveProgressEnabled() const;
     std::shared_ptr<ImageApi> imageApiForServer(const QString &serverId) const;
@@ -171,6 +173,8 @@ signals:
     void isLoadingChanged();
 
 private:
+    // Writes the cache's user data into the rows' items; true when any changed.
+    bool overlayUserData(HomeRowList &rows) const;
     friend class HomeViewModelTestAccess;
     struct SectionQueue;
 
@@ -266,6 +270,7 @@ private:
     QHash<QString, qint64> m_rowPageOffsets;
     bool m_disposed = false;
     QMetaObject::Connection m_memberListSubscription;
+    QMetaObject::Connection m_userDataSubscription;
     QSet<int> m_pendingMemberListKinds;
     bool m_memberListRefreshRunning = false;
     FlowGeneration m_progressLoads;

@@ -61,8 +61,11 @@ std::shared_ptr<MediaServerClient> wrapForOffline(ServiceRegistry &r, std::share
         const std::shared_ptr<UserPreferences> current = preferences.lock();
         return current ? parentalFilterOf(*current) : ParentalFilter::empty();
     };
-    parts.useOffline = [connectivity = std::weak_ptr<ConnectivityService>(r.maybeGet<ConnectivityService>())] {
-        return shouldUseOfflineCatalog(connectivity.lock().get());
+    const std::weak_ptr<ConnectivityService> connectivity = r.maybeGet<ConnectivityService>();
+    parts.useOffline = [connectivity] { return shouldUseOfflineCatalog(connectivity.lock().get()); };
+    parts.unanswered = [connectivity](const QString &baseUrl) {
+        if (const std::shared_ptr<ConnectivityService> current = connectivity.lock())
+            current->noteUnanswered(baseUrl);
     };
     return std::make_shared<ConnectivityAwareMediaServerClient>(std::move(client), std::move(parts));
 }

@@ -277,13 +277,71 @@ struct FakeMediaServer::State {
         return nullptr;
     }
 
-    json userDataFor(const QString &userId, const json &item) const
+    json ownUserData(const QString &userId, const json &item) const
     {
         auto it = userData.find({userId, q(item, "Id")});
         if (it != userData.end())
             return it->second;
         auto stored = item.find("UserData");
         return stored != item.end() ? *stored : json{{"PlaybackPositionTicks", 0}, {"PlayCount", 0}, {"IsFavorite", false}, {"Played", false}};
+    }
+
+    // The episodes of a series or a season, in the library's order.
+    std::vector<const json *> episodesOf(const json &container) const
+    {
+        const QString type = q(container, "Type");
+        const char *key = type == QLatin1String("Series") ? "SeriesId" : type == QLatin1String("Season") ? "SeasonId" : nullptr;
+        std::vector<const json *> out;
+        if (!key)
+            return out;
+        const QString id = q(container, "Id");
+        for (const auto &item : library["Items"]) {
+            if (q(item, "Type") == QLatin1String("Episode") && q(item, key) == id)
+                out.push_back(&item);
+        }
+        return out;
+    }
+
+    // As the servers do, a series' and a season's played state, unplayed
+    // count and last play follow their episodes' user data once any of those
+    // was written (until then the stored record stands).
+    json userDataFor(const QString &userId, const json &item) const
+    {
+        json data = ownUserData(userId, item);
+        const std::vector<const json *> episodes = episodesOf(item);
+        const bool written = std::any_of(episodes.begin(), episodes.end(), [&](const json *episode) {
+            return userData.count({userId, q(*episode, "Id")}) > 0;
+        });
+        if (!written)
+            return data;
+        int unplayed = 0;
+        QString lastPlayed;
+        for (const json *episode : episodes) {
+            const json own = ownUserData(userId, *episode);
+            if (!own.value("Played", false))
+                ++unplayed;
+            const QString when = q(own, "LastPlayedDate");
+            if (when > lastPlayed)
+                lastPlayed = when;
+        }
+        data["UnplayedItemCount"] = unplayed;
+        data["Played"] = unplayed == 0;
+        data["PlayedPercentage"] = double(episodes.size() - unplayed) * 100.0 / double(episodes.size());
+        if (!lastPlayed.isEmpty())
+            data["LastPlayedDate"] = s(lastPlayed);
+        return data;
+    }
+
+    // Marking a series or a season played or unplayed marks its episodes.
+    void markEpisodes(const QString &userId, const json &container, bool played)
+    {
+        for (const json *episode : episodesOf(container)) {
+            json data = ownUserData(userId, *episode);
+            data["Played"] = played;
+            data["PlaybackPositionTicks"] = 0;
+            data.erase("PlayedPercentage");
+            userData[{userId, q(*episode, "Id")}] = data;
+        }
     }
 
     // The item as a user sees it. Like the servers, an item without
@@ -1519,6 +1577,10 @@ void FakeMediaServer::installRoutes()
         if (std::string(key) == "Played" && value == false)
             data["PlaybackPositionTicks"] = 0;
         st->userData[{userId, itemId}] = data;
+        if (std::string(key) == "Played") {
+            st->markEpisodes(userId, *item, value == true);
+            return FakeResponse::json(st->userDataFor(userId, *item));
+        }
         return FakeResponse::json(data);
     };
     if (emby) {

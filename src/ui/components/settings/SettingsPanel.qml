@@ -17,6 +17,8 @@ Popup {
     readonly property real screenWidth: parent ? parent.width : 0
     readonly property alias navigator: navigator
     property Item focusBeforeOpen: null
+    // The route page the panel opened over.
+    property RoutePage pageBeforeOpen: null
     // What the panel's background blurs under glass looks; by default the
     // window's content below the overlay.
     property Item backdrop: null
@@ -42,6 +44,7 @@ Popup {
         dismissing = false
         const window = parent ? parent.Window.window : null
         focusBeforeOpen = window ? window.activeFocusItem : null
+        pageBeforeOpen = AppRouter.currentPage
         if (focusBeforeOpen)
             focusBeforeOpen.focus = false
         backdropItem = backdrop ? backdrop : windowContentBelow()
@@ -160,6 +163,17 @@ Popup {
         // page the panel led to) has taken them while it slid out.
         const window = parent ? parent.Window.window : null
         const focused = window ? window.activeFocusItem : null
+        // A page the panel led to (an item's page, the player) is on top:
+        // the keys go to it, not back to the page beneath.
+        const top = AppRouter.currentPage
+        if (top && top !== pageBeforeOpen && top.item) {
+            let inside = focused
+            while (inside && inside !== top.item)
+                inside = inside.parent
+            if (!inside)
+                top.item.forceActiveFocus()
+            return
+        }
         if (focusBeforeOpen && focusBeforeOpen.visible && (!focused || focused === window.contentItem))
             focusBeforeOpen.forceActiveFocus()
     }

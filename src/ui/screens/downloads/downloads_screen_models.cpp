@@ -176,6 +176,31 @@ void SavedMediaScreenBase::openItem(const DownloadedItem &row, bool autoPlay)
     emit openRequested(Destinations::item(row.itemId, options));
 }
 
+void SavedMediaScreenBase::playItem(const DownloadedItem &row, bool fromStart)
+{
+    const bool local = row.downloadStatus == OfflineRepository::kCompleted && row.localFilePath
+                       && !row.localFilePath->isEmpty() && savedMediaIsPlayable(row);
+    if (!local || !m_services->playDownloaded) {
+        openItem(row, true);
+        return;
+    }
+    AggregatedItem item = OfflineRepository::bareItemOf(row);
+    try {
+        item = OfflineRepository::rowToItem(row);
+    } catch (const std::exception &error) {
+        // Its stored item cannot be read: the page says what is wrong.
+        qCWarning(lcDownloadsScreens) << "opening" << row.itemId << "without its stored item:" << error.what();
+        openItem(row, true);
+        return;
+    }
+    const qint64 positionMs = fromStart ? 0 : row.playbackPositionTicks / 10'000;
+    const QString player = m_services->playDownloaded(item, positionMs);
+    if (player.isEmpty())
+        openItem(row, true);
+    else
+        emit openRequested(player);
+}
+
 QList<SavedMenuEntry> SavedMediaScreenBase::itemEntries(const DownloadedItem &row, bool withPlay) const
 {
     const AppLocalizations l10n = texts();
@@ -198,7 +223,11 @@ void SavedMediaScreenBase::runItemEntry(int kind, const DownloadedItem &row, con
 {
     switch (kind) {
     case Play:
+        playItem(row);
+        break;
     case PlayFromStart:
+        playItem(row, true);
+        break;
     case OpenBook:
         openItem(row, true);
         break;
@@ -401,7 +430,7 @@ void DownloadsHomeScreenModel::activateRow(int row)
     if (group.isShow())
         emit showRequested(*group.seriesId, group.title);
     else
-        openItem(group.items.first(), true);
+        playItem(group.items.first());
 }
 
 void DownloadsHomeScreenModel::playRow(int row)
@@ -409,7 +438,7 @@ void DownloadsHomeScreenModel::playRow(int row)
     if (row < 0 || row >= m_groups.size() || m_groups.at(row).isShow())
         return;
     if (savedMediaIsPlayable(m_groups.at(row).items.first()))
-        openItem(m_groups.at(row).items.first(), true);
+        playItem(m_groups.at(row).items.first());
 }
 
 void DownloadsHomeScreenModel::setRowSelected(int row, bool selected)
@@ -498,7 +527,7 @@ void DownloadsHomeScreenModel::runMenuEntry(int kind)
         emit showRequested(*group.seriesId, group.title);
         return;
     case PlayNextUnwatched:
-        openItem(nextUnwatched(group), true);
+        playItem(nextUnwatched(group));
         return;
     case Delete:
         if (group.isShow()) {
@@ -653,7 +682,7 @@ void SavedShowScreenModel::playRow(int row)
 {
     if (m_seasons.isEmpty() || row < 0 || row >= m_seasons.at(m_seasonIndex).episodes.size())
         return;
-    openItem(m_seasons.at(m_seasonIndex).episodes.at(row), true);
+    playItem(m_seasons.at(m_seasonIndex).episodes.at(row));
 }
 
 void SavedShowScreenModel::openRowMenu(int row)

@@ -55,6 +55,10 @@ public:
     // The signed-in session's offline sync, for the header's indicator (null
     // while there is none).
     std::function<std::shared_ptr<SyncService>()> sync;
+    // Starts a downloaded item from its file at once, at the position in
+    // milliseconds, and gives the route of its player (empty: it did not
+    // start). Absent: Play opens the item's page, which plays it.
+    std::function<QString(const AggregatedItem &item, qint64 startPositionMs)> playDownloaded;
     QString databaseFile;
 };
 
@@ -149,6 +153,10 @@ protected:
     void showMenu(const QString &title, const QList<SavedMenuEntry> &entries);
     void askToDelete(const QStringList &ids, const QString &title, const QString &message, bool bulk = false);
     void openItem(const DownloadedItem &row, bool autoPlay);
+    // Plays a completed download from its file (from its saved position, or
+    // from the start), without the server: a user may press it while the
+    // server cannot answer. Any other row opens its page to play.
+    void playItem(const DownloadedItem &row, bool fromStart = false);
     QList<SavedMenuEntry> itemEntries(const DownloadedItem &row, bool autoPlayEntries) const;
     void runItemEntry(int kind, const DownloadedItem &row, const QString &deleteMessage);
 
