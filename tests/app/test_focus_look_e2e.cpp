@@ -177,12 +177,17 @@ class FocusLookEndToEndTest : public QObject {
         const int seen = seenDifference(without, settledPictureOf(box));
         if (seen >= wanted)
             return {};
-        return QStringLiteral("focus on %1 in theme %2 changes %3 pixel(s) of its look, fewer than %4")
+        return QStringLiteral("focus on %1 in theme %2 changes %3 pixel(s) of its look (%4x%5 at %6,%7), fewer than %8")
             .arg(describeItem(focused), activeTheme())
             .arg(seen)
+            .arg(box.width())
+            .arg(box.height())
+            .arg(box.x())
+            .arg(box.y())
             .arg(wanted);
     }
-    bool seenAfterEachKey(const LookKeys &keys)
+    // After each key, and before the first one when `atFirst`.
+    bool seenAfterEachKey(const LookKeys &keys, bool atFirst = true)
     {
         int step = 0;
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
@@ -193,7 +198,7 @@ class FocusLookEndToEndTest : public QObject {
                 qWarning().noquote() << tag << when << fault;
             return fault.isEmpty();
         };
-        if (!check(QStringLiteral("at first")))
+        if (atFirst && !check(QStringLiteral("at first")))
             return false;
         for (const int k : keys) {
             ++step;
@@ -328,10 +333,12 @@ private slots:
         shot(theme + QStringLiteral("-guide"));
         QVERIFY(seenAfterEachKey({right, left}));
 
-        // Home: into the rows and along them.
+        // Home: into the rows and along them. Outside the TV form home shows
+        // no focus before the first key.
         QVERIFY(goTo(QStringLiteral("/home")));
-        QTRY_VERIFY_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), 20000);
-        QVERIFY(seenAfterEachKey({down, right, left, up}));
+        if (m_layout == QLatin1String("tv"))
+            QTRY_VERIFY_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), 20000);
+        QVERIFY(seenAfterEachKey({down, down, right, left, up}, m_layout == QLatin1String("tv")));
     }
 };
 
