@@ -107,16 +107,7 @@ class FocusLookEndToEndTest : public QObject {
         QTest::keyClick(m_window, Qt::Key_Return);
         return QTest::qWaitFor([this] { return router().path() == QLatin1String("/home"); }, 30000);
     }
-    bool goTo(const QString &location)
-    {
-        router().go(QStringLiteral("/home"));
-        if (!QTest::qWaitFor([this] { return router().path() == QLatin1String("/home"); }, 10000))
-            return false;
-        if (location == QLatin1String("/home"))
-            return true;
-        router().go(location);
-        return QTest::qWaitFor([this, location] { return router().location().startsWith(location); }, 10000);
-    }
+    bool goTo(const QString &location) { return goViaHome(router(), location); }
     int resolvedFetches() const
     {
         int n = 0;
