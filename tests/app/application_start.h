@@ -511,6 +511,19 @@ inline QQuickWindow *openAtHomeInLayout(TarvoApplication &app, const QString &la
     return home ? window : nullptr;
 }
 
+// Goes home, then to `location` (unless that is home): true once the router
+// shows it. A walk that starts on a page starts from the same place each time.
+inline bool goViaHome(AppRouter &router, const QString &location)
+{
+    router.go(QStringLiteral("/home"));
+    if (!QTest::qWaitFor([&router] { return router.path() == QLatin1String("/home"); }, 10000))
+        return false;
+    if (location == QLatin1String("/home"))
+        return true;
+    router.go(location);
+    return QTest::qWaitFor([&router, location] { return router.location().startsWith(location); }, 10000);
+}
+
 // Waits until the window stops drawing (at most 40 frames of 400 ms) and
 // saves it as `fileName` in `folder`, which is made when missing.
 inline void saveSettledShot(QQuickWindow *window, const QString &folder, const QString &fileName)

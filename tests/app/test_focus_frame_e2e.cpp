@@ -48,16 +48,7 @@ class FocusFrameEndToEndTest : public QObject {
     AppRouter &router() { return m_app->navigation().router(); }
     QString focusedName() const { return focusedItemName(m_window); }
     bool tv() const { return m_layout == QLatin1String("tv"); }
-    bool goTo(const QString &location)
-    {
-        router().go(QStringLiteral("/home"));
-        if (!QTest::qWaitFor([this] { return router().path() == QLatin1String("/home"); }, 10000))
-            return false;
-        if (location == QLatin1String("/home"))
-            return true;
-        router().go(location);
-        return QTest::qWaitFor([this, location] { return router().location().startsWith(location); }, 10000);
-    }
+    bool goTo(const QString &location) { return goViaHome(router(), location); }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");

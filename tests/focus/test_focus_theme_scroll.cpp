@@ -13,6 +13,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QSignalSpy>
+#include "compare_eq.h"
 #include "test_registry.h"
 
 using namespace tarvo;
@@ -317,6 +318,33 @@ private slots:
         QCOMPARE(theme->haloColor(), theme->accent);
         environment->setGlassLookActive(false);
         environment->setPhoneOverride(std::nullopt);
+    }
+
+    // A ring over a selected control's fill keeps its colour where it shows
+    // and turns light or dark where it would vanish into the fill.
+    void ringAgainstTheGround_data()
+    {
+        QTest::addColumn<QColor>("ring");
+        QTest::addColumn<QVariant>("ground");
+        QTest::addColumn<QColor>("expected");
+        const QColor cyan = QColor::fromRgba(0xFF00A4DC);
+        const QColor gold = QColor::fromRgba(0xFFFFCD75);
+        const QColor white = QColor::fromRgba(0xFFFFFFFF);
+        const QColor dark = QColor::fromRgba(0xFF0B0B10);
+        QTest::newRow("accent ring on the accent pill") << cyan << QVariant(cyan) << white;
+        QTest::newRow("near the pill's colour") << QColor::fromRgba(0xFF0A9AD0) << QVariant(cyan) << white;
+        QTest::newRow("gold on gold") << gold << QVariant(QColor::fromRgba(0xFFEFC060)) << dark;
+        QTest::newRow("a ring that shows") << QColor::fromRgba(0xFFB7A6FF) << QVariant(QColor::fromRgba(0xFF7C5CFF))
+                                           << QColor::fromRgba(0xFFB7A6FF);
+        QTest::newRow("no ground") << cyan << QVariant() << cyan;
+        QTest::newRow("a faint ground") << cyan << QVariant(QColor::fromRgba(0x3300A4DC)) << cyan;
+    }
+    void ringAgainstTheGround()
+    {
+        QFETCH(QColor, ring);
+        QFETCH(QVariant, ground);
+        QFETCH(QColor, expected);
+        TARVO_COMPARE_EQ(m_theme->ringAgainst(ring, ground).rgba(), expected.rgba());
     }
 
     void pressScale()

@@ -599,11 +599,21 @@ private slots:
         QQuickItem *marquee = scene.item(QStringLiteral("marquee"));
         QTRY_VERIFY(marquee->property("overflowing").toBool());
         QCOMPARE(marquee->property("offset").toDouble(), 0.0);
+        QQuickItem *ribbon = tarvo::test::findNamedItem(marquee, QStringLiteral("marqueeRibbon"));
+        QQuickItem *resting = tarvo::test::findNamedItem(marquee, QStringLiteral("marqueeRestingText"));
+        QVERIFY(ribbon && resting);
+        // Standing still before its pass the line ends in an ellipsis, never cut mid-letter.
+        const auto standsStill = [&] {
+            return resting->isVisible() && resting->property("truncated").toBool() && !ribbon->isVisible();
+        };
+        QVERIFY(standsStill());
         clock->advance(1500);
         QCOMPARE(marquee->property("offset").toDouble(), 0.0);
+        QVERIFY(standsStill());
         clock->advance(500);
         QCOMPARE(marquee->property("offset").toDouble(), 10.0); // 500 ms at 50 ms per pixel
-        QCOMPARE(tarvo::test::findNamedItem(marquee, QStringLiteral("marqueeRibbon"))->x(), -10.0);
+        QCOMPARE(ribbon->x(), -10.0);
+        QVERIFY(ribbon->isVisible() && !resting->isVisible());
         // Another weight of the same font is a new content: the pass starts over with its pause.
         QFont bold = marquee->property("font").value<QFont>();
         bold.setWeight(QFont::Bold);

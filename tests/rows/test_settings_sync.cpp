@@ -173,6 +173,35 @@ private slots:
             QCOMPARE(preferenceValueToVariant(after), preferenceValueToVariant(before));
     }
 
+    // The server's copy of this device's own push, sent back (a settings
+    // event after a push, the next sign-in), stores and notifies only what
+    // differs: the theme settings stay unstored, so a fresh installation keeps
+    // the theme it started with.
+    void anEchoOfTheOwnPushWritesOnlyWhatDiffers()
+    {
+        SyncHarness s;
+        s.syncOn();
+        s.h.await(s.plugin->pushSettings(s.h.client, true));
+        OJson echoed = s.lastPushBody()["profile"];
+        QVERIFY(echoed.is_object() && echoed.contains("visualTheme") && echoed.contains("customThemeId"));
+        echoed["subtitlesTextSize"] = 24.0;
+        // The home rows have a step of their own (below).
+        echoed.erase("homeSections");
+        echoed.erase("homeRowOrder");
+        QSet<QString> written;
+        connect(s.h.preferences.get(), &UserPreferences::keysChanged, s.plugin.get(),
+                [&written](const QSet<QString> &keys) { written.unite(keys); });
+        s.apply(echoed);
+        for (const SyncedField &f : syncedFields()) {
+            if (f.preferenceKey != D::subtitlesTextSize.key())
+                QVERIFY2(!written.contains(f.preferenceKey), qPrintable(f.preferenceKey));
+        }
+        QVERIFY(written.contains(D::subtitlesTextSize.key()));
+        QCOMPARE(s.h.preferences->get(D::subtitlesTextSize), 24.0);
+        for (const QString &theme : {D::visualTheme.key(), D::customThemeId.key(), D::focusColor.key(), D::oledMode.key()})
+            QVERIFY2(!s.h.store->containsKey(theme), qPrintable(theme));
+    }
+
     void applyWritesOnceAndPushesNothing()
     {
         SyncHarness s;

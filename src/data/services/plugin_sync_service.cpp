@@ -548,10 +548,15 @@ QCoro::Task<void> PluginSyncService::applyUnbatched(OJson settings)
             const auto it = settings.find(field.key);
             if (it == settings.end())
                 continue;
-            const std::optional<PreferenceValue> value = decodeSyncedValue(field, *it, field.read(prefs));
+            const PreferenceValue local = field.read(prefs);
+            const std::optional<PreferenceValue> value = decodeSyncedValue(field, *it, local);
             if (!value)
                 continue;
-            writes.push_back(field.write(prefs, *value));
+            // A value the device already has is not written: a default stays a
+            // default (a fresh installation's theme follows from none of the
+            // theme settings being stored), and nothing rebuilds for it.
+            if (*value != local)
+                writes.push_back(field.write(prefs, *value));
             if (field.preferenceKey == D::seerrEnabled.key() && m_c.setUserSeerrEnabled)
                 m_c.setUserSeerrEnabled(std::get<bool>(*value));
         }

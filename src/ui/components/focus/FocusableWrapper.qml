@@ -24,6 +24,9 @@ FocusScope {
     property bool disableScale: false
     property bool fillOnFocus: false
     property var focusColor: undefined
+    // The colour the content shows under the ring (a selected chip's fill):
+    // the ring then takes a colour that stands out from it.
+    property var focusGround: undefined
     property bool holdSelectForLongPress: false
     // function(event, released) returning true when it handled the key.
     property var keyHandler: null
@@ -122,7 +125,7 @@ FocusScope {
         anchors.fill: parent
         focused: root.activeFocus
         radius: root.borderRadius
-        ringColor: root.resolvedFocusColor
+        ringColor: FocusTheme.ringAgainst(root.resolvedFocusColor, root.focusGround)
         suppressGlow: true
     }
 

@@ -1,5 +1,6 @@
 #include "ui/components/focus/focus_theme.h"
 
+#include "design/app_color_scheme.h"
 #include "design/theme_tokens.h"
 #include "util/focus/focus_environment.h"
 #include <qml_singletons/qml_singletons.h>
@@ -125,6 +126,20 @@ QColor FocusTheme::haloFill(const QVariant &color) const
     QColor fill = appleStyleActive() ? QColor::fromRgba(0xFFFFFFFF) : accent;
     fill.setAlphaF(appleStyleActive() ? 0.10f : 0.18f);
     return fill;
+}
+
+QColor FocusTheme::ringAgainst(const QColor &ring, const QVariant &ground) const
+{
+    // Below this a 2 px ring on the ground's edge reads as the ground itself.
+    constexpr double kSeen = 1.8;
+    if (!ground.isValid() || ground.isNull())
+        return ring;
+    const QColor under = ground.value<QColor>();
+    if (!under.isValid() || under.alphaF() < 0.5 || contrastRatio(ring, under) >= kSeen)
+        return ring;
+    const QColor light = QColor::fromRgba(0xFFFFFFFF);
+    const QColor dark = QColor::fromRgba(0xFF0B0B10);
+    return contrastRatio(light, under) >= contrastRatio(dark, under) || contrastRatio(light, under) >= 2.5 ? light : dark;
 }
 
 double FocusTheme::pressedScale(double growth, double width, double height)

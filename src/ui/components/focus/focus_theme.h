@@ -68,6 +68,11 @@ public:
     // Halo of GlassFocusHalo: ring colour and fill for the focused state.
     Q_INVOKABLE QColor haloColor(const QVariant &color = QVariant()) const;
     Q_INVOKABLE QColor haloFill(const QVariant &color = QVariant()) const;
+    // A focus ring drawn over `ground` (a selected chip's or tab's fill): the
+    // ring's own colour where it stands out from the ground, else the light
+    // or the dark colour that does, so that a focused selected control never
+    // looks like an unfocused one. Without a ground the ring's colour.
+    Q_INVOKABLE QColor ringAgainst(const QColor &ring, const QVariant &ground = QVariant()) const;
     // Scale of a pressed GlassPressScale child: (growth + L) / L over the longer
     // side L, clamped to 1.0 .. 1.3; 1.0 before layout.
     Q_INVOKABLE static double pressedScale(double growth, double width, double height);

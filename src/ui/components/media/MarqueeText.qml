@@ -3,7 +3,8 @@ import TarvoTV
 
 // A label that scrolls its text when it does not fit: one line runs sideways
 // as an endless ribbon (text, gap, text); several lines roll upward. While it
-// fits it is an ordinary text with an ellipsis. Pacing comes from
+// fits, and while it stands still before each pass, it is an ordinary text
+// with an ellipsis. Pacing comes from
 // MarqueeState over the engine's one MarqueeClock.
 Item {
     id: root
@@ -59,9 +60,12 @@ Item {
                     + "\u0001" + root.font.pointSize + "\u0001" + root.font.weight + "\u0001" + root.maxLines
     }
 
-    // Fits: one text with an ellipsis.
+    // Standing still (it fits, or a pass has not started): one text with an
+    // ellipsis, never a line cut mid-letter at the edge.
+    readonly property bool moving: pacing.overflowing && pacing.offset > 0
     Text {
-        visible: !pacing.overflowing
+        objectName: "marqueeRestingText"
+        visible: !root.moving
         width: root.width
         height: root.height
         text: root.text
@@ -79,7 +83,7 @@ Item {
     // One line: the ribbon moves left by the offset.
     Row {
         objectName: "marqueeRibbon"
-        visible: pacing.overflowing && !root.multiLine
+        visible: root.moving && !root.multiLine
         x: -pacing.offset
         Text { text: root.text; font: root.font; color: root.color; style: root.style; styleColor: root.styleColor; textFormat: Text.PlainText }
         Item {
@@ -99,7 +103,7 @@ Item {
 
     // Several lines: the block rolls upward.
     Text {
-        visible: pacing.overflowing && root.multiLine
+        visible: root.moving && root.multiLine
         y: -pacing.offset
         width: root.width
         text: root.text

@@ -17,6 +17,7 @@ FocusableWrapper {
     borderRadius: 20
     disableScale: true
     fillOnFocus: true
+    focusGround: pill.selected || pill.activeFocus ? Theme.colors.accent : undefined
     semanticLabel: tooltip.length > 0 ? tooltip : label
     Accessible.role: Accessible.Button
     Accessible.name: semanticLabel

@@ -366,6 +366,7 @@ FocusScope {
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData
                 readonly property bool selected: index === screen.selectedCategory
+                focusGround: selected ? Theme.colors.accent : undefined
                 tapAction: () => screen.selectCategory(chip.index)
                 leftAction: index > 0 ? () => rail.itemAtIndex(chip.index - 1).forceActiveFocus() : null
                 rightAction: index < rail.count - 1 ? () => rail.itemAtIndex(chip.index + 1).forceActiveFocus() : null

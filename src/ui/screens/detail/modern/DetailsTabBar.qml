@@ -158,7 +158,10 @@ FocusScope {
             sourceComponent: GlassFocusHalo {
                 focused: !!root.focusedEntry && root.focusedEntry.activeFocus
                 cornerRadius: root.pixel ? 0 : 999
-                haloColor: Theme.isNeonPulse ? Theme.colors.onButtonFocused : FocusTheme.focusBorderColor
+                // Over the selected entry's pill the ring takes a colour that stands out from it.
+                haloColor: FocusTheme.ringAgainst(Theme.isNeonPulse ? Theme.colors.onButtonFocused : FocusTheme.focusBorderColor,
+                                                  root.focusedEntry && root.focusedEntry.selected ? Theme.colors.accent : undefined)
+                ringOnTop: true
                 fillColor: "transparent"
             }
         }
