@@ -941,14 +941,42 @@ private slots:
         QTRY_VERIFY2(focusedName() == QLatin1String("homeMediaBar") || rowFocused(), qPrintable(focusedName()));
     }
 
+    // On the phone the bar is used by touch: a tap on its libraries entry
+    // opens the menu wholly inside the narrow window, 8 from its edges.
+    void librariesMenuStaysInsideThePhoneWindow()
+    {
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((entry = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("toolbar_libraries"))),
+                                 10000);
+        const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("librariesMenuList"))), 10000);
+        QQuickItem *menu = list->parentItem();
+        QVERIFY(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->opacity() > 0.99 && menu->width() > 0, 5000);
+        const QRectF box = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height()));
+        QVERIFY2(box.left() >= 8 - 0.5 && box.right() <= m_window->width() - 8 + 0.5 && box.top() >= 0
+                     && box.bottom() <= m_window->height() - 8 + 0.5,
+                 qPrintable(QStringLiteral("menu at %1,%2 %3x%4 in a window %5x%6")
+                                .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                .arg(m_window->width()).arg(m_window->height())));
+        shot(QStringLiteral("libraries-menu"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("librariesMenuList")), 5000);
+        parkPointer();
+    }
+
     // The libraries entry of the top bar opens its menu by keys: the first
     // library takes the focus, Down moves it to the second and Return opens
     // that one, one focus frame on the focused row all along. Back comes home
     // with the focus, and its frame, on the entry again (TV).
     void librariesMenuOpensTheFocusedLibrary()
     {
-        if (phone())
-            QSKIP("the phone's bar is used by touch");
+        if (phone()) {
+            librariesMenuStaysInsideThePhoneWindow();
+            return;
+        }
         QVERIFY(focusRows());
         QVERIFY(toFirstRow());
         key(Qt::Key_Up);
