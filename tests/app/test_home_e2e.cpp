@@ -350,6 +350,21 @@ class HomeEndToEndTest : public QObject {
         return m->activeRow() == 0 && QTest::qWaitFor([this] { return selectionSettled(); }, 5000);
     }
 
+    // Down, row by row, each move once the selection has settled, to `target`.
+    bool downToRow(int target)
+    {
+        HomeScreenModel *m = model();
+        while (m->activeRow() < target) {
+            if (!QTest::qWaitFor([this] { return selectionSettled(); }, 15000))
+                return false;
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            if (!QTest::qWaitFor([m, from] { return m->activeRow() > from; }, 5000))
+                return false;
+        }
+        return m->activeRow() == target;
+    }
+
     // Focus on a card of the first row of media items, not libraries, settled.
     bool toFirstMediaCard()
     {
@@ -836,13 +851,7 @@ private slots:
                 target = i;
         }
         QVERIFY(target > 0);
-        while (m->activeRow() < target) {
-            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
-            const int from = m->activeRow();
-            key(Qt::Key_Down);
-            QTRY_VERIFY(m->activeRow() > from);
-        }
-        QCOMPARE(m->activeRow(), target);
+        QVERIFY2(downToRow(target), qPrintable(selectionReport()));
         const HomeRowEntry row = m->rows()->entries()[size_t(target)];
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedIndex(), 1);
@@ -1619,13 +1628,7 @@ private slots:
         QVERIFY(toFirstRow());
         const int target = int(rowIds().indexOf(QStringLiteral("resume")));
         QVERIFY2(target >= 0, qPrintable(rowIds().join(u' ')));
-        while (m->activeRow() < target) {
-            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
-            const int from = m->activeRow();
-            key(Qt::Key_Down);
-            QTRY_VERIFY(m->activeRow() > from);
-        }
-        QCOMPARE(m->activeRow(), target);
+        QVERIFY2(downToRow(target), qPrintable(selectionReport()));
         const auto cardIds = [&] {
             QStringList ids;
             for (const HomeCard &card : m->rows()->entries()[size_t(target)].cards)

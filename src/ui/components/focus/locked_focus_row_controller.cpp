@@ -118,15 +118,20 @@ int LockedFocusRowController::indexOfKey(const QVariant &key) const
     return -1;
 }
 
-void LockedFocusRowController::followItemTo(int index)
+void LockedFocusRowController::moveIndexTo(int index)
 {
-    if (!inRange(index) || index == m_index)
-        return;
     m_indexFromMemory = true;
     m_index = index;
     m_modelKey = focusedKey();
     emit focusedIndexChanged();
     HubFocusMemory::set(m_hubKey, index);
+}
+
+void LockedFocusRowController::followItemTo(int index)
+{
+    if (!inRange(index) || index == m_index)
+        return;
+    moveIndexTo(index);
     if (m_rowHasFocus)
         emit scrollToIndexRequested(m_index);
 }
@@ -157,11 +162,7 @@ void LockedFocusRowController::setFocusedIndex(int index)
 {
     if (m_count == 0 || index == m_index)
         return;
-    m_indexFromMemory = true;
-    m_index = index;
-    m_modelKey = focusedKey();
-    emit focusedIndexChanged();
-    HubFocusMemory::set(m_hubKey, index);
+    moveIndexTo(index);
     if (inRange(index))
         emit focusedItemChanged(index);
 }

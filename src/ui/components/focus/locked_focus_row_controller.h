@@ -94,6 +94,8 @@ signals:
 
 private:
     void setFocusedIndex(int index);
+    // The index, its memory under the row key and the focused key move to `index`.
+    void moveIndexTo(int index);
     bool inRange(int index) const { return index >= 0 && index < m_count; }
     bool askVertical(bool up);
     // The model changed: `touched` when the change reached the focused index
