@@ -57,6 +57,7 @@
 
 #include <QAbstractAnimation>
 #include <QColor>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
@@ -347,6 +348,21 @@ class HomeEndToEndTest : public QObject {
             }
         }
         return m->activeRow() == 0 && QTest::qWaitFor([this] { return selectionSettled(); }, 5000);
+    }
+
+    // Down, row by row, each move once the selection has settled, to `target`.
+    bool downToRow(int target)
+    {
+        HomeScreenModel *m = model();
+        while (m->activeRow() < target) {
+            if (!QTest::qWaitFor([this] { return selectionSettled(); }, 15000))
+                return false;
+            const int from = m->activeRow();
+            key(Qt::Key_Down);
+            if (!QTest::qWaitFor([m, from] { return m->activeRow() > from; }, 5000))
+                return false;
+        }
+        return m->activeRow() == target;
     }
 
     // Focus on a card of the first row of media items, not libraries, settled.
@@ -835,13 +851,7 @@ private slots:
                 target = i;
         }
         QVERIFY(target > 0);
-        while (m->activeRow() < target) {
-            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
-            const int from = m->activeRow();
-            key(Qt::Key_Down);
-            QTRY_VERIFY(m->activeRow() > from);
-        }
-        QCOMPARE(m->activeRow(), target);
+        QVERIFY2(downToRow(target), qPrintable(selectionReport()));
         const HomeRowEntry row = m->rows()->entries()[size_t(target)];
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedIndex(), 1);
@@ -940,14 +950,42 @@ private slots:
         QTRY_VERIFY2(focusedName() == QLatin1String("homeMediaBar") || rowFocused(), qPrintable(focusedName()));
     }
 
+    // On the phone the bar is used by touch: a tap on its libraries entry
+    // opens the menu wholly inside the narrow window, 8 from its edges.
+    void librariesMenuStaysInsideThePhoneWindow()
+    {
+        QQuickItem *entry = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((entry = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("toolbar_libraries"))),
+                                 10000);
+        const QPointF centre = entry->mapToScene(QPointF(entry->width() / 2, entry->height() / 2));
+        QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+        QQuickItem *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("librariesMenuList"))), 10000);
+        QQuickItem *menu = list->parentItem();
+        QVERIFY(menu);
+        QTRY_VERIFY_WITH_TIMEOUT(menu->opacity() > 0.99 && menu->width() > 0, 5000);
+        const QRectF box = menu->mapRectToScene(QRectF(0, 0, menu->width(), menu->height()));
+        QVERIFY2(box.left() >= 8 - 0.5 && box.right() <= m_window->width() - 8 + 0.5 && box.top() >= 0
+                     && box.bottom() <= m_window->height() - 8 + 0.5,
+                 qPrintable(QStringLiteral("menu at %1,%2 %3x%4 in a window %5x%6")
+                                .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                .arg(m_window->width()).arg(m_window->height())));
+        shot(QStringLiteral("libraries-menu"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("librariesMenuList")), 5000);
+        parkPointer();
+    }
+
     // The libraries entry of the top bar opens its menu by keys: the first
     // library takes the focus, Down moves it to the second and Return opens
     // that one, one focus frame on the focused row all along. Back comes home
     // with the focus, and its frame, on the entry again (TV).
     void librariesMenuOpensTheFocusedLibrary()
     {
-        if (phone())
-            QSKIP("the phone's bar is used by touch");
+        if (phone()) {
+            librariesMenuStaysInsideThePhoneWindow();
+            return;
+        }
         QVERIFY(focusRows());
         QVERIFY(toFirstRow());
         key(Qt::Key_Up);
@@ -1044,6 +1082,33 @@ private slots:
 
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), rowName, 10000);
+    }
+
+    // Back on home asks "Exit TarvoTV?"; Cancel gives the focus back to the
+    // card that had it, and it stays there (not on the navigation bar's
+    // avatar), its frame shown.
+    void exitPromptCancelGivesTheFocusBack()
+    {
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled() && settled(), qPrintable(selectionReport()), 15000);
+        // A first Back may take home to its top first: the prompt's opener is
+        // what had the focus at the Back that opened it.
+        QString rowName;
+        int index = -1;
+        for (int i = 0; i < 3 && focusedName() != u"ExitDialogCancel"; ++i) {
+            rowName = focusedName();
+            index = focusedIndex();
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return focusedName() == u"ExitDialogCancel"; }, 3000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("ExitDialogCancel"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), rowName, 5000);
+        QCOMPARE(focusedIndex(), index);
+        QTest::qWait(300); // past the frames after the sheet closed
+        QCOMPARE(focusedName(), rowName);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
     }
 
     // The context-menu key on a card opens the item's menu over home, named
@@ -1546,6 +1611,73 @@ private slots:
         router().pop();
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         QTRY_VERIFY(m->cardExpansion()->expandedCardKeys().isEmpty() || !phone());
+    }
+
+    // A title of the progress row, opened and meanwhile played elsewhere (its
+    // last play now the newest), moves to the row's front while its page is
+    // open: Back focuses that title at its new place, not the one that came
+    // to lie at its old place, even once the refresh on return has
+    // re-ordered the row, and its card stands in the window (TV). Last, as it
+    // re-orders the row for good.
+    void backFromAReorderedProgressRowFocusesTheSameTitle()
+    {
+        if (!tv())
+            QSKIP("only the TV layout gives the focus back on return");
+        HomeScreenModel *m = model();
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        const int target = int(rowIds().indexOf(QStringLiteral("resume")));
+        QVERIFY2(target >= 0, qPrintable(rowIds().join(u' ')));
+        QVERIFY2(downToRow(target), qPrintable(selectionReport()));
+        const auto cardIds = [&] {
+            QStringList ids;
+            for (const HomeCard &card : m->rows()->entries()[size_t(target)].cards)
+                ids << card.itemId;
+            return ids;
+        };
+        const QStringList before = cardIds();
+        QVERIFY2(before.size() >= 2, qPrintable(before.join(u' ')));
+        while (focusedIndex() < before.size() - 1) {
+            const int from = focusedIndex();
+            key(Qt::Key_Right);
+            QTRY_COMPARE(focusedIndex(), from + 1);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled() && settled(), qPrintable(selectionReport()), 15000);
+        const QString opened = focusedItemId();
+        QCOMPARE(opened, before.last());
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/home"), 10000);
+        onServer([&](FakeMediaServer &server) {
+            for (nlohmann::json item : server.library()["Items"]) {
+                if (item.value("Id", std::string()) != opened.toStdString())
+                    continue;
+                item["UserData"]["LastPlayedDate"] =
+                    QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODateWithMs).toStdString();
+                server.putItems(nlohmann::json::array({item}));
+            }
+        });
+        QSignalSpy refreshed(m, &HomeScreenModel::returnRefreshDone);
+        router().pop();
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(refreshed.count(), 1, 10000);
+        const int now = int(cardIds().indexOf(opened));
+        QVERIFY2(now >= 0 && now != before.size() - 1, qPrintable(cardIds().join(u' ')));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("LockedFocusRow:home_resume"), 10000);
+        QTRY_COMPARE(focusedIndex(), now);
+        QCOMPARE(focusedItemId(), opened);
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 5000);
+        QCOMPARE(m->selection()->selected()->id(), opened);
+        QQuickItem *strip = m_window->activeFocusItem()->property("listView").value<QQuickItem *>();
+        QVERIFY(strip);
+        QQuickItem *card = nullptr;
+        QTRY_VERIFY([&] {
+            QMetaObject::invokeMethod(strip, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, now));
+            if (!card)
+                return false;
+            const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+            return box.left() >= -0.5 && box.right() <= m_window->width() + 0.5;
+        }());
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
     }
 };
 

@@ -522,10 +522,31 @@ private slots:
         // The focused cover, grown, is drawn whole: the shelf's clip leaves
         // room above it.
         QTRY_VERIFY2_WITH_TIMEOUT(focusedCoverCut().isEmpty(), qPrintable(focusedCoverCut()), 5000);
+        const auto stripInView = [this]() -> QString {
+            QQuickItem *strip = m_window->activeFocusItem();
+            if (!strip || !focusedName().startsWith(QLatin1String("bookShelf_")))
+                return QStringLiteral("focus on ") + focusedName();
+            const double top = strip->mapToScene(QPointF(0, 0)).y();
+            return top >= 0 && top + strip->height() <= m_window->height() + 1
+                       ? QString()
+                       : QStringLiteral("%1 at %2..%3 in a window %4 high (list at %5, origin %6, content %7)")
+                             .arg(focusedName()).arg(top).arg(top + strip->height()).arg(m_window->height())
+                             .arg(named(QStringLiteral("bookShelves"))->property("contentY").toDouble())
+                             .arg(named(QStringLiteral("bookShelves"))->property("originY").toDouble())
+                             .arg(named(QStringLiteral("bookShelves"))->property("contentHeight").toDouble());
+        };
+        shot(QStringLiteral("books_shelf_1"));
+        QTRY_VERIFY2_WITH_TIMEOUT(stripInView().isEmpty(), qPrintable(stripInView()), 5000);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/player/book/bk1")), 10000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/books/blib")), 10000);
+        // Back from the reader: the focused shelf stands in the window, not
+        // the page's top above it.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookShelf_1"), 5000);
+        QTest::qWait(300); // past the frames after the page came back
+        QVERIFY2(stripInView().isEmpty(), qPrintable(stripInView()));
+        shot(QStringLiteral("books_after_reader"));
 
         // The menu key on a printed book asks for its menu, which has no
         // entries for a book: nothing opens and the card keeps the focus.

@@ -17,6 +17,7 @@
 
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_server_frames.h"
+#include "focus_frames.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
 #include "test_registry.h"
@@ -191,6 +192,38 @@ private slots:
         QVERIFY(second.playLocation.endsWith(QStringLiteral("&autoPlay=true")));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/item/zm1")), 10000);
+    }
+
+    // On a TV the field takes the keys the moment it shows its frame: a name
+    // typed right after Search opens, without a select first, keeps every
+    // letter (the space in it too), whether the keys come faster than the
+    // platform input takes the focus or as it does; Return then searches.
+    void tvTypingRightAfterOpeningKeepsEveryLetter_data()
+    {
+        QTest::addColumn<bool>("eventsBetweenKeys");
+        QTest::newRow("keys at once") << false;
+        QTest::newRow("keys as the focus moves") << true;
+    }
+    void tvTypingRightAfterOpeningKeepsEveryLetter()
+    {
+        if (m_form != QLatin1String("tv"))
+            QSKIP("the TV text field");
+        QFETCH(bool, eventsBetweenKeys);
+        QVERIFY(openSearch());
+        QQuickItem *field = named(QStringLiteral("searchField"));
+        QVERIFY(field);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        const QString typed = QStringLiteral("Zephyr Film");
+        for (const QChar c : typed) {
+            QTest::keyClick(m_window, c.toLatin1());
+            if (eventsBetweenKeys)
+                QCoreApplication::processEvents();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), typed, 5000);
+        press(Qt::Key_Return);
+        QVERIFY(waitForBody(SearchScreenModel::Body::Results));
+        QCOMPARE(field->property("text").toString(), typed);
+        QVERIFY(!screen()->tabModel()->rows().isEmpty());
     }
 
     // On a TV the on-screen keyboard offers the server's names for what is

@@ -255,6 +255,9 @@ private slots:
                  phone ? pref::NavbarPosition::bottom : pref::NavbarPosition::left);
         if (phone)
             QCOMPARE(preferences->get(UserPreferences::bottomNavbarStyle), pref::BottomNavbarStyle::split);
+        // On a TV home places its first focus, its frame shown before any key.
+        if (m_form == QLatin1String("tv"))
+            QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 10000);
         shot(QStringLiteral("8_home"));
         first->shutdown();
         first.reset();
@@ -273,7 +276,9 @@ private slots:
         QTest::qWait(500);
         QVERIFY2(!visited.contains(QStringLiteral("/setup")), qPrintable(visited.join(u' ')));
 
-        // About › Run setup again: every question once more; Skip leaves it.
+        // About › Run setup again: every question once more; Back shows the
+        // way out (Skip), Down goes back into the step, and Done on the last
+        // step reaches home, on a TV with its first focus framed at once.
         if (!phone) {
             // The bar is the left sidebar now: its settings entry.
             QQuickItem *entry = nullptr;
@@ -302,8 +307,17 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(focused().startsWith(QLatin1String("setupOption_")), 10000);
             press(Qt::Key_Escape);
             QTRY_COMPARE(focused(), QStringLiteral("setupSkipButton"));
-            press(Qt::Key_Escape);
+            press(Qt::Key_Down);
+            QTRY_VERIFY(focused() != u"setupSkipButton" && focused().startsWith(QLatin1String("setup")));
+            while (!vm->lastStep())
+                QVERIFY(next(vm));
+            QVERIFY(activate(QStringLiteral("setupPrimaryButton")));
             QTRY_COMPARE_WITH_TIMEOUT(again.path(), QStringLiteral("/home"), 10000);
+            if (m_form == QLatin1String("tv")) {
+                QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)),
+                                          10000);
+                shot(QStringLiteral("9_home_after_rerun"));
+            }
         }
         second->shutdown();
     }

@@ -214,6 +214,18 @@ private slots:
         sidebar.scopeFocusChanged(true);
         QVERIFY(!sidebar.expanded());
         QVERIFY(!sidebar.navigationAway());
+        // A return that put the focus elsewhere: the viewer's next key on the
+        // page ends the wait, and moving into the bar then opens it (a key
+        // inside the bar changes nothing).
+        sidebar.scopeFocusChanged(false);
+        sidebar.setNavigationAway(true);
+        sidebar.keyPressedOnPage();
+        QVERIFY(!sidebar.navigationAway());
+        sidebar.scopeFocusChanged(true);
+        QVERIFY(sidebar.expanded());
+        sidebar.setNavigationAway(true);
+        sidebar.keyPressedOnPage();
+        QVERIFY(sidebar.navigationAway());
     }
 
     void sidebarCallbacksPerFormFactor()

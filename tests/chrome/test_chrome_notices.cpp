@@ -11,6 +11,8 @@
 #include <server_core/http_client_exception.h>
 
 #include <QAbstractItemModelTester>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include "test_registry.h"
 
@@ -195,6 +197,45 @@ private slots:
         dialogs.showQrOrLaunch(QStringLiteral("Link"), QStringLiteral("https://example.org"));
         QCOMPARE(launched.size(), 1);
         QCOMPARE(qr.count(), 1);
+    }
+
+    // Cancel leaves the focus with the control that opened the prompt, which
+    // the sheet gives it back to; only when that control has gone, or can no
+    // longer take the focus, does the navigation bar's avatar take it.
+    void exitCancelLeavesTheFocusWithItsOpener_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<bool>("toAvatar");
+        QTest::newRow("shown") << QStringLiteral("shown") << false;
+        QTest::newRow("hidden since") << QStringLiteral("hidden") << true;
+        QTest::newRow("gone") << QStringLiteral("gone") << true;
+        QTest::newRow("none") << QStringLiteral("none") << true;
+    }
+    void exitCancelLeavesTheFocusWithItsOpener()
+    {
+        QFETCH(QString, opener);
+        QFETCH(bool, toAvatar);
+        ChromeFixture f;
+        AppDialogs &dialogs = f.system.dialogs();
+        NavbarFocusBinding bar(f.chrome);
+        bar.install();
+        QSignalSpy avatar(&bar, &NavbarFocusBinding::focusAvatarRequested);
+        QQuickWindow window;
+        auto *entry = new QQuickItem(window.contentItem());
+        if (opener == QLatin1String("hidden"))
+            entry->setVisible(false);
+        if (opener == QLatin1String("gone"))
+            delete std::exchange(entry, nullptr);
+        QVERIFY(dialogs.showExitConfirmation());
+        dialogs.exitConfirmationClosed(false, opener == QLatin1String("none") ? nullptr : entry);
+        QVERIFY(!dialogs.exitConfirmationOpen());
+        if (toAvatar) {
+            QTRY_COMPARE(avatar.count(), 1);
+        } else {
+            QTest::qWait(0);
+            QCoreApplication::processEvents();
+            QCOMPARE(avatar.count(), 0);
+        }
     }
 
     // A route change under an open exit confirmation (a link started

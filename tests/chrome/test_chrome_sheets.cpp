@@ -179,6 +179,42 @@ private slots:
         QCOMPARE(close.count(), 2);
         guard.closed();
     }
+
+    // The control that opened a dialog is disabled while what the dialog
+    // confirmed runs: the focus goes back to it once it is enabled again,
+    // unless something else took the focus meanwhile.
+    void dialogGivesTheFocusBackOnceItsOpenerCanTakeIt_data()
+    {
+        QTest::addColumn<bool>("focusMovedMeanwhile");
+        QTest::newRow("focus left where the dialog closed") << false;
+        QTest::newRow("focus taken elsewhere meanwhile") << true;
+    }
+    void dialogGivesTheFocusBackOnceItsOpenerCanTakeIt()
+    {
+        QFETCH(bool, focusMovedMeanwhile);
+        Scene scene;
+        QVERIFY(scene.exposed);
+        QQuickItem *other = Scene::makeItem(scene.window.contentItem(), 60);
+        scene.page->forceActiveFocus();
+        BackChain chain;
+        DialogFocusGuard guard(chain);
+        guard.setContainer(scene.dialog);
+        guard.opened();
+        scene.dialogButton->forceActiveFocus();
+        scene.page->setEnabled(false); // the confirmed action starts
+        scene.dialog->setVisible(false);
+        guard.closed();
+        QVERIFY(scene.window.activeFocusItem() != scene.page);
+        if (focusMovedMeanwhile)
+            other->forceActiveFocus();
+        scene.page->setEnabled(true);
+        QCOMPARE(scene.window.activeFocusItem(), focusMovedMeanwhile ? other : scene.page);
+        // Waiting ends with the wait: a later change moves nothing.
+        other->forceActiveFocus();
+        scene.page->setEnabled(false);
+        scene.page->setEnabled(true);
+        QCOMPARE(scene.window.activeFocusItem(), other);
+    }
 };
 
 TARVO_TEST_MAIN(TestChromeSheets)

@@ -200,35 +200,67 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("top"));
     }
 
-    // A row over a list model that changes in place announces its focused
-    // item again once another item sits at the focused index, and only then.
-    void modelRowFollowsItsItems_data()
+    // A row's focus follows its item when the items change, in place (a
+    // list model) or replaced whole (a list of maps with a key): a card that
+    // arrives before it or a re-ordering moves the focus with the item, which
+    // is not announced again (it is the same). Only when the focused item
+    // has gone does another one, the one now at its place, take the focus
+    // and get announced.
+    void rowFocusFollowsItsItem_data()
     {
+        QTest::addColumn<bool>("asList");
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<int>("focused");
         QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("index");
         QTest::addColumn<QStringList>("announced");
         const QStringList three{"k0", "k1", "k2"};
-        QTest::newRow("a card arrives before it") << three << 1 << QStringList{"kN", "k0", "k1", "k2"} << QStringList{"focus k0"};
-        QTest::newRow("the focused card goes") << three << 1 << QStringList{"k0", "k2"} << QStringList{"focus k2"};
-        QTest::newRow("the last card goes from under it") << three << 2 << QStringList{"k0", "k1"} << QStringList{"focus k1"};
-        QTest::newRow("a card after it changes") << three << 1 << QStringList{"k0", "k1", "kX"} << QStringList();
-        QTest::newRow("its own card's data changes") << three << 1 << QStringList{"k0", "k1/watched", "k2"} << QStringList();
-        QTest::newRow("the cards around it swap") << three << 1 << QStringList{"k2", "k1", "k0"} << QStringList();
+        for (const bool asList : {false, true}) {
+            const auto name = [asList](const char *what) {
+                return QByteArray(asList ? "list replaced: " : "model in place: ") + what;
+            };
+            QTest::newRow(name("a card arrives before it"))
+                << asList << three << 1 << QStringList{"kN", "k0", "k1", "k2"} << 2 << QStringList();
+            QTest::newRow(name("it moves to the front"))
+                << asList << three << 2 << QStringList{"k2", "k0", "k1"} << 0 << QStringList();
+            QTest::newRow(name("the focused card goes"))
+                << asList << three << 1 << QStringList{"k0", "k2"} << 1 << QStringList{"focus k2"};
+            QTest::newRow(name("the last card goes from under it"))
+                << asList << three << 2 << QStringList{"k0", "k1"} << 1 << QStringList{"focus k1"};
+            QTest::newRow(name("a card after it changes"))
+                << asList << three << 1 << QStringList{"k0", "k1", "kX"} << 1 << QStringList();
+            QTest::newRow(name("the cards around it swap"))
+                << asList << three << 1 << QStringList{"k2", "k1", "k0"} << 1 << QStringList();
+        }
+        QTest::newRow("model in place: its own card's data changes")
+            << false << three << 1 << QStringList{"k0", "k1/watched", "k2"} << 1 << QStringList();
     }
-    void modelRowFollowsItsItems()
+    void rowFocusFollowsItsItem()
     {
+        QFETCH(bool, asList);
         QFETCH(QStringList, before);
         QFETCH(int, focused);
         QFETCH(QStringList, after);
+        QFETCH(int, index);
         QFETCH(QStringList, announced);
         load("ModelRowScene.qml");
+        auto *row = root()->property("row").value<QQuickItem *>();
         auto *cards = new ModelRowCards({ModelRowCards::field("key", &ModelRowCard::key),
                                          ModelRowCards::field("title", &ModelRowCard::title)},
                                         root());
-        cards->setRows(modelRowCards(before));
-        auto *row = root()->property("row").value<QQuickItem *>();
-        row->setProperty("items", QVariant::fromValue<QObject *>(cards));
+        const auto give = [&](const QStringList &keys) {
+            if (!asList) {
+                cards->setRows(modelRowCards(keys));
+                return;
+            }
+            QVariantList list;
+            for (const ModelRowCard &card : modelRowCards(keys))
+                list.append(QVariantMap{{QStringLiteral("key"), card.key}, {QStringLiteral("title"), card.title}});
+            row->setProperty("items", list);
+        };
+        give(before);
+        if (!asList)
+            row->setProperty("items", QVariant::fromValue<QObject *>(cards));
         QCOMPARE(row->property("count").toInt(), before.size());
         QMetaObject::invokeMethod(row, "requestFocusAt", Q_ARG(QVariant, focused));
         QVERIFY(row->hasActiveFocus());
@@ -236,8 +268,11 @@ private slots:
         QVERIFY(!start.isEmpty());
         QCOMPARE(start.last(), QStringLiteral("focus ") + before[focused]);
 
-        cards->setRows(modelRowCards(after));
+        give(after);
         QCOMPARE(row->property("count").toInt(), after.size());
+        QCOMPARE(row->property("focusedIndex").toInt(), index);
+        if (announced.isEmpty()) // remembered at the item's new place
+            QCOMPARE(HubFocusMemory::peek(QStringLiteral("modelRow")).value_or(-1), index);
         QCOMPARE(log().mid(start.size()), announced);
     }
 

@@ -139,6 +139,51 @@ private slots:
         QVERIFY(!field.isSystemImeActive());
     }
 
+    // Keys that reach the host before text entry is open: each typed
+    // letter is kept, in order, and the first one opens the platform path
+    // (whose hidden input then takes the keys); a space stays the host's
+    // select key until then, a space in a word is text. Keys without text,
+    // and keys while the on-screen keyboard is up, are never taken.
+    void keysTypedOnTheHostAreKept_data()
+    {
+        QTest::addColumn<bool>("onScreenKeyboard");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("entryOpen");
+        using L = QList<int>;
+        QTest::newRow("a word, then a space and a word")
+            << false << L{Qt::Key_H, Qt::Key_A, Qt::Key_Space, Qt::Key_L}
+            << QStringList{"H", "a", " ", "L"} << QStringLiteral("Ha L") << true;
+        QTest::newRow("a space first selects") << false << L{Qt::Key_Space} << QStringList{" "} << QString() << false;
+        QTest::newRow("arrows, Return and Back") << false << L{Qt::Key_Down, Qt::Key_Return, Qt::Key_Backspace}
+                                                 << QStringList{"", "\r", "\b"} << QString() << false;
+        QTest::newRow("on-screen keyboard up") << true << L{Qt::Key_H} << QStringList{"H"} << QString() << true;
+    }
+    void keysTypedOnTheHostAreKept()
+    {
+        QFETCH(bool, onScreenKeyboard);
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, texts);
+        QFETCH(QString, text);
+        QFETCH(bool, entryOpen);
+        TvTextFieldState field(*m_registry);
+        QSignalSpy focusRequests(&field, &TvTextFieldState::systemInputFocusRequested);
+        if (onScreenKeyboard) {
+            field.setPreferSystemIme(false);
+            field.openKeyboard();
+        }
+        for (int i = 0; i < keys.size(); ++i) {
+            const bool taken = field.typeFromHost(keys[i], texts[i]);
+            QCOMPARE(taken, !text.isEmpty());
+        }
+        QCOMPARE(field.text(), text);
+        QCOMPARE(field.isKeyboardVisible(), entryOpen);
+        QCOMPARE(field.isSystemImeActive(), entryOpen && !onScreenKeyboard);
+        if (field.isSystemImeActive())
+            QTRY_VERIFY(focusRequests.count() > 0);
+    }
+
     void disposalClearsVisibility()
     {
         auto *field = new TvTextFieldState(*m_registry);

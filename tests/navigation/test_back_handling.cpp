@@ -144,6 +144,50 @@ private slots:
         QVERIFY(!f.scope.handleKey(key(Qt::Key_Escape, {}, KeyInput::Kind::Up)));
     }
 
+    // Back with nothing below the page: a page of the signed-in application
+    // reached without one below it (a link opened it) goes home, by key,
+    // the platform's pop and the mouse alike; the sign-in page reads the key
+    // itself (back to its user picker); only home and the other sign-in
+    // screens ask whether to exit.
+    void backAtTheRootGoesWhereThePageBelongs_data()
+    {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("keyHandled");
+        QTest::addColumn<bool>("prompt");
+        QTest::newRow("film opened by a link") << QStringLiteral("/item/1?serverId=s") << QStringLiteral("/home") << true << false;
+        QTest::newRow("library opened by a link") << QStringLiteral("/library/7") << QStringLiteral("/home") << true << false;
+        QTest::newRow("sign-in page") << QStringLiteral("/login?serverId=s") << QStringLiteral("/login") << false << false;
+        QTest::newRow("user picker") << QStringLiteral("/server?serverId=s") << QStringLiteral("/server") << true << true;
+        QTest::newRow("home") << QStringLiteral("/home") << QStringLiteral("/home") << true << true;
+    }
+    void backAtTheRootGoesWhereThePageBelongs()
+    {
+        QFETCH(QString, root);
+        QFETCH(QString, after);
+        QFETCH(bool, keyHandled);
+        QFETCH(bool, prompt);
+        for (const QString &way : {QStringLiteral("key"), QStringLiteral("platform"), QStringLiteral("mouse")}) {
+            BackFixture f;
+            f.router.go(root);
+            if (way == u"key") {
+                QCOMPARE(f.scope.handleKey(key(Qt::Key_Escape)), keyHandled);
+            } else if (way == u"platform") {
+                if (!keyHandled)
+                    continue; // the page's own guard answers the platform's pop
+                QVERIFY(f.scope.handlePlatformPop());
+            } else {
+                if (!keyHandled)
+                    continue;
+                f.scope.handleMouseButtons(Qt::BackButton);
+            }
+            endFrame(f.router);
+            QCOMPARE(f.router.path(), after);
+            QCOMPARE(f.router.depth(), 1);
+            QCOMPARE(f.exitPrompts.count(), prompt ? 1 : 0);
+        }
+    }
+
     void backspaceAndTextEditing()
     {
         BackFixture f;

@@ -64,7 +64,9 @@ private slots:
         QTest::newRow("down to the card below") << 2 << int(D::Down) << 6;
         QTest::newRow("down from the last of the top row to the nearest below") << 4 << int(D::Down) << 7;
         QTest::newRow("up from a card to Skip") << 4 << int(D::Up) << 0;
-        QTest::newRow("down from the second row to Back") << 5 << int(D::Down) << 9;
+        QTest::newRow("down from a card over Back to Next") << 5 << int(D::Down) << 8;
+        QTest::newRow("down from the last card to Next") << 7 << int(D::Down) << 8;
+        QTest::newRow("right from Back to Next") << 9 << int(D::Right) << 8;
         QTest::newRow("left from Next to Back") << 8 << int(D::Left) << 9;
         QTest::newRow("left at the edge: nothing") << 1 << int(D::Left) << -1;
         QTest::newRow("down at the bottom: nothing") << 8 << int(D::Down) << -1;

@@ -64,6 +64,16 @@ Item {
         }
         logic.openKeyboard()
     }
+    // A key that reached the host first (the host's key handler calls this
+    // before its own keys): typed text goes into the field and opens text
+    // entry, so no letter typed right after the frame shows is lost. True
+    // when taken.
+    function takeTypedKey(event) {
+        const current = field.Window.activeFocusItem
+        if (!logic.isSystemImeActive && current !== hiddenInput && current !== keyboardLoader.item)
+            field._hostFocus = current
+        return logic.typeFromHost(event.key, event.text)
+    }
     function closeKeyboard(submit) {
         logic.closeKeyboard(submit === undefined ? true : submit)
     }

@@ -230,6 +230,20 @@ void TvTextFieldState::submitSystemIme(const QString &text)
     emit submitted(text);
 }
 
+bool TvTextFieldState::typeFromHost(int key, const QString &typed)
+{
+    if (typed.isEmpty() || m_keyboard->isVisible())
+        return false;
+    if (!std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); }))
+        return false;
+    if (!m_systemImeActive && key == Qt::Key_Space)
+        return false;
+    setText(m_text + typed);
+    if (!m_systemImeActive)
+        activateSystemIme();
+    return true;
+}
+
 void TvTextFieldState::notifyVisibilityChanged()
 {
     const bool visible = isKeyboardVisible();

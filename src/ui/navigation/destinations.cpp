@@ -1,5 +1,6 @@
 #include "ui/navigation/destinations.h"
 
+#include "ui/navigation/global_redirect.h"
 #include "ui/navigation/location_encoding.h"
 
 #include "data/requests/seerr_shortcuts.h"
@@ -312,8 +313,17 @@ bool Destinations::routeReadsBackKey(const QString &path)
 
 bool Destinations::rootReadsBackKey(const QString &path)
 {
-    // The first-run setup moves focus to its Skip button first, then skips.
-    return path == QLatin1String("/setup");
+    // The first-run setup moves focus to its Skip button first, then skips;
+    // the sign-in page leads back to its server's user picker.
+    return path == QLatin1String("/setup") || path == QLatin1String("/login");
+}
+
+QString Destinations::rootBackLocation(const QString &path)
+{
+    if (path.isEmpty() || path == QLatin1String("/home") || path == QLatin1String("/setup")
+        || GlobalRedirect::isOpenPath(path))
+        return {};
+    return QStringLiteral("/home");
 }
 
 // --- QML face ---------------------------------------------------------------

@@ -97,6 +97,11 @@ public:
     // Pages that read the back key themselves when nothing lies below them
     // (above another page, their pop guard answers it).
     static bool rootReadsBackKey(const QString &path);
+    // Where Back goes from `path` with no page below it: home from a page
+    // of the signed-in application reached without one (a link opened it);
+    // empty on home, the first-run setup and the sign-in screens, where Back
+    // at the root asks whether to exit.
+    static QString rootBackLocation(const QString &path);
 };
 
 // QML face of Destinations (same names, same results).

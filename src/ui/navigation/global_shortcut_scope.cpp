@@ -200,9 +200,25 @@ bool GlobalShortcutScope::handleBackKey(const KeyInput &key)
     }
     if (Destinations::rootReadsBackKey(currentPath()))
         return false;
-    if (!m_exitPromptShowing && !request.fromRemote)
-        showExitPrompt();
+    backFromRoot(!request.fromRemote);
     return true;
+}
+
+void GlobalShortcutScope::backFromRoot(bool prompt)
+{
+    const QString below = Destinations::rootBackLocation(currentPath());
+    if (below.isEmpty()) {
+        if (prompt && !m_exitPromptShowing)
+            showExitPrompt();
+        return;
+    }
+    // Deferred like a pop: the page that had the key is not replaced while
+    // the key is being delivered to it.
+    const quint64 revision = m_router.revision();
+    m_router.frames().afterFrame(&m_router, [router = &m_router, revision, below] {
+        if (router->revision() == revision)
+            router->go(below);
+    });
 }
 
 bool GlobalShortcutScope::handleUnhandledKey(const KeyInput &key)
@@ -242,8 +258,7 @@ bool GlobalShortcutScope::handlePlatformPop()
         return true;
     if (m_router.canPop())
         return false;
-    if (!m_exitPromptShowing)
-        showExitPrompt();
+    backFromRoot(true);
     return true;
 }
 
@@ -273,8 +288,8 @@ void GlobalShortcutScope::handleMouseButtons(Qt::MouseButtons buttons)
             return;
         if (m_router.canPop())
             m_router.pop();
-        else if (!m_exitPromptShowing)
-            showExitPrompt();
+        else
+            backFromRoot(true);
         return;
     }
     const QString target = m_history.advance();

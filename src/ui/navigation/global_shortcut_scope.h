@@ -143,6 +143,10 @@ private:
     bool isEditingText() const;
     QString currentPath() const;
     bool handleBackKey(const KeyInput &key);
+    // Back with nothing below the page: a page reached without one below it
+    // (a link, a sign-out) goes to the place it belongs under; only there
+    // (home, the sign-in screens) the exit prompt shows, unless `prompt` is false.
+    void backFromRoot(bool prompt);
     void showExitPrompt();
     void toggleShortcutReference();
     void setExitPromptShowing(bool showing);

@@ -85,6 +85,14 @@ public:
     // platform path and travel on; an editing key never reaches the host.
     Q_INVOKABLE bool handleSystemInputKey(int key, int phase);
     Q_INVOKABLE void submitSystemIme(const QString &text);
+    // A key typed while the host around the field has the focus (its frame
+    // shows, no text entry is open yet, or the hidden input has not taken
+    // the focus yet): printable text goes into the field at its end and opens
+    // the platform path, so the keys after it reach the hidden input; true
+    // when taken. A space before text entry is open stays the host's select
+    // key; keys without text (arrows, Return, Back) are never taken, nor
+    // any while the on-screen keyboard is up (it has the keys itself).
+    Q_INVOKABLE bool typeFromHost(int key, const QString &typed);
 
 signals:
     void textChanged();

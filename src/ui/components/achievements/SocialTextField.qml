@@ -49,7 +49,13 @@ FocusScope {
     }
 
     Keys.onPressed: event => {
-        if (!root.tvLayout || tvField.isKeyboardVisible || !DpadKeys.isSelectKey(event.key))
+        if (!root.tvLayout)
+            return
+        if (tvField.takeTypedKey(event)) {
+            event.accepted = true
+            return
+        }
+        if (tvField.isKeyboardVisible || !DpadKeys.isSelectKey(event.key))
             return
         tvField.openKeyboard()
         event.accepted = true

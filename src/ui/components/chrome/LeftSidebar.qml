@@ -37,6 +37,11 @@ FocusScope {
         onFocusAvatarRequested: barState.focusAvatar()
     }
     onPageActiveChanged: if (pageActive) focusBinding.reinstall()
+    Connections {
+        target: InputModeTracker
+        enabled: sidebar.pageActive
+        function onKeyPressed() { barState.keyPressedOnPage() }
+    }
     Component.onCompleted: NavigationChrome.addFocusRoot(sidebar)
     Component.onDestruction: NavigationChrome.removeFocusRoot(sidebar)
     onActiveFocusChanged: barState.scopeFocusChanged(activeFocus)

@@ -24,15 +24,23 @@ Popup {
     }
 
     parent: anchorItem
+    // The button's place in the window: the menu opens under it, to its
+    // right or, where that would leave the window, to its left, and never
+    // closer than 8 to a window edge (a phone's narrow window included).
+    // (Read as the menu opens: the button may have moved since.)
+    property point anchorAt: Qt.point(0, 0)
+    onAboutToShow: if (anchorItem) anchorAt = anchorItem.mapToItem(null, 0, 0)
     x: {
         if (!anchorItem)
             return 0
-        const left = anchorItem.mapToItem(null, 0, 0).x
-        return left + menuWidth > screenWidth - 8 ? anchorItem.width - menuWidth : 0
+        const left = anchorAt.x
+        const opened = left + menuWidth > screenWidth - 8 ? left + anchorItem.width - menuWidth : left
+        return Math.max(8, Math.min(opened, screenWidth - menuWidth - 8)) - left
     }
     y: anchorItem ? anchorItem.height + 4 : 0
     width: menuWidth
-    height: Math.min(list.contentHeight + 12, Math.max(220, Math.min(520, screenHeight - 120)))
+    height: Math.max(0, Math.min(list.contentHeight + 12, Math.max(220, Math.min(520, screenHeight - 120)),
+                                 screenHeight - 8 - (anchorAt.y + (anchorItem ? anchorItem.height : 0) + 4)))
     padding: 0
     topPadding: 6
     bottomPadding: 6

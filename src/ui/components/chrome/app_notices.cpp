@@ -7,6 +7,7 @@
 #include "ui/components/chrome/chrome_format.h"
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/navigation_chrome.h"
+#include "util/focus/focus_traversal.h"
 
 #include <async_support/clock.h>
 #include <qml_singletons/qml_singletons.h>
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QMetaMethod>
 #include <QPointer>
+#include <QQuickItem>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QUrl>
@@ -58,7 +60,7 @@ bool AppDialogs::showExitConfirmation()
     return true;
 }
 
-void AppDialogs::exitConfirmationClosed(bool exit)
+void AppDialogs::exitConfirmationClosed(bool exit, QQuickItem *opener)
 {
     if (!m_exitOpen)
         return;
@@ -72,6 +74,8 @@ void AppDialogs::exitConfirmationClosed(bool exit)
         emit closeAppRequested();
         return;
     }
+    if (opener && opener->window() && FocusTraversal::canTakeFocus(opener))
+        return; // the sheet gives the focus back to it
     QMetaObject::invokeMethod(this, [this] { m_chrome.focusNavbarAvatarOrBar(); }, Qt::QueuedConnection);
 }
 

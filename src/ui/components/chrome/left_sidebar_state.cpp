@@ -188,6 +188,12 @@ void LeftSidebarState::focusAvatar()
     }, Qt::QueuedConnection);
 }
 
+void LeftSidebarState::keyPressedOnPage()
+{
+    if (!m_focused)
+        setNavigationAway(false);
+}
+
 void LeftSidebarState::entryChosen()
 {
     if (m_chrome->isPhone())

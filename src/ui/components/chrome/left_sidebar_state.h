@@ -55,6 +55,11 @@ public:
     Q_INVOKABLE void focusAvatar();
     // An entry was chosen: collapses on a phone.
     Q_INVOKABLE void entryChosen();
+    // A key pressed on the bar's page while the focus is outside the bar:
+    // the return from the page an entry opened is over (it put the focus
+    // elsewhere), so the bar no longer sends the focus that next enters it
+    // on to the content; the viewer moving into the bar by keys reaches it.
+    Q_INVOKABLE void keyPressedOnPage();
 
 signals:
     void expansionChanged();

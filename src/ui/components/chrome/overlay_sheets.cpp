@@ -300,6 +300,7 @@ void DialogFocusGuard::opened(QQuickItem *focused)
 {
     if (m_open)
         return;
+    stopWaitingToRestore();
     m_previous = focused ? focused : currentFocus();
     m_open = true;
     if (!m_backChain)
@@ -328,7 +329,49 @@ void DialogFocusGuard::closed()
         m_backHandler = 0;
     }
     emit openChanged();
+    if (m_previous && m_previous->window() && !FocusTraversal::canTakeFocus(m_previous)) {
+        restoreWhenAble(m_previous);
+        return;
+    }
     safeRestoreFocus(m_previous);
+}
+
+void DialogFocusGuard::restoreWhenAble(QQuickItem *item)
+{
+    stopWaitingToRestore();
+    QQuickWindow *window = item->window();
+    m_pendingRestore = item;
+    m_focusLeftOn = window->activeFocusItem();
+    m_restoreWaits = {
+        connect(item, &QQuickItem::enabledChanged, this, &DialogFocusGuard::retryRestore),
+        connect(item, &QQuickItem::visibleChanged, this, &DialogFocusGuard::retryRestore),
+        connect(item, &QObject::destroyed, this, &DialogFocusGuard::stopWaitingToRestore),
+        // The focus taken by something the user or the page chose ends the wait.
+        connect(window, &QQuickWindow::activeFocusItemChanged, this,
+                [this, window] {
+                    QQuickItem *now = window->activeFocusItem();
+                    if (now && now != m_focusLeftOn && now != window->contentItem())
+                        stopWaitingToRestore();
+                }),
+    };
+}
+
+void DialogFocusGuard::retryRestore()
+{
+    QQuickItem *item = m_pendingRestore;
+    if (!item || !FocusTraversal::canTakeFocus(item))
+        return;
+    stopWaitingToRestore();
+    item->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void DialogFocusGuard::stopWaitingToRestore()
+{
+    for (const QMetaObject::Connection &connection : m_restoreWaits)
+        disconnect(connection);
+    m_restoreWaits.clear();
+    m_pendingRestore = nullptr;
+    m_focusLeftOn = nullptr;
 }
 
 bool DialogFocusGuard::handleKey(int key, int phase)

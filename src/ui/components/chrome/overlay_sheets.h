@@ -12,6 +12,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <vector>
 
 class QQmlComponent;
 class QQmlEngine;
@@ -112,6 +113,8 @@ class OverlaySheetState : public QObject {
     Q_PROPERTY(QPointF anchor READ anchor CONSTANT)
     Q_PROPERTY(QString edge READ edge CONSTANT)
     Q_PROPERTY(QQuickItem *initialFocusItem READ initialFocusItem CONSTANT)
+    // The item that had the focus when the sheet opened (null once it has gone).
+    Q_PROPERTY(QQuickItem *previousFocus READ previousFocus CONSTANT)
     Q_PROPERTY(QVariantMap properties READ properties CONSTANT)
     Q_PROPERTY(bool finishedClosing READ finishedClosing NOTIFY finished)
 
@@ -210,9 +213,18 @@ signals:
 private:
     QQuickItem *currentFocus() const;
     bool focusInside() const;
+    // The item to give focus back to cannot take it yet (a button disabled
+    // while the action the dialog confirmed runs): it gets it once it can,
+    // unless the focus has gone elsewhere meanwhile.
+    void restoreWhenAble(QQuickItem *item);
+    void retryRestore();
+    void stopWaitingToRestore();
 
     QPointer<QQuickItem> m_container;
     QPointer<QQuickItem> m_previous;
+    QPointer<QQuickItem> m_pendingRestore;
+    QPointer<QQuickItem> m_focusLeftOn;
+    std::vector<QMetaObject::Connection> m_restoreWaits;
     QPointer<BackChain> m_backChain;
     bool m_textFieldKeepsBack = true;
     bool m_open = false;

@@ -49,6 +49,10 @@ FocusScope {
     Keys.onPressed: event => {
         if (!root.tvLayout)
             return
+        if (tvField.takeTypedKey(event)) {
+            event.accepted = true
+            return
+        }
         if (DpadKeys.isSelectKey(event.key)) {
             if (!root.activeFocus)
                 root.forceActiveFocus()

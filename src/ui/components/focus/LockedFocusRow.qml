@@ -45,7 +45,39 @@ FocusScope {
     implicitHeight: 200
     Component.onCompleted: if (autofocus) forceActiveFocus()
     onActiveFocusChanged: controller.setRowFocus(activeFocus)
-    onItemsChanged: controller.itemsReplaced(root._itemCount(), true)
+    // A list replaced whole: with `keyRole`, the focus follows its item to
+    // where it sits in the new list; else the focused item counts as another.
+    onItemsChanged: {
+        const at = root._indexOfKey(root._focusedKey)
+        if (at >= 0)
+            controller.itemsReplacedFollowing(root._itemCount(), at)
+        else
+            controller.itemsReplaced(root._itemCount(), true)
+        root._focusedKey = root._keyAt(controller.focusedIndex)
+    }
+    // The focused item's key in a list given as an array (a model's rows are
+    // followed by the controller).
+    property var _focusedKey: undefined
+    Connections {
+        target: controller
+        function onFocusedIndexChanged() { root._focusedKey = root._keyAt(controller.focusedIndex) }
+    }
+    function _keyAt(i) {
+        if (!keyRole || !items || items.length === undefined || i < 0 || i >= items.length)
+            return undefined
+        const entry = items[i]
+        return entry && typeof entry === "object" ? entry[keyRole] : undefined
+    }
+    function _indexOfKey(key) {
+        if (key === undefined || !keyRole || !items || items.length === undefined)
+            return -1
+        for (let i = 0; i < items.length; ++i) {
+            const entry = items[i]
+            if (entry && typeof entry === "object" && entry[keyRole] === key)
+                return i
+        }
+        return -1
+    }
 
     // A list model's items changed in place: each delegate reads its item
     // again (get() is a call, which bindings cannot follow by themselves).

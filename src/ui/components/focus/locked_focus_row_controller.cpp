@@ -107,6 +107,35 @@ QVariant LockedFocusRowController::focusedKey() const
     return m_model->data(m_model->index(m_index, 0), m_keyRoleId);
 }
 
+int LockedFocusRowController::indexOfKey(const QVariant &key) const
+{
+    if (!m_model || m_keyRoleId < 0 || !key.isValid())
+        return -1;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->data(m_model->index(row, 0), m_keyRoleId) == key)
+            return row;
+    }
+    return -1;
+}
+
+void LockedFocusRowController::moveIndexTo(int index)
+{
+    m_indexFromMemory = true;
+    m_index = index;
+    m_modelKey = focusedKey();
+    emit focusedIndexChanged();
+    HubFocusMemory::set(m_hubKey, index);
+}
+
+void LockedFocusRowController::followItemTo(int index)
+{
+    if (!inRange(index) || index == m_index)
+        return;
+    moveIndexTo(index);
+    if (m_rowHasFocus)
+        emit scrollToIndexRequested(m_index);
+}
+
 void LockedFocusRowController::onModelChanged(bool touched)
 {
     if (!m_model)
@@ -114,7 +143,16 @@ void LockedFocusRowController::onModelChanged(bool touched)
     const QVariant before = m_modelKey;
     const int index = m_index;
     setCount(m_model->rowCount());
-    const QVariant key = focusedKey();
+    QVariant key = focusedKey();
+    // The focused item moved within the row (a row ordered by when its items
+    // were last played): the focus goes with it, remembered at its new place
+    // and kept in view.
+    if (m_keyRoleId >= 0 && before.isValid() && key != before) {
+        if (const int moved = indexOfKey(before); moved >= 0) {
+            followItemTo(moved);
+            key = before;
+        }
+    }
     const bool differs = m_keyRoleId >= 0 ? key != before : touched || m_index != index;
     m_modelKey = key;
     itemsReplaced(m_count, differs);
@@ -124,11 +162,7 @@ void LockedFocusRowController::setFocusedIndex(int index)
 {
     if (m_count == 0 || index == m_index)
         return;
-    m_indexFromMemory = true;
-    m_index = index;
-    m_modelKey = focusedKey();
-    emit focusedIndexChanged();
-    HubFocusMemory::set(m_hubKey, index);
+    moveIndexTo(index);
     if (inRange(index))
         emit focusedItemChanged(index);
 }
@@ -161,6 +195,13 @@ void LockedFocusRowController::setRowFocus(bool focused)
     emit scrollToIndexRequested(m_index);
     if (inRange(m_index))
         emit focusedItemChanged(m_index);
+}
+
+void LockedFocusRowController::itemsReplacedFollowing(int count, int focusedItemAt)
+{
+    setCount(count);
+    followItemTo(focusedItemAt);
+    itemsReplaced(m_count, !inRange(focusedItemAt));
 }
 
 void LockedFocusRowController::itemsReplaced(int count, bool focusedItemDiffers)

@@ -36,7 +36,8 @@ class LockedFocusRowController : public QObject {
     // count follows it, and once another item sits at the focused index the
     // row says so (focusedItemChanged) as it does for a list replaced whole.
     // Items are told apart by `keyRole`; without one every change at or
-    // before the focused index counts as another item there.
+    // before the focused index counts as another item there. With one, the
+    // focus follows its item when the item moves within the model.
     Q_PROPERTY(QObject *model READ model WRITE setModel NOTIFY modelChanged)
     Q_PROPERTY(QString keyRole READ keyRole WRITE setKeyRole NOTIFY keyRoleChanged)
 
@@ -70,6 +71,9 @@ public:
     // The list was replaced; `focusedItemDiffers` when another item now sits
     // at the focused index.
     Q_INVOKABLE void itemsReplaced(int count, bool focusedItemDiffers);
+    // The list was replaced and the focused item now sits at `focusedItemAt`
+    // (-1: it is not in the new list): the focus follows it there.
+    Q_INVOKABLE void itemsReplacedFollowing(int count, int focusedItemAt);
 
     void setVerticalHandler(std::function<bool(bool up)> handler) { m_verticalHandler = std::move(handler); }
 
@@ -90,12 +94,19 @@ signals:
 
 private:
     void setFocusedIndex(int index);
+    // The index, its memory under the row key and the focused key move to `index`.
+    void moveIndexTo(int index);
     bool inRange(int index) const { return index >= 0 && index < m_count; }
     bool askVertical(bool up);
     // The model changed: `touched` when the change reached the focused index
     // (or rows before it), for a model without a key role.
     void onModelChanged(bool touched);
     QVariant focusedKey() const;
+    // Where the item with `key` sits in the model now; -1 when it is not there.
+    int indexOfKey(const QVariant &key) const;
+    // The focused item now sits at `index`: the focus, its memory and the
+    // row's scroll go there, the item not announced again (it is the same).
+    void followItemTo(int index);
 
     int m_count = 0;
     QString m_hubKey;

@@ -40,6 +40,10 @@ FocusScope {
     Keys.onPressed: event => {
         if (!root.tvLayout)
             return
+        if (tvField.takeTypedKey(event)) {
+            event.accepted = true
+            return
+        }
         if (DpadKeys.isBackKey(event.key)) {
             if (tvField.isKeyboardVisible && !event.isAutoRepeat) {
                 tvField.closeKeyboard(true)

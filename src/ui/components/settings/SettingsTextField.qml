@@ -61,6 +61,10 @@ FocusScope {
     Keys.onPressed: event => {
         if (!root.tvLayout)
             return
+        if (root.keyboardEnabled && tvField.takeTypedKey(event)) {
+            event.accepted = true
+            return
+        }
         if (DpadKeys.isBackKey(event.key)) {
             if (tvField.isKeyboardVisible) {
                 tvField.closeKeyboard(true)

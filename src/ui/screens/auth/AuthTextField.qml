@@ -34,6 +34,10 @@ FocusScope {
     Keys.onPressed: event => {
         if (!root.tvLayout || root.busy)
             return
+        if (tvField.takeTypedKey(event)) {
+            event.accepted = true
+            return
+        }
         if (DpadKeys.isSelectKey(event.key)) {
             tvField.openKeyboard()
             event.accepted = true

@@ -205,7 +205,10 @@ FocusScope {
                 id: hero
                 visible: head.heroShown
                 width: list.width
-                height: visible ? implicitHeight : 0
+                // By what it shows, not by `visible`: a page covered by
+                // another (the reader) is hidden whole, and a header that
+                // shrank there would leave the list at its top on return.
+                height: head.heroShown ? implicitHeight : 0
                 layout: page.isTV ? "tv" : page.phone ? "mobile" : "wide"
                 topInset: 56
                 item: screen.hero
@@ -223,7 +226,7 @@ FocusScope {
                 spacing: 8
                 readonly property var shown: screen.stats.filter(s => s.count > 0)
                 visible: shown.length > 0
-                height: visible ? implicitHeight : 0
+                height: shown.length > 0 ? implicitHeight : 0
                 Repeater {
                     model: stats.shown
                     delegate: AdaptiveGlass {

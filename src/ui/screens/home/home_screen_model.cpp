@@ -500,15 +500,24 @@ void HomeScreenModel::rebuildRows()
 
 void HomeScreenModel::refocusChangedCard()
 {
-    // The focus stays on its place in a row that reloads; when another item
-    // came to lie there, the focus now rests on that item: it takes the
+    // The focus follows its item in a row that reloads (the row's card
+    // follows it too): a progress row re-ordered by the last play keeps the
+    // focused title. When the item has left the row, the focus stays on its
+    // place and rests on the item that came to lie there: it takes the
     // selection, the expansion, its ratings and its preview as if the focus
     // had moved to it.
     if (!m_focusedPlace || m_focusedPlace->row >= m_rows->count())
         return;
     const HomeRowEntry &entry = m_rows->entries()[size_t(m_focusedPlace->row)];
-    if (entry.id != m_focusedPlace->rowId || m_focusedPlace->index >= int(entry.cards.size())
-        || entry.cards[m_focusedPlace->index].key == m_focusedPlace->key)
+    if (entry.id != m_focusedPlace->rowId)
+        return;
+    const auto same = std::find_if(entry.cards.begin(), entry.cards.end(),
+                                   [&](const HomeCard &card) { return card.key == m_focusedPlace->key; });
+    if (same != entry.cards.end()) {
+        m_focusedPlace->index = int(same - entry.cards.begin());
+        return;
+    }
+    if (m_focusedPlace->index >= int(entry.cards.size()))
         return;
     cardFocused(m_focusedPlace->row, m_focusedPlace->index);
 }

@@ -89,6 +89,13 @@ int SetupFocusTraversal::nearestIndex(const QList<Candidate> &candidates, int cu
             bestScore = score;
         }
     }
+    if (direction == Down && best >= 0 && candidates[current].order < kSkipOrder
+        && candidates[best].order >= kFirstActionOrder) {
+        for (int i = 0; i < candidates.size(); ++i) {
+            if (candidates[i].order > candidates[best].order && candidates[i].rect.center().y() > from.bottom())
+                best = i;
+        }
+    }
     return best;
 }
 

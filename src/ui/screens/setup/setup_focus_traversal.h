@@ -29,9 +29,15 @@ public:
     // The candidate after (or before) `current` in focus-number order, ties
     // in the given order; wraps around. -1 without candidates.
     static int nextIndex(const QList<Candidate> &candidates, int current, bool backward);
+    // The focus numbers of the action row (Back, then Next or Done); the
+    // step's own controls number below the top bar's Skip.
+    static constexpr int kFirstActionOrder = 91;
+    static constexpr int kSkipOrder = 90;
     // The nearest candidate in the direction from `current`: one that overlaps
     // it across the direction first, else by distance with the sideways offset
-    // counting double. -1 when none lies that way.
+    // counting double. -1 when none lies that way. Down from the step onto
+    // the action row lands on its primary button (the highest number), never
+    // on Back below the options: Down and select go on, Back is one Left away.
     static int nearestIndex(const QList<Candidate> &candidates, int current, Direction direction);
 
     explicit SetupFocusTraversal(QObject *parent = nullptr);

@@ -75,6 +75,10 @@ FocusScope {
         Keys.onPressed: event => {
             if (event.isAutoRepeat && DpadKeys.isBackKey(event.key))
                 return
+            if (tvField.takeTypedKey(event)) {
+                event.accepted = true
+                return
+            }
             if (DpadKeys.isBackKey(event.key)) {
                 if (tvField.isKeyboardVisible) {
                     tvField.closeKeyboard(false)
