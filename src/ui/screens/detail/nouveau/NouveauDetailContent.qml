@@ -141,7 +141,7 @@ FocusScope {
                         : heroHeight + root.figures.insetTop
                 Loader {
                     id: heroLoader
-                    x: root.figures.insetLeft
+                    x: scroller.LayoutMirroring.enabled ? root.figures.insetRight : root.figures.insetLeft
                     y: root.portrait ? heroBox.height - height - root.figures.insetBottom : root.figures.insetTop
                     width: root.width - root.figures.insetLeft - root.figures.insetRight
                     active: !root.personPage
