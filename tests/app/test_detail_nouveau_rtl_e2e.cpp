@@ -4,7 +4,8 @@
 // headings and first cards stand mirrored against the same page left to
 // right, Left and Right walk the buttons in reading order without wrapping,
 // and a series' rail opens on its next unwatched episode at its right end,
-// also when the focus comes down through the season selector.
+// also when the focus comes down through the season selector; an open page
+// shows another language's words at once after a change.
 // TARVO_E2E_LAYOUT picks the form (tv by default); screenshots go to
 // TARVO_E2E_SHOTS when set.
 
@@ -14,7 +15,9 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
+#include "l10n/app_localizations.h"
 #include "ui/screens/detail/detail_action_row.h"
+#include "ui/screens/detail/minimalist/minimalist_episode_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_episodes_rail.h"
 #include "ui/screens/detail/nouveau/nouveau_page_model.h"
 #include "util/services/service_registry.h"
@@ -286,6 +289,63 @@ private slots:
                  qPrintable(QStringLiteral("the card at %1..%2").arg(box.left()).arg(box.right())));
         QVERIFY(atStart(2));
         shot(QStringLiteral("series"));
+        backToHome();
+    }
+
+    // An open page reads its texts again when the language changes: the
+    // More button, the season chips, the headings and the More menu's
+    // entries show the new language's words, the page mirrored no more.
+    void openPageFollowsALanguageChange()
+    {
+        if (QGuiApplication::layoutDirection() != Qt::RightToLeft) {
+            setLanguage(language());
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
+        }
+        openPage(QString::fromStdString(kSlackWater), QStringLiteral("Slack Water"));
+        if (QTest::currentTestFailed())
+            return;
+        NouveauEpisodesRail *rail = pageModel()->episodes();
+        QTRY_VERIFY_WITH_TIMEOUT(rail->selectorFocusable() || rail->compact(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("nouveauDetailsTitle")), 20000);
+        DetailActionRowModel *row = qobject_cast<DetailActionRowModel *>(
+            named(QStringLiteral("detailActions"))->property("rowModel").value<QObject *>());
+        QVERIFY(row);
+        const auto texts = [&] {
+            QStringList out;
+            out << named(QStringLiteral("nouveauDetailsTitle"))->property("text").toString();
+            out << rail->seasonLabels();
+            if (row->hasMore())
+                out << named(QStringLiteral("detailMoreButton"))->property("label").toString();
+            for (int i = 0; i < row->overflow()->rowCount(); ++i)
+                out << row->overflow()->index(i, 0).data(row->overflow()->roleNames().key("label")).toString();
+            for (int i = 0; i < row->firstRow()->rowCount(); ++i)
+                out << row->firstRow()->index(i, 0).data(row->firstRow()->roleNames().key("label")).toString();
+            return out;
+        };
+        const QStringList before = texts();
+        QCOMPARE(before.first(), currentAppLocalizations().details());
+
+        setLanguage(QStringLiteral("pt_BR"));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::LeftToRight, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(texts().first(), currentAppLocalizations().details(), 5000);
+        const AppLocalizations l10n = currentAppLocalizations();
+        QTRY_COMPARE_WITH_TIMEOUT(rail->seasonLabels(), QStringList({minimalistSeasonLabel(1, l10n), minimalistSeasonLabel(2, l10n)}), 5000);
+        if (row->hasMore())
+            QTRY_COMPARE_WITH_TIMEOUT(named(QStringLiteral("detailMoreButton"))->property("label").toString(), l10n.more(), 5000);
+        // Every text changed with the language (none of them reads alike in both).
+        const QStringList after = texts();
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i)
+            QVERIFY2(after.at(i) != before.at(i), qPrintable(after.at(i)));
+        // The segment shows the new label.
+        if (!rail->compact()) {
+            QQuickItem *segment = named(QStringLiteral("nouveauSegment_1"));
+            QVERIFY(segment);
+            QTRY_COMPARE_WITH_TIMEOUT(segment->property("label").toString(), minimalistSeasonLabel(1, l10n), 5000);
+        }
+        shot(QStringLiteral("language-change"));
+        setLanguage(language());
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 10000);
         backToHome();
     }
 };

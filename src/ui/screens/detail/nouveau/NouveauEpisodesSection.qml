@@ -191,7 +191,11 @@ FocusScope {
             visible: root.rail && root.rail.selectorFocusable && !root.phoneForm
             values: root.rail ? root.rail.seasons : []
             selected: root.rail ? root.rail.selectedSeason : -1
-            labelFor: (v) => root.rail ? root.rail.labelOf(v) : String(v)
+            // Read from the labels' list, so a change of language shows at once.
+            labelFor: (v) => {
+                const at = root.rail ? root.rail.seasons.indexOf(v) : -1
+                return at >= 0 && at < root.rail.seasonLabels.length ? root.rail.seasonLabels[at] : String(v)
+            }
             statusFor: (v) => phoneSelector.dotOf(v)
             releaseLeftEdge: root.page ? root.page.navbarLeft : false
             barHeight: 40
@@ -213,7 +217,7 @@ FocusScope {
         Text {
             x: LayoutMirroring.enabled ? parent.width - width : 0
             visible: root.rail && root.rail.selectorShown && !root.rail.selectorFocusable
-            text: root.rail && root.rail.seasons.length > 0 ? root.rail.labelOf(root.rail.seasons[0]) : ""
+            text: root.rail && root.rail.seasonLabels.length > 0 ? root.rail.seasonLabels[0] : ""
             textFormat: Text.PlainText
             font.pixelSize: Theme.text.titleSmall.size || 16
             font.weight: Font.DemiBold
