@@ -6,7 +6,7 @@
 // and a series' rail opens on its next unwatched episode at its right end,
 // also when the focus comes down through the season selector; an open page
 // shows another language's words at once after a change.
-// TARVO_E2E_LAYOUT picks the form (tv by default); screenshots go to
+// TARVO_E2E_LAYOUT picks the form (the desktop by default); screenshots go to
 // TARVO_E2E_SHOTS when set.
 
 #include "app/tarvo_application.h"
@@ -210,6 +210,15 @@ private slots:
                                                      .arg(expectedRight)),
                                       5000);
         }
+        // The texts read from the right, a Latin one too.
+        for (const QString &text : {QStringLiteral("nouveauGenreLine"), QStringLiteral("nouveauTitle"),
+                                    QStringLiteral("nouveauOverviewText"), QStringLiteral("nouveauRatings")}) {
+            QQuickItem *item = named(text);
+            if (!item || !item->isVisible())
+                continue;
+            QCOMPARE(Qt::Alignment(item->property("effectiveHorizontalAlignment").toInt()) & Qt::AlignHorizontal_Mask,
+                     Qt::Alignment(Qt::AlignRight));
+        }
         shot(QStringLiteral("film"));
 
         // Left walks on from the pill, each button left of the one before.
@@ -288,6 +297,14 @@ private slots:
         QVERIFY2(box.left() >= 0 && box.right() <= m_window->width(),
                  qPrintable(QStringLiteral("the card at %1..%2").arg(box.left()).arg(box.right())));
         QVERIFY(atStart(2));
+        // Scrolled to the rail, the page is cut under the top bar: nothing
+        // of the hero shows through the bar's band.
+        QQuickItem *scroller = named(QStringLiteral("nouveauScroller"));
+        QQuickItem *cut = named(QStringLiteral("nouveauScrollClip"));
+        QVERIFY(scroller && cut);
+        QTRY_VERIFY_WITH_TIMEOUT(scroller->property("contentY").toDouble() > 40, 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(cut->property("clip").toBool() && boxInScene(cut).top() >= 40,
+                                  qPrintable(QStringLiteral("cut at %1").arg(boxInScene(cut).top())), 5000);
         shot(QStringLiteral("series"));
         backToHome();
     }

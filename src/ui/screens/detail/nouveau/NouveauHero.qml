@@ -47,6 +47,7 @@ FocusScope {
             id: genre
             x: root.placed(width)
             objectName: "nouveauGenreLine"
+            horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
             visible: text.length > 0
             width: Math.min(parent.width, root.figures ? root.figures.contentWidth : parent.width)
             text: root.page ? root.page.genreLine : ""
@@ -87,7 +88,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 maxWidth: branding.width
                 maxHeight: branding.height
-                horizontalAlignment: Image.AlignLeft
+                horizontalAlignment: root.mirrored ? Image.AlignRight : Image.AlignLeft
                 source: branding.logoUrl
                 opacity: branding.mode === "logo" ? 1 : 0
                 Behavior on opacity { enabled: branding.fades; NumberAnimation { duration: 220 } }
@@ -95,6 +96,7 @@ FocusScope {
             Text {
                 id: title
                 objectName: "nouveauTitle"
+                horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
                 visible: branding.mode === "fallback"
                 anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
@@ -212,6 +214,7 @@ FocusScope {
             id: ratings
             x: root.placed(width)
             objectName: "nouveauRatings"
+            horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
             visible: text.length > 0
             width: Math.min(parent.width, root.figures ? root.figures.ratingsWidth : parent.width)
             text: root.hero ? root.hero.ratingsLine : ""
@@ -269,7 +272,9 @@ FocusScope {
             Accessible.focusable: overflows
             Text {
                 id: overviewText
+                objectName: "nouveauOverviewText"
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
                 text: root.hero ? root.hero.overview : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
