@@ -268,6 +268,27 @@ private slots:
             QVERIFY2(settled(), qPrintable(QStringLiteral("at %1: ringed %2, expanded %3")
                                                .arg(index)
                                                .arg(look.ringedTitles.join(u", "), look.expandedTitles.join(u", "))));
+            // The focused card stands whole inside the window, from the
+            // first Left on.
+            QQuickItem *ringed = nullptr;
+            std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+                if (!item->isVisible())
+                    return;
+                if (item->inherits("tarvo::MediaCardItem") && item->property("ringShown").toBool())
+                    ringed = item;
+                for (QQuickItem *child : item->childItems())
+                    find(child);
+            };
+            find(row);
+            QVERIFY(ringed);
+            QTRY_VERIFY2_WITH_TIMEOUT(sceneRect(ringed).left() >= -1 && sceneRect(ringed).right() <= window()->width() + 1,
+                                      qPrintable(QStringLiteral("card %1 at %2..%3")
+                                                     .arg(index)
+                                                     .arg(sceneRect(ringed).left())
+                                                     .arg(sceneRect(ringed).right())),
+                                      3000);
+            if (index == 1)
+                shot(QStringLiteral("row-first-left"));
             if (index == 3)
                 shot(QStringLiteral("row-walk"));
         }

@@ -800,8 +800,8 @@ private slots:
     }
 
     // The language changes while Account & Security is open: the chip of
-    // Auto Login, the tiles' titles and Kids Mode's subtitle read the new
-    // language at once, without opening the section again.
+    // Auto Login and of Sort Servers By, the tiles' titles and Kids Mode's
+    // subtitle read the new language at once, without opening the section again.
     void languageChangeRereadsTheOpenSection()
     {
         auto preferences = m_app->registry().get<UserPreferences>();
@@ -833,6 +833,13 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(kids->property("subtitle").toString(), hebrew.kidsModeSubtitle(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(kids->property("title").toString(), hebrew.kidsMode(), 5000);
         QVERIFY(findVisibleText(kids, hebrew.kidsModeSubtitle()));
+        // The Sort Servers By chip names the order in Hebrew too, not a
+        // language behind.
+        QQuickItem *serverSort = named(QStringLiteral("serverSortTile"));
+        QVERIFY(serverSort);
+        QTRY_VERIFY2_WITH_TIMEOUT(findVisibleText(serverSort, hebrew.settingsLastUsed())
+                                      || findVisibleText(serverSort, hebrew.settingsAlphabetical()),
+                                  qPrintable(QStringLiteral("the order's chip reads another language")), 5000);
         shot(QStringLiteral("account_hebrew"));
         // Back in the panel's list, its categories read Hebrew too.
         press(Qt::Key_Escape);

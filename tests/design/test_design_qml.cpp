@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <functional>
 #include "test_registry.h"
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -267,6 +269,76 @@ private slots:
         QCOMPARE(root->property("requested").toInt(), 1);
         QTest::keyClick(&window, Qt::Key_Left);
         QVERIFY(root->property("edge").toBool());
+    }
+
+    // The thumb stands under the selected tab, also when the row reads
+    // from the right (the first tab at the right).
+    void pillThumbStandsUnderTheSelectedTab_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void pillThumbStandsUnderTheSelectedTab()
+    {
+        QFETCH(bool, rightToLeft);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport TarvoTV.Design\n"
+                          "Item { width: 600; height: 60; property alias tabs: tabs; property bool mirrored: false\n"
+                          "  LayoutMirroring.enabled: mirrored; LayoutMirroring.childrenInherit: true\n"
+                          "  SlidingPillTabs { id: tabs; width: 500; alignment: Qt.AlignLeft\n"
+                          "    labels: [\"One\", \"A longer two\", \"Three\"] } }",
+                          QUrl(QStringLiteral("qrc:/pills.qml")));
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *tabs = root->property("tabs").value<QQuickItem *>();
+        root->setProperty("mirrored", rightToLeft);
+        QQuickWindow window;
+        root->setParentItem(window.contentItem());
+        window.resize(600, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(tabs->property("widths").toList().size(), 3);
+        const auto box = [](const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        // A tab's box, found by its label; the thumb shown.
+        const std::function<QList<QQuickItem *>(QQuickItem *)> shown = [&](QQuickItem *item) {
+            QList<QQuickItem *> out;
+            if (!item->isVisible())
+                return out;
+            out << item;
+            for (QQuickItem *child : item->childItems())
+                out << shown(child);
+            return out;
+        };
+        const auto tabOf = [&](const QString &label) -> QQuickItem * {
+            for (QQuickItem *text : shown(tabs)) {
+                if (text->property("text").toString() == label && text->parentItem())
+                    return text->parentItem();
+            }
+            return nullptr;
+        };
+        const auto thumb = [&]() -> QQuickItem * {
+            for (QQuickItem *item : shown(tabs)) {
+                if (item->objectName() == u"pillTabsThumb")
+                    return item;
+            }
+            return nullptr;
+        };
+        const QStringList labels{QStringLiteral("One"), QStringLiteral("A longer two"), QStringLiteral("Three")};
+        QVERIFY(tabOf(labels.first()));
+        QCOMPARE(box(tabOf(labels.first())).center().x() > box(tabOf(labels.last())).center().x(), rightToLeft);
+        for (int i = 0; i < labels.size(); ++i) {
+            tabs->setProperty("selectedIndex", i);
+            QTRY_VERIFY(thumb());
+            const QRectF tab = box(tabOf(labels.at(i)));
+            QTRY_VERIFY2(std::abs(box(thumb()).center().x() - tab.center().x()) < 3,
+                         qPrintable(QStringLiteral("thumb at %1, tab %2 at %3")
+                                        .arg(box(thumb()).center().x())
+                                        .arg(i)
+                                        .arg(tab.center().x())));
+        }
     }
 
     // A screen's background is drawn unless the window below it is cleared

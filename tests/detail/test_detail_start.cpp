@@ -784,8 +784,14 @@ private slots:
         row("overflow, right on the last: right edge", 3, 2, true, C::overflow, 1, K::right, false, T::rightEdge, 0);
         row("rtl right: previous entry", 3, 2, false, C::entry, 1, K::right, true, T::entry, 0);
         row("rtl left: next entry", 3, 2, false, C::entry, 1, K::left, true, T::entry, 2);
-        row("rtl right on the first: more", 3, 2, false, C::entry, 0, K::right, true, T::more, 0);
-        row("rtl left on the last: sidebar", 3, 0, false, C::entry, 2, K::left, true, T::sidebar, 0);
+        // Right to left the row starts at the right: Right at its start is
+        // the sidebar's, Left at its end reaches More, never a wrap.
+        row("rtl right on the first: sidebar", 3, 2, false, C::entry, 0, K::right, true, T::sidebar, 0);
+        row("rtl left on the last: more", 3, 2, false, C::entry, 2, K::left, true, T::more, 0);
+        row("rtl left on the last without more: end", 3, 0, false, C::entry, 2, K::left, true, T::rightEdge, 0);
+        row("rtl more, right: last entry", 3, 2, false, C::more, 0, K::right, true, T::entry, 2);
+        row("rtl more, left: end", 3, 2, false, C::more, 0, K::left, true, T::rightEdge, 0);
+        row("rtl overflow, left on the last: end", 3, 2, true, C::overflow, 1, K::left, true, T::rightEdge, 0);
     }
     void focusMap() { checkFocusTarget(); }
 };

@@ -184,7 +184,8 @@ private slots:
 
     // A complete locale lacking a text is named with the message: one of its
     // own, else a rule stating the English text; a regional complete locale
-    // lacks only the overrides it declares; an incomplete locale lacks nothing.
+    // lacks only the overrides it declares; an incomplete locale lacks nothing
+    // but the messages it is listed to translate.
     void completeLocaleLacksAText_data()
     {
         QTest::addColumn<QString>("locale");
@@ -201,6 +202,28 @@ private slots:
                    "rules": {"texts": [{"key": "play", "locales": "all", "english": true}]}})")
             << QStringList{};
         QTest::newRow("incomplete locale") << "nl" << QByteArray(R"({"texts": {"nl": {"save": "Opslaan"}}})") << QStringList{};
+        // A message every locale shows in English but the listed ones: each
+        // listed locale has a text, its own or its language's.
+        const QByteArray onlySomeTranslate =
+            R"("rules": {"texts": [{"key": "play", "locales": "all", "except": ["de", "pt_BR"], "english": true,
+                                    "translatedOnlyIn": true}]})";
+        QTest::newRow("listed translator showing the English text")
+            << "pt_BR" << QByteArray("{" + onlySomeTranslate + R"(, "texts": {"pt_BR": {"save": "Salvar"}}})")
+            << QStringList{u"play"_qs};
+        QTest::newRow("listed translator with its language's text")
+            << "pt_BR" << QByteArray("{" + onlySomeTranslate + R"(, "texts": {"pt": {"play": "Reproduzir"}}})")
+            << QStringList{};
+        QTest::newRow("listed translator with a text of its own")
+            << "pt_BR" << QByteArray("{" + onlySomeTranslate + R"(, "texts": {"pt_BR": {"play": "Reproduzir"}}})")
+            << QStringList{};
+        QTest::newRow("excepted from English, not a translated-only list")
+            << "pt_BR"
+            << QByteArray(R"({"rules": {"texts": [{"key": "play", "locales": "all", "except": ["pt_BR"], "english": true}]},
+                   "texts": {"pt_BR": {"save": "Salvar"}}})")
+            << QStringList{};
+        QTest::newRow("a locale not listed shows the English text")
+            << "nl" << QByteArray("{" + onlySomeTranslate + R"(, "texts": {"nl": {"save": "Opslaan"}}})")
+            << QStringList{};
         QTest::newRow("regional lacking a declared override")
             << "en_GB"
             << QByteArray(R"({"rules": {"regional": [{"locale": "en_GB", "overrides": ["save", "play"]}]},

@@ -23,6 +23,11 @@ FocusScope {
     readonly property bool rightToLeft: LayoutMirroring.enabled
 
     property var widths: []
+    // The left edge of a box that starts `start` from the row's start, and
+    // the offset from the start of a point at x (a width of 0).
+    function placed(start, width) {
+        return PillTabsController.readingLeft(start, width, row.width, root.rightToLeft);
+    }
     // The labels' own widths; each tab adds its padding to its label.
     property var labelWidths: []
     // 30 around each label; less, down to 14, where that lets every tab fit
@@ -148,10 +153,12 @@ FocusScope {
                 boundsBehavior: Flickable.StopAtBounds
                 NumberAnimation { id: scrollAnim; target: flick; property: "contentX"; duration: 200; easing.type: Easing.OutQuad }
 
-                // Plain thumb
+                // Plain thumb, under its tab: the tabs read from the right
+                // right to left, the thumb's offsets count from the start.
                 Rectangle {
+                    objectName: "pillTabsThumb"
                     visible: !root.springThumb && root.shownIndex >= 0 && root.shownIndex < root.widths.length
-                    x: PillTabsController.leftOf(root.widths, root.shownIndex)
+                    x: root.placed(PillTabsController.leftOf(root.widths, root.shownIndex), width)
                     width: root.widths[root.shownIndex] || 0
                     height: 34
                     radius: 17
@@ -178,7 +185,8 @@ FocusScope {
                     Component.onCompleted: { pos.snap(targetLeft); widthSpring.snap(targetWidth); }
                     readonly property real stretch: Math.min(0.3, Math.abs(pos.velocity / 150) * 0.02)
                     Rectangle {
-                        x: pos.value - 10 * lift.value
+                        objectName: "pillTabsThumb"
+                        x: root.placed(pos.value, widthSpring.value) - 10 * lift.value
                         y: -5 * lift.value
                         width: widthSpring.value + 20 * lift.value
                         height: 34 + 10 * lift.value
@@ -232,17 +240,17 @@ FocusScope {
                         if (now > lastT)
                             velocity = (mouse.x - lastX) / ((now - lastT) / 1000);
                         lastX = mouse.x; lastT = now;
-                        const d = PillTabsController.dragUpdate(root.widths, mouse.x);
+                        const d = PillTabsController.dragUpdate(root.widths, root.placed(mouse.x, 0));
                         root.dragging = true;
                         root.dragIndex = d.index;
                         root.dragLeft = d.left;
                     }
                     onReleased: mouse => {
                         if (root.dragging)
-                            root.settle(PillTabsController.dragEnd(root.widths, root.dragIndex, root.dragLeft, velocity));
+                            root.settle(PillTabsController.dragEnd(root.widths, root.dragIndex, root.dragLeft, root.rightToLeft ? -velocity : velocity));
                         else {
                             root.pressed = false;
-                            root.changeRequested(PillTabsController.indexAt(root.widths, mouse.x));
+                            root.changeRequested(PillTabsController.indexAt(root.widths, root.placed(mouse.x, 0)));
                         }
                     }
                     onCanceled: {

@@ -343,6 +343,8 @@ bool parseRules(const QByteArray &json, CheckData *data, QString *error)
                     return false;
                 }
             }
+            if (r.value(u"translatedOnlyIn").toBool() && r.value(u"english").toBool())
+                data->translatedOnlyIn[key] += excepted;
         } else if (!excepted.isEmpty()) {
             if (error)
                 *error = QStringLiteral("rules: %1 has \"except\" without \"locales\": \"all\"").arg(key);
@@ -785,6 +787,21 @@ QList<CheckFinding> CatalogueChecker::checkLocale(const QString &locale) const
         if (shown != m_data.messages[*index].english && !(quoted.contains(it.key()) && quoted.value(it.key()) == shown))
             findings.append({locale, it.key(), CheckRule::Stated,
                              QStringLiteral("shows \"%1\", stated: the English text").arg(shown)});
+    }
+
+    // A message translated only in some locales has a text in each of them,
+    // its own or its language's, instead of falling back to the English one.
+    const auto hasText = [this](const QString &name, const QString &key) {
+        for (QString l = name; !l.isEmpty(); l = parentOf(l)) {
+            if (m_data.texts[l].contains(key))
+                return true;
+        }
+        return false;
+    };
+    for (auto it = m_data.translatedOnlyIn.begin(); it != m_data.translatedOnlyIn.end(); ++it) {
+        if (!english && it->contains(locale) && m_messageIndex.contains(it.key()) && !hasText(locale, it.key()))
+            findings.append({locale, it.key(), CheckRule::Missing,
+                             QStringLiteral("listed among the locales that translate it, has no text")});
     }
 
     // A complete locale has a text of its own for every message, but those it

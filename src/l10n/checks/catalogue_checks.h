@@ -63,6 +63,10 @@ struct CheckData {
     QHash<QString, QMap<QString, QString>> texts;  // locale -> key -> own text
     QHash<QString, QMap<QString, QString>> quoted; // locale -> key -> text as quoted
     QHash<QString, QHash<QString, TextRule>> rules; // locale -> key -> rule
+    // Messages translated only in the locales listed ("locales": "all",
+    // "english", "except" and "translatedOnlyIn"): key -> those locales,
+    // each of which has a text for it.
+    QHash<QString, QStringList> translatedOnlyIn;
     QHash<QString, RegionalRule> regional;
     QList<SameAsRule> sameAs;
     QSet<QString> sameWords;                        // every locale

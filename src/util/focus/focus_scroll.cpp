@@ -186,6 +186,16 @@ void FocusScroll::scrollListToIndex(QQuickItem *flickable, int index, double ite
     animateTo(flickable, along, target, navigationAnimationDuration(flickable), QEasingCurve::OutQuad);
 }
 
+int FocusScroll::indexAtStart(QQuickItem *flickable, double itemExtent, double leadingPadding, std::optional<Axis> axis)
+{
+    if (!isFlickable(flickable) || itemExtent <= 0)
+        return 0;
+    const Axis along = axis.value_or(primaryAxis(flickable));
+    const double scrolled = rightToLeft(flickable, along) ? maxExtent(flickable, along) - offset(flickable, along)
+                                                          : offset(flickable, along) - minExtent(flickable, along);
+    return std::max(0, int(std::floor((scrolled - leadingPadding) / itemExtent + 0.5)));
+}
+
 void FocusScroll::scrollListBy(QQuickItem *flickable, double delta, int durationMs, QEasingCurve::Type easing,
                                std::optional<Axis> axis)
 {

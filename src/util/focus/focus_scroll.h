@@ -43,6 +43,11 @@ public:
     // Puts item `index` of a list of equal extents at the leading edge.
     static void scrollListToIndex(QQuickItem *flickable, int index, double itemExtent, double leadingPadding = 0,
                                   std::optional<Axis> axis = std::nullopt);
+    // The item of a list of equal extents at the view's leading edge (the
+    // one scrollListToIndex put there), counted from the list's start: its
+    // left, or its right when the list is laid out right to left.
+    static int indexAtStart(QQuickItem *flickable, double itemExtent, double leadingPadding = 0,
+                            std::optional<Axis> axis = std::nullopt);
     // Moves a list along by `delta` within its ends, through the animation
     // the focus moves use, so that of a focus move and this the later wins
     // (neither is overridden by the end of the other).
@@ -64,6 +69,7 @@ public:
 
 private:
     static Axis primaryAxis(QQuickItem *flickable);
+
 };
 
 // The same helpers for QML.
@@ -82,6 +88,10 @@ public:
     static FocusScrollQml *create(QQmlEngine *engine, QJSEngine *);
     Q_INVOKABLE int navigationAnimationDuration() const;
     Q_INVOKABLE void scrollListToIndex(QQuickItem *flickable, int index, double itemExtent, double leadingPadding = 0);
+    Q_INVOKABLE int indexAtStart(QQuickItem *flickable, double itemExtent, double leadingPadding = 0)
+    {
+        return FocusScroll::indexAtStart(flickable, itemExtent, leadingPadding);
+    }
     Q_INVOKABLE void scrollListBy(QQuickItem *flickable, double delta, int durationMs);
     Q_INVOKABLE void focusItemAndEnsureVisible(const QVariantList &items, int index, const QJSValue &mounted);
     Q_INVOKABLE void scrollFocusIntoView(QQuickItem *item) { FocusScroll::scrollFocusIntoView(item); }

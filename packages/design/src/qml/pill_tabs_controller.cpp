@@ -1,6 +1,7 @@
 #include "pill_tabs_controller.h"
 
 #include "design/pill_tabs_math.h"
+#include "design/reading_side.h"
 
 namespace {
 QList<double> toReals(const QVariantList &list)
@@ -24,6 +25,11 @@ double PillTabsController::trackWidth(const QVariantList &widths) const { return
 double PillTabsController::leftOf(const QVariantList &widths, int index) const
 {
     return PillTabsMath::leftOf(toReals(widths), index);
+}
+
+double PillTabsController::readingLeft(double start, double width, double span, bool rightToLeft) const
+{
+    return ReadingSide::leftOf(start, width, span, rightToLeft);
 }
 
 int PillTabsController::indexAt(const QVariantList &widths, double x) const

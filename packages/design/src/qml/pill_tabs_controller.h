@@ -19,6 +19,8 @@ public:
     Q_INVOKABLE double trackWidth(const QVariantList &widths) const;
     Q_INVOKABLE double leftOf(const QVariantList &widths, int index) const;
     Q_INVOKABLE int indexAt(const QVariantList &widths, double x) const;
+    // A box's left edge on a line read in the given direction (ReadingSide::leftOf).
+    Q_INVOKABLE double readingLeft(double start, double width, double span, bool rightToLeft) const;
     // {index, left}
     Q_INVOKABLE QVariantMap dragUpdate(const QVariantList &widths, double x) const;
     Q_INVOKABLE int dragEnd(const QVariantList &widths, int dragIndex, double dragLeft, double velocity) const;

@@ -116,6 +116,7 @@ FocusScope {
         Component {
             id: nouveauLayout
             NouveauDetailContent {
+                frame: navigation
                 screenModel: detailModel
                 viewModel: detailScreen.vm
                 compact: detailScreen.compact

@@ -21,6 +21,7 @@
 #include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "data/viewmodels/seerr_request_status.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n_qml.h"
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
 #include "server_core/json_readers.h"
@@ -30,6 +31,8 @@
 #include "ui/screens/detail/detail_row_actions.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
+#include <qml_singletons/qml_singletons.h>
+#include <QQmlEngine>
 #include "ui/components/dialogs/player_pickers.h"
 #include "util/device/platform_detection.h"
 
@@ -158,6 +161,11 @@ void DetailActionRowModel::setScreenModel(ItemDetailScreenModel *model)
             m_remoteConnection = connect(remote, &RemotePlaybackStandIn::changed, this, &DetailActionRowModel::rebuild);
         rebuild();
     };
+    // The buttons' and the overflow's labels follow a change of language at once.
+    if (!m_languageConnection) {
+        if (L10n *l10n = qmlSingleton<L10n>(qmlEngine(this)))
+            m_languageConnection = connect(l10n, &L10n::catalogueChanged, this, &DetailActionRowModel::rebuild);
+    }
     if (m_screen) {
         connect(m_screen, &ItemDetailScreenModel::viewModelChanged, this, follow);
         // Another version has buttons of its own (its tracks, the lit version).

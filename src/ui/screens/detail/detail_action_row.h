@@ -213,6 +213,7 @@ private:
     bool m_trailerRunning = false;
     QMetaObject::Connection m_downloadsConnection;
     QMetaObject::Connection m_remoteConnection;
+    QMetaObject::Connection m_languageConnection;
     // Newer scope pickers make older ones write nothing.
     FlowGeneration m_scopeFlows;
 };

@@ -747,19 +747,20 @@ DetailRowTarget focusTarget(const DetailRowArrangement &a, DetailRowControl cont
     const auto firstFlowTarget = [&](int place) -> DetailRowTarget {
         return place >= a.firstRow ? DetailRowTarget{K::more, 0} : DetailRowTarget{K::entry, place};
     };
-    // Right walks forward in list order in a left-to-right text, backward
-    // in a right-to-left one; the end actions stay those of the key.
-    const int forward = rightToLeft ? -1 : 1;
+    // Right walks onward in list order in a left-to-right text, Left in a
+    // right-to-left one, where the row starts at the right; past the row's
+    // end is its end target, before its start the sidebar, in either.
+    const auto onward = [rightToLeft](DetailRowKey k) { return (k == DetailRowKey::right) != rightToLeft; };
     // `flow`: the controls of the flow the control stands in.
-    const auto step = [&](int count, int flow, DetailRowKey k, K kind, DetailRowTarget rightEnd) -> DetailRowTarget {
-        const int next = index + (k == DetailRowKey::right ? forward : -forward);
+    const auto step = [&](int count, int flow, DetailRowKey k, K kind, DetailRowTarget end) -> DetailRowTarget {
+        const int next = index + (onward(k) ? 1 : -1);
         // On past the end of a line: the target beside the lines.
         if (a.edgeBeside && a.perLine > 0 && next == index + 1 && next < flow && next % line == 0)
             return {K::rightEdge, 0};
         if (next >= 0 && next < count)
             return {kind, next};
-        if (k == DetailRowKey::right)
-            return rightEnd;
+        if (onward(k))
+            return end;
         return {K::sidebar, 0};
     };
     // The control of the line below (above) at the same column, clamped to
@@ -779,10 +780,9 @@ DetailRowTarget focusTarget(const DetailRowArrangement &a, DetailRowControl cont
     case DetailRowControl::entry:
         switch (key) {
         case DetailRowKey::right:
+        case DetailRowKey::left:
             return step(a.firstRow, firstFlow, key, K::entry,
                         hasMore ? DetailRowTarget{K::more, 0} : DetailRowTarget{K::rightEdge, 0});
-        case DetailRowKey::left:
-            return step(a.firstRow, firstFlow, key, K::entry, {});
         case DetailRowKey::down:
             if (const std::optional<int> below = lineBelow(index, firstFlow))
                 return firstFlowTarget(*below);
@@ -798,8 +798,9 @@ DetailRowTarget focusTarget(const DetailRowArrangement &a, DetailRowControl cont
     case DetailRowControl::more:
         switch (key) {
         case DetailRowKey::right:
-            return {K::rightEdge, 0};
         case DetailRowKey::left:
+            if (onward(key))
+                return {K::rightEdge, 0};
             return a.firstRow > 0 ? DetailRowTarget{K::entry, a.firstRow - 1} : DetailRowTarget{K::sidebar, 0};
         case DetailRowKey::down:
             if (!a.expanded || !hasMore)
@@ -816,9 +817,8 @@ DetailRowTarget focusTarget(const DetailRowArrangement &a, DetailRowControl cont
     case DetailRowControl::overflow:
         switch (key) {
         case DetailRowKey::right:
-            return step(a.overflow, a.overflow, key, K::overflow, {K::rightEdge, 0});
         case DetailRowKey::left:
-            return step(a.overflow, a.overflow, key, K::overflow, {});
+            return step(a.overflow, a.overflow, key, K::overflow, {K::rightEdge, 0});
         case DetailRowKey::down:
             if (const std::optional<int> below = lineBelow(index, a.overflow))
                 return {K::overflow, *below};

@@ -1,6 +1,7 @@
 #include "ui/screens/settings/account_security_screen_model.h"
 
 #include "l10n/app_localizations.h"
+#include "l10n/l10n_qml.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/settings/settings_panel_model.h"
 
@@ -138,6 +139,13 @@ QString AccountSecurityScreenModel::serverSortOptionLabel(const QString &value) 
 {
     const AppLocalizations l10n = currentAppLocalizations();
     return value == QLatin1String("alphabetical") ? l10n.settingsAlphabetical() : l10n.settingsLastUsed();
+}
+
+void AccountSecurityScreenModel::beginWithEngine(QQmlEngine *engine)
+{
+    // The chip's label is the order's name in the language shown now.
+    if (L10n *l10n = qmlSingleton<L10n>(engine))
+        connect(l10n, &L10n::catalogueChanged, this, &AccountSecurityScreenModel::serverSortChanged);
 }
 
 void AccountSecurityScreenModel::chooseServerSort(const QString &value)

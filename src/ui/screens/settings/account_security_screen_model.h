@@ -66,6 +66,9 @@ public:
 signals:
     void serverSortChanged();
 
+protected:
+    void beginWithEngine(QQmlEngine *engine) override;
+
 private:
     // The options last made, and the "system" label they were made with:
     // QML asks for the whole list again at each index it reads, so a search

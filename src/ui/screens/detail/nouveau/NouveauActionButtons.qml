@@ -118,6 +118,10 @@ FocusScope {
         line.contentX = Math.max(0, Math.min(line.contentWidth - line.width, target))
     }
 
+    // A scrolling line right to left opens at its right end, where it starts.
+    function scrollToStart() {
+        line.contentX = strip.rightToLeft ? Math.max(0, line.contentWidth - line.width) : 0
+    }
     function scrollBy(delta) {
         line.contentX = Math.max(0, Math.min(line.contentWidth - line.width, line.contentX + delta))
     }
@@ -170,6 +174,9 @@ FocusScope {
         clip: root.scrolls
         boundsBehavior: Flickable.StopAtBounds
         Behavior on contentX { NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
+        // Until a button of the line has the focus, which then centres it.
+        onContentWidthChanged: if (!root.activeFocus) root.scrollToStart()
+        Component.onCompleted: root.scrollToStart()
         LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
         LayoutMirroring.childrenInherit: true
 
@@ -180,8 +187,10 @@ FocusScope {
             width: Math.max(root.phone ? root.width : 0,
                             root.phone ? lineWidth : lineStart + lineWidth - (slots > 0 ? 0 : root.gapAfterPrimary))
             height: root.height
-            // Right to left, the row starts at the right.
+            // Right to left, the row starts at the right of the line, and a
+            // scrolling line's room past its end lies at the left.
             readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
+            x: rightToLeft ? line.contentWidth - width : 0
             function placed(x, w) { return rightToLeft ? width - x - w : x }
             // Where the round buttons' line starts.
             readonly property real lineStart: root.primary && !root.phone ? root.primary.width + root.gapAfterPrimary : 0

@@ -15,6 +15,8 @@ FocusScope {
     property bool compact: false
     property bool tv: false
     property bool routeActive: true
+    // The navigation frame around the page: how much of its top the top bar covers.
+    property NavigationLayout frame: null
     readonly property alias page: pageModel
     readonly property NouveauHero hero: heroLoader.item
     readonly property NouveauHero heroPart: heroLoader.item
@@ -107,122 +109,137 @@ FocusScope {
         opaqueSource: root.bg.a >= 1
     }
 
-    Flickable {
-        id: scroller
-        objectName: "nouveauScroller"
-        anchors.fill: parent
-        contentHeight: column.height
-        boundsBehavior: Flickable.StopAtBounds
-        interactive: !root.tv
-        clip: true
-        LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
-        LayoutMirroring.childrenInherit: true
+    // Scrolled up, the page goes out of sight under the top bar instead of
+    // showing through its band beside the pill; the cut grows with the
+    // scroll up to the bar's edge.
+    Item {
+        id: scrollClip
+        objectName: "nouveauScrollClip"
+        readonly property real covered: root.frame ? root.frame.contentCoveredTop : 0
+        width: root.width
+        y: Math.max(0, Math.min(covered, scroller.contentY))
+        height: root.height - y
+        clip: y > 0
 
-        NumberAnimation {
-            id: revealAnimation
-            target: scroller
-            property: "contentY"
-            duration: 180
-            easing.type: Easing.OutQuad
-        }
-
-        Column {
-            id: column
+        Flickable {
+            id: scroller
+            objectName: "nouveauScroller"
+            y: -scrollClip.y
             width: root.width
+            height: root.height
+            contentHeight: column.height
+            boundsBehavior: Flickable.StopAtBounds
+            interactive: !root.tv
+            clip: true
+            LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+            LayoutMirroring.childrenInherit: true
 
-            // The hero: at the top in landscape, at the bottom of its box in portrait.
-            Item {
-                id: heroBox
-                readonly property real heroHeight: heroLoader.item ? heroLoader.item.height : 0
-                width: root.width
-                visible: !root.personPage
-                height: root.personPage ? 0 : root.portrait
-                        ? Math.max(root.figures.heroMinHeight, heroHeight + root.figures.insetTop + root.figures.insetBottom)
-                        : heroHeight + root.figures.insetTop
-                Loader {
-                    id: heroLoader
-                    x: root.figures.insetLeft
-                    y: root.portrait ? heroBox.height - height - root.figures.insetBottom : root.figures.insetTop
-                    width: root.width - root.figures.insetLeft - root.figures.insetRight
-                    active: !root.personPage
-                    focus: active
-                    sourceComponent: NouveauHero {
-                        id: mediaHero
-                        width: heroLoader.width
-                        focus: true
-                        page: pageModel
-                        screenModel: root.screenModel
-                        moveDown: () => root.hop(true, 0, true)
-                        Component.onCompleted: pageModel.attachHero(mediaHero)
-                        Component.onDestruction: pageModel.attachHero(null)
-                    }
-                }
-            }
-            // A person's hero and works: the first block at least as high as
-            // the window in landscape.
-            Loader {
-                id: personLoader
-                width: root.width
-                active: root.personPage
-                visible: active
-                focus: active
-                sourceComponent: NouveauPersonBlock {
-                    page: pageModel
-                    viewModel: root.viewModel
-                    figures: root.figures
-                    portrait: root.portrait
-                    windowHeight: root.height
-                    revealAction: (item, top) => top ? root.scrollTo(0) : root.revealItem(item)
-                }
-            }
-            Item {
-                width: 1
-                height: sectionRepeater.count > 0 ? root.figures.heroGap : 0
+            NumberAnimation {
+                id: revealAnimation
+                target: scroller
+                property: "contentY"
+                duration: 180
+                easing.type: Easing.OutQuad
             }
 
-            Repeater {
-                id: sectionRepeater
-                model: root.personPage ? null : pageModel.sections
-                delegate: NouveauSectionEntrance {
-                    id: entry
-                    required property int kind
-                    required property string sectionKey
-                    required property int delayMs
-                    required property bool topGap
-                    readonly property bool details: kind === NouveauPageModel.Details
-                    readonly property Item part: partLoader.item
-                    objectName: sectionKey
-                    // A section out of view is not drawn: each frame of a
-                    // rail's scroll then draws only what the page shows.
-                    drawn: pageModel.sectionDrawn(entry.y, entry.height, scroller.contentY, scroller.height)
+            Column {
+                id: column
+                width: root.width
+
+                // The hero: at the top in landscape, at the bottom of its box in portrait.
+                Item {
+                    id: heroBox
+                    readonly property real heroHeight: heroLoader.item ? heroLoader.item.height : 0
                     width: root.width
-                    height: part && part.implicitHeight > 0
-                            ? part.implicitHeight + (topGap ? (details ? root.figures.detailsGap : root.figures.sectionGap) : 0)
-                            : 0
-                    delayMs: entry.delayMs
+                    visible: !root.personPage
+                    height: root.personPage ? 0 : root.portrait
+                            ? Math.max(root.figures.heroMinHeight, heroHeight + root.figures.insetTop + root.figures.insetBottom)
+                            : heroHeight + root.figures.insetTop
                     Loader {
-                        id: partLoader
-                        active: root.heroDrawn
-                        y: entry.topGap ? (entry.details ? root.figures.detailsGap : root.figures.sectionGap) : 0
-                        width: root.width
-                        // The sections drawn so far: the episodes, the collection, the
-                        // chapters, the extras, the discovery, the people and the details.
-                        sourceComponent: entry.details ? detailsComponent
-                                       : entry.kind === NouveauPageModel.Collection ? collectionComponent
-                                       : entry.kind === NouveauPageModel.Chapters ? chaptersComponent
-                                       : entry.kind === NouveauPageModel.Extras ? extrasComponent
-                                       : entry.kind === NouveauPageModel.People ? peopleComponent
-                                       : entry.kind === NouveauPageModel.Discovery ? discoveryComponent
-                                       : entry.kind === NouveauPageModel.Episodes ? episodesComponent : null
-                        onLoaded: pageModel.attachSection(entry.kind, item)
-                        Component.onDestruction: pageModel.attachSection(entry.kind, null)
+                        id: heroLoader
+                        x: scroller.LayoutMirroring.enabled ? root.figures.insetRight : root.figures.insetLeft
+                        y: root.portrait ? heroBox.height - height - root.figures.insetBottom : root.figures.insetTop
+                        width: root.width - root.figures.insetLeft - root.figures.insetRight
+                        active: !root.personPage
+                        focus: active
+                        sourceComponent: NouveauHero {
+                            id: mediaHero
+                            width: heroLoader.width
+                            focus: true
+                            page: pageModel
+                            screenModel: root.screenModel
+                            moveDown: () => root.hop(true, 0, true)
+                            Component.onCompleted: pageModel.attachHero(mediaHero)
+                            Component.onDestruction: pageModel.attachHero(null)
+                        }
                     }
                 }
-            }
-            // The space a bottom bar leaves.
-            Item {
-                width: 1
-                height: root.figures.insetBottom
+                // A person's hero and works: the first block at least as high as
+                // the window in landscape.
+                Loader {
+                    id: personLoader
+                    width: root.width
+                    active: root.personPage
+                    visible: active
+                    focus: active
+                    sourceComponent: NouveauPersonBlock {
+                        page: pageModel
+                        viewModel: root.viewModel
+                        figures: root.figures
+                        portrait: root.portrait
+                        windowHeight: root.height
+                        revealAction: (item, top) => top ? root.scrollTo(0) : root.revealItem(item)
+                    }
+                }
+                Item {
+                    width: 1
+                    height: sectionRepeater.count > 0 ? root.figures.heroGap : 0
+                }
+
+                Repeater {
+                    id: sectionRepeater
+                    model: root.personPage ? null : pageModel.sections
+                    delegate: NouveauSectionEntrance {
+                        id: entry
+                        required property int kind
+                        required property string sectionKey
+                        required property int delayMs
+                        required property bool topGap
+                        readonly property bool details: kind === NouveauPageModel.Details
+                        readonly property Item part: partLoader.item
+                        objectName: sectionKey
+                        // A section out of view is not drawn: each frame of a
+                        // rail's scroll then draws only what the page shows.
+                        drawn: pageModel.sectionDrawn(entry.y, entry.height, scroller.contentY, scroller.height)
+                        width: root.width
+                        height: part && part.implicitHeight > 0
+                                ? part.implicitHeight + (topGap ? (details ? root.figures.detailsGap : root.figures.sectionGap) : 0)
+                                : 0
+                        delayMs: entry.delayMs
+                        Loader {
+                            id: partLoader
+                            active: root.heroDrawn
+                            y: entry.topGap ? (entry.details ? root.figures.detailsGap : root.figures.sectionGap) : 0
+                            width: root.width
+                            // The sections drawn so far: the episodes, the collection, the
+                            // chapters, the extras, the discovery, the people and the details.
+                            sourceComponent: entry.details ? detailsComponent
+                                           : entry.kind === NouveauPageModel.Collection ? collectionComponent
+                                           : entry.kind === NouveauPageModel.Chapters ? chaptersComponent
+                                           : entry.kind === NouveauPageModel.Extras ? extrasComponent
+                                           : entry.kind === NouveauPageModel.People ? peopleComponent
+                                           : entry.kind === NouveauPageModel.Discovery ? discoveryComponent
+                                           : entry.kind === NouveauPageModel.Episodes ? episodesComponent : null
+                            onLoaded: pageModel.attachSection(entry.kind, item)
+                            Component.onDestruction: pageModel.attachSection(entry.kind, null)
+                        }
+                    }
+                }
+                // The space a bottom bar leaves.
+                Item {
+                    width: 1
+                    height: root.figures.insetBottom
+                }
             }
         }
     }

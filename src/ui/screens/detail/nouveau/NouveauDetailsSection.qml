@@ -238,6 +238,8 @@ FocusScope {
         spacing: 0
         Text {
             objectName: "nouveauDetailsTitle"
+            // At the reading side: right to left at the right.
+            x: LayoutMirroring.enabled ? parent.width - width : 0
             text: L10n.tr.details
             textFormat: Text.PlainText
             font.pixelSize: Theme.text.titleMedium.size || 20

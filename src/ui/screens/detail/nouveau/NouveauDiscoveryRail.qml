@@ -32,6 +32,8 @@ FocusScope {
 
         Text {
             objectName: root.railName + "Title"
+            // At the reading side: right to left at the right.
+            x: LayoutMirroring.enabled ? parent.width - width : 0
             text: root.rail ? root.rail.title : ""
             textFormat: Text.PlainText
             font.pixelSize: root.compact ? 22 : (Theme.text.titleLarge.size || 22)

@@ -48,8 +48,7 @@ FocusScope {
         let index = root.pendingIndex
         root.pendingIndex = -1
         if (index < 0)
-            index = Math.max(0, Math.min(row.count - 1,
-                                         Math.floor(row.listView.contentX / (root.rail.cardWidth + root.rail.gap))))
+            index = Math.min(row.count - 1, FocusScroll.indexAtStart(row.listView, root.rail.cardWidth + root.rail.gap))
         root.focusRow(index)
         return true
     }
@@ -57,13 +56,21 @@ FocusScope {
         const index = root.rail.selectSeason(v)
         if (index < 0)
             return
+        root.moved = true
         root.pendingIndex = index
         HubFocusMemory.set(root.rail.memoryKey, index)
         FocusScroll.scrollListToIndex(row.listView, index, root.rail.cardWidth + root.rail.gap, 0)
         // Already there: the jump ends at once.
         if (root.phoneForm)
-            root.rail.followScroll(row.listView.contentX - row.listView.originX,
-                                   Math.max(0, row.listView.contentWidth - row.listView.width))
+            root.followRail()
+    }
+    // The rail's scroll counted from its start, the right end of a rail
+    // laid out right to left, for the season it shows.
+    function followRail() {
+        const list = row.listView
+        const range = Math.max(0, list.contentWidth - list.width)
+        const scrolled = list.contentX - list.originX
+        root.rail.followScroll(row.LayoutMirroring.enabled ? range - scrolled : scrolled, range)
     }
     function focusTop() {
         if (!root.canFocusTop())
@@ -116,10 +123,17 @@ FocusScope {
     // A freshly opened page's rail starts at its next episode, as far as
     // it scrolls: once it has its cards and its width, also when both were
     // there before the section was built.
+    // The cards' measures settle after the first placing, and right to left
+    // the list moves its origin as it makes its cards: until the focus or a
+    // season choice moves the rail, the start is placed again each time.
     property string startedFor: ""
+    property bool moved: false
     function placeStart() {
-        if (!root.rail || row.count === 0 || row.listView.width <= 0 || root.startedFor === root.rail.memoryKey)
+        if (!root.rail || row.count === 0 || row.listView.width <= 0
+                || (root.startedFor === root.rail.memoryKey && root.moved))
             return
+        if (root.startedFor !== root.rail.memoryKey)
+            root.moved = false
         root.startedFor = root.rail.memoryKey
         row.listView.positionViewAtIndex(root.rail.startIndex, ListView.Beginning)
     }
@@ -128,6 +142,12 @@ FocusScope {
         target: row
         function onCountChanged() { Qt.callLater(root.placeStart) }
         function onWidthChanged() { Qt.callLater(root.placeStart) }
+        function onActiveFocusChanged() { if (row.activeFocus) root.moved = true }
+    }
+
+    Connections {
+        target: row.listView
+        function onOriginXChanged() { Qt.callLater(root.placeStart) }
     }
     Connections {
         target: root.rail
@@ -138,10 +158,7 @@ FocusScope {
     Connections {
         target: row.listView
         enabled: root.phoneForm
-        function onContentXChanged() {
-            const list = row.listView
-            root.rail.followScroll(list.contentX - list.originX, Math.max(0, list.contentWidth - list.width))
-        }
+        function onContentXChanged() { root.followRail() }
     }
 
     // The rail's measures follow the width it has.
@@ -169,10 +186,16 @@ FocusScope {
         NouveauSegmentedSelector {
             id: selector
             objectName: "nouveauSeasonSelector"
+            // At the reading side: right to left at the right.
+            x: LayoutMirroring.enabled ? parent.width - width : 0
             visible: root.rail && root.rail.selectorFocusable && !root.phoneForm
             values: root.rail ? root.rail.seasons : []
             selected: root.rail ? root.rail.selectedSeason : -1
-            labelFor: (v) => root.rail ? root.rail.labelOf(v) : String(v)
+            // Read from the labels' list, so a change of language shows at once.
+            labelFor: (v) => {
+                const at = root.rail ? root.rail.seasons.indexOf(v) : -1
+                return at >= 0 && at < root.rail.seasonLabels.length ? root.rail.seasonLabels[at] : String(v)
+            }
             statusFor: (v) => phoneSelector.dotOf(v)
             releaseLeftEdge: root.page ? root.page.navbarLeft : false
             barHeight: 40
@@ -192,8 +215,9 @@ FocusScope {
         }
         // One season: its label alone, never focused.
         Text {
+            x: LayoutMirroring.enabled ? parent.width - width : 0
             visible: root.rail && root.rail.selectorShown && !root.rail.selectorFocusable
-            text: root.rail && root.rail.seasons.length > 0 ? root.rail.labelOf(root.rail.seasons[0]) : ""
+            text: root.rail && root.rail.seasonLabels.length > 0 ? root.rail.seasonLabels[0] : ""
             textFormat: Text.PlainText
             font.pixelSize: Theme.text.titleSmall.size || 16
             font.weight: Font.DemiBold

@@ -22,6 +22,9 @@ FocusScope {
     readonly property color onSurface: Theme.colors.onSurface
 
     implicitHeight: column.implicitHeight
+    // Right to left the hero's blocks stand at the right of its column.
+    readonly property bool mirrored: root.LayoutMirroring.enabled
+    function placed(width) { return mirrored ? column.width - width : 0 }
 
     // The operations the page's hops use.
     function canFocusBottom() { return actionButtons.canFocus() }
@@ -42,7 +45,9 @@ FocusScope {
         // The genre line, or its place on an episode or season without one.
         Text {
             id: genre
+            x: root.placed(width)
             objectName: "nouveauGenreLine"
+            horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
             visible: text.length > 0
             width: Math.min(parent.width, root.figures ? root.figures.contentWidth : parent.width)
             text: root.page ? root.page.genreLine : ""
@@ -64,6 +69,7 @@ FocusScope {
         // in), else the title.
         Item {
             id: branding
+            x: root.placed(width)
             objectName: "nouveauBranding"
             readonly property string logoUrl: root.hero ? root.hero.logoUrl : ""
             // "pending", "logo" or "fallback".
@@ -82,7 +88,7 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 maxWidth: branding.width
                 maxHeight: branding.height
-                horizontalAlignment: Image.AlignLeft
+                horizontalAlignment: root.mirrored ? Image.AlignRight : Image.AlignLeft
                 source: branding.logoUrl
                 opacity: branding.mode === "logo" ? 1 : 0
                 Behavior on opacity { enabled: branding.fades; NumberAnimation { duration: 220 } }
@@ -90,7 +96,9 @@ FocusScope {
             Text {
                 id: title
                 objectName: "nouveauTitle"
+                horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
                 visible: branding.mode === "fallback"
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 width: root.figures ? Math.min(root.width, root.figures.contentWidth) : root.width
                 text: root.hero ? root.hero.title : ""
@@ -111,6 +119,7 @@ FocusScope {
         // service's pills, each rising into place over 220 ms.
         Flow {
             id: badges
+            x: root.placed(width)
             objectName: "nouveauBadges"
             visible: badgeRepeater.count > 0
             width: Math.min(parent.width, root.figures ? root.figures.contentWidth : parent.width)
@@ -169,6 +178,7 @@ FocusScope {
         // Year, rating, runtime: separators between the pieces.
         Flow {
             id: metadata
+            x: root.placed(width)
             objectName: "nouveauMetadata"
             visible: metadataRepeater.count > 0
             width: Math.min(parent.width, root.figures ? root.figures.contentWidth : parent.width)
@@ -202,7 +212,9 @@ FocusScope {
         Item { visible: ratings.visible; width: 1; height: root.figures ? root.figures.ratingsGap : 13 }
         Text {
             id: ratings
+            x: root.placed(width)
             objectName: "nouveauRatings"
+            horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
             visible: text.length > 0
             width: Math.min(parent.width, root.figures ? root.figures.ratingsWidth : parent.width)
             text: root.hero ? root.hero.ratingsLine : ""
@@ -215,6 +227,7 @@ FocusScope {
         Item { visible: technical.visible; width: 1; height: root.figures ? root.figures.technicalGap : 15 }
         Flow {
             id: technical
+            x: root.placed(width)
             objectName: "nouveauTechnical"
             visible: technicalRepeater.count > 0
             width: Math.min(parent.width, root.figures ? root.figures.contentWidth : parent.width)
@@ -247,6 +260,7 @@ FocusScope {
         // the buttons) and Select shows it whole.
         Item {
             id: overview
+            x: root.placed(width)
             objectName: "nouveauOverview"
             readonly property bool overflows: overviewText.truncated
             visible: overviewText.text.length > 0
@@ -258,7 +272,9 @@ FocusScope {
             Accessible.focusable: overflows
             Text {
                 id: overviewText
+                objectName: "nouveauOverviewText"
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
                 text: root.hero ? root.hero.overview : ""
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap

@@ -58,6 +58,8 @@ FocusScope {
         spacing: root.rail && root.rail.compact ? 16 : 20
         Text {
             objectName: root.partName + "Title"
+            // At the reading side: right to left at the right.
+            x: LayoutMirroring.enabled ? parent.width - width : 0
             text: root.title
             textFormat: Text.PlainText
             font.pixelSize: root.rail && root.rail.compact ? 22 : (Theme.text.titleLarge.size || 22)

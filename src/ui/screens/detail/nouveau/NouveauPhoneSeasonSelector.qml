@@ -19,6 +19,12 @@ FocusScope {
     readonly property int selected: rail ? rail.selectedSeason : -1
     readonly property bool menuOpen: menu.opened || menu.visible
     readonly property color onSurface: Theme.colors.onSurface
+    // A season's label, read from the labels' list so that a change of
+    // language shows at once.
+    function labelOf(season) {
+        const at = rail ? rail.seasons.indexOf(season) : -1
+        return at >= 0 && at < rail.seasonLabels.length ? rail.seasonLabels[at] : ""
+    }
 
     function dotOf(season) {
         if (!root.rail)
@@ -70,7 +76,7 @@ FocusScope {
         focus: true
         activeFocusOnTab: root.choosable
         Accessible.role: Accessible.ComboBox
-        Accessible.name: root.rail ? root.rail.labelOf(root.selected) : ""
+        Accessible.name: root.labelOf(root.selected)
         Accessible.focusable: root.choosable
         Accessible.onPressAction: root.openMenu()
         Keys.onPressed: (event) => {
@@ -107,7 +113,7 @@ FocusScope {
             Item { width: 9; height: 1; visible: root.dotOf(root.selected) >= 0 }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.rail ? root.rail.labelOf(root.selected) : ""
+                text: root.labelOf(root.selected)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font.pixelSize: 18
@@ -185,7 +191,7 @@ FocusScope {
                             height: 44
                             activeFocusOnTab: true
                             Accessible.role: Accessible.MenuItem
-                            Accessible.name: root.rail ? root.rail.labelOf(modelData) : ""
+                            Accessible.name: root.labelOf(modelData)
                             Accessible.checkable: true
                             Accessible.checked: selected
                             Accessible.focusable: true
@@ -224,7 +230,7 @@ FocusScope {
                                 x: 14 + 10 + 8
                                 width: parent.width - x - 8 - 20 - 14
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: root.rail ? root.rail.labelOf(entry.modelData) : ""
+                                text: root.labelOf(entry.modelData)
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.pixelSize: 16

@@ -6,6 +6,7 @@
 #include "data/viewmodels/item_detail_view_model.h"
 #include "data/viewmodels/seerr_item_glue.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n_qml.h"
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/navigation_chrome.h"
@@ -212,6 +213,10 @@ void NouveauPageModel::componentComplete()
     m_creating = false;
     if (!m_navbarOverridden)
         m_chrome = qmlSingleton<NavigationChrome>(qmlEngine(this));
+    // The page's texts (its lines, season chips and section headings)
+    // follow a change of language while it is open.
+    if (L10n *l10n = qmlSingleton<L10n>(qmlEngine(this)))
+        connect(l10n, &L10n::catalogueChanged, this, &NouveauPageModel::rebuild);
     rebuild();
 }
 
