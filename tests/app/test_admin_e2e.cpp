@@ -435,6 +435,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("filesystemEntry_0")), 10000);
         QTest::qWait(300); // the page has scrolled
         shot(QStringLiteral("drives"));
+        // At the drives the crumb row is empty: Right from Root keeps it.
+        QQuickItem *rootButton = named(QStringLiteral("filesystemRoot"));
+        QVERIFY(rootButton);
+        rootButton->forceActiveFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("filesystemRoot"), 5000);
+        key(QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right);
+        QTest::qWait(200);
+        QCOMPARE(focusedName(), QStringLiteral("filesystemRoot"));
         // Enter on an entry opens it: "/", then "/media".
         const auto enterEntry = [this](const QString &entry) {
             QQuickItem *row = named(entry);
@@ -576,6 +584,14 @@ private slots:
         } else {
             QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminRestartButton"), 3), qPrintable(focusedName()));
         }
+        // Down from Restart: the row below, never Shutdown or Scan beside it.
+        const QQuickItem *restart = named(QStringLiteral("adminRestartButton"));
+        const QRectF restartRect = restart->mapRectToScene(QRectF(0, 0, restart->width(), restart->height()));
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() != QLatin1String("adminRestartButton"), 5000);
+        const QQuickItem *below = m_window->activeFocusItem();
+        QVERIFY2(below->mapRectToScene(QRectF(0, 0, below->width(), below->height())).top() >= restartRect.bottom() - 0.5,
+                 qPrintable(focusedName()));
         QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminSessionRow0"), 20), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSessionPlayPause"), 10000);
@@ -611,9 +627,19 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(focusedName(), QStringLiteral("adminServerPaths"));
         shot(QStringLiteral("dashboard-end"));
-        // Left from Shutdown is Restart, beside it.
-        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminShutdownButton"), 30), qPrintable(focusedName()));
-        key(QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left);
+        // Up comes to the actions at their last button; the buttons beside
+        // it are Left, the ones a narrow form wraps above it Up: Shutdown,
+        // then Restart.
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminScanButton"), 30), qPrintable(focusedName()));
+        const auto sceneRow = [this](const char *name) {
+            const QQuickItem *item = named(QLatin1String(name));
+            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            return qRound(r.top());
+        };
+        const Qt::Key back = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        key(sceneRow("adminShutdownButton") == sceneRow("adminScanButton") ? back : Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminShutdownButton"), 5000);
+        key(sceneRow("adminRestartButton") == sceneRow("adminShutdownButton") ? back : Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminRestartButton"), 5000);
 
         // Restart: Cancel has the focus; Confirm restarts.

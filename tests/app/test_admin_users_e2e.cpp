@@ -100,6 +100,38 @@ class AdminUsersEndToEndTest : public QObject {
         key(Qt::Key_Return);
     }
 
+    // What a user's card tells of the password, as a screen reader hears it.
+    QString passwordStateOf(const QString &user) const
+    {
+        QQuickItem *card = named(QStringLiteral("adminUserCard_") + user);
+        QAccessibleInterface *accessible = card ? QAccessible::queryAccessibleInterface(card) : nullptr;
+        return accessible ? accessible->text(QAccessible::Description) : QString();
+    }
+    // From the editor back to the users list by keys, through the editor's
+    // own Back. Keys that ran up past it onto the frame's app bar (a closed
+    // confirmation may give them back outside the page) come down into the
+    // page again first.
+    void backToList()
+    {
+        const auto upTo = [this](const QString &name) {
+            for (int i = 0; i < 12 && focusedName() != name && focusedName() != QLatin1String("adminBack"); ++i) {
+                const QString at = focusedName();
+                key(Qt::Key_Up);
+                (void)QTest::qWaitFor([&] { return focusedName() != at; }, 1000);
+            }
+        };
+        upTo(QStringLiteral("adminUserEditBack"));
+        if (focusedName() == QLatin1String("adminBack")) {
+            key(Qt::Key_Down);
+            QTRY_VERIFY2_WITH_TIMEOUT(focusInside(QStringLiteral("adminUserEditScreen")), qPrintable(focusedName()), 5000);
+            upTo(QStringLiteral("adminUserEditBack"));
+        }
+        QCOMPARE(focusedName(), QStringLiteral("adminUserEditBack"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/users"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminUserCard_guest")), 10000);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -275,6 +307,26 @@ private slots:
             QVERIFY2(focusInside(QStringLiteral("adminUserEditScreen")), qPrintable(focusedName()));
         }
         QCOMPARE(router().path(), editorPath);
+
+        // Down from the name field is Save Profile; below it there is no row,
+        // and Delete User beside it is reached only by Right, along the row,
+        // past which Right goes nowhere.
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminUserTab0"), 8), qPrintable(focusedName()));
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(nameField->isAncestorOf(m_window->activeFocusItem()), 5000);
+        key(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSaveProfile"), 5000);
+        key(Qt::Key_Down);
+        QTest::qWait(200);
+        QCOMPARE(focusedName(), QStringLiteral("adminSaveProfile"));
+        const Qt::Key along = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
+        key(along);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDeleteUser"), 5000);
+        key(along);
+        QTest::qWait(200);
+        QCOMPARE(focusedName(), QStringLiteral("adminDeleteUser"));
+        key(Qt::Key_Up); // the row above: the name field, not Save Profile
+        QTRY_VERIFY_WITH_TIMEOUT(nameField->isAncestorOf(m_window->activeFocusItem()), 5000);
         QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminUserTab0"), 8), qPrintable(focusedName()));
 
         // Permissions: one switch turned and saved.
@@ -336,13 +388,31 @@ private slots:
         QCOMPARE(passwordPosts, 1);
         m_server->http().clearFaults();
 
-        // Back to the list.
-        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminUserTab4"), 10), qPrintable(focusedName()));
-        key(Qt::Key_Up);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUserEditBack"), 5000);
+        // Back to the list: the card tells the new password state.
+        backToList();
+        QTRY_COMPARE_WITH_TIMEOUT(passwordStateOf(QStringLiteral("guest")), QStringLiteral("Password set"), 10000);
+        shot(QStringLiteral("list-password-set"));
+
+        // Reset Password, confirmed, in the editor opened again: the list
+        // says no password is configured.
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminUserManage_guest"), 20), qPrintable(focusedName()));
         key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/users"), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminUserCard_guest")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin/users/") + guestId, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUserTab0"), 10000);
+        QVERIFY2(keyTo(Qt::Key_Right, QStringLiteral("adminUserTab4"), 6), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminSetPassword"), 4), qPrintable(focusedName()));
+        key(QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminResetPassword"), 5000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUserEditConfirmCancel"), 5000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminUserEditConfirmConfirm"), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT((*guest)["HasPassword"] == json(false), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window), QStringLiteral("Password reset"), 40000);
+        backToList();
+        QTRY_COMPARE_WITH_TIMEOUT(passwordStateOf(QStringLiteral("guest")), QStringLiteral("No password configured"), 10000);
     }
 
     // The devices page from the drawer: a blank rename clears the custom

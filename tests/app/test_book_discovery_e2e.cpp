@@ -268,6 +268,22 @@ private slots:
         press(Qt::Key_Left);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("bookDiscoverTab")), 10000);
         QVERIFY(keysShown());
+
+        // Right then Return: Discover, the side the keys chose, stays open;
+        // Return on Library keeps the library.
+        press(Qt::Key_Right);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookDiscoverTab")), 10000);
+        press(Qt::Key_Return);
+        QTest::qWait(300);
+        QCOMPARE(model->tab(), 1);
+        QVERIFY(named(QStringLiteral("bookDiscoverTab")));
+        QCOMPARE(focusedName(), QStringLiteral("bookTabs"));
+        press(Qt::Key_Left);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("bookDiscoverTab")), 10000);
+        press(Qt::Key_Return);
+        QTest::qWait(300);
+        QCOMPARE(model->tab(), 0);
+        QVERIFY(!named(QStringLiteral("bookDiscoverTab")));
     }
 
     void bookCatalogueByKeys()

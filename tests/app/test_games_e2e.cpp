@@ -494,7 +494,7 @@ private slots:
         c.buildServerBase = decision->buildServerBase();
         games::CoreDownloadService cores(c);
         awaitTask(cores.download(QStringLiteral("fceumm")));
-        QVERIFY(cores.verifiedCorePath(QStringLiteral("fceumm")));
+        QCOMPARE(awaitTask(decision->checkedCoreFile(QStringLiteral("fceumm"))).state, games::CoreFileState::verified);
 
         router.go(QStringLiteral("/home"));
         router.go(QStringLiteral("/game-player/lib/g1?core=nes"));

@@ -13,6 +13,7 @@
 #include "util/services/service_registry.h"
 
 #include "../games/core_archives.h"
+#include "fakes/await_task.h"
 #include "fakes/fake_http_server.h"
 #include "fakes/fake_core_builds.h"
 #include "fakes/fake_media_server.h"
@@ -48,6 +49,14 @@ class GamesSettingsEndToEndTest : public QObject {
     void press(Qt::Key key) { m_keys->press(key); }
     bool pressDownUntil(const QString &name, int limit) { return m_keys->pressDownUntil(name, limit); }
     void shot(const QString &name) { saveShot(m_window, "TARVO_SHOTS", m_form + QStringLiteral("_games_") + name); }
+
+    // The state a load of the core would find: the file and the digest
+    // recorded at its install.
+    games::CoreFileState coreState(const QString &coreId) const
+    {
+        const auto decision = m_app->registry().get<games::GameBackendDecision>();
+        return awaitTask(decision->checkedCoreFile(coreId)).state;
+    }
 
     void leaveSettings()
     {
@@ -107,8 +116,7 @@ private slots:
         QTest::qWait(200);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("first_core_tile"))->property("installed").toBool(), 30000);
-        const auto cores = m_app->registry().get<games::CoreDownloadService>();
-        QVERIFY(cores->verifiedCorePath(QStringLiteral("fceumm")));
+        QCOMPARE(coreState(QStringLiteral("fceumm")), games::CoreFileState::verified);
         QVERIFY(games::installedCoreIds(*m_app->registry().get<UserPreferences>()).contains(QStringLiteral("fceumm")));
         shot(QStringLiteral("core_installed"));
         leaveSettings();
@@ -146,11 +154,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("emulatorCoresScreen")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("first_core_tile"), 10000);
         QVERIFY(named(QStringLiteral("first_core_tile"))->property("switchedOn").toBool());
-        const auto cores = m_app->registry().get<games::CoreDownloadService>();
         QTest::qWait(200);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("first_core_tile"))->property("switchedOn").toBool(), 10000);
-        QVERIFY(!cores->verifiedCorePath(QStringLiteral("fceumm")));
+        QCOMPARE(coreState(QStringLiteral("fceumm")), games::CoreFileState::missing);
         // Back to the Playback page (a key that came while the panel was
         // still settling is given again).
         for (int i = 0; i < 3 && named(QStringLiteral("emulatorCoresScreen")); ++i) {
@@ -158,6 +165,42 @@ private slots:
             QTest::qWaitFor([this] { return !named(QStringLiteral("emulatorCoresScreen")); }, 3000);
         }
         QVERIFY2(!named(QStringLiteral("emulatorCoresScreen")), qPrintable(focusedName()));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("emulatorCoresEntry"), 5000);
+    }
+
+    // A core whose support archive is refused: the switch stays off, the
+    // screen says why in the refusal's own words, and neither the core
+    // library nor its digest stays behind.
+    void aRefusedSupportArchiveLeavesNoCore()
+    {
+        m_builds.route("GET", QStringLiteral("/assets/system/PPSSPP.zip"), [](const FakeRequest &) {
+            return FakeResponse::text(zipOf({{"PPSSPP/other.ini", "x"}})); // without its marker file
+        });
+        // From the Playback page, where the removal left the keys.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("emulatorCoresEntry"), 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("emulatorCoresScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("first_core_tile"), 10000);
+        QVERIFY2(pressDownUntil(QStringLiteral("coreTile_ppsspp"), 40), qPrintable(focusedName()));
+        QTest::qWait(200);
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window),
+                                  QStringLiteral("The core's download was refused: its archive holds files that are "
+                                                 "not allowed or unpacks to too much."),
+                                  30000);
+        QQuickItem *tile = named(QStringLiteral("coreTile_ppsspp"));
+        QVERIFY(tile);
+        QTRY_VERIFY_WITH_TIMEOUT(!tile->property("switchedOn").toBool(), 5000);
+        QVERIFY(!tile->property("installed").toBool());
+        shot(QStringLiteral("core_refused"));
+        const auto storage = m_app->registry().get<games::GameStorage>();
+        QVERIFY(!QFileInfo::exists(storage->coresDirectory() + QLatin1Char('/') + games::coreFileName(QStringLiteral("ppsspp"))));
+        QCOMPARE(games::recordedCoreDigest(*m_app->registry().get<UserPreferences>(), QStringLiteral("ppsspp")), QString());
+        QCOMPARE(coreState(QStringLiteral("ppsspp")), games::CoreFileState::missing);
+        for (int i = 0; i < 3 && named(QStringLiteral("emulatorCoresScreen")); ++i) {
+            press(Qt::Key_Escape);
+            QTest::qWaitFor([this] { return !named(QStringLiteral("emulatorCoresScreen")); }, 3000);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("emulatorCoresEntry"), 5000);
     }
 

@@ -124,6 +124,40 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("search"));
     }
 
+    // A form's rows: Up and Down pass over a row's other buttons, and never
+    // leave the form; Left and Right stay in the row, so Right from its last
+    // button (a destructive one) stays there instead of reaching a field.
+    void rowsOfAForm_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<Qt::Key>("press");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("down from the field") << "name" << Qt::Key_Down << "save";
+        QTest::newRow("down past the row's other button") << "save" << Qt::Key_Down << "notes";
+        QTest::newRow("down from the destructive button") << "remove" << Qt::Key_Down << "notes";
+        QTest::newRow("up to the row, at its last button") << "notes" << Qt::Key_Up << "remove";
+        QTest::newRow("up past the row's first button") << "remove" << Qt::Key_Up << "name";
+        QTest::newRow("down past the form's end") << "notes" << Qt::Key_Down << "notes";
+        QTest::newRow("up past the form's start") << "name" << Qt::Key_Up << "name";
+        QTest::newRow("right along the row") << "save" << Qt::Key_Right << "remove";
+        QTest::newRow("right from the row's end") << "remove" << Qt::Key_Right << "remove";
+        QTest::newRow("left along the row") << "remove" << Qt::Key_Left << "save";
+        QTest::newRow("left from the row's start") << "save" << Qt::Key_Left << "save";
+        QTest::newRow("right from a field alone in its row") << "name" << Qt::Key_Right << "name";
+    }
+
+    void rowsOfAForm()
+    {
+        QFETCH(QString, from);
+        QFETCH(Qt::Key, press);
+        QFETCH(QString, to);
+        load("FormRowsScene.qml");
+        named(from)->forceActiveFocus();
+        QCOMPARE(focusedName(), from);
+        key(press);
+        QCOMPARE(focusedName(), to);
+    }
+
     void wrapperActionsAndExclusions()
     {
         load("GridScene.qml");

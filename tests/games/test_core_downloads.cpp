@@ -74,6 +74,12 @@ struct World {
         return std::nullopt;
     }
     QString corePath(const QString &id) const { return storage.coresDirectory() + "/" + coreFileName(id); }
+    // The core as a load finds it.
+    CheckedCoreFile check(const QString &id) const
+    {
+        GameBackendDecision decision(prefs.preferences.get(), storage.coresDirectory(), server.origin());
+        return test::awaitTask(decision.checkedCoreFile(id));
+    }
 };
 
 } // namespace
@@ -90,7 +96,8 @@ private slots:
         QCOMPARE(world.service->installed(), QStringList{"fceumm"});
         QCOMPARE(readFile(world.corePath("fceumm")), test::elfBytes());
         QVERIFY(!QFileInfo::exists(world.corePath("fceumm") + ".part"));
-        QCOMPARE(world.service->verifiedCorePath("fceumm"), std::optional<QString>(world.corePath("fceumm")));
+        QCOMPARE(world.check("fceumm").state, CoreFileState::verified);
+        QCOMPARE(world.check("fceumm").path, world.corePath("fceumm"));
         QCOMPARE(progress.last(), 1.0);
         QCOMPARE(world.server.requests().first().path, QStringLiteral("/nightly/linux/x86_64/latest/fceumm_libretro.so.zip"));
 
@@ -106,7 +113,7 @@ private slots:
         QVERIFY(f.open(QIODevice::Append));
         f.write("tampered");
         f.close();
-        QCOMPARE(world.service->verifiedCorePath("fceumm"), std::optional<QString>());
+        QCOMPARE(world.check("fceumm").state, CoreFileState::changed);
 
         test::awaitTask(world.service->remove("fceumm"));
         QVERIFY(world.service->installed().isEmpty());
@@ -251,23 +258,47 @@ private slots:
         QVERIFY(!QFileInfo::exists(world.corePath("ppsspp")));
     }
 
-    // Incomplete support files keep the old folder and leave the core uninstalled.
-    void incompleteSupportFilesChangeNothing()
+    // Support files that do not install keep the old folder, and take back
+    // what the install wrote: no core library, no digest, no installed core.
+    void refusedSupportFilesLeaveNoCore_data()
     {
-        World world;
+        QTest::addColumn<QByteArray>("archive");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<double>("catalogueFactor");
+        QTest::addColumn<Reason>("reason");
+        const QByteArray complete = test::zipOf({{"PPSSPP/compat.ini", "ok"}});
+        QTest::newRow("incomplete") << test::zipOf({{"PPSSPP/other.ini", "x"}}) << 200 << 6.0 << Reason::supportIncomplete;
+        QTest::newRow("too large") << complete << 200 << 1e-6 << Reason::tooLarge;
+        QTest::newRow("not an archive") << QByteArray("garbage") << 200 << 6.0 << Reason::badArchive;
+        QTest::newRow("empty") << QByteArray() << 200 << 6.0 << Reason::empty;
+        QTest::newRow("not found") << complete << 404 << 6.0 << Reason::network;
+    }
+
+    void refusedSupportFilesLeaveNoCore()
+    {
+        QFETCH(QByteArray, archive);
+        QFETCH(int, status);
+        QFETCH(double, catalogueFactor);
+        QFETCH(Reason, reason);
+        CoreDownloadLimits limits;
+        limits.catalogueFactor = catalogueFactor;
+        World world(limits);
         world.core = FakeResponse::text(test::zipOf({{"ppsspp_libretro.so", test::elfBytes()}}));
+        world.support = FakeResponse::text(archive, status);
         const QString folder = world.storage.systemDir() + "/PPSSPP";
         QDir().mkpath(folder);
         QFile old(folder + "/old.txt");
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.close();
-        world.support = FakeResponse::text(test::zipOf({{"PPSSPP/other.ini", "x"}}));
-        QCOMPARE(world.install("ppsspp"), std::optional<Reason>(Reason::supportIncomplete));
+
+        QCOMPARE(world.install("ppsspp"), std::optional<Reason>(reason));
         QVERIFY(QFileInfo::exists(folder + "/old.txt"));
         QVERIFY(!QFileInfo::exists(folder + ".part"));
         QVERIFY(world.service->installed().isEmpty());
-        world.support = FakeResponse::text(QByteArray());
-        QCOMPARE(world.install("ppsspp"), std::optional<Reason>(Reason::empty));
+        QVERIFY(!QFileInfo::exists(world.corePath("ppsspp")));
+        QVERIFY(!QFileInfo::exists(world.corePath("ppsspp") + ".part"));
+        QCOMPARE(recordedCoreDigest(*world.prefs.preferences, QStringLiteral("ppsspp")), QString());
+        QCOMPARE(world.check("ppsspp").state, CoreFileState::missing);
     }
 
     void supportArchiveEntries()
@@ -333,7 +364,6 @@ private slots:
         const CheckedCoreFile checked = test::awaitTask(decision.checkedCoreFile(QStringLiteral("fceumm")));
         QCOMPARE(checked.state, state);
         QCOMPARE(checked.path, state == CoreFileState::missing ? QString() : path);
-        QCOMPARE(world.service->verifiedCorePath("fceumm").has_value(), state == CoreFileState::verified);
     }
 
     // A support archive may unpack to no more than its total: an archive of

@@ -65,8 +65,10 @@ private slots:
         c.buildServerBase = m_buildServer->origin();
         CoreDownloadService cores(c);
         test::awaitTask(cores.download(QStringLiteral("fceumm")));
-        const auto corePath = cores.verifiedCorePath(QStringLiteral("fceumm"));
-        QVERIFY(corePath);
+        GameBackendDecision decision(m_prefs.preferences.get(), c.storage.coresDirectory(), c.buildServerBase);
+        const CheckedCoreFile checked = test::awaitTask(decision.checkedCoreFile(QStringLiteral("fceumm")));
+        QCOMPARE(checked.state, CoreFileState::verified);
+
 
         GameHostProcess::Options options;
         options.program = QStringLiteral(TARVO_GAME_HOST);
@@ -74,7 +76,7 @@ private slots:
         m_player = std::make_unique<NativeGamePlayer>(m_host);
         GameLoadRequest request;
         request.core = QStringLiteral("fceumm");
-        request.corePath = *corePath;
+        request.corePath = checked.path;
         request.romPath = QStringLiteral(TARVO_NES_PROGRAM);
         request.systemDir = c.storage.systemDir();
         request.saveDir = c.storage.saveDir();

@@ -396,21 +396,9 @@ private slots:
         QCOMPARE(live.sent().last(), "POST /Users/Password?userId=" + created.id);
         QCOMPARE(live.last().body, QByteArray("{\"NewPw\":\"s3cret\",\"ResetPassword\":false}"));
         QVERIFY(awaitTask(users.getUserById(created.id)).hasPassword);
-        // A server without the described route gets the older one, with the same body.
-        live.server.http().addFault("POST", QStringLiteral("^/Users/Password$"), FakeResponse::text("Not found", 404), 1);
-        awaitTask(users.updateUserPassword(created.id, std::nullopt, true));
-        QCOMPARE(live.sent().mid(live.sent().size() - 2),
-                 (QStringList{"POST /Users/Password?userId=" + created.id, "POST /Users/" + created.id + "/Password"}));
-        QCOMPARE(live.last().body, QByteArray("{\"ResetPassword\":true}"));
-        QVERIFY(!awaitTask(users.getUserById(created.id)).hasPassword);
         awaitTask(users.updateUser(created.id, json{{"Name", "kiddo"}}));
         QCOMPARE(live.sent().last(), "POST /Users?userId=" + created.id);
         QCOMPARE(live.last().body, QByteArray("{\"Name\":\"kiddo\",\"Configuration\":{}}"));
-        // A server that refuses the current route gets the older one.
-        live.server.http().addFault("POST", QStringLiteral("^/Users$"), FakeResponse::text("Bad", 400), 1);
-        awaitTask(users.updateUser(created.id, json{{"Name", "kid2"}}));
-        QCOMPARE(live.sent().mid(live.sent().size() - 2), (QStringList{"POST /Users?userId=" + created.id, "POST /Users/" + created.id}));
-        QVERIFY(((*live.admin.user(created.id))["Name"]) == (json("kid2")));
         // A policy without its provider ids is refused by the server.
         try {
             awaitTask(users.updateUserPolicy(created.id, json{{"IsAdministrator", false}}));
@@ -421,6 +409,81 @@ private slots:
         awaitTask(users.deleteUser(created.id));
         QCOMPARE(live.sent().last(), "DELETE /Users/" + created.id);
         QCOMPARE(awaitTask(users.getUsers()).size(), 2);
+    }
+
+    // The user and password saves try the described route, and the older one
+    // only when the first answer says the route is absent. A refusal of the
+    // request itself is never sent twice, and its words reach the caller even
+    // when the older route is missing as well.
+    void userSavesFallBackOnlyWhereTheRouteIsAbsent_data()
+    {
+        QTest::addColumn<bool>("password");
+        QTest::addColumn<int>("firstStatus");
+        QTest::addColumn<int>("olderStatus"); // 0: the older route answers as usual
+        QTest::addColumn<int>("sends");
+        QTest::addColumn<int>("failure");     // 0: the save succeeds
+        QTest::addColumn<QString>("sentence");
+
+        const QString taken = QStringLiteral("A user with the name 'kid2' already exists.");
+        const QString weak = QStringLiteral("The password is too short.");
+        QTest::newRow("name: refused, older route absent") << false << 400 << 405 << 1 << 400 << taken;
+        QTest::newRow("name: refused, older route present") << false << 400 << 0 << 1 << 400 << taken;
+        QTest::newRow("name: route absent (404)") << false << 404 << 0 << 2 << 0 << QString();
+        QTest::newRow("name: route absent (405)") << false << 405 << 0 << 2 << 0 << QString();
+        QTest::newRow("name: both routes absent") << false << 404 << 405 << 2 << 404 << taken;
+        QTest::newRow("name: older route refuses") << false << 405 << 400 << 2 << 400 << QStringLiteral("older");
+        QTest::newRow("password: refused, older route absent") << true << 400 << 405 << 1 << 400 << weak;
+        QTest::newRow("password: route absent (404)") << true << 404 << 0 << 2 << 0 << QString();
+        QTest::newRow("password: both routes absent") << true << 405 << 404 << 2 << 405 << weak;
+        QTest::newRow("password: server error") << true << 500 << 0 << 1 << 500 << weak;
+    }
+
+    void userSavesFallBackOnlyWhereTheRouteIsAbsent()
+    {
+        QFETCH(bool, password);
+        QFETCH(int, firstStatus);
+        QFETCH(int, olderStatus);
+        QFETCH(int, sends);
+        QFETCH(int, failure);
+        QFETCH(QString, sentence);
+
+        AdminLive live;
+        auto &users = live.client.adminUsersApi();
+        const ServerUser created = awaitTask(users.createUser("kid", QStringLiteral("old")));
+        const QString current = password ? QStringLiteral("^/Users/Password$") : QStringLiteral("^/Users$");
+        const QString older = "^/Users/" + created.id + (password ? QStringLiteral("/Password$") : QStringLiteral("$"));
+        const QString firstWords = sentence == QStringLiteral("older") ? QStringLiteral("Not here") : sentence;
+        live.server.http().addFault("POST", current, FakeResponse::text(firstWords.toUtf8(), firstStatus), 1);
+        if (olderStatus)
+            live.server.http().addFault("POST", older, FakeResponse::text("older", olderStatus), 1);
+        live.server.http().clearRequests();
+
+        std::optional<HttpClientException> refused;
+        try {
+            if (password)
+                awaitTask(users.updateUserPassword(created.id, QStringLiteral("s3cret")));
+            else
+                awaitTask(users.updateUser(created.id, json{{"Name", "kid2"}}));
+        } catch (const HttpClientException &e) {
+            refused = e;
+        }
+
+        QStringList expected{"POST " + QString(password ? "/Users/Password" : "/Users") + "?userId=" + created.id};
+        if (sends == 2)
+            expected << "POST /Users/" + created.id + (password ? QStringLiteral("/Password") : QString());
+        QCOMPARE(live.sent(), expected);
+        QCOMPARE(live.last().body, password ? QByteArray("{\"NewPw\":\"s3cret\",\"ResetPassword\":false}")
+                                            : QByteArray("{\"Name\":\"kid2\",\"Configuration\":{}}"));
+        const ServerUser stored = awaitTask(users.getUserById(created.id));
+        if (!failure) {
+            QVERIFY(!refused);
+            QCOMPARE(stored.name, password ? std::optional<QString>("kid") : std::optional<QString>("kid2"));
+            return;
+        }
+        QVERIFY(refused);
+        QCOMPARE(refused->statusCode(), std::optional<int>(failure));
+        QCOMPARE(refused->responseBody().value_or(QByteArray()), sentence.toUtf8());
+        QCOMPARE(stored.name, std::optional<QString>("kid"));
     }
 
     void systemRequests()

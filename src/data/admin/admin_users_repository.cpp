@@ -132,6 +132,7 @@ QCoro::Task<void> AdminUsersRepository::setPassword(QString userId, std::optiona
     const std::shared_ptr<MediaServerClient> server = client();
     const bool reset = !newPassword.has_value();
     co_await server->adminUsersApi().updateUserPassword(userId, std::move(newPassword), reset);
+    usersChanged(userId); // the cards tell whether a password is set
 }
 
 QString AdminUsersRepository::userImageUrl(const QString &userId) const

@@ -59,7 +59,7 @@ public:
     // its keys is lost.
     QCoro::Task<void> rename(QString userId, QString name, std::optional<UserConfiguration> configuration);
     // A new password, or none to remove it. The secret goes to the server
-    // only.
+    // only; the users list is read again, as its cards show the change.
     QCoro::Task<void> setPassword(QString userId, std::optional<QString> newPassword);
     // The address of the user's own image; empty without a client.
     QString userImageUrl(const QString &userId) const;

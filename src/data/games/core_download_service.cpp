@@ -21,6 +21,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <exception>
 
 namespace tarvo::games {
 
@@ -317,9 +318,20 @@ QCoro::Task<void> CoreDownloadService::download(QString coreId, Progress progres
         Progress supportProgress;
         if (progress)
             supportProgress = [progress, share](double p) { progress(share + p * (1 - share)); };
-        co_await installSupportFiles(coreId, supportProgress, cancel);
+        std::exception_ptr refused;
+        try {
+            co_await installSupportFiles(coreId, supportProgress, cancel);
+        } catch (...) {
+            refused = std::current_exception();
+        }
         if (!alive)
             throw CoreInstallError(Reason::cancelled, QStringLiteral("Download abandoned"));
+        if (refused) {
+            // A core without its support files does not run: nothing of this
+            // install stays behind, neither the library nor its digest.
+            co_await discardCore(coreId);
+            std::rethrow_exception(refused);
+        }
     }
     if (m_c.preferences) {
         QStringList ids = installedCoreIds(*m_c.preferences);
@@ -385,14 +397,19 @@ QCoro::Task<void> CoreDownloadService::installSupportFiles(QString coreId, Progr
 
 QCoro::Task<void> CoreDownloadService::remove(QString coreId)
 {
-    const QString path = m_c.storage.coresDirectory() + QLatin1Char('/') + coreFileName(coreId);
-    if (QFileInfo::exists(path))
-        QFile::remove(path);
     if (const auto support = coreSupportFilesFor(coreId)) {
         const QString folder = m_c.storage.systemDir() + QLatin1Char('/') + support->folder;
         if (QFileInfo::exists(folder))
             QDir(folder).removeRecursively();
     }
+    co_await discardCore(std::move(coreId));
+}
+
+QCoro::Task<void> CoreDownloadService::discardCore(QString coreId)
+{
+    const QString path = m_c.storage.coresDirectory() + QLatin1Char('/') + coreFileName(coreId);
+    if (QFileInfo::exists(path))
+        QFile::remove(path);
     if (!m_c.preferences)
         co_return;
     QStringList ids = installedCoreIds(*m_c.preferences);
@@ -401,21 +418,6 @@ QCoro::Task<void> CoreDownloadService::remove(QString coreId)
         co_await storeInstalledCoreIds(*m_c.preferences, ids);
     if (alive)
         co_await recordDigest(coreId, QString());
-}
-
-QString CoreDownloadService::recordedDigest(const QString &coreId) const
-{
-    return m_c.preferences ? recordedCoreDigest(*m_c.preferences, coreId) : QString();
-}
-
-std::optional<QString> CoreDownloadService::verifiedCorePath(const QString &coreId) const
-{
-    if (!installed().contains(coreId))
-        return std::nullopt;
-    const QString path = m_c.storage.coresDirectory() + QLatin1Char('/') + coreFileName(coreId);
-    if (checkCoreFile(path, recordedDigest(coreId)).state != CoreFileState::verified)
-        return std::nullopt;
-    return path;
 }
 
 QCoro::Task<void> CoreDownloadService::recordDigest(QString coreId, QString digest)

@@ -95,18 +95,17 @@ public:
 
     QStringList installed() const;
     // Installs a core; progress runs from 0 to 1. A cancel flag that turns
-    // true ends the download with Reason::cancelled.
+    // true ends the download with Reason::cancelled. When its support files
+    // fail, the core library written and its digest are removed again.
     QCoro::Task<void> download(QString coreId, Progress progress = {}, std::shared_ptr<bool> cancel = {});
     QCoro::Task<void> installSupportFiles(QString coreId, Progress progress = {}, std::shared_ptr<bool> cancel = {});
     QCoro::Task<void> remove(QString coreId);
     bool supportFilesInstalled(const QString &coreId) const;
-    // The core file when it is installed and still has the digest recorded
-    // at install; none otherwise (a changed file is logged). Blocking.
-    std::optional<QString> verifiedCorePath(const QString &coreId) const;
 
 private:
     QCoro::Task<QByteArray> fetch(QString url, qint64 cap, Progress progress, std::shared_ptr<bool> cancel);
-    QString recordedDigest(const QString &coreId) const;
+    // The core library, its digest and its place in the installed list.
+    QCoro::Task<void> discardCore(QString coreId);
     QCoro::Task<void> recordDigest(QString coreId, QString digest);
 
     Collaborators m_c;

@@ -239,6 +239,41 @@ QQuickItem *FocusTraversal::findTarget(QQuickItem *from, Direction direction)
     return best;
 }
 
+QQuickItem *FocusTraversal::nextInChain(QQuickItem *from, bool forward, QQuickItem *within, bool sameRow)
+{
+    if (!from)
+        return nullptr;
+    const QRectF r = sceneRect(from);
+    QQuickItem *next = from;
+    // The chain is a ring; a full turn ends the search.
+    for (int guard = 0; guard < 10000; ++guard) {
+        next = next->nextItemInFocusChain(forward);
+        if (!next || next == from)
+            return nullptr;
+        if (within && !within->isAncestorOf(next))
+            return nullptr;
+        if (from->isAncestorOf(next) || next->isAncestorOf(from) || !next->isVisible() || !next->isEnabled())
+            continue; // the field's own input, the scope around it, or nothing to focus
+        const QRectF c = sceneRect(next);
+        const bool beside = overlap(r.top(), r.bottom(), c.top(), c.bottom()) > 0.5;
+        if (sameRow)
+            return beside ? next : nullptr; // the chain left the row: nothing further along it
+        if (!beside)
+            return next;
+    }
+    return nullptr;
+}
+
+QQuickItem *FocusTraversalAttached::rowStep(QQuickItem *from, bool forward) const
+{
+    return FocusTraversal::nextInChain(from, forward, qobject_cast<QQuickItem *>(parent()), false);
+}
+
+QQuickItem *FocusTraversalAttached::rowNeighbour(QQuickItem *from, bool forward) const
+{
+    return FocusTraversal::nextInChain(from, forward, qobject_cast<QQuickItem *>(parent()), true);
+}
+
 bool FocusTraversal::moveFocusFrom(QQuickItem *from, Direction direction)
 {
     QQuickItem *target = findTarget(from, direction);

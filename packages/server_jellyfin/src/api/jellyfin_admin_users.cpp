@@ -16,15 +16,23 @@ QList<ServerUser> readUsers(json &&body) { return ServerUser::listFromJson(std::
 
 ServerUser readUser(json &&body) { return ServerUser::fromJson(std::move(body)); }
 
-// 400, 404 and 405: the server has the older route.
+// The described route first; only an answer that says it is absent (404 or
+// 405) tries the older one. Any other refusal is the server's word on the
+// request itself and is not sent again. When the older route is absent too,
+// the first answer is the one that counts.
 QCoro::Task<void> postUser(std::shared_ptr<HttpClient> http, RequestOptions current, RequestOptions legacy)
 {
-    HttpOutcome outcome = co_await http->fetchOutcome(std::move(current));
-    if (outcome.ok())
+    HttpOutcome first = co_await http->fetchOutcome(std::move(current));
+    if (first.ok())
         co_return;
-    if (!api::hasStatus(outcome.error->exception, {400, 404, 405}))
-        throw outcome.error->exception;
-    co_await api::fetchVoid(std::move(http), std::move(legacy));
+    if (!api::hasStatus(first.error->exception, {404, 405}))
+        throw first.error->exception;
+    HttpOutcome older = co_await http->fetchOutcome(std::move(legacy));
+    if (older.ok())
+        co_return;
+    if (api::hasStatus(older.error->exception, {404, 405}))
+        throw first.error->exception;
+    throw older.error->exception;
 }
 
 } // namespace

@@ -71,7 +71,8 @@ FocusScope {
                 icon: "computer"
                 text: L10n.tr.root
                 KeyNavigation.up: pathField
-                KeyNavigation.right: upButton.visible ? upButton : crumbs
+                // At the drives there is nothing beside it: Right stays.
+                KeyNavigation.right: upButton.visible ? upButton : crumbs.count > 0 ? crumbs : rootButton
                 KeyNavigation.down: entries
                 onPressed: browser.showDrives()
             }
@@ -82,7 +83,7 @@ FocusScope {
                 icon: "arrow_upward"
                 accessibleName: L10n.tr.up
                 KeyNavigation.up: pathField
-                KeyNavigation.right: crumbs
+                KeyNavigation.right: crumbs.count > 0 ? crumbs : upButton
                 KeyNavigation.down: entries
                 onPressed: browser.up()
             }

@@ -3,7 +3,8 @@ import TarvoTV
 import TarvoTV.L10n
 
 // The shop: the score and the power-up offers in the server's order; an
-// offer the score covers is bought after a confirmation, one at a time.
+// offer the score covers is bought after a confirmation naming it and its
+// price, one at a time; one it does not cover says so when chosen.
 AchievementsPage {
     id: screen
     objectName: "achievementsShopScreen"
@@ -15,7 +16,7 @@ AchievementsPage {
     function askBuy(row) {
         if (!shop.mayBuy(row))
             return
-        screen.confirm(L10n.tr.achievementsBuyConfirm, L10n.tr.achievementsBuyConfirmBody, ok => {
+        screen.confirm(L10n.tr.achievementsBuyConfirm, shop.buyQuestion(row), ok => {
             if (ok)
                 shop.buy(row)
         })
@@ -62,6 +63,7 @@ AchievementsPage {
                     required priceScore
                     objectName: "shopOffer_" + index
                     buy: () => screen.askBuy(index)
+                    refuse: () => shop.tellUnaffordable(index)
                 }
             }
         }

@@ -295,10 +295,10 @@ FocusScope {
                     Accessible.role: Accessible.PageTabList
                     Accessible.name: screen.tab === 0 ? L10n.tr.library : L10n.tr.discover
                     Keys.onPressed: event => {
+                        // Left and Right choose the side at once; Return
+                        // keeps the side they chose rather than turning back.
                         if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space || event.key === Qt.Key_Select) {
                             event.accepted = true
-                            screen.selectTab(screen.tab === 0 ? 1 : 0)
-                            page.holdTabsFocus()
                         } else if (event.key === Qt.Key_Left) {
                             event.accepted = true
                             screen.selectTab(0)

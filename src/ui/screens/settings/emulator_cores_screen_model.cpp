@@ -112,14 +112,17 @@ QCoro::Task<void> EmulatorCoresScreenModel::runInstall(QString id)
     };
     bool installed = false;
     bool cancelled = false;
+    std::exception_ptr failure;
     try {
         co_await cores->download(id, progress, cancel);
         installed = true;
     } catch (const games::CoreInstallError &error) {
         cancelled = error.reason() == games::CoreInstallError::Reason::cancelled || *cancel;
+        failure = std::current_exception();
         qCInfo(lcEmulatorCores) << "an emulator core was not installed:" << error.what();
     } catch (const std::exception &error) {
         cancelled = *cancel;
+        failure = std::current_exception();
         qCInfo(lcEmulatorCores) << "an emulator core was not installed:" << error.what();
     }
     if (!alive)
@@ -129,8 +132,8 @@ QCoro::Task<void> EmulatorCoresScreenModel::runInstall(QString id)
     if (installed)
         m_installed.insert(id);
     publishRows();
-    if (!installed && !cancelled)
-        emit message(currentAppLocalizations().emulatorCoreDownloadFailed());
+    if (!installed && !cancelled) // a refused archive says so, a lost connection asks to check it
+        emit message(describeError(failure, currentAppLocalizations()));
 }
 
 QCoro::Task<void> EmulatorCoresScreenModel::runRemove(QString id)

@@ -27,13 +27,14 @@ FocusScope {
     function fillColor(level) {
         return level === 3 ? screen.errorColor : level === 2 ? "#FFFFB300" : "#FF43A047"
     }
-    // The next or previous control of the column; nothing past either end.
+    // The first control of the next or previous row of the column (the
+    // other buttons of a row are Left and Right); nothing past either end.
     function step(forward) {
         const current = screen.Window.activeFocusItem
         const from = current && screen.inColumn(current) ? current : screen
-        let next = from.nextItemInFocusChain(forward)
         if (from === screen && !forward)
             return
+        const next = from === screen ? from.nextItemInFocusChain(true) : column.FocusTraversal.rowStep(from, forward)
         if (next && screen.inColumn(next))
             next.forceActiveFocus()
     }

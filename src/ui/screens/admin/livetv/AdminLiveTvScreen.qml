@@ -28,9 +28,8 @@ FocusScope {
         const from = screen.Window.activeFocusItem
         if (!from || !content.inside(from))
             return false
-        let next = from.nextItemInFocusChain(forward)
-        for (let i = 0; next && i < 200 && !(content.inside(next) && next.visible && next.enabled); ++i)
-            next = next.nextItemInFocusChain(forward)
+        // The next row's control: a card's other buttons are Left and Right.
+        const next = cards.FocusTraversal.rowStep(from, forward)
         if (!next || !content.inside(next))
             return false
         next.forceActiveFocus()

@@ -8,8 +8,8 @@ import TarvoTV.L10n
 // "/admin/users/:userId": one user in five tabs (profile, permissions,
 // access, parental control, password) sharing one policy; every tab's save
 // sends it whole. Left and Right walk the tab strip, Enter opens a tab, Down
-// enters it; Up and Down walk a tab's controls, Up from its first one
-// returns to the strip.
+// enters it; Up and Down walk a tab's rows, Left and Right a row's controls,
+// Up from its first row returns to the strip.
 FocusScope {
     id: screen
     objectName: "adminUserEditScreen"
@@ -55,17 +55,30 @@ FocusScope {
                 return true
         return false
     }
-    // Up and Down inside a tab: the next control of the focus chain; Up
-    // from the first one goes back to the tab strip.
+    // Up and Down inside a tab: the next row's control of the focus chain
+    // (a row's other buttons are Left and Right); Up from the first row
+    // goes back to the tab strip.
     function moveInTab(forward) {
         const from = screen.Window.activeFocusItem
-        let next = from ? from.nextItemInFocusChain(forward) : null
-        if (next && inside(next, tabs.children[tabs.currentIndex])) {
+        const page = tabs.children[tabs.currentIndex]
+        const next = from && page ? page.FocusTraversal.rowStep(from, forward) : null
+        if (next && inside(next, page)) {
             next.forceActiveFocus()
             return
         }
         if (!forward)
             tabStrip.focusCurrent()
+    }
+    // Left and Right inside a tab: the control beside in the same row. At
+    // the row's end the keys stay; before its start they go on (to the
+    // drawer).
+    function moveInRow(towardEnd) {
+        const from = screen.Window.activeFocusItem
+        const page = tabs.children[tabs.currentIndex]
+        const next = from && page ? page.FocusTraversal.rowNeighbour(from, towardEnd) : null
+        if (next)
+            next.forceActiveFocus()
+        return next !== null || towardEnd
     }
     function firstInTab() {
         const page = tabs.children[tabs.currentIndex]
@@ -203,6 +216,8 @@ FocusScope {
                 if (DpadKeys.isUpKey(event.key) || DpadKeys.isDownKey(event.key)) {
                     screen.moveInTab(DpadKeys.isDownKey(event.key))
                     event.accepted = true
+                } else if (DpadKeys.isLeftKey(event.key) || DpadKeys.isRightKey(event.key)) {
+                    event.accepted = screen.moveInRow(DpadKeys.isRightKey(event.key) !== screen.LayoutMirroring.enabled)
                 }
             }
 
