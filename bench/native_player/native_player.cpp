@@ -26,6 +26,7 @@
 #include "app/static_qml_plugins.h"
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "native_game_start.h"
 #include "data/games/game_cores.h"
 #include "data/games/game_library.h"
 #include "data/games/game_storage.h"
@@ -65,6 +66,7 @@
 #include <cstdio>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 using namespace tarvo;
@@ -183,7 +185,8 @@ void schedulePresses(QObject *context, const QElapsedTimer &clock, std::function
 
 // ---- headless ---------------------------------------------------------------
 
-Side runHeadless(const QByteArray &romPath)
+// None when the game did not run (said on stderr).
+std::optional<Side> runHeadless(const QByteArray &romPath)
 {
     Side side;
     games::GameHostProcess::Options options;
@@ -201,7 +204,7 @@ Side runHeadless(const QByteArray &romPath)
         awaitTask(player.start());
     } catch (const std::exception &e) {
         std::fprintf(stderr, "the headless host did not start the game: %s\n", e.what());
-        std::exit(1);
+        return std::nullopt;
     }
     QElapsedTimer clock;
     clock.start();
@@ -218,7 +221,7 @@ Side runHeadless(const QByteArray &romPath)
     });
     if (!QTest::qWaitFor([&] { return player.frameCounter() > kWarmUpFrames; }, 15000)) {
         std::fprintf(stderr, "the headless game shows no frames\n");
-        std::exit(1);
+        return std::nullopt;
     }
     const QVariantMap before = hostStats(*host);
     clock.restart();
@@ -247,29 +250,6 @@ Side runHeadless(const QByteArray &romPath)
 }
 
 // ---- the player ---------------------------------------------------------------
-
-void seedNativeGames(FakeGamesPlugin &games)
-{
-    games.addLibraryFolder();
-    games.seedDemoLibrary();
-    QFile program(QStringLiteral(TARVO_NES_PROGRAM));
-    if (program.open(QIODevice::ReadOnly))
-        games.setRomBytes(QStringLiteral("nes-1"), program.readAll());
-}
-
-// The program's core installed as this device's NES core.
-bool installNesCore(GuestAtHome &home)
-{
-    const auto storage = home.registry().get<games::GameStorage>();
-    const QString folder = storage->coresDirectory();
-    QDir().mkpath(folder);
-    const QString target = folder + QStringLiteral("/") + games::coreFileName(QStringLiteral("fceumm"));
-    QFile::remove(target);
-    if (!QFile::copy(QStringLiteral(TARVO_NESTOPIA_CORE), target))
-        return false;
-    awaitTask(games::storeInstalledCoreIds(*home.registry().get<UserPreferences>(), {QStringLiteral("fceumm")}));
-    return true;
-}
 
 // The swaps of the window and the picture's shown frame at each (read on the
 // thread that renders, which is the one that sets it).
@@ -322,7 +302,9 @@ private:
     QMetaObject::Connection m_connection;
 };
 
-Side runPlayer()
+// None when the game did not run (said on stderr); the application's window
+// is closed before it returns either way, while the render thread still runs.
+std::optional<Side> runPlayer()
 {
     Side side;
     FakeMediaServer server;
@@ -330,24 +312,24 @@ Side runPlayer()
     seedNativeGames(games);
     if (!server.start()) {
         std::fprintf(stderr, "the fake server did not start\n");
-        std::exit(1);
+        return std::nullopt;
     }
     GuestAtHome home;
+    const auto fail = [&home](const char *why, const QString &detail = {}) -> std::optional<Side> {
+        std::fprintf(stderr, "%s%s%s\n", why, detail.isEmpty() ? "" : ": ", qPrintable(detail));
+        home.stop();
+        return std::nullopt;
+    };
     home.adjustOptions = [](ApplicationOptions &options) {
-        options.coreBuildServerBase = QStringLiteral("http://127.0.0.1:9/");
-        options.gameHostProgram = QStringLiteral(TARVO_GAME_HOST);
+        adjustNativeOptions(options);
         options.dependencies.mediaEngineOptions = {{"ao", "null"}, {"hwdec", "no"}};
     };
-    if (!home.start(server.baseUrl(), QStringLiteral("tv")) || !installNesCore(home)) {
-        std::fprintf(stderr, "the application did not reach home\n");
-        std::exit(1);
-    }
+    if (!home.start(server.baseUrl(), QStringLiteral("tv")) || !installNesCore(home))
+        return fail("the application did not reach home");
     TarvoApplication &app = *home.app;
     QQuickWindow *window = home.window;
-    if (!QTest::qWaitFor([&] { return home.registry().get<games::GameLibraryRegistry>()->loaded(); }, 15000)) {
-        std::fprintf(stderr, "the game libraries did not load\n");
-        std::exit(1);
-    }
+    if (!QTest::qWaitFor([&] { return home.registry().get<games::GameLibraryRegistry>()->loaded(); }, 15000))
+        return fail("the game libraries did not load");
 
     // The application's session factory, with the same collaborators, keeping
     // the host at hand for its audio counters.
@@ -380,19 +362,15 @@ Side runPlayer()
     const auto top = [&] { return topPageItem(app); };
     if (!QTest::qWaitFor([&] { return top() && (model = top()->findChild<NativeGamePlayerScreenModel *>()); }, 15000)
         || !QTest::qWaitFor([&] { return model->running() || !model->fatalError().isEmpty(); }, 30000)
-        || !model->running()) {
-        std::fprintf(stderr, "the native player did not run the game: %s\n",
-                     model ? qPrintable(model->fatalError()) : "no screen");
-        std::exit(1);
-    }
+        || !model->running())
+        return fail("the native player did not run the game",
+                    model ? model->fatalError() : QStringLiteral("no screen"));
     auto *picture = top()->findChild<NativeGamePicture *>();
     auto *player = qobject_cast<games::NativeGamePlayer *>(model->frames());
     if (!picture || !player || !playerHost
         || !QTest::qWaitFor([&] { return picture->shownFrame() > kWarmUpFrames; }, 15000)
-        || !QTest::qWaitFor([&] { return focusedItemName(window) == QLatin1String("nativeGamePlayerScreen"); }, 10000)) {
-        std::fprintf(stderr, "the player shows no frames or has no focus\n");
-        std::exit(1);
-    }
+        || !QTest::qWaitFor([&] { return focusedItemName(window) == QLatin1String("nativeGamePlayerScreen"); }, 10000))
+        return fail("the player shows no frames or has no focus");
 
     QElapsedTimer clock;
     clock.start();
@@ -508,10 +486,14 @@ int main(int argc, char **argv)
     QGuiApplication qtApp(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("native_player_bench"));
 
-    const Side headless = runHeadless(QByteArrayLiteral(TARVO_NES_PROGRAM));
-    const Side shown = runPlayer();
-    const Summary h = report("headless", headless);
-    const Summary p = report("player", shown);
+    const std::optional<Side> headless = runHeadless(QByteArrayLiteral(TARVO_NES_PROGRAM));
+    if (!headless)
+        return 1;
+    const std::optional<Side> shown = runPlayer();
+    if (!shown)
+        return 1;
+    const Summary h = report("headless", *headless);
+    const Summary p = report("player", *shown);
     std::printf("ratio p99/headless_p99: %.2f\n", h.p99 > 0 ? p.p99 / h.p99 : 0.0);
     return 0;
 }

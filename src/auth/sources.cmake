@@ -17,7 +17,6 @@ list(APPEND TARVO_APP_LIBS tarvotv_preference server_core Qt6::WebSockets)
 list(APPEND TARVO_APP_SOURCES
   auth/services/socket_handler.h auth/services/socket_handler.cpp
   auth/services/media_server_client_factory.h auth/services/media_server_client_factory.cpp
-  auth/services/media_server_client_creator.cpp
   auth/services/token_rejections.h auth/services/token_rejections.cpp
   auth/services/log_service.h auth/services/log_service.cpp
   auth/services/emby_connect_service.h auth/services/emby_connect_service.cpp

@@ -16,7 +16,6 @@
 
 #include <QtTest>
 
-Q_DECLARE_METATYPE(nlohmann::json)
 Q_DECLARE_METATYPE(tarvo::test::FakeResponse)
 
 using namespace tarvo;

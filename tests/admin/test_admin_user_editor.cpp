@@ -291,7 +291,7 @@ private slots:
         QStringList keys;
         const auto collect = [&keys](const RecordListModel<AdminPolicyRow> &rows) {
             for (int i = 0; i < rows.count(); ++i)
-                if (rows.at(i).kind == AdminPolicyRow::policySwitch && !keys.contains(rows.at(i).key))
+                if (rows.at(i).kind == AdminPolicyRowKind::Switch && !keys.contains(rows.at(i).key))
                     keys << rows.at(i).key;
         };
         collect(rig.editor->permissions()->rowList());
@@ -473,7 +473,7 @@ private slots:
         const auto items = [access] {
             QStringList out;
             for (int i = 0; i < access->rowList().count(); ++i)
-                if (access->rowList().at(i).kind == AdminPolicyRow::check
+                if (access->rowList().at(i).kind == AdminPolicyRowKind::Check
                     && access->rowList().at(i).list != int(PolicyListKey::contentDeletionFolders))
                     out << access->rowList().at(i).title;
             return out;

@@ -26,8 +26,6 @@ using namespace tarvo;
 using namespace tarvo::test;
 using json = nlohmann::json;
 
-Q_DECLARE_METATYPE(nlohmann::json)
-
 namespace {
 
 const char *const kEditedFilm = "e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1e1";

@@ -27,8 +27,6 @@ using namespace tarvo::test;
 using json = nlohmann::json;
 using namespace std::chrono_literals;
 
-Q_DECLARE_METATYPE(nlohmann::json)
-
 namespace {
 
 // The dialogs' rig, with a title's answers served without loading it.

@@ -333,6 +333,25 @@ private slots:
         QVERIFY(!tarvo::test::awaitTask(cache->get(artKey("absent"))));
         tarvo::test::awaitTask(cache->dispose());
     }
+
+    // A read still on the worker when the cache goes completes with its
+    // bytes and leaves the gone cache alone: no delayed save is scheduled
+    // on it.
+    void readUnderWayOutlivesItsCache()
+    {
+        QTemporaryDir dir;
+        auto clock = std::make_shared<tarvo::test::FakeClock>(QDateTime::fromMSecsSinceEpoch(kT0 / 1000));
+        auto cache = tarvo::test::awaitTask(RetroArtworkDiskLruCache::open(dir.filePath("art"), clock));
+        QVERIFY(tarvo::test::awaitTask(cache->put(artKey("g1"), "bytes")));
+        const quint64 timersStarted = clock->starts();
+        // Held in memory: the read only moves the access time, which a
+        // living cache would save later.
+        QCoro::Task<std::optional<QByteArray>> read = cache->get(artKey("g1"));
+        cache.reset();
+        QCOMPARE(tarvo::test::awaitTask(std::move(read)), std::optional<QByteArray>("bytes"));
+        QCOMPARE(clock->starts(), timersStarted);
+        QCOMPARE(clock->pending(), 0);
+    }
 };
 
 TARVO_TEST_GUILESS_MAIN(TestRetroArtwork)

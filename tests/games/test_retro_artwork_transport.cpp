@@ -326,8 +326,9 @@ private slots:
             if (name.compare("authorization", Qt::CaseInsensitive) == 0)
                 authorization = value;
         }
-        QVERIFY(authorization.startsWith("MediaBrowser "));
+        // The client's own header: its scheme, its device and the token it holds.
         QVERIFY(authorization.contains("Token="));
+        QCOMPARE(authorization, authorizationHeaderOf(client).toUtf8());
 
         const int sent = server.http().requests().size();
         RetroArtworkSource away = art;

@@ -26,7 +26,6 @@ using namespace tarvo;
 using namespace tarvo::test;
 using nlohmann::json;
 
-Q_DECLARE_METATYPE(nlohmann::json)
 Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {

@@ -15,7 +15,6 @@ using namespace tarvo;
 using namespace tarvo::test;
 using nlohmann::json;
 
-Q_DECLARE_METATYPE(nlohmann::json)
 Q_DECLARE_METATYPE(tarvo::ItemPersonList)
 Q_DECLARE_METATYPE(tarvo::ItemLinkList)
 Q_DECLARE_METATYPE(tarvo::ItemChapterList)

@@ -7,6 +7,7 @@
 #include "livetv_fixture.h"
 
 #include "ui/screens/livetv/channel_carousel.h"
+#include "util/focus/dpad_keys.h"
 
 #include "test_registry.h"
 
@@ -216,9 +217,13 @@ private slots:
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.first().first().toString(), QStringLiteral("ch-1"));
         QVERIFY(!carousel.handleKey(Qt::Key_Return, true)); // a repeat is not the strip's
+        // A gamepad's A selects as the remote's OK does.
+        QVERIFY(carousel.handleKey(TvKeyCodes::GameButtonA, false));
+        QCOMPARE(chosen.size(), 2);
         rig.clock->advance(120'000);
         QCOMPARE(dismissed.size(), 1);
         QVERIFY(carousel.handleKey(Qt::Key_Escape, false));
+        QVERIFY(carousel.handleKey(TvKeyCodes::GameButtonB, false));
         QCOMPARE(dismissed.size(), 1); // once only
         QVERIFY(carousel.handleKey(Qt::Key_Down, false));
         QCOMPARE(down.size(), 0); // already dismissing

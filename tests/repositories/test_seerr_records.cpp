@@ -19,7 +19,6 @@
 using namespace tarvo;
 using nlohmann::json;
 
-Q_DECLARE_METATYPE(nlohmann::json)
 Q_DECLARE_METATYPE(nlohmann::ordered_json)
 
 namespace {

@@ -26,8 +26,6 @@ json person(const char *name, const char *type, const char *id = "")
 
 } // namespace
 
-Q_DECLARE_METATYPE(nlohmann::json)
-
 class TestRecommendationScoring : public QObject {
     Q_OBJECT
 

@@ -669,14 +669,6 @@ private slots:
         h.server.http().addFault("GET", QStringLiteral("^/Users/[^/]+$"), FakeResponse::text("down", 500));
         QCOMPARE(h.await(h.scope->permittedLibraryIds()), permitted);
         h.server.http().clearFaults();
-
-        std::vector<AggregatedLibrary> libraries;
-        for (const char *id : {"C", "A", "B"})
-            libraries.push_back(AggregatedLibrary{QString::fromLatin1(id), QString::fromLatin1(id), QString(), QString()});
-        QStringList kept;
-        for (const auto &library : h.await(h.scope->withoutHiddenLibraries(libraries)))
-            kept << library.id;
-        QCOMPARE(kept, hidden.isEmpty() ? QStringList({"C", "A", "B"}) : QStringList({"A", "B"}));
     }
 
     void failedPolicyPermitsAll()

@@ -1,12 +1,15 @@
 // Playback reports and playback information, trickplay sets, display
-// preferences, filter values, users and image kinds.
+// preferences, filter values, users, image kinds and whole numbers read
+// from reals.
 #include "server_core/errors.h"
+#include "server_core/json_readers.h"
 #include "server_core/models/display_preferences.h"
 #include "server_core/models/image_type.h"
 #include "server_core/models/playback_info.h"
 #include "server_core/models/playback_reports.h"
 #include "server_core/models/query_filter_values.h"
 #include "server_core/models/server_user.h"
+#include "server_core/models/syncplay.h"
 #include "server_core/models/trickplay_thumbnail_set.h"
 
 #include "test_registry.h"
@@ -296,6 +299,42 @@ private slots:
         QCOMPARE(imageTypeServerName(ImageType::boxRear), QStringLiteral("BoxRear"));
         QCOMPARE(imageTypeFromServerString(QStringLiteral("Logo")), ImageType::logo);
         QCOMPARE(imageTypeFromServerString(QStringLiteral("logo")), ImageType::primary);
+    }
+
+    // A number truncated toward zero within 64 bits; the lenient reader
+    // leaves anything else absent, a strict record tells a value that is no
+    // number from one out of range.
+    void truncatedNumbers_data()
+    {
+        QTest::addColumn<QString>("value"); // JSON text of "StartPositionTicks"; empty: absent
+        QTest::addColumn<qint64>("lenient"); // -1: absent
+        QTest::addColumn<QString>("strictError"); // empty: read as the lenient value (absent: 0)
+        QTest::newRow("integer") << "42" << qint64(42) << "";
+        QTest::newRow("negative real") << "-2.9" << qint64(-2) << "";
+        QTest::newRow("largest unsigned that fits") << "9223372036854775807" << qint64(9223372036854775807LL) << "";
+        QTest::newRow("unsigned beyond 64 bits") << "18446744073709551615" << qint64(-1) << "out of range";
+        QTest::newRow("real beyond 64 bits") << "1e300" << qint64(-1) << "out of range";
+        QTest::newRow("numeric text") << "\"12\"" << qint64(-1) << "not a number";
+        QTest::newRow("null") << "null" << qint64(-1) << "";
+        QTest::newRow("absent") << "" << qint64(-1) << "";
+    }
+    void truncatedNumbers()
+    {
+        QFETCH(QString, value);
+        QFETCH(qint64, lenient);
+        QFETCH(QString, strictError);
+        json queue = json::object();
+        if (!value.isEmpty())
+            queue["StartPositionTicks"] = json::parse(value.toStdString());
+        const std::optional<qint64> read = jsonread::truncatedNumber(jsonread::find(queue, "StartPositionTicks"));
+        QCOMPARE(read.value_or(-1), lenient);
+        try {
+            const SyncPlayPlayQueueUpdate update = SyncPlayPlayQueueUpdate::fromJson(queue);
+            QVERIFY2(strictError.isEmpty(), "read without an error");
+            QCOMPARE(update.startPositionTicks, read.value_or(0));
+        } catch (const FormatError &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(strictError) && !strictError.isEmpty(), e.what());
+        }
     }
 };
 

@@ -134,23 +134,3 @@ QString localizeSearchGroupTitle(const QString &g, const AppLocalizations &l)
 }
 
 } // namespace tarvo
-
-namespace tarvo {
-
-QString UpcomingEpisodeInfo::format(const AppLocalizations &l10n, const QLocale &locale, const QDateTime &now) const
-{
-    const QDate air = airDate.toLocalTime().date();
-    const qint64 days = now.toLocalTime().date().daysTo(air);
-    QString when;
-    if (days == 0)
-        when = l10n.upcomingEpisodeToday();
-    else if (days == 1)
-        when = l10n.upcomingEpisodeTomorrow();
-    else if (days >= 2 && days <= 6)
-        when = locale.toString(air, QStringLiteral("dddd"));
-    else
-        when = locale.toString(air, QStringLiteral("MMM d"));
-    return l10n.upcomingEpisodeNext(when, int(seasonNumber), int(episodeNumber));
-}
-
-} // namespace tarvo

@@ -352,7 +352,7 @@ RetroArtworkDiskLruCache::RetroArtworkDiskLruCache(QString folder, std::shared_p
 
 RetroArtworkDiskLruCache::~RetroArtworkDiskLruCache()
 {
-    *m_alive = false;
+    m_lifetime.close();
     m_saveTimer->stop();
     m_worker->waitForDone();
 }
@@ -404,9 +404,8 @@ QCoro::Task<std::shared_ptr<RetroArtworkDiskLruCache>> RetroArtworkDiskLruCache:
 
 void RetroArtworkDiskLruCache::scheduleSave()
 {
-    std::weak_ptr<bool> alive = m_alive;
-    m_saveTimer->start(kSaveDelay, false, [this, alive] {
-        if (alive.expired())
+    m_saveTimer->start(kSaveDelay, false, [this, alive = m_lifetime.join()] {
+        if (!alive)
             return;
         auto store = m_store;
         // Errors of a delayed save are ignored (the next write tries again).
@@ -428,8 +427,9 @@ QCoro::Task<std::optional<QByteArray>> RetroArtworkDiskLruCache::get(RetroArtwor
         auto bytes = store->get(key, now);
         return std::make_pair(std::move(bytes), store->isDirty());
     };
+    const FlowTicket alive = m_lifetime.join();
     auto [bytes, dirty] = co_await onWorker(std::move(read));
-    if (dirty)
+    if (dirty && alive)
         scheduleSave();
     co_return bytes;
 }

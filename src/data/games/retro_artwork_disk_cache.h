@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <async_support/clock.h>
+#include <async_support/flow_guard.h>
 
 #include <memory>
 #include <optional>
@@ -117,7 +118,9 @@ private:
     std::unique_ptr<QThreadPool> m_worker;
     std::shared_ptr<RetroArtworkDiskStore> m_store;
     std::unique_ptr<Timer> m_saveTimer;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Closed first in the destructor: a read that completes later, or the
+    // delayed save's tick, then leaves the cache alone.
+    FlowGeneration m_lifetime;
 };
 
 // "retro_game_art_cache" in the application's temporary folder.

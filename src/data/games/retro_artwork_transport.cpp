@@ -4,7 +4,6 @@
 #include "data/games/retro_artwork_disk_cache.h"
 
 #include <async_support/detached_task.h>
-#include <server_core/authorization.h>
 #include <server_core/errors.h>
 #include <server_core/http_client.h>
 #include <server_core/http_client_exception.h>
@@ -59,10 +58,7 @@ public:
     }
     std::optional<HttpResponse> onRequest(RequestOptions &options) override
     {
-        const QString scheme = QString::fromLatin1(m_server.serverType() == ServerType::emby ? kEmbyAuthScheme
-                                                                                             : kJellyfinAuthScheme);
-        options.setHeader("Authorization",
-                          buildServerAuthorizationHeader(m_server.deviceInfo(), scheme, m_server.accessToken()).toUtf8());
+        options.setHeader("Authorization", authorizationHeaderOf(m_server).toUtf8());
         return std::nullopt;
     }
 

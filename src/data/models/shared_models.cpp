@@ -1,9 +1,12 @@
 #include "data/models/shared_models.h"
 
+#include "l10n/app_localizations.h"
+
 #include <server_core/api/image_api.h>
 
 #include <nlohmann/json.hpp>
 
+#include <QLocale>
 #include <QUrl>
 
 #include <array>
@@ -139,6 +142,22 @@ std::optional<TmdbItemRef> TmdbItemRef::tryParse(const QString &text)
 bool UpcomingEpisodeInfo::hasAired(const QDateTime &now) const
 {
     return airDate.toLocalTime().date() < now.toLocalTime().date();
+}
+
+QString UpcomingEpisodeInfo::format(const AppLocalizations &l10n, const QLocale &locale, const QDateTime &now) const
+{
+    const QDate air = airDate.toLocalTime().date();
+    const qint64 days = now.toLocalTime().date().daysTo(air);
+    QString when;
+    if (days == 0)
+        when = l10n.upcomingEpisodeToday();
+    else if (days == 1)
+        when = l10n.upcomingEpisodeTomorrow();
+    else if (days >= 2 && days <= 6)
+        when = locale.toString(air, QStringLiteral("dddd"));
+    else
+        when = locale.toString(air, QStringLiteral("MMM d"));
+    return l10n.upcomingEpisodeNext(when, int(seasonNumber), int(episodeNumber));
 }
 
 LyricLine LyricLine::fromJson(const Json &json)

@@ -42,14 +42,6 @@ std::optional<QString> nonEmptyText(const Json &object, const char *key)
     return QString::fromStdString(value->get<std::string>());
 }
 
-std::optional<std::int64_t> truncatedNumber(const Json &object, const char *key)
-{
-    const Json *value = jsonread::find(object, key);
-    if (!value || !value->is_number())
-        return std::nullopt;
-    return static_cast<std::int64_t>(std::trunc(value->get<double>()));
-}
-
 QCoro::Task<std::optional<Json>> pluginGet(std::shared_ptr<PluginHttp> http, QString base, QString token, QString route,
                                            Query query)
 {

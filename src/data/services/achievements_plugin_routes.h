@@ -50,7 +50,6 @@ QString root();
 std::optional<QString> segmentOf(const QString &id);
 QString textOf(const Json *value);
 std::optional<QString> nonEmptyText(const Json &object, const char *key);
-std::optional<std::int64_t> truncatedNumber(const Json &object, const char *key);
 
 // A model read from an answer; none when the answer breaks the reader.
 template <typename R, typename F>

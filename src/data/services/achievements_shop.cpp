@@ -43,7 +43,7 @@ QCoro::Task<Purchase> AchievementsShop::buy(std::shared_ptr<MediaServerClient> c
     } else if (w.data) {
         purchase.outcome = PurchaseOutcome::bought;
         purchase.message = plugin_route::nonEmptyText(*w.data, "Message");
-        purchase.scoreBalanceAfter = plugin_route::truncatedNumber(*w.data, "ScoreBalanceAfter");
+        purchase.scoreBalanceAfter = jsonread::truncatedNumber(jsonread::find(*w.data, "ScoreBalanceAfter"));
     }
     co_return purchase;
 }
@@ -98,7 +98,7 @@ QCoro::Task<QuestReroll> AchievementsShop::rerollQuests(std::shared_ptr<MediaSer
             [&w] { return AchievementQuests::parseList(jsonread::find(*w.data, "Quests")); });
         reroll.outcome = QuestRerollOutcome::rerolled;
         reroll.quests = quests.value_or(std::vector<AchievementQuest>{});
-        reroll.rerollsRemaining = plugin_route::truncatedNumber(*w.data, "RerollsRemaining").value_or(0);
+        reroll.rerollsRemaining = jsonread::truncatedNumber(jsonread::find(*w.data, "RerollsRemaining")).value_or(0);
     }
     co_return reroll;
 }

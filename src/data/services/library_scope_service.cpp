@@ -125,25 +125,4 @@ QCoro::Task<std::optional<QStringList>> LibraryScopeService::visibleLibraryIds(Q
     }
 }
 
-QCoro::Task<std::vector<AggregatedLibrary>> LibraryScopeService::withoutHiddenLibraries(
-    std::vector<AggregatedLibrary> libraries)
-{
-    const auto self = shared_from_this();
-    QSet<QString> excludes;
-    try {
-        if (m_userViews)
-            excludes = co_await m_userViews->getMyMediaExcludes();
-    } catch (const std::exception &error) {
-        qDebug().noquote() << "[LibraryScopeService] exclusions unavailable:" << error.what();
-    }
-    if (excludes.isEmpty())
-        co_return libraries;
-    std::vector<AggregatedLibrary> kept;
-    for (AggregatedLibrary &library : libraries) {
-        if (!excludes.contains(library.id))
-            kept.push_back(std::move(library));
-    }
-    co_return kept;
-}
-
 } // namespace tarvo

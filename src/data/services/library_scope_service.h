@@ -31,7 +31,6 @@ public:
     QCoro::Task<QStringList> retainPermitted(QStringList libraryIds);
     // None: the caller need not scope its request.
     QCoro::Task<std::optional<QStringList>> visibleLibraryIds(QStringList itemTypes);
-    QCoro::Task<std::vector<AggregatedLibrary>> withoutHiddenLibraries(std::vector<AggregatedLibrary> libraries);
 
 private:
     LibraryScopeService(std::shared_ptr<MediaServerClient> client, std::shared_ptr<UserViewsRepository> userViews);

@@ -122,6 +122,7 @@ struct ItemDetailRoute {
     std::optional<QString> seerrTitle;    // the title a request-service route handed over
 };
 
+// An item page's data, whatever the layout: loads the item and what it shows, keeps them current, runs its edits.
 class ItemDetailViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(int state READ stateValue NOTIFY stateChanged)

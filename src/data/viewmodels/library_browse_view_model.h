@@ -88,6 +88,7 @@ struct LibraryBrowseRoute {
     bool favoritesOnly = false;
 };
 
+// A library, genre or studio grid: loads it in pages from one server and keeps it filtered, sorted and current.
 class LibraryBrowseViewModel : public QObject {
     Q_OBJECT
     Q_PROPERTY(State state READ stateEnum NOTIFY stateChanged)

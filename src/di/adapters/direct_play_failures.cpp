@@ -30,21 +30,6 @@ QStringList dpList(const QString &commaSeparated)
     return out;
 }
 
-// The stream of a type: the one with the index when given, else the first.
-const MediaStream *dpStreamOf(const MediaStreamList &streams, const char *type, std::optional<int> index)
-{
-    const MediaStream *first = nullptr;
-    for (const MediaStream &s : streams) {
-        if (!s.hasType(QLatin1String(type)))
-            continue;
-        if (!first)
-            first = &s;
-        if (index && s.index == index)
-            return &s;
-    }
-    return index ? nullptr : first;
-}
-
 // The values of a profile condition on a property ("EqualsAny", "|"-separated).
 std::optional<QStringList> dpConditionValues(const Json &profile, const char *property)
 {
@@ -74,10 +59,10 @@ std::vector<DirectPlayFailureDetail> resolveDirectPlayFailureDetails(const Direc
         seen.insert(d.reason.toLower());
         out.push_back(std::move(d));
     };
-    const MediaStream *audio = dpStreamOf(in.mediaStreams, "audio", in.selectedAudioStreamIndex);
-    const MediaStream *video = dpStreamOf(in.mediaStreams, "video", std::nullopt);
+    const MediaStream *audio = findMediaStream(in.mediaStreams, QLatin1String("audio"), in.selectedAudioStreamIndex);
+    const MediaStream *video = findMediaStream(in.mediaStreams, QLatin1String("video"), std::nullopt);
     const MediaStream *subtitle = in.selectedSubtitleStreamIndex && *in.selectedSubtitleStreamIndex >= 0
-        ? dpStreamOf(in.mediaStreams, "subtitle", in.selectedSubtitleStreamIndex)
+        ? findMediaStream(in.mediaStreams, QLatin1String("subtitle"), in.selectedSubtitleStreamIndex)
         : nullptr;
     const Json &profile = in.deviceProfile;
 

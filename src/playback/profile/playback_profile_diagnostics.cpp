@@ -24,21 +24,6 @@ QString text(const nlohmann::json &object, const char *key)
     return {};
 }
 
-// The first stream of the type, or the one with the index when given.
-const MediaStream *findStream(const MediaStreamList &streams, const char *type, std::optional<int> index)
-{
-    const MediaStream *first = nullptr;
-    for (const MediaStream &s : streams) {
-        if (!s.hasType(QLatin1String(type)))
-            continue;
-        if (!first)
-            first = &s;
-        if (index && s.index == index)
-            return &s;
-    }
-    return index ? nullptr : first;
-}
-
 QVariant valueOrNull(const QString &value) { return value.isEmpty() ? QVariant() : QVariant(value); }
 
 void appendCodecs(QStringList &out, const QString &list)
@@ -87,12 +72,12 @@ void PlaybackProfileDiagnostics::logPlaybackDecision(const AudioCapabilityProfil
                                                      const QVariantMap &capabilityMap)
 {
     const StreamResolutionResult &r = context.result;
-    const MediaStream *video = findStream(r.mediaStreams, "video", std::nullopt);
-    const MediaStream *audio = findStream(r.mediaStreams, "audio", context.audioStreamIndex);
+    const MediaStream *video = findMediaStream(r.mediaStreams, QLatin1String("video"), std::nullopt);
+    const MediaStream *audio = findMediaStream(r.mediaStreams, QLatin1String("audio"), context.audioStreamIndex);
     if (!audio)
-        audio = findStream(r.mediaStreams, "audio", std::nullopt);
+        audio = findMediaStream(r.mediaStreams, QLatin1String("audio"), std::nullopt);
     const MediaStream *subtitle = context.subtitleStreamIndex && *context.subtitleStreamIndex >= 0
-        ? findStream(r.mediaStreams, "subtitle", context.subtitleStreamIndex)
+        ? findMediaStream(r.mediaStreams, QLatin1String("subtitle"), context.subtitleStreamIndex)
         : nullptr;
     const MediaStream none;
     const MediaStream &v = video ? *video : none;

@@ -76,6 +76,10 @@ std::optional<std::int64_t> toInt(const Json *v);
 // Like toInt but reals rounded to the nearest integer.
 std::optional<std::int64_t> toIntRounded(const Json *v);
 std::optional<double> toNumber(const Json *v); // any JSON number, or a numeric text
+// A JSON number truncated toward zero, when it fits 64 bits; absent for
+// anything else (a text too). A strict reader tells "not a number" (not
+// v->is_number()) from "out of range" (a number this leaves absent).
+std::optional<qint64> truncatedNumber(const Json *v);
 // A JSON boolean as it is; fallback for anything else.
 bool flagOr(const Json *v, bool fallback);
 

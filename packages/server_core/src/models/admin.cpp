@@ -34,17 +34,11 @@ std::optional<qint64> number(const json &object, const std::string &key)
     const json *v = present(object, key);
     if (!v)
         return std::nullopt;
-    if (v->is_number_integer())
-        return v->get<qint64>();
-    if (v->is_number_unsigned())
-        return qint64(v->get<quint64>());
-    if (v->is_number_float()) {
-        const double d = std::trunc(v->get<double>());
-        if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-            throw FormatError("\"" + key + "\" is out of range");
-        return qint64(d);
-    }
-    throw FormatError("\"" + key + "\" is not a number");
+    if (!v->is_number())
+        throw FormatError("\"" + key + "\" is not a number");
+    if (const auto n = jsonread::truncatedNumber(v))
+        return n;
+    throw FormatError("\"" + key + "\" is out of range");
 }
 
 std::optional<QDateTime> lenientDate(const std::optional<QString> &text)

@@ -19,17 +19,7 @@ QString strictText(const json &object, const char *key, const QString &fallback 
 // A finite JSON number truncated toward zero; anything else gives nothing.
 std::optional<qint64> lenientInteger(const json &object, const char *key)
 {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_number())
-        return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<qint64>();
-    if (it->is_number_unsigned())
-        return qint64(it->get<quint64>());
-    const double d = std::trunc(it->get<double>());
-    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
-        return std::nullopt;
-    return qint64(d);
+    return jsonread::truncatedNumber(jsonread::find(object, key));
 }
 
 // A JSON number truncated toward zero; FormatError for another kind.

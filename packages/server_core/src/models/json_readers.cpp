@@ -119,6 +119,21 @@ std::optional<std::int64_t> toIntRounded(const Json *v)
     return toInt(v);
 }
 
+std::optional<qint64> truncatedNumber(const Json *v)
+{
+    if (!v || !v->is_number())
+        return std::nullopt;
+    if (v->is_number_unsigned()) {
+        const std::uint64_t u = v->get<std::uint64_t>();
+        if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
+            return std::nullopt;
+        return qint64(u);
+    }
+    if (v->is_number_integer())
+        return v->get<qint64>();
+    return fromReal(v->get<double>(), false);
+}
+
 std::optional<double> toNumber(const Json *v)
 {
     if (!v)

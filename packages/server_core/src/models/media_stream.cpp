@@ -81,4 +81,13 @@ MediaStreamList mediaStreamsOfType(const MediaStreamList &streams, QLatin1String
     return out;
 }
 
+const MediaStream *findMediaStream(const MediaStreamList &streams, QLatin1String type, std::optional<int> index)
+{
+    for (const MediaStream &s : streams) {
+        if (s.hasType(type) && (!index || s.index == index))
+            return &s;
+    }
+    return nullptr;
+}
+
 } // namespace tarvo

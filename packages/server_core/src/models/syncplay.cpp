@@ -51,20 +51,14 @@ QString printed(const char *enumName, const char *valueName)
 // A JSON number truncated toward zero; FormatError for another kind.
 std::optional<qint64> truncatedNumber(const nlohmann::json &object, const char *key)
 {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null())
+    const nlohmann::json *value = jsonread::find(object, key);
+    if (jsonread::isNullish(value))
         return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<qint64>();
-    if (it->is_number_unsigned())
-        return qint64(it->get<quint64>());
-    if (it->is_number_float()) {
-        const double d = std::trunc(it->get<double>());
-        if (!std::isfinite(d) || d >= 9.2e18 || d <= -9.2e18)
-            throw FormatError(std::string("\"") + key + "\" is out of range");
-        return qint64(d);
-    }
-    throw FormatError(std::string("\"") + key + "\" is not a number");
+    if (!value->is_number())
+        throw FormatError(std::string("\"") + key + "\" is not a number");
+    if (const auto number = jsonread::truncatedNumber(value))
+        return number;
+    throw FormatError(std::string("\"") + key + "\" is out of range");
 }
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }

@@ -200,14 +200,14 @@ FocusScope {
             Repeater {
                 model: [
                     { icon: hub.reader && hub.reader.hub.played ? "check_circle" : "check_circle_outline",
-                      label: hub.reader && hub.reader.hub.played ? "Read" : "Mark read", kind: 0 },
-                    { icon: "refresh", label: "Reload", kind: 1 },
-                    { icon: "invert_colors", label: "Invert Colors (fixed layout)", kind: 2 }
+                      label: hub.reader && hub.reader.hub.played ? "Read" : "Mark read", kind: ReaderHubState.ToggleRead },
+                    { icon: "refresh", label: "Reload", kind: ReaderHubState.Reload },
+                    { icon: "invert_colors", label: "Invert Colors (fixed layout)", kind: ReaderHubState.InvertColors }
                 ]
                 delegate: Item {
                     id: action
                     required property var modelData
-                    visible: modelData.kind !== 2 || (hub.reader && hub.reader.hub.hasInvert)
+                    visible: modelData.kind !== ReaderHubState.InvertColors || (hub.reader && hub.reader.hub.hasInvert)
                     width: visible ? actionRow.implicitWidth + 8 : 0
                     height: 40
                     Accessible.role: Accessible.Button
@@ -222,8 +222,8 @@ FocusScope {
                     MouseArea {
                         anchors.fill: parent
                         onClicked: {
-                            if (action.modelData.kind === 0) { hub.close(); hub.reader.hub.toggleRead() }
-                            else if (action.modelData.kind === 1) { hub.close(); hub.reader.reload() }
+                            if (action.modelData.kind === ReaderHubState.ToggleRead) { hub.close(); hub.reader.hub.toggleRead() }
+                            else if (action.modelData.kind === ReaderHubState.Reload) { hub.close(); hub.reader.reload() }
                             else hub.reader.hub.toggleInvert()
                         }
                     }

@@ -40,6 +40,10 @@ class ReaderHubState : public QObject {
 public:
     enum class Tab { Chapters, Bookmarks, Highlights };
     Q_ENUM(Tab)
+    // The buttons of the hub's bar: the read state, reloading the book and,
+    // for a fixed layout, inverting its colours.
+    enum class Action { ToggleRead, Reload, InvertColors };
+    Q_ENUM(Action)
 
     explicit ReaderHubState(BookReaderScreenModel &session);
 

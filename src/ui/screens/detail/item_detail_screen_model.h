@@ -304,7 +304,8 @@ public:
     // Plays every track of the page from the first, or all of them in a
     // random order; nothing without tracks.
     void playTrackList(bool shuffled);
-    // Hands items of one server to the playlist picker (not built yet: says so).
+    // Hands items of one server to the playlist picker; where it cannot
+    // open, a message says so.
     void addToPlaylist(const QStringList &itemIds, const QString &serverId);
     // The change artwork and identify dialogs of the page's item (identify
     // takes an episode's or season's series), the same ones a card's menu

@@ -118,6 +118,7 @@ public:
     std::function<std::optional<QSet<QString>>()> gameLibraries;
 };
 
+// Home's screen model: the rows of the home view model as the list shows them, and every focus move.
 class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

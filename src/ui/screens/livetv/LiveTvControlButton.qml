@@ -5,8 +5,8 @@ import TarvoTV.Design
 
 // One control of the channel player's overlay. On TV a 52 px round focus
 // button (accent fill and the focus border while it holds the focus);
-// elsewhere a 44 px icon button with the label as its tooltip. Select or
-// Enter runs it; every other key goes on to the player.
+// elsewhere a 44 px icon button with the label as its tooltip. A select key
+// (DpadKeys) runs it; every other key goes on to the player.
 FocusScope {
     id: root
     property string icon
@@ -30,8 +30,7 @@ FocusScope {
     }
 
     Keys.onPressed: event => {
-        if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
-                                    || event.key === Qt.Key_Enter)) {
+        if (DpadKeys.isActivateKey(event)) {
             root.press()
             event.accepted = true
         }

@@ -28,7 +28,7 @@ FocusScope {
         mini.keyPressed(event)
         if (event.accepted)
             return
-        if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Select) {
+        if (DpadKeys.isSelectKey(event.key)) {
             if (!event.isAutoRepeat)
                 mini.activated()
             event.accepted = true

@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "server_core/api/image_api.h"
 #include "server_core/media_server_client.h"
+#include "util/focus/dpad_keys.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>
@@ -159,9 +160,6 @@ void CardTextMetrics::clear() { metricCache().clear(); }
 using namespace carousel;
 
 namespace {
-
-bool isBackKey(int key) { return key == Qt::Key_Escape || key == Qt::Key_Back || key == Qt::Key_Backspace; }
-bool isSelect(int key) { return key == Qt::Key_Select || key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 QString categoryLabel(GuideFilter f, const AppLocalizations &t)
 {
@@ -530,12 +528,12 @@ void ChannelCarouselState::scheduleQuarterRefresh()
 bool ChannelCarouselState::handleKey(int key, bool repeat, bool released)
 {
     resetInactivity();
-    if (isBackKey(key)) {
+    if (DpadKeys::isBackKey(key)) {
         if (!released && !repeat)
             dismiss();
         return true;
     }
-    if (isSelect(key)) {
+    if (DpadKeys::isSelectKey(key)) {
         if (released || repeat)
             return false;
         endHold();

@@ -73,6 +73,7 @@ struct LiveTvPlayerCollaborators {
     std::function<bool()> watching;
 };
 
+// The channel player: plays and zaps a list of channels, tells the stream's health, answers every key.
 class LiveTvPlayerState : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -86,6 +86,7 @@ struct AudioQueueRow {
     bool operator==(const AudioQueueRow &) const = default;
 };
 
+// The music player screen's state: queue, volume, sleep timer, panels and keys over the playback manager.
 class AudioPlayerState : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -72,6 +72,7 @@ struct AudiobookQueueRow {
     bool operator==(const AudiobookQueueRow &) const = default;
 };
 
+// The audiobook screen's state: its transport, resume position, drawer and keys over the playback manager.
 class AudiobookPlayerState : public QObject {
     Q_OBJECT
     QML_ELEMENT

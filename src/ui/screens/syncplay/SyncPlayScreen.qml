@@ -224,10 +224,10 @@ CleanSettingsTypography {
                 SettingsListTile {
                     id: shuffleTile
                     objectName: "syncPlayShuffle"
-                    icon: sp.shuffleMode === 1 ? "shuffle_on" : "shuffle"
+                    icon: sp.shuffleMode === SyncPlayScreenModel.Shuffled ? "shuffle_on" : "shuffle"
                     title: L10n.tr.shuffle
                     trailing: Component { SettingsSelectionBubble { label: sp.shuffleLabel; focused: shuffleTile.focusVisible } }
-                    tapAction: () => pickers.show(L10n.tr.shuffle, [0, 1], sp.shuffleMode,
+                    tapAction: () => pickers.show(L10n.tr.shuffle, [SyncPlayScreenModel.Sorted, SyncPlayScreenModel.Shuffled], sp.shuffleMode,
                                                  value => sp.shuffleLabels()[value], null,
                                                  value => sp.chooseShuffleMode(value))
                 }

@@ -172,6 +172,8 @@ bool SyncPlayScreenModel::ignoreWait() const { return m_manager && m_manager->ig
 
 int SyncPlayScreenModel::repeatMode() const { return m_manager ? int(m_manager->state().repeatMode) : 0; }
 
+static_assert(int(SyncPlayScreenModel::ShuffleMode::Shuffled) == int(SyncPlayShuffleMode::shuffle));
+
 int SyncPlayScreenModel::shuffleMode() const { return m_manager ? int(m_manager->state().shuffleMode) : 0; }
 
 QStringList SyncPlayScreenModel::repeatLabels() const

@@ -87,6 +87,9 @@ public:
     // The values of SyncPlayGroupState.
     enum class GroupState { Idle, Waiting, Paused, Playing };
     Q_ENUM(GroupState)
+    // The values of SyncPlayShuffleMode.
+    enum class ShuffleMode { Sorted, Shuffled };
+    Q_ENUM(ShuffleMode)
 
     explicit SyncPlayScreenModel(QObject *parent = nullptr);
     // Tests and C++ callers hand the services in; QML takes the singleton's.

@@ -69,5 +69,9 @@ using MediaStreamList = std::vector<MediaStream>;
 MediaStreamList mediaStreamsOf(const Json *list);
 // The streams of the type, in order (the type compared without case).
 MediaStreamList mediaStreamsOfType(const MediaStreamList &streams, QLatin1String type);
+// The stream of the type (compared without case) with the index when one is
+// given (null when none has it), else the first of the type; null when there
+// is none.
+const MediaStream *findMediaStream(const MediaStreamList &streams, QLatin1String type, std::optional<int> index);
 
 } // namespace tarvo

@@ -450,8 +450,10 @@ FocusScope {
                                 id: badge
                                 anchors.right: parent.right; anchors.rightMargin: 32; y: 18
                                 width: badgeText.implicitWidth + 12; height: 20; radius: 10
-                                color: sessionRow.modelData.badgeKind >= 2 ? Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.3)
-                                                                             : Qt.rgba(screen.ink.r, screen.ink.g, screen.ink.b, 0.12)
+                                readonly property bool playing: sessionRow.modelData.badgeKind === AdminDashboardModel.Direct
+                                                               || sessionRow.modelData.badgeKind === AdminDashboardModel.Transcoding
+                                color: playing ? Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.3)
+                                               : Qt.rgba(screen.ink.r, screen.ink.g, screen.ink.b, 0.12)
                                 Text { id: badgeText; anchors.centerIn: parent; textFormat: Text.PlainText; text: sessionRow.modelData.badge; color: screen.ink; font.pixelSize: 10; font.weight: Font.DemiBold }
                             }
                             SfSymbol { anchors.right: parent.right; anchors.rightMargin: 10; y: 20; icon: LayoutMirroring.enabled ? "chevron_left" : "chevron_right"; size: 16; color: screen.muted }

@@ -196,6 +196,9 @@ QVariantList AdminDashboardModel::activity() const
     return rows;
 }
 
+static_assert(int(AdminDashboardModel::PlayBadge::Direct) == int(dashboard::PlayBadge::direct)
+              && int(AdminDashboardModel::PlayBadge::Transcoding) == int(dashboard::PlayBadge::transcoding));
+
 QVariantList AdminDashboardModel::sessions() const
 {
     QVariantList rows;

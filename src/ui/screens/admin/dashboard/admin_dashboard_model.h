@@ -57,6 +57,9 @@ class AdminDashboardModel : public AdminScreenModel {
 public:
     enum class MediaState { loading, ready, failed };
     Q_ENUM(MediaState)
+    // A session row's "badgeKind": the values of dashboard::PlayBadge.
+    enum class PlayBadge { Idle, Paused, Direct, Transcoding };
+    Q_ENUM(PlayBadge)
 
     explicit AdminDashboardModel(QObject *parent = nullptr);
     ~AdminDashboardModel() override;

@@ -8,7 +8,6 @@ Column {
     id: rows
 
     property var model
-    // kind 1: a switch on a policy key; kind 2: a check box on a list item.
     signal switched(string key, bool value)
     signal checked(int list, string item, bool value)
 
@@ -23,23 +22,23 @@ Column {
             required property string subtitle
             required property bool checked
             width: rows.width
-            height: kind === 0 ? sectionLabel.implicitHeight : switchRow.implicitHeight
+            height: kind === AdminPolicyRowKind.Section ? sectionLabel.implicitHeight : switchRow.implicitHeight
             AdminSectionLabel {
                 id: sectionLabel
-                visible: kind === 0
+                visible: kind === AdminPolicyRowKind.Section
                 width: parent.width
                 title: parent.title
             }
             AdminSwitchRow {
                 id: switchRow
-                objectName: kind === 1 ? "adminPolicy_" + key : "adminPolicyItem_" + item
-                visible: kind !== 0
+                objectName: kind === AdminPolicyRowKind.Switch ? "adminPolicy_" + key : "adminPolicyItem_" + item
+                visible: kind !== AdminPolicyRowKind.Section
                 activeFocusOnTab: visible
                 width: parent.width
                 title: parent.title
                 subtitle: parent.subtitle
                 checked: parent.checked
-                onToggled: value => parent.kind === 1 ? rows.switched(parent.key, value)
+                onToggled: value => parent.kind === AdminPolicyRowKind.Switch ? rows.switched(parent.key, value)
                                                       : rows.checked(parent.list, parent.item, value)
                 onActiveFocusChanged: if (activeFocus) FocusScroll.ensureVisible(switchRow, 0.5, 150)
             }

@@ -22,8 +22,10 @@ const QLoggingCategory &lcAdminUserEdit() { return lcAdminUserEditCategory(); }
 QList<RecordListModel<AdminPolicyRow>::Role> policyRowRoles()
 {
     using M = RecordListModel<AdminPolicyRow>;
-    return {M::field("kind", &AdminPolicyRow::kind),      M::field("key", &AdminPolicyRow::key),
-            M::field("list", &AdminPolicyRow::list),      M::field("item", &AdminPolicyRow::item),
+    return {{"kind", [](const AdminPolicyRow &row) { return QVariant(int(row.kind)); }},
+            M::field("key", &AdminPolicyRow::key),
+            M::field("list", &AdminPolicyRow::list),
+            M::field("item", &AdminPolicyRow::item),
             M::field("title", &AdminPolicyRow::title),    M::field("subtitle", &AdminPolicyRow::subtitle),
             M::field("checked", &AdminPolicyRow::checked)};
 }
@@ -35,18 +37,18 @@ QList<RecordListModel<AdminScheduleRow>::Role> scheduleRoles()
             M::field("end", &AdminScheduleRow::end)};
 }
 
-AdminPolicyRow sectionRow(const QString &title) { return {AdminPolicyRow::section, {}, -1, {}, title, {}, false}; }
+AdminPolicyRow sectionRow(const QString &title) { return {AdminPolicyRowKind::Section, {}, -1, {}, title, {}, false}; }
 
 AdminPolicyRow switchRow(const PolicyDraft &draft, const char *key, const QString &title)
 {
     const QString k = QLatin1String(key);
-    return {AdminPolicyRow::policySwitch, k, -1, {}, title, {}, draft.switchValue(k)};
+    return {AdminPolicyRowKind::Switch, k, -1, {}, title, {}, draft.switchValue(k)};
 }
 
 AdminPolicyRow checkRow(const PolicyDraft &draft, PolicyListKey list, const QString &item, const QString &title,
                         const QString &subtitle)
 {
-    return {AdminPolicyRow::check, {}, int(list), item, title, subtitle, draft.list(list).contains(item)};
+    return {AdminPolicyRowKind::Check, {}, int(list), item, title, subtitle, draft.list(list).contains(item)};
 }
 
 QString numberText(const std::optional<qint64> &value) { return value ? QString::number(*value) : QString(); }

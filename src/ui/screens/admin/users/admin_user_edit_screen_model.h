@@ -25,11 +25,20 @@ class AppLocalizations;
 class SnackBarQueue;
 class AdminUserEditScreenModel;
 
-// One row of a switch list: a section label, a switch on a policy key, or a
-// check box on an item of one of the policy's lists.
+// What a row of a switch list is (`AdminPolicyRowKind.Switch` in QML): a
+// section label, a switch on a policy key, or a check box on an item of one
+// of the policy's lists.
+namespace AdminPolicyRowKinds {
+Q_NAMESPACE
+QML_NAMED_ELEMENT(AdminPolicyRowKind)
+enum class Kind { Section, Switch, Check };
+Q_ENUM_NS(Kind)
+} // namespace AdminPolicyRowKinds
+using AdminPolicyRowKind = AdminPolicyRowKinds::Kind;
+
+// One row of a switch list.
 struct AdminPolicyRow {
-    enum Kind { section, policySwitch, check };
-    int kind = section;
+    AdminPolicyRowKind kind = AdminPolicyRowKind::Section;
     QString key;   // the switch's policy key
     int list = -1; // PolicyListKey of a check row
     QString item;  // the check row's id or type value

@@ -55,6 +55,7 @@ struct MediaBarSlideRow {
     bool operator==(const MediaBarSlideRow &) const = default;
 };
 
+// The home media bar without drawing: its slides, rotation, keys and the artwork it is about to show.
 class MediaBarController : public QObject {
     Q_OBJECT
     QML_ELEMENT

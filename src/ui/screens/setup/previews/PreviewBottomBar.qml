@@ -3,14 +3,14 @@ import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
 
-// The real bottom bar of a style (0 dock, 1 split, 2 strip) over the rows
-// of a miniature: fixed tabs, home selected, no input.
+// The real bottom bar of a style (a SetupWizardViewModel.BarStyle) over the
+// rows of a miniature: fixed tabs, home selected, no input.
 Item {
     id: root
     property var items: []
-    property int barStyle: 0
+    property int barStyle: SetupWizardViewModel.DockBar
     property string userName
-    BottomNavPreviewItems { id: tabs; split: root.barStyle === 1 }
+    BottomNavPreviewItems { id: tabs; split: root.barStyle === SetupWizardViewModel.SplitBar }
     BottomNavTheme { id: barTheme; preview: true }
 
     PreviewNavRows { anchors.fill: parent; items: root.items; topInset: 24 }
@@ -20,7 +20,7 @@ Item {
         anchors.bottom: parent.bottom
         enabled: false
         Accessible.ignored: true
-        sourceComponent: root.barStyle === 1 ? split : root.barStyle === 2 ? strip : dock
+        sourceComponent: root.barStyle === SetupWizardViewModel.SplitBar ? split : root.barStyle === SetupWizardViewModel.StripBar ? strip : dock
     }
     Component {
         id: dock

@@ -3,23 +3,23 @@ import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
 
-// The detail step's miniature of a layout (value: classic, modern,
-// spotlight, nouveau or minimalist as SetupWizardViewModel numbers them): a
-// detail page of the first preview item in that style.
+// The detail step's miniature of a layout (value: a
+// SetupWizardViewModel.DetailLayout): a detail page of the first preview
+// item in that style.
 SetupPreviewFrame {
     id: preview
-    readonly property int style: value === undefined ? 1 : value
+    readonly property int style: value === undefined ? SetupWizardViewModel.ModernDetail : value
     readonly property bool wide: !phone
     readonly property color strong: Theme.withOpacity(Theme.colors.onSurface, 0.78)
     readonly property color weak: Theme.withOpacity(Theme.colors.onSurface, 0.3)
 
     skeleton: Loader {
-        sourceComponent: preview.style === 0 ? classicSkeleton : preview.style === 4 ? minimalistSkeleton : framedSkeleton
+        sourceComponent: preview.style === SetupWizardViewModel.ClassicDetail ? classicSkeleton : preview.style === SetupWizardViewModel.MinimalistDetail ? minimalistSkeleton : framedSkeleton
     }
     readonly property var first: SetupPreviewRules.itemAt(items, 0)
     live: Loader {
         property var items: []
-        sourceComponent: preview.style === 0 ? classicLive : preview.style === 4 ? minimalistLive : framedLive
+        sourceComponent: preview.style === SetupWizardViewModel.ClassicDetail ? classicLive : preview.style === SetupWizardViewModel.MinimalistDetail ? minimalistLive : framedLive
     }
 
 
@@ -71,15 +71,15 @@ SetupPreviewFrame {
                 height: parent.height * 0.6
                 Column {
                     x: 10
-                    y: preview.style === 3 ? -14 : -12
+                    y: preview.style === SetupWizardViewModel.NouveauDetail ? -14 : -12
                     width: parent.width - 20
                     height: parent.height - 8 - y
                     spacing: 4
-                    PreviewBar { visible: preview.style === 3; width: 34; height: 2; color: preview.weak }
-                    PreviewBar { width: preview.style === 3 ? 58 : 46; height: preview.style === 3 ? 6 : 4; color: preview.strong }
+                    PreviewBar { visible: preview.style === SetupWizardViewModel.NouveauDetail; width: 34; height: 2; color: preview.weak }
+                    PreviewBar { width: preview.style === SetupWizardViewModel.NouveauDetail ? 58 : 46; height: preview.style === SetupWizardViewModel.NouveauDetail ? 6 : 4; color: preview.strong }
                     PreviewBar { width: 30; height: 3; color: preview.weak }
                     Row {
-                        visible: preview.style === 3
+                        visible: preview.style === SetupWizardViewModel.NouveauDetail
                         spacing: 4
                         Rectangle { color: Theme.withOpacity(Theme.colors.onSurface, 0.85); width: 26; height: 8; radius: Theme.radius(4) }
                         Repeater { model: 2; delegate: Rectangle { width: 8; height: 8; radius: 4; color: Theme.withOpacity(Theme.colors.onSurface, 0.16) } }
@@ -91,7 +91,7 @@ SetupPreviewFrame {
                     spacing: 4
                     // Modern: the tabs.
                     Row {
-                        visible: preview.style === 1
+                        visible: preview.style === SetupWizardViewModel.ModernDetail
                         spacing: 8
                         PreviewBar { width: 16; height: 3; color: preview.strong }
                         PreviewBar { width: 16; height: 3; color: preview.weak }
@@ -99,7 +99,7 @@ SetupPreviewFrame {
                     }
                     // Spotlight: the buttons and three cards.
                     Row {
-                        visible: preview.style === 2
+                        visible: preview.style === SetupWizardViewModel.SpotlightDetail
                         spacing: 4
                         Rectangle { color: Theme.withOpacity(Theme.colors.onSurface, 0.85); width: 22; height: 8; radius: Theme.radius(4) }
                         Repeater {
@@ -110,9 +110,9 @@ SetupPreviewFrame {
                             }
                         }
                     }
-                    Item { visible: preview.style === 2; width: 1; height: 2 }
+                    Item { visible: preview.style === SetupWizardViewModel.SpotlightDetail; width: 1; height: 2 }
                     Row {
-                        visible: preview.style === 2
+                        visible: preview.style === SetupWizardViewModel.SpotlightDetail
                         spacing: 5
                         Repeater {
                             model: 3
@@ -125,9 +125,9 @@ SetupPreviewFrame {
                         }
                     }
                     // Nouveau: a heading and five posters.
-                    PreviewBar { visible: preview.style === 3; width: 24; height: 3; color: preview.strong }
+                    PreviewBar { visible: preview.style === SetupWizardViewModel.NouveauDetail; width: 24; height: 3; color: preview.strong }
                     Row {
-                        visible: preview.style === 3
+                        visible: preview.style === SetupWizardViewModel.NouveauDetail
                         spacing: 4
                         Repeater { model: 5; delegate: PreviewPoster { width: 16 } }
                     }
@@ -344,7 +344,7 @@ SetupPreviewFrame {
             item: preview.first
             wide: preview.wide
             tv: preview.tv
-            content: preview.style === 2 ? spotlightColumn : preview.style === 3 ? nouveauColumn : modernColumn
+            content: preview.style === SetupWizardViewModel.SpotlightDetail ? spotlightColumn : preview.style === SetupWizardViewModel.NouveauDetail ? nouveauColumn : modernColumn
         }
     }
     Component {

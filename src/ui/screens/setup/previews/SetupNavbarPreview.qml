@@ -95,6 +95,6 @@ SetupPreviewFrame {
     }
     Component {
         id: bottomBar
-        PreviewBottomBar { barStyle: 0; userName: preview.look.userName || "" }
+        PreviewBottomBar { barStyle: SetupWizardViewModel.DockBar; userName: preview.look.userName || "" }
     }
 }
