@@ -8,8 +8,9 @@
 // queue's row on the SyncPlay page plays it again; the first then opens a live
 // channel from the guide and zaps: the group's queue stays the film and the
 // second member stays paused where it was. From the second member's remote
-// control panel, Search opens the first one's search screen and the letters
-// typed after it reach its search field.
+// control panel, walked by keys only, Search opens the first one's search
+// screen and the letters typed after it reach its search field as they are
+// typed.
 // With TARVO_SYNCPLAY_SECOND_FORM=tv (or phone) the second member runs in that
 // form. With TARVO_E2E_SHOTS naming a folder, the screens are saved there.
 
@@ -265,8 +266,9 @@ private slots:
                                  20000);
     }
 
-    // Bob's remote control panel: Search opens Ann's search screen, and
-    // what he types then reaches her search field.
+    // Bob's remote control panel, by keys only: out of the pad to Back,
+    // Home and Search, down to the transport and back; Search opens Ann's
+    // search screen, and what he types reaches her search field as he types.
     void remoteTextReachesTheSearch()
     {
         m_bob.activate();
@@ -275,25 +277,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_bob.focused(), QStringLiteral("remoteSession_0"), 5000);
         m_bob.key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_bob.named(QStringLiteral("remotePanel")), 5000);
-        QQuickItem *search = m_bob.named(QStringLiteral("remote-Search"));
-        QVERIFY(search);
-        search->forceActiveFocus();
+        // By keys only: down out of the pad to Back, Home and Search, down to
+        // the transport and back up, then along to Search.
+        const auto walk = [this](Qt::Key key, const QString &to, int most) {
+            for (int i = 0; i < most && m_bob.focused() != to; ++i) {
+                m_bob.key(key);
+                QTest::qWait(150);
+            }
+            return QTest::qWaitFor([&] { return m_bob.focused() == to; }, 3000);
+        };
+        m_bob.key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bob.focused().startsWith(u"remote-"), 5000);
+        QVERIFY2(walk(Qt::Key_Down, QStringLiteral("remote-Back"), 3), qPrintable(m_bob.focused()));
+        QVERIFY2(walk(Qt::Key_Down, QStringLiteral("remote-PlayPause"), 1), qPrintable(m_bob.focused()));
+        QVERIFY2(walk(Qt::Key_Up, QStringLiteral("remote-Back"), 1), qPrintable(m_bob.focused()));
+        QVERIFY2(walk(Qt::Key_Right, QStringLiteral("remote-Search"), 2), qPrintable(m_bob.focused()));
+        shot(m_bob, QStringLiteral("remote-search-button"));
         m_bob.key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_bob.named(QStringLiteral("remoteSearchField")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_bob.focused(), QStringLiteral("remoteSearchField"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(m_ann.path(), QStringLiteral("/search"), 20000);
         // Her search screen is up and her playback ended; his field stays.
         QTRY_VERIFY_WITH_TIMEOUT(!m_ann.playing(), 10000);
         QTest::qWait(1000);
         QVERIFY(m_bob.named(QStringLiteral("remoteSearchField")));
 
+        // Typed live: her field follows his before he finishes.
         m_bob.activate();
-        m_bob.named(QStringLiteral("remoteSearchField"))->forceActiveFocus();
+        QCOMPARE(m_bob.focused(), QStringLiteral("remoteSearchField"));
         for (const char c : {'d', 'u', 'n', 'e'})
             QTest::keyClick(m_bob.window, c);
-        QTest::keyClick(m_bob.window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_ann.named(QStringLiteral("searchField")), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_ann.named(QStringLiteral("searchField"))->property("text").toString(),
                                   QStringLiteral("dune"), 10000);
+        QVERIFY(m_bob.named(QStringLiteral("remoteSearchField")));
+        QTest::keyClick(m_bob.window, Qt::Key_Return);
         shot(m_ann, QStringLiteral("remote-search"));
     }
 
