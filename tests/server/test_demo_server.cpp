@@ -9,6 +9,7 @@
 
 #include "api_catalog.h"
 #include "held_routes.h"
+#include "compare_eq.h"
 #include "test_registry.h"
 
 #include <QElapsedTimer>
@@ -18,6 +19,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -27,6 +29,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <utility>
 
 using namespace tarvo::test;
 using json = nlohmann::json;
@@ -282,6 +285,56 @@ private slots:
             break;
         }
         QVERIFY2(m_outsideDescriptions.isEmpty(), qPrintable(m_outsideDescriptions.join(QStringLiteral(", "))));
+    }
+
+    // A second demo server of the other kind on the same data folder is
+    // another server: an id of its own, which its items carry, and a library
+    // that differs (two films under other names, one of its own).
+    void theEmbyDemoIsAnotherServer()
+    {
+        QProcess emby;
+        emby.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        emby.start(QStringLiteral(TARVO_DEMO_SERVER), {QStringLiteral("--emby"), QStringLiteral("--port"), QStringLiteral("0"),
+                                                       QStringLiteral("--data"), m_data.path(), QStringLiteral("--clip-seconds"),
+                                                       QStringLiteral("10")});
+        QVERIFY(emby.waitForStarted(10000));
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += emby.readAllStandardOutput()).contains("Demo library "), 300000);
+        static const QRegularExpression address(QStringLiteral("at (http://127\\.0\\.0\\.1:\\d+)"));
+        const QRegularExpressionMatch m = address.match(QString::fromUtf8(out));
+        QVERIFY2(m.hasMatch(), out.constData());
+        const auto films = [this] {
+            QStringList names;
+            QSet<QString> serverIds;
+            const json answer = call("GET", QStringLiteral("/Items?Recursive=true&IncludeItemTypes=Movie")).data();
+            for (const json &item : answer.value("Items", json::array())) {
+                names << QString::fromStdString(item.value("Name", ""));
+                serverIds << QString::fromStdString(item.value("ServerId", ""));
+            }
+            return std::pair{names, serverIds};
+        };
+        const QString firstId = QString::fromStdString(call("GET", QStringLiteral("/System/Info/Public")).data().value("Id", ""));
+        const auto [firstFilms, firstItemIds] = films();
+
+        const QString base = std::exchange(m_base, m.captured(1));
+        const QString token = m_token;
+        m_token = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
+        const QString secondId = QString::fromStdString(call("GET", QStringLiteral("/System/Info/Public")).data().value("Id", ""));
+        const auto [secondFilms, secondItemIds] = films();
+        m_base = base;
+        m_token = token;
+        emby.kill();
+        emby.waitForFinished(10000);
+
+        QVERIFY(!firstId.isEmpty() && !secondId.isEmpty());
+        QVERIFY(firstId != secondId);
+        TARVO_COMPARE_EQ(firstItemIds, QSet<QString>{firstId});
+        TARVO_COMPARE_EQ(secondItemIds, QSet<QString>{secondId});
+        QVERIFY(firstFilms.contains(QStringLiteral("Night Train to Lisbon")) && !firstFilms.contains(QStringLiteral("Tidewater")));
+        QVERIFY2(secondFilms.contains(QStringLiteral("Tidewater")) && secondFilms.contains(QStringLiteral("Night Train to Porto"))
+                     && !secondFilms.contains(QStringLiteral("Night Train to Lisbon")),
+                 qPrintable(secondFilms.join(QStringLiteral(", "))));
+        TARVO_COMPARE_EQ(secondFilms.size(), firstFilms.size() + 1);
     }
 
     // An emulator core installs from the demo: its build server's stand-in
