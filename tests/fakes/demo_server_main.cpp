@@ -31,33 +31,44 @@ using namespace tarvo::test;
 
 namespace {
 
-// The Emby demo keeps two films under other names and has one of its own, so
-// that a client signed in to both demo servers shows the items of each.
+// The Emby demo keeps two films under other names and ids, and has one of its
+// own, so that a client signed in to both demo servers (whose merged rows keep
+// one copy of an id) shows the items of each.
 void giveEmbyLibraryItsOwnTitles(FakeMediaServer &server)
 {
+    const auto ownId = [](nlohmann::json &item, const std::string &id) {
+        item["Id"] = id;
+        for (nlohmann::json &source : item["MediaSources"])
+            source["Id"] = id;
+    };
     static const std::pair<const char *, const char *> renamed[] = {{"Night Train to Lisbon", "Night Train to Porto"},
                                                                     {"Atlas of Clouds", "Atlas of Rain"}};
     nlohmann::json changed = nlohmann::json::array();
+    QStringList gone;
     nlohmann::json own;
     for (const nlohmann::json &item : server.library()["Items"]) {
         if (item.value("Type", "") != "Movie")
             continue;
         if (own.is_null()) {
             own = item;
-            own["Id"] = "e3b7c1d24f5a4e8b9c0d1e2f3a4b5c6d";
+            ownId(own, "e3b7c1d24f5a4e8b9c0d1e2f3a4b5c6d");
             own["Name"] = "Tidewater";
             own["SortName"] = "tidewater";
             own["Overview"] = "A ferry that keeps the tide's own timetable, on the Emby demo server only.";
             own["ProviderIds"] = nlohmann::json::object();
             own.erase("UserData");
-            for (nlohmann::json &source : own["MediaSources"]) {
-                source["Id"] = own["Id"];
+            for (nlohmann::json &source : own["MediaSources"])
                 source["Name"] = own["Name"];
-            }
         }
         for (const auto &[from, to] : renamed)
             if (item.value("Name", "") == from) {
                 nlohmann::json copy = item;
+                std::string id = item.value("Id", "");
+                if (id.empty())
+                    continue;
+                id.front() = id.front() == 'e' ? 'f' : 'e';
+                ownId(copy, id);
+                gone << QString::fromStdString(item.value("Id", ""));
                 copy["Name"] = to;
                 copy["SortName"] = QString::fromLatin1(to).toLower().toStdString();
                 changed.push_back(copy);
@@ -65,6 +76,8 @@ void giveEmbyLibraryItsOwnTitles(FakeMediaServer &server)
     }
     if (!own.is_null())
         changed.push_back(own);
+    for (const QString &id : gone)
+        server.removeItem(id);
     server.putItems(changed);
 }
 

@@ -13,6 +13,7 @@
 #include "test_registry.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
@@ -303,24 +304,31 @@ private slots:
         static const QRegularExpression address(QStringLiteral("at (http://127\\.0\\.0\\.1:\\d+)"));
         const QRegularExpressionMatch m = address.match(QString::fromUtf8(out));
         QVERIFY2(m.hasMatch(), out.constData());
-        const auto films = [this] {
+        // Names, server ids and, by name, item ids of the films.
+        struct Films {
             QStringList names;
             QSet<QString> serverIds;
+            QHash<QString, QString> ids;
+        };
+        const auto films = [this] {
+            Films out;
             const json answer = call("GET", QStringLiteral("/Items?Recursive=true&IncludeItemTypes=Movie")).data();
             for (const json &item : answer.value("Items", json::array())) {
-                names << QString::fromStdString(item.value("Name", ""));
-                serverIds << QString::fromStdString(item.value("ServerId", ""));
+                const QString name = QString::fromStdString(item.value("Name", ""));
+                out.names << name;
+                out.serverIds << QString::fromStdString(item.value("ServerId", ""));
+                out.ids.insert(name, QString::fromStdString(item.value("Id", "")));
             }
-            return std::pair{names, serverIds};
+            return out;
         };
         const QString firstId = QString::fromStdString(call("GET", QStringLiteral("/System/Info/Public")).data().value("Id", ""));
-        const auto [firstFilms, firstItemIds] = films();
+        const Films first = films();
 
         const QString base = std::exchange(m_base, m.captured(1));
         const QString token = m_token;
         m_token = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
         const QString secondId = QString::fromStdString(call("GET", QStringLiteral("/System/Info/Public")).data().value("Id", ""));
-        const auto [secondFilms, secondItemIds] = films();
+        const Films second = films();
         m_base = base;
         m_token = token;
         emby.kill();
@@ -328,13 +336,16 @@ private slots:
 
         QVERIFY(!firstId.isEmpty() && !secondId.isEmpty());
         QVERIFY(firstId != secondId);
-        TARVO_COMPARE_EQ(firstItemIds, QSet<QString>{firstId});
-        TARVO_COMPARE_EQ(secondItemIds, QSet<QString>{secondId});
-        QVERIFY(firstFilms.contains(QStringLiteral("Night Train to Lisbon")) && !firstFilms.contains(QStringLiteral("Tidewater")));
-        QVERIFY2(secondFilms.contains(QStringLiteral("Tidewater")) && secondFilms.contains(QStringLiteral("Night Train to Porto"))
-                     && !secondFilms.contains(QStringLiteral("Night Train to Lisbon")),
-                 qPrintable(secondFilms.join(QStringLiteral(", "))));
-        TARVO_COMPARE_EQ(secondFilms.size(), firstFilms.size() + 1);
+        TARVO_COMPARE_EQ(first.serverIds, QSet<QString>{firstId});
+        TARVO_COMPARE_EQ(second.serverIds, QSet<QString>{secondId});
+        QVERIFY(first.names.contains(QStringLiteral("Night Train to Lisbon")) && !first.names.contains(QStringLiteral("Tidewater")));
+        QVERIFY2(second.names.contains(QStringLiteral("Tidewater")) && second.names.contains(QStringLiteral("Night Train to Porto"))
+                     && !second.names.contains(QStringLiteral("Night Train to Lisbon")),
+                 qPrintable(second.names.join(QStringLiteral(", "))));
+        TARVO_COMPARE_EQ(second.names.size(), first.names.size() + 1);
+        // Its own titles have ids of their own: rows merged by id keep both servers' films.
+        for (const QString &name : {QStringLiteral("Tidewater"), QStringLiteral("Night Train to Porto")})
+            QVERIFY2(!QSet<QString>(first.ids.cbegin(), first.ids.cend()).contains(second.ids.value(name)), qPrintable(name));
     }
 
     // An emulator core installs from the demo: its build server's stand-in
