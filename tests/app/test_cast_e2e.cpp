@@ -209,7 +209,8 @@ private slots:
     }
 
     // The account menu's remote control: the second session's tile, Select
-    // opens its panel, and the arrow keys on the pad reach that session.
+    // opens its panel, the pad's buttons reach that session, and the keys
+    // leave the pad for Back, Home and Search, whose field takes the focus.
     void remoteControlByKeys()
     {
         router().go(QStringLiteral("/home"));
@@ -222,18 +223,34 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("remote-Select"), 5000);
         shot(QStringLiteral("remote_panel"));
+        // The arrows walk the pad's buttons; Return sends the focused one's command.
         const qsizetype before = m_livingRoom->generalCommands().size();
-        QTest::keyClick(m_window, Qt::Key_Up);
-        QTest::keyClick(m_window, Qt::Key_Right);
+        const auto step = [this](Qt::Key key, const char *expected) {
+            QTest::keyClick(m_window, key);
+            return QTest::qWaitFor([&] { return focusedName() == QLatin1String(expected); }, 5000);
+        };
+        QVERIFY(step(Qt::Key_Up, "remote-MoveUp"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(step(Qt::Key_Down, "remote-Select"));
+        QVERIFY(step(Qt::Key_Right, "remote-MoveRight"));
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QVERIFY(step(Qt::Key_Left, "remote-Select"));
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_livingRoom->generalCommands().mid(before),
                                   (QStringList{"MoveUp", "MoveRight", "Select"}), 10000);
-        // Search, then the second client goes away: the search says so.
-        QQuickItem *searchButton = anywhere(QStringLiteral("remote-Search"));
-        QVERIFY(searchButton);
-        searchButton->forceActiveFocus();
+        // Out of the pad at its bottom to Back, Home and Search, and back in.
+        QVERIFY(step(Qt::Key_Down, "remote-MoveDown"));
+        QVERIFY(step(Qt::Key_Down, "remote-Back"));
+        QVERIFY(step(Qt::Key_Up, "remote-MoveDown"));
+        QVERIFY(step(Qt::Key_Down, "remote-Back"));
+        QVERIFY(step(Qt::Key_Right, "remote-GoHome"));
+        QVERIFY(step(Qt::Key_Right, "remote-Search"));
+        shot(QStringLiteral("remote_search_button"));
+        // Search, its field takes the typing; then the second client goes
+        // away: the search says so.
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("remoteSearchField")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("remoteSearchField"), 5000);
         m_livingRoom->disconnectSocket();
         QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("remoteSearchGone")), 10000);
         shot(QStringLiteral("remote_search_gone"));

@@ -209,6 +209,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!guide()->dialog()->isOpen(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideGrid"), 5000);
         QCOMPARE(router().path(), QStringLiteral("/live-tv/guide"));
+        // A programme that the next one overlaps, focused: drawn over it.
+        for (int row = 0; guide()->grid()->channelAt(row); ++row) {
+            const QList<guide_geometry::PlacedProgram> &cells = guide()->grid()->placed(row);
+            for (int i = 0; i + 1 < cells.size(); ++i) {
+                const GuideCellRow &at = cells[i].cell;
+                if (at.width <= 0 || cells[i + 1].cell.left >= at.left + at.width - 1)
+                    continue;
+                guide()->focus()->focusProgram(row, i);
+                QTRY_VERIFY_WITH_TIMEOUT(guide()->focus()->row() == row && guide()->focus()->cell() == i, 5000);
+                shot(QStringLiteral("guide_overlap"));
+                guide()->focus()->focusProgram(0, cell);
+                QTRY_VERIFY_WITH_TIMEOUT(guide()->focus()->row() == 0 && guide()->focus()->cell() == cell, 5000);
+                return;
+            }
+        }
     }
 
     // By keys from the grid to the toolbar's calendar: the date picker

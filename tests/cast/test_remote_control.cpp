@@ -34,7 +34,7 @@ namespace {
 json session(const char *id, json extra = json::object())
 {
     json s = {{"Id", id}, {"UserName", std::string("user-") + id}, {"DeviceId", std::string("device-") + id},
-              {"Client", "Velkora for Linux"}, {"DeviceName", "PC"},
+              {"Client", "TarvoTV for Android"}, {"DeviceName", "PC"},
               {"SupportedCommands", {"MoveUp", "MoveDown", "MoveLeft", "MoveRight", "Select", "Back", "GoHome",
                                      "GoToSearch", "SendString", "SetVolume", "ToggleMute"}}};
     s.update(extra);
@@ -245,9 +245,11 @@ private slots:
         QTRY_COMPARE(commands(), 1);
     }
 
-    // Remote typing: a failed send shows the failure and holds further
-    // typing until Retry; the session gone disables it and, back, a fresh
-    // sender opens the search again; another client gets one plain Send.
+    // Remote typing: live into another session of this application (its
+    // client name begins as this one's, on another platform); a failed send
+    // shows the failure and holds further typing until Retry; the session
+    // gone disables it and, back, a fresh sender opens the search again;
+    // another client gets one plain Send.
     void searchSheet()
     {
         test::SignedInFakeServer fake(FakeFlavour::jellyfin);

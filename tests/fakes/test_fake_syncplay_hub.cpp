@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <optional>
+#include <tuple>
 
 using namespace tarvo::test;
 using json = nlohmann::json;
@@ -77,6 +79,25 @@ struct HubRig {
         return out;
     }
     void clearFrames() { frames.clear(); }
+    // The last queue the member was sent: its reason, playing index and item ids.
+    std::optional<std::tuple<QString, int, QStringList>> lastQueue(const QString &member) const
+    {
+        std::optional<std::tuple<QString, int, QStringList>> out;
+        const auto it = frames.find(member);
+        if (it == frames.end())
+            return out;
+        for (const QString &frame : it->second) {
+            const json f = json::parse(frame.toStdString());
+            if (f.value("MessageType", "") != "SyncPlayGroupUpdate" || f["Data"].value("Type", "") != "PlayQueue")
+                continue;
+            const json &d = f["Data"]["Data"];
+            QStringList ids;
+            for (const json &e : d["Playlist"])
+                ids.append(QString::fromStdString(e.value("ItemId", "")));
+            out = std::tuple{QString::fromStdString(d.value("Reason", "")), d.value("PlayingItemIndex", -1), ids};
+        }
+        return out;
+    }
 };
 
 } // namespace
@@ -185,6 +206,116 @@ private slots:
         rig.clearFrames();
         rig.send(bob, "Unpause");
         QVERIFY(rig.commands(ann).isEmpty());
+    }
+
+    // The queue commands of a member while the group plays "a, b, c": each
+    // answer goes to every member, a move of the playing entry starts the
+    // new one from its start once everyone is ready, and a move past an end
+    // or from an entry that is not playing changes nothing.
+    void queueCommandsMoveTheGroup_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("items");
+        QTest::addColumn<bool>("restarts");
+        const QString abc = QStringLiteral("a,b,c");
+        QTest::newRow("next") << 1 << "NextItem" << R"({"PlaylistItemId":"pi-2"})" << "NextItem" << 2 << abc << true;
+        QTest::newRow("next after the last") << 2 << "NextItem" << R"({"PlaylistItemId":"pi-3"})" << "" << 2 << abc << false;
+        QTest::newRow("next from another entry") << 0 << "NextItem" << R"({"PlaylistItemId":"pi-2"})" << "" << 0 << abc << false;
+        QTest::newRow("previous") << 1 << "PreviousItem" << R"({"PlaylistItemId":"pi-2"})" << "PreviousItem" << 0 << abc << true;
+        QTest::newRow("previous before the first")
+            << 0 << "PreviousItem" << R"({"PlaylistItemId":"pi-1"})" << "" << 0 << abc << false;
+        QTest::newRow("set item") << 0 << "SetPlaylistItem" << R"({"PlaylistItemId":"pi-3"})" << "SetCurrentItem" << 2 << abc
+                                  << true;
+        QTest::newRow("set unknown item") << 0 << "SetPlaylistItem" << R"({"PlaylistItemId":"pi-9"})" << "" << 0 << abc << false;
+        QTest::newRow("remove another") << 1 << "RemoveFromPlaylist" << R"({"PlaylistItemIds":["pi-1"]})" << "RemoveItems" << 0
+                                        << "b,c" << false;
+        QTest::newRow("remove the playing") << 1 << "RemoveFromPlaylist" << R"({"PlaylistItemIds":["pi-2"]})" << "RemoveItems"
+                                            << 1 << "a,c" << true;
+        QTest::newRow("remove the playing last") << 2 << "RemoveFromPlaylist" << R"({"PlaylistItemIds":["pi-3"]})"
+                                                 << "RemoveItems" << 1 << "a,b" << true;
+        QTest::newRow("move the playing") << 0 << "MovePlaylistItem" << R"({"PlaylistItemId":"pi-1","NewIndex":2})"
+                                          << "MoveItem" << 2 << "b,c,a" << false;
+        QTest::newRow("move past the end") << 1 << "MovePlaylistItem" << R"({"PlaylistItemId":"pi-1","NewIndex":9})"
+                                           << "MoveItem" << 0 << "b,c,a" << false;
+    }
+    void queueCommandsMoveTheGroup()
+    {
+        QFETCH(int, start);
+        QFETCH(QString, action);
+        QFETCH(QString, body);
+        QFETCH(QString, reason);
+        QFETCH(int, index);
+        QFETCH(QString, items);
+        QFETCH(bool, restarts);
+        HubRig rig;
+        const QString ann = QStringLiteral("ann");
+        const QString bob = QStringLiteral("bob");
+        rig.send(ann, "SetNewQueue",
+                 {{"PlayingQueue", {"a", "b", "c"}}, {"PlayingItemPosition", start}, {"StartPositionTicks", 300'000'000}});
+        rig.ready(ann);
+        rig.ready(bob);
+        QVERIFY(rig.hub.playing());
+        rig.clearFrames();
+
+        rig.send(bob, action.toLatin1().constData(), json::parse(body.toStdString()));
+        for (const QString &member : {ann, bob}) {
+            const auto sent = rig.lastQueue(member);
+            if (reason.isEmpty()) {
+                QVERIFY2(!sent, qPrintable(member));
+                continue;
+            }
+            QVERIFY2(sent, qPrintable(member));
+            TARVO_COMPARE_EQ(std::get<0>(*sent), reason);
+            TARVO_COMPARE_EQ(std::get<1>(*sent), index);
+            TARVO_COMPARE_EQ(std::get<2>(*sent).join(u','), items);
+        }
+        TARVO_COMPARE_EQ(rig.hub.waiting(), restarts);
+        TARVO_COMPARE_EQ(rig.hub.playing(), !restarts);
+        if (!restarts)
+            return;
+        rig.ready(ann);
+        rig.ready(bob);
+        QVERIFY(rig.hub.playing());
+        for (const QString &member : {ann, bob}) {
+            TARVO_COMPARE_EQ(rig.commands(member).last().kind, QStringLiteral("Unpause"));
+            TARVO_COMPARE_EQ(rig.commands(member).last().positionMs, qint64(0));
+        }
+    }
+
+    // Stop idles the group at its item's start with a Stop to everyone; the
+    // queue stays, and setting an item of it plays again.
+    void stopIdlesTheGroupUntilAnItemIsSet()
+    {
+        HubRig rig;
+        const QString ann = QStringLiteral("ann");
+        const QString bob = QStringLiteral("bob");
+        rig.send(ann, "SetNewQueue", {{"PlayingQueue", {"film"}}, {"PlayingItemPosition", 0}, {"StartPositionTicks", 0}});
+        rig.ready(ann);
+        rig.ready(bob);
+        rig.later(rig.hub.lastWhenMs() - rig.admin.serverNowMs() + 30'000);
+        rig.clearFrames();
+
+        rig.send(ann, "Stop");
+        for (const QString &member : {ann, bob})
+            TARVO_COMPARE_EQ(rig.kinds(member), QStringList{QStringLiteral("Stop")});
+        QVERIFY(!rig.hub.playing() && !rig.hub.waiting());
+        TARVO_COMPARE_EQ(rig.hub.positionMs(), qint64(0));
+        TARVO_COMPARE_EQ(rig.admin.syncPlayGroups()[0].value("State", ""), std::string("Idle"));
+        // Her last item ended here: a next past the end leaves the group idle.
+        rig.send(bob, "NextItem", {{"PlaylistItemId", "pi-1"}});
+        QVERIFY(!rig.hub.waiting());
+
+        rig.clearFrames();
+        rig.send(bob, "SetPlaylistItem", {{"PlaylistItemId", "pi-1"}});
+        QVERIFY(rig.hub.waiting());
+        rig.ready(ann);
+        rig.ready(bob);
+        QVERIFY(rig.hub.playing());
+        TARVO_COMPARE_EQ(rig.kinds(bob).last(), QStringLiteral("Unpause"));
     }
 };
 

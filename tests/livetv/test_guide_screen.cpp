@@ -339,15 +339,25 @@ private slots:
     {
         QTest::addColumn<QList<double>>("spans"); // left, width pairs in drawing order
         QTest::addColumn<QList<double>>("rights");
-        QTest::newRow("side by side") << QList<double>{0, 180, 180, 180} << QList<double>{179, 359};
-        QTest::newRow("a short one inside a long one") << QList<double>{0, 360, 120, 60} << QList<double>{120, 179};
-        QTest::newRow("a later one over the start") << QList<double>{100, 200, 90, 60} << QList<double>{100, 149};
-        QTest::newRow("an earlier one under it") << QList<double>{0, 120, 60, 200} << QList<double>{60, 259};
+        QTest::addColumn<int>("focused"); // drawn over all, -1: none
+        QTest::newRow("side by side") << QList<double>{0, 180, 180, 180} << QList<double>{179, 359} << -1;
+        QTest::newRow("a short one inside a long one") << QList<double>{0, 360, 120, 60} << QList<double>{120, 179} << -1;
+        QTest::newRow("a later one over the start") << QList<double>{100, 200, 90, 60} << QList<double>{100, 149} << -1;
+        QTest::newRow("an earlier one under it") << QList<double>{0, 120, 60, 200} << QList<double>{60, 259} << -1;
+        QTest::newRow("the focused long one over a short one")
+            << QList<double>{0, 360, 120, 60} << QList<double>{359, 120} << 0;
+        QTest::newRow("the focused one under a later start")
+            << QList<double>{100, 200, 90, 60} << QList<double>{299, 90} << 0;
+        QTest::newRow("the focused one overlapped by the next")
+            << QList<double>{0, 240, 180, 180, 360, 180} << QList<double>{239, 180, 539} << 0;
+        QTest::newRow("a focused later one over an earlier one")
+            << QList<double>{0, 240, 180, 180, 360, 180} << QList<double>{180, 359, 539} << 1;
     }
     void overlappingCellsClipTheirTitles()
     {
         QFETCH(QList<double>, spans);
         QFETCH(QList<double>, rights);
+        QFETCH(int, focused);
         QList<GuideCellRow> cells;
         for (qsizetype i = 0; i + 1 < spans.size(); i += 2) {
             GuideCellRow cell;
@@ -358,7 +368,7 @@ private slots:
         }
         QList<double> got;
         for (qsizetype i = 0; i < cells.size(); ++i)
-            got.append(guide_cells::textRightOf(cells, i, 84));
+            got.append(guide_cells::textRightOf(cells, i, 84, focused));
         TARVO_COMPARE_EQ(got, rights);
         // The drawn title keeps inside what is left of its cell.
         const guide_cells::Look look{Qt::red, Qt::white, Qt::black, 6};

@@ -9,15 +9,18 @@
 
 #include "api_catalog.h"
 #include "held_routes.h"
+#include "compare_eq.h"
 #include "test_registry.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -27,6 +30,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <utility>
 
 using namespace tarvo::test;
 using json = nlohmann::json;
@@ -282,6 +286,66 @@ private slots:
             break;
         }
         QVERIFY2(m_outsideDescriptions.isEmpty(), qPrintable(m_outsideDescriptions.join(QStringLiteral(", "))));
+    }
+
+    // A second demo server of the other kind on the same data folder is
+    // another server: an id of its own, which its items carry, and a library
+    // that differs (two films under other names, one of its own).
+    void theEmbyDemoIsAnotherServer()
+    {
+        QProcess emby;
+        emby.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        emby.start(QStringLiteral(TARVO_DEMO_SERVER), {QStringLiteral("--emby"), QStringLiteral("--port"), QStringLiteral("0"),
+                                                       QStringLiteral("--data"), m_data.path(), QStringLiteral("--clip-seconds"),
+                                                       QStringLiteral("10")});
+        QVERIFY(emby.waitForStarted(10000));
+        QByteArray out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += emby.readAllStandardOutput()).contains("Demo library "), 300000);
+        static const QRegularExpression address(QStringLiteral("at (http://127\\.0\\.0\\.1:\\d+)"));
+        const QRegularExpressionMatch m = address.match(QString::fromUtf8(out));
+        QVERIFY2(m.hasMatch(), out.constData());
+        // Names, server ids and, by name, item ids of the films.
+        struct Films {
+            QStringList names;
+            QSet<QString> serverIds;
+            QHash<QString, QString> ids;
+        };
+        const auto films = [this] {
+            Films out;
+            const json answer = call("GET", QStringLiteral("/Items?Recursive=true&IncludeItemTypes=Movie")).data();
+            for (const json &item : answer.value("Items", json::array())) {
+                const QString name = QString::fromStdString(item.value("Name", ""));
+                out.names << name;
+                out.serverIds << QString::fromStdString(item.value("ServerId", ""));
+                out.ids.insert(name, QString::fromStdString(item.value("Id", "")));
+            }
+            return out;
+        };
+        const QString firstId = QString::fromStdString(call("GET", QStringLiteral("/System/Info/Public")).data().value("Id", ""));
+        const Films first = films();
+
+        const QString base = std::exchange(m_base, m.captured(1));
+        const QString token = m_token;
+        m_token = signIn(QStringLiteral("demo"), QStringLiteral("demo"));
+        const QString secondId = QString::fromStdString(call("GET", QStringLiteral("/System/Info/Public")).data().value("Id", ""));
+        const Films second = films();
+        m_base = base;
+        m_token = token;
+        emby.kill();
+        emby.waitForFinished(10000);
+
+        QVERIFY(!firstId.isEmpty() && !secondId.isEmpty());
+        QVERIFY(firstId != secondId);
+        TARVO_COMPARE_EQ(first.serverIds, QSet<QString>{firstId});
+        TARVO_COMPARE_EQ(second.serverIds, QSet<QString>{secondId});
+        QVERIFY(first.names.contains(QStringLiteral("Night Train to Lisbon")) && !first.names.contains(QStringLiteral("Tidewater")));
+        QVERIFY2(second.names.contains(QStringLiteral("Tidewater")) && second.names.contains(QStringLiteral("Night Train to Porto"))
+                     && !second.names.contains(QStringLiteral("Night Train to Lisbon")),
+                 qPrintable(second.names.join(QStringLiteral(", "))));
+        TARVO_COMPARE_EQ(second.names.size(), first.names.size() + 1);
+        // Its own titles have ids of their own: rows merged by id keep both servers' films.
+        for (const QString &name : {QStringLiteral("Tidewater"), QStringLiteral("Night Train to Porto")})
+            QVERIFY2(!QSet<QString>(first.ids.cbegin(), first.ids.cend()).contains(second.ids.value(name)), qPrintable(name));
     }
 
     // An emulator core installs from the demo: its build server's stand-in

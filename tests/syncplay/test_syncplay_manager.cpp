@@ -483,6 +483,66 @@ private slots:
         QCOMPARE(host.posted(QStringLiteral("/SyncPlay/Unpause")).size(), 1);
     }
 
+    // The viewer's seek steps count from the newest target asked of the group
+    // while its seek is on its way (the player has not moved yet), and from
+    // the player once the group's seek has moved it.
+    void seekStepsCountFromTheNewestTarget()
+    {
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        member.playLocally({member.itemId("Movie")});
+        member.createGroup(QStringLiteral("Night"));
+        joinedAs(member, SyncPlayGroupState::playing);
+        const qint64 from = member.playback->state().positionMs();
+        for (int press = 1; press <= 4; ++press) {
+            awaitTask(member.playback->seekTo(member.playback->seekStepBaseMs() + 10'000));
+            // Two presses inside one debounce, the others after it.
+            member.clock->advance(press == 1 ? 100 : 250);
+        }
+        QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/Seek")).size(), 3);
+        TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/Seek")).last(),
+                         json({{"PositionTicks", (from + 40'000) * 10'000}}));
+        TARVO_COMPARE_EQ(member.playback->seekStepBaseMs(), from + 40'000);
+        member.manager->handlePlaybackCommand(command(QStringLiteral("g1"), SyncPlayCommandType::seek,
+                                                      member.clock->now().toMSecsSinceEpoch(), 25'000));
+        TARVO_COMPARE_EQ(member.playback->seekStepBaseMs(), member.playback->state().positionMs());
+    }
+
+    // The end of an item with another after it in the group's queue asks the
+    // group for it and keeps the player; the end of the group's last item
+    // ends the player as a lone item's end does and asks the group to stop.
+    void itemEndFollowsTheGroupsQueue_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("an item after it") << 2 << false;
+        QTest::newRow("the last item") << 1 << true;
+    }
+    void itemEndFollowsTheGroupsQueue()
+    {
+        QFETCH(int, entries);
+        QFETCH(bool, ends);
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        member.playLocally({member.itemId("Movie")});
+        member.createGroup(QStringLiteral("Night"));
+        joinedAs(member, SyncPlayGroupState::playing);
+        QList<SyncPlayQueueItem> queue{{member.itemId("Movie"), "p1"}};
+        if (entries > 1)
+            queue.append({member.itemId("Movie", 1), "p2"});
+        member.manager->handleGroupUpdate(groupUpdate(
+            SyncPlayGroupUpdateType::playQueue,
+            SyncPlayPlayQueuePayload{SyncPlayPlayQueueUpdate{SyncPlayQueueUpdateReason::moveItem, {}, queue, 0, 0, true}}));
+        QSignalSpy ended(member.playback.get(), &PlaybackManager::sessionEnded);
+
+        member.backend->complete();
+        const QString asked = ends ? QStringLiteral("/SyncPlay/Stop") : QStringLiteral("/SyncPlay/NextItem");
+        QTRY_COMPARE(host.posted(asked).size(), 1);
+        QTRY_COMPARE(ended.size(), ends ? 1 : 0);
+        QCOMPARE(host.posted(ends ? QStringLiteral("/SyncPlay/NextItem") : QStringLiteral("/SyncPlay/Stop")).size(), 0);
+        TARVO_COMPARE_EQ(member.playback->queue().items().isEmpty(), ends);
+    }
+
     void groupQueueIsPlayedHere()
     {
         SyncPlayServer host;

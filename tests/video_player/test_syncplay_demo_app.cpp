@@ -3,11 +3,14 @@
 // SyncPlay group) over a loopback fake server whose films and channels play
 // through real libmpv under Xvfb. Both are in one group: "Watch with group"
 // on the second one's item page starts the film in both without another key,
-// and a Pause key leaves both where they were; the first then opens a live
+// and a Pause key leaves both where they were; five skip presses move the
+// group five steps; the film played on to its end ends both players, and the
+// queue's row on the SyncPlay page plays it again; the first then opens a live
 // channel from the guide and zaps: the group's queue stays the film and the
 // second member stays paused where it was. From the second member's remote
-// control panel, Search opens the first one's search screen and the letters
-// typed after it reach its search field.
+// control panel, walked by keys only, Search opens the first one's search
+// screen and the letters typed after it reach its search field as they are
+// typed.
 // With TARVO_SYNCPLAY_SECOND_FORM=tv (or phone) the second member runs in that
 // form. With TARVO_E2E_SHOTS naming a folder, the screens are saved there.
 
@@ -128,6 +131,12 @@ private slots:
         QVERIFY(m_server->start());
         m_film = freshFilms(*m_server).value(0);
         QVERIFY(!m_film.isEmpty());
+        // The film runs as long as its clip, as the demo server's films do.
+        for (nlohmann::json item : m_server->library()["Items"])
+            if (item.value("Id", "") == m_film.toStdString()) {
+                item["RunTimeTicks"] = qint64(180) * 10'000'000;
+                m_server->putItems(nlohmann::json::array({item}));
+            }
         m_bob.form = formFromEnvironment("TARVO_SYNCPLAY_SECOND_FORM");
         QVERIFY(start(m_ann, 1));
         QVERIFY(start(m_bob, 2));
@@ -190,8 +199,76 @@ private slots:
         QCOMPARE(posted(QStringLiteral("/SyncPlay/Pause")), 1);
     }
 
-    // Bob's remote control panel: Search opens Ann's search screen, and
-    // what he types then reaches her search field.
+    // Five skip presses 250 ms apart on Bob's player, while the group's
+    // seeks are on their way: each steps from the target before it, and the
+    // group ends five steps on, on both players.
+    void seekPressesAddUp()
+    {
+        const qint64 from = m_bob.positionMs();
+        const qint64 step = m_bob.app->registry().get<UserPreferences>()->get(PreferenceDeclarations::skipForwardLength);
+        const qint64 expected = from + 5 * step;
+        QVERIFY(expected < 175'000);
+        m_bob.activate();
+        for (int press = 0; press < 5; ++press) {
+            pressKey(m_bob.window, Qt::Key_AudioForward);
+            QTest::qWait(250);
+        }
+        const auto near = [expected](qint64 at) { return std::abs(at - expected) < 1500; };
+        const bool both = QTest::qWaitFor(
+            [&] {
+                return near(m_ann.positionMs()) && near(m_bob.positionMs())
+                       && m_bob.group().state().groupState == SyncPlayGroupState::paused;
+            },
+            30000);
+        QVERIFY2(both, qPrintable(QStringLiteral("from %1 expected %2: first %3, second %4")
+                                      .arg(from)
+                                      .arg(expected)
+                                      .arg(m_ann.positionMs())
+                                      .arg(m_bob.positionMs())));
+        const QList<std::pair<QString, nlohmann::json>> log = m_admin->syncPlayLog();
+        const auto last = std::find_if(log.crbegin(), log.crend(),
+                                       [](const auto &e) { return e.first == u"/SyncPlay/Seek"; });
+        QVERIFY(last != log.crend());
+        QVERIFY(std::abs(last->second.value("PositionTicks", qint64(0)) / 10'000 - expected) < 500);
+    }
+
+    // Played on from near its end, the group's only film ends on both players
+    // as a film played alone ends: both leave the player and the group idles.
+    // Return on the queue's row on Bob's SyncPlay page plays it again on both.
+    void groupFilmEndsOnBoth()
+    {
+        m_ann.key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ann.playing() && m_bob.playing(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ann.path() != u"/player/video" && m_bob.path() != u"/player/video", 60000);
+        QVERIFY(!m_ann.playing() && !m_bob.playing());
+        QTRY_VERIFY_WITH_TIMEOUT(m_ann.group().state().groupState == SyncPlayGroupState::idle
+                                     && m_bob.group().state().groupState == SyncPlayGroupState::idle,
+                                 10000);
+        QVERIFY(posted(QStringLiteral("/SyncPlay/Stop")) >= 1);
+        QVERIFY(m_ann.group().state().isInGroup && m_bob.group().state().isInGroup);
+        shot(m_ann, QStringLiteral("ended-first"));
+        shot(m_bob, QStringLiteral("ended-second"));
+
+        m_bob.activate();
+        m_bob.app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("syncPlay"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_bob.named(QStringLiteral("syncPlayQueueRow_0")), 10000);
+        m_bob.named(QStringLiteral("syncPlayQueueRow_0"))->forceActiveFocus();
+        m_bob.key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(posted(QStringLiteral("/SyncPlay/SetPlaylistItem")), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_bob.path(), QStringLiteral("/player/video"), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_ann.path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_ann.playing() && m_bob.playing(), 40000);
+        QCOMPARE(m_bob.currentId(), m_film);
+        // Paused again, as the later walks expect the group.
+        m_ann.key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_ann.playing() && !m_bob.playing()
+                                     && m_bob.group().state().groupState == SyncPlayGroupState::paused,
+                                 20000);
+    }
+
+    // Bob's remote control panel, by keys only: out of the pad to Back,
+    // Home and Search, down to the transport and back; Search opens Ann's
+    // search screen, and what he types reaches her search field as he types.
     void remoteTextReachesTheSearch()
     {
         m_bob.activate();
@@ -200,25 +277,41 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_bob.focused(), QStringLiteral("remoteSession_0"), 5000);
         m_bob.key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_bob.named(QStringLiteral("remotePanel")), 5000);
-        QQuickItem *search = m_bob.named(QStringLiteral("remote-Search"));
-        QVERIFY(search);
-        search->forceActiveFocus();
+        // By keys only: down out of the pad to Back, Home and Search, down to
+        // the transport and back up, then along to Search.
+        const auto walk = [this](Qt::Key key, const QString &to, int most) {
+            for (int i = 0; i < most && m_bob.focused() != to; ++i) {
+                m_bob.key(key);
+                QTest::qWait(150);
+            }
+            return QTest::qWaitFor([&] { return m_bob.focused() == to; }, 3000);
+        };
+        m_bob.key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bob.focused().startsWith(u"remote-"), 5000);
+        QVERIFY2(walk(Qt::Key_Down, QStringLiteral("remote-Back"), 3), qPrintable(m_bob.focused()));
+        QVERIFY2(walk(Qt::Key_Down, QStringLiteral("remote-PlayPause"), 1), qPrintable(m_bob.focused()));
+        QVERIFY2(walk(Qt::Key_Up, QStringLiteral("remote-Back"), 1), qPrintable(m_bob.focused()));
+        QVERIFY2(walk(Qt::Key_Right, QStringLiteral("remote-Search"), 2), qPrintable(m_bob.focused()));
+        shot(m_bob, QStringLiteral("remote-search-button"));
         m_bob.key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_bob.named(QStringLiteral("remoteSearchField")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_bob.focused(), QStringLiteral("remoteSearchField"), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(m_ann.path(), QStringLiteral("/search"), 20000);
         // Her search screen is up and her playback ended; his field stays.
         QTRY_VERIFY_WITH_TIMEOUT(!m_ann.playing(), 10000);
         QTest::qWait(1000);
         QVERIFY(m_bob.named(QStringLiteral("remoteSearchField")));
 
+        // Typed live: her field follows his before he finishes.
         m_bob.activate();
-        m_bob.named(QStringLiteral("remoteSearchField"))->forceActiveFocus();
+        QCOMPARE(m_bob.focused(), QStringLiteral("remoteSearchField"));
         for (const char c : {'d', 'u', 'n', 'e'})
             QTest::keyClick(m_bob.window, c);
-        QTest::keyClick(m_bob.window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_ann.named(QStringLiteral("searchField")), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(m_ann.named(QStringLiteral("searchField"))->property("text").toString(),
                                   QStringLiteral("dune"), 10000);
+        QVERIFY(m_bob.named(QStringLiteral("remoteSearchField")));
+        QTest::keyClick(m_bob.window, Qt::Key_Return);
         shot(m_ann, QStringLiteral("remote-search"));
     }
 

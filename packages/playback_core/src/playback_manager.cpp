@@ -659,8 +659,9 @@ QCoro::Task<void> PlaybackManager::advanceAfterCompletion()
         co_return;
     }
     if (!preroll && m_c.transport && m_c.transport->engaged()) {
-        // Under SyncPlay the group decides what follows.
-        const bool taken = co_await offerTransport(TransportAction::next, std::nullopt, TransportOrigin::user);
+        // Under SyncPlay the group decides what follows; a group whose queue
+        // ends here lets this player end as a lone item does.
+        const bool taken = co_await offerTransport(TransportAction::next, std::nullopt, TransportOrigin::itemEnd);
         if (taken)
             co_return;
         if (!ticket)
@@ -727,6 +728,14 @@ QCoro::Task<void> PlaybackManager::resume(TransportOrigin origin)
         co_return;
     if (m_backend)
         m_backend->play();
+}
+
+qint64 PlaybackManager::seekStepBaseMs() const
+{
+    if (m_c.transport && m_c.transport->engaged())
+        if (const std::optional<qint64> awaited = m_c.transport->awaitedSeekTarget())
+            return *awaited;
+    return m_state->positionMs();
 }
 
 QCoro::Task<void> PlaybackManager::seekTo(qint64 positionMs, TransportOrigin origin)

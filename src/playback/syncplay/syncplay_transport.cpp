@@ -76,9 +76,17 @@ QCoro::Task<bool> SyncPlayTransport::intercept(TransportAction action, std::opti
         });
         break;
     }
+    case TransportAction::next:
+        // The group's last item ended here: this player ends as a lone item
+        // does, and the group stops with it.
+        if (origin == TransportOrigin::itemEnd && !groupQueueGoesOn()) {
+            m_membership.askGroup(TransportAction::stop, std::nullopt);
+            co_return false;
+        }
+        m_membership.askGroup(action, std::nullopt);
+        break;
     case TransportAction::resume:
     case TransportAction::stop:
-    case TransportAction::next:
     case TransportAction::previous:
         m_membership.askGroup(action, std::nullopt);
         break;
@@ -86,18 +94,41 @@ QCoro::Task<bool> SyncPlayTransport::intercept(TransportAction action, std::opti
     co_return true;
 }
 
+bool SyncPlayTransport::groupQueueGoesOn() const
+{
+    if (m_state.repeatMode != SyncPlayRepeatMode::repeatNone)
+        return true;
+    const QList<SyncPlayQueueItem> &queue = m_state.playQueue;
+    const std::optional<QString> &current = m_state.currentPlaylistItemId;
+    const auto at = std::find_if(queue.cbegin(), queue.cend(),
+                                 [&current](const SyncPlayQueueItem &e) { return current && e.playlistItemId == *current; });
+    return at != queue.cend() && std::next(at) != queue.cend();
+}
+
+bool SyncPlayTransport::groupSeekAwaited() const
+{
+    return m_requestedSeekLocalMs != 0
+           && nowMs() - m_requestedSeekLocalMs
+                  <= std::max(SyncPlayManager::kBufferingSuppressionMs, m_alignment.maxSeekLatencyMs());
+}
+
+std::optional<qint64> SyncPlayTransport::awaitedSeekTarget() const
+{
+    if (m_pendingSeekPosition)
+        return m_pendingSeekPosition;
+    if (groupSeekAwaited())
+        return m_requestedSeekTargetMs;
+    return std::nullopt;
+}
+
 void SyncPlayTransport::sendPendingSeek()
 {
     if (!m_pendingSeekPosition)
         return;
     const qint64 target = *std::exchange(m_pendingSeekPosition, std::nullopt);
-    // A step asked again from a position the player has not left yet (the
-    // group's seek is still on its way) is the same request.
-    const bool awaited =
-        m_requestedSeekLocalMs != 0
-        && nowMs() - m_requestedSeekLocalMs
-               <= std::max(SyncPlayManager::kBufferingSuppressionMs, m_alignment.maxSeekLatencyMs());
-    if (awaited && std::abs(target - m_requestedSeekTargetMs) <= 250)
+    // The same target asked again while the group's seek is still on its way
+    // is the same request.
+    if (groupSeekAwaited() && std::abs(target - m_requestedSeekTargetMs) <= 250)
         return;
     m_requestedSeekTargetMs = target;
     m_requestedSeekLocalMs = nowMs();

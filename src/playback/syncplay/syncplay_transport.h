@@ -3,8 +3,11 @@
 // The transport of a group member: while this session is in a group it holds
 // the playback manager's transport (SyncPlayTransportHold), and every action
 // the viewer or a remote asks for goes to the group instead (a seek after
-// 250 ms of quiet; a step asked again before the group's seek arrived is the
-// same request). A hand-off to a cast target and SyncPlay's own actions pass.
+// 250 ms of quiet; the viewer's steps count from the newest target asked
+// until the group's seek arrives, and a target asked again before then is the
+// same request). At the end of the group's last item the player ends as a
+// lone item does and the group is asked to stop. A hand-off to a cast target
+// and SyncPlay's own actions pass.
 // UI thread only.
 
 #include "playback_core/playback_collaborators.h"
@@ -43,6 +46,9 @@ public:
     // Runs to its answer without suspending: the core acts on it at once.
     QCoro::Task<bool> intercept(TransportAction action, std::optional<qint64> position,
                                 TransportOrigin origin) override;
+    // The seek not yet sent, else the one asked of the group until its seek
+    // arrives: the viewer's next step counts from there.
+    std::optional<qint64> awaitedSeekTarget() const override;
 
     // The group's seek arrived: the one this member asked for is no longer awaited.
     void groupSeekArrived() { m_requestedSeekLocalMs = 0; }
@@ -51,6 +57,10 @@ public:
 
 private:
     qint64 nowMs() const;
+    // A seek asked of the group that its seek command has not answered yet.
+    bool groupSeekAwaited() const;
+    // The group's queue has an item after the one playing (or repeats).
+    bool groupQueueGoesOn() const;
     void sendPendingSeek();
 
     Collaborators m_c;

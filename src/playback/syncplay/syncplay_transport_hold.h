@@ -14,6 +14,10 @@ public:
     bool engaged() const override { return m_taker != nullptr; }
     QCoro::Task<bool> intercept(TransportAction action, std::optional<qint64> position,
                                 TransportOrigin origin) override;
+    std::optional<qint64> awaitedSeekTarget() const override
+    {
+        return m_taker ? m_taker->awaitedSeekTarget() : std::nullopt;
+    }
 
     // The taker answers every action until it lets go (it does before it is
     // destroyed).

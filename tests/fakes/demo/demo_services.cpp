@@ -205,6 +205,56 @@ void DemoServices::installPlugin()
     }
 }
 
+// Two of the service's films make a collection with a third that nobody has
+// (the collection's page offers to request it); the download servers, one
+// for films and one for series, each with its profiles and folders, are what
+// an advanced request chooses from.
+void DemoServices::installCollectionAndServers(FakeSeerrService &service)
+{
+    constexpr qint64 collection = 9100;
+    const json ref = {{"id", collection}, {"name", "The Harbour Lights Collection"}, {"posterPath", nullptr}, {"backdropPath", nullptr}};
+    json parts = json::array();
+    for (const Title &t : titles())
+        if (t.id == 5004 || t.id == 5005) {
+            service.answers[QStringLiteral("GET movie/%1").arg(t.id)]["collection"] = ref;
+            parts.push_back(FakeSeerrService::discoverEntry(t.id, "movie", t.title, t.overview, t.status));
+        }
+    parts.push_back(FakeSeerrService::discoverEntry(5007, "movie", "Harbour Lights Returns",
+                                                    "The lighthouse keeper's daughter takes the night watch."));
+    service.answers[QStringLiteral("GET movie/5007")] =
+        FakeSeerrService::movieDetails(5007, "Harbour Lights Returns", "The lighthouse keeper's daughter takes the night watch.");
+    service.answers[QStringLiteral("GET movie/5007")]["collection"] = ref;
+    service.answers[QStringLiteral("GET movie/5007/recommendations")] = FakeSeerrService::discoverPage(json::array());
+    service.answers[QStringLiteral("GET movie/5007/similar")] = FakeSeerrService::discoverPage(json::array());
+    service.answers[QStringLiteral("GET collection/%1").arg(collection)] = {
+        {"id", collection}, {"name", ref["name"]}, {"overview", "Three nights on the northern coast."},
+        {"posterPath", nullptr}, {"backdropPath", nullptr}, {"parts", parts}};
+
+    const auto server = [](const char *name, const char *folder) {
+        return json{{"id", 0}, {"name", name}, {"is4k", false}, {"isDefault", true}, {"activeProfileId", 1},
+                    {"activeDirectory", folder}, {"activeTags", json::array()}};
+    };
+    const auto folders = [](const char *first, const char *second) {
+        return json::array({{{"id", 1}, {"path", first}, {"freeSpace", 812'000'000'000}, {"totalSpace", 2'000'000'000'000}},
+                            {{"id", 2}, {"path", second}, {"freeSpace", 95'000'000'000}, {"totalSpace", 500'000'000'000}}});
+    };
+    const json films = server("Films", "/media/films");
+    const json series = server("Series", "/media/series");
+    service.answers[QStringLiteral("GET service/radarr")] = json::array({films});
+    service.answers[QStringLiteral("GET service/sonarr")] = json::array({series});
+    service.answers[QStringLiteral("GET service/radarr/0")] = {
+        {"server", films},
+        {"profiles", json::array({{{"id", 1}, {"name", "HD 1080p"}}, {{"id", 2}, {"name", "Ultra HD"}}})},
+        {"rootFolders", folders("/media/films", "/media/films-archive")},
+        {"tags", json::array({{{"id", 1}, {"label", "family"}}})}};
+    service.answers[QStringLiteral("GET service/sonarr/0")] = {
+        {"server", series},
+        {"profiles", json::array({{{"id", 1}, {"name", "HD 720p"}}, {{"id", 2}, {"name", "HD 1080p"}}})},
+        {"rootFolders", folders("/media/series", "/media/series-archive")},
+        {"languageProfiles", json::array({{{"id", 1}, {"name", "English"}}})},
+        {"tags", json::array()}};
+}
+
 void DemoServices::installRequests()
 {
     FakeMediaServer *host = &m_server;
@@ -287,6 +337,7 @@ void DemoServices::installRequests()
         service.answers[QStringLiteral("GET person/%1/combined_credits").arg(kDemoLeadTmdbId)] = {
             {"id", kDemoLeadTmdbId}, {"cast", cast}, {"crew", crew}};
     }
+    installCollectionAndServers(service);
     service.answers[QStringLiteral("GET discover/trending")] = FakeSeerrService::discoverPage(all);
     service.answers[QStringLiteral("GET discover/movies")] = FakeSeerrService::discoverPage(films);
     service.answers[QStringLiteral("GET discover/movies/upcoming")] = FakeSeerrService::discoverPage(films);
@@ -300,7 +351,7 @@ void DemoServices::installRequests()
     const json issue = {{"id", 40}, {"issueType", 1}, {"status", 1}, {"media", media},
                         {"createdBy", FakeSeerrService::user(9, 32)}, {"createdAt", "2026-01-05T10:00:00.000Z"},
                         {"comments", json::array({{{"id", 1}, {"message", "The sound drops out after ten minutes."}}})}};
-    service.answers[QStringLiteral("GET issue")] = {{"pageInfo", {{"pages", 1}, {"page", 1}, {"results", 1}}},
+    service.answers[QStringLiteral("GET issue")] = {{"pageInfo", {{"pages", 1}, {"pageSize", 10}, {"page", 1}, {"results", 1}}},
                                                     {"results", json::array({issue})}};
     service.answers[QStringLiteral("GET issue/40")] = issue;
     service.answers[QStringLiteral("GET issue/count")] = {{"total", 1}, {"open", 1}, {"closed", 0}};
@@ -325,7 +376,7 @@ void DemoServices::installRequests()
             return std::pair<int, json>{200, FakeSeerrService::discoverPage(found)};
         }
         if (key == u"GET request")
-            return std::pair<int, json>{200, json{{"pageInfo", {{"pages", 1}, {"page", 1}, {"results", requests->size()}}},
+            return std::pair<int, json>{200, json{{"pageInfo", {{"pages", 1}, {"pageSize", 10}, {"page", 1}, {"results", requests->size()}}},
                                                  {"results", *requests}}};
         if (key == u"GET request/count") {
             int pending = 0;

@@ -504,6 +504,12 @@ FakeMediaServer::FakeMediaServer(FakeMediaServerOptions options, QObject *parent
     if (!m_options.serverName.isEmpty())
         m_state->library["ServerName"] = s(m_options.serverName);
     auto &items = m_state->items();
+    if (!m_options.serverId.isEmpty()) {
+        m_state->library["ServerId"] = s(m_options.serverId);
+        for (json &item : items)
+            if (item.contains("ServerId"))
+                item["ServerId"] = s(m_options.serverId);
+    }
     for (std::size_t i = 0; i < items.size(); ++i)
         m_state->index[items[i]["Id"].get<std::string>()] = i;
     if (m_options.flavour == FakeFlavour::emby)

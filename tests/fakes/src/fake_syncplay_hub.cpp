@@ -163,6 +163,40 @@ void FakeSyncPlayHub::handle(const QString &key, const QString &userName, const 
         m_positionTicks = body.value("StartPositionTicks", qint64(0));
         toAll(queue(QStringLiteral("NewPlaylist")));
         waitForAll(now, true);
+    } else if (action == u"NextItem" || action == u"PreviousItem" || action == u"SetPlaylistItem") {
+        // As the server does, a move past either end of the queue, or from an
+        // item that is no longer the playing one, changes nothing.
+        const int at = indexOf(QString::fromStdString(body.value("PlaylistItemId", "")));
+        const int to = action == u"SetPlaylistItem" ? at : action == u"NextItem" ? m_playingIndex + 1 : m_playingIndex - 1;
+        if (at < 0 || to < 0 || to >= m_queue.size() || (action != u"SetPlaylistItem" && at != m_playingIndex))
+            return;
+        m_playingIndex = to;
+        m_playing = false;
+        m_positionTicks = 0;
+        toAll(queue(action == u"SetPlaylistItem" ? QStringLiteral("SetCurrentItem") : action));
+        waitForAll(now, true);
+    } else if (action == u"RemoveFromPlaylist") {
+        removeFromQueue(body, now);
+    } else if (action == u"MovePlaylistItem") {
+        const int from = indexOf(QString::fromStdString(body.value("PlaylistItemId", "")));
+        if (from < 0)
+            return;
+        const int to = std::clamp<int>(body.value("NewIndex", 0), 0, int(m_queue.size()) - 1);
+        const QString playingId = m_playingIndex >= 0 && m_playingIndex < m_queue.size() ? m_queue[m_playingIndex].second
+                                                                                         : QString();
+        m_queue.move(from, to);
+        if (!playingId.isEmpty())
+            m_playingIndex = indexOf(playingId);
+        toAll(queue(QStringLiteral("MoveItem")));
+    } else if (action == u"Stop") {
+        // The group stops at the start of its item and idles.
+        m_positionTicks = 0;
+        m_playing = false;
+        m_waiting = false;
+        m_resumeAfterWait = false;
+        setListedState("Idle");
+        toAll(command(QStringLiteral("Stop"), now));
+        toAll(state(QStringLiteral("Idle")));
     } else if (action == u"SetIgnoreWait") {
         m.ignoreWait = body.value("IgnoreWait", false);
         endWaitWhenAllReady(now);
@@ -206,6 +240,45 @@ void FakeSyncPlayHub::handle(const QString &key, const QString &userName, const 
         m.ready = true;
         endWaitWhenAllReady(now);
     }
+}
+
+int FakeSyncPlayHub::indexOf(const QString &playlistItemId) const
+{
+    for (int i = 0; i < m_queue.size(); ++i)
+        if (m_queue[i].second == playlistItemId)
+            return i;
+    return -1;
+}
+
+// The entries named go; when the playing one goes, the entry that took its
+// place (else the new last one) plays from its start once everyone is ready.
+void FakeSyncPlayHub::removeFromQueue(const nlohmann::json &body, qint64 now)
+{
+    const QString playingId = m_playingIndex >= 0 && m_playingIndex < m_queue.size() ? m_queue[m_playingIndex].second
+                                                                                     : QString();
+    int playingAt = m_playingIndex;
+    for (const nlohmann::json &id : body.value("PlaylistItemIds", nlohmann::json::array())) {
+        if (!id.is_string())
+            continue;
+        const int at = indexOf(QString::fromStdString(id.get<std::string>()));
+        if (at < 0)
+            continue;
+        m_queue.removeAt(at);
+        if (at < playingAt)
+            --playingAt;
+    }
+    const bool playingGone = !playingId.isEmpty() && indexOf(playingId) < 0;
+    m_playingIndex = m_queue.isEmpty() ? -1 : std::clamp<int>(playingAt, 0, int(m_queue.size()) - 1);
+    if (!playingGone) {
+        toAll(queue(QStringLiteral("RemoveItems")));
+        return;
+    }
+    const bool resume = m_playing || (m_waiting && m_resumeAfterWait);
+    m_playing = false;
+    m_positionTicks = 0;
+    toAll(queue(QStringLiteral("RemoveItems")));
+    if (m_playingIndex >= 0)
+        waitForAll(now, resume);
 }
 
 void FakeSyncPlayHub::waitForAll(qint64 now, bool resume)

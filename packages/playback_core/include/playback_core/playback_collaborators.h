@@ -15,8 +15,9 @@
 namespace tarvo {
 
 enum class TransportAction { resume, pause, seek, stop, next, previous };
-// Who asked for a transport action.
-enum class TransportOrigin { user, syncPlay, castHandoff, remote };
+// Who asked for a transport action (itemEnd: the item played to its end and
+// the queue would go on).
+enum class TransportOrigin { user, syncPlay, castHandoff, remote, itemEnd };
 
 // Who may take the player's transport over (a group watching together, while
 // the viewer is in one): offered each action before the manager acts on it.
@@ -25,9 +26,13 @@ public:
     virtual ~TransportInterceptor() = default;
     // Something takes actions over now.
     virtual bool engaged() const = 0;
-    // True takes the action over.
+    // True takes the action over; false lets the manager act as it would
+    // without a taker (after an item's end: go on in its queue or end).
     virtual QCoro::Task<bool> intercept(TransportAction action, std::optional<qint64> position,
                                         TransportOrigin origin) = 0;
+    // The newest seek target taken over that the player has not been moved
+    // to yet: a seek step starts there instead of at the player's position.
+    virtual std::optional<qint64> awaitedSeekTarget() const { return std::nullopt; }
 };
 
 // The viewer's track choices as the playback manager asks them: the streams a

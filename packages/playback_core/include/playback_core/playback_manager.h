@@ -203,6 +203,9 @@ public:
     QCoro::Task<void> pause(TransportOrigin origin = TransportOrigin::user);
     QCoro::Task<void> resume(TransportOrigin origin = TransportOrigin::user);
     QCoro::Task<void> seekTo(qint64 positionMs, TransportOrigin origin = TransportOrigin::user);
+    // Where a seek step of the viewer starts: the player's position, or the
+    // newest target a seek taken over is still on its way to.
+    qint64 seekStepBaseMs() const;
     QCoro::Task<void> next(TransportOrigin origin = TransportOrigin::user);
     QCoro::Task<void> nextInQueue(TransportOrigin origin = TransportOrigin::user);
     QCoro::Task<void> previous(TransportOrigin origin = TransportOrigin::user);

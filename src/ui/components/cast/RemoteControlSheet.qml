@@ -170,7 +170,11 @@ FocusScope {
                 visible: sheet.hasPanel || (sheet.model !== null && sheet.model.searchOpen)
                 width: parent.width
                 height: visible ? panelColumn.implicitHeight : 0
-                onActiveFocusChanged: if (activeFocus) (searchSheet.visible ? searchSheet : padItem.visible ? padItem.firstButton : backButton).forceActiveFocus()
+                onActiveFocusChanged: if (activeFocus) (searchSheet.visible ? searchSheet : padItem.visible ? padItem.firstButton : actionRowFirst).forceActiveFocus()
+                // The keys' way between the pad, Back, Home and Search, and the transport.
+                readonly property Item actionRowFirst: backButton.visible ? backButton : homeButton.visible ? homeButton : searchButton.visible ? searchButton : null
+                readonly property Item actionRowUp: padItem.visible ? padItem.bottomButton : null
+                readonly property Item transportDown: playingColumn.visible ? playPauseButton : null
                 Column {
                     id: panelColumn
                     width: parent.width
@@ -181,6 +185,8 @@ FocusScope {
                         width: parent.width
                         model: sheet.model
                         focus: visible
+                        // Search opened from its button: the typing goes to its field.
+                        onVisibleChanged: if (visible) forceActiveFocus()
                     }
                     RemoteNavigationPad {
                         id: padItem
@@ -188,14 +194,29 @@ FocusScope {
                         anchors.horizontalCenter: parent.horizontalCenter
                         supported: sheet.panel.pad || ({})
                         focus: visible
+                        above: sheet.hasPanel ? tiles.itemAt(sheet.model.selectedIndex) : null
+                        below: panelArea.actionRowFirst
                         onCommand: name => sheet.model.navigate(name)
                     }
                     Row {
                         anchors.horizontalCenter: parent.horizontalCenter
                         spacing: 12
-                        ChromeButton { id: backButton; objectName: "remote-Back"; visible: sheet.panel.back === true; icon: "arrow_back"; text: L10n.tr.back; Accessible.role: Accessible.Button; Accessible.name: text; pressAction: () => sheet.model.navigate("Back") }
-                        ChromeButton { objectName: "remote-GoHome"; visible: sheet.panel.home === true; icon: "home"; text: L10n.tr.home; Accessible.role: Accessible.Button; Accessible.name: text; pressAction: () => sheet.model.navigate("GoHome") }
-                        ChromeButton { objectName: "remote-Search"; visible: sheet.panel.search === true; icon: "search"; text: L10n.tr.search; Accessible.role: Accessible.Button; Accessible.name: text; pressAction: () => sheet.model.openSearch() }
+                        ChromeButton {
+                            id: backButton; objectName: "remote-Back"; visible: sheet.panel.back === true; icon: "arrow_back"; text: L10n.tr.back
+                            Accessible.role: Accessible.Button; Accessible.name: text; pressAction: () => sheet.model.navigate("Back")
+                            KeyNavigation.right: homeButton; KeyNavigation.up: panelArea.actionRowUp; KeyNavigation.down: panelArea.transportDown
+                        }
+                        ChromeButton {
+                            id: homeButton; objectName: "remote-GoHome"; visible: sheet.panel.home === true; icon: "home"; text: L10n.tr.home
+                            Accessible.role: Accessible.Button; Accessible.name: text; pressAction: () => sheet.model.navigate("GoHome")
+                            KeyNavigation.left: backButton; KeyNavigation.right: searchButton
+                            KeyNavigation.up: panelArea.actionRowUp; KeyNavigation.down: panelArea.transportDown
+                        }
+                        ChromeButton {
+                            id: searchButton; objectName: "remote-Search"; visible: sheet.panel.search === true; icon: "search"; text: L10n.tr.search
+                            Accessible.role: Accessible.Button; Accessible.name: text; pressAction: () => sheet.model.openSearch()
+                            KeyNavigation.left: homeButton; KeyNavigation.up: panelArea.actionRowUp; KeyNavigation.down: panelArea.transportDown
+                        }
                     }
                     Text {
                         visible: sheet.hasPanel && sheet.panel.playing !== true
@@ -206,6 +227,7 @@ FocusScope {
                         font.pixelSize: 14
                     }
                     Column {
+                        id: playingColumn
                         visible: sheet.panel.playing === true
                         width: parent.width
                         spacing: 8
@@ -228,11 +250,30 @@ FocusScope {
                         Row {
                             anchors.horizontalCenter: parent.horizontalCenter
                             spacing: 18
-                            CastIconButton { icon: "skip_previous"; tooltip: "PreviousTrack"; onActivated: sheet.model.transport("PreviousTrack") }
-                            CastIconButton { icon: "replay_10"; tooltip: "Rewind"; onActivated: sheet.model.transport("Rewind") }
-                            CastIconButton { objectName: "remote-PlayPause"; icon: sheet.panel.paused ? "play_arrow" : "pause"; iconSize: 32; tooltip: sheet.panel.paused ? L10n.tr.play : L10n.tr.pause; onActivated: sheet.model.transport("PlayPause") }
-                            CastIconButton { icon: "forward_10"; tooltip: "FastForward"; onActivated: sheet.model.transport("FastForward") }
-                            CastIconButton { icon: "skip_next"; tooltip: "NextTrack"; onActivated: sheet.model.transport("NextTrack") }
+                            CastIconButton {
+                                id: previousButton; icon: "skip_previous"; tooltip: "PreviousTrack"; onActivated: sheet.model.transport("PreviousTrack")
+                                KeyNavigation.right: rewindButton; KeyNavigation.up: panelArea.actionRowFirst; KeyNavigation.down: stopButton
+                            }
+                            CastIconButton {
+                                id: rewindButton; icon: "replay_10"; tooltip: "Rewind"; onActivated: sheet.model.transport("Rewind")
+                                KeyNavigation.left: previousButton; KeyNavigation.right: playPauseButton
+                                KeyNavigation.up: panelArea.actionRowFirst; KeyNavigation.down: stopButton
+                            }
+                            CastIconButton {
+                                id: playPauseButton; objectName: "remote-PlayPause"; icon: sheet.panel.paused ? "play_arrow" : "pause"; iconSize: 32
+                                tooltip: sheet.panel.paused ? L10n.tr.play : L10n.tr.pause; onActivated: sheet.model.transport("PlayPause")
+                                KeyNavigation.left: rewindButton; KeyNavigation.right: forwardButton
+                                KeyNavigation.up: panelArea.actionRowFirst; KeyNavigation.down: stopButton
+                            }
+                            CastIconButton {
+                                id: forwardButton; icon: "forward_10"; tooltip: "FastForward"; onActivated: sheet.model.transport("FastForward")
+                                KeyNavigation.left: playPauseButton; KeyNavigation.right: nextButton
+                                KeyNavigation.up: panelArea.actionRowFirst; KeyNavigation.down: stopButton
+                            }
+                            CastIconButton {
+                                id: nextButton; icon: "skip_next"; tooltip: "NextTrack"; onActivated: sheet.model.transport("NextTrack")
+                                KeyNavigation.left: forwardButton; KeyNavigation.up: panelArea.actionRowFirst; KeyNavigation.down: stopButton
+                            }
                         }
                         Row {
                             width: parent.width
@@ -264,7 +305,9 @@ FocusScope {
                             CastIconButton { visible: sheet.panel.volumeUp === true; icon: "volume_up"; tooltip: L10n.tr.sessionVolumeUp; onActivated: sheet.model.volumeCommand("VolumeUp") }
                         }
                         ChromeButton {
+                            id: stopButton
                             anchors.horizontalCenter: parent.horizontalCenter
+                            KeyNavigation.up: playPauseButton
                             icon: "stop"; text: L10n.tr.stillWatchingStop; destructive: true
                             Accessible.role: Accessible.Button; Accessible.name: text
                             pressAction: () => sheet.model.transport("Stop")

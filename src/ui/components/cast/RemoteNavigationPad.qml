@@ -4,12 +4,18 @@ import TarvoTV.Design
 import TarvoTV.L10n
 
 // The round direction pad: four arrows and a centre OK, each enabled only
-// when the controlled session supports its command.
+// when the controlled session supports its command. The arrow keys walk its
+// buttons and leave it at its edges, up to `above` and down to `below`;
+// Return on a button sends its command.
 Item {
     id: pad
     property var supported: ({})
+    property Item above: null
+    property Item below: null
     signal command(string name)
     readonly property Item firstButton: ok
+    // Where the keys come back into the pad from below.
+    readonly property Item bottomButton: down
 
     width: 240; height: 264
     Rectangle {
@@ -26,6 +32,9 @@ Item {
         enabled: pad.supported.MoveUp === true; activeFocusOnTab: enabled
         onActivated: pad.command("MoveUp")
         KeyNavigation.down: ok
+        KeyNavigation.up: pad.above
+        KeyNavigation.left: left
+        KeyNavigation.right: right
     }
     CastIconButton {
         id: left; objectName: "remote-MoveLeft"
@@ -34,6 +43,8 @@ Item {
         enabled: pad.supported.MoveLeft === true; activeFocusOnTab: enabled
         onActivated: pad.command("MoveLeft")
         KeyNavigation.right: ok
+        KeyNavigation.up: up
+        KeyNavigation.down: down
     }
     CastIconButton {
         id: right; objectName: "remote-MoveRight"
@@ -42,6 +53,8 @@ Item {
         enabled: pad.supported.MoveRight === true; activeFocusOnTab: enabled
         onActivated: pad.command("MoveRight")
         KeyNavigation.left: ok
+        KeyNavigation.up: up
+        KeyNavigation.down: down
     }
     CastIconButton {
         id: down; objectName: "remote-MoveDown"
@@ -50,8 +63,12 @@ Item {
         enabled: pad.supported.MoveDown === true; activeFocusOnTab: enabled
         onActivated: pad.command("MoveDown")
         KeyNavigation.up: ok
+        KeyNavigation.down: pad.below
+        KeyNavigation.left: left
+        KeyNavigation.right: right
     }
-    // The centre takes the arrow keys: each sends its direction.
+    // The centre sends Select; the arrows go to the button on that side (a
+    // disabled one is passed over, out of the pad).
     FocusScope {
         id: ok
         objectName: "remote-Select"
@@ -61,13 +78,13 @@ Item {
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: L10n.tr.ok
+        KeyNavigation.up: up
+        KeyNavigation.down: down
+        KeyNavigation.left: left
+        KeyNavigation.right: right
         Keys.onPressed: event => {
-            const keys = { [Qt.Key_Up]: "MoveUp", [Qt.Key_Down]: "MoveDown", [Qt.Key_Left]: "MoveLeft", [Qt.Key_Right]: "MoveRight" }
             if (DpadKeys.isActivateKey(event) && ok.enabled) {
                 pad.command("Select")
-                event.accepted = true
-            } else if (keys[event.key] !== undefined && pad.supported[keys[event.key]] === true) {
-                pad.command(keys[event.key])
                 event.accepted = true
             }
         }

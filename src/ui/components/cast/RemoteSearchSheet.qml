@@ -13,6 +13,9 @@ FocusScope {
     property RemoteControlModel model: null
     property string label
     readonly property bool editable: search.model !== null && search.model.searchConnected && !search.model.searchFinishing
+    // A field that could not hold the focus while the session was not yet
+    // connected takes it once it can.
+    onEditableChanged: if (editable && search.activeFocus && !field.activeFocus) field.forceActiveFocus()
     height: column.implicitHeight
     Column {
         id: column

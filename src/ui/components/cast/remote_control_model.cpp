@@ -130,6 +130,9 @@ RemoteControlModel::RemoteControlModel(CurrentClient currentClient, SnackBarQueu
     if (m_client) {
         m_userId = m_client->userId().value_or(QString());
         m_deviceId = m_client->deviceInfo().deviceId;
+        // "<application> for <platform>": another session of this application
+        // reports the same first part on every platform.
+        m_applicationName = m_client->deviceInfo().clientName.section(QStringLiteral(" for "), 0, 0).trimmed();
     }
     reload();
     m_refresh = m_clock->repeating(std::chrono::milliseconds(refreshMs), [this] { refresh(); });
@@ -519,6 +522,11 @@ void RemoteControlModel::cancelVolume()
     m_pendingVolume.reset();
 }
 
+bool RemoteControlModel::isThisApplication(const QString &client) const
+{
+    return !m_applicationName.isEmpty() && client.contains(m_applicationName, Qt::CaseInsensitive);
+}
+
 void RemoteControlModel::openSearch()
 {
     const RemoteSession *session = selected();
@@ -528,7 +536,7 @@ void RemoteControlModel::openSearch()
     m_searchOpen = true;
     m_searchSessionId = selectedId();
     m_searchDeviceKey = session->deviceKey;
-    m_searchLive = session->client.toLower().contains(QLatin1String("velkora"));
+    m_searchLive = isThisApplication(session->client);
     m_searchConnected = true;
     m_searchText.clear();
     startSearchSender(true);

@@ -118,6 +118,8 @@ signals:
     void searchFinished();
 
 private:
+    // The session's client is another instance of this application (live typing).
+    bool isThisApplication(const QString &client) const;
     friend struct RemoteControlFlows;
     bool sameAccount() const;
     // The account changed or signed out: no sessions, nothing selected or pending.
@@ -141,6 +143,8 @@ private:
     std::shared_ptr<MediaServerClient> m_client; // the account the panel was opened for
     QString m_userId;
     QString m_deviceId;
+    // The name this application reports as its client, without its platform.
+    QString m_applicationName;
     QList<RemoteSession> m_sessions;
     std::optional<RemoteSession> m_selected;
     bool m_loading = true;

@@ -190,11 +190,14 @@ QList<DrawnImage> textsOf(const GuideCellRow &cell, const Look &look, const QRec
     return out;
 }
 
-qreal textRightOf(const QList<GuideCellRow> &cells, qsizetype index, qreal rowHeight)
+qreal textRightOf(const QList<GuideCellRow> &cells, qsizetype index, qreal rowHeight, qsizetype onTop)
 {
     const QRectF rect = cellRect(cells.at(index), rowHeight);
     qreal right = rect.right();
-    for (qsizetype j = index + 1; j < cells.size(); ++j) {
+    if (index == onTop)
+        return right;
+    const bool topIsEarlier = onTop >= 0 && onTop < index;
+    for (qsizetype j = topIsEarlier ? onTop : index + 1; j < cells.size(); j = j == onTop && topIsEarlier ? index + 1 : j + 1) {
         const QRectF over = cellRect(cells.at(j), rowHeight);
         if (over.isEmpty() || over.left() >= right || over.right() <= rect.left())
             continue;
@@ -307,14 +310,17 @@ void GuideProgramRowItem::drawImages(QList<DrawnImage> &images)
     const qreal dpr = devicePixelRatio();
     m_shapes.vertices.clear();
     m_drawnCount = 0;
-    for (qsizetype i = 0; i < cells.size(); ++i) {
+    // The focused cell is drawn last, over a programme that overlaps it.
+    const qsizetype top = m_focusedCell >= 0 && m_focusedCell < cells.size() ? m_focusedCell : -1;
+    for (qsizetype n = 0; n < cells.size(); ++n) {
+        const qsizetype i = top < 0 ? n : n == cells.size() - 1 ? top : n < top ? n : n + 1;
         const GuideCellRow &cell = cells.at(i);
         const QRectF rect = guide_cells::cellRect(cell, height());
         if (rect.isEmpty())
             continue;
         ++m_drawnCount;
-        m_shapes.vertices += guide_cells::shapesOf(cell, m_look, i == m_focusedCell, rect).vertices;
-        images += guide_cells::textsOf(cell, m_look, rect, dpr, guide_cells::textRightOf(cells, i, height()));
+        m_shapes.vertices += guide_cells::shapesOf(cell, m_look, i == top, rect).vertices;
+        images += guide_cells::textsOf(cell, m_look, rect, dpr, guide_cells::textRightOf(cells, i, height(), top));
     }
     m_shapesChanged = true;
 }

@@ -51,10 +51,10 @@ Shapes shapesOf(const GuideCellRow &cell, const Look &look, bool focused, const 
 QList<DrawnImage> textsOf(const GuideCellRow &cell, const Look &look, const QRectF &rect, qreal dpr,
                           std::optional<qreal> textRight = std::nullopt);
 // Where the texts of cell `index` must end: overlapping programmes are drawn
-// in order, each over the ones before, so a title stops where a later cell
-// begins inside its cell, and has no room (its left edge) when a later cell
-// covers its start.
-qreal textRightOf(const QList<GuideCellRow> &cells, qsizetype index, qreal rowHeight);
+// in order, each over the ones before, and the cell `onTop` (the focused one)
+// over all, so a title stops where a cell drawn over it begins inside its
+// cell, and has no room (its left edge) when such a cell covers its start.
+qreal textRightOf(const QList<GuideCellRow> &cells, qsizetype index, qreal rowHeight, qsizetype onTop = -1);
 // The cell under x in the row, or -1 (a gap, or past the last).
 int cellAt(const QList<GuideCellRow> &cells, qreal x);
 

@@ -252,7 +252,7 @@ void AudioPlayerState::seekRelative(qint64 deltaMs)
     const qint64 duration = m_c.manager->state().durationMs();
     if (duration <= 0)
         return;
-    const qint64 target = std::clamp<qint64>(m_c.manager->state().positionMs() + deltaMs, 0, duration);
+    const qint64 target = std::clamp<qint64>(m_c.manager->seekStepBaseMs() + deltaMs, 0, duration);
     runDetached(m_c.manager->seekTo(target), lcAudioPlayer, "seek");
 }
 

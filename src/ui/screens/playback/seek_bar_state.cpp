@@ -279,7 +279,7 @@ void SeekBarState::accumulateScrub(qint64 targetMs, bool showControls)
 
 void SeekBarState::seekRelativeAccumulate(qint64 deltaMs)
 {
-    qint64 base = m_manager.state().positionMs();
+    qint64 base = m_manager.seekStepBaseMs();
     if (m_pendingTarget)
         base = *m_pendingTarget;
     else if (m_isScrubbing && m_lastTarget)

@@ -472,7 +472,7 @@ QCoro::Task<void> VideoPlayerState::resumeWithConfiguredRewind()
 void VideoPlayerState::seekRelative(qint64 deltaMs, bool reveal)
 {
     const PlayerState &state = m_manager->state();
-    qint64 target = std::max<qint64>(0, state.positionMs() + deltaMs);
+    qint64 target = std::max<qint64>(0, m_manager->seekStepBaseMs() + deltaMs);
     // Before the duration is known only the start bounds the seek.
     if (state.durationMs() > 0)
         target = std::min(target, state.durationMs());

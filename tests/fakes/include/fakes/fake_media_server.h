@@ -35,6 +35,8 @@ struct FakeMediaServerOptions {
     QString password = QStringLiteral("demo");
     // The name the server gives itself; empty keeps the library's.
     QString serverName;
+    // The id the server and its items report; empty keeps the library's.
+    QString serverId;
 };
 
 // An open socket of a client, as the server's WebSocket endpoint knows it.

@@ -10,7 +10,12 @@
 // has reached. A new queue, a seek and a member's buffering make the group
 // wait until every member (but those that asked not to be waited for) is
 // ready; then it plays, after a new queue, or after a seek or a buffering
-// while it played or was asked to, else it stays paused. Unpause is sent at
+// while it played or was asked to, else it stays paused. NextItem,
+// PreviousItem and SetPlaylistItem move the playing entry (none past either
+// end, and NextItem and PreviousItem only from the playing entry) and start it
+// as a new queue starts; RemoveFromPlaylist and MovePlaylistItem edit the
+// queue, a removed playing entry giving way to the one that took its place;
+// Stop idles the group at the start of its item with a Stop command. Unpause is sent at
 // "When" = now + the largest ping + 300 ms, Pause and Seek at once. Times
 // are on the server's clock (FakeAdminServer::serverNowMs). Members are told
 // apart by a key of the caller's (a device id, a token).
@@ -67,6 +72,9 @@ private:
     // Once nobody holds the group, it plays or stays paused.
     void endWaitWhenAllReady(qint64 now);
     void unpause(qint64 now);
+    // The queue's entry with that playlist item id, -1 when none.
+    int indexOf(const QString &playlistItemId) const;
+    void removeFromQueue(const nlohmann::json &body, qint64 now);
     void toOthers(const QString &except, const QString &frame);
     void setListedState(const char *state);
     void setListedMembers();

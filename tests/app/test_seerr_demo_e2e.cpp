@@ -1,0 +1,83 @@
+// The demo server's request service in the application as main composes it:
+// the requests hub opens on request cards and its Issues tab on issue cards,
+// and the collection that a film of the demo belongs to offers its missing
+// title in the request sheet, whose advanced panel opens on the film
+// server's choices.
+
+#include "ui/screens/seerr/seerr_collection_screen_model.h"
+#include "ui/screens/seerr/seerr_requests_screen_model.h"
+
+#include "demo/demo_services.h"
+#include "fakes/fake_admin_server.h"
+#include "seerr_app_rig.h"
+#include "test_registry.h"
+
+using namespace tarvo;
+using namespace tarvo::test;
+
+class SeerrDemoEndToEndTest : public QObject {
+    Q_OBJECT
+
+    SeerrAppRig m_rig;
+    std::unique_ptr<FakeAdminServer> m_admin;
+    std::unique_ptr<DemoServices> m_demo;
+
+    SeerrRequestsScreenModel *hubModel() { return m_rig.pageModel<SeerrRequestsScreenModel>(QStringLiteral("seerrRequestsScreen")); }
+    SeerrCollectionScreenModel *collectionModel()
+    {
+        return m_rig.pageModel<SeerrCollectionScreenModel>(QStringLiteral("seerrCollectionScreen"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_rig.dir.isValid());
+        m_rig.server = std::make_unique<FakeMediaServer>();
+        m_admin = std::make_unique<FakeAdminServer>(*m_rig.server);
+        m_demo = std::make_unique<DemoServices>(*m_rig.server, *m_admin, QString());
+        QVERIFY(m_rig.server->start());
+        QVERIFY(m_rig.start());
+    }
+    void cleanupTestCase() { m_rig.stop(); }
+
+    void theHubShowsRequestAndIssueCards()
+    {
+        m_rig.router().push(QStringLiteral("/seerr/requests"));
+        QTRY_VERIFY_WITH_TIMEOUT(hubModel() && !hubModel()->requestCards().isEmpty(), 20000);
+        SeerrRequestsScreenModel *hub = hubModel();
+        QVERIFY2(hub->requestsError().isEmpty(), qPrintable(hub->requestsError()));
+        m_rig.shot(QStringLiteral("demo-requests"));
+        hub->selectTab(1);
+        QTRY_VERIFY_WITH_TIMEOUT(!hub->issueCards().isEmpty(), 10000);
+        QVERIFY2(hub->issuesError().isEmpty(), qPrintable(hub->issuesError()));
+        m_rig.shot(QStringLiteral("demo-issues"));
+    }
+
+    void theCollectionSheetOffersTheAdvancedPanel()
+    {
+        m_rig.router().push(QStringLiteral("/seerr/collection/9100"));
+        QTRY_VERIFY_WITH_TIMEOUT(collectionModel() && collectionModel()->partCount() == 3, 20000);
+        m_rig.shot(QStringLiteral("demo-collection"));
+        if (m_rig.phone())
+            return;
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.focusedName(), QStringLiteral("seerrRequestCollection"), 5000);
+        m_rig.key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.focusedName(), QStringLiteral("seerrCollectionSelectAll"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrCollectionAdvanced")),
+                                 10000);
+        // Down to its header, Select opens the film server's choices.
+        for (int i = 0; i < 10 && m_rig.focusedName() != u"seerrAdvancedHeader"; ++i) {
+            const QString from = m_rig.focusedName();
+            m_rig.key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return m_rig.focusedName() != from; }, 1500);
+        }
+        QCOMPARE(m_rig.focusedName(), QStringLiteral("seerrAdvancedHeader"));
+        m_rig.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrAdvancedProfile")), 10000);
+        QVERIFY(!findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrAdvancedNoServers")));
+        m_rig.shot(QStringLiteral("demo-collection-sheet"));
+    }
+};
+
+TARVO_TEST_MAIN(SeerrDemoEndToEndTest)
+#include "test_seerr_demo_e2e.moc"
