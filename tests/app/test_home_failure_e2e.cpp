@@ -11,6 +11,8 @@
 #include "app/tarvo_application.h"
 #include "application_start.h"
 #include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/media_bar_view_model.h"
+#include "preference/user_preferences.h"
 #include "l10n/app_localizations.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -19,6 +21,8 @@
 #include "util/services/service_registry.h"
 
 #include "fakes/fake_media_server.h"
+#include "focus_frames.h"
+#include "await_task.h"
 #include "quick_items.h"
 #include "test_registry.h"
 
@@ -144,6 +148,47 @@ private slots:
         QVERIFY(m->failureText().isEmpty());
         QVERIFY(!m->showEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("homeRows")), 10000);
+    }
+
+    // A start whose rows and media bar both failed (the bar left in its
+    // failed state, as a first load leaves it): Retry by keys brings the
+    // bar back with the rows, and the keys' focus frame shows at once on
+    // where the keys went, without an arrow key first.
+    void retryAfterAFailedStartBringsTheMediaBarBack()
+    {
+        const std::shared_ptr<MediaBarViewModel> bar = m_app->registry().get<MediaBarViewModel>();
+        const auto slides = [&bar] {
+            const auto *ready = std::get_if<MediaBarReady>(&bar->state());
+            return ready ? int(ready->items.size()) : 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(slides() > 0, 30000);
+        m_server->http().addFault("GET", kRowRoutes, FakeResponse::text("", 500));
+        // A bar setting of its own: loaded afresh, with no slides kept.
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const QString count = preferences->get(PreferenceDeclarations::mediaBarItemCount);
+        awaitTask(preferences->set(PreferenceDeclarations::mediaBarItemCount,
+                                   count == u"7" ? QStringLiteral("8") : QStringLiteral("7")));
+        reload();
+        HomeScreenModel *m = model();
+        // Settled without slides: an error, or none found.
+        QTRY_VERIFY_WITH_TIMEOUT(!bar->isLoading() && !std::holds_alternative<MediaBarLoading>(bar->state())
+                                     && slides() == 0,
+                                 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m->failureText().isEmpty() && m->showEmpty(), 30000);
+        QQuickItem *retry = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((retry = named(QStringLiteral("homeRetry"))) && retry->hasActiveFocus(), 10000);
+
+        m_server->http().clearFaults();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(rowsShown(), 40000);
+        QTRY_VERIFY_WITH_TIMEOUT(slides() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBar")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->activeFocusItem() && focusFrameFault(m_window).isEmpty(), 10000);
+        QVERIFY2(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)));
+        QQuickItem *rowsList = findNamedItem(screen(), QStringLiteral("homeRowList"));
+        QVERIFY(rowsList && rowsList->hasActiveFocus());
+        shot(QStringLiteral("after_retry"));
+        awaitTask(preferences->set(PreferenceDeclarations::mediaBarItemCount, count));
     }
 
     // The sections of the libraries fail (their list of libraries does not

@@ -30,6 +30,7 @@
 #include "session_fakes/session_fakes.h"
 
 #include "../app/application_start.h"
+#include "server_core/media_server_client.h"
 #include "await_task.h"
 #include "player_app_start.h"
 #include "player_window_helpers.h"
@@ -521,6 +522,70 @@ private slots:
         QVERIFY(watched->property("lit").toBool());
         shot(QStringLiteral("watched"));
         awaitTask(preferences->set(PreferenceDeclarations::detailButtonsMaxVisible, qint64(0)));
+    }
+
+    // A walk over the server's records: two episodes of an unwatched series
+    // played to their ends from their pages; back on the series' page, Play
+    // starts the third, since the series' record now counts two played.
+    void aSeriesGoesOnAfterTwoPlayedEpisodes()
+    {
+        const QString series = m_server->itemIds(QStringLiteral("Series")).value(1);
+        QVERIFY(!series.isEmpty() && series != m_series);
+        QList<json> episodes;
+        for (const auto &item : m_server->library()["Items"])
+            if (item.value("SeriesId", "") == series.toStdString() && item.value("Type", "") == "Episode")
+                episodes.append(item);
+        std::stable_sort(episodes.begin(), episodes.end(), [](const json &a, const json &b) {
+            return std::pair(a.value("ParentIndexNumber", 0), a.value("IndexNumber", 0))
+                   < std::pair(b.value("ParentIndexNumber", 0), b.value("IndexNumber", 0));
+        });
+        QVERIFY(episodes.size() >= 3);
+        // Unwatched throughout; the first three as long as their clips.
+        json record = m_server->storedItem(series);
+        record["UserData"]["UnplayedItemCount"] = int(episodes.size());
+        record["UserData"]["Played"] = false;
+        json changed = json::array({record});
+        QStringList ids;
+        for (qsizetype i = 0; i < episodes.size(); ++i) {
+            json &episode = episodes[i];
+            episode["UserData"]["Played"] = false;
+            episode["UserData"]["PlaybackPositionTicks"] = 0;
+            if (i < 3) {
+                episode["RunTimeTicks"] = 20 * 10'000'000LL;
+                ids << QString::fromStdString(episode.value("Id", ""));
+                QVERIFY(makeVideoClip(m_media + QLatin1Char('/') + ids.last() + QStringLiteral(".mp4"), 640, 360, 20));
+            }
+            changed.push_back(episode);
+        }
+        m_server->putItems(changed);
+        const QString user = m_app->registry().get<MediaServerClient>()->userId().value_or(QString());
+        PlayerState &player = manager().state();
+        for (int i = 0; i < 2; ++i) {
+            openPage(ids[i]);
+            QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 20000);
+            key(Qt::Key_Return);
+            QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && manager().currentItem()->id() == ids[i], 30000);
+            awaitTask(manager().seekTo(19'000));
+            QTRY_VERIFY_WITH_TIMEOUT(m_server->userData(user, ids[i]).value("Played", false), 40000);
+            for (int k = 0; k < 4 && router().path() == u"/player/video"; ++k) {
+                key(Qt::Key_Escape);
+                (void)QTest::qWaitFor([this] { return router().path() != u"/player/video"; }, 3000);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(router().path() != u"/player/video", 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(manager().reportOutbox().pendingCount() == 0, 20000);
+        }
+        QVERIFY(!m_server->userData(user, ids[2]).value("Played", false));
+        openPage(series);
+        QTRY_VERIFY_WITH_TIMEOUT(primaryFocused(), 20000);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && manager().currentItem(), 30000);
+        QCOMPARE(manager().currentItem()->id(), ids[2]);
+        for (int k = 0; k < 4 && router().path() == u"/player/video"; ++k) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return router().path() != u"/player/video"; }, 3000);
+        }
     }
 };
 

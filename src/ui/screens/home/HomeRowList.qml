@@ -96,6 +96,9 @@ FocusScope {
         function onKeyPressed() { list.placement.viewerPressedKey() }
     }
     Component.onCompleted: list.placement.placeInitialFocus()
+    // Retry held the keys: once the rows show, the keys go where the list
+    // puts a lost focus (the media bar or the first row), frame and all.
+    property bool retryHeldKeys: false
 
     // The first load: four placeholder rows.
     SkeletonShimmer {
@@ -158,7 +161,10 @@ FocusScope {
             // The rows that held the keys went away with the failed state.
             readonly property bool failedState: homeModel.failureText.length > 0
             onFailedStateChanged: if (failedState) forceActiveFocus()
-            pressAction: () => homeModel.retry()
+            pressAction: () => {
+                list.retryHeldKeys = activeFocus
+                homeModel.retry()
+            }
             Text {
                 textFormat: Text.PlainText
                 text: L10n.tr.retryHomeRows
@@ -188,6 +194,12 @@ FocusScope {
             width: list.width
             height: list.height
             visible: !homeModel.showSkeleton && !homeModel.showEmpty
+            onVisibleChanged: {
+                if (visible && list.retryHeldKeys) {
+                    list.retryHeldKeys = false
+                    Qt.callLater(list.placement.repairFocus)
+                }
+            }
             model: homeModel.rows
             cacheBuffer: 600
             topMargin: homeModel.listTopInset

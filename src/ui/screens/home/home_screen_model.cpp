@@ -705,8 +705,17 @@ void HomeScreenModel::maybeLoadMore(int row, double distanceToEnd)
 
 void HomeScreenModel::retry()
 {
-    if (m_viewModel)
-        runDetached(m_viewModel->refresh(false), lcHomeScreen, "home refresh");
+    if (!m_viewModel)
+        return;
+    // A media bar that failed with the rows (an error, no slides, or no
+    // sources when the libraries did not come) is only loaded again when
+    // asked to: the retry asks, as the bar's own retry does. One switched
+    // off stays off.
+    const std::shared_ptr<MediaBarViewModel> &bar = m_viewModel->mediaBarViewModel();
+    const auto *ready = bar ? std::get_if<MediaBarReady>(&bar->state()) : nullptr;
+    if (bar && (!ready || ready->items.empty()))
+        bar->load(true);
+    runDetached(m_viewModel->refresh(false), lcHomeScreen, "home refresh");
 }
 
 void HomeScreenModel::refreshRequested()
