@@ -7,6 +7,7 @@
 // One application per process: the test functions run in order on it.
 // With TARVO_E2E_SHOTS=<folder> the banner and notices are saved as PNGs.
 #include "app/tarvo_application.h"
+#include "auth/repositories/session_repository.h"
 #include "application_start.h"
 #include "auth/repositories/server_repository.h"
 #include "data/artwork/artwork_pipeline.h"
@@ -236,6 +237,38 @@ private slots:
         auto active = m_app->registry().get<ActiveServerClientProvider>()->current();
         QVERIFY(active);
         QCOMPARE(active->baseUrl(), m_server->origin());
+    }
+
+    // Back on a page with nothing below it goes where the page belongs, not
+    // to "Exit TarvoTV?": the film the link opened goes home; the sign-in
+    // page, reached by replacing the location as a sign-out does, goes to
+    // its server's user picker. Only home asks.
+    void backFromAPageWithNothingBelowIt()
+    {
+        QCOMPARE(path(), QStringLiteral("/item/") + m_itemId);
+        QCOMPARE(router().depth(), 1);
+        AppDialogs &dialogs = m_app->registry().get<ChromeSystem>()->dialogs();
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(path(), QStringLiteral("/home"), 10000);
+        QVERIFY(!dialogs.exitConfirmationOpen());
+
+        const QString serverId = m_app->registry().get<SessionRepository>()->currentServerId().value_or(QString());
+        QVERIFY(!serverId.isEmpty());
+        router().go(QStringLiteral("/login?serverId=") + serverId + QStringLiteral("&username=demo"));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("loginBack")), 10000);
+        // The form has loaded once one of its controls has the focus.
+        QTRY_VERIFY_WITH_TIMEOUT(!focusedName().isEmpty(), 10000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY2_WITH_TIMEOUT(path() == QLatin1String("/server"), qPrintable(focusedName()), 10000);
+        QVERIFY(!dialogs.exitConfirmationOpen());
+
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(path(), QStringLiteral("/home"), 10000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(dialogs.exitConfirmationOpen(), 10000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs.exitConfirmationOpen(), 10000);
+        QCOMPARE(path(), QStringLiteral("/home"));
     }
 
     void ordinaryUserIsRefusedAdministration()

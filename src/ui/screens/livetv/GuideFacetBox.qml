@@ -4,9 +4,8 @@ import TarvoTV
 import TarvoTV.Design
 
 // A facet's drop-down off TV: "All" and the facet's values with their
-// channel counts. A select key opens the closed box (on its release: opened
-// on the press, the release would close it again); Up and Down leave it
-// (they would change its choice) through `verticalAction(up)`.
+// channel counts. Up and Down leave the closed box (they would change its
+// choice) through `verticalAction(up)`.
 ComboBox {
     id: facetBox
     property string label
@@ -23,22 +22,11 @@ ComboBox {
     palette.base: "#FF1F2430"
     displayText: label + ": " + (currentIndex > 0 ? currentText : "All")
     onActivated: idx => facetBox.chosen(idx)
-    Keys.priority: Keys.BeforeItem
     Keys.onPressed: event => {
-        if (!facetBox.popup.visible && DpadKeys.isSelectKey(event.key)) {
-            event.accepted = true
-            return
-        }
         const up = DpadKeys.isUpKey(event.key)
         if (facetBox.popup.visible || !(up || DpadKeys.isDownKey(event.key)) || typeof facetBox.verticalAction !== "function")
             return
         event.accepted = true
         facetBox.verticalAction(up)
-    }
-    Keys.onReleased: event => {
-        if (!facetBox.popup.visible && DpadKeys.isSelectKey(event.key) && !event.isAutoRepeat) {
-            facetBox.popup.open()
-            event.accepted = true
-        }
     }
 }
