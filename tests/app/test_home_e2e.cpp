@@ -19,6 +19,7 @@
 
 #include "app/tarvo_application.h"
 #include <QAbstractItemModel>
+#include <QAccessible>
 #include "application_start.h"
 #include "data/models/aggregated_item.h"
 #include "data/services/connectivity_service.h"
@@ -26,6 +27,7 @@
 #include "data/viewmodels/home_view_model.h"
 #include "di/app_state_providers.h"
 #include "di/modules/app_module.h"
+#include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/chrome_system.h"
@@ -1084,33 +1086,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), rowName, 10000);
     }
 
-    // Back on home asks "Exit TarvoTV?"; Cancel gives the focus back to the
-    // card that had it, and it stays there (not on the navigation bar's
-    // avatar), its frame shown.
-    void exitPromptCancelGivesTheFocusBack()
-    {
-        QVERIFY(focusRows());
-        QVERIFY(toFirstRow());
-        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled() && settled(), qPrintable(selectionReport()), 15000);
-        // A first Back may take home to its top first: the prompt's opener is
-        // what had the focus at the Back that opened it.
-        QString rowName;
-        int index = -1;
-        for (int i = 0; i < 3 && focusedName() != u"ExitDialogCancel"; ++i) {
-            rowName = focusedName();
-            index = focusedIndex();
-            key(Qt::Key_Escape);
-            (void)QTest::qWaitFor([this] { return focusedName() == u"ExitDialogCancel"; }, 3000);
-        }
-        QCOMPARE(focusedName(), QStringLiteral("ExitDialogCancel"));
-        key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), rowName, 5000);
-        QCOMPARE(focusedIndex(), index);
-        QTest::qWait(300); // past the frames after the sheet closed
-        QCOMPARE(focusedName(), rowName);
-        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
-    }
-
     // The context-menu key on a card opens the item's menu over home, named
     // for the focused item; Back closes it and gives the card its focus again.
     void contextMenuKeyOpensTheItemMenu()
@@ -1677,6 +1652,33 @@ private slots:
             const QRectF box = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
             return box.left() >= -0.5 && box.right() <= m_window->width() + 0.5;
         }());
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+    }
+
+    // Back on home asks "Exit TarvoTV?"; Cancel gives the focus to the
+    // navigation bar's avatar, and it stays there, its frame shown. Last of
+    // the walks: it leaves the focus outside home's rows.
+    void exitPromptCancelFocusesTheAvatar()
+    {
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled() && settled(), qPrintable(selectionReport()), 15000);
+        // A first Back may take home to its top first.
+        for (int i = 0; i < 3 && focusedName() != u"ExitDialogCancel"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return focusedName() == u"ExitDialogCancel"; }, 3000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("ExitDialogCancel"));
+        key(Qt::Key_Return);
+        const QString account = currentAppLocalizations().account();
+        const auto focusedAccessibleName = [this] {
+            QAccessibleInterface *a = m_window->activeFocusItem()
+                ? QAccessible::queryAccessibleInterface(m_window->activeFocusItem()) : nullptr;
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(focusedAccessibleName(), account, 5000);
+        QTest::qWait(300); // past the frames after the sheet closed
+        QCOMPARE(focusedAccessibleName(), account);
         QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
     }
 };

@@ -11,8 +11,6 @@
 #include <server_core/http_client_exception.h>
 
 #include <QAbstractItemModelTester>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
 #include "test_registry.h"
 
@@ -199,43 +197,35 @@ private slots:
         QCOMPARE(qr.count(), 1);
     }
 
-    // Cancel leaves the focus with the control that opened the prompt, which
-    // the sheet gives it back to; only when that control has gone, or can no
-    // longer take the focus, does the navigation bar's avatar take it.
-    void exitCancelLeavesTheFocusWithItsOpener_data()
+    // Cancel, or the sheet dismissed, gives the focus to the navigation
+    // bar's avatar after the next frame, wherever it was when the prompt
+    // opened; Exit asks the application to close and moves no focus.
+    void exitCloseGivesTheFocusToTheAvatar_data()
     {
-        QTest::addColumn<QString>("opener");
-        QTest::addColumn<bool>("toAvatar");
-        QTest::newRow("shown") << QStringLiteral("shown") << false;
-        QTest::newRow("hidden since") << QStringLiteral("hidden") << true;
-        QTest::newRow("gone") << QStringLiteral("gone") << true;
-        QTest::newRow("none") << QStringLiteral("none") << true;
+        QTest::addColumn<bool>("exit");
+        QTest::addColumn<int>("avatarRequests");
+        QTest::addColumn<int>("closeRequests");
+        QTest::newRow("cancel") << false << 1 << 0;
+        QTest::newRow("exit") << true << 0 << 1;
     }
-    void exitCancelLeavesTheFocusWithItsOpener()
+    void exitCloseGivesTheFocusToTheAvatar()
     {
-        QFETCH(QString, opener);
-        QFETCH(bool, toAvatar);
+        QFETCH(bool, exit);
+        QFETCH(int, avatarRequests);
+        QFETCH(int, closeRequests);
         ChromeFixture f;
         AppDialogs &dialogs = f.system.dialogs();
         NavbarFocusBinding bar(f.chrome);
         bar.install();
         QSignalSpy avatar(&bar, &NavbarFocusBinding::focusAvatarRequested);
-        QQuickWindow window;
-        auto *entry = new QQuickItem(window.contentItem());
-        if (opener == QLatin1String("hidden"))
-            entry->setVisible(false);
-        if (opener == QLatin1String("gone"))
-            delete std::exchange(entry, nullptr);
+        QSignalSpy quit(&dialogs, &AppDialogs::closeAppRequested);
         QVERIFY(dialogs.showExitConfirmation());
-        dialogs.exitConfirmationClosed(false, opener == QLatin1String("none") ? nullptr : entry);
+        dialogs.exitConfirmationClosed(exit);
         QVERIFY(!dialogs.exitConfirmationOpen());
-        if (toAvatar) {
-            QTRY_COMPARE(avatar.count(), 1);
-        } else {
-            QTest::qWait(0);
-            QCoreApplication::processEvents();
-            QCOMPARE(avatar.count(), 0);
-        }
+        QTRY_COMPARE(avatar.count() + quit.count(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(avatar.count(), avatarRequests);
+        QCOMPARE(quit.count(), closeRequests);
     }
 
     // A route change under an open exit confirmation (a link started

@@ -198,7 +198,7 @@ Item {
             chrome.exitSheetState = sheet
             sheet.finished.connect(result => {
                 chrome.exitSheetState = null
-                AppDialogs.exitConfirmationClosed(result === true, sheet.previousFocus)
+                AppDialogs.exitConfirmationClosed(result === true)
             })
         }
         function onExitConfirmationDismissRequested() {

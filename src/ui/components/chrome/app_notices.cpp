@@ -7,7 +7,6 @@
 #include "ui/components/chrome/chrome_format.h"
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/navigation_chrome.h"
-#include "util/focus/focus_traversal.h"
 
 #include <async_support/clock.h>
 #include <qml_singletons/qml_singletons.h>
@@ -15,7 +14,6 @@
 #include <QLocale>
 #include <QMetaMethod>
 #include <QPointer>
-#include <QQuickItem>
 #include <QQmlEngine>
 #include <QRegularExpression>
 #include <QUrl>
@@ -60,7 +58,7 @@ bool AppDialogs::showExitConfirmation()
     return true;
 }
 
-void AppDialogs::exitConfirmationClosed(bool exit, QQuickItem *opener)
+void AppDialogs::exitConfirmationClosed(bool exit)
 {
     if (!m_exitOpen)
         return;
@@ -74,8 +72,6 @@ void AppDialogs::exitConfirmationClosed(bool exit, QQuickItem *opener)
         emit closeAppRequested();
         return;
     }
-    if (opener && opener->window() && FocusTraversal::canTakeFocus(opener))
-        return; // the sheet gives the focus back to it
     QMetaObject::invokeMethod(this, [this] { m_chrome.focusNavbarAvatarOrBar(); }, Qt::QueuedConnection);
 }
 

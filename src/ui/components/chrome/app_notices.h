@@ -15,7 +15,6 @@ Q_MOC_INCLUDE("ui/navigation/global_shortcut_scope.h")
 
 class QQmlEngine;
 class QJSEngine;
-class QQuickItem;
 
 namespace tarvo {
 
@@ -51,12 +50,9 @@ public:
 
     // False (and nothing shown) while one is open.
     Q_INVOKABLE bool showExitConfirmation();
-    // The sheet closed; `exit` true quits. Anything else leaves the focus
-    // with `opener`, the control that had it when the sheet opened (which
-    // the sheet gives it back to), or, when that control has gone or can no
-    // longer take it, gives it to the navigation bar's avatar (or the bar)
-    // after the next frame.
-    Q_INVOKABLE void exitConfirmationClosed(bool exit, QQuickItem *opener = nullptr);
+    // The sheet closed; `exit` true quits, anything else returns focus to
+    // the navigation bar's avatar (or the bar) after the next frame.
+    Q_INVOKABLE void exitConfirmationClosed(bool exit);
     // The router's location now: once it differs from the one the exit
     // confirmation opened over, the confirmation no longer fits what is shown
     // (a link started playback, for one) and closes without moving focus.
