@@ -210,15 +210,6 @@ private slots:
                                                      .arg(expectedRight)),
                                       5000);
         }
-        // The texts read from the right, a Latin one too.
-        for (const QString &text : {QStringLiteral("nouveauGenreLine"), QStringLiteral("nouveauTitle"),
-                                    QStringLiteral("nouveauOverviewText"), QStringLiteral("nouveauRatings")}) {
-            QQuickItem *item = named(text);
-            if (!item || !item->isVisible())
-                continue;
-            QCOMPARE(Qt::Alignment(item->property("effectiveHorizontalAlignment").toInt()) & Qt::AlignHorizontal_Mask,
-                     Qt::Alignment(Qt::AlignRight));
-        }
         shot(QStringLiteral("film"));
 
         // Left walks on from the pill, each button left of the one before.

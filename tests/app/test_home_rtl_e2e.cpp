@@ -6,7 +6,8 @@
 // at the right again after a change to English and back; the bar's arrows
 // point outward, as Left and Right move; a slide's logo stands in place of
 // its title; the modern page's tab bar starts at the right with the pill
-// under the selected tab.
+// under the selected tab; search's filter bar starts at the right with its
+// pill under the selected tab, and its groups' headings stand at the right.
 // TARVO_E2E_LAYOUT picks the layout (tv by default; a phone checks only the
 // tab bar), TARVO_E2E_LANGUAGE the language (ar by default); screenshots go
 // to TARVO_E2E_SHOTS when set.
@@ -32,6 +33,7 @@
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -304,6 +306,78 @@ private slots:
             QTest::mouseMove(window(), probe.toPoint() + QPoint(1, 1));
             QTRY_VERIFY_WITH_TIMEOUT(under->property("hovered").toBool(), 5000);
         }
+    }
+
+    // Search's filter bar starts at the right, its pill under the selected
+    // tab; Left selects the next tab and the pill follows it.
+    void searchFilterBarStartsAtTheReadingSide()
+    {
+        auto home = qScopeGuard([this] {
+            router().go(QStringLiteral("/home"));
+            (void)QTest::qWaitFor([this] { return router().path() == u"/home"; }, 10000);
+        });
+        router().go(QStringLiteral("/search"));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchField"), 20000);
+        // The TV field opens its keyboard on select and takes the text there.
+        if (m_layout == QLatin1String("tv"))
+            QTest::keyClick(window(), Qt::Key_Return);
+        QTest::keyClick(window(), 'e');
+        if (m_layout == QLatin1String("tv"))
+            QTest::keyClick(window(), Qt::Key_Return);
+        QQuickItem *tabs = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tabs = shownNamed(QStringLiteral("searchTabs")))
+                                     && tabs->property("widths").toList().size() >= 2,
+                                 20000);
+        // The counts in the labels settle once every group has answered.
+        QStringList labels;
+        for (int i = 0; i < 20; ++i) {
+            labels = tabs->property("labels").toStringList();
+            QTest::qWait(150);
+            if (labels == tabs->property("labels").toStringList() && tabs->property("widths").toList().size() == labels.size())
+                break;
+        }
+        // A tab's box, found by its label, and the pill shown.
+        std::function<QQuickItem *(QQuickItem *, const std::function<bool(QQuickItem *)> &)> find =
+            [&](QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted) -> QQuickItem * {
+            if (!item->isVisible())
+                return nullptr;
+            if (wanted(item))
+                return item;
+            for (QQuickItem *child : item->childItems())
+                if (QQuickItem *found = find(child, wanted))
+                    return found;
+            return nullptr;
+        };
+        const auto tabOf = [&](int index) {
+            QQuickItem *label = find(tabs, [&](QQuickItem *item) {
+                return item->inherits("QQuickText") && item->property("text").toString() == labels.value(index);
+            });
+            return label ? label->parentItem() : nullptr;
+        };
+        const auto pillUnder = [&](int index) {
+            QQuickItem *pill = find(tabs, [](QQuickItem *item) { return item->objectName() == u"pillTabsThumb"; });
+            QQuickItem *tab = tabOf(index);
+            return pill && tab && std::abs(sceneRect(pill).center().x() - sceneRect(tab).center().x()) < 3;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(tabOf(0) && tabOf(1), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(sceneRect(tabOf(0)).center().x() > sceneRect(tabOf(1)).center().x()
+                                     && sceneRect(tabOf(0)).right() > window()->width() * 0.6,
+                                 5000);
+        const int selected = tabs->property("selectedIndex").toInt();
+        QTRY_VERIFY_WITH_TIMEOUT(pillUnder(selected), 5000);
+        // A group's heading stands over its first card, at the right.
+        QQuickItem *heading = find(window()->contentItem(), [](QQuickItem *item) {
+            return item->objectName().startsWith(u"searchRowTitle_");
+        });
+        QVERIFY(heading);
+        QVERIFY2(sceneRect(heading).right() > window()->width() * 0.8,
+                 qPrintable(QString::number(sceneRect(heading).right())));
+        shot(QStringLiteral("search"));
+        tabs->forceActiveFocus();
+        QTRY_VERIFY(tabs->hasActiveFocus());
+        QTest::keyClick(window(), Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(tabs->property("selectedIndex").toInt(), selected + 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(pillUnder(selected + 1), 5000);
     }
 
     // The Tovrin bar's side scrim is darkest behind its texts, which stand

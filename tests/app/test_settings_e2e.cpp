@@ -761,6 +761,16 @@ private slots:
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(preferences->get(UserPreferences::focusColor), pref::AppTheme::purple, 5000);
         const QColor purple = QColor::fromRgba(AppTheme::color(AppTheme::Purple));
+        // The key-focused tile's frame is drawn in it.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("EnumPreferenceTile_focus_color"), 5000);
+        QQuickItem *tileFill = named(QStringLiteral("EnumPreferenceTile_focus_color"))
+                                   ? findNamedItem(named(QStringLiteral("EnumPreferenceTile_focus_color")),
+                                                   QStringLiteral("settingsTileFill"))
+                                   : nullptr;
+        QVERIFY(tileFill);
+        QObject *tileBorder = tileFill->property("border").value<QObject *>();
+        QTRY_VERIFY_WITH_TIMEOUT(tileBorder->property("width").toDouble() > 0, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(tileBorder->property("color").value<QColor>(), purple, 5000);
         for (int i = 0; i < 4 && !sheetClosed(); ++i) {
             press(Qt::Key_Escape);
             (void)QTest::qWaitFor([this] { return sheetClosed(); }, 1500);
@@ -797,6 +807,26 @@ private slots:
                                                           : QStringLiteral("no fill")),
                                   5000);
         QTest::mouseMove(m_window, QPoint(2, m_window->height() - 2));
+        // Up from the rows to the bar: the key-focused pill is ringed in it.
+        for (int i = 0; i < 8 && !focusedName().startsWith(u"toolbar_"); ++i) {
+            press(Qt::Key_Up);
+            const QString was = focusedName();
+            (void)QTest::qWaitFor([&] { return focusedName() != was; }, 1000);
+        }
+        QVERIFY2(focusedName().startsWith(u"toolbar_"), qPrintable(focusedName()));
+        QQuickItem *pill = m_window->activeFocusItem();
+        QQuickItem *pillFill = nullptr;
+        QObject *pillBorder = nullptr;
+        const auto ringed = [&] {
+            pillFill = nullptr;
+            for (QQuickItem *child : pill->childItems())
+                if (child->inherits("QQuickRectangle"))
+                    pillFill = child;
+            pillBorder = pillFill ? pillFill->property("border").value<QObject *>() : nullptr;
+            return pillBorder && pillBorder->property("width").toDouble() > 0
+                && pillBorder->property("color").value<QColor>() == purple;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ringed(), 5000);
     }
 
     // The language changes while Account & Security is open: the chip of

@@ -272,7 +272,7 @@ private slots:
     }
 
     // The thumb stands under the selected tab, also when the row reads
-    // from the right (the first tab at the right).
+    // from the right (the bar at the right, its first tab there).
     void pillThumbStandsUnderTheSelectedTab_data()
     {
         QTest::addColumn<bool>("rightToLeft");
@@ -329,6 +329,10 @@ private slots:
         const QStringList labels{QStringLiteral("One"), QStringLiteral("A longer two"), QStringLiteral("Three")};
         QVERIFY(tabOf(labels.first()));
         QCOMPARE(box(tabOf(labels.first())).center().x() > box(tabOf(labels.last())).center().x(), rightToLeft);
+        // The bar, aligned to the start, stands at the reading side.
+        const QRectF first = box(tabOf(labels.first()));
+        QVERIFY2(rightToLeft ? std::abs(first.right() - box(tabs).right()) < 8 : std::abs(first.left() - box(tabs).left()) < 8,
+                 qPrintable(QStringLiteral("first tab at %1..%2").arg(first.left()).arg(first.right())));
         for (int i = 0; i < labels.size(); ++i) {
             tabs->setProperty("selectedIndex", i);
             QTRY_VERIFY(thumb());

@@ -119,8 +119,9 @@ FocusScope {
         id: bar
         width: root.bounded ? Math.min(root.width, root.track) : root.track
         height: 44
+        // A bar at the start stands at the right right to left.
         x: !root.bounded ? 0 : root.alignment & Qt.AlignHCenter ? (root.width - width) / 2
-                                : root.alignment & Qt.AlignRight ? root.width - width : 0
+                                : ((root.alignment & Qt.AlignRight) !== 0) !== root.rightToLeft ? root.width - width : 0
 
         // Focus halo
         Rectangle {

@@ -512,9 +512,11 @@ void ExpandableIconButton::applyFill(const QColor &color)
         m_fill->setZ(-1);
         m_fill->setSize(size());
     }
-    // The pill's rounding (a circle on a phone) and, on a phone, the ring.
+    // The pill's rounding (a circle on a phone) and the ring of the key
+    // focus, in the user's focus colour (around the light pill of a strong
+    // focus too).
     const qreal radius = isPhone() ? baseSize() / 2 : m_theme ? m_theme->radius(36) : 36;
-    const bool ring = isPhone() && focusVisuals();
+    const bool ring = (isPhone() && focusVisuals()) || strongFocus();
     m_fill->setProperty("color", color);
     m_fill->setProperty("radius", radius);
     if (QObject *border = m_fill->property("border").value<QObject *>()) {

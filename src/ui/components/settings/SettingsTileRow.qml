@@ -17,11 +17,11 @@ Item {
     default property alias trailing: trailingHolder.data
     readonly property bool inverted: focused && !FocusTheme.appleStyleActive
     // The colours the row is drawn in: its text, its text on the inverted
-    // (light) focus fill, and the focus border. A dialog of the active
-    // theme hands in that theme's.
+    // (light) focus fill, and the focus border (the user's focus colour). A
+    // dialog of the active theme hands in that theme's.
     property color ink: FocusTheme.onSurface
     property color invertedInk: FocusTheme.surface
-    property color ringColor: FocusTheme.accent
+    property color ringColor: FocusEnvironment.focusColor
     property real ringWidth: FocusTheme.focusBorderWidth
     readonly property color textColor: inverted ? invertedInk : ink
     // The title and subtitle's height: a tile that draws a control under

@@ -4,7 +4,7 @@ import TarvoTV.Design
 
 // The pill-shaped scope selector of a mixed book library: one segment per
 // offered scope under a sliding indicator. Left and Right choose the scope
-// beside (and stop at the ends, keeping the focus here), Up and Down go to
+// beside in the reading direction (and stop at the ends, keeping the focus here), Up and Down go to
 // `verticalKey(up)`; a click chooses a segment.
 FocusScope {
     id: filter
@@ -27,7 +27,9 @@ FocusScope {
     Keys.onPressed: event => {
         if (event.key === Qt.Key_Left || event.key === Qt.Key_Right) {
             event.accepted = true
-            const to = typeof filter.stepAction === "function" ? filter.stepAction(event.key === Qt.Key_Left ? -1 : 1) : -1
+            // Right to left the segments run from the right: Left goes on.
+            const onward = (event.key === Qt.Key_Right) !== filter.LayoutMirroring.enabled
+            const to = typeof filter.stepAction === "function" ? filter.stepAction(onward ? 1 : -1) : -1
             if (to >= 0 && typeof filter.chooseAction === "function")
                 filter.chooseAction(to)
         } else if ((event.key === Qt.Key_Up || event.key === Qt.Key_Down) && !event.isAutoRepeat) {
@@ -60,7 +62,9 @@ FocusScope {
             width: filter.count > 0 ? track.width / filter.count : track.width
             height: track.height
             radius: height / 2
-            x: filter.count > 1 ? filter.drawn * width : 0
+            // Under its segment, which right to left counts from the right.
+            x: filter.count > 1 ? PillTabsController.readingLeft(filter.drawn * width, width, track.width,
+                                                                 filter.LayoutMirroring.enabled) : 0
             color: Theme.glassLookActive ? Theme.withOpacity(filter.onSurface, 0.22) : Theme.colors.accent
             border.width: Theme.glassLookActive ? 0.5 : 0
             border.color: Theme.withOpacity(filter.onSurface, 0.25)

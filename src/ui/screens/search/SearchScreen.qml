@@ -437,7 +437,9 @@ FocusScope {
                 focus: ListView.isCurrentItem
                 Text {
                     id: rowTitle
-                    x: page.side
+                    objectName: "searchRowTitle_" + row.key
+                    // At the reading side, over the row's first card.
+                    x: row.LayoutMirroring.enabled ? row.width - page.side - width : page.side
                     textFormat: Text.PlainText
                     text: row.title
                     color: Theme.colors.onSurface
