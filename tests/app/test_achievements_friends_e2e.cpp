@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tarvo;
@@ -74,6 +75,13 @@ private slots:
         QVERIFY(m_server->start());
         m_form = formFromEnvironment("TARVO_FRIENDS_FORM");
         QVERIFY(m_guest.start(m_server->origin(), m_form));
+    }
+
+    // No page of these walks may log a QML warning while it opens: a
+    // property assigned that the page lacks, or a binding loop.
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot assign to non-existent property|[Bb]inding loop")));
     }
 
     void cleanupTestCase() { m_guest.stop(); }

@@ -24,6 +24,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tarvo;
@@ -110,7 +111,9 @@ class AchievementsSpendEndToEndTest : public AchievementsWalk {
         QQuickItem *page = hub();
         if (!page || !QTest::qWaitFor([page] { return !page->property("loading").toBool(); }, 10000))
             return nullptr;
-        if (!pressUntilFocused(window(), Qt::Key_Down, entry, 16))
+        // The hub keeps the keys on the entry last opened: the one asked
+        // for may lie above it.
+        if (!pressUntilFocused(window(), Qt::Key_Down, entry, 16) && !pressUntilFocused(window(), Qt::Key_Up, entry, 16))
             return nullptr;
         press(Qt::Key_Return);
         QQuickItem *opened = nullptr;
@@ -180,13 +183,21 @@ private slots:
         QVERIFY(m_guest.start(m_server->origin(), m_form));
     }
 
+    // No page of these walks may log a QML warning while it opens: a
+    // property assigned that the page lacks, or a binding loop.
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Cannot assign to non-existent property|[Bb]inding loop")));
+    }
+
     void cleanupTestCase() { m_guest.stop(); }
 
     // Loadout → shop by keys, a purchase confirmed, and the bought power-up
     // in the loadout once the shop closes.
     void shopPurchaseFromTheLoadout()
     {
-        QVERIFY2(openFromHub(QStringLiteral("loadout"), QStringLiteral("achievementsLoadoutScreen")), qPrintable(focused()));
+        QVERIFY2(openByEntry(QStringLiteral("achievementsLoadoutEntry"), QStringLiteral("achievementsLoadoutScreen")),
+                 qPrintable(focused()));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("loadoutShopEntry")), 10000);
         QCOMPARE(propertyOf(QStringLiteral("loadoutScoreBank"), "score").toInt(), 260);
         QCOMPARE(propertyOf(QStringLiteral("loadoutPowerUp_0"), "title").toString(), QStringLiteral("XP Boost"));

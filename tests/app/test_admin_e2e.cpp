@@ -584,14 +584,17 @@ private slots:
         } else {
             QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminRestartButton"), 3), qPrintable(focusedName()));
         }
-        // Down from Restart: the row below, never Shutdown or Scan beside it.
-        const QQuickItem *restart = named(QStringLiteral("adminRestartButton"));
-        const QRectF restartRect = restart->mapRectToScene(QRectF(0, 0, restart->width(), restart->height()));
+        // Down from Restart: the row below, never Shutdown or Scan beside it
+        // (positions in the list's content, which scrolls as the keys move).
+        QQuickItem *content = named(QStringLiteral("adminDashboardList"))->property("contentItem").value<QQuickItem *>();
+        QVERIFY(content);
+        const auto rectOf = [content](const QQuickItem *item) {
+            return item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+        };
+        const QRectF restartRect = rectOf(named(QStringLiteral("adminRestartButton")));
         key(Qt::Key_Down);
         QTRY_VERIFY_WITH_TIMEOUT(focusedName() != QLatin1String("adminRestartButton"), 5000);
-        const QQuickItem *below = m_window->activeFocusItem();
-        QVERIFY2(below->mapRectToScene(QRectF(0, 0, below->width(), below->height())).top() >= restartRect.bottom() - 0.5,
-                 qPrintable(focusedName()));
+        QVERIFY2(rectOf(m_window->activeFocusItem()).top() >= restartRect.bottom() - 0.5, qPrintable(focusedName()));
         QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminSessionRow0"), 20), qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSessionPlayPause"), 10000);
@@ -606,6 +609,32 @@ private slots:
             return n;
         };
         QTRY_COMPARE_WITH_TIMEOUT(pauses(), 1, 10000);
+
+        // Send Message: the field takes the keys, Shift+Return starts a new
+        // line, Return sends the text, trimmed.
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminSessionMessage"), 30), qPrintable(focusedName()));
+        key(Qt::Key_Return);
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((field = named(QStringLiteral("adminSessionMessageField"))), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(field->isAncestorOf(m_window->activeFocusItem()), 5000);
+        for (const char c : {' ', 'h', 'i'})
+            QTest::keyClick(m_window, c);
+        QTest::keyClick(m_window, Qt::Key_Return, Qt::ShiftModifier);
+        for (const char c : {'t', 'h', 'e', 'r', 'e'})
+            QTest::keyClick(m_window, c);
+        QCOMPARE(field->property("text").toString(), QStringLiteral(" hi\nthere"));
+        shot(QStringLiteral("session-message"));
+        const auto messages = [this] {
+            QStringList texts;
+            for (const FakeRequest &r : m_server->http().requests())
+                if (r.method == "POST" && r.path == QLatin1String("/Sessions/s1/Message"))
+                    texts << QString::fromStdString(r.json().value("Text", std::string()));
+            return texts;
+        };
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(messages(), QStringList{QStringLiteral("hi\nthere")}, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminSessionMessageField")), 5000);
+
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminSessionSheetPanel")), 5000);
 
@@ -627,20 +656,16 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(focusedName(), QStringLiteral("adminServerPaths"));
         shot(QStringLiteral("dashboard-end"));
-        // Up comes to the actions at their last button; the buttons beside
-        // it are Left, the ones a narrow form wraps above it Up: Shutdown,
-        // then Restart.
-        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminScanButton"), 30), qPrintable(focusedName()));
-        const auto sceneRow = [this](const char *name) {
-            const QQuickItem *item = named(QLatin1String(name));
-            const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-            return qRound(r.top());
-        };
-        const Qt::Key back = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Right : Qt::Key_Left;
-        key(sceneRow("adminShutdownButton") == sceneRow("adminScanButton") ? back : Qt::Key_Up);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminShutdownButton"), 5000);
-        key(sceneRow("adminRestartButton") == sceneRow("adminShutdownButton") ? back : Qt::Key_Up);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminRestartButton"), 5000);
+        // Up comes to the actions at the start of their row, never on
+        // Shutdown; Shutdown is Right from Restart, and Left goes back.
+        QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminRestartButton"), 30), qPrintable(focusedName()));
+        if (qRound(rectOf(named(QStringLiteral("adminShutdownButton"))).top()) == qRound(rectOf(named(QStringLiteral("adminRestartButton"))).top())) {
+            const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+            key(rtl ? Qt::Key_Left : Qt::Key_Right);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminShutdownButton"), 5000);
+            key(rtl ? Qt::Key_Right : Qt::Key_Left);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminRestartButton"), 5000);
+        }
 
         // Restart: Cancel has the focus; Confirm restarts.
         QVERIFY2(keyTo(Qt::Key_Up, QStringLiteral("adminRestartButton"), 20), qPrintable(focusedName()));

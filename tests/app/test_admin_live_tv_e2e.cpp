@@ -136,8 +136,12 @@ private slots:
         QCOMPARE(edit->text(QAccessible::Name), QStringLiteral("Edit: Living room tuner"));
         shot(QStringLiteral("page"));
 
-        // The stored tuner's dialog; Cancel sends nothing.
-        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminLiveTvTunerEdit_0")), qPrintable(focusedName()));
+        // The stored tuner's dialog; Cancel sends nothing. (Where the keys
+        // came into the page, the tuner's row may lie above: Up and Down stop
+        // at the page's ends.)
+        QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminLiveTvTunerEdit_0"))
+                     || keyTo(Qt::Key_Up, QStringLiteral("adminLiveTvTunerEdit_0")),
+                 qPrintable(focusedName()));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminLiveTvTunerDialog")), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminLiveTvTunerType"))->hasActiveFocus(), 5000);
@@ -147,6 +151,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminLiveTvTunerDialog")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminLiveTvTunerEdit_0"), 5000);
         QCOMPARE(posts(QStringLiteral("/LiveTv/TunerHosts")), 0);
+        // Down from the tuner's Edit is the next row, never its Reset or
+        // Delete beside it; Up comes back to the row's start.
+        key(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() != QLatin1String("adminLiveTvTunerEdit_0"), 5000);
+        QVERIFY2(!focusedName().startsWith(QLatin1String("adminLiveTvTunerReset"))
+                     && !focusedName().startsWith(QLatin1String("adminLiveTvTunerDelete")),
+                 qPrintable(focusedName()));
+        key(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminLiveTvTunerEdit_0"), 5000);
 
         // Recording settings: a movie path typed and saved.
         const json before = liveTv();

@@ -45,6 +45,8 @@ private slots:
     {
         QVERIFY(useOwnTemporaryFolder(m_temporary));
         qputenv("SDL_AUDIODRIVER", "dummy");
+        // The player's menu lays itself out without a binding loop.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("[Bb]inding loop")));
     }
 
     void keysPlayAGameChangeAnOptionAndSaveOnExit_data()

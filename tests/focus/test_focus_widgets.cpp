@@ -135,7 +135,7 @@ private slots:
         QTest::newRow("down from the field") << "name" << Qt::Key_Down << "save";
         QTest::newRow("down past the row's other button") << "save" << Qt::Key_Down << "notes";
         QTest::newRow("down from the destructive button") << "remove" << Qt::Key_Down << "notes";
-        QTest::newRow("up to the row, at its last button") << "notes" << Qt::Key_Up << "remove";
+        QTest::newRow("up to the row, at its first button") << "notes" << Qt::Key_Up << "save";
         QTest::newRow("up past the row's first button") << "remove" << Qt::Key_Up << "name";
         QTest::newRow("down past the form's end") << "notes" << Qt::Key_Down << "notes";
         QTest::newRow("up past the form's start") << "name" << Qt::Key_Up << "name";

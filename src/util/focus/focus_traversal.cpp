@@ -259,9 +259,31 @@ QQuickItem *FocusTraversal::nextInChain(QQuickItem *from, bool forward, QQuickIt
         if (sameRow)
             return beside ? next : nullptr; // the chain left the row: nothing further along it
         if (!beside)
-            return next;
+            return forward ? next : firstOfRow(next, within);
     }
     return nullptr;
+}
+
+QQuickItem *FocusTraversal::firstOfRow(QQuickItem *item, QQuickItem *within)
+{
+    // Back along the chain while the items stand beside it: a row is
+    // entered at its start, whichever way the keys came.
+    const QRectF r = sceneRect(item);
+    QQuickItem *first = item;
+    QQuickItem *previous = item;
+    for (int guard = 0; guard < 10000; ++guard) {
+        previous = previous->nextItemInFocusChain(false);
+        if (!previous || previous == item || (within && !within->isAncestorOf(previous)))
+            break;
+        if (first->isAncestorOf(previous) || previous->isAncestorOf(first) || !previous->isVisible()
+            || !previous->isEnabled())
+            continue;
+        const QRectF c = sceneRect(previous);
+        if (overlap(r.top(), r.bottom(), c.top(), c.bottom()) <= 0.5)
+            break;
+        first = previous;
+    }
+    return first;
 }
 
 QQuickItem *FocusTraversalAttached::rowStep(QQuickItem *from, bool forward) const

@@ -35,9 +35,10 @@ public:
     bool descendantsFocusable() const { return m_descendantsFocusable; }
     bool focusable() const { return m_focusable; }
     bool popup() const { return m_popup; }
-    // The next (or previous) item of the focus chain from `from` that stands
-    // in another row than `from` and inside this item; null past its end.
-    // Up and Down of a column of forms: a row's other buttons are passed over.
+    // The first item of the next (or previous) row of the focus chain from
+    // `from`, inside this item; null past its end. Up and Down of a column
+    // of forms: a row's other buttons are passed over, and a row is entered
+    // at its start.
     Q_INVOKABLE QQuickItem *rowStep(QQuickItem *from, bool forward) const;
     // The next (or previous) item of the chain when it stands in the same
     // row as `from`, inside this item; null at the row's end. Left and Right
@@ -80,9 +81,11 @@ public:
 
     // The next item of the focus chain after `from`, inside `within`: with
     // `sameRow` the one right beside it in its row (none when the chain goes
-    // on to another row), else the first that shares no row with it; null
-    // when the chain leaves `within` first.
+    // on to another row), else the first item of the next row that shares
+    // none with it; null when the chain leaves `within` first.
     static QQuickItem *nextInChain(QQuickItem *from, bool forward, QQuickItem *within, bool sameRow);
+    // The first item of the focus chain in the row of `item`, inside `within`.
+    static QQuickItem *firstOfRow(QQuickItem *item, QQuickItem *within);
     // Candidate the focus would move to from `from`, or null.
     static QQuickItem *findTarget(QQuickItem *from, Direction direction);
     // Moves focus from the window's focused item; true when it moved.

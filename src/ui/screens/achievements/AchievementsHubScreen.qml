@@ -15,6 +15,8 @@ AchievementsPage {
     failed: hub.failed
     initialItem: badgesEntry
 
+    // A page that starts from what the hub read (it declares `overview`);
+    // the others open with `open` alone.
     function openEntry(key, properties) {
         return screen.open(key, Object.assign({ overview: hub.overview }, properties || {}))
     }
@@ -99,7 +101,7 @@ AchievementsPage {
                 icon: "bolt"
                 title: L10n.tr.achievementsActivity
                 subtitle: L10n.tr.achievementsActivitySubtitle
-                tapAction: () => screen.openEntry("activity")
+                tapAction: () => screen.open("activity", {})
             }
             SettingsListTile {
                 objectName: "achievementsFriendsEntry"
@@ -122,7 +124,7 @@ AchievementsPage {
                 icon: "bar_chart"
                 title: L10n.tr.achievementsStats
                 subtitle: L10n.tr.achievementsStatsSubtitle
-                tapAction: () => screen.openEntry("stats")
+                tapAction: () => screen.open("stats", {})
             }
             SettingsListTile {
                 objectName: "achievementsRecapEntry"
@@ -136,7 +138,7 @@ AchievementsPage {
                 icon: "backpack"
                 title: L10n.tr.achievementsLoadout
                 subtitle: L10n.tr.achievementsLoadoutSubtitle
-                tapAction: () => screen.openEntry("loadout")
+                tapAction: () => screen.open("loadout", {})
             }
             SettingsListTile {
                 objectName: "achievementsAppearanceEntry"
@@ -145,7 +147,7 @@ AchievementsPage {
                 title: L10n.tr.achievementsAppearance
                 subtitle: L10n.tr.achievementsAppearanceSubtitle
                 tapAction: () => {
-                    const page = screen.openEntry("appearance")
+                    const page = screen.open("appearance", {})
                     // Closing it brings the hub's header up to date.
                     if (page)
                         page.StackView.removed.connect(() => { if (screen.StackView.view) hub.reload() })

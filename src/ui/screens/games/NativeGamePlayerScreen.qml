@@ -270,8 +270,12 @@ FocusScope {
             anchors.centerIn: parent
             width: Math.min(520, parent.width - 32)
             readonly property bool mappingShown: game.layer === NativeGamePlayerScreenModel.Mapping
+            // From the rows' count and the text's own height, never from the
+            // laid-out list or text: those follow the panel's height.
+            readonly property real rowHeight: 58
             height: Math.min(parent.height * 0.82, header.height + 32
-                             + (mappingShown ? mappingView.implicitHeight : body.contentHeight + menuText.height))
+                             + (mappingShown ? mappingView.implicitHeight
+                                             : body.count * rowHeight + (menuText.visible ? menuText.implicitHeight : 0)))
             radius: 20
             color: "#FF1C1C1E"
             MouseArea { anchors.fill: parent }
@@ -312,7 +316,8 @@ FocusScope {
                 anchors.top: header.bottom
                 x: 24
                 width: parent.width - 48
-                height: text.length > 0 ? implicitHeight + 12 : 0
+                visible: text.length > 0
+                bottomPadding: 12
                 text: game.menuText
                 textFormat: Text.PlainText
                 color: Qt.rgba(1, 1, 1, 0.8)
@@ -333,7 +338,7 @@ FocusScope {
                 id: body
                 objectName: "nativeGameMenuRows"
                 visible: !panel.mappingShown
-                anchors.top: menuText.bottom
+                anchors.top: menuText.visible ? menuText.bottom : header.bottom
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 16
                 width: parent.width
@@ -349,7 +354,7 @@ FocusScope {
                     readonly property bool selected: index === game.selectedRow
                     readonly property bool destructive: index === game.destructiveRow
                     width: ListView.view.width
-                    height: 58
+                    height: panel.rowHeight
                     objectName: "nativeGameMenuRow_" + modelData
                     Accessible.role: Accessible.MenuItem
                     Accessible.name: modelData

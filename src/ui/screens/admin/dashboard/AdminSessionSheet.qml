@@ -261,6 +261,12 @@ FocusRestoringDialog {
         id: messageDialog
         objectName: "adminSessionMessageDialog"
         onOpened: { messageField.text = ""; messageField.forceActiveFocus() }
+        function send() {
+            const text = messageField.text
+            messageDialog.close()
+            if (sheet.session)
+                sheet.session.sendMessage(text)
+        }
         Rectangle {
             width: 420
             height: messageColumn.implicitHeight + 48
@@ -272,7 +278,15 @@ FocusRestoringDialog {
                 width: parent.width - 48
                 spacing: 12
                 Text { textFormat: Text.PlainText; text: L10n.tr.adminSendMessage; color: sheet.ink; font.pixelSize: 20 }
-                TextArea { id: messageField; width: parent.width; placeholderText: L10n.tr.adminMessageTextHint; Accessible.name: L10n.tr.adminMessageTextHint; textFormat: TextEdit.PlainText }
+                AdminMetadataTextArea {
+                    id: messageField
+                    objectName: "adminSessionMessageField"
+                    width: parent.width
+                    label: L10n.tr.adminMessageTextHint
+                    lines: 3
+                    returnAccepts: true
+                    onAccepted: messageDialog.send()
+                }
                 Row {
                     anchors.right: parent.right
                     spacing: 8
@@ -280,12 +294,7 @@ FocusRestoringDialog {
                     AdminPanelButton {
                         text: L10n.tr.send
                         filled: true
-                        onPressed: {
-                            const text = messageField.text
-                            messageDialog.close()
-                            if (sheet.session)
-                                sheet.session.sendMessage(text)
-                        }
+                        onPressed: messageDialog.send()
                     }
                 }
             }

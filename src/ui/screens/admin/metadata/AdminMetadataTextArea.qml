@@ -3,17 +3,27 @@ import QtQuick.Controls
 import TarvoTV
 
 // A text field of several lines, in the look of the administration fields.
+// With `returnAccepts` Return (or Enter) gives `accepted()` and Shift+Return
+// starts a new line.
 FocusScope {
     id: field
     property string label
     property alias text: area.text
     readonly property alias input: area
     property int lines: 8
+    property bool returnAccepts: false
+    signal accepted()
 
     implicitWidth: 360
     implicitHeight: 30 + lines * 20
     Accessible.role: Accessible.EditableText
     Accessible.name: label
+
+    function returnKey(event) {
+        event.accepted = field.returnAccepts && !(event.modifiers & Qt.ShiftModifier)
+        if (event.accepted)
+            field.accepted()
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -47,6 +57,8 @@ FocusScope {
         background: null
         Accessible.role: Accessible.EditableText
         Accessible.name: field.label
+        Keys.onReturnPressed: event => field.returnKey(event)
+        Keys.onEnterPressed: event => field.returnKey(event)
         // Up and Down move the cursor; at the first or last line they leave.
         Keys.onUpPressed: event => { event.accepted = area.cursorRectangle.y > 2; if (event.accepted) area.cursorPosition = area.positionAt(area.cursorRectangle.x, area.cursorRectangle.y - 4) }
         Keys.onDownPressed: event => { event.accepted = area.cursorRectangle.y + area.cursorRectangle.height < area.contentHeight - 2; if (event.accepted) area.cursorPosition = area.positionAt(area.cursorRectangle.x, area.cursorRectangle.y + area.cursorRectangle.height + 4) }
