@@ -141,19 +141,6 @@ class AchievementsSpendEndToEndTest : public AchievementsWalk {
         return QVariant::fromValue(seed);
     }
 
-    // The texts shown inside an item, in tree order.
-    static QStringList textsIn(QQuickItem *item)
-    {
-        QStringList out;
-        if (!item)
-            return out;
-        if (item->inherits("QQuickText"))
-            out << item->property("text").toString();
-        for (QQuickItem *child : item->childItems())
-            out << textsIn(child);
-        return out;
-    }
-
     bool confirmByKeys()
     {
         if (!QTest::qWaitFor([this] { return named(QStringLiteral("achievementsConfirmDialogConfirm")) != nullptr; }, 8000)) {
@@ -223,35 +210,10 @@ private slots:
             QVERIFY(tapWhenStill(window(), named(QStringLiteral("shopOffer_0"))));
         }
 
-        // The question names the offer and its price.
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("achievementsConfirmDialog")), 8000);
-        QVERIFY2(textsIn(named(QStringLiteral("achievementsConfirmDialog")))
-                     .contains(QStringLiteral("XP Boost for 100 points.\nIt comes straight out of your score bank.")),
-                 qPrintable(textsIn(named(QStringLiteral("achievementsConfirmDialog"))).join(u'|')));
         QVERIFY2(confirmByKeys(), qPrintable(focused()));
         QTRY_COMPARE_WITH_TIMEOUT(propertyOf(QStringLiteral("shopScoreBank"), "score").toInt(), 160, 10000);
         QCOMPARE(purchases(), 1);
         QCOMPARE(propertyOf(QStringLiteral("shopOffer_1"), "affordable").toBool(), false);
-
-        // An offer the score bank cannot pay: chosen, it says so, and asks nothing.
-        const QString dear = propertyOf(QStringLiteral("shopOffer_2"), "title").toString();
-        const int price = propertyOf(QStringLiteral("shopOffer_2"), "priceScore").toInt();
-        QVERIFY(price > 160);
-        if (m_form != QLatin1String("phone")) {
-            QVERIFY2(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("shopOffer_2")), qPrintable(focused()));
-            press(Qt::Key_Return);
-        } else {
-            QVERIFY(tapWhenStill(window(), named(QStringLiteral("shopOffer_2"))));
-        }
-        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(window()),
-                                  QStringLiteral("Not enough points for %1: it costs %2 points, your score bank holds 160 points.")
-                                      .arg(dear)
-                                      .arg(price),
-                                  10000);
-        shot(QStringLiteral("achievements_shop_refused"));
-        QTest::qWait(200);
-        QVERIFY(!named(QStringLiteral("achievementsConfirmDialog")));
-        QCOMPARE(purchases(), 1);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("achievementsShopScreen")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(propertyOf(QStringLiteral("loadoutPowerUp_0"), "count").toInt(), 2, 10000);

@@ -11,7 +11,6 @@ Rectangle {
 
     property var photoBytes
     property int buys: 0
-    property int refusals: 0
     property int ownActions: 0
     readonly property bool wide: width >= 900
 
@@ -78,7 +77,7 @@ Rectangle {
                 spacing: 2
                 ScoreBank { score: 540 }
                 ShopTile { objectName: "shopTile"; type: "XpBoost"; bundleSize: 3; priceScore: 300; affordable: true; buy: () => root.buys++ }
-                ShopTile { objectName: "dearShopTile"; type: "StreakFreeze"; bundleSize: 1; priceScore: 900; affordable: false; buy: () => root.buys++; refuse: () => root.refusals++ }
+                ShopTile { objectName: "dearShopTile"; type: "StreakFreeze"; bundleSize: 1; priceScore: 900; affordable: false; buy: () => root.buys++ }
                 PowerUpTile { name: "XP Boost"; description: "Doubles score for an hour."; iconName: "bolt"; count: 2; active: true; use: () => {} }
                 QuestTile { questTitle: "Watch 3 episodes"; description: "Any series"; iconName: "tv"; reward: 50; current: 2; target: 3 }
                 QuestTile { questTitle: "Rate a film"; iconName: "star"; reward: 20; current: 0; target: 1; completed: true }

@@ -12,12 +12,9 @@ AchievementRow {
     property bool affordable: false
     // function(), run to buy.
     property var buy: null
-    // function(), run instead while not affordable (the page tells why), or
-    // null for no action then.
-    property var refuse: null
     readonly property color accent: AchievementKit.hueOn(FocusTheme.accent, inverted)
 
-    action: affordable ? buy : refuse
+    action: affordable ? buy : null
     title: AchievementKit.shopTitle(type, bundleSize)
     threeLine: true
     Accessible.description: price.text

@@ -3,8 +3,7 @@ import TarvoTV
 import TarvoTV.L10n
 
 // The shop: the score and the power-up offers in the server's order; an
-// offer the score covers is bought after a confirmation naming it and its
-// price, one at a time; one it does not cover says so when chosen.
+// offer the score covers is bought after a confirmation, one at a time.
 AchievementsPage {
     id: screen
     objectName: "achievementsShopScreen"
@@ -16,7 +15,7 @@ AchievementsPage {
     function askBuy(row) {
         if (!shop.mayBuy(row))
             return
-        screen.confirm(L10n.tr.achievementsBuyConfirm, shop.buyQuestion(row), ok => {
+        screen.confirm(L10n.tr.achievementsBuyConfirm, L10n.tr.achievementsBuyConfirmBody, ok => {
             if (ok)
                 shop.buy(row)
         })
@@ -63,7 +62,6 @@ AchievementsPage {
                     required priceScore
                     objectName: "shopOffer_" + index
                     buy: () => screen.askBuy(index)
-                    refuse: () => shop.tellUnaffordable(index)
                 }
             }
         }

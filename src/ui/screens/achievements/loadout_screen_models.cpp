@@ -199,28 +199,6 @@ bool ShopScreenModel::mayBuy(int row) const
     return mayWrite() && row >= 0 && row < m_rows->count() && m_rows->at(row).enabled;
 }
 
-QString ShopScreenModel::buyQuestion(int row) const
-{
-    const AppLocalizations t = currentAppLocalizations();
-    if (row < 0 || std::size_t(row) >= m_offers.size())
-        return t.achievementsBuyConfirmBody();
-    const ShopPowerUp &offer = m_offers[std::size_t(row)];
-    return t.achievementsBuyConfirmItem(achievement_rules::shopTitle(offer, t), t.achievementsScore(spendInt(offer.priceScore)))
-        + QLatin1Char('\n') + t.achievementsBuyConfirmBody();
-}
-
-void ShopScreenModel::tellUnaffordable(int row)
-{
-    if (row < 0 || std::size_t(row) >= m_offers.size())
-        return;
-    const ShopPowerUp &offer = m_offers[std::size_t(row)];
-    if (m_score >= offer.priceScore)
-        return;
-    const AppLocalizations t = currentAppLocalizations();
-    emit noticeRequested(t.achievementsCannotAfford(achievement_rules::shopTitle(offer, t), t.achievementsScore(spendInt(offer.priceScore)),
-                                                    t.achievementsScore(spendInt(m_score))));
-}
-
 void ShopScreenModel::buy(int row)
 {
     runDetached(buyOffer(row), lcAchievementsSpend, "buying in the shop");

@@ -147,11 +147,6 @@ public:
     RecordListModelBase *offers() const { return m_rows; }
 
     Q_INVOKABLE bool mayBuy(int row) const;
-    // The buy question's text: the offer, its price, and where it is paid from.
-    Q_INVOKABLE QString buyQuestion(int row) const;
-    // An offer the score bank cannot pay: a notice says so, naming the offer,
-    // its price and the score bank. Nothing for any other offer.
-    Q_INVOKABLE void tellUnaffordable(int row);
     Q_INVOKABLE void buy(int row);
     QCoro::Task<void> buyOffer(int row);
 
