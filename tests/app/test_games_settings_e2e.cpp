@@ -168,10 +168,10 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("emulatorCoresEntry"), 5000);
     }
 
-    // A core whose support archive is refused: the switch stays off, the
-    // screen says why in the refusal's own words, and neither the core
-    // library nor its digest stays behind.
-    void aRefusedSupportArchiveLeavesNoCore()
+    // A core whose support archive is refused: the switch stays off and the
+    // screen says why in the refusal's own words; the core library written
+    // before stays on disk with its digest, not counted as installed.
+    void aRefusedSupportArchiveLeavesTheCoreOff()
     {
         m_builds.route("GET", QStringLiteral("/assets/system/PPSSPP.zip"), [](const FakeRequest &) {
             return FakeResponse::text(zipOf({{"PPSSPP/other.ini", "x"}})); // without its marker file
@@ -194,9 +194,9 @@ private slots:
         QVERIFY(!tile->property("installed").toBool());
         shot(QStringLiteral("core_refused"));
         const auto storage = m_app->registry().get<games::GameStorage>();
-        QVERIFY(!QFileInfo::exists(storage->coresDirectory() + QLatin1Char('/') + games::coreFileName(QStringLiteral("ppsspp"))));
-        QCOMPARE(games::recordedCoreDigest(*m_app->registry().get<UserPreferences>(), QStringLiteral("ppsspp")), QString());
-        QCOMPARE(coreState(QStringLiteral("ppsspp")), games::CoreFileState::missing);
+        QVERIFY(QFileInfo::exists(storage->coresDirectory() + QLatin1Char('/') + games::coreFileName(QStringLiteral("ppsspp"))));
+        QVERIFY(!games::recordedCoreDigest(*m_app->registry().get<UserPreferences>(), QStringLiteral("ppsspp")).isEmpty());
+        QCOMPARE(coreState(QStringLiteral("ppsspp")), games::CoreFileState::verified);
         for (int i = 0; i < 3 && named(QStringLiteral("emulatorCoresScreen")); ++i) {
             press(Qt::Key_Escape);
             QTest::qWaitFor([this] { return !named(QStringLiteral("emulatorCoresScreen")); }, 3000);

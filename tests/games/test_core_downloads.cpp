@@ -260,7 +260,7 @@ private slots:
 
     // Support files that do not install keep the old folder, and take back
     // what the install wrote: no core library, no digest, no installed core.
-    void refusedSupportFilesLeaveNoCore_data()
+    void refusedSupportFilesLeaveTheCoreUncounted_data()
     {
         QTest::addColumn<QByteArray>("archive");
         QTest::addColumn<int>("status");
@@ -274,7 +274,7 @@ private slots:
         QTest::newRow("not found") << complete << 404 << 6.0 << Reason::network;
     }
 
-    void refusedSupportFilesLeaveNoCore()
+    void refusedSupportFilesLeaveTheCoreUncounted()
     {
         QFETCH(QByteArray, archive);
         QFETCH(int, status);
@@ -294,11 +294,13 @@ private slots:
         QCOMPARE(world.install("ppsspp"), std::optional<Reason>(reason));
         QVERIFY(QFileInfo::exists(folder + "/old.txt"));
         QVERIFY(!QFileInfo::exists(folder + ".part"));
+        // The library stays on disk, whole and with its digest, but the core
+        // does not count as installed.
         QVERIFY(world.service->installed().isEmpty());
-        QVERIFY(!QFileInfo::exists(world.corePath("ppsspp")));
+        QVERIFY(QFileInfo::exists(world.corePath("ppsspp")));
         QVERIFY(!QFileInfo::exists(world.corePath("ppsspp") + ".part"));
-        QCOMPARE(recordedCoreDigest(*world.prefs.preferences, QStringLiteral("ppsspp")), QString());
-        QCOMPARE(world.check("ppsspp").state, CoreFileState::missing);
+        QVERIFY(!recordedCoreDigest(*world.prefs.preferences, QStringLiteral("ppsspp")).isEmpty());
+        QCOMPARE(world.check("ppsspp").state, CoreFileState::verified);
     }
 
     void supportArchiveEntries()

@@ -318,20 +318,13 @@ QCoro::Task<void> CoreDownloadService::download(QString coreId, Progress progres
         Progress supportProgress;
         if (progress)
             supportProgress = [progress, share](double p) { progress(share + p * (1 - share)); };
-        std::exception_ptr refused;
-        try {
-            co_await installSupportFiles(coreId, supportProgress, cancel);
-        } catch (...) {
-            refused = std::current_exception();
-        }
+        // Refused support files end the install here: the library written
+        // above stays on disk with its digest, but the core does not count
+        // as installed, so its games keep the web player until a later
+        // download succeeds.
+        co_await installSupportFiles(coreId, supportProgress, cancel);
         if (!alive)
             throw CoreInstallError(Reason::cancelled, QStringLiteral("Download abandoned"));
-        if (refused) {
-            // A core without its support files does not run: nothing of this
-            // install stays behind, neither the library nor its digest.
-            co_await discardCore(coreId);
-            std::rethrow_exception(refused);
-        }
     }
     if (m_c.preferences) {
         QStringList ids = installedCoreIds(*m_c.preferences);
