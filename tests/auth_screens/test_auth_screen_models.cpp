@@ -372,6 +372,40 @@ private slots:
         QCOMPARE(*s.sessions->currentUserId(), fake.demoUserId());
     }
 
+    // After a refused password sign-in, Quick Connect starts a new code
+    // (each time it is chosen again) and signs in with it.
+    void quickConnectAfterARefusedSignIn()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        ScreenEnv s;
+        const Server server = *awaitTask(s.env.servers->addServer(fake.origin()));
+        LoginScreenModel vm(s.services(), nullptr);
+        QSignalSpy navigate(&vm, &LoginScreenModel::navigate);
+        vm.init(server.id, QString("demo"), true);
+        QTRY_VERIFY(vm.hasCode());
+        const QString first = vm.displayCode();
+        vm.selectPassword();
+        QVERIFY(!vm.hasCode());
+        vm.login("demo", "wrong");
+        QTRY_COMPARE(vm.errorText(), QString("Invalid username or password"));
+        for (int round = 0; round < 2; ++round) {
+            vm.selectQuickConnect();
+            QVERIFY(vm.quickConnectSelected());
+            QCOMPARE(vm.errorText(), QString());
+            QTRY_VERIFY(vm.hasCode());
+            QVERIFY(vm.polling());
+            if (round == 0) {
+                QVERIFY(vm.displayCode() != first);
+                vm.selectPassword();
+            }
+        }
+        QVERIFY(fake.approveQuickConnect(vm.displayCode().remove(' '), fake.demoUserId()));
+        vm.pollQuickConnect();
+        QTRY_COMPARE(lastLocation(navigate), QString("/home"));
+        QCOMPARE(*s.sessions->currentUserId(), fake.demoUserId());
+    }
+
     void quickConnectFailures()
     {
         FakeMediaServer fake;

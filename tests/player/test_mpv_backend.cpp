@@ -432,6 +432,46 @@ private slots:
         QCOMPARE(mpvColor(0x00FF0001), QStringLiteral("#00FF0001"));
     }
 
+    // The subtitles' place is measured from the bottom of the shown picture;
+    // controls over its lower part lift them by what they cover.
+    void subtitlesKeepAboveTheControls_data()
+    {
+        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("clearance");
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<double>("lifted");
+        QTest::newRow("controls hidden") << 0.04 << 0.0 << 0.0 << 0.0 << 0.04;
+        QTest::newRow("controls over a full picture") << 0.04 << 0.2 << 0.0 << 0.0 << 0.24;
+        // A phone's letterboxed picture: the bar lies in the bar below it.
+        QTest::newRow("controls within the black bar") << 0.04 << 0.2 << 0.3 << 0.3 << 0.04;
+        QTest::newRow("controls reaching into the picture") << 0.04 << 0.2 << 0.1 << 0.1 << 0.165;
+        QTest::newRow("no picture") << 0.04 << 0.2 << 0.5 << 0.5 << 0.04;
+        QTest::newRow("at most the top") << 0.3 << 0.9 << 0.0 << 0.0 << 1.0;
+    }
+    void subtitlesKeepAboveTheControls()
+    {
+        QFETCH(double, offset);
+        QFETCH(double, clearance);
+        QFETCH(double, top);
+        QFETCH(double, bottom);
+        QFETCH(double, lifted);
+        QCOMPARE(subtitleOffsetAbove(offset, clearance, top, bottom), lifted);
+    }
+
+    // The engine draws the subtitles within the picture, and lifts them while
+    // the controls show.
+    void subtitleClearanceReachesTheEngine()
+    {
+        m_backend->configureSubtitleStyle(0, 400, 0xFF000000, 0xFFFFFFFF, 24, 0.04);
+        QTRY_COMPARE(engine("sub-pos").toInt(), 96);
+        QCOMPARE(engine("sub-use-margins").toBool(), false);
+        m_backend->setSubtitleClearance(0.2);
+        QTRY_COMPARE(engine("sub-pos").toInt(), 76);
+        m_backend->setSubtitleClearance(0);
+        QTRY_COMPARE(engine("sub-pos").toInt(), 96);
+    }
+
     // The engine runs on a thread of its own: opening, seeking and switching
     // tracks make libmpv calls there and none on this (the UI) thread, where
     // the check would abort the process.

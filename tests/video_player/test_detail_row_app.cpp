@@ -1,6 +1,7 @@
 // The detail action row in the whole application as main composes it,
 // against the loopback fake server streaming ffmpeg clips, by keys only: the
-// audio button's picker sets the page's audio choice, select held on Play
+// audio button's picker sets the page's audio choice, the subtitle button's
+// marks the track the start plays, select held on Play
 // opens the playback options whose choice starts a capped transcode, the
 // trailer button plays the film's local trailer in the video player, and
 // with every button asked for in a narrow window the row scrolls sideways
@@ -117,6 +118,9 @@ private slots:
         json &streams = film["MediaSources"][0]["MediaStreams"];
         streams.push_back({{"Type", "Audio"}, {"Index", 7}, {"Language", "deu"}, {"DisplayTitle", "Deutsch - AAC"},
                            {"Codec", "aac"}, {"Channels", 2}});
+        // A French subtitle track after the film's English one.
+        streams.push_back({{"Type", "Subtitle"}, {"Index", 8}, {"Language", "fre"}, {"DisplayTitle", "Français"},
+                           {"Codec", "srt"}, {"DeliveryMethod", "Embed"}});
         film["LocalTrailerCount"] = 1;
         m_trailer = QStringLiteral("7a11e47a11e47a11e47a11e47a11e4aa");
         json trailer = {{"Id", m_trailer.toStdString()}, {"Name", "Trailer"}, {"Type", "Trailer"},
@@ -163,6 +167,39 @@ private slots:
         // The focus is back on the button.
         QTRY_COMPARE(focusedName(), QStringLiteral("detailAction_audio"));
         awaitTask(m_app->registry().get<UserPreferences>()->setItemAudioStreamIndex(m_film, std::nullopt));
+    }
+
+    // Subtitles: with no choice on the page the dialog marks the track the
+    // start then plays (the English one, by the track settings), not "None".
+    void subtitlePickerMarksTheStartsTrack()
+    {
+        router().pop();
+        openPage(m_film);
+        QVERIFY(!pageModel()->selectedSubtitleIndex());
+        focusButton(QStringLiteral("detailAction_subtitles"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(picker(), 10000);
+        int english = -1;
+        for (const MediaStream &stream : pageModel()->item()->mediaStreams())
+            if (stream.isSubtitle() && stream.displayTitle.startsWith(QLatin1String("English")))
+                english = stream.index.value_or(-1);
+        QVERIFY(english >= 0);
+        QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_1"));
+        QVERIFY(findVisibleText(picker(), QStringLiteral("1 - English"), true));
+        saveShot(m_window, m_layout, QStringLiteral("row-subtitle-picker"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!picker());
+        QVERIFY(!pageModel()->selectedSubtitleIndex());
+        QTRY_COMPARE(focusedName(), QStringLiteral("detailAction_subtitles"));
+
+        for (int i = 0; i < 12 && !primaryFocused(); ++i)
+            key(Qt::Key_Left);
+        QTRY_VERIFY(primaryFocused());
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager().state().isPlaying(), 30000);
+        QCOMPARE(manager().subtitleStreamIndex(), std::optional<int>(english));
+        leavePlayer();
     }
 
     // The audio track chosen in the player is the page's choice when the

@@ -12,6 +12,7 @@
 // a stalled stream's waits (before the stall is said, before it is opened
 // again, between tries while the server is away), where nothing else happens.
 #include "app/tarvo_application.h"
+#include "playback/backend/mpv_player_backend.h"
 #include "di/app_state_providers.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
@@ -30,6 +31,7 @@
 #include "session_fakes/session_fakes.h"
 
 #include "../app/application_start.h"
+#include "../player/engine_reads.h"
 #include "await_task.h"
 #include "player_app_start.h"
 #include "player_window_helpers.h"
@@ -124,6 +126,13 @@ class TestPlayerApp : public QObject {
         return ticks;
     }
     QQuickItem *visible(const QString &name) { return findVisibleNamedItem(m_window->contentItem(), name); }
+    static bool isInside(const QQuickItem *item, const QString &ancestor)
+    {
+        for (; item; item = item->parentItem())
+            if (item->objectName() == ancestor)
+                return true;
+        return false;
+    }
     QPoint centreOf(QQuickItem *item) const { return sceneCentre(item); }
     // A tap on the picture away from the middle: shows a hidden display.
     void revealControls()
@@ -416,8 +425,20 @@ private slots:
                                                  return i.value("Name", std::string());
                                          return std::string();
                                      }()));
+        // The subtitles sit 4 % above the picture's bottom; on the desktop
+        // the bar over the picture lifts them while it shows, on the phone
+        // it lies in the black bar below the picture.
+        const auto subtitlePosition = [this] {
+            auto *mpv = dynamic_cast<MpvPlayerBackend *>(manager().backend());
+            return mpv ? engineProperty(mpv->core(), QStringLiteral("sub-pos")).toInt() : -1;
+        };
+        if (desktop())
+            QTRY_VERIFY_WITH_TIMEOUT(subtitlePosition() < 90, 10000);
+        else if (m_layout == QLatin1String("phone"))
+            QTRY_COMPARE_WITH_TIMEOUT(subtitlePosition(), 96, 10000);
         shot(QStringLiteral("playing-controls"));
         QTRY_VERIFY_WITH_TIMEOUT(!state->controlsVisible(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(subtitlePosition(), 96, 10000);
         shot(QStringLiteral("playing-hidden"));
 
         if (m_layout == QLatin1String("tv"))
@@ -699,14 +720,20 @@ private slots:
         m_server->http().clearFaults();
     }
 
-    // The exit confirmation open at home, then a play link: the player opens
-    // and the confirmation, pointless over it, closes.
+    // The exit confirmation asked for at home, then a play link: the player
+    // opens, the confirmation, pointless over it, closes, and the player
+    // takes the keys.
     void playLinkClosesTheExitConfirmation()
     {
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         AppDialogs &dialogs = m_app->registry().get<ChromeSystem>()->dialogs();
-        QVERIFY(dialogs.showExitConfirmation());
+        // Asked for by Back at home, as a viewer asks for it.
+        for (int i = 0; i < 4 && !dialogs.exitConfirmationOpen(); ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return dialogs.exitConfirmationOpen(); }, 2000);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("ExitDialogCancel")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("ExitDialogCancel"), 10000);
         m_app->openLink(QStringLiteral("tarvotv://play?id=%1&serverId=%2").arg(m_movie, m_server->serverId()));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs.exitConfirmationOpen(), 10000);
@@ -714,7 +741,22 @@ private slots:
         PlayerState &player = manager().state();
         QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
         shot(QStringLiteral("played-over-exit-prompt"));
-        key(Qt::Key_MediaStop);
+        // The player has the keys: Tab moves among its controls, Space pauses
+        // and plays on, Escape leaves.
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->activeFocusItem() && playerState()
+                                     && isInside(m_window->activeFocusItem(), QStringLiteral("videoPlayerScreen")),
+                                 10000);
+        if (desktop()) {
+            key(Qt::Key_Space);
+            QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+            key(Qt::Key_Space);
+            QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying(), 10000);
+            const QString before = focusedName();
+            key(Qt::Key_Tab);
+            QTRY_VERIFY_WITH_TIMEOUT(focusedName() != before, 5000);
+            QVERIFY(isInside(m_window->activeFocusItem(), QStringLiteral("videoPlayerScreen")));
+        }
+        key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
     }
 };

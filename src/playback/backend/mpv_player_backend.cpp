@@ -92,6 +92,15 @@ int mpvSubtitlePosition(double offset)
     return std::clamp(int(std::lround(100.0 - 100.0 * offset)), 0, 100);
 }
 
+double subtitleOffsetAbove(double offset, double clearance, double topMargin, double bottomMargin)
+{
+    const double picture = 1.0 - topMargin - bottomMargin;
+    const double covered = clearance - bottomMargin; // of the picture, as a share of the view
+    if (!std::isfinite(picture) || !std::isfinite(covered) || picture <= 0 || covered <= 0)
+        return offset;
+    return std::clamp(covered / picture + offset, 0.0, 1.0);
+}
+
 MpvPlayerBackend::MpvPlayerBackend(std::shared_ptr<UserPreferences> preferences, Options options,
                                              QObject *parent)
     : m_preferences(std::move(preferences)), m_options(std::move(options)),
@@ -229,7 +238,8 @@ void MpvPlayerBackend::ensureCore()
             m_lastEngineError = text;
     });
     for (const char *name : {"time-pos", "duration", "pause", "paused-for-cache", "eof-reached", "track-list", "sid",
-                             "video-params/gamma", "demuxer-cache-time"})
+                             "video-params/gamma", "demuxer-cache-time", "osd-dimensions/mt", "osd-dimensions/mb",
+                             "osd-dimensions/h"})
         core->observe(QString::fromLatin1(name));
     if (m_options.videoOutput == "libmpv") {
         m_video = std::make_unique<MpvVideoOutput>(core, m_options.softwareVideo ? MpvVideoOutput::Api::software
@@ -739,6 +749,16 @@ void MpvPlayerBackend::onPropertyChanged(const QString &name, const QVariant &va
         }
     } else if (name == QLatin1String("video-params/gamma")) {
         m_hdr->setContentTransfer(value.toString());
+    } else if (name.startsWith(QLatin1String("osd-dimensions/"))) {
+        const double pixels = value.toDouble();
+        double &target = name.endsWith(QLatin1String("/mt"))   ? m_pictureTop
+                         : name.endsWith(QLatin1String("/mb")) ? m_pictureBottom
+                                                               : m_viewHeight;
+        const double next = value.isValid() && std::isfinite(pixels) ? pixels : 0;
+        if (next != target) {
+            target = next;
+            applySubtitlePosition();
+        }
     }
 }
 
@@ -998,7 +1018,32 @@ void MpvPlayerBackend::applySubtitleStyle()
     m_core->setProperty(QStringLiteral("sub-border-color"), mpvColor(s.outlineColor));
     m_core->setProperty(QStringLiteral("sub-bold"), s.weight >= 700);
     m_core->setProperty(QStringLiteral("sub-font-size"), mpvSubtitleFontSize(s.size));
-    m_core->setProperty(QStringLiteral("sub-pos"), mpvSubtitlePosition(s.offset));
+    // Placed within the shown picture, measured from its bottom, not from
+    // the window's (below a letterboxed picture on a tall window).
+    m_core->setProperty(QStringLiteral("sub-use-margins"), false);
+    applySubtitlePosition();
+}
+
+void MpvPlayerBackend::setSubtitleClearance(double share)
+{
+    if (!std::isfinite(share))
+        share = 0;
+    share = std::clamp(share, 0.0, 1.0);
+    if (share == m_subtitleClearance)
+        return;
+    m_subtitleClearance = share;
+    applySubtitlePosition();
+}
+
+void MpvPlayerBackend::applySubtitlePosition()
+{
+    if (!m_subtitleStyle || !m_core || !m_core->isValid())
+        return;
+    const double view = m_viewHeight > 0 ? m_viewHeight : 1;
+    const double top = m_viewHeight > 0 ? m_pictureTop / view : 0;
+    const double bottom = m_viewHeight > 0 ? m_pictureBottom / view : 0;
+    m_core->setProperty(QStringLiteral("sub-pos"),
+                        mpvSubtitlePosition(subtitleOffsetAbove(m_subtitleStyle->offset, m_subtitleClearance, top, bottom)));
 }
 
 void MpvPlayerBackend::setZoomMode(pref::ZoomMode mode)

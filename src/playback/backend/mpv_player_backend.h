@@ -104,6 +104,7 @@ public:
     void setSubtitleDelay(double seconds) override;
     void configureSubtitleStyle(quint32 backgroundArgb, int fontWeight, quint32 outlineArgb, quint32 textArgb,
                                 double fontSize, double verticalOffset) override;
+    void setSubtitleClearance(double share) override;
 
     bool isPlaying() const override;
     qint64 positionMs() const override { return m_positionMs; }
@@ -212,6 +213,8 @@ private:
     void endOfFileSoon();
     void sendSeek(qint64 ms);
     void applySubtitleStyle();
+    // "sub-pos" from the offset, the controls' clearance and the picture's bars.
+    void applySubtitlePosition();
     // Sets an engine property when the engine exists (values given before
     // are applied when it is made).
     void setEngineProperty(const char *name, const QVariant &value);
@@ -276,6 +279,10 @@ private:
     bool m_repeatOne = false;
     pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
     std::optional<SubtitleLook> m_subtitleStyle;
+    double m_subtitleClearance = 0;
+    // The shown picture's bars above and below it, and the view's height, as
+    // the engine reports them (engine pixels).
+    double m_pictureTop = 0, m_pictureBottom = 0, m_viewHeight = 0;
     std::unique_ptr<HdrOutput> m_hdr;
     bool m_statsVisible = false;
 };
@@ -287,5 +294,10 @@ private:
 QString mpvColor(quint32 argb);
 int mpvSubtitleFontSize(double size);
 int mpvSubtitlePosition(double offset);
+// The subtitles' offset above the bottom of the shown picture (a share of its
+// height) that keeps `offset` above it and, when the bottom `clearance` share
+// of the view is covered, `offset` above that; the picture's margins in the
+// view (its black bars) are shares of the view's height.
+double subtitleOffsetAbove(double offset, double clearance, double topMargin, double bottomMargin);
 
 } // namespace tarvo

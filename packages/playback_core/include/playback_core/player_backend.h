@@ -66,13 +66,16 @@ public:
     virtual void setAudioDelay(double) {}
     virtual void setSubtitleDelay(double) {}
     // Colours as 32-bit ARGB; the size is relative to 24, the offset a
-    // fraction of the height above the bottom.
+    // fraction of the shown picture's height above its bottom.
     virtual void configureSubtitleStyle(quint32 backgroundArgb, int fontWeight, quint32 outlineArgb, quint32 textArgb,
                                         double fontSize, double verticalOffset)
     {
         Q_UNUSED(backgroundArgb) Q_UNUSED(fontWeight) Q_UNUSED(outlineArgb) Q_UNUSED(textArgb) Q_UNUSED(fontSize)
         Q_UNUSED(verticalOffset)
     }
+    // The bottom share of the view that the player's controls cover (0 while
+    // they are hidden): the subtitles keep their offset above it.
+    virtual void setSubtitleClearance(double share) { Q_UNUSED(share) }
     // Repeats the current item by itself when the engine can.
     virtual void setRepeatOne(bool) {}
 

@@ -94,6 +94,13 @@ FocusScope {
         value: page.width > page.height
     }
 
+    // While the controls show, the subtitles keep above the bar along the
+    // bottom (its share of the picture's view).
+    readonly property real subtitleClearance: !osd.visible || page.height <= 0 ? 0
+        : (page.tv ? tvOverlay.height : bottomBar.height) / page.height
+    onSubtitleClearanceChanged: if (page.ready) page.st.setSubtitleClearance(subtitleClearance)
+    onReadyChanged: if (page.ready) page.st.setSubtitleClearance(subtitleClearance)
+
     // The speed picker of the speed button.
     TrackSelectorDialog {
         id: speedPicker

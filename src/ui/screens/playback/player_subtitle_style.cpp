@@ -25,6 +25,14 @@ void PlayerSubtitleStyle::apply(bool force)
     m_last = key;
     backend->configureSubtitleStyle(look.backgroundColor, look.weight, look.outlineColor, look.textColor, look.size,
                                     look.offset);
+    backend->setSubtitleClearance(m_clearance);
+}
+
+void PlayerSubtitleStyle::setClearance(double share)
+{
+    m_clearance = share;
+    if (PlayerBackend *backend = m_manager.backend())
+        backend->setSubtitleClearance(share);
 }
 
 } // namespace tarvo

@@ -20,11 +20,15 @@ public:
     PlayerSubtitleStyle(PlaybackManager &manager, std::shared_ptr<UserPreferences> preferences);
 
     void apply(bool force);
+    // The bottom share of the view the controls cover now (0: hidden); the
+    // subtitles keep above it.
+    void setClearance(double share);
 
 private:
     PlaybackManager &m_manager;
     std::shared_ptr<UserPreferences> m_preferences;
     std::optional<std::tuple<SubtitleLook, bool, bool>> m_last;
+    double m_clearance = 0;
 };
 
 } // namespace tarvo

@@ -223,6 +223,9 @@ public:
     Q_INVOKABLE void requestBack();
     // Every on-screen button: its action ran; show the display again.
     Q_INVOKABLE void controlPressed() { showControls(); }
+    // The view's controls cover this bottom share of the picture's view (0
+    // while they are hidden): the subtitles rise above them.
+    Q_INVOKABLE void setSubtitleClearance(double share) { m_subtitleStyle.setClearance(share); }
 
     // ---- actions ----------------------------------------------------------------
     Q_INVOKABLE void showControls(bool focusSeekbar = false);
