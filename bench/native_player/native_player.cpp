@@ -309,7 +309,9 @@ std::optional<Side> runPlayer()
     Side side;
     FakeMediaServer server;
     FakeGamesPlugin games(server);
-    seedNativeGames(games);
+    const NativeGameFiles files{QStringLiteral(TARVO_NES_PROGRAM), QStringLiteral(TARVO_NESTOPIA_CORE),
+                                QStringLiteral(TARVO_GAME_HOST)};
+    seedNativeGames(games, files);
     if (!server.start()) {
         std::fprintf(stderr, "the fake server did not start\n");
         return std::nullopt;
@@ -320,11 +322,11 @@ std::optional<Side> runPlayer()
         home.stop();
         return std::nullopt;
     };
-    home.adjustOptions = [](ApplicationOptions &options) {
-        adjustNativeOptions(options);
+    home.adjustOptions = [files](ApplicationOptions &options) {
+        adjustNativeOptions(options, files);
         options.dependencies.mediaEngineOptions = {{"ao", "null"}, {"hwdec", "no"}};
     };
-    if (!home.start(server.baseUrl(), QStringLiteral("tv")) || !installNesCore(home))
+    if (!home.start(server.baseUrl(), QStringLiteral("tv")) || !installNesCore(home, files))
         return fail("the application did not reach home");
     TarvoApplication &app = *home.app;
     QQuickWindow *window = home.window;

@@ -32,6 +32,23 @@
 
 namespace tarvo::test {
 
+// The files of this build that a native player's start uses: the NES test
+// program, the NES core and the game host program. Their paths are compile
+// definitions of the program that includes this header; the functions below
+// take them as values, so that a program whose definitions follow its
+// includes (the benchmarks' compile check) names them itself.
+struct NativeGameFiles {
+    QString program;
+    QString core;
+    QString gameHost;
+};
+#if defined(TARVO_NES_PROGRAM) && defined(TARVO_NESTOPIA_CORE) && defined(TARVO_GAME_HOST)
+inline NativeGameFiles nativeGameFiles()
+{
+    return {QStringLiteral(TARVO_NES_PROGRAM), QStringLiteral(TARVO_NESTOPIA_CORE), QStringLiteral(TARVO_GAME_HOST)};
+}
+#endif
+
 // The screen model of the page on top, if it is a `Model`'s page.
 template <typename Model>
 Model *nativeModelOfTop(TarvoApplication &app)
@@ -41,24 +58,24 @@ Model *nativeModelOfTop(TarvoApplication &app)
 }
 
 // The demo's library, with the test program as the first NES game's ROM.
-inline void seedNativeGames(FakeGamesPlugin &games)
+inline void seedNativeGames(FakeGamesPlugin &games, const NativeGameFiles &files)
 {
     games.addLibraryFolder();
     games.seedDemoLibrary();
-    QFile program(QStringLiteral(TARVO_NES_PROGRAM));
+    QFile program(files.program);
     if (program.open(QIODevice::ReadOnly))
         games.setRomBytes(QStringLiteral("nes-1"), program.readAll());
 }
 
 // The NES core installed as this device's NES core.
-inline bool installNesCore(GuestAtHome &home)
+inline bool installNesCore(GuestAtHome &home, const NativeGameFiles &files)
 {
     const auto storage = home.registry().get<games::GameStorage>();
     const QString folder = storage->coresDirectory();
     QDir().mkpath(folder);
     const QString target = folder + QStringLiteral("/") + games::coreFileName(QStringLiteral("fceumm"));
     QFile::remove(target);
-    if (!QFile::copy(QStringLiteral(TARVO_NESTOPIA_CORE), target))
+    if (!QFile::copy(files.core, target))
         return false;
     // As an install records it: a load checks the file against it.
     const auto preferences = home.registry().get<UserPreferences>();
@@ -75,22 +92,22 @@ inline QRgb centreOf(QQuickWindow *window)
 }
 
 // No core build server; the game host program of this build.
-inline void adjustNativeOptions(ApplicationOptions &options)
+inline void adjustNativeOptions(ApplicationOptions &options, const NativeGameFiles &files)
 {
     options.coreBuildServerBase = QStringLiteral("http://127.0.0.1:9/");
-    options.gameHostProgram = QStringLiteral(TARVO_GAME_HOST);
+    options.gameHostProgram = files.gameHost;
 }
 
 // The demo's games on `server`, which starts; the application (in `form`)
 // signed in at home against it, with the NES core installed.
 inline bool startNativeGameHome(FakeMediaServer &server, FakeGamesPlugin &games, GuestAtHome &home,
-                                const QString &form = {})
+                                const NativeGameFiles &files, const QString &form = {})
 {
-    seedNativeGames(games);
+    seedNativeGames(games, files);
     if (!server.start())
         return false;
-    home.adjustOptions = adjustNativeOptions;
-    return home.start(server.baseUrl(), form) && installNesCore(home);
+    home.adjustOptions = [files](ApplicationOptions &options) { adjustNativeOptions(options, files); };
+    return home.start(server.baseUrl(), form) && installNesCore(home, files);
 }
 
 // By keys: home's library tile, the NES system, the letter S, Star Pilot's

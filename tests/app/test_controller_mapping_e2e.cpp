@@ -80,7 +80,7 @@ private slots:
         FakeMediaServer server;
         FakeGamesPlugin games(server);
         GuestAtHome home;
-        QVERIFY(startNativeGameHome(server, games, home));
+        QVERIFY(startNativeGameHome(server, games, home, nativeGameFiles()));
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         AppRouter &router = app.navigation().router();
@@ -179,7 +179,7 @@ private slots:
         FakeMediaServer server;
         FakeGamesPlugin games(server);
         GuestAtHome home;
-        QVERIFY(startNativeGameHome(server, games, home, form));
+        QVERIFY(startNativeGameHome(server, games, home, nativeGameFiles(), form));
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         const auto shot = [&](const QString &name) {

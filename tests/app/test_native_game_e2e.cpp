@@ -61,7 +61,7 @@ private slots:
         FakeMediaServer server;
         FakeGamesPlugin games(server);
         GuestAtHome home;
-        QVERIFY(startNativeGameHome(server, games, home, form));
+        QVERIFY(startNativeGameHome(server, games, home, nativeGameFiles(), form));
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         AppRouter &router = app.navigation().router();
@@ -157,7 +157,7 @@ private slots:
         FakeMediaServer server;
         FakeGamesPlugin games(server);
         GuestAtHome home;
-        QVERIFY(startNativeGameHome(server, games, home, form));
+        QVERIFY(startNativeGameHome(server, games, home, nativeGameFiles(), form));
         TarvoApplication &app = *home.app;
         QQuickWindow *window = home.window;
         AppRouter &router = app.navigation().router();
