@@ -275,11 +275,11 @@ private slots:
         QTRY_COMPARE(screen.ratings.answered(), 3);
     }
 
-    // A row that reloads under the focus and puts another item at the
-    // focused place: the focus now rests on that item, so it expands and asks
-    // its ratings although the focus did not move; a reload that keeps the
-    // item there changes nothing.
-    void reloadedRowMovesTheFocusToTheNewItem()
+    // A row that reloads under the focus and moves the focused item to
+    // another place: the focus follows the item, which stays expanded and
+    // asks its ratings no second time; a reload that keeps the item there
+    // changes nothing.
+    void reloadedRowKeepsTheFocusOnItsItem()
     {
         Screen screen(true, false, true);
         HomeScreenModel &m = *screen.model;
@@ -290,17 +290,20 @@ private slots:
         QCOMPARE(m.cardExpansion()->expandedCardKeys(), QStringList{screen.card(2).key});
         screen.h.await(screen.h.home->refresh(true));
         QCOMPARE(screen.ratingsAskedFor, QStringList{QStringLiteral("f2")});
+        // The row moves its items along by one: the focus follows its item
+        // to its new place, which stays expanded and asks nothing again.
         screen.first->store(1);
         screen.h.await(screen.h.home->refresh(true));
         QTRY_COMPARE(screen.card(2).ratingsKey.section(u':', -1), QStringLiteral("f3"));
-        QCOMPARE(screen.ratingsAskedFor, (QStringList{QStringLiteral("f2"), QStringLiteral("f3")}));
-        QCOMPARE(m.cardExpansion()->expandedCardKeys(), QStringList{screen.card(2).key});
+        QTRY_COMPARE(m.cardExpansion()->expandedCardKeys(), QStringList{screen.card(1).key});
+        QCOMPARE(screen.card(1).ratingsKey.section(u':', -1), QStringLiteral("f2"));
+        QCOMPARE(screen.ratingsAskedFor, QStringList{QStringLiteral("f2")});
         // Once the focus left the row, a reload moves nothing.
         m.rowFocusChanged(0, false);
         screen.first->store(2);
         screen.h.await(screen.h.home->refresh(true));
         QTRY_COMPARE(screen.card(2).ratingsKey.section(u':', -1), QStringLiteral("f4"));
-        QCOMPARE(screen.ratingsAskedFor.size(), 2);
+        QCOMPARE(screen.ratingsAskedFor.size(), 1);
         QVERIFY(m.cardExpansion()->expandedCardKeys().isEmpty());
     }
 

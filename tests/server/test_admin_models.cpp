@@ -154,8 +154,10 @@ private slots:
         QTest::newRow("plugin: single version 404") << uninstall << statuses({404}) << QStringList{"DELETE /Plugins/p1/10.9.11"} << 404;
 
         const Op updateUser = [](MediaServerClient &c) { return c.adminUsersApi().updateUser("u1", json{{"Name", "n"}}); };
-        QTest::newRow("user update: older route after 400")
-            << updateUser << statuses({400, 204}) << QStringList{"POST /Users?userId=u1", "POST /Users/u1"} << 0;
+        QTest::newRow("user update: older route after 404")
+            << updateUser << statuses({404, 204}) << QStringList{"POST /Users?userId=u1", "POST /Users/u1"} << 0;
+        QTest::newRow("user update: 400 is the server's refusal")
+            << updateUser << statuses({400}) << QStringList{"POST /Users?userId=u1"} << 400;
         QTest::newRow("user update: 500 ends") << updateUser << statuses({500}) << QStringList{"POST /Users?userId=u1"} << 500;
     }
 
