@@ -1,5 +1,7 @@
 #include "di/detail_screen_wiring.h"
 
+#include "data/repositories/multi_server_repository.h"
+
 #include "auth/models/server.h"
 #include "ui/components/dialogs/change_artwork_dialog.h"
 #include "ui/navigation/route_observers.h"
@@ -177,6 +179,8 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
         SessionService<UpcomingEpisodeService> upcoming;
         SessionService<BlockedContentGate> gate;
         SessionService<SeerrRepository> seerr; // made asynchronously
+        // A merged row's item of a server the application holds no client of.
+        SessionService<MultiServerRepository> multiServer;
     };
     PageSources p;
     p.activeClient = activeClient;
@@ -195,11 +199,12 @@ std::unique_ptr<ItemDetailServices> itemDetailServices(ServiceRegistry &registry
     p.upcoming = registry.perSession<UpcomingEpisodeService>(screen);
     p.gate = registry.perSession<BlockedContentGate>(screen);
     p.seerr = registry.perSession<SeerrRepository>(screen);
+    p.multiServer = registry.whenRegistered<MultiServerRepository>();
     services->makeViewModel = [p](const ItemDetailRoute &route) -> std::unique_ptr<ItemDetailViewModel> {
         const std::shared_ptr<MediaServerClient> active = p.activeClient.current();
         std::shared_ptr<MediaServerClient> client;
         if (route.serverId)
-            client = p.clients->getClientIfExists(*route.serverId);
+            client = registration_detail::clientOfServer(*p.clients, p.multiServer, *route.serverId);
         if (!client)
             client = active;
         if (!client)

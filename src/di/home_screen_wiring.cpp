@@ -70,6 +70,7 @@ public:
         std::shared_ptr<PlaybackManager> playback;
         std::shared_ptr<PlaybackArbiter> arbiter;
         std::shared_ptr<MediaServerClientFactory> clients;
+        SessionService<MultiServerRepository> multiServer;
     };
     explicit RegistryHomeSession(Parts parts) : m_parts(std::move(parts)) {}
 
@@ -88,10 +89,8 @@ public:
     std::shared_ptr<PlaybackArbiter> arbiter() override { return m_parts.arbiter; }
     std::shared_ptr<MediaServerClient> clientFor(const QString &serverId) override
     {
-        if (!serverId.isEmpty()) {
-            if (auto client = m_parts.clients->getClientIfExists(serverId))
-                return client;
-        }
+        if (auto client = registration_detail::clientOfServer(*m_parts.clients, m_parts.multiServer, serverId))
+            return client;
         return m_parts.activeClient.current();
     }
 
@@ -174,6 +173,7 @@ std::unique_ptr<HomeScreenServices> homeScreenServices(ServiceRegistry &registry
     parts.playback = registry.required<PlaybackManager>(screen);
     parts.arbiter = registry.required<PlaybackArbiter>(screen);
     parts.clients = registry.required<MediaServerClientFactory>(screen);
+    parts.multiServer = registry.whenRegistered<MultiServerRepository>();
     const std::shared_ptr<UserPreferences> preferences = parts.preferences;
     const std::shared_ptr<PlaybackManager> playback = parts.playback;
     const std::shared_ptr<PlaybackArbiter> arbiter = parts.arbiter;

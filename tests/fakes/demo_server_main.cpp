@@ -3,6 +3,7 @@
 // books, an audiobook, photos, people, live TV, the realtime socket, the
 // companion plugin and the request service. Its media is made on the first
 // start (ffmpeg, QPainter) and kept in its data folder.
+#include "demo/demo_identity.h"
 #include "demo/demo_library.h"
 #include "demo/demo_services.h"
 #include "fakes/demo_media.h"
@@ -15,8 +16,6 @@
 #include "session_fakes/session_fakes.h"
 
 #include <QCommandLineParser>
-#include <QCryptographicHash>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
@@ -28,60 +27,6 @@
 #include <memory>
 
 using namespace tarvo::test;
-
-namespace {
-
-// The Emby demo keeps two films under other names and ids, and has one of its
-// own, so that a client signed in to both demo servers (whose merged rows keep
-// one copy of an id) shows the items of each.
-void giveEmbyLibraryItsOwnTitles(FakeMediaServer &server)
-{
-    const auto ownId = [](nlohmann::json &item, const std::string &id) {
-        item["Id"] = id;
-        for (nlohmann::json &source : item["MediaSources"])
-            source["Id"] = id;
-    };
-    static const std::pair<const char *, const char *> renamed[] = {{"Night Train to Lisbon", "Night Train to Porto"},
-                                                                    {"Atlas of Clouds", "Atlas of Rain"}};
-    nlohmann::json changed = nlohmann::json::array();
-    QStringList gone;
-    nlohmann::json own;
-    for (const nlohmann::json &item : server.library()["Items"]) {
-        if (item.value("Type", "") != "Movie")
-            continue;
-        if (own.is_null()) {
-            own = item;
-            ownId(own, "e3b7c1d24f5a4e8b9c0d1e2f3a4b5c6d");
-            own["Name"] = "Tidewater";
-            own["SortName"] = "tidewater";
-            own["Overview"] = "A ferry that keeps the tide's own timetable, on the Emby demo server only.";
-            own["ProviderIds"] = nlohmann::json::object();
-            own.erase("UserData");
-            for (nlohmann::json &source : own["MediaSources"])
-                source["Name"] = own["Name"];
-        }
-        for (const auto &[from, to] : renamed)
-            if (item.value("Name", "") == from) {
-                nlohmann::json copy = item;
-                std::string id = item.value("Id", "");
-                if (id.empty())
-                    continue;
-                id.front() = id.front() == 'e' ? 'f' : 'e';
-                ownId(copy, id);
-                gone << QString::fromStdString(item.value("Id", ""));
-                copy["Name"] = to;
-                copy["SortName"] = QString::fromLatin1(to).toLower().toStdString();
-                changed.push_back(copy);
-            }
-    }
-    if (!own.is_null())
-        changed.push_back(own);
-    for (const QString &id : gone)
-        server.removeItem(id);
-    server.putItems(changed);
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -167,12 +112,10 @@ int main(int argc, char **argv)
     if (parser.isSet(serverNameOption))
         options.serverName = parser.value(serverNameOption);
     // Demo servers of different kinds or data folders are different servers.
-    const QString identity = QLatin1String(options.flavour == FakeFlavour::emby ? "emby:" : "jellyfin:")
-                             + QDir(dataDir).absolutePath();
-    options.serverId = QString::fromLatin1(QCryptographicHash::hash(identity.toUtf8(), QCryptographicHash::Md5).toHex());
+    options.serverId = demoServerId(options.flavour, dataDir);
     FakeMediaServer server(options);
     if (options.flavour == FakeFlavour::emby)
-        giveEmbyLibraryItsOwnTitles(server);
+        giveEmbyDemoItsOwnTitles(server);
     // Administration (Jellyfin only) and the companion plugin's games library.
     std::unique_ptr<FakeAdminServer> admin;
     if (options.flavour == FakeFlavour::jellyfin)

@@ -308,6 +308,17 @@ QCoro::Task<std::vector<AggregatedItemList>> MultiServerRepository::searchEachSe
     co_return lists;
 }
 
+std::shared_ptr<MediaServerClient> MultiServerRepository::signedInClient(const QString &serverId) const
+{
+    if (m_sessionCache) {
+        for (const ServerUserSession &session : *m_sessionCache) {
+            if (session.server.id == serverId)
+                return session.client;
+        }
+    }
+    return m_ownClients.value(serverId);
+}
+
 std::shared_ptr<ImageApi> MultiServerRepository::getImageApiForServer(const QString &serverId)
 {
     std::shared_ptr<MediaServerClient> client = m_directory->registeredClient(serverId);

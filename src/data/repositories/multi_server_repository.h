@@ -95,6 +95,10 @@ public:
     // One list per signed-in server, each stamped with that server's id.
     QCoro::Task<std::vector<AggregatedItemList>> searchEachServer(SearchFn search, QString label);
 
+    // The client the fan-out asks a server with, as the user its rows of that
+    // server came from; null before the fan-out has reached the server.
+    std::shared_ptr<MediaServerClient> signedInClient(const QString &serverId) const;
+
     // The image interface of the server's client (the fan-out's own, the
     // application's registered one, else the active one); null when none.
     std::shared_ptr<ImageApi> getImageApiForServer(const QString &serverId);

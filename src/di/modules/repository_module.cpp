@@ -37,6 +37,18 @@ namespace registration_detail {
 
 // The certificate the user confirmed for the session's server, for the
 // repositories that open their own connections to it.
+std::shared_ptr<MediaServerClient> clientOfServer(const MediaServerClientFactory &clients,
+                                                  const SessionService<MultiServerRepository> &multiServer,
+                                                  const QString &serverId)
+{
+    if (serverId.isEmpty())
+        return nullptr;
+    if (std::shared_ptr<MediaServerClient> client = clients.getClientIfExists(serverId))
+        return client;
+    const std::shared_ptr<MultiServerRepository> multi = multiServer.current();
+    return multi ? multi->signedInClient(serverId) : nullptr;
+}
+
 QByteArray sessionCertificatePin(ServiceRegistry &r)
 {
     auto sessions = r.maybeGet<SessionRepository>();

@@ -5,10 +5,14 @@
 #include <QByteArray>
 
 #include <functional>
+#include <memory>
 
 namespace tarvo {
 
 class AuthenticationStore;
+class MediaServerClient;
+class MediaServerClientFactory;
+class MultiServerRepository;
 class SessionRepository;
 
 namespace registration_detail {
@@ -16,6 +20,12 @@ namespace registration_detail {
 // session's server; empty when none.
 QByteArray sessionCertificatePin(ServiceRegistry &registry);
 QByteArray sessionCertificatePin(const SessionRepository &sessions, const AuthenticationStore &store);
+// The client of a stored server: the application's, else the one the
+// multi-server rows of that server were asked with (a server signed in to
+// before this run); null when neither holds one.
+std::shared_ptr<MediaServerClient> clientOfServer(const MediaServerClientFactory &clients,
+                                                  const SessionService<MultiServerRepository> &multiServer,
+                                                  const QString &serverId);
 } // namespace registration_detail
 
 // Whether self is the instance the registry hands out for T (true when T is no
