@@ -165,7 +165,14 @@ QString UserPreferences::writeKey(const QString &key) const
 
 bool UserPreferences::get(const Preference<bool> &preference) const
 {
-    return m_store.get(Preference<bool>(readKey(preference.key()), preference.defaultValue()));
+    const QString key = readKey(preference.key());
+    bool fallback = preference.defaultValue();
+    // A profile that has not chosen a clock format reads the one the device
+    // asks for, as the profile active at start-up was given it: one signing
+    // in later keeps that format.
+    if (preference.key() == use24HourClock.key() && !m_store.containsKey(key))
+        fallback = fallback || PreferencePlatform::current().prefers24HourClock();
+    return m_store.get(Preference<bool>(key, fallback));
 }
 
 qint64 UserPreferences::get(const Preference<qint64> &preference) const

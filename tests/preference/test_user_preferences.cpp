@@ -437,6 +437,20 @@ private slots:
         StoreFixture g(withProfile("\"pref_use_24_hour_clock_s1_u1\":false"));
         auto other = open(g);
         QCOMPARE(g.store().getBool(QStringLiteral("pref_use_24_hour_clock_s1_u1")), std::optional<bool>(false));
+
+        // A profile signing in after the start reads the system's format too,
+        // until it chooses one; the profile that chose 12 hours keeps it.
+        QCoro::waitFor(f.store().setString(QStringLiteral("pref_last_user_id"), QStringLiteral("u2")));
+        QVERIFY(prefs->get(UserPreferences::use24HourClock));
+        QCoro::waitFor(prefs->set(UserPreferences::use24HourClock, false));
+        QVERIFY(!prefs->get(UserPreferences::use24HourClock));
+        QCoro::waitFor(g.store().setString(QStringLiteral("pref_last_user_id"), QStringLiteral("u1")));
+        QVERIFY(!other->get(UserPreferences::use24HourClock));
+
+        // A system that asks for 12 hours leaves the plain default.
+        PreferencePlatform::install(PreferencePlatform{});
+        QCoro::waitFor(f.store().setString(QStringLiteral("pref_last_user_id"), QStringLiteral("u3")));
+        QVERIFY(!prefs->get(UserPreferences::use24HourClock));
     }
 
     void screensaverLayout_data()
