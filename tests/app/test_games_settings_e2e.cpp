@@ -17,6 +17,7 @@
 #include "fakes/fake_http_server.h"
 #include "fakes/fake_core_builds.h"
 #include "fakes/fake_media_server.h"
+#include "focus_frames.h"
 #include "quick_items.h"
 #include "settings_keys.h"
 
@@ -25,10 +26,67 @@
 #include <QQuickWindow>
 #include <QTest>
 
+#include <algorithm>
+
 #include "test_registry.h"
 
 using namespace tarvo;
 using namespace tarvo::test;
+
+namespace {
+
+// The items under `root` in the order they are drawn: an item's children
+// below zero under it, the rest over it, each set by rising z.
+void collectPaintOrder(QQuickItem *item, QList<QQuickItem *> &order)
+{
+    QList<QQuickItem *> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+    const auto firstOver = std::find_if(children.cbegin(), children.cend(), [](const QQuickItem *c) { return c->z() >= 0; });
+    for (auto it = children.cbegin(); it != firstOver; ++it)
+        collectPaintOrder(*it, order);
+    order.append(item);
+    for (auto it = firstOver; it != children.cend(); ++it)
+        collectPaintOrder(*it, order);
+}
+
+// The settings panel's box while it is open; null when it is not.
+QQuickItem *openSettingsPanel(const QQuickWindow *window)
+{
+    const QObject *panel = window->findChild<QObject *>(QStringLiteral("settingsSheet"));
+    const QQuickItem *content = panel ? panel->property("contentItem").value<QQuickItem *>() : nullptr;
+    QQuickItem *panelItem = content ? content->parentItem() : nullptr;
+    return panelItem && panelItem->isVisible() ? panelItem : nullptr;
+}
+
+// Why the snack bar is not read whole: outside the window, or under the
+// settings panel's box (where one is open); empty when it shows whole.
+QString snackBarHidden(QQuickWindow *window)
+{
+    QQuickItem *bar = findVisibleNamedItem(window->contentItem(), QStringLiteral("snackBar"));
+    if (!bar || bar->opacity() < 1)
+        return QStringLiteral("no snack bar fully shown");
+    const QRectF box = bar->mapRectToScene(bar->boundingRect());
+    if (!QRectF(0, 0, window->width(), window->height()).contains(box))
+        return QStringLiteral("the snack bar leaves the window");
+    const QQuickItem *panelItem = openSettingsPanel(window);
+    if (!panelItem)
+        return {};
+    QList<QQuickItem *> order;
+    collectPaintOrder(window->contentItem(), order);
+    const qsizetype barAt = order.indexOf(bar);
+    for (qsizetype i = barAt + 1; i < order.size(); ++i) {
+        QQuickItem *over = order.at(i);
+        if (!panelItem->isAncestorOf(over) || !over->flags().testFlag(QQuickItem::ItemHasContents))
+            continue;
+        if (!seenPartOf(over, window).intersected(box).isEmpty())
+            return QStringLiteral("the settings panel's %1 is drawn over the snack bar")
+                .arg(QString::fromLatin1(over->metaObject()->className()));
+    }
+    return {};
+}
+
+} // namespace
 
 class GamesSettingsEndToEndTest : public QObject {
     Q_OBJECT
@@ -192,6 +250,12 @@ private slots:
         QVERIFY(tile);
         QTRY_VERIFY_WITH_TIMEOUT(!tile->property("switchedOn").toBool(), 5000);
         QVERIFY(!tile->property("installed").toBool());
+        // Drawn whole over the side panel the screen sits in (the phone
+        // shows the screen on its own).
+        if (m_form != u"phone")
+            QVERIFY(openSettingsPanel(m_window));
+        const QString hidden = snackBarHidden(m_window);
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
         shot(QStringLiteral("core_refused"));
         const auto storage = m_app->registry().get<games::GameStorage>();
         QVERIFY(QFileInfo::exists(storage->coresDirectory() + QLatin1Char('/') + games::coreFileName(QStringLiteral("ppsspp"))));

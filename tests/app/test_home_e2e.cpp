@@ -1680,6 +1680,7 @@ private slots:
         QTest::qWait(300); // past the frames after the sheet closed
         QCOMPARE(focusedAccessibleName(), account);
         QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        shot(QStringLiteral("exit-cancelled"));
     }
 };
 

@@ -188,7 +188,8 @@ private slots:
 
     // A card that the keys scroll under a resting pointer is not hovered
     // (no shadow, zoom or badge on each card passing under it) until the
-    // pointer moves again; then it is, as a card the pointer enters.
+    // pointer moves again; then it is, as a card the pointer enters, until
+    // a key is pressed.
     void restingPointerHoversNoCard_data()
     {
         QTest::addColumn<QString>("name");
@@ -227,8 +228,11 @@ private slots:
         QVERIFY(!target->property("pointerOver").isValid() || !target->property("pointerOver").toBool());
         QTest::mouseMove(scene.window, pointer + QPoint(1, 1));
         QTRY_VERIFY(target->property(lit).toBool());
-        focus.inputMode().keyUsed(); // a key later leaves the hover counted
-        QVERIFY(target->property(lit).toBool());
+        // A key ends the hover's count until the pointer moves again.
+        focus.inputMode().keyUsed();
+        QTRY_VERIFY(!target->property(lit).toBool());
+        QTest::mouseMove(scene.window, pointer + QPoint(2, 2));
+        QTRY_VERIFY(target->property(lit).toBool());
         focus.inputMode().detach();
     }
 

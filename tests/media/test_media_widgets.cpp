@@ -103,9 +103,10 @@ private slots:
     void cleanup() { PlatformDetection::resetForTesting(); }
 
     // The pointer over one card while another has the focus: the focused
-    // card keeps its focus look and expansion, whichever input came last, and
-    // the hovered one shows its ring beside it; on a TV the pointer draws no
-    // ring. A click moves the focus to the clicked card.
+    // card keeps its focus look and expansion, whichever input came last; the
+    // hovered one shows its ring beside it while the pointer was the input
+    // used last, and a key takes it away until the pointer moves; on a TV the
+    // pointer draws no ring. A click moves the focus to the clicked card.
     void focusedCardKeepsItsLookUnderThePointer_data()
     {
         QTest::addColumn<bool>("tv");
@@ -151,17 +152,20 @@ private slots:
             focus.inputMode().keyUsed();
         const auto ring = [](QQuickItem *card) { return shown(tarvo::test::findNamedItem(card, QStringLiteral("cardFocusRing"))); };
         QTRY_VERIFY(ring(focused));
-        QTRY_COMPARE(ring(hovered), !tv);
+        QTRY_COMPARE(ring(hovered), !tv && pointerLast);
         QVERIFY(focused->property("focusLook").toBool());
         QVERIFY(focused->property("expanded").toBool());
-        QCOMPARE(hovered->property("expanded").toBool(), !tv);
-        // The other input changes nothing.
+        QCOMPARE(hovered->property("expanded").toBool(), !tv && pointerLast);
+        // The other input: the focused card stays as it is, the hovered one
+        // follows the input.
         if (pointerLast)
             focus.inputMode().keyUsed();
         else
             focus.inputMode().pointerUsed();
         QTRY_VERIFY(ring(focused));
-        QTRY_COMPARE(ring(hovered), !tv);
+        QVERIFY(focused->property("focusLook").toBool());
+        QTRY_COMPARE(ring(hovered), !tv && !pointerLast);
+        QCOMPARE(hovered->property("expanded").toBool(), !tv && !pointerLast);
         // A click asks for the focus: the owner's, or the card's own.
         QTest::mouseClick(scene.window, Qt::LeftButton, {}, hovered->mapToScene(QPointF(60, 60)).toPoint());
         if (owned)

@@ -9,7 +9,9 @@ Rectangle {
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
     anchors.bottom: parent ? parent.bottom : undefined
     anchors.bottomMargin: 24 + (parent && parent.bottomInset !== undefined ? parent.bottomInset : 0)
-    width: Math.min(560, row.implicitWidth + 32)
+    // At most 560 wide, and 16 in from each side of a narrower window.
+    readonly property real widest: Math.min(560, (parent ? parent.width : 560) - 32)
+    width: Math.min(widest, row.implicitWidth + 32)
     height: row.implicitHeight + 24
     radius: Theme.radius(8)
     readonly property color errorColor: Theme.colors.error || "#d32f2f"
@@ -23,8 +25,8 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         spacing: 16
-        BusyIndicatorDot { visible: SnackBarQueue.busy }
-        Text { textFormat: Text.PlainText; text: SnackBarQueue.text; color: SnackBarQueue.tone === SnackBarQueue.Accent ? Theme.colors.onAccent : SnackBarQueue.tone === SnackBarQueue.Error ? "white" : Theme.colors.onSurface; font.pixelSize: 14; width: Math.min(implicitWidth, 500); wrapMode: Text.WordWrap }
+        BusyIndicatorDot { id: busyDot; visible: SnackBarQueue.busy }
+        Text { textFormat: Text.PlainText; text: SnackBarQueue.text; color: SnackBarQueue.tone === SnackBarQueue.Accent ? Theme.colors.onAccent : SnackBarQueue.tone === SnackBarQueue.Error ? "white" : Theme.colors.onSurface; font.pixelSize: 14; width: Math.min(implicitWidth, 500, bar.widest - 32 - (busyDot.visible ? busyDot.width + row.spacing : 0)); wrapMode: Text.WordWrap }
     }
     component BusyIndicatorDot: Rectangle {
         width: 16; height: 16; radius: 8

@@ -25,16 +25,13 @@ void LiveHover::update(QQuickItem *item, bool hovered, const std::function<void(
         unwatch();
         return;
     }
-    if (m_byPointer)
-        return;
     if (!m_input) {
         if (QQmlEngine *engine = qmlEngine(item))
             m_input = qmlSingleton<InputModeTracker>(engine);
     }
+    // While hovered, each change of the input in use counts the hover again.
     m_byPointer = m_input && m_input->pointerIsLive();
-    if (m_byPointer)
-        unwatch();
-    else if (m_input && !m_watch)
+    if (m_input && !m_watch)
         m_watch = QObject::connect(m_input, &InputModeTracker::pointerIsLiveChanged, item, recheck);
 }
 

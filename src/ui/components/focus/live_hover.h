@@ -11,12 +11,13 @@ namespace tarvo {
 
 class InputModeTracker;
 
-// Whether the pointer's hover over a card counts: when the pointer was the
-// input in use as the hover began, or once it moves again. A card that a row
-// or rail scrolled by keys slides under a resting pointer is not hovered (no
-// ring, shadow, zoom or badge on every card passing under it) until then; a
-// key pressed later leaves a counted hover as it is. Without a tracker
-// watching the input every hover counts.
+// Whether the pointer's hover over a card counts: while the pointer is the
+// input in use. A card that a row or rail scrolled by keys slides under a
+// resting pointer is not hovered (no ring, shadow, zoom or badge on every
+// card passing under it) until the pointer moves again; a key pressed while
+// a card is hovered ends the hover's count the same way, so that only the
+// control the keys are on looks lit. Without a tracker watching the input
+// every hover counts.
 class LiveHover {
 public:
     LiveHover() = default;
@@ -25,7 +26,7 @@ public:
     LiveHover &operator=(const LiveHover &) = delete;
 
     // The item's hover changed; `recheck` runs when the pointer comes alive
-    // while a hover that does not count yet goes on.
+    // or goes still (a key used) while the hover goes on.
     void update(QQuickItem *item, bool hovered, const std::function<void()> &recheck);
     bool counts(bool hovered) const;
 

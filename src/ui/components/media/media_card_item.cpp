@@ -204,7 +204,8 @@ void MediaCardItem::updateState()
 {
     State next;
     // The card the keys are on keeps its focus look while the pointer rests
-    // on another card, which shows its ring beside it. On a TV the pointer
+    // on another card, which shows its ring while the pointer is the input
+    // in use (a key ends it until the pointer moves). On a TV the pointer
     // draws nothing.
     const bool hover = pointerHover() && !PlatformDetection::isTV();
     const bool focused = hasActiveFocus();

@@ -146,9 +146,9 @@ public:
     qreal artworkScale() const { return m_artworkScale; }
     QQuickItem *detailsItem() const { return m_detailsItem; }
 
-    // Under the pointer, the hover begun with the pointer in use: a card
-    // that slides under a resting pointer as keys scroll its row is not
-    // hovered until the pointer moves again.
+    // Under the pointer while the pointer is the input in use: a card that
+    // slides under a resting pointer as keys scroll its row, or that a key
+    // pressed over it leaves, is not hovered until the pointer moves again.
     bool pointerHover() const;
 
     // Runs the tap action; false when there is none.
