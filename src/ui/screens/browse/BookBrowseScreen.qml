@@ -251,6 +251,7 @@ FocusScope {
                                 font.weight: Font.DemiBold
                             }
                             Text {
+                                objectName: "bookStatLabel"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 textFormat: Text.PlainText
                                 text: modelData.label.toUpperCase()
@@ -287,7 +288,9 @@ FocusScope {
                 FocusScope {
                     id: tabs
                     objectName: "bookTabs"
-                    x: 16
+                    // At the reading side.
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
                     y: 6
                     width: tabRow.width
                     height: 36

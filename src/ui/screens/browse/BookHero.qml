@@ -87,6 +87,7 @@ Item {
 
         Rectangle {
             id: cover
+            objectName: "bookHeroCover"
             width: hero.coverW
             height: hero.coverH
             radius: Theme.radius(9)
@@ -113,8 +114,10 @@ Item {
             width: content.width - cover.width - content.spacing - (hero.mobile ? roundCta.width + 10 : 0)
             y: hero.mobile ? (cover.height - height) / 2 : Math.max(0, cover.height - height)
             spacing: hero.mobile ? 2 : hero.tv ? 6 : 4
+            // The texts start at the reading side, a Latin title too.
             Text {
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 text: (hero.item.eyebrow || "").toUpperCase()
@@ -126,6 +129,7 @@ Item {
             Text {
                 objectName: "bookHeroTitle"
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 wrapMode: hero.mobile ? Text.NoWrap : Text.Wrap
@@ -140,6 +144,7 @@ Item {
                 objectName: "bookHeroSubtitle"
                 visible: text.length > 0
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 text: hero.item.subtitle || ""
@@ -148,6 +153,7 @@ Item {
             }
             Item { width: 1; height: hero.mobile ? 6 : hero.tv ? 12 : 9 }
             Row {
+                anchors.left: parent.left
                 spacing: hero.tv ? 16 : 14
                 CtaButton { id: pillCta; visible: !hero.mobile }
                 Row {
@@ -253,7 +259,8 @@ Item {
         id: roundCta
         round: true
         visible: hero.mobile
-        x: hero.width - 28 - width
+        anchors.right: parent.right
+        anchors.rightMargin: 28
         y: hero.topInset + 8 + (hero.height - hero.topInset - 12 - height) / 2
     }
 }

@@ -43,7 +43,10 @@ Column {
         Text {
             id: heading
             objectName: "bookShelfTitle_" + shelf.shelfIndex
+            // At the reading side, a Latin title too.
+            anchors.left: parent.left
             width: parent.width - (seeAll.visible ? seeAll.width + 12 : 0)
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             elide: Text.ElideRight
             text: shelf.title
