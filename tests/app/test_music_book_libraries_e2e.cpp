@@ -29,6 +29,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QFont>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -594,14 +595,15 @@ private slots:
     // The book library in Arabic, measured against the English run: the
     // hero's cover and texts, the stats band and the scope filter stand
     // where the English page has them, seen in a mirror; the scope filter's
-    // indicator stands under the chosen scope, which Left moves on. The count
-    // tiles name one of a kind in the singular and three in the plural.
+    // indicator stands under the chosen scope, which Left moves on; the
+    // hero's spaced capitals are not spaced in Arabic, whose letters join.
     void bookLibraryMirrorsRightToLeft()
     {
         const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
         struct Boxes {
             QRectF cover, title, button, firstStat, filter, tabs, heading;
             QStringList statLabels;
+            double eyebrowSpacing = -1;
         };
         const auto sceneBox = [](const QQuickItem *item) {
             return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
@@ -639,6 +641,8 @@ private slots:
             boxes.button = sceneBox(named(QStringLiteral("bookHeroCta")));
             boxes.tabs = sceneBox(named(QStringLiteral("bookTabs")));
             boxes.heading = inkBox(named(QStringLiteral("bookShelfTitle_0")));
+            if (QQuickItem *eyebrow = named(QStringLiteral("bookHeroEyebrow")))
+                boxes.eyebrowSpacing = eyebrow->property("font").value<QFont>().letterSpacing();
             boxes.firstStat = sceneBox(named(QStringLiteral("bookStat_0")));
             boxes.filter = sceneBox(named(QStringLiteral("bookScopeFilter")));
             for (int i = 0; QQuickItem *tile = named(QStringLiteral("bookStat_%1").arg(i)); ++i)
@@ -684,6 +688,9 @@ private slots:
         for (const auto &[name, a, l] : {std::tuple{"button", rtl.button, ltr.button}, {"tabs", rtl.tabs, ltr.tabs},
                                          {"shelf heading", rtl.heading, ltr.heading}})
             QVERIFY2(qAbs(a.right() - (w - l.left())) <= 2, qPrintable(QString::fromLatin1(name) + u' ' + show(a, l)));
+        // The spaced capitals of the hero's first line keep the Arabic letters joined.
+        QVERIFY2(ltr.eyebrowSpacing > 1, qPrintable(QString::number(ltr.eyebrowSpacing)));
+        QCOMPARE(rtl.eyebrowSpacing, 0.0);
     }
 };
 

@@ -199,7 +199,7 @@ FocusScope {
                 color: Theme.colors.accent
                 font.pixelSize: 48
                 font.bold: true
-                font.letterSpacing: 8
+                font.letterSpacing: L10n.letterSpacingFor(text, 8)
                 font.family: "monospace"
             }
             Row {

@@ -257,7 +257,7 @@ FocusScope {
                                 text: modelData.label.toUpperCase()
                                 color: Theme.withOpacity(page.onSurface, 0.5)
                                 font.pixelSize: 9
-                                font.letterSpacing: 0.6
+                                font.letterSpacing: L10n.letterSpacingFor(text, 0.6)
                             }
                         }
                     }

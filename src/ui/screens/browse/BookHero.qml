@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The banner of a book library: one featured title over a darkened copy of
 // its cover (a compact card on the phone), its label, title and secondary
@@ -116,6 +117,7 @@ Item {
             spacing: hero.mobile ? 2 : hero.tv ? 6 : 4
             // The texts start at the reading side, a Latin title too.
             Text {
+                objectName: "bookHeroEyebrow"
                 width: parent.width
                 horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
@@ -124,7 +126,7 @@ Item {
                 color: Theme.colors.accent
                 font.pixelSize: 10
                 font.weight: Font.DemiBold
-                font.letterSpacing: 1.4
+                font.letterSpacing: L10n.letterSpacingFor(text, 1.4)
             }
             Text {
                 objectName: "bookHeroTitle"

@@ -201,7 +201,7 @@ Column {
                         color: Theme.colors.onBadge
                         font.pixelSize: 10
                         font.weight: Font.DemiBold
-                        font.letterSpacing: 0.2
+                        font.letterSpacing: L10n.letterSpacingFor(text, 0.2)
                     }
                 }
             }

@@ -69,7 +69,7 @@ CleanSettingsTypography {
                     color: Theme.colors.accent
                     font.pixelSize: 13
                     font.weight: Font.Bold
-                    font.letterSpacing: 1.2
+                    font.letterSpacing: L10n.letterSpacingFor(text, 1.2)
                 }
                 Text {
                     width: parent.width
