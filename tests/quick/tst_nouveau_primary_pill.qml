@@ -10,6 +10,8 @@ Item {
     width: 600
     height: 120
 
+    focus: true
+
     NouveauActionButton {
         id: pill
         pill: true
@@ -21,17 +23,24 @@ Item {
         name: "NouveauPrimaryPill"
         when: windowShown
 
+        // Idle and lit (focused: its label may scroll then).
         function test_label_whole_beside_the_time_left_data() {
-            return [
-                { tag: "English", label: "Resume", trailing: "23m remaining", cut: false },
-                { tag: "Russian", label: "Продолжить", trailing: "Осталось 1 ч 23 мин", cut: true },
-                { tag: "German", label: "Fortsetzen", trailing: "Noch 1 Std. 23 Min.", cut: true },
-                { tag: "no time left", label: "Продолжить", trailing: "", cut: false },
-            ]
+            const rows = []
+            for (const lit of [false, true]) {
+                const state = lit ? ", lit" : ""
+                rows.push({ tag: "English" + state, lit: lit, label: "Resume", trailing: "23m remaining", cut: false },
+                          { tag: "Russian" + state, lit: lit, label: "Продолжить", trailing: "Осталось 1 ч 23 мин", cut: true },
+                          { tag: "German" + state, lit: lit, label: "Fortsetzen", trailing: "Noch 1 Std. 23 Min.", cut: true },
+                          { tag: "no time left" + state, lit: lit, label: "Продолжить", trailing: "", cut: false })
+            }
+            return rows
         }
-        // What is out of place in the pill, once its row has laid it out; empty when nothing.
+        // What is out of place in the pill, once its row has laid it out;
+        // empty when nothing. Measured on the pill's face, before the scale
+        // a lit pill is drawn at.
         function misplaced(label, trailing) {
-            const labelBox = label.mapToItem(pill, 0, 0, label.width, label.height)
+            const face = label.parent.parent
+            const labelBox = label.mapToItem(face, 0, 0, label.width, label.height)
             const inside = pill.width - pill.pillPadding + 0.5
             if (pill.width > 270 * pill.buttonScale + 0.5)
                 return "pill " + pill.width
@@ -41,7 +50,7 @@ Item {
                 return "label ends at " + (labelBox.x + labelBox.width)
             if (!trailing.visible)
                 return ""
-            const trailingBox = trailing.mapToItem(pill, 0, 0, trailing.width, trailing.height)
+            const trailingBox = trailing.mapToItem(face, 0, 0, trailing.width, trailing.height)
             if (trailingBox.x < labelBox.x + labelBox.width)
                 return "the time left from " + trailingBox.x + " over the label to " + (labelBox.x + labelBox.width)
             if (trailingBox.x + trailingBox.width > inside)
@@ -49,6 +58,11 @@ Item {
             return ""
         }
         function test_label_whole_beside_the_time_left(data) {
+            if (data.lit)
+                pill.forceActiveFocus()
+            else
+                root.forceActiveFocus()
+            tryVerify(() => pill.lit === data.lit, 2000)
             pill.label = data.label
             pill.trailingLabel = data.trailing
             const label = findChild(pill, "nouveauPrimaryLabel")
