@@ -1,4 +1,5 @@
 #include "l10n/l10n_qml.h"
+#include "l10n/message_format.h"
 
 #include <qml_singletons/qml_singletons.h>
 
@@ -52,6 +53,11 @@ void L10n::setCatalogue(const AppLocalizations &catalogue)
     m_texts = new L10nTexts(m_catalogue, this);
     emit catalogueChanged();
     old->deleteLater();
+}
+
+double L10n::letterSpacingFor(const QString &text, double spacing) const
+{
+    return joinsLetters(text) ? 0.0 : spacing;
 }
 
 void L10n::refresh()

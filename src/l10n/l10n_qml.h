@@ -62,6 +62,10 @@ public:
     QObject *tr() const { return m_texts; }
     QStringList supportedLocales() const { return AppLocalizations::supportedLocales(); }
 
+    // The letter spacing a text takes: `spacing`, or 0 for a text in a script that
+    // joins its letters (Arabic, Persian, Urdu), whose joins spacing would tear.
+    Q_INVOKABLE double letterSpacingFor(const QString &text, double spacing) const;
+
     void setCatalogue(const AppLocalizations &catalogue);
     // Takes currentAppLocalizations() again (language override, then the system locale).
     Q_INVOKABLE void refresh();

@@ -326,4 +326,28 @@ bool validateMessagePattern(QStringView pattern, std::span<const MessageArgSpec>
     return validate(pattern, args, err, 0);
 }
 
+bool joinsLetters(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text[i].unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        switch (QChar::script(code)) {
+        case QChar::Script_Arabic:
+        case QChar::Script_Syriac:
+        case QChar::Script_Nko:
+        case QChar::Script_Mongolian:
+        case QChar::Script_Mandaic:
+        case QChar::Script_Adlam:
+        case QChar::Script_HanifiRohingya:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
 } // namespace tarvo

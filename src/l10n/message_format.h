@@ -51,4 +51,9 @@ bool isLiteralPattern(QStringView pattern);
 // categories and an "other" form. On failure returns false and describes the fault.
 bool validateMessagePattern(QStringView pattern, std::span<const MessageArgSpec> args, QString *error);
 
+// Whether the text holds a letter of a script that joins its letters (Arabic, which
+// Persian, Urdu and Uyghur are written in, Syriac, N'Ko, Mongolian, Mandaic, Adlam,
+// Hanifi Rohingya): spacing between its letters tears the joins apart.
+bool joinsLetters(QStringView text);
+
 } // namespace tarvo

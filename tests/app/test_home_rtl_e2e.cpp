@@ -14,6 +14,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "auth/repositories/session_repository.h"
 #include "home_screen_items.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
@@ -26,6 +27,7 @@
 #include "fakes/await_task.h"
 #include "fakes/threaded_fake_server.h"
 #include "quick_items.h"
+#include "settings_keys.h"
 #include "test_registry.h"
 
 #include <QGuiApplication>
@@ -118,6 +120,28 @@ class HomeRightToLeftEndToEndTest : public QObject {
     static Qt::Alignment effectiveAlignment(const QQuickItem *text)
     {
         return Qt::Alignment(text->property("effectiveHorizontalAlignment").toInt()) & Qt::AlignHorizontal_Mask;
+    }
+    // Where a text's letters stand in its box, by its alignment.
+    static QRectF inkRect(const QQuickItem *text)
+    {
+        const double ink = text->property("contentWidth").toDouble();
+        const Qt::Alignment align = effectiveAlignment(text);
+        const double left = align == Qt::AlignRight ? text->width() - ink : align == Qt::AlignHCenter ? (text->width() - ink) / 2 : 0;
+        return text->mapRectToScene(QRectF(left, 0, ink, text->height()));
+    }
+    // The text stands in the right half of its box, up to its right edge.
+    static QString atTheRight(const QQuickItem *text)
+    {
+        const QRectF box = sceneRect(text);
+        const QRectF ink = inkRect(text);
+        if (ink.right() >= box.right() - 1.5 && ink.center().x() > box.center().x())
+            return {};
+        return QStringLiteral("%1 at %2..%3 in %4..%5")
+            .arg(text->property("text").toString())
+            .arg(ink.left())
+            .arg(ink.right())
+            .arg(box.left())
+            .arg(box.right());
     }
 
     // The cards of a home row that show the focus ring and those drawn at
@@ -739,6 +763,52 @@ private slots:
         if (!before.toolbarEntry.isEmpty())
             QVERIFY2(qAbs(after.toolbarEntry.left() - before.toolbarEntry.left()) <= 2,
                      qPrintable(text(after.toolbarEntry) + u' ' + text(before.toolbarEntry)));
+    }
+
+    // The user picker's arrows point outward, to the side each scrolls to
+    // (the one at the right points right, on the desktop where they show);
+    // the sign-in card's title and the App Theme cards' titles, a Latin
+    // theme name too, stand at the right.
+    void signInPagesAndThemeCardsStartAtTheReadingSide()
+    {
+        auto home = qScopeGuard([this] {
+            router().go(QStringLiteral("/home"));
+            (void)QTest::qWaitFor([this] { return router().path() == u"/home"; }, 10000);
+        });
+        const QString serverId = m_home.registry().get<SessionRepository>()->currentServerId().value_or(QString());
+        QVERIFY(!serverId.isEmpty());
+        router().go(QStringLiteral("/server?serverId=") + serverId);
+        QTRY_VERIFY_WITH_TIMEOUT(shownNamed(QStringLiteral("userCard_0")), 20000);
+        if (m_layout == QLatin1String("desktop")) {
+            QQuickItem *back = shownNamed(QStringLiteral("userRowBackArrow"));
+            QQuickItem *forward = shownNamed(QStringLiteral("userRowForwardArrow"));
+            QVERIFY(back && forward);
+            QVERIFY(sceneRect(back).center().x() > sceneRect(forward).center().x());
+            QCOMPARE(back->property("icon").toString(), QStringLiteral("chevron_right"));
+            QCOMPARE(forward->property("icon").toString(), QStringLiteral("chevron_left"));
+        }
+        settleFrames(window());
+        shot(QStringLiteral("user-picker"));
+
+        router().go(QStringLiteral("/login?serverId=") + serverId);
+        QQuickItem *title = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((title = shownNamed(QStringLiteral("signInTitle"))) && title->width() > 0, 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(atTheRight(title).isEmpty(), qPrintable(atTheRight(title)), 5000);
+        settleFrames(window());
+        shot(QStringLiteral("sign-in"));
+
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        const SettingsKeys keys(*m_home.app, window(), m_layout);
+        QVERIFY2(keys.openFromGeneralStyle(QStringLiteral("appThemeTile")), qPrintable(focusedName()));
+        QQuickItem *themeTitle = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((themeTitle = shownNamed(QStringLiteral("themeCardTitle"))) && themeTitle->width() > 0, 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(atTheRight(themeTitle).isEmpty(), qPrintable(atTheRight(themeTitle)), 5000);
+        shot(QStringLiteral("theme-cards"));
+        for (int i = 0; i < 6 && shownNamed(QStringLiteral("appearanceThemeScreen")); ++i) {
+            QTest::keyClick(window(), Qt::Key_Escape);
+            QTest::qWait(200);
+        }
     }
 };
 

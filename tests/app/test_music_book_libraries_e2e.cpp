@@ -23,17 +23,22 @@
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
+#include "compare_eq.h"
 #include "quick_items.h"
 #include "test_clips.h"
 #include "test_registry.h"
 
 #include <QDir>
+#include <QFont>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -585,6 +590,107 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("bookContextMenu")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), last, 5000);
         QVERIFY(router().path().startsWith(QStringLiteral("/books/blib")));
+    }
+
+    // The book library in Arabic, measured against the English run: the
+    // hero's cover and texts, the stats band and the scope filter stand
+    // where the English page has them, seen in a mirror; the scope filter's
+    // indicator stands under the chosen scope, which Left moves on; the
+    // hero's spaced capitals are not spaced in Arabic, whose letters join.
+    void bookLibraryMirrorsRightToLeft()
+    {
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        struct Boxes {
+            QRectF cover, title, button, firstStat, filter, tabs, heading;
+            QStringList statLabels;
+            double eyebrowSpacing = -1;
+        };
+        const auto sceneBox = [](const QQuickItem *item) {
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+        };
+        // Where a text's letters stand, by its alignment in its box.
+        const auto inkBox = [](const QQuickItem *text) {
+            if (!text)
+                return QRectF();
+            const double ink = text->property("contentWidth").toDouble();
+            const int align = text->property("effectiveHorizontalAlignment").toInt() & Qt::AlignHorizontal_Mask;
+            const double left = align == Qt::AlignRight ? text->width() - ink : align == Qt::AlignHCenter ? (text->width() - ink) / 2 : 0;
+            return text->mapRectToScene(QRectF(left, 0, ink, text->height()));
+        };
+        const auto measure = [&](const QString &tag) {
+            Boxes boxes;
+            awaitTask(preferences->set(UserPreferences::languageOverride, tag));
+            router().go(QStringLiteral("/home"));
+            [&] {
+                QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(),
+                                          tag == u"ar" ? Qt::RightToLeft : Qt::LeftToRight, 5000);
+                QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+                QVERIFY(openLibraryTile(QStringLiteral("blib")));
+                QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/books/blib")), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("bookShelf_0")) && named(QStringLiteral("bookScopeFilter"))
+                                             && named(QStringLiteral("bookHeroCover")),
+                                         15000);
+                QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookHeroCta"), 10000);
+            }();
+            if (QTest::currentTestFailed())
+                return boxes;
+            settleFrames(m_window);
+            shot(QStringLiteral("books_") + tag);
+            boxes.cover = sceneBox(named(QStringLiteral("bookHeroCover")));
+            boxes.title = inkBox(named(QStringLiteral("bookHeroTitle")));
+            boxes.button = sceneBox(named(QStringLiteral("bookHeroCta")));
+            boxes.tabs = sceneBox(named(QStringLiteral("bookTabs")));
+            boxes.heading = inkBox(named(QStringLiteral("bookShelfTitle_0")));
+            if (QQuickItem *eyebrow = named(QStringLiteral("bookHeroEyebrow")))
+                boxes.eyebrowSpacing = eyebrow->property("font").value<QFont>().letterSpacing();
+            boxes.firstStat = sceneBox(named(QStringLiteral("bookStat_0")));
+            boxes.filter = sceneBox(named(QStringLiteral("bookScopeFilter")));
+            for (int i = 0; QQuickItem *tile = named(QStringLiteral("bookStat_%1").arg(i)); ++i)
+                boxes.statLabels << findNamedItem(tile, QStringLiteral("bookStatLabel"))->property("text").toString();
+            // Down to the scope filter; the next scope lies to the reading side's far end.
+            press(Qt::Key_Down);
+            [&] {
+                QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("bookScopeFilter"), 5000);
+                QQuickItem *filter = named(QStringLiteral("bookScopeFilter"));
+                press(tag == u"ar" ? Qt::Key_Left : Qt::Key_Right);
+                QTRY_COMPARE_WITH_TIMEOUT(filter->property("selected").toInt(), 1, 5000);
+                QQuickItem *thumb = findNamedItem(filter, QStringLiteral("bookScopeIndicator"));
+                QQuickItem *segment = findNamedItem(filter, QStringLiteral("bookScope_books"));
+                QVERIFY(thumb && segment);
+                QTRY_VERIFY2_WITH_TIMEOUT(qAbs(sceneBox(thumb).center().x() - sceneBox(segment).center().x()) < 2,
+                                          qPrintable(QStringLiteral("indicator at %1, segment at %2")
+                                                         .arg(sceneBox(thumb).center().x())
+                                                         .arg(sceneBox(segment).center().x())),
+                                          5000);
+                press(tag == u"ar" ? Qt::Key_Right : Qt::Key_Left);
+                QTRY_COMPARE_WITH_TIMEOUT(filter->property("selected").toInt(), 0, 5000);
+            }();
+            return boxes;
+        };
+        const Boxes rtl = measure(QStringLiteral("ar"));
+        const Boxes ltr = measure(QStringLiteral("en"));
+        awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
+        if (QTest::currentTestFailed())
+            return;
+        const double w = m_window->width();
+        const auto mirrored = [w](const QRectF &a, const QRectF &l) {
+            return qAbs(a.right() - (w - l.left())) <= 2 && qAbs(a.width() - l.width()) <= 2;
+        };
+        const auto show = [](const QRectF &a, const QRectF &l) {
+            return QStringLiteral("Arabic %1..%2, English %3..%4").arg(a.left()).arg(a.right()).arg(l.left()).arg(l.right());
+        };
+        QVERIFY2(!ltr.cover.isEmpty() && !ltr.button.isEmpty(), "no hero");
+        // Alike in both languages: the title "Told Aloud", the cover, the stats tile's box, the filter.
+        for (const auto &[name, a, l] : {std::tuple{"cover", rtl.cover, ltr.cover}, {"title", rtl.title, ltr.title},
+                                         {"stats tile", rtl.firstStat, ltr.firstStat}, {"scope filter", rtl.filter, ltr.filter}})
+            QVERIFY2(mirrored(a, l), qPrintable(QString::fromLatin1(name) + u' ' + show(a, l)));
+        // Worded apart: the button, the tabs and the shelf's heading start where the English ones end.
+        for (const auto &[name, a, l] : {std::tuple{"button", rtl.button, ltr.button}, {"tabs", rtl.tabs, ltr.tabs},
+                                         {"shelf heading", rtl.heading, ltr.heading}})
+            QVERIFY2(qAbs(a.right() - (w - l.left())) <= 2, qPrintable(QString::fromLatin1(name) + u' ' + show(a, l)));
+        // The spaced capitals of the hero's first line keep the Arabic letters joined.
+        QVERIFY2(ltr.eyebrowSpacing > 1, qPrintable(QString::number(ltr.eyebrowSpacing)));
+        QCOMPARE(rtl.eyebrowSpacing, 0.0);
     }
 };
 

@@ -169,6 +169,33 @@ private slots:
         QCOMPARE(validateMessagePattern(pattern, args, &error), valid);
         QCOMPARE(error.isEmpty(), valid);
     }
+
+    // Letters that join (Arabic script, in which Persian and Urdu are written
+    // too, Syriac, N'Ko, Mongolian, Adlam beyond the basic plane) take no
+    // letter spacing; Hebrew, Latin, Cyrillic and Devanagari keep it.
+    void joiningScripts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("joins");
+        QTest::newRow("Persian") << QStringLiteral("ادامه گوش دادن") << true;
+        QTest::newRow("Arabic beside Latin") << QStringLiteral("Told Aloud \u0645\u062A\u0627\u0628\u0639\u0629") << true;
+        QTest::newRow("Urdu") << QStringLiteral("ترتیبات") << true;
+        QTest::newRow("Syriac") << QStringLiteral("\u0710\u0712") << true;
+        QTest::newRow("Adlam") << QStringLiteral("\U0001E900\U0001E901") << true;
+        QTest::newRow("Hebrew") << QStringLiteral("המשך האזנה") << false;
+        QTest::newRow("Latin") << QStringLiteral("CONTINUE LISTENING") << false;
+        QTest::newRow("Russian") << QStringLiteral("ПРОДОЛЖИТЬ") << false;
+        QTest::newRow("Hindi") << QStringLiteral("सुनना जारी रखें") << false;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("a lone surrogate") << QString(QChar(0xD83A)) << false;
+    }
+
+    void joiningScripts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, joins);
+        QCOMPARE(joinsLetters(text), joins);
+    }
 };
 
 TARVO_TEST_GUILESS_MAIN(FormatTest)

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The upper-case heading above a group of fields.
 Row {
@@ -27,7 +28,7 @@ Row {
         color: Qt.rgba(FocusTheme.accent.r, FocusTheme.accent.g, FocusTheme.accent.b, 0.9)
         font.pixelSize: 12
         font.weight: Font.Bold
-        font.letterSpacing: 1.1
+        font.letterSpacing: L10n.letterSpacingFor(text, 1.1)
         Accessible.role: Accessible.Heading
         Accessible.name: label.title
     }

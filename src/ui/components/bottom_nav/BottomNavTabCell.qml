@@ -54,7 +54,7 @@ Item {
             color: cell.color
             font.pixelSize: 11
             font.weight: cell.selected ? Font.Bold : Font.DemiBold
-            font.letterSpacing: 0.1
+            font.letterSpacing: L10n.letterSpacingFor(text, 0.1)
             fontSizeMode: Text.HorizontalFit
             minimumPixelSize: 8
             elide: Text.ElideRight

@@ -98,7 +98,7 @@ FocusScope {
             color: Theme.colors.accent
             font.pixelSize: 12
             font.weight: Font.DemiBold
-            font.letterSpacing: 0.5
+            font.letterSpacing: L10n.letterSpacingFor(text, 0.5)
         }
     }
     MouseArea { anchors.fill: parent; cursorShape: Qt.PointingHandCursor; onClicked: card.activate() }

@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // A small pill under an option's text.
 Rectangle {
@@ -22,7 +23,7 @@ Rectangle {
         textFormat: Text.PlainText
         font.pixelSize: 11
         font.bold: true
-        font.letterSpacing: 0.3
+        font.letterSpacing: L10n.letterSpacingFor(text, 0.3)
         color: Theme.compose(Theme.withOpacity(root.accent, root.dimmed ? 0.50 : 0.85), "white")
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // A coloured marker pill (anime canon, filler, recap, audio kind, pending):
 // solid on artwork, outlined elsewhere.
@@ -29,7 +30,7 @@ Item {
         color: root.solid ? "white" : root.color
         font.pixelSize: 10 * root.scaleFactor
         font.weight: Font.Bold
-        font.letterSpacing: 0.5
+        font.letterSpacing: L10n.letterSpacingFor(text, 0.5)
         style: root.solid ? Text.Raised : Text.Normal
         styleColor: "#59000000"
     }

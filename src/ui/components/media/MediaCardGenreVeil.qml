@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // A genre tile's veil over its artwork with the genre's name in capitals,
 // shrunk to fit once the veil has its size (see CardPlaceholder).
@@ -24,7 +25,7 @@ Rectangle {
         font.pixelSize: fontSize
         font.weight: Font.Bold
         // From the size, not from the font, which it is part of.
-        font.letterSpacing: 0.18 * fontSize
+        font.letterSpacing: L10n.letterSpacingFor(text, 0.18 * fontSize)
         color: Theme.withOpacity(Theme.toolkit.onSurface, 0.9)
     }
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import TarvoTV
+import TarvoTV.L10n
 
 // A section title inside a settings list.
 Item {
@@ -21,7 +22,7 @@ Item {
         text: header.title
         font.pixelSize: 12
         font.weight: Font.Bold
-        font.letterSpacing: 1.2
+        font.letterSpacing: L10n.letterSpacingFor(text, 1.2)
         color: FocusTheme.primary
         elide: Text.ElideRight
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // One of the shuffle overlay's three large buttons: icon, title and, on the
 // desktop, a subtitle and a chevron. Select or Enter pressed runs the action
@@ -87,7 +88,7 @@ FocusScope {
             color: Theme.colors.onSurface
             font.pixelSize: card.phone ? 12 : 14
             font.weight: Font.Bold
-            font.letterSpacing: card.tv ? 0.8 : 1.1
+            font.letterSpacing: L10n.letterSpacingFor(text, card.tv ? 0.8 : 1.1)
         }
         Text {
             visible: card.showsSubtitle

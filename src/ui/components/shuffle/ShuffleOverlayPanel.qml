@@ -142,7 +142,7 @@ FocusScope {
                         color: Theme.withOpacity(Theme.colors.onSurface, 0.94)
                         font.pixelSize: panel.phone ? 10 : 11
                         font.weight: Font.Bold
-                        font.letterSpacing: 1.05
+                        font.letterSpacing: L10n.letterSpacingFor(text, 1.05)
                     }
                 }
             }

@@ -89,13 +89,21 @@ FocusScope {
                 }
             }
 
+            // The title and the server's line start at the reading side,
+            // a Latin server name too.
             Text {
+                objectName: "signInTitle"
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
+                textFormat: Text.PlainText
                 text: L10n.tr.signIn
                 color: page.foreground
                 font.pixelSize: 24
                 font.bold: true
             }
             Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 text: L10n.tr.format("connectingToServer", [vm.serverName])
                 color: Theme.withOpacity(page.foreground, 0.5)
@@ -191,7 +199,7 @@ FocusScope {
                 color: Theme.colors.accent
                 font.pixelSize: 48
                 font.bold: true
-                font.letterSpacing: 8
+                font.letterSpacing: L10n.letterSpacingFor(text, 8)
                 font.family: "monospace"
             }
             Row {

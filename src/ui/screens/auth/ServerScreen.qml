@@ -32,9 +32,13 @@ FocusScope {
         if (page.activeFocus || !focused || focused === page.Window.contentItem)
             card.forceActiveFocus()
     }
+    // Scrolls the row by `delta` pixels towards its right (a negative one
+    // towards its left), within its ends: right to left the row starts at
+    // the right, where its content's origin lies below 0.
     function scrollBy(delta) {
-        const max = Math.max(0, userRow.contentWidth - userRow.width)
-        scrollAnim.to = Math.max(0, Math.min(max, userRow.contentX + delta))
+        const min = userRow.originX - userRow.leftMargin
+        const max = Math.max(min, userRow.originX + userRow.contentWidth + userRow.rightMargin - userRow.width)
+        scrollAnim.to = Math.max(min, Math.min(max, userRow.contentX + delta))
         scrollAnim.restart()
     }
 
@@ -96,17 +100,20 @@ FocusScope {
             Item {
                 width: parent.width
                 height: 130
+                // The arrows point outward, to the side they scroll to:
+                // right to left the first stands at the right.
                 ChromeButton {
                     id: leftArrow
+                    objectName: "userRowBackArrow"
                     visible: page.desktopRow
                     anchors.left: parent.left
                     anchors.verticalCenter: parent.verticalCenter
                     width: 36; minHeight: 36
-                    icon: "chevron_left"
+                    icon: LayoutMirroring.enabled ? "chevron_right" : "chevron_left"
                     textColor: page.foreground
                     FocusTraversal.skip: true
                     activeFocusOnTab: false
-                    pressAction: () => page.scrollBy(-150)
+                    pressAction: () => page.scrollBy(LayoutMirroring.enabled ? 150 : -150)
                 }
                 ListView {
                     id: userRow
@@ -177,15 +184,16 @@ FocusScope {
                     }
                 }
                 ChromeButton {
+                    objectName: "userRowForwardArrow"
                     visible: page.desktopRow
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     width: 36; minHeight: 36
-                    icon: "chevron_right"
+                    icon: LayoutMirroring.enabled ? "chevron_left" : "chevron_right"
                     textColor: page.foreground
                     FocusTraversal.skip: true
                     activeFocusOnTab: false
-                    pressAction: () => page.scrollBy(150)
+                    pressAction: () => page.scrollBy(LayoutMirroring.enabled ? -150 : 150)
                 }
             }
             Grid {

@@ -251,12 +251,13 @@ FocusScope {
                                 font.weight: Font.DemiBold
                             }
                             Text {
+                                objectName: "bookStatLabel"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 textFormat: Text.PlainText
                                 text: modelData.label.toUpperCase()
                                 color: Theme.withOpacity(page.onSurface, 0.5)
                                 font.pixelSize: 9
-                                font.letterSpacing: 0.6
+                                font.letterSpacing: L10n.letterSpacingFor(text, 0.6)
                             }
                         }
                     }
@@ -287,7 +288,9 @@ FocusScope {
                 FocusScope {
                     id: tabs
                     objectName: "bookTabs"
-                    x: 16
+                    // At the reading side.
+                    anchors.left: parent.left
+                    anchors.leftMargin: 16
                     y: 6
                     width: tabRow.width
                     height: 36

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The banner of a book library: one featured title over a darkened copy of
 // its cover (a compact card on the phone), its label, title and secondary
@@ -87,6 +88,7 @@ Item {
 
         Rectangle {
             id: cover
+            objectName: "bookHeroCover"
             width: hero.coverW
             height: hero.coverH
             radius: Theme.radius(9)
@@ -113,19 +115,23 @@ Item {
             width: content.width - cover.width - content.spacing - (hero.mobile ? roundCta.width + 10 : 0)
             y: hero.mobile ? (cover.height - height) / 2 : Math.max(0, cover.height - height)
             spacing: hero.mobile ? 2 : hero.tv ? 6 : 4
+            // The texts start at the reading side, a Latin title too.
             Text {
+                objectName: "bookHeroEyebrow"
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 text: (hero.item.eyebrow || "").toUpperCase()
                 color: Theme.colors.accent
                 font.pixelSize: 10
                 font.weight: Font.DemiBold
-                font.letterSpacing: 1.4
+                font.letterSpacing: L10n.letterSpacingFor(text, 1.4)
             }
             Text {
                 objectName: "bookHeroTitle"
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 wrapMode: hero.mobile ? Text.NoWrap : Text.Wrap
@@ -140,6 +146,7 @@ Item {
                 objectName: "bookHeroSubtitle"
                 visible: text.length > 0
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 text: hero.item.subtitle || ""
@@ -148,6 +155,7 @@ Item {
             }
             Item { width: 1; height: hero.mobile ? 6 : hero.tv ? 12 : 9 }
             Row {
+                anchors.left: parent.left
                 spacing: hero.tv ? 16 : 14
                 CtaButton { id: pillCta; visible: !hero.mobile }
                 Row {
@@ -253,7 +261,8 @@ Item {
         id: roundCta
         round: true
         visible: hero.mobile
-        x: hero.width - 28 - width
+        anchors.right: parent.right
+        anchors.rightMargin: 28
         y: hero.topInset + 8 + (hero.height - hero.topInset - 12 - height) / 2
     }
 }

@@ -43,7 +43,10 @@ Column {
         Text {
             id: heading
             objectName: "bookShelfTitle_" + shelf.shelfIndex
+            // At the reading side, a Latin title too.
+            anchors.left: parent.left
             width: parent.width - (seeAll.visible ? seeAll.width + 12 : 0)
+            horizontalAlignment: Text.AlignLeft
             textFormat: Text.PlainText
             elide: Text.ElideRight
             text: shelf.title
@@ -198,7 +201,7 @@ Column {
                         color: Theme.colors.onBadge
                         font.pixelSize: 10
                         font.weight: Font.DemiBold
-                        font.letterSpacing: 0.2
+                        font.letterSpacing: L10n.letterSpacingFor(text, 0.2)
                     }
                 }
             }

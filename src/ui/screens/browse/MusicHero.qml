@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The music library's hero: one featured track or album under "JUMP BACK
 // IN", its artwork, name and secondary line, and a play button. Select or a
@@ -80,7 +81,7 @@ FocusScope {
                 color: Theme.colors.accent
                 font.pixelSize: hero.phone ? 10 : 12
                 font.weight: Font.Bold
-                font.letterSpacing: 1.4
+                font.letterSpacing: L10n.letterSpacingFor(text, 1.4)
             }
             Text {
                 objectName: "musicHeroTitle"

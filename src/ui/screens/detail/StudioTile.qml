@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // A studio's tile, shared by the modern layout's studios tab and the
 // spotlight layout's studios grid: its logo on a white plate when it has
@@ -37,7 +38,7 @@ Item {
             elide: Text.ElideRight
             font.pixelSize: 12
             font.weight: Font.Bold
-            font.letterSpacing: 1.5
+            font.letterSpacing: L10n.letterSpacingFor(text, 1.5)
             color: Theme.withOpacity(Theme.colors.onSurface, 0.6)
         }
         Rectangle {

@@ -960,7 +960,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     font.bold: true
-                    font.letterSpacing: 0.5
+                    font.letterSpacing: L10n.letterSpacingFor(text, 0.5)
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.6)
                 }
                 Flow {
@@ -985,7 +985,7 @@ FocusScope {
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     font.bold: true
-                    font.letterSpacing: 0.5
+                    font.letterSpacing: L10n.letterSpacingFor(text, 0.5)
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.6)
                 }
                 Flow {

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // A 180 x 90 picture tile of the discover page: a genre (its duotone picture
 // under its name in capitals) or, with an icon, a shortcut (a title's
@@ -64,7 +65,7 @@ Item {
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.9)
                 font.pixelSize: fontSize
                 font.weight: Font.Bold
-                font.letterSpacing: fontSize * 0.18
+                font.letterSpacing: L10n.letterSpacingFor(text, fontSize * 0.18)
                 horizontalAlignment: Text.AlignHCenter
                 scale: implicitWidth > root.width - 8 ? (root.width - 8) / implicitWidth : 1
             }

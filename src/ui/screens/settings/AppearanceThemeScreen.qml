@@ -69,7 +69,7 @@ CleanSettingsTypography {
                     color: Theme.colors.accent
                     font.pixelSize: 13
                     font.weight: Font.Bold
-                    font.letterSpacing: 1.2
+                    font.letterSpacing: L10n.letterSpacingFor(text, 1.2)
                 }
                 Text {
                     width: parent.width
@@ -134,8 +134,11 @@ CleanSettingsTypography {
                     Item {
                         width: parent.width
                         height: Math.max(titleText.implicitHeight, 22)
+                        // At the card's reading side, a Latin name too.
                         Text {
                             id: titleText
+                            objectName: "themeCardTitle"
+                            horizontalAlignment: Text.AlignLeft
                             anchors.left: parent.left
                             anchors.right: check.visible ? check.left : parent.right
                             anchors.verticalCenter: parent.verticalCenter
@@ -161,6 +164,7 @@ CleanSettingsTypography {
                     Text {
                         visible: card.hasSubtitle
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         text: card.subtitle

@@ -58,7 +58,7 @@ SettingsCategoryPage {
                     textFormat: Text.PlainText
                     text: L10n.tr.loadingAnimationPreview.toUpperCase()
                     font.pixelSize: 10
-                    font.letterSpacing: 1.2
+                    font.letterSpacing: L10n.letterSpacingFor(text, 1.2)
                     color: Qt.rgba(1, 1, 1, 0.6)
                 }
             }

@@ -101,7 +101,7 @@ Item {
                 text: L10n.tr.loadingAnimationPreview.toUpperCase()
                 font.pixelSize: 10
                 font.weight: Font.Bold
-                font.letterSpacing: 1.5
+                font.letterSpacing: L10n.letterSpacingFor(text, 1.5)
                 color: Qt.rgba(1, 1, 1, 150 / 255)
             }
         }

@@ -139,7 +139,7 @@ FocusScope {
                     color: FocusTheme.accent
                     font.pixelSize: 12
                     font.bold: true
-                    font.letterSpacing: 1
+                    font.letterSpacing: L10n.letterSpacingFor(text, 1)
                 }
             }
             delegate: AdminTaskRowItem {

@@ -222,7 +222,7 @@ FocusScope {
                                     text: pageModel.hero.seriesName
                                     textFormat: Text.PlainText
                                     font.pixelSize: Theme.text.labelLarge.size || 14
-                                    font.letterSpacing: 1.2
+                                    font.letterSpacing: L10n.letterSpacingFor(text, 1.2)
                                     color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
                                 }
                             }

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The card beside (or under) the modern hero that offers the episode or item
 // to continue: its title line says what a press does, then the overview,
@@ -69,7 +70,7 @@ FocusScope {
                 wrapMode: Text.Wrap
                 font.pixelSize: Theme.text.labelMedium.size || 12
                 font.weight: Font.Bold
-                font.letterSpacing: 0.4
+                font.letterSpacing: L10n.letterSpacingFor(text, 0.4)
                 color: root.accent
                 bottomPadding: 8
             }

@@ -31,8 +31,11 @@ Item {
     readonly property real circle: compact ? 52 : 64 * buttonScale
     readonly property real pillHeight: phone ? 54 : 62 * buttonScale
     readonly property real pillPadding: phone ? 20 : 23 * buttonScale
+    readonly property real trailingGap: phone ? 8 : 9 * buttonScale
     readonly property real pillContent: pillIcon.width + (phone ? 10 : 12 * buttonScale) + pillLabel.implicitLabelWidth
-                                        + (trailing.visible ? (phone ? 8 : 9 * buttonScale) + trailing.implicitWidth : 0)
+                                        + (trailingLabel.length > 0 ? trailingGap + trailing.implicitWidth : 0)
+    // The room of the label and the time left inside the pill's padding.
+    readonly property real textRoom: Math.max(0, width - 2 * pillPadding - pillIcon.width - (phone ? 10 : 12 * buttonScale))
 
     width: pill ? (fillWidth && parent ? parent.width : Math.min(270 * buttonScale, pillContent + 2 * pillPadding)) : circle
     height: pill ? pillHeight : circle
@@ -92,13 +95,14 @@ Item {
             }
             Item { width: button.phone ? 10 : 12 * button.buttonScale; height: 1 }
             // Lit on a wide screen, a label too long for the pill scrolls.
+            // The label keeps its whole width while the pill has it; the
+            // time left takes what remains after it, cut with an ellipsis.
             MarqueeText {
                 id: pillLabel
+                objectName: "nouveauPrimaryLabel"
                 readonly property real implicitLabelWidth: labelMeasure.implicitWidth
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.min(implicitLabelWidth, Math.max(0, (button.fillWidth ? button.width : 270 * button.buttonScale)
-                                                             - 2 * button.pillPadding - pillIcon.width - (button.phone ? 10 : 12 * button.buttonScale)
-                                                             - (trailing.visible ? trailing.implicitWidth + (button.phone ? 8 : 9 * button.buttonScale) : 0)))
+                width: Math.min(implicitLabelWidth, button.textRoom)
                 text: button.label
                 font: labelMeasure.font
                 color: button.lit ? "black" : "white"
@@ -114,14 +118,18 @@ Item {
                     font.letterSpacing: -0.1
                 }
             }
-            Item { visible: trailing.visible; width: button.phone ? 8 : 9 * button.buttonScale; height: 1 }
+            Item { visible: trailing.visible; width: button.trailingGap; height: 1 }
             Text {
                 id: trailing
                 objectName: "nouveauPrimaryTrailing"
-                visible: text.length > 0
+                readonly property real room: button.textRoom - pillLabel.width - button.trailingGap
+                // Shown while a few letters of it fit beside the label.
+                visible: text.length > 0 && room >= Math.min(implicitWidth, 4 * font.pixelSize)
+                width: Math.min(implicitWidth, Math.max(0, room))
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.trailingLabel
                 textFormat: Text.PlainText
+                elide: Text.ElideRight
                 maximumLineCount: 1
                 font.pixelSize: button.phone ? 13 : 13.5 * button.actionScale
                 font.weight: Font.DemiBold

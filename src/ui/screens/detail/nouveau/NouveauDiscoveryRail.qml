@@ -178,7 +178,7 @@ FocusScope {
                 textFormat: Text.PlainText
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
-                font.letterSpacing: 0.1
+                font.letterSpacing: L10n.letterSpacingFor(text, 0.1)
                 color: "white"
             }
         }

@@ -56,7 +56,7 @@ FocusScope {
             maximumLineCount: 1
             font.pixelSize: root.figures ? root.figures.genreSize : 14
             font.weight: Font.Bold
-            font.letterSpacing: root.figures ? root.figures.genreSpacing : 1.6
+            font.letterSpacing: L10n.letterSpacingFor(text, root.figures ? root.figures.genreSpacing : 1.6)
             color: Theme.withOpacity(root.onSurface, 0.64)
         }
         Item {
@@ -109,7 +109,7 @@ FocusScope {
                 lineHeight: 1.02
                 font.pixelSize: root.figures ? root.figures.titleSize : 40
                 font.weight: Font.Bold
-                font.letterSpacing: root.figures ? root.figures.titleSpacing : -0.9
+                font.letterSpacing: L10n.letterSpacingFor(text, root.figures ? root.figures.titleSpacing : -0.9)
                 color: root.onSurface
             }
         }

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The chapters' and extras' card: 16:9 artwork with the watched mark and
 // progress, the title and subtitle below as tickers that scroll while the
@@ -53,7 +54,7 @@ NouveauMediaRailCardBase {
             elide: Text.ElideRight
             font.pixelSize: Theme.text.labelSmall.size || 11
             font.weight: Font.Bold
-            font.letterSpacing: 2.2
+            font.letterSpacing: L10n.letterSpacingFor(text, 2.2)
             color: Theme.withOpacity(card.onSurface, 0.38)
         }
         AdaptiveIcon {

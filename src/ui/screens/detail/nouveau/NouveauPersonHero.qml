@@ -119,7 +119,7 @@ FocusScope {
                 lineHeight: root.p ? 1.04 : 1.03
                 font.pixelSize: root.p ? (root.q ? 28 : 32) : (Theme.text.displaySmall.size || 36)
                 font.weight: Font.Bold
-                font.letterSpacing: root.p ? -0.6 : -0.8
+                font.letterSpacing: L10n.letterSpacingFor(text, root.p ? -0.6 : -0.8)
                 color: root.onSurface
             }
             Item { visible: dates.visible; width: 1; height: root.q ? 7 : 10 }

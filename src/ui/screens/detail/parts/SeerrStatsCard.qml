@@ -31,7 +31,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 font.pixelSize: 11
                 font.weight: Font.DemiBold
-                font.letterSpacing: 0.8
+                font.letterSpacing: L10n.letterSpacingFor(text, 0.8)
                 color: Theme.withOpacity("white", 0.45)
             }
             Text {
@@ -54,7 +54,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.weight: Font.DemiBold
-                    font.letterSpacing: 0.8
+                    font.letterSpacing: L10n.letterSpacingFor(text, 0.8)
                     color: Theme.withOpacity("white", 0.45)
                 }
                 Text {

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The spotlight detail layout: the backdrop, a hero column (tagline, title
 // or logo, facts, ratings, overview, actions) and under it the strip of
@@ -97,7 +98,7 @@ FocusScope {
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
                     font.weight: Font.Bold
-                    font.letterSpacing: 3
+                    font.letterSpacing: L10n.letterSpacingFor(text, 3)
                     color: Theme.colors.accent
                 }
                 Text {
@@ -107,7 +108,7 @@ FocusScope {
                     text: root.hero.seriesName
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.letterSpacing: 1.2
+                    font.letterSpacing: L10n.letterSpacingFor(text, 1.2)
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
                 }
                 LogoView {

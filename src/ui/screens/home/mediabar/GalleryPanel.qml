@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // One panel of the gallery: idle, its number and its name upright; open,
 // the slide's facts, overview and people. Opening and closing run 620 ms.
@@ -84,7 +85,7 @@ Item {
                 color: Theme.colors.onSurface
                 font.pixelSize: Math.max(10, Math.min(16, parent.width * 0.45))
                 font.weight: Font.Bold
-                font.letterSpacing: 1.5
+                font.letterSpacing: L10n.letterSpacingFor(text, 1.5)
                 style: Text.Outline
                 styleColor: Qt.rgba(0, 0, 0, 0.6)
             }

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The home media bar: the loading and error boxes, nothing when it has no
 // slides or is off, and otherwise the layout of its style. The controller
@@ -110,7 +111,7 @@ Item {
                 color: Theme.colors.onSurface
                 font.pixelSize: Theme.text.titleLarge.size || 22
                 font.weight: Font.Black
-                font.letterSpacing: 4
+                font.letterSpacing: L10n.letterSpacingFor(text, 4)
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -119,7 +120,7 @@ Item {
                 color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, 0.7)
                 font.pixelSize: Theme.text.labelMedium.size || 12
                 font.weight: Font.DemiBold
-                font.letterSpacing: 3
+                font.letterSpacing: L10n.letterSpacingFor(text, 3)
             }
         }
     }

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // One book spine of the shelf: its number, a divider and its title reading
 // upwards, shortened to whole words that fit.
@@ -34,7 +35,7 @@ Rectangle {
         color: Qt.rgba(root.ink.r, root.ink.g, root.ink.b, 0.9)
         font.pixelSize: root.compact ? 11 : 10
         font.weight: Font.ExtraBold
-        font.letterSpacing: 0.5
+        font.letterSpacing: L10n.letterSpacingFor(text, 0.5)
         style: Text.Outline
         styleColor: Qt.rgba(0, 0, 0, 0.9)
     }
@@ -63,7 +64,7 @@ Rectangle {
             color: root.ink
             font.pixelSize: root.compact ? 11 : 10.5
             font.weight: Font.Bold
-            font.letterSpacing: 1.2
+            font.letterSpacing: L10n.letterSpacingFor(text, 1.2)
             style: Text.Outline
             styleColor: Qt.rgba(0, 0, 0, 0.9)
         }

@@ -244,7 +244,7 @@ FocusScope {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 12
-            font.letterSpacing: 1.2
+            font.letterSpacing: L10n.letterSpacingFor(text, 1.2)
             color: Theme.withOpacity(Theme.colors.onSurface, 0.85)
         }
         Row {
@@ -352,7 +352,7 @@ FocusScope {
                 text: view.ready ? view.book.chapters.indicator : ""
                 textFormat: Text.PlainText
                 font.pixelSize: 11
-                font.letterSpacing: 0.6
+                font.letterSpacing: L10n.letterSpacingFor(text, 0.6)
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.7)
             }
             Text {

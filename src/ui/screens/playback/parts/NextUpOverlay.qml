@@ -54,7 +54,7 @@ Item {
             textFormat: Text.PlainText
             color: parent.textColor
             font.pixelSize: card.minimal ? 11 : 12
-            font.letterSpacing: 1.2
+            font.letterSpacing: L10n.letterSpacingFor(text, 1.2)
             font.weight: Font.DemiBold
         }
         Text {

@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The bookshelf media bar of a miniature: the first item's cover in its
 // bay, numbered spines of the next items on both sides, walls and a shelf
@@ -152,7 +153,7 @@ Item {
                 textFormat: Text.PlainText
                 font.pixelSize: 11
                 font.weight: Font.ExtraBold
-                font.letterSpacing: 0.5
+                font.letterSpacing: L10n.letterSpacingFor(text, 0.5)
                 color: "#E6E5D5B8"
             }
             Rectangle {
@@ -177,7 +178,7 @@ Item {
                     maximumLineCount: 1
                     font.pixelSize: 11
                     font.weight: Font.Bold
-                    font.letterSpacing: 1.2
+                    font.letterSpacing: L10n.letterSpacingFor(text, 1.2)
                     color: "#FFE5D5B8"
                 }
             }

@@ -96,7 +96,7 @@ Item {
                                 lineHeight: 1.02
                                 font.pixelSize: 34
                                 font.weight: Font.Black
-                                font.letterSpacing: 1
+                                font.letterSpacing: L10n.letterSpacingFor(text, 1)
                                 color: Theme.colors.onSurface
                             }
                             Flow {
@@ -167,7 +167,7 @@ Item {
                         textFormat: Text.PlainText
                         font.pixelSize: 14
                         font.weight: Font.ExtraBold
-                        font.letterSpacing: 1.5
+                        font.letterSpacing: L10n.letterSpacingFor(text, 1.5)
                         color: Theme.withOpacity(Theme.colors.onSurface, 0.85)
                     }
                     Rectangle {
@@ -194,7 +194,7 @@ Item {
                                 maximumLineCount: 1
                                 font.pixelSize: 14
                                 font.weight: Font.Bold
-                                font.letterSpacing: 2
+                                font.letterSpacing: L10n.letterSpacingFor(text, 2)
                                 color: Theme.colors.onSurface
                             }
                         }
@@ -241,7 +241,7 @@ Item {
                     maximumLineCount: 1
                     font.pixelSize: 20
                     font.weight: Font.Black
-                    font.letterSpacing: 0.5
+                    font.letterSpacing: L10n.letterSpacingFor(text, 0.5)
                     color: Theme.colors.onSurface
                 }
                 Text {

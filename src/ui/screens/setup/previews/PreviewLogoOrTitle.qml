@@ -1,6 +1,7 @@
 import QtQuick
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The item's logo fitted into the box, or without one its name in at most
 // two lines, placed by the alignment (bottom left unless given).
@@ -39,7 +40,7 @@ Item {
         lineHeight: root.lineHeight
         font.pixelSize: root.fontSize
         font.weight: root.fontWeight
-        font.letterSpacing: root.letterSpacing
+        font.letterSpacing: L10n.letterSpacingFor(text, root.letterSpacing)
         color: root.color
         horizontalAlignment: root.horizontalAlignment
         verticalAlignment: root.verticalAlignment

@@ -473,7 +473,7 @@ SetupPreviewFrame {
                 maximumLineCount: 1
                 font.pixelSize: preview.wide ? 13 : 11
                 font.weight: Font.Bold
-                font.letterSpacing: 1.7
+                font.letterSpacing: L10n.letterSpacingFor(text, 1.7)
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.64)
             }
             PreviewLogoOrTitle {
