@@ -80,6 +80,14 @@ class DetailActionsEndToEndTest : public QObject {
         QObject *p = picker();
         return p && p->property("opened").toBool() && p->property("title").toString() == title;
     }
+    // By keys from the picker's marked row (the track a start would play,
+    // or None), where its focus opens, down to its last row.
+    void toLastPickerRow()
+    {
+        const QVariant marked = picker()->property("selectedIndex");
+        for (int i = marked.isValid() ? marked.toInt() : 0; i + 1 < pickerLabels().size(); ++i)
+            key(Qt::Key_Down);
+    }
     QStringList pickerLabels()
     {
         QStringList out;
@@ -155,9 +163,7 @@ class DetailActionsEndToEndTest : public QObject {
         // The search waits until its message, shown while it runs, has had its
         // turn behind the snack bars before it.
         const auto search = m_server->http().hold("GET", QStringLiteral("/RemoteSearch/Subtitles/"), 1);
-        // From None (the current row) to the last row.
-        for (int i = 1; i < pickerLabels().size(); ++i)
-            key(Qt::Key_Down);
+        toLastPickerRow();
         key(Qt::Key_Return);
         // While the server searches (snack bars take turns: the download's may still stand before it).
         QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("Searching for subtitles")), 20000);
@@ -174,9 +180,7 @@ class DetailActionsEndToEndTest : public QObject {
         QVERIFY(focusEntry(QStringLiteral("subtitles")));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(QStringLiteral("Subtitle Track")), 5000);
-        // From None (the current row) to the last row.
-        for (int i = 1; i < pickerLabels().size(); ++i)
-            key(Qt::Key_Down);
+        toLastPickerRow();
         key(Qt::Key_Return);
         // Snack bars take turns: the download's and the search's may still stand before it.
         QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("requires the Jellyfin subtitle management permission")),
