@@ -105,6 +105,41 @@ struct HubRig {
 class TestFakeSyncPlayHub : public QObject {
     Q_OBJECT
 private slots:
+    // A member of a group is named as the user who signed in: the
+    // administration's name (renames included), the server's for a user the
+    // administration does not list, never another user's.
+    void membersAreNamedAsTheirUsers_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("guest") << "guest" << "guest";
+        QTest::newRow("administrator") << "demo" << "demo";
+        QTest::newRow("renamed by the administration") << "renamed" << "Guest Two";
+        QTest::newRow("added after the administration's list") << "added" << "visitor";
+        QTest::newRow("unknown token") << "nobody" << "";
+    }
+    void membersAreNamedAsTheirUsers()
+    {
+        QFETCH(QString, who);
+        QFETCH(QString, name);
+        FakeMediaServer server;
+        FakeAdminServer admin{server};
+        QString userId;
+        for (const json &u : server.library()["Users"])
+            if (QString::fromStdString(u.value("Name", "")) == (who == u"renamed" ? QStringLiteral("guest") : who))
+                userId = QString::fromStdString(u.value("Id", ""));
+        if (who == u"renamed")
+            (*admin.user(userId))["Name"] = "Guest Two";
+        if (who == u"added")
+            userId = server.addHiddenUser(QStringLiteral("visitor"));
+        QCOMPARE(userId.isEmpty(), who == u"nobody");
+        FakeRequest request;
+        const QString token = userId.isEmpty() ? QStringLiteral("unknown") : server.issueToken(userId);
+        const QString authorization = QStringLiteral("MediaBrowser Client=\"t\", Token=\"%1\"").arg(token);
+        request.headers.append({QByteArray("Authorization"), authorization.toUtf8()});
+        TARVO_COMPARE_EQ(admin.userNameOf(request), name);
+    }
+
     void groupGoesOnOnceEveryMemberIsReady_data()
     {
         QTest::addColumn<QString>("before");

@@ -1,16 +1,18 @@
 // Two applications as main composes them, in one process, against the demo
 // server's services (its socket with the sessions of the open sockets, its
 // SyncPlay group) over a loopback fake server whose films and channels play
-// through real libmpv under Xvfb. Both are in one group: "Watch with group"
-// on the second one's item page starts the film in both without another key,
-// and a Pause key leaves both where they were; five skip presses move the
-// group five steps; the film played on to its end ends both players, and the
-// queue's row on the SyncPlay page plays it again; the first then opens a live
-// channel from the guide and zaps: the group's queue stays the film and the
-// second member stays paused where it was. From the second member's remote
-// control panel, walked by keys only, Search opens the first one's search
-// screen and the letters typed after it reach its search field as they are
-// typed.
+// through real libmpv under Xvfb. The first is signed in as the server's
+// guest, the second as its administrator "demo"; each one's group page names
+// both users. Both are in one group: "Watch with group" on the second one's
+// item page starts the film in both without another key, and a Pause key
+// leaves both where they were; five skip presses move the group five steps;
+// the film played on to its end ends both players, and the queue's row on
+// the SyncPlay page, titled as the film, plays it again; the first then
+// opens a live channel from the guide and zaps: the group's queue stays the
+// film and the second member stays paused where it was. The second member's
+// remote control panel offers the first one's session alone; walked by keys
+// only, its Search opens the first one's search screen and the letters typed
+// after it reach her search field as they are typed.
 // With TARVO_SYNCPLAY_SECOND_FORM=tv (or phone) the second member runs in that
 // form. With TARVO_E2E_SHOTS naming a folder, the screens are saved there.
 
@@ -100,10 +102,18 @@ class TestSyncPlayDemoApp : public QObject {
             n += at == path;
         return n;
     }
-    bool start(DemoMember &member, int sockets)
+    // The member signs in as the server's guest, or as its administrator
+    // "demo": two users, each with a name of its own.
+    bool start(DemoMember &member, int sockets, bool administrator)
     {
         member.app = makePlayerApplication(member.dir, member.form, m_server->origin());
-        member.window = openPlayerAppAtHome(*member.app, member.form, m_demo->socket());
+        member.window = administrator ? startApplicationWindow(*member.app)
+                                      : openPlayerAppAtHome(*member.app, member.form, m_demo->socket());
+        if (member.window && administrator) {
+            member.window->resize(playerWindowSize(member.form));
+            if (!signInDemoAdministratorAtHome(*member.app, member.window))
+                member.window = nullptr;
+        }
         if (!member.window || !QTest::qWaitFor([&] { return m_demo->socket().connections().size() >= sockets; }, 20000))
             return false;
         awaitTask(member.app->registry().get<UserPreferences>()->set(PreferenceDeclarations::syncPlayEnabled, true));
@@ -138,10 +148,10 @@ private slots:
                 m_server->putItems(nlohmann::json::array({item}));
             }
         m_bob.form = formFromEnvironment("TARVO_SYNCPLAY_SECOND_FORM");
-        QVERIFY(start(m_ann, 1));
-        QVERIFY(start(m_bob, 2));
+        QVERIFY(start(m_ann, 1, false));
+        QVERIFY(start(m_bob, 2, true));
 
-        // Ann makes a group, with nothing playing; Bob joins it.
+        // Ann (the guest) makes a group, with nothing playing; Bob ("demo") joins it.
         awaitTask(m_ann.group().createGroup(QStringLiteral("Night")));
         QTRY_VERIFY_WITH_TIMEOUT(m_ann.group().state().isInGroup && !m_admin->syncPlayGroups().empty(), 10000);
         const QString groupId = QString::fromStdString(m_admin->syncPlayGroups()[0].value("GroupId", ""));
@@ -156,6 +166,38 @@ private slots:
             if (member->app)
                 member->app->shutdown();
             member->app.reset();
+        }
+    }
+
+    // Each member's group page names both users, each once: the one who made
+    // the group follows the newcomer's arrival.
+    void membersSeeEachOther()
+    {
+        const QStringList both = {QStringLiteral("demo"), QStringLiteral("guest")};
+        const auto sorted = [](QStringList names) {
+            names.sort();
+            return names;
+        };
+        for (DemoMember *member : {&m_ann, &m_bob}) {
+            QTRY_COMPARE_WITH_TIMEOUT(sorted(member->group().state().participants), both, 10000);
+            member->activate();
+            member->app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("syncPlay"));
+            QTRY_VERIFY_WITH_TIMEOUT(member->named(QStringLiteral("syncPlayParticipants")), 10000);
+            QStringList chips;
+            for (QQuickItem *chip : member->named(QStringLiteral("syncPlayParticipants"))->childItems())
+                if (chip->isVisible() && chip->property("text").isValid())
+                    chips.append(chip->property("text").toString());
+            TARVO_COMPARE_EQ(sorted(chips), both);
+            QTRY_VERIFY_WITH_TIMEOUT(member->named(QStringLiteral("syncPlayParticipantCount")), 5000);
+            TARVO_COMPARE_EQ(member->named(QStringLiteral("syncPlayParticipantCount"))->property("text").toString(),
+                             QStringLiteral("2 participants"));
+        }
+        for (DemoMember *member : {&m_ann, &m_bob}) {
+            member->activate();
+            settleFrames(member->window);
+            shot(*member, member == &m_ann ? QStringLiteral("group-first") : QStringLiteral("group-second"));
+            QVERIFY(member->router().pop());
+            QTRY_VERIFY_WITH_TIMEOUT(!member->named(QStringLiteral("syncPlayScreen")), 10000);
         }
     }
 
@@ -252,6 +294,13 @@ private slots:
         m_bob.activate();
         m_bob.app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("syncPlay"));
         QTRY_VERIFY_WITH_TIMEOUT(m_bob.named(QStringLiteral("syncPlayQueueRow_0")), 10000);
+        // The row names the film, once its title came.
+        QString filmName;
+        for (const nlohmann::json &item : m_server->library()["Items"])
+            if (item.value("Id", "") == m_film.toStdString())
+                filmName = QString::fromStdString(item.value("Name", ""));
+        QTRY_COMPARE_WITH_TIMEOUT(m_bob.named(QStringLiteral("syncPlayQueueRow_0"))->property("title").toString(), filmName,
+                                  10000);
         m_bob.named(QStringLiteral("syncPlayQueueRow_0"))->forceActiveFocus();
         m_bob.key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(posted(QStringLiteral("/SyncPlay/SetPlaylistItem")), 1, 5000);
@@ -274,6 +323,10 @@ private slots:
         m_bob.activate();
         m_bob.app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("remoteControl"));
         QTRY_VERIFY_WITH_TIMEOUT(m_bob.named(QStringLiteral("remoteSession_0")), 10000);
+        // Ann's session alone, under her user's name: Bob's own is not offered.
+        const QVariantMap session = m_bob.named(QStringLiteral("remoteSession_0"))->property("modelData").toMap();
+        TARVO_COMPARE_EQ(session.value(QStringLiteral("title")).toString(), QStringLiteral("guest"));
+        QVERIFY(!m_bob.named(QStringLiteral("remoteSession_1")));
         QTRY_COMPARE_WITH_TIMEOUT(m_bob.focused(), QStringLiteral("remoteSession_0"), 5000);
         m_bob.key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_bob.named(QStringLiteral("remotePanel")), 5000);

@@ -454,10 +454,8 @@ void DemoServices::pump()
             continue;
         if (r.method == "POST" && r.path.startsWith(QLatin1String("/SyncPlay/"))) {
             const QString token = FakeMediaServer::tokenOfRequest(r);
-            const json *u = m_admin.user(user);
-            const QString name = u ? QString::fromStdString(u->value("Name", "")) : QStringLiteral("demo");
             const json body = r.json();
-            m_syncPlay.handle(token, name, r.path.mid(10), body.is_object() ? body : json::object());
+            m_syncPlay.handle(token, m_admin.userNameOf(r), r.path.mid(10), body.is_object() ? body : json::object());
         } else if (r.method == "POST" && r.path == u"/QuickConnect/Initiate") {
             QTimer::singleShot(kQuickConnectApprovalMs, this, [this] {
                 for (const QString &code : m_server.pendingQuickConnectCodes())

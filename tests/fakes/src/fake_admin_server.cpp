@@ -368,6 +368,15 @@ json &FakeAdminServer::namedConfiguration(const QString &key) { return m_named[s
 
 json *FakeAdminServer::user(const QString &id) { return findBy(m_users, "Id", id); }
 
+QString FakeAdminServer::userNameOf(const FakeRequest &request)
+{
+    const QString signedIn = m_server.userForRequest(request);
+    const QString id = signedIn.isEmpty() && !m_server.requiresAuth() ? m_server.demoUserId() : signedIn;
+    if (const json *u = user(id))
+        return q(*u, "Name");
+    return m_server.userName(id);
+}
+
 void FakeAdminServer::listServerLibraries()
 {
     static const std::map<std::string, const char *> itemTypes = {
@@ -1058,10 +1067,6 @@ void FakeAdminServer::install()
     });
 
     // ---- SyncPlay and the clock ----
-    auto userName = [this](const FakeRequest &r) {
-        const json *u = user(m_server.userForRequest(r).isEmpty() ? m_server.demoUserId() : m_server.userForRequest(r));
-        return u ? q(*u, "Name") : QString();
-    };
     route(
         "GET", QStringLiteral("/SyncPlay/List"), [this](const FakeRequest &) { return FakeResponse::json(m_groups); }, false);
     route(
@@ -1077,9 +1082,9 @@ void FakeAdminServer::install()
         const QString path = QStringLiteral("/SyncPlay/") + QLatin1String(action);
         route(
             "POST", path,
-            [this, path, userName](const FakeRequest &r) {
+            [this, path](const FakeRequest &r) {
                 m_syncPlayLog.append({path, r.json()});
-                const QString name = userName(r);
+                const QString name = userNameOf(r);
                 if (path.endsWith(QLatin1String("/New"))) {
                     m_groups.push_back({{"GroupId", s(newId())}, {"GroupName", r.json().value("GroupName", "")}, {"State", "Idle"},
                                         {"Participants", json::array({s(name)})},

@@ -580,6 +580,12 @@ QString FakeMediaServer::userForToken(const QString &token) const
     return it == m_state->tokens.end() ? QString() : it->second;
 }
 
+QString FakeMediaServer::userName(const QString &userId) const
+{
+    const json *u = m_state->user(userId);
+    return u ? q(*u, "Name") : QString();
+}
+
 nlohmann::json FakeMediaServer::userData(const QString &userId, const QString &itemId) const
 {
     const json *item = m_state->item(itemId);

@@ -181,6 +181,7 @@ CleanSettingsTypography {
                     }
                 }
                 Text {
+                    objectName: "syncPlayParticipantCount"
                     textFormat: Text.PlainText
                     text: sp.participantCount
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.7)

@@ -36,6 +36,10 @@ public:
     nlohmann::json &namedConfiguration(const QString &key);
     nlohmann::json &users() { return m_users; }
     nlohmann::json *user(const QString &id);
+    // The name of the user who sent the request (the one without a sign-in
+    // where the server asks for none), as the administration keeps it or,
+    // for a user it does not list, as the server does; empty for none.
+    QString userNameOf(const FakeRequest &request);
     nlohmann::json &libraries() { return m_libraries; }
     // Lists every media library of the server (its collection folders but
     // live TV and the playlists) as the libraries, in place of the two

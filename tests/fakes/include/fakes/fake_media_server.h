@@ -105,6 +105,8 @@ public:
     static QString tokenOfRequest(const FakeRequest &request);
     // The user a token was issued to, or empty.
     QString userForToken(const QString &token) const;
+    // The name of the server's user with that id, or empty for none.
+    QString userName(const QString &userId) const;
     // A user's data of an item as the server keeps it (null for an unknown item).
     nlohmann::json userData(const QString &userId, const QString &itemId) const;
     // The codes of Quick Connect requests not approved yet, oldest first.
