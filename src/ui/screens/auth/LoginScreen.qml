@@ -122,7 +122,7 @@ FocusScope {
                         color: Theme.colors.accent
                     }
                     pressAction: () => vm.selectQuickConnect()
-                KeyNavigation.right: passwordToggle
+                    KeyNavigation.right: passwordToggle
                 }
                 ChromeButton {
                     id: passwordToggle
@@ -139,7 +139,7 @@ FocusScope {
                         color: Theme.colors.accent
                     }
                     pressAction: () => vm.selectPassword()
-                KeyNavigation.left: quickConnectToggle
+                    KeyNavigation.left: quickConnectToggle
                 }
             }
 
@@ -154,6 +154,8 @@ FocusScope {
                 foreground: page.foreground
                 recentSuggestions: vm.recentUsernames
                 text: vm.initialUsername
+                upItem: vm.quickConnectOffered ? passwordToggle : null
+                downItem: vm.hasPassword ? passwordField : signInButton
                 onSubmitted: (passwordField.visible ? passwordField : signInButton).forceActiveFocus()
                 onKeyboardVisibilityReported: visible => page.tvKeyboardVisible = visible
             }
@@ -165,6 +167,8 @@ FocusScope {
                 label: L10n.tr.password
                 password: true
                 busy: vm.busy
+                upItem: !vm.hasUsername ? usernameField : vm.quickConnectOffered ? passwordToggle : null
+                downItem: signInButton
                 foreground: page.foreground
                 onSubmitted: page.signIn()
                 onKeyboardVisibilityReported: visible => page.tvKeyboardVisible = visible
