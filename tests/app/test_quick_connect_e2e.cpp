@@ -213,6 +213,12 @@ private slots:
         QVERIFY(shownCode() != first);
         QCOMPARE(errorShown(), QString());
         QVERIFY(!named(QStringLiteral("passwordField")));
+        // The keys go on from the toggle, not into the hidden password field.
+        QTRY_COMPARE(focusedName(), QStringLiteral("quickConnectToggle"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
+        key(Qt::Key_Left);
+        QTRY_COMPARE(focusedName(), QStringLiteral("quickConnectToggle"));
         shot(QStringLiteral("new-code-") + QLatin1String(byClick ? "click" : "keys"));
 
         // Approved on the server: signed in as the demo user, on home.

@@ -27,6 +27,12 @@ FocusScope {
                     Qt.callLater(() => quickConnectToggle.forceActiveFocus())
             }
         }
+        // Quick Connect chosen by pointer hides the credentials under the
+        // focus: the keys go on from its toggle.
+        onQuickConnectSelectedChanged: {
+            if (quickConnectSelected && (usernameField.activeFocus || passwordField.activeFocus || signInButton.activeFocus))
+                quickConnectToggle.forceActiveFocus()
+        }
         onFocusRequested: target => Qt.callLater(page.focusTarget, target)
         onCertificateConsentRequested: fingerprint => {
             trustDialog.fingerprint = fingerprint
