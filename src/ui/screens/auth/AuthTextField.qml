@@ -6,7 +6,8 @@ import TarvoTV.TvTextField
 
 // A text field of the sign-in screens: a plain field with a label on desktop
 // and phone, a TV text field opened by Select or Enter on TV, where Back
-// closes its on-screen keyboard first.
+// closes its on-screen keyboard first. Up and Down move to the neighbours
+// named, in every layout; without one the key goes on.
 FocusScope {
     id: root
 
@@ -18,6 +19,8 @@ FocusScope {
     property var recentSuggestions: []
     property bool busy: false
     property color foreground: "white"
+    property Item upItem: null
+    property Item downItem: null
     readonly property bool tvLayout: FormFactor.isTV
     readonly property bool keyboardVisible: tvLayout && tvField.isKeyboardVisible
 
@@ -32,20 +35,31 @@ FocusScope {
     activeFocusOnTab: true
 
     Keys.onPressed: event => {
-        if (!root.tvLayout || root.busy)
-            return
-        if (tvField.takeTypedKey(event)) {
+        if (root.tvLayout && !root.busy && root.takeTvKey(event)) {
             event.accepted = true
             return
         }
+        // An open on-screen keyboard keeps its own arrows.
+        const target = root.keyboardVisible ? null
+                     : DpadKeys.isUpKey(event.key) ? root.upItem : DpadKeys.isDownKey(event.key) ? root.downItem : null
+        if (target) {
+            target.forceActiveFocus()
+            event.accepted = true
+        }
+    }
+    function takeTvKey(event) {
+        if (tvField.takeTypedKey(event))
+            return true
         if (DpadKeys.isSelectKey(event.key)) {
             tvField.openKeyboard()
-            event.accepted = true
-        } else if (DpadKeys.isBackKey(event.key) && !event.isAutoRepeat && tvField.isKeyboardVisible) {
+            return true
+        }
+        if (DpadKeys.isBackKey(event.key) && !event.isAutoRepeat && tvField.isKeyboardVisible) {
             tvField.closeKeyboard(false)
             root.forceActiveFocus()
-            event.accepted = true
+            return true
         }
+        return false
     }
 
     Column {

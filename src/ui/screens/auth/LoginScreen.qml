@@ -27,6 +27,12 @@ FocusScope {
                     Qt.callLater(() => quickConnectToggle.forceActiveFocus())
             }
         }
+        // Quick Connect chosen by pointer hides the credentials under the
+        // focus: the keys go on from its toggle.
+        onQuickConnectSelectedChanged: {
+            if (quickConnectSelected && (usernameField.activeFocus || passwordField.activeFocus || signInButton.activeFocus))
+                quickConnectToggle.forceActiveFocus()
+        }
         onFocusRequested: target => Qt.callLater(page.focusTarget, target)
         onCertificateConsentRequested: fingerprint => {
             trustDialog.fingerprint = fingerprint
@@ -130,7 +136,7 @@ FocusScope {
                         color: Theme.colors.accent
                     }
                     pressAction: () => vm.selectQuickConnect()
-                KeyNavigation.right: passwordToggle
+                    KeyNavigation.right: passwordToggle
                 }
                 ChromeButton {
                     id: passwordToggle
@@ -147,7 +153,7 @@ FocusScope {
                         color: Theme.colors.accent
                     }
                     pressAction: () => vm.selectPassword()
-                KeyNavigation.left: quickConnectToggle
+                    KeyNavigation.left: quickConnectToggle
                 }
             }
 
@@ -162,6 +168,8 @@ FocusScope {
                 foreground: page.foreground
                 recentSuggestions: vm.recentUsernames
                 text: vm.initialUsername
+                upItem: vm.quickConnectOffered ? passwordToggle : null
+                downItem: vm.hasPassword ? passwordField : signInButton
                 onSubmitted: (passwordField.visible ? passwordField : signInButton).forceActiveFocus()
                 onKeyboardVisibilityReported: visible => page.tvKeyboardVisible = visible
             }
@@ -173,6 +181,8 @@ FocusScope {
                 label: L10n.tr.password
                 password: true
                 busy: vm.busy
+                upItem: !vm.hasUsername ? usernameField : vm.quickConnectOffered ? passwordToggle : null
+                downItem: signInButton
                 foreground: page.foreground
                 onSubmitted: page.signIn()
                 onKeyboardVisibilityReported: visible => page.tvKeyboardVisible = visible
