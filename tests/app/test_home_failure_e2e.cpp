@@ -10,6 +10,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "data/services/connectivity_service.h"
 #include "data/viewmodels/home_view_model.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "preference/user_preferences.h"
@@ -188,6 +189,39 @@ private slots:
         QQuickItem *rowsList = findNamedItem(screen(), QStringLiteral("homeRowList"));
         QVERIFY(rowsList && rowsList->hasActiveFocus());
         shot(QStringLiteral("after_retry"));
+        awaitTask(preferences->set(PreferenceDeclarations::mediaBarItemCount, count));
+    }
+
+    // The server goes away and its media bar is loaded again meanwhile (a
+    // bar setting changed), so the bar has no slides; once a check finds the
+    // server again, the rows and the bar both come back, without Retry.
+    void mediaBarComesBackWithTheServer()
+    {
+        const std::shared_ptr<MediaBarViewModel> bar = m_app->registry().get<MediaBarViewModel>();
+        const auto slides = [&bar] {
+            const auto *ready = std::get_if<MediaBarReady>(&bar->state());
+            return ready ? int(ready->items.size()) : 0;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(slides() > 0, 30000);
+        const std::shared_ptr<ConnectivityService> connectivity = m_app->registry().get<ConnectivityService>();
+        const quint16 port = m_server->http().port();
+        m_server->http().stop();
+        awaitTask(connectivity->probe(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(model()->offline(), 30000);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const QString count = preferences->get(PreferenceDeclarations::mediaBarItemCount);
+        awaitTask(preferences->set(PreferenceDeclarations::mediaBarItemCount,
+                                   count == u"7" ? QStringLiteral("8") : QStringLiteral("7")));
+        QTRY_VERIFY_WITH_TIMEOUT(!bar->isLoading() && !std::holds_alternative<MediaBarLoading>(bar->state())
+                                     && slides() == 0,
+                                 30000);
+
+        QVERIFY(m_server->http().listen(port));
+        awaitTask(connectivity->probe(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model()->offline(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(rowsShown(), 40000);
+        QTRY_VERIFY_WITH_TIMEOUT(slides() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBar")), 10000);
         awaitTask(preferences->set(PreferenceDeclarations::mediaBarItemCount, count));
     }
 
