@@ -43,10 +43,12 @@
 #include "ui/screens/home/home_screen_model.h"
 #include "ui/screens/home/home_selection.h"
 #include "util/services/service_registry.h"
+#include "server_core/media_server_client.h"
 
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/threaded_fake_server.h"
+#include "compare_eq.h"
 #include "focus_frames.h"
 #include "quick_items.h"
 #include "session_fakes/session_fakes.h"
@@ -1157,6 +1159,51 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(m->progressCoordinator()->debouncePending() || m->progressCoordinator()->isRunning(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(requestsEndingWith(QStringLiteral("/Resume")) > before, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!m->progressCoordinator()->isRunning(), 10000);
+    }
+
+    // The card of a Recently Added row shows the user data the server last
+    // sent: a part-watched film its progress, the same film played to its end
+    // the check mark and no progress (the server's whole user data then has
+    // no percentage at all).
+    void latestRowCardFollowsTheServersUserData()
+    {
+        HomeScreenModel *m = model();
+        QTRY_VERIFY_WITH_TIMEOUT(onServer([this](FakeMediaServer &) { return m_socket->openCount(); }) > 0, 10000);
+        const auto latestCard = [m]() -> std::optional<HomeCard> {
+            for (const HomeRowEntry &row : m->rows()->entries())
+                if (row.id.startsWith(QLatin1String("latest_")))
+                    for (const HomeCard &card : row.cards)
+                        if (card.itemType == QLatin1String("Movie"))
+                            return card;
+            return std::nullopt;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(latestCard(), 10000);
+        const QString film = latestCard()->itemId;
+        const auto cardOf = [m, film]() -> std::optional<HomeCard> {
+            for (const HomeRowEntry &row : m->rows()->entries())
+                if (row.id.startsWith(QLatin1String("latest_")))
+                    for (const HomeCard &card : row.cards)
+                        if (card.itemId == film)
+                            return card;
+            return std::nullopt;
+        };
+        const QString user = m_app->registry().get<MediaServerClient>()->userId().value_or(QString());
+        QVERIFY(!user.isEmpty());
+        const auto send = [this, film, user](const QString &userData) {
+            onServer([&](FakeMediaServer &) {
+                m_socket->broadcast(QStringLiteral(R"({"MessageType":"UserDataChanged","Data":{"UserId":"%1",)"
+                                                   R"("UserDataList":[{"ItemId":"%2","Key":"%2",%3}]}})")
+                                        .arg(user, film, userData));
+            });
+        };
+        send(QStringLiteral(R"("Played":false,"PlayCount":0,"IsFavorite":false,"PlaybackPositionTicks":60000000,)"
+                            R"("PlayedPercentage":10.5)"));
+        QTRY_VERIFY_WITH_TIMEOUT(cardOf() && qFuzzyCompare(cardOf()->playedPercentage, 10.5), 10000);
+        QVERIFY(!cardOf()->played);
+
+        send(QStringLiteral(R"("Played":true,"PlayCount":1,"IsFavorite":false,"PlaybackPositionTicks":0)"));
+        QTRY_VERIFY_WITH_TIMEOUT(cardOf() && cardOf()->played, 10000);
+        TARVO_COMPARE_EQ(cardOf()->playedPercentage, 0.0);
     }
 
     // A section that fails on reload leaves the other rows, and focus stays

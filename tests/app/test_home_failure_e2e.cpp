@@ -10,6 +10,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "data/services/connectivity_service.h"
 #include "data/viewmodels/home_view_model.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "preference/user_preferences.h"
@@ -78,6 +79,23 @@ class HomeFailureEndToEndTest : public QObject {
         QSignalSpy loading(home.get(), &HomeViewModel::isLoadingChanged);
         model()->retry();
         QTRY_VERIFY_WITH_TIMEOUT(loading.count() >= 2 && !home->isLoading(), 40000);
+    }
+    // The media bar's slides: none unless it is ready.
+    int slides()
+    {
+        const std::shared_ptr<MediaBarViewModel> bar = m_app->registry().get<MediaBarViewModel>();
+        const auto *ready = std::get_if<MediaBarReady>(&bar->state());
+        return ready ? int(ready->items.size()) : 0;
+    }
+    // A bar setting of its own changes: the bar loads afresh, with no slides
+    // kept. Gives the setting's earlier value.
+    QString changeMediaBarSetting()
+    {
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        const QString count = preferences->get(PreferenceDeclarations::mediaBarItemCount);
+        awaitTask(preferences->set(PreferenceDeclarations::mediaBarItemCount,
+                                   count == u"7" ? QStringLiteral("8") : QStringLiteral("7")));
+        return count;
     }
     void shot(const QString &name)
     {
@@ -157,17 +175,9 @@ private slots:
     void retryAfterAFailedStartBringsTheMediaBarBack()
     {
         const std::shared_ptr<MediaBarViewModel> bar = m_app->registry().get<MediaBarViewModel>();
-        const auto slides = [&bar] {
-            const auto *ready = std::get_if<MediaBarReady>(&bar->state());
-            return ready ? int(ready->items.size()) : 0;
-        };
         QTRY_VERIFY_WITH_TIMEOUT(slides() > 0, 30000);
         m_server->http().addFault("GET", kRowRoutes, FakeResponse::text("", 500));
-        // A bar setting of its own: loaded afresh, with no slides kept.
-        auto preferences = m_app->registry().get<UserPreferences>();
-        const QString count = preferences->get(PreferenceDeclarations::mediaBarItemCount);
-        awaitTask(preferences->set(PreferenceDeclarations::mediaBarItemCount,
-                                   count == u"7" ? QStringLiteral("8") : QStringLiteral("7")));
+        const QString count = changeMediaBarSetting();
         reload();
         HomeScreenModel *m = model();
         // Settled without slides: an error, or none found.
@@ -188,7 +198,33 @@ private slots:
         QQuickItem *rowsList = findNamedItem(screen(), QStringLiteral("homeRowList"));
         QVERIFY(rowsList && rowsList->hasActiveFocus());
         shot(QStringLiteral("after_retry"));
-        awaitTask(preferences->set(PreferenceDeclarations::mediaBarItemCount, count));
+        awaitTask(m_app->registry().get<UserPreferences>()->set(PreferenceDeclarations::mediaBarItemCount, count));
+    }
+
+    // The server goes away and its media bar is loaded again meanwhile (a
+    // bar setting changed), so the bar has no slides; once a check finds the
+    // server again, the rows and the bar both come back, without Retry.
+    void mediaBarComesBackWithTheServer()
+    {
+        const std::shared_ptr<MediaBarViewModel> bar = m_app->registry().get<MediaBarViewModel>();
+        QTRY_VERIFY_WITH_TIMEOUT(slides() > 0, 30000);
+        const std::shared_ptr<ConnectivityService> connectivity = m_app->registry().get<ConnectivityService>();
+        const quint16 port = m_server->http().port();
+        m_server->http().stop();
+        awaitTask(connectivity->probe(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(model()->offline(), 30000);
+        const QString count = changeMediaBarSetting();
+        QTRY_VERIFY_WITH_TIMEOUT(!bar->isLoading() && !std::holds_alternative<MediaBarLoading>(bar->state())
+                                     && slides() == 0,
+                                 30000);
+
+        QVERIFY(m_server->http().listen(port));
+        awaitTask(connectivity->probe(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!model()->offline(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(rowsShown(), 40000);
+        QTRY_VERIFY_WITH_TIMEOUT(slides() > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBar")), 10000);
+        awaitTask(m_app->registry().get<UserPreferences>()->set(PreferenceDeclarations::mediaBarItemCount, count));
     }
 
     // The sections of the libraries fail (their list of libraries does not

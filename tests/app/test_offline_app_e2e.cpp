@@ -24,6 +24,8 @@
 
 #include <async_support/clock.h>
 
+#include <QDir>
+#include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -32,6 +34,9 @@ using namespace tarvo;
 using namespace tarvo::test;
 
 namespace {
+
+// Image.Ready of an image element's status.
+constexpr int kImageReady = 1;
 
 const QString kHostileDownloadName = QStringLiteral("<img src=http://127.0.0.1:1/x>Evil");
 
@@ -110,10 +115,19 @@ private slots:
                 row.serverId = m_server->serverId();
                 row.type = QStringLiteral("Movie");
                 row.name = name;
-                row.metadataJson = QByteArray::fromStdString(
-                    nlohmann::json{{"Id", id.toStdString()}, {"Name", name.toStdString()}, {"Type", "Movie"},
-                                   {"ServerId", m_server->serverId().toStdString()}, {"RunTimeTicks", 60'000'000}}
-                        .dump());
+                nlohmann::json metadata = {{"Id", id.toStdString()}, {"Name", name.toStdString()}, {"Type", "Movie"},
+                                           {"ServerId", m_server->serverId().toStdString()}, {"RunTimeTicks", 60'000'000}};
+                if (n == 2) {
+                    // The second film's title logo was downloaded with it.
+                    const QString folder = m_dir.filePath(QStringLiteral("Downloads/images/") + id);
+                    QVERIFY(QDir().mkpath(folder));
+                    QImage logo(200, 60, QImage::Format_ARGB32);
+                    logo.fill(Qt::white);
+                    QVERIFY(logo.save(folder + QStringLiteral("/logo.png")));
+                    row.logoPath = folder + QStringLiteral("/logo.png");
+                    metadata["ImageTags"] = {{"Logo", "downloaded"}};
+                }
+                row.metadataJson = QByteArray::fromStdString(metadata.dump());
                 row.downloadStatus = OfflineRepository::kCompleted;
                 row.fileSizeBytes = 1000;
                 awaitTask(repository.upsertItem(row));
@@ -229,6 +243,20 @@ private slots:
         QCOMPARE(kept.size(), 1);
         QCOMPARE(kept[0].itemId, film);
         QCOMPARE(kept[0].positionTicks, 12'000 * kTicksPerMs);
+    }
+
+    // A film's page shows the title logo downloaded with it, from its file.
+    void pageShowsTheDownloadedLogo()
+    {
+        if (m_layout == u"tv")
+            QSKIP("the TV layout stays online");
+        router().go(QStringLiteral("/item/offline-film-2"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/offline-film-2"), 15000);
+        QQuickItem *logo = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((logo = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("modernLogo"))),
+                                 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(logo->property("status").toInt(), kImageReady, 15000);
+        shot(QStringLiteral("offline-logo"));
     }
 };
 

@@ -250,7 +250,10 @@ private slots:
 
         rig.readableFolders = {offline.filePath(QStringLiteral("images"))};
         QCOMPARE(rig.ask(artId(poster, 100)).image.size(), QSize(100, 150));
-        for (const QString &refused : {beside, offline.filePath(QStringLiteral("images/../beside.png"))}) {
+        // The offline artwork's file URL reads the same file.
+        QCOMPARE(rig.ask(artId(QUrl::fromLocalFile(poster).toString(), 90)).image.size(), QSize(90, 135));
+        for (const QString &refused : {beside, offline.filePath(QStringLiteral("images/../beside.png")),
+                                       QUrl::fromLocalFile(beside).toString()}) {
             const auto answer = rig.ask(artId(refused, 100));
             QVERIFY2(answer.image.isNull(), qPrintable(refused));
             QVERIFY2(answer.error.contains(QLatin1String("Refused")), qPrintable(answer.error));

@@ -305,11 +305,13 @@ private slots:
                  {QStringLiteral("clip"), QStringLiteral("MusicVideo")}});
         OfflineImageApi images(*rig.catalog, fake.client->imageApi());
         const ImageApi &online = fake.client->imageApi();
-        // The series decides an episode's poster, even when its season has one.
-        QCOMPARE(images.getPrimaryImageUrl(QStringLiteral("e1"), 300, {}, {}), QStringLiteral("/o/show.jpg"));
+        // The series decides an episode's poster, even when its season has
+        // one. A downloaded file is given as a file URL, which an image
+        // element reads as that file.
+        QCOMPARE(images.getPrimaryImageUrl(QStringLiteral("e1"), 300, {}, {}), QStringLiteral("file:///o/show.jpg"));
         QCOMPARE(images.getPrimaryImageUrl(QStringLiteral("e9"), 300, {}, {}),
                  online.getPrimaryImageUrl(QStringLiteral("e9"), 300, {}, {}));
-        QCOMPARE(images.getBackdropImageUrl(QStringLiteral("m1"), 800, 0, {}), QStringLiteral("/o/m1.jpg"));
+        QCOMPARE(images.getBackdropImageUrl(QStringLiteral("m1"), 800, 0, {}), QStringLiteral("file:///o/m1.jpg"));
         QCOMPARE(images.getPrimaryImageUrl(QStringLiteral("x"), 300, {}, {}),
                  online.getPrimaryImageUrl(QStringLiteral("x"), 300, {}, {}));
 

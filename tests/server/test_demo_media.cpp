@@ -114,7 +114,12 @@ private slots:
             QCOMPARE(item["MediaSources"][0].value("RunTimeTicks", 0LL), runtime);
             // A download is offered at the size it has.
             QCOMPARE(item["MediaSources"][0].value("Size", 0LL), QFileInfo(QDir(data.path()).filePath(clip.fileName)).size());
-            QVERIFY(item["UserData"].value("PlaybackPositionTicks", 0LL) < runtime);
+            const qint64 position = item["UserData"].value("PlaybackPositionTicks", 0LL);
+            QVERIFY(position < runtime);
+            // A resume point comes with its percentage, as a server sends it:
+            // the progress bar of a card reads it.
+            if (position > 0)
+                QCOMPARE(item["UserData"].value("PlayedPercentage", 0.0), double(position) * 100.0 / double(runtime));
             const QString id = QString::fromStdString(item.value("Id", ""));
             QNetworkReply *reply = network.get(QNetworkRequest(
                 QUrl(server.baseUrl() + QStringLiteral("/Videos/") + id + QStringLiteral("/stream?static=true"))));

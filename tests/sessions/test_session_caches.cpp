@@ -1,10 +1,11 @@
-// The progress-row refresh schedule, the memo of session loads, and the
+// The user-data cache, the progress-row refresh schedule, the memo of session loads, and the
 // desktop's update check and stage announcer.
 #include "data/services/app_update_service.h"
 #include "data/services/crash_report_service.h"
 #include "data/services/discord_stage_announcer.h"
 #include "data/services/progress_refresh_coordinator.h"
 #include "data/services/session_request_cache.h"
+#include "data/services/user_data_sync.h"
 #include "auth/services/socket_handler.h"
 #include "di/modules/app_module.h"
 #include "util/services/service_registry.h"
@@ -119,6 +120,44 @@ private slots:
         });
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(cache.load("k", throwsAtOnce)));
         QVERIFY(!cache.isLoading("k"));
+    }
+
+    // What the server sends is an item's whole user data: a value it leaves
+    // out is gone from the item. A local change is a patch: what it leaves
+    // out stays.
+    void serverUserDataReplacesWhatItLeavesOut_data()
+    {
+        QTest::addColumn<bool>("fromServer");
+        QTest::newRow("the server's message") << true;
+        QTest::newRow("a local change") << false;
+    }
+    void serverUserDataReplacesWhatItLeavesOut()
+    {
+        QFETCH(bool, fromServer);
+        const AggregatedItem before(QStringLiteral("film"), QStringLiteral("s"),
+                                    nlohmann::json{{"Id", "film"},
+                                                   {"UserData",
+                                                    {{"Played", false}, {"PlaybackPositionTicks", 600}, {"PlayedPercentage", 10.0},
+                                                     {"Rating", 8.0}, {"Likes", true}}}});
+        UserDataSync cache;
+        const nlohmann::json played = {{"Played", true}, {"PlaybackPositionTicks", 0}};
+        if (fromServer) {
+            SocketHandler socket;
+            cache.bindTo(socket, QStringLiteral("U-1"));
+            nlohmann::json entry = played;
+            entry["ItemId"] = "film";
+            emit socket.events(UserDataChangedMessage{QStringLiteral("u1"), {entry}});
+        } else {
+            cache.publish(QStringLiteral("film"), played);
+        }
+        const AggregatedItem after = cache.apply(before);
+        QVERIFY(after.isPlayed());
+        QCOMPARE(after.playbackPositionTicks().value_or(-1), std::int64_t(0));
+        QCOMPARE(after.playedPercentage().has_value(), !fromServer);
+        QCOMPARE(after.personalRating().has_value(), !fromServer);
+        QCOMPARE(after.personalRatingLikes().has_value(), !fromServer);
+        // Applied again, nothing changes: the same item.
+        QVERIFY(cache.apply(after).rawData() == after.rawData());
     }
 
     void progressRefreshDebouncesAndNeverOverlaps()

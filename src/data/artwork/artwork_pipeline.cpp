@@ -236,6 +236,9 @@ QCoro::Task<QString> ArtworkPipeline::fileOf(ArtworkRequest request, std::shared
             throw HttpClientException(HttpClientException::Kind::badResponse,
                                       QStringLiteral("Refused to read %1 as an image: not one of the app's own files")
                                           .arg(maskSecretsInUrl(request.source)));
+        // A file URL is read as its file.
+        if (request.source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+            co_return QUrl(request.source).toLocalFile();
         co_return copyOf(request.source);
     }
     if (request.source.isEmpty())

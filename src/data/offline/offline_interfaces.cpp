@@ -9,13 +9,23 @@
 #include <server_core/models/display_preferences.h>
 #include <server_core/models/server_user.h>
 
+#include <QDir>
 #include <QSet>
+#include <QUrl>
 
 namespace tarvo {
 
 namespace {
 
 bool isSet(const std::optional<QString> &path) { return path && !path->isEmpty(); }
+
+// A downloaded file as an image source: a file URL, which every image
+// element reads as the file (a bare path would be taken relative to the
+// page that shows it).
+QString imageSource(const QString &path)
+{
+    return QDir::isAbsolutePath(path) ? QUrl::fromLocalFile(path).toString() : path;
+}
 
 std::optional<QString> textOf(const nlohmann::json &object, const char *key)
 {
@@ -51,7 +61,7 @@ QString OfflineImageApi::getPrimaryImageUrl(const QString &itemId, std::optional
 {
     if (const OfflineEntryPtr entry = m_catalog.byId(itemId)) {
         if (isSet(entry->row.posterPath))
-            return *entry->row.posterPath;
+            return imageSource(*entry->row.posterPath);
         // The first parent named decides, even when it has no poster.
         std::optional<QString> parent = entry->row.seriesId;
         if (!parent)
@@ -60,7 +70,7 @@ QString OfflineImageApi::getPrimaryImageUrl(const QString &itemId, std::optional
             parent = textOf(entry->raw(), "SeasonId");
         if (parent) {
             if (const OfflineEntryPtr owner = m_catalog.byId(*parent); owner && isSet(owner->row.posterPath))
-                return *owner->row.posterPath;
+                return imageSource(*owner->row.posterPath);
         }
     }
     return m_online.getPrimaryImageUrl(itemId, maxWidth, maxHeight, tag);
@@ -71,13 +81,13 @@ QString OfflineImageApi::getBackdropImageUrl(const QString &itemId, int maxWidth
 {
     if (const OfflineEntryPtr entry = m_catalog.byId(itemId)) {
         if (isSet(entry->row.backdropPath))
-            return *entry->row.backdropPath;
+            return imageSource(*entry->row.backdropPath);
         if (entry->row.seriesId) {
             if (const OfflineEntryPtr series = m_catalog.byId(*entry->row.seriesId); series && isSet(series->row.backdropPath))
-                return *series->row.backdropPath;
+                return imageSource(*series->row.backdropPath);
         }
         if (isSet(entry->row.posterPath))
-            return *entry->row.posterPath;
+            return imageSource(*entry->row.posterPath);
     }
     return m_online.getBackdropImageUrl(itemId, maxWidth, index, tag);
 }
@@ -86,16 +96,16 @@ QString OfflineImageApi::getThumbImageUrl(const QString &itemId, int maxWidth, c
 {
     if (const OfflineEntryPtr entry = m_catalog.byId(itemId)) {
         if (isSet(entry->row.thumbPath))
-            return *entry->row.thumbPath;
+            return imageSource(*entry->row.thumbPath);
         if (isSet(entry->row.backdropPath))
-            return *entry->row.backdropPath;
+            return imageSource(*entry->row.backdropPath);
         if (entry->row.seriesId) {
             if (const OfflineEntryPtr series = m_catalog.byId(*entry->row.seriesId)) {
                 // The series' backdrop only when it has no thumb path at all.
                 const std::optional<QString> &thumb = series->row.thumbPath ? series->row.thumbPath
                                                                              : series->row.backdropPath;
                 if (isSet(thumb))
-                    return *thumb;
+                    return imageSource(*thumb);
             }
         }
     }
@@ -106,10 +116,10 @@ QString OfflineImageApi::getLogoImageUrl(const QString &itemId, int maxWidth, co
 {
     if (const OfflineEntryPtr entry = m_catalog.byId(itemId)) {
         if (isSet(entry->row.logoPath))
-            return *entry->row.logoPath;
+            return imageSource(*entry->row.logoPath);
         if (entry->row.seriesId) {
             if (const OfflineEntryPtr series = m_catalog.byId(*entry->row.seriesId); series && isSet(series->row.logoPath))
-                return *series->row.logoPath;
+                return imageSource(*series->row.logoPath);
         }
     }
     return m_online.getLogoImageUrl(itemId, maxWidth, tag);

@@ -12,6 +12,22 @@ namespace tarvo {
 
 using json = nlohmann::json;
 
+namespace {
+
+// The server sends an item's whole user data and leaves out the values it no
+// longer has (a film played to its end has no percentage). Written over an
+// item's older user data, such a key would keep its old value, so a whole
+// entry says so with a null.
+json wholeServerEntry(json entry)
+{
+    for (const char *key : {"PlayedPercentage", "Rating", "Likes"})
+        if (!entry.contains(key))
+            entry[key] = nullptr;
+    return entry;
+}
+
+} // namespace
+
 UserDataSync::UserDataSync(QObject *parent) : QObject(parent) {}
 
 void UserDataSync::publishAll(const QList<std::pair<QString, Patch>> &patches, bool replace)
@@ -129,7 +145,7 @@ void UserDataSync::handleMessage(const ServerWebSocketMessage &message)
         json copy = entry;
         copy.erase("ItemId");
         if (!copy.empty())
-            patches.append({itemId, copy});
+            patches.append({itemId, wholeServerEntry(std::move(copy))});
     }
     publishAll(patches, true);
 }
@@ -171,7 +187,7 @@ void UserDataSync::publishBatch(const json &answer)
         if (id == element.end() || !id->is_string() || id->get<std::string>().empty() || userData == element.end()
             || !userData->is_object())
             continue;
-        patches.append({QString::fromStdString(id->get<std::string>()), *userData});
+        patches.append({QString::fromStdString(id->get<std::string>()), wholeServerEntry(*userData)});
     }
     publishAll(patches, true);
 }

@@ -174,9 +174,12 @@ void DemoMedia::fitLibrary()
                     source["MediaStreams"] = fittedStreams(source["MediaStreams"], clip);
             }
         }
-        // A resume point inside the clip: 40 % of the way.
-        if (copy.contains("UserData") && copy["UserData"].value("PlaybackPositionTicks", 0LL) > 0)
+        // A resume point inside the clip: 40 % of the way, told as a server
+        // tells it, with its percentage.
+        if (copy.contains("UserData") && copy["UserData"].value("PlaybackPositionTicks", 0LL) > 0) {
             copy["UserData"]["PlaybackPositionTicks"] = runtime * 2 / 5;
+            copy["UserData"]["PlayedPercentage"] = 40.0;
+        }
         fitted.push_back(std::move(copy));
     }
     m_server.putItems(fitted);

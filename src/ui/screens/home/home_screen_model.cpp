@@ -278,8 +278,11 @@ void HomeScreenModel::build()
             const bool cameBack = reachable && !m_serverReachable;
             m_serverReachable = reachable;
             emit offlineChanged();
-            if (cameBack && m_viewModel)
+            if (cameBack && m_viewModel) {
+                // The bar that failed while the server was away comes back with it.
+                reloadFailedMediaBar();
                 runDetached(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
+            }
         });
     }
 
@@ -707,15 +710,20 @@ void HomeScreenModel::retry()
 {
     if (!m_viewModel)
         return;
+    reloadFailedMediaBar();
+    runDetached(m_viewModel->refresh(false), lcHomeScreen, "home refresh");
+}
+
+void HomeScreenModel::reloadFailedMediaBar()
+{
     // A media bar that failed with the rows (an error, no slides, or no
     // sources when the libraries did not come) is only loaded again when
-    // asked to: the retry asks, as the bar's own retry does. One switched
-    // off stays off.
+    // asked to: home's Retry and the server's return ask, as the bar's own
+    // retry does. One switched off stays off.
     const std::shared_ptr<MediaBarViewModel> &bar = m_viewModel->mediaBarViewModel();
     const auto *ready = bar ? std::get_if<MediaBarReady>(&bar->state()) : nullptr;
     if (bar && (!ready || ready->items.empty()))
         bar->load(true);
-    runDetached(m_viewModel->refresh(false), lcHomeScreen, "home refresh");
 }
 
 void HomeScreenModel::refreshRequested()

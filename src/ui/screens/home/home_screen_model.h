@@ -318,6 +318,8 @@ private:
     void primeRatings(int row, int index, bool hovered);
     void onRouteActiveChanged();
     void onPreferencesChanged();
+    // Loads again a media bar left without slides.
+    void reloadFailedMediaBar();
     void scheduleRowPrefetch();
     void runRowPrefetch();
     std::vector<bool> focusableRows() const;
