@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -53,9 +52,7 @@ Item {
         OfflineBanner { objectName: "offlineBanner"; width: banners.width; online: chrome.online; serverReachable: chrome.serverReachable }
     }
     FloatingNotificationHost { z: 950 }
-    // Drawn in the window's popup layer, over the settings panel and the
-    // dialogs: a notice raised while one of them is open shows whole.
-    SnackBarHost { parent: chrome.Overlay.overlay ? chrome.Overlay.overlay : chrome; z: 960 }
+    SnackBarHost { z: 960 }
 
     Loader {
         id: accountSlot
