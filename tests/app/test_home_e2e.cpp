@@ -1705,11 +1705,45 @@ private slots:
     // Back on home asks "Exit TarvoTV?"; Cancel gives the focus to the
     // navigation bar's avatar, and it stays there, its frame shown. Last of
     // the walks: it leaves the focus outside home's rows.
+    // The pill behind a toolbar entry: drawn (a colour or a ring) or not.
+    static bool pillDrawn(const QQuickItem *entry)
+    {
+        for (const QQuickItem *child : entry->childItems()) {
+            const QObject *border = child->property("border").value<QObject *>();
+            if (child->isVisible() && (child->property("color").value<QColor>().alpha() > 0
+                                       || (border && border->property("width").toReal() > 0)))
+                return true;
+        }
+        return false;
+    }
+
     void exitPromptCancelFocusesTheAvatar()
     {
         QVERIFY(focusRows());
         QVERIFY(toFirstRow());
         QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled() && settled(), qPrintable(selectionReport()), 15000);
+        // On a TV the settings open first from the bar's gear and close again,
+        // which leaves the focus on the gear.
+        QQuickItem *gear = nullptr;
+        if (tv()) {
+            key(Qt::Key_Up);
+            QTRY_COMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+            key(Qt::Key_Up);
+            QTRY_VERIFY2(chromeHasFocus(), qPrintable(focusedName()));
+            for (int i = 0; i < 12 && focusedName() != u"toolbar_settings"; ++i) {
+                const QString before = focusedName();
+                key(Qt::Key_Right);
+                QTRY_VERIFY(focusedName() != before);
+            }
+            QCOMPARE(focusedName(), QStringLiteral("toolbar_settings"));
+            gear = m_window->activeFocusItem();
+            key(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(focusedName() != u"toolbar_settings", 10000);
+            QTest::qWait(300); // the panel opened
+            key(Qt::Key_Escape);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("toolbar_settings"), 10000);
+            QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        }
         // A first Back may take home to its top first.
         for (int i = 0; i < 3 && focusedName() != u"ExitDialogCancel"; ++i) {
             key(Qt::Key_Escape);
@@ -1728,6 +1762,16 @@ private slots:
         QCOMPARE(focusedAccessibleName(), account);
         QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
         shot(QStringLiteral("exit-cancelled"));
+        if (gear) {
+            // The gear the focus left shows no pill, nor after the focus moves on.
+            QTRY_VERIFY_WITH_TIMEOUT(!pillDrawn(gear), 5000);
+            key(Qt::Key_Right);
+            QTRY_VERIFY(focusedAccessibleName() != account);
+            QTest::qWait(300); // past the fills' fades
+            QVERIFY(focusedName() != u"toolbar_settings");
+            QVERIFY(!pillDrawn(gear));
+            QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 5000);
+        }
     }
 };
 

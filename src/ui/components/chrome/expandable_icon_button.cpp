@@ -472,7 +472,10 @@ void ExpandableIconButton::animateFill(const QColor &to)
         m_fillColor = to;
         return;
     }
-    if (!window() || !isVisible()) {
+    // Already the colour shown (a focus that came and went before a frame):
+    // set at once, as an animation between equal colours never reports a
+    // value, and the ring of the focus that left would stay drawn.
+    if (!window() || !isVisible() || (m_fill && m_fillColor == to)) {
         if (m_fillAnimation)
             m_fillAnimation->stop();
         applyFill(to);
