@@ -164,13 +164,16 @@ Popup {
         const window = parent ? parent.Window.window : null
         const focused = window ? window.activeFocusItem : null
         // A page the panel led to (an item's page, the player) is on top:
-        // the keys go to it, not back to the page beneath.
+        // the keys go to it, not back to the page beneath, unless they are
+        // on it already or in a popup opened over it since (a drawer).
         const top = AppRouter.currentPage
         if (top && top !== pageBeforeOpen && top.item) {
+            const overlay = parent ? parent.Overlay.overlay : null
             let inside = focused
-            while (inside && inside !== top.item)
+            while (inside && inside !== top.item && inside !== overlay)
                 inside = inside.parent
-            if (!inside)
+            const inOpenPopup = inside !== null && inside === overlay && focused.visible
+            if (!inside || (inside === overlay && !inOpenPopup))
                 top.item.forceActiveFocus()
             return
         }
