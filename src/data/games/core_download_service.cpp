@@ -395,11 +395,6 @@ QCoro::Task<void> CoreDownloadService::remove(QString coreId)
         if (QFileInfo::exists(folder))
             QDir(folder).removeRecursively();
     }
-    co_await discardCore(std::move(coreId));
-}
-
-QCoro::Task<void> CoreDownloadService::discardCore(QString coreId)
-{
     const QString path = m_c.storage.coresDirectory() + QLatin1Char('/') + coreFileName(coreId);
     if (QFileInfo::exists(path))
         QFile::remove(path);

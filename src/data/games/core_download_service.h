@@ -96,7 +96,8 @@ public:
     QStringList installed() const;
     // Installs a core; progress runs from 0 to 1. A cancel flag that turns
     // true ends the download with Reason::cancelled. When its support files
-    // fail, the core library written and its digest are removed again.
+    // fail, the library written stays on disk with its digest but the core
+    // is not counted as installed.
     QCoro::Task<void> download(QString coreId, Progress progress = {}, std::shared_ptr<bool> cancel = {});
     QCoro::Task<void> installSupportFiles(QString coreId, Progress progress = {}, std::shared_ptr<bool> cancel = {});
     QCoro::Task<void> remove(QString coreId);
@@ -104,8 +105,6 @@ public:
 
 private:
     QCoro::Task<QByteArray> fetch(QString url, qint64 cap, Progress progress, std::shared_ptr<bool> cancel);
-    // The core library, its digest and its place in the installed list.
-    QCoro::Task<void> discardCore(QString coreId);
     QCoro::Task<void> recordDigest(QString coreId, QString digest);
 
     Collaborators m_c;

@@ -172,8 +172,7 @@ Popup {
             let inside = focused
             while (inside && inside !== top.item && inside !== overlay)
                 inside = inside.parent
-            const inOpenPopup = inside !== null && inside === overlay && focused.visible
-            if (!inside || (inside === overlay && !inOpenPopup))
+            if (!inside || (inside === overlay && !focused.visible))
                 top.item.forceActiveFocus()
             return
         }
