@@ -11,7 +11,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_card_texts.h ui/screens/detail/detail_card_texts.cpp
   ui/screens/detail/detail_hero_texts.h ui/screens/detail/detail_hero_texts.cpp
   ui/screens/detail/detail_page.h ui/screens/detail/detail_page.cpp
-  ui/screens/detail/detail_page_hero.cpp
+  ui/screens/detail/detail_hero_reader.h ui/screens/detail/detail_hero_reader.cpp
   ui/screens/detail/classic_detail_page.h ui/screens/detail/classic_detail_page.cpp
   ui/screens/detail/classic_page_content.h ui/screens/detail/classic_page_content.cpp
   ui/screens/detail/classic_page_texts.h
