@@ -71,6 +71,7 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     m_upNext = new ModernUpNextCard(this);
     m_episodes = new ModernEpisodesChooser(this);
     m_grids = new ModernGridLayout(this);
+    m_collection = new ModernCollection(this);
     connect(m_episodes, &ModernEpisodesChooser::rebuildRequested, this, &ModernDetailPage::rebuild);
     m_sections = std::make_unique<RecordListModel<ModernCardSection>>(modernSectionRoles());
     using S = RecordListModel<ModernStudioTile>;
@@ -88,6 +89,7 @@ void ModernDetailPage::publish()
     m_upNext->publish();
     m_episodes->publish();
     m_grids->publish();
+    m_collection->publish();
     m_notifier.publish();
 }
 
@@ -102,6 +104,7 @@ void ModernDetailPage::setScreenModel(ItemDetailScreenModel *model)
         return;
     QObject::disconnect(m_sourceChanged);
     m_screenModel = model;
+    m_collection->setScreenModel(model);
     if (model)
         m_sourceChanged = connect(model, &ItemDetailScreenModel::mediaSourceIdChanged, this, &ModernDetailPage::rebuild);
     followScreen(model, [this] { rebuild(); });
@@ -301,8 +304,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_sections->setRows({});
         readSeerrPieces({}, {});
         m_tracksEditable = false;
-        m_collectionReorderable = false;
-        m_loadingMoreEntries = false;
+        m_collection->reset(nullptr);
         return;
     }
     const AppLocalizations l10n = currentAppLocalizations();
@@ -365,10 +367,8 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     QList<ModernCardSection> sections;
     QList<QList<DetailCard>> sectionCards;
     m_tracksEditable = false;
-    m_collectionReorderable = false;
-    m_loadingMoreEntries = false;
+    m_collection->reset(&vm.collections());
     bool loaded = true;
-    m_collectionSort = int(vm.collections().collectionSort());
     m_sectionsTab = -1;
     if (m_sectionsItemId != m_itemId) {
         m_sectionsItemId = m_itemId;
@@ -547,10 +547,9 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         // being built, only the loading indicator.
         m_bodyKind = QStringLiteral("collectionPlaylist");
         m_bodyLoading = vm.collections().isBuildingPlaylistIndex();
-        m_loadingMoreEntries = vm.collections().isLoadingMorePlaylist();
-        m_collectionReorderable = vm.collections().collectionSort() == CollectionSortOption::custom;
         if (!m_bodyLoading)
             trackRows = detailTrackRows(vm.collections().playlistItems(), true, false, false, images, l10n);
+        m_collection->showPlaylist(vm.collections(), int(trackRows.size()));
         break;
     }
     case ModernTabKind::seerrAppearances:
@@ -638,53 +637,6 @@ QVariantMap ModernDetailPage::gridContextItem(int index) const
     if (collectionRemoval())
         item.insert(QStringLiteral("inCollection"), true);
     return item;
-}
-
-QStringList ModernDetailPage::collectionSortLabels() const
-{
-    const AppLocalizations l10n = currentAppLocalizations();
-    QStringList labels;
-    for (const CollectionSortOption option : {CollectionSortOption::alphabetical, CollectionSortOption::releaseAscending,
-                                              CollectionSortOption::releaseDescending, CollectionSortOption::custom})
-        labels.append(collectionSortLabel(option, l10n));
-    return labels;
-}
-
-void ModernDetailPage::chooseCollectionSort(int option)
-{
-    ItemDetailViewModel *vm = viewModel();
-    if (!vm || option < int(CollectionSortOption::alphabetical) || option > int(CollectionSortOption::custom))
-        return;
-    runDetached(vm->collections().setCollectionSort(CollectionSortOption(option)), lcModernDetail, "collection sort");
-}
-
-void ModernDetailPage::moveCollectionEntry(int from, int to)
-{
-    ItemDetailViewModel *vm = viewModel();
-    const int count = int(m_tracks->rowCount());
-    if (!vm || m_bodyKind != u"collectionPlaylist" || !m_collectionReorderable || from < 0 || from >= count || to < 0
-        || to >= count || from == to)
-        return;
-    runDetached(vm->collections().reorderCollectionPlaylistItem(from, to), lcModernDetail, "collection reorder");
-}
-
-void ModernDetailPage::dropCollectionEntry(int from, int dropIndex)
-{
-    moveCollectionEntry(from, reorderTarget(from, dropIndex));
-}
-
-void ModernDetailPage::loadMoreEntries()
-{
-    ItemDetailViewModel *vm = viewModel();
-    if (vm && vm->collections().playlistHasMore() && !vm->collections().isLoadingMorePlaylist())
-        runDetached(vm->collections().loadMorePlaylistItems(), lcModernDetail, "collection entries");
-}
-
-void ModernDetailPage::loadMoreChildren()
-{
-    ItemDetailViewModel *vm = viewModel();
-    if (vm && vm->collections().collectionHasMore() && !vm->collections().isLoadingMoreCollection())
-        runDetached(vm->collections().loadMoreCollectionItems(), lcModernDetail, "collection children");
 }
 
 void ModernDetailPage::requestScroll(double y)

@@ -3,12 +3,14 @@
 // The modern detail layout's model: the hero (the page's `hero`, read as
 // DetailPage::readHero fills it), the up-next card, the tab list with its
 // selection, the cards of the open tab, the episodes tab's choices
-// (`episodes`) and the card grids' measures (`grids`). It
+// (`episodes`), the card grids' measures (`grids`) and a box set's lists
+// (`collection`). It
 // reads the page's view model on each of its notifications; the QML page
 // draws what it says and asks it what a key on the tab bar does.
 
 #include "ui/screens/detail/detail_card_kind.h"
 #include "ui/screens/detail/classic_detail_page.h"
+#include "ui/screens/detail/modern/modern_collection.h"
 #include "ui/screens/detail/modern/modern_detail_tabs.h"
 #include "ui/screens/detail/modern/modern_details_tab.h"
 #include "ui/screens/detail/modern/modern_grid_layout.h"
@@ -121,14 +123,9 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     // (`sections`).
     // A box set's children can leave it (the grids' context menu).
     Q_PROPERTY(bool collectionRemoval READ collectionRemoval NOTIFY collectionRemovalChanged FINAL)
-    // The collection's play list (body kind "collectionPlaylist"): its rows
-    // are `tracks`; the sort in force (CollectionSortOption's order) and the
-    // labels of every sort; rows can be dragged only in the custom order;
-    // whether a further page of entries is loading.
-    Q_PROPERTY(int collectionSort READ collectionSort NOTIFY collectionSortChanged FINAL)
-    Q_PROPERTY(QStringList collectionSortLabels READ collectionSortLabels NOTIFY collectionSortLabelsChanged FINAL)
-    Q_PROPERTY(bool collectionReorderable READ collectionReorderable NOTIFY collectionReorderableChanged FINAL)
-    Q_PROPERTY(bool loadingMoreEntries READ loadingMoreEntries NOTIFY loadingMoreEntriesChanged FINAL)
+    // A box set's play list (body kind "collectionPlaylist", its rows are
+    // `tracks`) and the further pages of its children's grids.
+    Q_PROPERTY(tarvo::ModernCollection *collection READ collection CONSTANT FINAL)
 
 public:
     enum class FactKind { Text, Runtime, Status, Upcoming, SeerrPills };
@@ -193,21 +190,7 @@ public:
     // What the context menu of grid card `index` offers (a box set's child
     // can leave the collection).
     Q_INVOKABLE QVariantMap gridContextItem(int index) const;
-    int collectionSort() const { return m_collectionSort; }
-    QStringList collectionSortLabels() const;
-    bool collectionReorderable() const { return m_collectionReorderable; }
-    bool loadingMoreEntries() const { return m_loadingMoreEntries; }
-    // The sort dialog's choice (CollectionSortOption's order); the current
-    // one changes nothing.
-    Q_INVOKABLE void chooseCollectionSort(int option);
-    // An entry of the collection's play list moves (custom order only),
-    // or is dropped before the row `dropIndex`.
-    Q_INVOKABLE void moveCollectionEntry(int from, int to);
-    Q_INVOKABLE void dropCollectionEntry(int from, int dropIndex);
-    // The focus nears the end of the loaded entries of the collection's
-    // play list, or of its children's grids: the next page is asked.
-    Q_INVOKABLE void loadMoreEntries();
-    Q_INVOKABLE void loadMoreChildren();
+    ModernCollection *collection() const { return m_collection; }
 
     void classBegin() override { m_creating = true; }
     void componentComplete() override;
@@ -264,10 +247,6 @@ signals:
     void placeholderHeightChanged();
     void narrowTracksChanged();
     void collectionRemovalChanged();
-    void collectionSortChanged();
-    void collectionSortLabelsChanged();
-    void collectionReorderableChanged();
-    void loadingMoreEntriesChanged();
     // Scroll the page to `y` after the next frame, if `request` is still the latest.
     void scrollRequested(double y, int request);
     // The screen shows its navigation bar while the last report is true.
@@ -309,6 +288,7 @@ private:
     ModernDetailsTab *m_details = nullptr; // a child
     ModernUpNextCard *m_upNext = nullptr; // a child
     ModernGridLayout *m_grids = nullptr; // a child
+    ModernCollection *m_collection = nullptr; // a child
     std::unique_ptr<RecordListModel<ModernStudioTile>> m_studios;
     std::unique_ptr<RecordListModel<ModernCardSection>> m_sections;
     std::vector<std::unique_ptr<RecordListModel<DetailCard>>> m_sectionCards;
@@ -318,9 +298,6 @@ private:
     QSet<QString> m_expandedTitles[2];
     bool m_titlesInitialised[2] = {false, false};
     int m_sectionsTab = -1; // which of the two the sections show
-    int m_collectionSort = 0;
-    bool m_collectionReorderable = false;
-    bool m_loadingMoreEntries = false;
     bool m_tv = false;
 };
 
