@@ -53,13 +53,6 @@ QList<RecordListModel<ModernSeasonCard>::Role> modernSeasonRoles()
             M::field("route", &ModernSeasonCard::route)};
 }
 
-QList<RecordListModel<ModernCardSection>::Role> modernSectionRoles()
-{
-    using M = RecordListModel<ModernCardSection>;
-    return {M::field("sectionId", &ModernCardSection::id), M::field("title", &ModernCardSection::title),
-            M::field("count", &ModernCardSection::count), M::field("expanded", &ModernCardSection::expanded)};
-}
-
 } // namespace
 
 ModernDetailPage::ModernDetailPage(QObject *parent)
@@ -73,7 +66,8 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     m_grids = new ModernGridLayout(this);
     m_collection = new ModernCollection(this);
     connect(m_episodes, &ModernEpisodesChooser::rebuildRequested, this, &ModernDetailPage::rebuild);
-    m_sections = std::make_unique<RecordListModel<ModernCardSection>>(modernSectionRoles());
+    m_sections = new ModernHeadedRows(this);
+    connect(m_sections, &ModernHeadedRows::rebuildRequested, this, &ModernDetailPage::rebuild);
     using S = RecordListModel<ModernStudioTile>;
     m_studios = std::make_unique<S>(QList<S::Role>{S::field("name", &ModernStudioTile::name),
                                                    S::field("logoUrl", &ModernStudioTile::logoUrl),
@@ -145,13 +139,7 @@ void ModernDetailPage::componentComplete()
 QObject *ModernDetailPage::bodyCardsObject() const { return m_bodyCards.get(); }
 QObject *ModernDetailPage::seasonCardsObject() const { return m_seasonCards.get(); }
 QObject *ModernDetailPage::studiosObject() const { return m_studios.get(); }
-QObject *ModernDetailPage::sectionsObject() const { return m_sections.get(); }
 
-
-QObject *ModernDetailPage::sectionCards(int index) const
-{
-    return index >= 0 && size_t(index) < m_sectionCards.size() ? m_sectionCards[size_t(index)].get() : nullptr;
-}
 
 double ModernDetailPage::heroWidth() const
 {
@@ -301,7 +289,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_episodes->setSeasonOptions({});
         m_tracks->setRows({});
         m_studios->setRows({});
-        m_sections->setRows({});
+        m_sections->clear();
         readSeerrPieces({}, {});
         m_tracksEditable = false;
         m_collection->reset(nullptr);
@@ -369,31 +357,20 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     m_tracksEditable = false;
     m_collection->reset(&vm.collections());
     bool loaded = true;
-    m_sectionsTab = -1;
-    if (m_sectionsItemId != m_itemId) {
-        m_sectionsItemId = m_itemId;
-        for (int i = 0; i < 2; ++i) {
-            m_expandedTitles[i].clear();
-            m_titlesInitialised[i] = false;
-        }
-    }
+    m_sections->begin(m_itemId);
     // A box set's cast or crew: one section per title with people, in the
     // collection's order; the first shown opens once.
     const auto titleSections = [&](int which) {
         m_bodyKind = QStringLiteral("peopleSections");
-        m_sectionsTab = which;
+        m_sections->showTitles(which);
         for (const AggregatedItem &child : inCollectionOrder(vm.collections().collectionItems(), vm.collections().playlistItems())) {
             const ItemPersonList people = which == 0 ? boxSetTitleCast(child.people()) : boxSetTitleCrew(child.people(), l10n);
             if (people.empty())
                 continue;
-            if (!m_titlesInitialised[which]) {
-                m_titlesInitialised[which] = true;
-                m_expandedTitles[which].insert(child.id());
-            }
             QList<DetailCard> row = peopleCards(people);
             for (DetailCard &card : row)
                 card.serverId = child.serverId();
-            sections.append({child.id(), child.name(), int(row.size()), m_expandedTitles[which].contains(child.id())});
+            sections.append({child.id(), child.name(), int(row.size()), m_sections->titleOpen(child.id())});
             sectionCards.append(row);
         }
         loaded = vm.collections().collectionItems().size() > 0 || !vm.collections().collectionHasMore();
@@ -592,14 +569,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_episodes->setSeasonOptions({});
     m_tracks->setRows(trackRows);
     m_studios->setRows(studios);
-    m_sectionCards.resize(size_t(sectionCards.size()));
-    for (qsizetype i = 0; i < sectionCards.size(); ++i) {
-        std::unique_ptr<RecordListModel<DetailCard>> &model = m_sectionCards[size_t(i)];
-        if (!model)
-            model = std::make_unique<RecordListModel<DetailCard>>(detailCardRoles());
-        model->setRows(sectionCards.at(i));
-    }
-    m_sections->setRows(sections);
+    m_sections->setRows(sections, sectionCards);
     if (m_bodyKind == u"collectionPlaylist") {
         if (trackRows.isEmpty() && !m_bodyLoading)
             m_bodyMessage = l10n.noItemsLoaded(tab->label);
@@ -609,17 +579,6 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyLoading = !loaded;
         m_bodyMessage = tab->kind == ModernTabKind::episodes ? l10n.noEpisodesLoaded() : l10n.noItemsLoaded(tab->label);
     }
-}
-
-void ModernDetailPage::toggleSection(int index)
-{
-    if (m_sectionsTab < 0 || index < 0 || index >= m_sections->rowCount())
-        return;
-    const QString id = m_sections->at(index).id;
-    QSet<QString> &open = m_expandedTitles[m_sectionsTab];
-    if (!open.remove(id))
-        open.insert(id);
-    rebuild();
 }
 
 QVariantMap ModernDetailPage::gridContextItem(int index) const

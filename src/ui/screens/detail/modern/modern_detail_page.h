@@ -3,8 +3,8 @@
 // The modern detail layout's model: the hero (the page's `hero`, read as
 // DetailPage::readHero fills it), the up-next card, the tab list with its
 // selection, the cards of the open tab, the episodes tab's choices
-// (`episodes`), the card grids' measures (`grids`) and a box set's lists
-// (`collection`). It
+// (`episodes`), the card grids' measures (`grids`), the headed rows of a
+// body (`sections`) and a box set's lists (`collection`). It
 // reads the page's view model on each of its notifications; the QML page
 // draws what it says and asks it what a key on the tab bar does.
 
@@ -14,6 +14,7 @@
 #include "ui/screens/detail/modern/modern_detail_tabs.h"
 #include "ui/screens/detail/modern/modern_details_tab.h"
 #include "ui/screens/detail/modern/modern_grid_layout.h"
+#include "ui/screens/detail/modern/modern_headed_rows.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
 #include "ui/screens/detail/modern/modern_episodes_chooser.h"
 #include "ui/screens/detail/modern/modern_season_grid.h"
@@ -47,17 +48,6 @@ struct ModernStudioTile {
     QString logoUrl;
     QString route;
     bool operator==(const ModernStudioTile &) const = default;
-};
-
-// A headed row of a tab body: one collection of the item's (several
-// collections), or one title of a collection with its people (a box set's
-// cast and crew tabs, which open and close per title).
-struct ModernCardSection {
-    QString id;
-    QString title;
-    int count = 0;
-    bool expanded = true;
-    bool operator==(const ModernCardSection &) const = default;
 };
 
 class ModernDetailPage : public DetailPage, public QQmlParserStatus {
@@ -115,9 +105,9 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     Q_PROPERTY(QObject *studios READ studiosObject CONSTANT FINAL)
     // The details tab (body kind "details").
     Q_PROPERTY(tarvo::ModernDetailsTab *details READ details CONSTANT FINAL)
-    // Headed rows (body kinds "collectionRows" and "peopleSections"): the
-    // rows, each with its cards (sectionCards).
-    Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT FINAL)
+    // Headed rows (body kinds "collectionRows" and "peopleSections"), each
+    // with its cards.
+    Q_PROPERTY(tarvo::ModernHeadedRows *sections READ sections CONSTANT FINAL)
     // The request-service tab (body kind "seerr") shows the page's request
     // service pieces, its recommended and similar titles as headed rows
     // (`sections`).
@@ -180,12 +170,7 @@ public:
     const RecordListModel<ModernStudioTile> &studioTiles() const { return *m_studios; }
     bool narrowTracks() const { return m_itemType == u"Playlist" || m_itemType == u"MusicAlbum"; }
 
-    QObject *sectionsObject() const;
-    const RecordListModel<ModernCardSection> &sections() const { return *m_sections; }
-    // The cards of headed row `index` (null past the end).
-    Q_INVOKABLE QObject *sectionCards(int index) const;
-    // A box set's cast or crew title opens or closes.
-    Q_INVOKABLE void toggleSection(int index);
+    ModernHeadedRows *sections() const { return m_sections; }
     bool collectionRemoval() const { return m_itemType == u"BoxSet"; }
     // What the context menu of grid card `index` offers (a box set's child
     // can leave the collection).
@@ -290,14 +275,7 @@ private:
     ModernGridLayout *m_grids = nullptr; // a child
     ModernCollection *m_collection = nullptr; // a child
     std::unique_ptr<RecordListModel<ModernStudioTile>> m_studios;
-    std::unique_ptr<RecordListModel<ModernCardSection>> m_sections;
-    std::vector<std::unique_ptr<RecordListModel<DetailCard>>> m_sectionCards;
-    // A box set's cast (0) and crew (1) tabs: the open titles, and whether
-    // the first shown title was opened, for the life of the page's item.
-    QString m_sectionsItemId;
-    QSet<QString> m_expandedTitles[2];
-    bool m_titlesInitialised[2] = {false, false};
-    int m_sectionsTab = -1; // which of the two the sections show
+    ModernHeadedRows *m_sections = nullptr; // a child
     bool m_tv = false;
 };
 
