@@ -58,7 +58,8 @@ struct MediaBarHost {
     bool homeRouteActive() const { return routeCurrent && isHomePath(routerPath); }
 };
 
-// The home media bar without drawing: its slides, rotation, keys and the artwork it is about to show.
+// The home media bar without drawing: moving between its slides and opening them, its rotation, keys and trailer
+// preview as the view and the keys drive them, and the artwork it is about to show; its parts hold the rest.
 class MediaBarController : public QObject {
     Q_OBJECT
     QML_ELEMENT
