@@ -76,11 +76,6 @@ LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
            RecordListModel<LibraryCategoryRow>::field("firstIndex", &LibraryCategoryRow::firstIndex),
            RecordListModel<LibraryCategoryRow>::field("selected", &LibraryCategoryRow::selected)},
           this))
-    , m_filterValues(new RecordListModel<LibraryFilterValueRow>(
-          {RecordListModel<LibraryFilterValueRow>::field("value", &LibraryFilterValueRow::value),
-           RecordListModel<LibraryFilterValueRow>::field("label", &LibraryFilterValueRow::label),
-           RecordListModel<LibraryFilterValueRow>::field("checked", &LibraryFilterValueRow::checked)},
-          this))
 {
 }
 
@@ -195,10 +190,7 @@ void LibraryBrowseScreenModel::build()
         m_focusShown = shown;
         emit focusedChanged();
     });
-    for (auto signal : {&LibraryBrowseViewModel::facetValuesChanged, &LibraryBrowseViewModel::librariesChanged,
-                        &LibraryBrowseViewModel::kindChanged})
-        connect(vm, signal, this, &LibraryBrowseScreenModel::refreshFilterValues);
-    connect(vm->choices(), &LibraryFilterChoices::filtersChanged, this, &LibraryBrowseScreenModel::refreshFilterValues);
+    m_filters->setViewModel(vm);
     if (m_services->preferences) {
         m_services->preferences->watch(this, [this] { rebuildRows(); updateLayout(); emit headerSettingsChanged(); },
                                        PreferenceDeclarations::showAlphabeticalFilters,
@@ -612,68 +604,9 @@ QString LibraryBrowseScreenModel::sortLabel(int sortBy) const
     return pref::label(value);
 }
 
-QObject *LibraryBrowseScreenModel::filterValues() const { return m_filterValues; }
-
 bool LibraryBrowseScreenModel::ultraHdFilter() const
 {
     return m_viewModel && m_viewModel->client() && m_viewModel->client()->capabilities().ultraHdFilter;
-}
-
-QStringList LibraryBrowseScreenModel::filterSections() const
-{
-    return m_viewModel ? libraryFilterSectionKeys(*m_viewModel) : QStringList();
-}
-
-void LibraryBrowseScreenModel::loadFilterValues()
-{
-    if (m_viewModel)
-        m_viewModel->ensureFacetValuesLoaded();
-}
-
-QString LibraryBrowseScreenModel::filterSectionTitle(const QString &key) const { return libraryFilterSectionTitle(key); }
-
-QString LibraryBrowseScreenModel::filterSectionSummary(const QString &key) const
-{
-    return m_viewModel ? libraryFilterSectionSummary(*m_viewModel, key) : QString();
-}
-
-bool LibraryBrowseScreenModel::filterSectionChosen(const QString &key) const
-{
-    return m_viewModel && libraryFilterSectionChosen(*m_viewModel, key);
-}
-
-bool LibraryBrowseScreenModel::filterSectionSearchable(const QString &key) const
-{
-    return m_viewModel && libraryFilterSectionSearchable(*m_viewModel, key);
-}
-
-bool LibraryBrowseScreenModel::filterSectionIsRadio(const QString &key) const { return libraryFilterSectionIsRadio(key); }
-
-void LibraryBrowseScreenModel::showFilterValues(const QString &key, const QString &search)
-{
-    m_filterKey = key;
-    m_filterSearch = search;
-    m_filterValues->setRows(m_viewModel && !key.isEmpty() ? libraryFilterSectionRows(*m_viewModel, key, search)
-                                                          : QList<LibraryFilterValueRow>());
-}
-
-void LibraryBrowseScreenModel::refreshFilterValues()
-{
-    showFilterValues(m_filterKey, m_filterSearch);
-    ++m_filterRevision;
-    emit filterSectionsChanged();
-}
-
-void LibraryBrowseScreenModel::chooseFilterValue(const QString &key, const QString &value)
-{
-    if (m_viewModel)
-        chooseLibraryFilterValue(*m_viewModel, key, value);
-}
-
-void LibraryBrowseScreenModel::clearFilterSection(const QString &key)
-{
-    if (m_viewModel)
-        clearLibraryFilterSection(*m_viewModel, key);
 }
 
 void LibraryBrowseScreenModel::retry()

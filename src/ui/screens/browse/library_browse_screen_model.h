@@ -152,12 +152,8 @@ class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus, public
     Q_PROPERTY(QVariant focusedCriticRating READ focusedCriticRating NOTIFY focusedChanged)
     Q_PROPERTY(QVariant focusedPersonalRating READ focusedPersonalRating NOTIFY focusedChanged)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY layoutChanged)
-    // The filter dialog's sections after its status sections, their rows
-    // (those of the one section open), and a counter that moves whenever a
-    // section's title, summary or rows may have changed.
-    Q_PROPERTY(QStringList filterSections READ filterSections NOTIFY filterSectionsChanged)
-    Q_PROPERTY(int filterRevision READ filterRevision NOTIFY filterSectionsChanged)
-    Q_PROPERTY(QObject *filterValues READ filterValues CONSTANT)
+    // The filter dialog's value sections after its status sections.
+    Q_PROPERTY(tarvo::LibraryFilterSections *filters READ filters CONSTANT)
     Q_PROPERTY(bool ultraHdFilter READ ultraHdFilter NOTIFY viewModelChanged)
 
 public:
@@ -205,10 +201,7 @@ public:
     QVariant focusedCriticRating() const;
     QVariant focusedPersonalRating() const;
     QVariantList sortOptions() const;
-    QStringList filterSections() const;
-    int filterRevision() const { return m_filterRevision; }
-    QObject *filterValues() const;
-    RecordListModel<LibraryFilterValueRow> *filterValueModel() const { return m_filterValues; }
+    LibraryFilterSections *filters() const { return m_filters; }
     bool ultraHdFilter() const; // the quality filter offers 4K
 
     // The route arguments of a library, genre or studio location.
@@ -260,19 +253,6 @@ public:
     Q_INVOKABLE void togglePlaylistType(const QString &category);
     Q_INVOKABLE QString sortLabel(int sortBy) const;
 
-    // ---- the filter dialog's value sections, by key ----
-    Q_INVOKABLE void loadFilterValues();
-    Q_INVOKABLE QString filterSectionTitle(const QString &key) const;
-    Q_INVOKABLE QString filterSectionSummary(const QString &key) const;
-    Q_INVOKABLE bool filterSectionChosen(const QString &key) const;
-    Q_INVOKABLE bool filterSectionSearchable(const QString &key) const;
-    Q_INVOKABLE bool filterSectionIsRadio(const QString &key) const;
-    // The open section (empty: none) and its search text: fills filterValues.
-    Q_INVOKABLE void showFilterValues(const QString &key, const QString &search);
-    Q_INVOKABLE void chooseFilterValue(const QString &key, const QString &value);
-    Q_INVOKABLE void clearFilterSection(const QString &key);
-
-
     // The index the letter bar's jump scrolls to; -1 when no item matches.
     int indexOfLetter(const QString &letter) const;
 
@@ -286,7 +266,6 @@ signals:
     void focusedChanged();
     // A letter jump found its item: the view scrolls to it (and on TV focuses it).
     void scrollToIndex(int index);
-    void filterSectionsChanged();
     // One of the settings the header reads was written.
     void headerSettingsChanged();
 
@@ -302,7 +281,6 @@ private:
     // A playlist browse grouped by type shows its vertical grid in sections.
     bool playlistSections() const;
     static QString playlistSectionTitle(const QString &category);
-    void refreshFilterValues();
     // The focused item while a card of the shown list stands for it.
     const AggregatedItem *shownFocus() const;
 
@@ -344,10 +322,7 @@ private:
     std::unique_ptr<LibraryBrowseViewModel> m_viewModel;
     RecordListModel<LibraryCardRow> *m_cards;
     RecordListModel<LibraryCategoryRow> *m_categories;
-    RecordListModel<LibraryFilterValueRow> *m_filterValues;
-    QString m_filterKey;
-    QString m_filterSearch;
-    int m_filterRevision = 0;
+    LibraryFilterSections *m_filters = new LibraryFilterSections(this); // a child
     // The items the cards stand for, shared with the view model where it is its loaded list.
     std::shared_ptr<const AggregatedItemList> m_shown = std::make_shared<const AggregatedItemList>();
     QString m_title;
