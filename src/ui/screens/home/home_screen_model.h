@@ -2,8 +2,8 @@
 
 // The home route's screen: the services it is made with, and the model its
 // QML view binds to. The model takes the session's home view model, turns
-// its rows into the row list, keeps the list's sizes for the window and the
-// preferences, decides every focus move the view carries out, and runs the
+// its rows into the row list, reads the preferences the list's sizes follow,
+// decides what a focus, hover or tap on a card leads to, and runs the
 // shell's selection, refreshes and the focused-card preview. The list's
 // geometry (`HomeListLayout`), the key moves (`HomeKeyMoves`), the backdrop
 // (`HomeBackdrop`), the expanded cards with their ratings
@@ -121,8 +121,7 @@ public:
     std::function<std::optional<QSet<QString>>()> gameLibraries;
 };
 
-// Home's screen model: the rows of the home view model as the list shows them, what a focus,
-// hover or tap on them leads to, and the shell's selection, preview and refreshes.
+// Home's screen model: the rows of the home view model as the list shows them, and every focus move.
 class HomeScreenModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
