@@ -10,6 +10,7 @@
 #include "playback_core/queue_service.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_item_texts.h"
+#include "ui/screens/playback/player_speed_choices.h"
 #include "ui/screens/playback/qml_key_input.h"
 #include "ui/screens/playback/video_player_state.h"
 
@@ -34,17 +35,20 @@ using std::chrono::milliseconds;
 
 QString describe(std::exception_ptr error) { return describeError(error, currentAppLocalizations()); }
 
-} // namespace
-
-const QList<double> &AudioPlayerState::speeds()
+AudioPlayerCollaborators checked(AudioPlayerCollaborators c)
 {
-    static const QList<double> values{0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
-    return values;
+    if (!c.manager || !c.preferences || !c.clock || !c.server || !c.cast)
+        throw std::invalid_argument("The music player needs its playback manager, preferences, clock, server and cast service");
+    return c;
 }
+
+} // namespace
 
 AudioPlayerState::AudioPlayerState(AudioPlayerCollaborators collaborators, QObject *parent)
     : QObject(parent)
-    , m_c(std::move(collaborators))
+    , m_c(checked(std::move(collaborators)))
+    , m_transport(*m_c.manager, m_c.preferences, lcAudioPlayer)
+    , m_back(m_c.clock)
     , m_queueModel(new RecordListModel<AudioQueueRow>({RecordListModel<AudioQueueRow>::field("queueIndex", &AudioQueueRow::queueIndex),
                                                        RecordListModel<AudioQueueRow>::field("title", &AudioQueueRow::title),
                                                        RecordListModel<AudioQueueRow>::field("subtitle", &AudioQueueRow::subtitle),
@@ -55,8 +59,7 @@ AudioPlayerState::AudioPlayerState(AudioPlayerCollaborators collaborators, QObje
     , m_cast(new AudioCastControls(m_c.manager, m_c.cast, this))
     , m_radio(new AudioRadioContinuation(m_c.manager, m_c.server, this))
 {
-    if (!m_c.manager || !m_c.preferences || !m_c.clock || !m_c.server || !m_c.cast)
-        throw std::invalid_argument("The music player needs its playback manager, preferences, clock, server and cast service");
+    makeBackSequence();
     m_notifier.start();
 }
 
@@ -165,7 +168,7 @@ void AudioPlayerState::onQueueChanged()
 
 // ---- playback --------------------------------------------------------------
 
-bool AudioPlayerState::playing() const { return m_c.manager->state().isPlaying(); }
+bool AudioPlayerState::playing() const { return m_transport.playing(); }
 
 double AudioPlayerState::sliderMax() const
 {
@@ -210,23 +213,12 @@ AudioPlayerState::Repeat AudioPlayerState::repeat() const
 
 int AudioPlayerState::selectedSpeedIndex() const
 {
-    const double speed = m_c.manager->state().speed();
-    for (int i = 0; i < speeds().size(); ++i)
-        if (std::abs(speed - speeds()[i]) < 0.01)
-            return i;
-    return -1;
+    return PlayerSpeedChoices::music().indexOf(m_c.manager->state().speed()).value_or(-1);
 }
 
-void AudioPlayerState::togglePlay()
-{
-    if (playing())
-        runDetached(m_c.manager->pause(), lcAudioPlayer, "pause");
-    else
-        runDetached(m_c.manager->resume(), lcAudioPlayer, "resume");
-}
-
-void AudioPlayerState::next() { runDetached(m_c.manager->next(), lcAudioPlayer, "next"); }
-void AudioPlayerState::previous() { runDetached(m_c.manager->previous(), lcAudioPlayer, "previous"); }
+void AudioPlayerState::togglePlay() { m_transport.togglePlay(); }
+void AudioPlayerState::next() { m_transport.next(); }
+void AudioPlayerState::previous() { m_transport.previous(); }
 
 void AudioPlayerState::toggleShuffle()
 {
@@ -242,18 +234,14 @@ void AudioPlayerState::toggleRepeat()
 
 void AudioPlayerState::seek(double ms)
 {
-    const qint64 duration = m_c.manager->state().durationMs();
-    const qint64 target = std::clamp<qint64>(qint64(std::llround(ms)), 0, std::max<qint64>(duration, 1));
-    runDetached(m_c.manager->seekTo(target), lcAudioPlayer, "seek");
+    // Before the duration is known the bar's whole length is 1.
+    m_transport.seekTo(std::clamp<qint64>(qint64(std::llround(ms)), 0, std::max<qint64>(m_transport.durationMs(), 1)));
 }
 
 void AudioPlayerState::seekRelative(qint64 deltaMs)
 {
-    const qint64 duration = m_c.manager->state().durationMs();
-    if (duration <= 0)
-        return;
-    const qint64 target = std::clamp<qint64>(m_c.manager->seekStepBaseMs() + deltaMs, 0, duration);
-    runDetached(m_c.manager->seekTo(target), lcAudioPlayer, "seek");
+    if (m_transport.durationMs() > 0)
+        m_transport.seekTo(m_transport.stepTarget(deltaMs));
 }
 
 // ---- volume ----------------------------------------------------------------
@@ -414,9 +402,8 @@ void AudioPlayerState::chooseSleep(SleepChoice choice)
 
 void AudioPlayerState::chooseSpeed(int index)
 {
-    if (index < 0 || index >= speeds().size())
-        return;
-    runDetached(m_c.manager->setPlaybackSpeed(speeds()[index]), lcAudioPlayer, "speed");
+    if (const std::optional<double> speed = PlayerSpeedChoices::music().at(index))
+        m_transport.setSpeed(*speed);
 }
 
 // ---- playlist --------------------------------------------------------------
@@ -490,36 +477,18 @@ void AudioPlayerState::toggleLyricsPanel()
     publish();
 }
 
-bool AudioPlayerState::isTvBackSuppressed()
+void AudioPlayerState::makeBackSequence()
 {
-    if (!tv() || !m_tvBackSuppressedUntil)
-        return false;
-    if (m_c.clock->elapsedMs() < *m_tvBackSuppressedUntil)
-        return true;
-    m_tvBackSuppressedUntil.reset();
-    return false;
-}
-
-bool AudioPlayerState::handleBack()
-{
-    if (isTvBackSuppressed())
-        return true;
-    if (!m_showQueue)
-        return false;
-    if (tv())
-        m_tvBackSuppressedUntil = m_c.clock->elapsedMs() + kTvBackHold.count();
-    m_showQueue = false;
-    publish();
-    return true;
-}
-
-bool AudioPlayerState::backPressed()
-{
-    if (wide() && m_area == FocusArea::PanelBody) {
-        setArea(FocusArea::ViewTabs);
-        return true;
-    }
-    return handleBack();
+    m_back.addWhen([this] { return wide() && m_area == FocusArea::PanelBody; },
+                   [this] { setArea(FocusArea::ViewTabs); });
+    m_back.addHold();
+    m_back.addWhen([this] { return m_showQueue; },
+                   [this] {
+                       if (tv())
+                           m_back.hold(kTvBackHold.count());
+                       m_showQueue = false;
+                       publish();
+                   });
 }
 
 // ---- wide layout focus -----------------------------------------------------

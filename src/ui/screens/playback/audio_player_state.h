@@ -13,6 +13,8 @@
 #include "ui/screens/playback/audio_cast_controls.h"
 #include "ui/screens/playback/audio_lyrics.h"
 #include "ui/screens/playback/audio_radio_continuation.h"
+#include "ui/screens/playback/player_back_sequence.h"
+#include "ui/screens/playback/player_transport.h"
 #include "playback_core/queue_entry.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
@@ -148,7 +150,6 @@ public:
     static constexpr std::chrono::milliseconds kVolumeWriteDelay{400};
     static constexpr qint64 kProgressStepMs = 10'000;
     static constexpr std::chrono::milliseconds kTvBackHold{280};
-    static const QList<double> &speeds();
 
     explicit AudioPlayerState(AudioPlayerCollaborators collaborators, QObject *parent = nullptr);
     ~AudioPlayerState() override;
@@ -221,12 +222,10 @@ public:
     // The phone layout's panels.
     Q_INVOKABLE void toggleQueuePanel();
     Q_INVOKABLE void toggleLyricsPanel();
-    // A back press on the page: true when it was taken (the queue panel
-    // closed, or a press held back on TV just after).
-    Q_INVOKABLE bool handleBack();
-    // A back press of the page's back order: in the wide layout's panel it
-    // returns to the tabs, else as handleBack; true when it was taken.
-    Q_INVOKABLE bool backPressed();
+    // A back press on the page, true when it was taken: in the wide layout's
+    // panel it returns to the tabs, else it closes the queue panel (and on TV
+    // a press just after is held back).
+    Q_INVOKABLE bool backPressed() { return m_back.press(); }
 
     // The wide layout's keys; true when handled.
     Q_INVOKABLE bool handleKeyEvent(QObject *keyEvent);
@@ -308,10 +307,12 @@ private:
     void setQueueFocus(int index);
     void syncQueueFocus();
     int tvTabCount() const { return m_lyrics->available() ? 2 : 1; }
-    bool isTvBackSuppressed();
+    void makeBackSequence();
     void publish() { m_notifier.publish(); }
 
     AudioPlayerCollaborators m_c;
+    PlayerTransport m_transport;
+    PlayerBackSequence m_back;
     RecordListModel<AudioQueueRow> *m_queueModel;
     AudioLyrics *m_lyrics;
     AudioCastControls *m_cast;
@@ -326,7 +327,6 @@ private:
     int m_lyricCursor = 0;
     int m_tabIndex = 0;
     int m_hoveredRow = -1;
-    std::optional<qint64> m_tvBackSuppressedUntil;
 
     bool m_showQueue = false;
     bool m_showLyrics = false;
