@@ -594,7 +594,7 @@ private slots:
         QVERIFY(state->controlsVisible());
         acted();
         if (state->displayPlaying())
-            state->togglePlayPause();
+            state->transport().togglePlayPause();
         QTRY_VERIFY_WITH_TIMEOUT(!state->displayPlaying(), 10000);
         state->showControls();
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("playPauseButton")), 10000);

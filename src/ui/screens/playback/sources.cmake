@@ -31,6 +31,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
   ui/screens/playback/player_activity_tellers.h ui/screens/playback/player_activity_tellers.cpp
   ui/screens/playback/video_player_keys.h ui/screens/playback/video_player_keys.cpp
+  ui/screens/playback/video_player_transport.h ui/screens/playback/video_player_transport.cpp
+  ui/screens/playback/video_player_extras.h ui/screens/playback/video_player_extras.cpp
   ui/screens/playback/player_loading_state.h ui/screens/playback/player_loading_state.cpp
   ui/screens/playback/player_title_state.h ui/screens/playback/player_title_state.cpp
   ui/screens/playback/player_zoom.h ui/screens/playback/player_zoom.cpp

@@ -14,7 +14,8 @@
 #include "ui/screens/playback/player_title_state.h"
 #include "ui/screens/playback/player_zoom.h"
 #include "ui/screens/playback/player_back_sequence.h"
-#include "ui/screens/playback/player_transport.h"
+#include "ui/screens/playback/video_player_extras.h"
+#include "ui/screens/playback/video_player_transport.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
 #include "ui/screens/playback/video_player_keys.h"
@@ -96,19 +97,18 @@ struct VideoPlayerCollaborators {
 };
 
 
-// The video player screen over the playback manager: it composes its parts
-// and runs the transport and adjustment actions, the back sequence and the
-// leaving. The parts are objects of their own: the keys, the display's
-// visibility, the focus moves, the loading marks, the failures' words, the
-// titles, the zoom, the volume, the window and HDR states, the background
-// exit, one player change at a time, the subtitle look, the play/pause face,
-// and the gestures, prompts, panels and seek thumbnails, which read the
-// screen through the small interfaces it implements and ask it for actions
-// by signals. QML draws what they publish and forwards keys and presses;
+// The video player screen over the playback manager: it composes its parts,
+// follows the manager, and runs the display, the back sequence and the
+// leaving. The parts are objects of their own: the keys, the transport and
+// adjustment actions, the display's visibility, the focus moves, the loading
+// marks, the failures' words, the titles, the zoom, the volume, the window
+// and HDR states, the background exit, one player change at a time, the
+// subtitle look, the play/pause face, the gestures, and the current entry's
+// extras (prompts, panels and seek thumbnails), which read the screen
+// through the small interfaces it implements and ask it for actions by
+// signals. QML draws what they publish and forwards keys and presses;
 // tests drive the screen directly with a fake engine and clock.
-class VideoPlayerState : public QObject,
-                         public PlayerScreenFacts,
-                         public PlayerSegmentSource {
+class VideoPlayerState : public QObject, public PlayerScreenFacts {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by VideoPlayerScreenModel")
@@ -203,18 +203,16 @@ public:
     SeekBarState *seekBar() const { return m_seekBar; }
     OsdControls *controls() const { return m_controls; }
     PlayerGestures *gestures() const { return m_gestures; }
-    PlayerPrompts *prompts() const { return m_prompts; }
-    PlayerPanels *panels() const { return m_panels; }
-    TrickplayLoader *trickplay() const { return m_trickplay; }
+    PlayerPrompts *prompts() const { return m_extras->prompts(); }
+    PlayerPanels *panels() const { return m_extras->panels(); }
+    TrickplayLoader *trickplay() const { return m_extras->trickplay(); }
+    // The prompts, panels and thumbnails as they follow the current entry.
+    VideoPlayerExtras &extras() const { return *m_extras; }
     PlayerTitleState *titles() const { return m_titles; }
     VideoPlayerKeys *keys() const { return m_keys; }
     bool syncPlayInGroup() const;
     // The route may close without the back sequence (the screen is leaving).
     bool popAllowed() const { return m_allowPop; }
-
-    // Prompts drawn by the second half of the screen; the keys respect them.
-    void setNextUpVisible(bool visible);
-    void setSkipPromptShown(bool shown);
 
     // ---- input ----------------------------------------------------------------
     // A pop request that did not pop: the back sequence.
@@ -227,25 +225,8 @@ public:
 
     // ---- actions ----------------------------------------------------------------
     Q_INVOKABLE void showControls(bool focusSeekbar = false);
-    Q_INVOKABLE void togglePlayPause();
-    Q_INVOKABLE void seekRelative(qint64 deltaMs, bool reveal = true);
-    // By the viewer's skip lengths.
-    Q_INVOKABLE void skipBackward() { skipBy(-m_transport.skipBackMs()); }
-    Q_INVOKABLE void skipForward() { skipBy(m_transport.skipForwardMs()); }
-    Q_INVOKABLE void stepPlaybackSpeed(int direction);
-    // The speed picker's choice: one player change, Back held off for 3 s.
-    void setPlaybackSpeed(double speed);
-    // The play/pause button: follows the face it shows, not the engine.
-    Q_INVOKABLE void playPausePressed();
-    void previous();
-    void next();
-    // The volume menu's slider, 0 to 1.
-    Q_INVOKABLE void setOsdVolume(double value);
-    Q_INVOKABLE void changeVolumeBy(double delta);
-    Q_INVOKABLE void toggleMute();
-    Q_INVOKABLE void toggleSubtitlesQuick();
-    // The play-to picker with the current item, position, tracks and the queue from it on.
-    void openCastPicker();
+    // Play and pause, seeks and skips, speed, volume and the quick subtitle toggle.
+    VideoPlayerTransport &transport() { return m_transport; }
     Q_INVOKABLE void exitPlayback();
 
 signals:
@@ -268,20 +249,20 @@ signals:
     void subtitlePickerRequested();
     // The group button: the view opens the SyncPlay sheet.
     void syncPlaySheetRequested();
-    void nextUpDismissRequested();
-    void skipPromptDismissRequested();
 
 private:
     // The keys decide; the screen's own steps (focus moves, the display, the
-    // back sequence) run what they decided.
+    // back sequence) run what they decided. The transport's actions reach the
+    // parts they hold back or reveal.
     friend class VideoPlayerKeys;
+    friend class VideoPlayerTransport;
+    friend class VideoPlayerExtras;
 
     PlayerLayout layout() const override;
     bool isCurrentRoute() const;
     bool isCurrentPreroll() const;
     bool isPlaying() const override;
     bool seekBarScrubbing() const override;
-    std::shared_ptr<MediaSegmentService> segmentsFor(const QueueEntry &entry) override;
     bool castActive() const;
     void afterFrame(std::function<void()> fn);
     void publish();
@@ -289,11 +270,8 @@ private:
     void publishParts();
 
     // Creation and listeners.
-    void makePromptsAndPanels();
     // The button row's presses become the screen's actions; what it shows of the screen follows it.
     void connectControls();
-    void onPositionUpdate();
-    void loadItemExtras();
     void onBringup(const PlaybackBringupState &state);
     void onPlayingChanged(bool playing);
     void onQueueChanged();
@@ -312,12 +290,6 @@ private:
     void makeBackSequence();
     // The order, then leaving when nothing in it took the press.
     void runBackSequence();
-    void skipBy(qint64 deltaMs);
-
-    // Transport.
-    QCoro::Task<void> resumeWithConfiguredRewind();
-    QCoro::Task<void> setSpeed(double speed);
-    QCoro::Task<void> toggleSubtitles();
 
     // Window.
     QCoro::Task<void> leaveFullscreenOrPlayback();
@@ -326,7 +298,7 @@ private:
     VideoPlayerCollaborators m_c;
     std::shared_ptr<PlayerPage> m_page;
     PlaybackManager *m_manager;
-    PlayerTransport m_transport;
+    VideoPlayerTransport m_transport;
     PlayerBackSequence m_back;
     // The subtitle look of the preferences, sent to the engine when it moved.
     PlayerSubtitleStyle m_subtitleStyle;
@@ -353,15 +325,10 @@ private:
     std::unique_ptr<PlayerHdrSwitching> m_hdr;
     PlayerZoom *m_zoom = nullptr;
 
-    std::optional<int> m_subtitleBeforeToggle;
-    bool m_nextUpVisible = false;
-    bool m_skipPromptShown = false;
     SeekBarState *m_seekBar = nullptr;
     OsdControls *m_controls = nullptr;
     PlayerGestures *m_gestures = nullptr;
-    PlayerPrompts *m_prompts = nullptr;
-    PlayerPanels *m_panels = nullptr;
-    TrickplayLoader *m_trickplay = nullptr;
+    VideoPlayerExtras *m_extras = nullptr;
 
     VideoPlayerKeys *m_keys = nullptr;
 
