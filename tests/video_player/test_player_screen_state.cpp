@@ -78,7 +78,7 @@ private slots:
         finishInto(rig.manager->playItems({film("f1")}, PlayOptions{{.startPositionMs = 60000}}), &done);
         QTRY_COMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::waitingForReady);
         QVERIFY(state.loading()->bringupVisible());
-        QCOMPARE(state.title(), QStringLiteral("A film"));
+        QCOMPARE(state.titles()->name(), QStringLiteral("A film"));
         rig.backend->finishLoading();
         QTRY_VERIFY(done);
         QVERIFY(!state.loading()->bringupVisible());

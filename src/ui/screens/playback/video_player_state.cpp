@@ -233,20 +233,6 @@ void VideoPlayerState::publishParts()
         m_titles->publish();
 }
 
-QString VideoPlayerState::title() const
-{
-    const std::optional<QueueEntry> current = m_manager->queue().current();
-    if (!current)
-        return {};
-    if (current->kind() == QueueEntry::Kind::offlineId) {
-        const std::optional<ItemTextForms> offline = playing::offlineTextForms(*m_manager);
-        const QString name = offline ? offline->name.value_or(QString()) : QString();
-        return name.isEmpty() ? current->id() : name;
-    }
-    const QString name = current->text("Name");
-    return name.isEmpty() ? current->id() : name;
-}
-
 double VideoPlayerState::speed() const { return m_manager->state().speed(); }
 qint64 VideoPlayerState::positionMs() const { return m_manager->state().positionMs(); }
 qint64 VideoPlayerState::durationMs() const { return m_manager->state().durationMs(); }

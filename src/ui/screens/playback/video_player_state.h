@@ -132,7 +132,6 @@ class VideoPlayerState : public QObject, public PlayerScreenFacts {
     Q_PROPERTY(bool exitRequested READ exitRequested NOTIFY exitRequestedChanged)
     // The native HDR window shows the video beneath transparent layers.
     Q_PROPERTY(bool videoShowsThrough READ videoShowsThrough NOTIFY videoShowsThroughChanged)
-    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(double speed READ speed NOTIFY speedChanged)
     Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY durationChanged)
@@ -190,7 +189,6 @@ public:
     // controls hid or a prompt or picker closed (kBackAfterHideMs and the like).
     const PlayerBackSequence &backSequence() const { return m_back; }
     bool videoShowsThrough() const;
-    QString title() const;
     double speed() const;
     qint64 positionMs() const;
     qint64 durationMs() const;
@@ -237,7 +235,6 @@ signals:
     void volumeIndicatorVisibleChanged();
     void exitRequestedChanged();
     void videoShowsThroughChanged();
-    void titleChanged();
     void speedChanged();
     void positionChanged();
     void durationChanged();
