@@ -632,8 +632,8 @@ QString HomeExternalRows::tmdbChartType(HomeSectionType type)
 // ---- the seasonal row -----------------------------------------------------------------------
 
 std::optional<HomeExternalRows::SeasonalRowData> HomeExternalRows::mapSeasonalResponse(const Json &response,
-                                                                                const QSet<QString> &hiddenHolidays,
-                                                                                const QString &serverId)
+                                                                                       const QSet<QString> &hiddenHolidays,
+                                                                                       const QString &serverId)
 {
     const QString holiday = jsonread::str(response, "holiday");
     if (holiday.isEmpty() || hiddenHolidays.contains(holiday))
@@ -1019,7 +1019,7 @@ QCoro::Task<std::vector<std::pair<QDateTime, AggregatedItem>>> HomeExternalRows:
 }
 
 QCoro::Task<AggregatedItem> HomeExternalRows::buildRadarrItem(std::shared_ptr<SeerrRepository> repository, QString imageRoot,
-                                                           Json movie, QDateTime date)
+                                                              Json movie, QDateTime date)
 {
     const qint64 tmdbId = jsonread::toInt(jsonread::find(movie, "tmdbId")).value_or(0);
     const std::pair<QString, QString> artwork = co_await calendarArtwork(repository, imageRoot, movie, tmdbId, false);
@@ -1042,8 +1042,8 @@ QCoro::Task<AggregatedItem> HomeExternalRows::buildRadarrItem(std::shared_ptr<Se
 }
 
 QCoro::Task<std::optional<AggregatedItem>> HomeExternalRows::buildSonarrItem(std::shared_ptr<SeerrRepository> repository,
-                                                                          QString imageRoot, Json series, Json episode,
-                                                                          QDateTime airs)
+                                                                             QString imageRoot, Json series, Json episode,
+                                                                             QDateTime airs)
 {
     qint64 tmdbId = jsonread::toInt(jsonread::find(series, "tmdbId")).value_or(0);
     if (tmdbId == 0) {
@@ -1078,7 +1078,7 @@ QCoro::Task<std::optional<AggregatedItem>> HomeExternalRows::buildSonarrItem(std
 }
 
 QCoro::Task<std::optional<AggregatedItemList>> HomeExternalRows::calendarItems(bool radarr, bool forceRefresh, qint64 now,
-                                                                           bool formatBeforeEmptyTest)
+                                                                               bool formatBeforeEmptyTest)
 {
     const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
     const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
