@@ -604,10 +604,10 @@ private slots:
 
         player.hideInfo();
         QVERIFY(player.handleKey(Qt::Key_Up, false));
-        QVERIFY(player.carouselOpen());
+        QVERIFY(player.overlays()->carouselOpen());
         QVERIFY(!player.handleKey(Qt::Key_PageDown, false)); // the carousel takes its keys
         player.back();
-        QVERIFY(!player.carouselOpen());
+        QVERIFY(!player.overlays()->carouselOpen());
         QVERIFY(!player.infoVisible());
 
         player.back(); // within 700 ms of closing the carousel
@@ -632,21 +632,21 @@ private slots:
         PlayerRig rig(4);
         LiveTvPlayerState &player = rig.open(1, PlayerLayout::tv);
         QTRY_VERIFY(player.tuned() && !player.busy());
-        QVERIFY(player.prewarm());
-        QCOMPARE(player.prewarm()->channels().size(), 4);
+        QVERIFY(player.overlays()->prewarm());
+        QCOMPARE(player.overlays()->prewarm()->channels().size(), 4);
         rig.run(1000);
-        QTRY_VERIFY(player.prewarm()->isWarm() && !player.prewarm()->workInFlight());
+        QTRY_VERIFY(player.overlays()->prewarm()->isWarm() && !player.overlays()->prewarm()->workInFlight());
         const int lineups = rig.count(QStringLiteral("^/LiveTv/Channels$"));
         player.hideInfo();
-        player.showChannelCarousel();
-        QVERIFY(player.carousel() && player.carousel()->loaded());
-        QCOMPARE(player.carousel()->viewModel(), player.prewarm()->viewModel());
-        QCOMPARE(player.carousel()->centredId(), QStringLiteral("ch-2"));
-        QCOMPARE(player.carousel()->entryList().size(), 4);
-        for (const ChannelCarouselEntry &e : player.carousel()->entryList())
+        player.overlays()->showChannelCarousel();
+        QVERIFY(player.overlays()->carousel() && player.overlays()->carousel()->loaded());
+        QCOMPARE(player.overlays()->carousel()->viewModel(), player.overlays()->prewarm()->viewModel());
+        QCOMPARE(player.overlays()->carousel()->centredId(), QStringLiteral("ch-2"));
+        QCOMPARE(player.overlays()->carousel()->entryList().size(), 4);
+        for (const ChannelCarouselEntry &e : player.overlays()->carousel()->entryList())
             QVERIFY2(!e.isLoading, qPrintable(e.channelId)); // every channel's programmes are there
-        player.dismissChannelCarousel(false);
-        QVERIFY(!player.prewarm()->viewModel()->isDisposed());
+        player.overlays()->dismissChannelCarousel(false);
+        QVERIFY(!player.overlays()->prewarm()->viewModel()->isDisposed());
         QCOMPARE(rig.count(QStringLiteral("^/LiveTv/Channels$")), lineups);
     }
 
@@ -656,14 +656,14 @@ private slots:
         PlayerRig rig;
         LiveTvPlayerState &player = rig.open(0);
         QTRY_VERIFY(player.tuned() && rig.manager->state().isPlaying());
-        QVERIFY(!player.prewarm()); // the carousel is the TV's
+        QVERIFY(!player.overlays()->prewarm()); // the carousel is the TV's
         QVERIFY(!player.handleKey(Qt::Key_Up, false)); // visible: left to the controls
         QVERIFY(player.handleKey(Qt::Key_Escape, false));
         QVERIFY(!player.infoVisible());
         QVERIFY(!player.handleKey(Qt::Key_Escape, false));
         QVERIFY(player.handleKey(Qt::Key_Up, false));
         QVERIFY(player.infoVisible());
-        QVERIFY(!player.carouselOpen());
+        QVERIFY(!player.overlays()->carouselOpen());
         QVERIFY(player.handleKey(Qt::Key_Return, false));
         QTRY_VERIFY(!rig.manager->state().isPlaying());
     }
@@ -717,17 +717,17 @@ private slots:
         const QList<GuideChannel> all = rig.lineup();
         LiveTvPlayerState &player = rig.open(0, PlayerLayout::desktop, QList<GuideChannel>{all[0], all[1]});
         QTRY_VERIFY(player.tuned() && !player.busy());
-        player.showChannelPicker();
-        QVERIFY(player.guideOpen());
+        player.overlays()->showChannelPicker();
+        QVERIFY(player.overlays()->guideOpen());
         QVERIFY(!player.handleKey(Qt::Key_PageDown, false));
         const QList<GuideChannel> guide{all[3], all[4], all[5]};
-        awaitTask(player.guideChannelSelected(QStringLiteral("ch-5"), guide));
+        awaitTask(player.overlays()->guideChannelSelected(QStringLiteral("ch-5"), guide));
         QTRY_VERIFY(player.tuned() && !player.busy());
         QCOMPARE(player.channelCount(), 4);
         QCOMPARE(player.channels().first().id, QStringLiteral("ch-1"));
         QCOMPARE(player.currentChannel()->id, QStringLiteral("ch-5"));
         player.back(); // closes the guide, not the player
-        QVERIFY(!player.guideOpen());
+        QVERIFY(!player.overlays()->guideOpen());
         player.back();
         QCOMPARE(rig.page->pops, 0);
         rig.run(800);

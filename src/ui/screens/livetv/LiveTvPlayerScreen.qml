@@ -16,7 +16,7 @@ FocusScope {
     readonly property bool ready: st !== null
     readonly property bool tv: ready && st.tv
     readonly property bool desktop: ready && !st.tv && !st.phone
-    readonly property bool overlayShown: ready && st.infoVisible && !st.guideOpen
+    readonly property bool overlayShown: ready && st.infoVisible && !st.overlays.guideOpen
     focus: true
 
     LiveTvPlayerScreenModel {
@@ -74,7 +74,7 @@ FocusScope {
     // The picture: full screen, or the guide's preview while the guide is open.
     // The guide's mini player: left 40, top 32, the window width less 80 within 120..300 px.
     readonly property real previewWidth: Math.max(120, Math.min(300, width - 80))
-    readonly property rect videoRect: ready && st.guideOpen
+    readonly property rect videoRect: ready && st.overlays.guideOpen
         ? Qt.rect(40, 32, previewWidth, previewWidth * 0.56)
         : Qt.rect(0, 0, width, height)
     MpvVideoItem {
@@ -152,7 +152,7 @@ FocusScope {
     Loader {
         id: guideLoader
         anchors.fill: parent
-        active: page.ready && page.st.guideOpen
+        active: page.ready && page.st.overlays.guideOpen
         sourceComponent: LiveTvGuideScreen {
             overlayMode: true
             route: page.route
@@ -164,8 +164,8 @@ FocusScope {
     }
     Connections {
         target: guideLoader.item ? guideLoader.item.model : null
-        function onChannelChosen(channelId, channels) { page.st.chooseGuideChannelFrom(channelId, channels) }
-        function onCloseRequested() { page.st.closeGuideOverlay() }
+        function onChannelChosen(channelId, channels) { page.st.overlays.chooseGuideChannelFrom(channelId, channels) }
+        function onCloseRequested() { page.st.overlays.closeGuideOverlay() }
         function onReturnToTarvoTvRequested() { page.st.returnHome() }
         function onExitPlaybackRequested() { page.st.exitPlayback() }
     }
@@ -174,10 +174,10 @@ FocusScope {
     Loader {
         id: carouselLoader
         anchors.fill: parent
-        active: page.ready && page.st.carouselOpen && page.st.carousel !== null
+        active: page.ready && page.st.overlays.carouselOpen && page.st.overlays.carousel !== null
         sourceComponent: ChannelCarouselOverlay {
-            carousel: page.st.carousel
-            onDismissed: page.st.dismissChannelCarousel(false)
+            carousel: page.st.overlays.carousel
+            onDismissed: page.st.overlays.dismissChannelCarousel(false)
         }
         onLoaded: item.forceActiveFocus()
     }
@@ -380,27 +380,27 @@ FocusScope {
                     icon: "list"
                     label: L10n.tr.channels
                     control: LiveTvPlayerState.Channels
-                    onActivated: page.st.showChannelPicker()
+                    onActivated: page.st.overlays.showChannelPicker()
                 }
                 LiveTvControlButton {
                     id: audioButton
                     objectName: "liveTvAudio"
                     tv: page.tv
-                    visible: page.ready && page.st.audioChoices
+                    visible: page.ready && page.st.panels.audioChoices
                     icon: "audiotrack"
                     label: L10n.tr.audioTrack
                     control: LiveTvPlayerState.Audio
-                    onActivated: page.openPicker(audioPicker, page.st.openAudioPicker())
+                    onActivated: page.openPicker(audioPicker, page.st.panels.openAudioPicker())
                 }
                 LiveTvControlButton {
                     id: subtitleButton
                     objectName: "liveTvSubtitle"
                     tv: page.tv
-                    visible: page.ready && page.st.subtitleChoices
+                    visible: page.ready && page.st.panels.subtitleChoices
                     icon: "subtitles"
                     label: L10n.tr.subtitleTrack
                     control: LiveTvPlayerState.Subtitle
-                    onActivated: page.openPicker(subtitlePicker, page.st.openSubtitlePicker())
+                    onActivated: page.openPicker(subtitlePicker, page.st.panels.openSubtitlePicker())
                 }
                 LiveTvControlButton {
                     id: bitrateButton
@@ -409,7 +409,7 @@ FocusScope {
                     icon: "video_settings"
                     label: L10n.tr.bitrate
                     control: LiveTvPlayerState.Bitrate
-                    onActivated: page.openPicker(bitratePicker, page.st.openBitratePicker())
+                    onActivated: page.openPicker(bitratePicker, page.st.panels.openBitratePicker())
                 }
                 LiveTvControlButton {
                     id: infoButton
@@ -419,7 +419,7 @@ FocusScope {
                     label: L10n.tr.playbackInformation
                     control: LiveTvPlayerState.Info
                     onActivated: {
-                        page.st.openStreamInfo()
+                        page.st.panels.openStreamInfo()
                         streamInfoDialog.title = L10n.tr.playbackInformation
                         streamInfoDialog.open()
                     }
@@ -438,24 +438,24 @@ FocusScope {
         id: audioPicker
         objectName: "liveTvAudioPicker"
         title: L10n.tr.audioTrack
-        onFinished: result => { if (page.ready) page.st.audioChosen(result === undefined ? -1 : result) }
+        onFinished: result => { if (page.ready) page.st.panels.audioChosen(result === undefined ? -1 : result) }
     }
     TrackSelectorDialog {
         id: subtitlePicker
         objectName: "liveTvSubtitlePicker"
         title: L10n.tr.subtitleTrack
-        onFinished: result => { if (page.ready) page.st.subtitleChosen(result === undefined ? -1 : result) }
+        onFinished: result => { if (page.ready) page.st.panels.subtitleChosen(result === undefined ? -1 : result) }
     }
     TrackSelectorDialog {
         id: bitratePicker
         objectName: "liveTvBitratePicker"
         title: L10n.tr.bitrate
-        onFinished: result => { if (page.ready) page.st.bitrateChosen(result === undefined ? -1 : result) }
+        onFinished: result => { if (page.ready) page.st.panels.bitrateChosen(result === undefined ? -1 : result) }
     }
     StreamInfoDialog {
         id: streamInfoDialog
         objectName: "liveTvStreamInfo"
-        panels: page.st
+        panels: page.st.panels
     }
 
     readonly property bool dialogOpen: audioPicker.opened || subtitlePicker.opened || bitratePicker.opened

@@ -15,10 +15,6 @@
 #include "preference/user_preferences.h"
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
-#include "data/livetv/live_tv_guide_view_model.h"
-#include "ui/screens/livetv/channel_carousel.h"
-#include "ui/screens/livetv/channel_carousel_prewarm.h"
-#include "ui/screens/livetv/live_tv_player_tracks.h"
 #include "ui/screens/livetv/live_tv_work_slot.h"
 #include "ui/screens/playback/player_services.h"
 
@@ -49,13 +45,7 @@ bool isSelectKey(int key) { return isKey(key, {Qt::Key_Select, Qt::Key_Enter, Qt
 LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
                                      QList<GuideChannel> channels, int startIndex, bool startInGuide, QObject *parent)
     : QObject(parent), m_c(std::move(collaborators)), m_subtitleStyle(*m_c.manager, m_c.preferences),
-      m_page(std::move(page)), m_channels(std::move(channels)),
-      m_startInGuide(startInGuide),
-      m_streamInfo(new RecordListModel<StreamInfoLine>({RecordListModel<StreamInfoLine>::field("heading", &StreamInfoLine::heading),
-                                                        RecordListModel<StreamInfoLine>::field("label", &StreamInfoLine::label),
-                                                        RecordListModel<StreamInfoLine>::field("value", &StreamInfoLine::value),
-                                                        RecordListModel<StreamInfoLine>::field("highlight", &StreamInfoLine::highlight)},
-                                                       this))
+      m_page(std::move(page)), m_channels(std::move(channels))
 {
     if (!m_c.clock)
         m_c.clock = Clock::system();
@@ -64,6 +54,9 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
             return tarvoPlaybackFailure(std::move(client), std::move(id));
         };
     m_programme = new LiveTvProgramme(m_c.preferences, m_c.clock, this);
+    m_panels = std::make_unique<LiveTvTrackPanels>(*this);
+    // 4
+    m_overlays = std::make_unique<LiveTvChannelOverlays>(*this, startInGuide);
     connect(m_programme, &LiveTvProgramme::changed, this, [this] { publish(); });
     m_currentIndex = m_channels.isEmpty() ? 0 : std::clamp(startIndex, 0, int(m_channels.size()) - 1);
 
@@ -78,8 +71,6 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
         connect(&manager->state(), &PlayerState::playingChanged, this,
                 [activity](bool playing) { activity->playbackActive(playing); });
     }
-    // 4
-    m_guideOpen = startInGuide;
     // 6-7
     connect(manager, &PlaybackManager::bringupStateChanged, this, &LiveTvPlayerState::onBringup);
     connect(manager, &PlaybackManager::liveRecoveryStatusChanged, this, &LiveTvPlayerState::onRecovery);
@@ -92,9 +83,12 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
     connect(ps, &PlayerState::durationChanged, this, [this] { publish(); });
     // The caption track chosen before comes back with every track list that offers it.
     if (m_c.mpvBackend)
-        connect(m_c.mpvBackend.get(), &MpvPlayerBackend::tracksChanged, this, &LiveTvPlayerState::onPlayerTracksChanged);
+        connect(m_c.mpvBackend.get(), &MpvPlayerBackend::tracksChanged, m_panels.get(),
+                &LiveTvTrackPanels::onPlayerTracksChanged);
     // The engine draws the subtitles in the viewer's look.
     m_subtitleStyle.apply(true);
+    m_panels->startNotifier();
+    m_overlays->startNotifier();
     m_notifier.start();
     // 9-11
     // From the event loop: whoever shows the player hears every outcome.
@@ -111,8 +105,7 @@ LiveTvPlayerState::~LiveTvPlayerState()
 {
     m_lifetime.close();
     m_tunes.close();
-    delete m_carousel.data(); // it borrows the prewarm's view model
-    m_prewarm.reset();
+    m_overlays->dispose();
     m_stallTimer.reset();
     m_programmeTimer.reset();
     m_hideTimer.reset();
@@ -170,6 +163,18 @@ QString LiveTvPlayerState::previousChannelName() const
     return i ? m_channels.at(*i).name : QString();
 }
 
+void LiveTvPlayerState::adoptChannels(QList<GuideChannel> channels, int index)
+{
+    m_channels = std::move(channels);
+    m_currentIndex = index;
+}
+
+QVariant LiveTvPlayerState::currentChannelValue() const
+{
+    const GuideChannel *c = currentChannel();
+    return c ? QVariant::fromValue(*c) : QVariant();
+}
+
 // ---- one start ----
 
 QCoro::Task<void> LiveTvPlayerState::playCurrentChannel()
@@ -221,7 +226,7 @@ QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, FlowTicke
 {
     const FlowTicket alive = m_lifetime.join(this);
     m_playbackFailed = false;
-    m_captionApplied = false;
+    m_panels->channelOpening();
     publish();
     const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
     PlayRequest request;
@@ -253,12 +258,7 @@ QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, FlowTicke
         if (!alive || !tune)
             co_return;
     }
-    // The carousel opens with the channels' programmes already loaded.
-    if (tv() && !m_prewarm && m_c.makeGuide)
-        if (std::unique_ptr<LiveTvGuideViewModel> guide = m_c.makeGuide())
-            m_prewarm = std::make_unique<ChannelCarouselPrewarm>(std::move(guide), m_c.clock);
-    if (m_prewarm)
-        m_prewarm->tuned(m_channels);
+    m_overlays->channelTuned();
     emit tuneSucceeded();
     runDetached(fetchCurrentProgram(), lcLivePlayer, "programme after the tune");
 }
@@ -437,6 +437,15 @@ QString LiveTvPlayerState::healthText() const
 
 // ---- overlay ----
 
+void LiveTvPlayerState::publish()
+{
+    m_notifier.publish();
+    m_panels->publish();
+    m_overlays->publish();
+}
+
+void LiveTvPlayerState::stopHideTimer() { m_hideTimer.reset(); }
+
 bool LiveTvPlayerState::playing() const { return m_c.manager->state().isPlaying(); }
 
 bool LiveTvPlayerState::timelineIndeterminate() const
@@ -479,22 +488,6 @@ QString LiveTvPlayerState::timelineRight() const
                                   m_c.clock->now());
 }
 
-bool LiveTvPlayerState::audioChoices() const
-{
-    const std::optional<StreamResolutionResult> &r = m_c.manager->currentResolution();
-    if (!r)
-        return false;
-    return livetvtracks::streamsOfType(liveMediaStreamsOf(r->mediaStreams), "Audio").size() > 1;
-}
-
-bool LiveTvPlayerState::subtitleChoices() const
-{
-    const std::optional<StreamResolutionResult> &r = m_c.manager->currentResolution();
-    if (r && !livetvtracks::streamsOfType(liveMediaStreamsOf(r->mediaStreams), "Subtitle").isEmpty())
-        return true;
-    return m_c.mpvBackend && !m_c.mpvBackend->embeddedCaptionTracks().isEmpty();
-}
-
 void LiveTvPlayerState::scheduleHide()
 {
     m_hideTimer = m_c.clock->singleShot(std::chrono::milliseconds(phone() ? kPhoneHideMs : kHideMs), [this] {
@@ -511,7 +504,7 @@ void LiveTvPlayerState::scheduleHide()
 
 bool LiveTvPlayerState::overlayInteractionActive() const
 {
-    return m_guideOpen || m_dialogOpen || (m_page && !m_page->isCurrentRoute());
+    return m_overlays->guideOpen() || m_dialogOpen || (m_page && !m_page->isCurrentRoute());
 }
 
 void LiveTvPlayerState::focusAfterFrame(Control control)
@@ -524,7 +517,7 @@ void LiveTvPlayerState::focusAfterFrame(Control control)
     m_page->afterFrame([self, control] {
         if (!self)
             return;
-        if (control == Control::Retry && (!self->m_playbackFailed || self->m_carouselOpen))
+        if (control == Control::Retry && (!self->m_playbackFailed || self->m_overlays->carouselOpen()))
             return;
         if (control == Control::PlayPause && !self->m_infoVisible)
             return;
@@ -543,7 +536,7 @@ void LiveTvPlayerState::showInfo()
 
 void LiveTvPlayerState::hideInfo()
 {
-    m_hideTimer.reset();
+    stopHideTimer();
     if (m_infoVisible) {
         m_infoVisible = false;
         publish();
@@ -599,9 +592,9 @@ QList<LiveTvPlayerState::Control> LiveTvPlayerState::osdFocusOrder() const
 {
     QList<Control> out = channelFocusOrder();
     out << Control::PlayPause << Control::Channels;
-    if (audioChoices())
+    if (m_panels->audioChoices())
         out << Control::Audio;
-    if (subtitleChoices())
+    if (m_panels->subtitleChoices())
         out << Control::Subtitle;
     out << Control::Bitrate << Control::Info;
     return out;
@@ -638,7 +631,7 @@ bool LiveTvPlayerState::handleKey(int key, bool repeat)
 {
     if (repeat && isSelectKey(key))
         return true;
-    if (m_guideOpen || m_carouselOpen)
+    if (m_overlays->guideOpen() || m_overlays->carouselOpen())
         return false;
     switch (key) {
     case Qt::Key_PageUp:
@@ -663,7 +656,7 @@ bool LiveTvPlayerState::handleKey(int key, bool repeat)
             return true;
         }
         if (tv() && key == Qt::Key_Up) {
-            showChannelCarousel();
+            m_overlays->showChannelCarousel();
             return true;
         }
         showInfo();
@@ -682,7 +675,7 @@ bool LiveTvPlayerState::handleKey(int key, bool repeat)
         if (!m_infoVisible)
             showInfo();
         else if (tv() && m_focused == Control::Channels)
-            showChannelPicker();
+            m_overlays->showChannelPicker();
         else
             togglePlayback();
         return true;
@@ -699,18 +692,7 @@ bool LiveTvPlayerState::backNavigationSuppressed() const
 
 void LiveTvPlayerState::back()
 {
-    if (m_carouselOpen) {
-        dismissChannelCarousel(false);
-        return;
-    }
-    if (m_guideOpen) {
-        if (m_startInGuide)
-            returnHome();
-        else
-            closeGuideOverlay();
-        return;
-    }
-    if (backNavigationSuppressed())
+    if (m_overlays->back() || backNavigationSuppressed())
         return;
     if (m_infoVisible)
         hideInfo();
@@ -741,315 +723,6 @@ QCoro::Task<void> LiveTvPlayerState::leave(bool home)
         emit homeRequested();
     else if (m_page)
         m_page->popRoute();
-}
-
-// ---- guide and carousel ----
-
-void LiveTvPlayerState::showChannelPicker()
-{
-    if (m_guideOpen)
-        return;
-    m_hideTimer.reset();
-    suppressBackNavigation();
-    m_guideOpen = true;
-    publish();
-}
-
-void LiveTvPlayerState::closeGuideOverlay()
-{
-    if (!m_guideOpen)
-        return;
-    m_guideOpen = false;
-    publish();
-    suppressBackNavigation();
-    if (m_infoVisible) {
-        scheduleHide();
-        if (tv())
-            focusAfterFrame(Control::PlayPause);
-    } else {
-        emit focusRequested(Control::Root);
-    }
-}
-
-QCoro::Task<void> LiveTvPlayerState::guideChannelSelected(QString channelId,
-                                                          std::optional<QList<GuideChannel>> guideChannels)
-{
-    if (m_exiting || m_switching)
-        co_return;
-    const GuideChannel *current = currentChannel();
-    if (guideChannels && current) {
-        const GuideChannel keep = *current;
-        QList<GuideChannel> list = *guideChannels;
-        auto found = std::find_if(list.begin(), list.end(), [&](const GuideChannel &c) { return c.id == keep.id; });
-        if (found == list.end()) {
-            list.prepend(keep);
-            m_currentIndex = 0;
-        } else {
-            m_currentIndex = int(found - list.begin());
-        }
-        m_channels = std::move(list);
-        publish();
-    }
-    current = currentChannel();
-    if (current && channelId == current->id)
-        co_return;
-    for (int i = 0; i < m_channels.size(); ++i) {
-        if (m_channels.at(i).id == channelId) {
-            co_await switchChannel(i);
-            co_return;
-        }
-    }
-}
-
-void LiveTvPlayerState::chooseGuideChannel(const QString &channelId)
-{
-    runDetached(guideChannelSelected(channelId, std::nullopt), lcLivePlayer, "guide choice");
-}
-
-void LiveTvPlayerState::chooseGuideChannelFrom(const QString &channelId, const QVariant &guideChannels)
-{
-    const std::optional<QList<GuideChannel>> list = guideChannelsOf(guideChannels); // named: a coroutine's argument
-    runDetached(guideChannelSelected(channelId, list), lcLivePlayer, "guide choice");
-}
-
-QVariant LiveTvPlayerState::currentChannelValue() const
-{
-    const GuideChannel *c = currentChannel();
-    return c ? QVariant::fromValue(*c) : QVariant();
-}
-
-ChannelCarouselState *LiveTvPlayerState::carousel() const { return m_carousel.data(); }
-
-void LiveTvPlayerState::showChannelCarousel()
-{
-    if (!tv() || m_carouselOpen || m_guideOpen || !m_c.makeGuide)
-        return;
-    ChannelCarouselState::Collaborators cc;
-    if (m_prewarm) {
-        cc.prewarm = m_prewarm.get();
-    } else {
-        cc.viewModel = m_c.makeGuide();
-        if (!cc.viewModel)
-            return;
-    }
-    m_hideTimer.reset();
-    cc.clock = m_c.clock;
-    // The facts line's style on the card.
-    QFont meta;
-    meta.setPixelSize(13);
-    cc.metaWidth = [meta](const QString &text) { return carousel::CardTextMetrics::textWidth(text, meta); };
-    const GuideChannel *current = currentChannel();
-    m_carousel = new ChannelCarouselState(std::move(cc), m_channels, current ? current->id : QString(), this);
-    connect(m_carousel, &ChannelCarouselState::selected, this, &LiveTvPlayerState::chooseCarouselChannel);
-    connect(m_carousel, &ChannelCarouselState::exitDown, this, [this] { dismissChannelCarousel(true); });
-    m_carouselOpen = true;
-    m_infoVisible = false;
-    publish();
-}
-
-void LiveTvPlayerState::dismissChannelCarousel(bool showControls)
-{
-    if (!m_carouselOpen)
-        return;
-    m_carouselOpen = false;
-    if (m_carousel)
-        m_carousel->deleteLater();
-    m_carousel = nullptr;
-    m_infoVisible = showControls;
-    publish();
-    suppressBackNavigation();
-    emit focusRequested(Control::Root);
-    if (showControls)
-        showInfo();
-}
-
-QCoro::Task<void> LiveTvPlayerState::carouselChannelSelected(QString channelId)
-{
-    int target = -1;
-    for (int i = 0; i < m_channels.size(); ++i)
-        if (m_channels.at(i).id == channelId) {
-            target = i;
-            break;
-        }
-    if (target < 0 || m_switching)
-        co_return;
-    if (target == m_currentIndex) {
-        dismissChannelCarousel(false);
-        co_return;
-    }
-    const FlowTicket alive = m_lifetime.join(this);
-    const int remembered = m_currentIndex;
-    co_await switchChannel(target);
-    if (!alive)
-        co_return;
-    if (m_playbackFailed) {
-        ++m_carouselFailures;
-        publish();
-        if (m_carousel && remembered < m_channels.size())
-            m_carousel->recentreOn(m_channels.at(remembered).id);
-        co_await switchChannel(remembered);
-        co_return;
-    }
-    dismissChannelCarousel(false);
-}
-
-void LiveTvPlayerState::chooseCarouselChannel(const QString &channelId)
-{
-    runDetached(carouselChannelSelected(channelId), lcLivePlayer, "carousel choice");
-}
-
-// ---- pickers and the information panel ----
-
-namespace {
-
-QVariantMap pickerMap(const livetvtracks::Picker &picker)
-{
-    QVariantList options;
-    for (const TrackOption &o : picker.entries) {
-        QVariantMap entry{{QStringLiteral("label"), o.label}};
-        if (o.secondLine)
-            entry.insert(QStringLiteral("secondLine"), *o.secondLine);
-        options << entry;
-    }
-    QVariantMap out{{QStringLiteral("options"), options}};
-    if (picker.selected)
-        out.insert(QStringLiteral("selected"), *picker.selected);
-    return out;
-}
-
-livetvtracks::Streams currentStreams(const PlaybackManager &manager)
-{
-    const std::optional<StreamResolutionResult> &r = manager.currentResolution();
-    return r ? liveMediaStreamsOf(r->mediaStreams) : livetvtracks::Streams();
-}
-
-} // namespace
-
-QVariantMap LiveTvPlayerState::openAudioPicker()
-{
-    const QVariantMap out = pickerMap(
-        livetvtracks::audioPicker(currentStreams(*m_c.manager), m_c.manager->audioStreamIndex(), currentAppLocalizations()));
-    showInfo();
-    return out;
-}
-
-QVariantMap LiveTvPlayerState::openSubtitlePicker()
-{
-    const QList<EmbeddedCaptionTrack> captions =
-        m_c.mpvBackend ? m_c.mpvBackend->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
-    const QVariantMap out = pickerMap(livetvtracks::subtitlePicker(currentStreams(*m_c.manager), captions,
-                                                                   m_c.manager->subtitleStreamIndex(), m_captionNumber,
-                                                                   currentAppLocalizations()));
-    showInfo();
-    return out;
-}
-
-QVariantMap LiveTvPlayerState::openBitratePicker()
-{
-    const QVariantMap out = pickerMap(livetvtracks::bitratePicker(m_c.manager->bitrateMbps(), currentAppLocalizations()));
-    showInfo();
-    return out;
-}
-
-void LiveTvPlayerState::audioChosen(int entry)
-{
-    suppressBackNavigation();
-    const livetvtracks::Streams audio = livetvtracks::streamsOfType(currentStreams(*m_c.manager), "Audio");
-    if (entry < 0 || entry >= int(audio.size()))
-        return;
-    if (const std::optional<int> index = audio.at(entry).index)
-        runDetached(m_c.manager->changeAudioTrack(*index), lcLivePlayer, "audio track");
-}
-
-void LiveTvPlayerState::subtitleChosen(int entry)
-{
-    suppressBackNavigation();
-    if (entry < 0)
-        return;
-    const QList<EmbeddedCaptionTrack> captions =
-        m_c.mpvBackend ? m_c.mpvBackend->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
-    const livetvtracks::SubtitleChoice choice =
-        livetvtracks::subtitleChoice(entry, currentStreams(*m_c.manager), captions);
-    m_captionNumber.reset();
-    m_captionApplied = false;
-    if (const auto *caption = std::get_if<livetvtracks::CaptionTrack>(&choice)) {
-        m_captionNumber = caption->number;
-        m_captionApplied = true;
-        if (m_c.mpvBackend)
-            m_c.mpvBackend->setEmbeddedCaptionTrack(caption->number);
-    } else if (const auto *stream = std::get_if<livetvtracks::ServerSubtitle>(&choice)) {
-        if (const std::optional<int> index = stream->stream.index)
-            runDetached(m_c.manager->changeSubtitleTrack(*index), lcLivePlayer, "subtitle track");
-    } else {
-        runDetached(m_c.manager->disableSubtitles(), lcLivePlayer, "subtitles off");
-    }
-    publish();
-}
-
-void LiveTvPlayerState::bitrateChosen(int entry)
-{
-    suppressBackNavigation();
-    const QList<std::optional<double>> values = livetvtracks::bitrateValues();
-    if (entry < 0 || entry >= values.size())
-        return;
-    runDetached(m_c.manager->changeBitrate(values.at(entry)), lcLivePlayer, "bitrate");
-}
-
-void LiveTvPlayerState::onPlayerTracksChanged()
-{
-    const QList<EmbeddedCaptionTrack> captions =
-        m_c.mpvBackend ? m_c.mpvBackend->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
-    if (captions.isEmpty()) {
-        m_captionApplied = false;
-    } else if (!m_captionApplied && m_captionNumber) {
-        for (const EmbeddedCaptionTrack &c : captions) {
-            if (c.number == *m_captionNumber) {
-                m_captionApplied = true;
-                m_c.mpvBackend->setEmbeddedCaptionTrack(c.number);
-                break;
-            }
-        }
-    }
-    publish();
-}
-
-QList<StreamInfoSection> LiveTvPlayerState::streamInfoSections() const
-{
-    livetvtracks::InfoInputs in;
-    in.channelNumber = channelNumber();
-    in.channelName = channelName();
-    in.programName = m_programme->current() ? m_programme->current()->name : QString();
-    in.resolution = m_c.manager->currentResolution();
-    in.audioIndex = m_c.manager->audioStreamIndex();
-    in.subtitleIndex = m_c.manager->subtitleStreamIndex();
-    in.playerName = m_c.manager->backend() ? m_c.manager->backend()->name() : QString();
-    const PlayerState &ps = m_c.manager->state();
-    in.playing = ps.isPlaying();
-    in.buffering = ps.isBuffering();
-    in.positionMs = ps.positionMs();
-    in.durationMs = ps.durationMs();
-    return livetvtracks::streamInfoSections(in, currentAppLocalizations());
-}
-
-void LiveTvPlayerState::openStreamInfo()
-{
-    QList<StreamInfoLine> lines;
-    for (const StreamInfoSection &section : streamInfoSections()) {
-        lines << StreamInfoLine{true, section.title, {}, false};
-        for (const StreamInfoRow &row : section.rows)
-            lines << StreamInfoLine{false, row.label, row.value, row.highlight};
-    }
-    m_streamInfo->setRows(lines);
-    showInfo();
-}
-
-bool LiveTvPlayerState::statsShown() const { return m_c.mpvBackend && m_c.mpvBackend->mpvStatsVisible(); }
-
-void LiveTvPlayerState::toggleStats()
-{
-    if (m_c.mpvBackend)
-        m_c.mpvBackend->toggleMpvStats();
-    publish();
 }
 
 } // namespace tarvo
