@@ -103,7 +103,7 @@ KeyResult VideoPlayerKeys::handlePrerollKey(const DpadKeyInput &input)
         return KeyResult::Handled;
     const int key = input.key;
     if (DpadKeys::isBackKey(key)) {
-        if (!m_screen.backSuppressed())
+        if (!m_screen.m_back.held())
             m_screen.exitPlayback();
     } else if (key == Qt::Key_MediaPlay) {
         runDetached(m_screen.resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
@@ -184,10 +184,10 @@ KeyResult VideoPlayerKeys::handleDesktopKey(const DpadKeyInput &input)
         break;
     case PlayerAction::next: runDetached(m_manager->next(), lcPlayerKeys, "next"); break;
     case PlayerAction::previous: runDetached(m_manager->previous(), lcPlayerKeys, "previous"); break;
-    case PlayerAction::seekBack: m_screen.seekRelative(-accelerateSeekStep(m_screen.skipBackMs(), input)); break;
-    case PlayerAction::seekForward: m_screen.seekRelative(accelerateSeekStep(m_screen.skipForwardMs(), input)); break;
-    case PlayerAction::skipBack: m_screen.skipBy(-m_screen.skipBackMs()); break;
-    case PlayerAction::skipForward: m_screen.skipBy(m_screen.skipForwardMs()); break;
+    case PlayerAction::seekBack: m_screen.seekRelative(-accelerateSeekStep(m_screen.m_transport.skipBackMs(), input)); break;
+    case PlayerAction::seekForward: m_screen.seekRelative(accelerateSeekStep(m_screen.m_transport.skipForwardMs(), input)); break;
+    case PlayerAction::skipBack: m_screen.skipBy(-m_screen.m_transport.skipBackMs()); break;
+    case PlayerAction::skipForward: m_screen.skipBy(m_screen.m_transport.skipForwardMs()); break;
     case PlayerAction::volumeUp:
         m_screen.changeVolumeBy(0.05);
         m_screen.showControls();
@@ -290,7 +290,7 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
     if (left || right) {
         if (m_screen.m_osd->controlsVisible())
             return KeyResult::Ignored;
-        const qint64 step = accelerateSeekStep(left ? m_screen.skipBackMs() : m_screen.skipForwardMs(), input);
+        const qint64 step = accelerateSeekStep(left ? m_screen.m_transport.skipBackMs() : m_screen.m_transport.skipForwardMs(), input);
         m_screen.seekRelative(left ? -step : step, false);
         m_screen.showControls(true);
         return KeyResult::Handled;
@@ -325,8 +325,8 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
     case Qt::Key_MediaStop: m_screen.exitPlayback(); return KeyResult::Handled;
     case Qt::Key_MediaNext: runDetached(m_manager->next(), lcPlayerKeys, "next"); return KeyResult::Handled;
     case Qt::Key_MediaPrevious: runDetached(m_manager->previous(), lcPlayerKeys, "previous"); return KeyResult::Handled;
-    case Qt::Key_AudioForward: m_screen.skipBy(m_screen.skipForwardMs()); return KeyResult::Handled;
-    case Qt::Key_AudioRewind: m_screen.skipBy(-m_screen.skipBackMs()); return KeyResult::Handled;
+    case Qt::Key_AudioForward: m_screen.skipBy(m_screen.m_transport.skipForwardMs()); return KeyResult::Handled;
+    case Qt::Key_AudioRewind: m_screen.skipBy(-m_screen.m_transport.skipBackMs()); return KeyResult::Handled;
     default: return KeyResult::Ignored;
     }
 }
@@ -414,7 +414,7 @@ bool VideoPlayerKeys::handleWheel(double angleDeltaY, double pixelDeltaY)
         m_screen.changeVolumeBy(up ? 0.05 : -0.05);
         m_screen.showControls();
     } else {
-        m_screen.seekRelative(up ? m_screen.skipForwardMs() : -m_screen.skipBackMs());
+        m_screen.seekRelative(up ? m_screen.m_transport.skipForwardMs() : -m_screen.m_transport.skipBackMs());
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "ui/screens/playback/player_osd_visibility.h"
 #include "ui/screens/playback/player_playing_face.h"
 #include "ui/screens/playback/player_prompts.h"
+#include "ui/screens/playback/player_speed_choices.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
 #include "ui/screens/playback/player_services.h"
@@ -47,16 +48,11 @@ Q_LOGGING_CATEGORY(lcPlayerExtras, "tarvotv.player.extras")
 
 } // namespace
 
-const QList<double> &VideoPlayerState::speedSteps()
-{
-    static const QList<double> steps{0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0};
-    return steps;
-}
-
 VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
                                    QObject *parent)
     : QObject(parent), m_c(std::move(collaborators)), m_page(page ? std::move(page) : std::make_shared<PlayerPage>()),
-      m_manager(m_c.manager.get()), m_subtitleStyle(*m_c.manager, m_c.preferences)
+      m_manager(m_c.manager.get()), m_transport(*m_c.manager, m_c.preferences, lcPlayerScreen), m_back(m_c.clock),
+      m_subtitleStyle(*m_c.manager, m_c.preferences)
 {
     Q_ASSERT(m_manager && m_c.preferences && m_c.clock);
     if (m_c.activity) {
@@ -100,7 +96,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     m_background = new PlayerBackgroundExit(*m_manager, m_c.clock, layout(), this);
     m_changes = new PlayerChangeRunner(this);
     connect(m_changes, &PlayerChangeRunner::started, this, [this](qint64 suppressBackMs) {
-        suppressBack(suppressBackMs);
+        m_back.hold(suppressBackMs);
         m_background->holdOffForChange();
     });
     connect(m_background, &PlayerBackgroundExit::wentToBackground, m_keys, &VideoPlayerKeys::cancelSpeedHold);
@@ -152,6 +148,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, *this, m_volume, this);
     connect(m_gestures, &PlayerGestures::seekRequested, this, [this](qint64 deltaMs) { seekRelative(deltaMs, false); });
     makePromptsAndPanels();
+    makeBackSequence();
     connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::onPositionUpdate);
     m_notifier.start();
     m_loading->start();
@@ -210,8 +207,6 @@ bool VideoPlayerState::displayPlaying() const { return m_face->playing() && !str
 bool VideoPlayerState::isPlaying() const { return m_manager->state().isPlaying(); }
 bool VideoPlayerState::castActive() const { return m_c.session && m_c.session->castActive(); }
 bool VideoPlayerState::syncPlayInGroup() const { return m_c.session && m_c.session->syncPlayInGroup(); }
-qint64 VideoPlayerState::skipForwardMs() const { return m_c.preferences->get(PreferenceDeclarations::skipForwardLength); }
-qint64 VideoPlayerState::skipBackMs() const { return m_c.preferences->get(PreferenceDeclarations::skipBackLength); }
 
 void VideoPlayerState::afterFrame(std::function<void()> fn)
 {
@@ -266,17 +261,6 @@ void VideoPlayerState::setNextUpVisible(bool visible)
 void VideoPlayerState::setSkipPromptShown(bool shown)
 {
     m_skipPromptShown = shown;
-}
-
-double VideoPlayerState::steppedSpeed(double current, int direction)
-{
-    const QList<double> &steps = speedSteps();
-    int nearest = 0;
-    for (int i = 1; i < steps.size(); ++i) {
-        if (std::abs(steps[i] - current) < std::abs(steps[nearest] - current))
-            nearest = i;
-    }
-    return steps[std::clamp(nearest + direction, 0, int(steps.size()) - 1)];
 }
 
 // ---- listeners -------------------------------------------------------------------
@@ -390,13 +374,6 @@ void VideoPlayerState::revealControlsAfterTransport()
 
 // ---- keys ----------------------------------------------------------------------------
 
-bool VideoPlayerState::backSuppressed() const
-{
-    return m_backSuppressedUntil && m_c.clock->elapsedMs() < *m_backSuppressedUntil;
-}
-
-void VideoPlayerState::suppressBack(qint64 ms) { m_backSuppressedUntil = m_c.clock->elapsedMs() + ms; }
-
 void VideoPlayerState::requestBack()
 {
     if (!m_allowPop)
@@ -405,28 +382,23 @@ void VideoPlayerState::requestBack()
 
 void VideoPlayerState::runBackSequence()
 {
-    if (m_startFailure->shown()) {
-        exitPlayback(); // nothing on the screen is worth a step back
-        return;
-    }
-    if (backSuppressed())
-        return;
-    if (m_nextUpVisible) {
-        emit nextUpDismissRequested();
-        return;
-    }
-    if (m_skipPromptShown) {
-        emit skipPromptDismissRequested();
-        return;
-    }
-    if (m_page->dismissTopOverlay())
-        return;
-    if (m_osd->controlsVisible()) {
-        suppressBack(kBackAfterHideMs);
-        m_osd->hide();
-        return;
-    }
-    exitPlayback();
+    if (!m_back.press())
+        exitPlayback();
+}
+
+void VideoPlayerState::makeBackSequence()
+{
+    // A failed start leaves nothing on the screen worth a step back.
+    m_back.addWhen([this] { return m_startFailure->shown(); }, [this] { exitPlayback(); });
+    m_back.addHold();
+    m_back.addWhen([this] { return m_nextUpVisible; }, [this] { emit nextUpDismissRequested(); });
+    m_back.addWhen([this] { return m_skipPromptShown; }, [this] { emit skipPromptDismissRequested(); });
+    m_back.add([this] { return m_page->dismissTopOverlay(); });
+    m_back.addWhen([this] { return m_osd->controlsVisible(); },
+                   [this] {
+                       m_back.hold(kBackAfterHideMs);
+                       m_osd->hide();
+                   });
 }
 
 void VideoPlayerState::skipBy(qint64 deltaMs)
@@ -442,7 +414,7 @@ void VideoPlayerState::togglePlayPause()
 {
     m_prompts->noteInteraction();
     if (isPlaying())
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
+        m_transport.pause();
     else
         runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
 }
@@ -454,33 +426,17 @@ QCoro::Task<void> VideoPlayerState::resumeWithConfiguredRewind()
         m_seekBar->commitAndResume();
         co_return;
     }
-    PlaybackManager *manager = m_manager;
-    const qint64 rewind = m_c.preferences->get(PreferenceDeclarations::unpauseRewindDuration);
-    if (rewind > 0) {
-        const qint64 position = manager->state().positionMs();
-        const qint64 target = rewind >= position ? 0 : position - rewind;
-        try {
-            co_await manager->seekTo(target);
-        } catch (const std::exception &error) {
-            qCDebug(lcPlayerScreen) << "rewind before resuming failed:" << error.what();
-        }
-    }
-    // The manager outlives every screen.
-    co_await manager->resume();
+    co_await m_transport.resumeWithRewind();
 }
 
 void VideoPlayerState::seekRelative(qint64 deltaMs, bool reveal)
 {
-    const PlayerState &state = m_manager->state();
-    qint64 target = std::max<qint64>(0, m_manager->seekStepBaseMs() + deltaMs);
-    // Before the duration is known only the start bounds the seek.
-    if (state.durationMs() > 0)
-        target = std::min(target, state.durationMs());
+    const qint64 target = m_transport.stepTarget(deltaMs);
     m_seekBar->abandonScrub();
     m_prompts->suppressSeekPrompts();
     m_prompts->noteInteraction();
     m_trickplay->directionalPrefetch(target, deltaMs >= 0);
-    runDetached(m_manager->seekTo(target), lcPlayerScreen, "seek");
+    m_transport.seekTo(target);
     if (reveal)
         showControls();
 }
@@ -494,13 +450,13 @@ void VideoPlayerState::setPlaybackSpeed(double speed)
 void VideoPlayerState::playPausePressed()
 {
     if (displayPlaying())
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
+        m_transport.pause();
     else
         runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
 }
 
-void VideoPlayerState::previous() { runDetached(m_manager->previous(), lcPlayerScreen, "previous"); }
-void VideoPlayerState::next() { runDetached(m_manager->next(), lcPlayerScreen, "next"); }
+void VideoPlayerState::previous() { m_transport.previous(); }
+void VideoPlayerState::next() { m_transport.next(); }
 
 void VideoPlayerState::setOsdVolume(double value)
 {
@@ -511,7 +467,7 @@ void VideoPlayerState::setOsdVolume(double value)
 void VideoPlayerState::stepPlaybackSpeed(int direction)
 {
     const double current = m_manager->state().speed();
-    const double next = steppedSpeed(current, direction);
+    const double next = PlayerSpeedChoices::video().stepped(current, direction);
     if (std::abs(next - current) < 0.001)
         return;
     m_changes->run([this, next] { return setSpeed(next); });
@@ -732,7 +688,7 @@ void VideoPlayerState::makePromptsAndPanels()
             return target == PlayerFocus::NextUpPlay ? m_nextUpVisible : m_skipPromptShown;
         });
     });
-    connect(m_prompts, &PlayerPrompts::backSuppressRequested, this, [this](qint64 ms) { suppressBack(ms); });
+    connect(m_prompts, &PlayerPrompts::backSuppressRequested, this, [this](qint64 ms) { m_back.hold(ms); });
     connect(m_prompts, &PlayerPrompts::currentItemWatched, this, [this] {
         const std::optional<QueueEntry> entry = m_manager->currentItem();
         if (!entry)

@@ -13,6 +13,8 @@
 #include "ui/screens/playback/player_subtitle_style.h"
 #include "ui/screens/playback/player_title_state.h"
 #include "ui/screens/playback/player_zoom.h"
+#include "ui/screens/playback/player_back_sequence.h"
+#include "ui/screens/playback/player_transport.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
 #include "ui/screens/playback/video_player_keys.h"
@@ -152,7 +154,6 @@ class VideoPlayerState : public QObject,
 
 public:
     static constexpr qint64 kBackAfterHideMs = 500;
-    static const QList<double> &speedSteps();
 
     // Without a page the screen acts as the current page with nothing above it.
     VideoPlayerState(VideoPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page = {},
@@ -185,9 +186,9 @@ public:
     PlayerWindowState &window() const { return *m_window; }
     PlayerHdrSwitching &hdr() const { return *m_hdr; }
     bool exitRequested() const { return m_exitRequested; }
-    // A back press is ignored for a moment after the controls hid or a
-    // prompt or picker closed (kBackAfterHideMs and the like).
-    bool backSuppressed() const;
+    // What Back closes first; a press is held off for a moment after the
+    // controls hid or a prompt or picker closed (kBackAfterHideMs and the like).
+    const PlayerBackSequence &backSequence() const { return m_back; }
     bool videoShowsThrough() const;
     QString title() const;
     double speed() const;
@@ -215,9 +216,6 @@ public:
     void setNextUpVisible(bool visible);
     void setSkipPromptShown(bool shown);
 
-    // The nearest step (ties to the lower) moved by direction, within the list.
-    static double steppedSpeed(double current, int direction);
-
     // ---- input ----------------------------------------------------------------
     // A pop request that did not pop: the back sequence.
     Q_INVOKABLE void requestBack();
@@ -232,8 +230,8 @@ public:
     Q_INVOKABLE void togglePlayPause();
     Q_INVOKABLE void seekRelative(qint64 deltaMs, bool reveal = true);
     // By the viewer's skip lengths.
-    Q_INVOKABLE void skipBackward() { skipBy(-skipBackMs()); }
-    Q_INVOKABLE void skipForward() { skipBy(skipForwardMs()); }
+    Q_INVOKABLE void skipBackward() { skipBy(-m_transport.skipBackMs()); }
+    Q_INVOKABLE void skipForward() { skipBy(m_transport.skipForwardMs()); }
     Q_INVOKABLE void stepPlaybackSpeed(int direction);
     // The speed picker's choice: one player change, Back held off for 3 s.
     void setPlaybackSpeed(double speed);
@@ -285,8 +283,6 @@ private:
     bool seekBarScrubbing() const override;
     std::shared_ptr<MediaSegmentService> segmentsFor(const QueueEntry &entry) override;
     bool castActive() const;
-    qint64 skipForwardMs() const;
-    qint64 skipBackMs() const;
     void afterFrame(std::function<void()> fn);
     void publish();
     // The screen's own properties and the parts that follow them.
@@ -313,7 +309,8 @@ private:
     void revealControlsAfterTransport();
 
     // Back.
-    void suppressBack(qint64 ms);
+    void makeBackSequence();
+    // The order, then leaving when nothing in it took the press.
     void runBackSequence();
     void skipBy(qint64 deltaMs);
 
@@ -329,6 +326,8 @@ private:
     VideoPlayerCollaborators m_c;
     std::shared_ptr<PlayerPage> m_page;
     PlaybackManager *m_manager;
+    PlayerTransport m_transport;
+    PlayerBackSequence m_back;
     // The subtitle look of the preferences, sent to the engine when it moved.
     PlayerSubtitleStyle m_subtitleStyle;
 
@@ -338,7 +337,6 @@ private:
     std::function<void()> m_cancelDeferredPop;
     PlayerPlayingFace *m_face = nullptr;
     PlayerOsdVisibility *m_osd = nullptr;
-    std::optional<qint64> m_backSuppressedUntil;
     PlayerBackgroundExit *m_background = nullptr;
     PlayerChangeRunner *m_changes = nullptr;
     PlayerFocusPlacement *m_focus = nullptr;
