@@ -36,6 +36,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// The collaborators with their defaults: the system clock, the provider's explanation of a failure.
+LiveTvPlayerCollaborators withDefaults(LiveTvPlayerCollaborators c)
+{
+    if (!c.clock)
+        c.clock = Clock::system();
+    if (!c.failureLookup)
+        c.failureLookup = [](std::shared_ptr<MediaServerClient> client, QString id) {
+            return tarvoPlaybackFailure(std::move(client), std::move(id));
+        };
+    return c;
+}
+
 bool isKey(int key, std::initializer_list<int> keys) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
 
 bool isSelectKey(int key) { return isKey(key, {Qt::Key_Select, Qt::Key_Enter, Qt::Key_Return, Qt::Key_Space}); }
@@ -44,20 +56,24 @@ bool isSelectKey(int key) { return isKey(key, {Qt::Key_Select, Qt::Key_Enter, Qt
 
 LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
                                      QList<GuideChannel> channels, int startIndex, bool startInGuide, QObject *parent)
-    : QObject(parent), m_c(std::move(collaborators)), m_subtitleStyle(*m_c.manager, m_c.preferences),
-      m_page(std::move(page)), m_channels(std::move(channels))
+    : QObject(parent), m_c(withDefaults(std::move(collaborators))),
+      m_transport(*m_c.manager, m_c.preferences, lcLivePlayer), m_back(m_c.clock),
+      m_subtitleStyle(*m_c.manager, m_c.preferences), m_page(std::move(page)), m_channels(std::move(channels))
 {
-    if (!m_c.clock)
-        m_c.clock = Clock::system();
-    if (!m_c.failureLookup)
-        m_c.failureLookup = [](std::shared_ptr<MediaServerClient> client, QString id) {
-            return tarvoPlaybackFailure(std::move(client), std::move(id));
-        };
     m_programme = new LiveTvProgramme(m_c.preferences, m_c.clock, this);
     m_panels = std::make_unique<LiveTvTrackPanels>(*this);
     // 4
     m_overlays = std::make_unique<LiveTvChannelOverlays>(*this, startInGuide);
     connect(m_programme, &LiveTvProgramme::changed, this, [this] { publish(); });
+    // Back: a chooser over the picture closes, a press within the hold is
+    // swallowed, the overlay hides, the player leaves.
+    m_back.add([this] { return m_overlays->back(); });
+    m_back.addHold();
+    m_back.addWhen([this] { return m_infoVisible; }, [this] { hideInfo(); });
+    m_back.add([this] {
+        exitPlayback();
+        return true;
+    });
     m_currentIndex = m_channels.isEmpty() ? 0 : std::clamp(startIndex, 0, int(m_channels.size()) - 1);
 
     // 1-2: whose history this screen keeps.
@@ -446,7 +462,7 @@ void LiveTvPlayerState::publish()
 
 void LiveTvPlayerState::stopHideTimer() { m_hideTimer.reset(); }
 
-bool LiveTvPlayerState::playing() const { return m_c.manager->state().isPlaying(); }
+bool LiveTvPlayerState::playing() const { return m_transport.playing(); }
 
 bool LiveTvPlayerState::timelineIndeterminate() const
 {
@@ -565,12 +581,7 @@ void LiveTvPlayerState::pointerMoved()
 
 void LiveTvPlayerState::togglePlayback()
 {
-    const bool playingNow = m_c.manager->state().isPlaying();
-    m_userPaused = playingNow;
-    if (playingNow)
-        runDetached(m_c.manager->pause(), lcLivePlayer, "pause");
-    else
-        runDetached(m_c.manager->resume(), lcLivePlayer, "resume");
+    m_userPaused = m_transport.togglePlay();
     scheduleHide();
 }
 
@@ -683,22 +694,11 @@ bool LiveTvPlayerState::handleKey(int key, bool repeat)
     return false;
 }
 
-void LiveTvPlayerState::suppressBackNavigation() { m_suppressBackUntil = m_c.clock->elapsedMs() + kBackSuppressMs; }
+void LiveTvPlayerState::suppressBackNavigation() { m_back.hold(kBackSuppressMs); }
 
-bool LiveTvPlayerState::backNavigationSuppressed() const
-{
-    return m_suppressBackUntil && m_c.clock->elapsedMs() < *m_suppressBackUntil;
-}
+bool LiveTvPlayerState::backNavigationSuppressed() const { return m_back.held(); }
 
-void LiveTvPlayerState::back()
-{
-    if (m_overlays->back() || backNavigationSuppressed())
-        return;
-    if (m_infoVisible)
-        hideInfo();
-    else
-        exitPlayback();
-}
+void LiveTvPlayerState::back() { m_back.press(); }
 
 void LiveTvPlayerState::exitPlayback() { runDetached(leave(false), lcLivePlayer, "exit"); }
 

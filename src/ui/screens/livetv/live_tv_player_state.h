@@ -19,7 +19,9 @@
 #include "ui/screens/livetv/live_tv_channel_history.h"
 #include "ui/screens/livetv/live_tv_programme.h"
 #include "ui/screens/livetv/live_tv_track_panels.h"
+#include "ui/screens/playback/player_back_sequence.h"
 #include "ui/screens/playback/player_subtitle_style.h"
+#include "ui/screens/playback/player_transport.h"
 #include "ui/screens/playback/video_player_state.h"
 #include "util/models/property_notifier.h"
 
@@ -238,6 +240,8 @@ private:
     void moveControlFocus(int delta);
 
     LiveTvPlayerCollaborators m_c;
+    PlayerTransport m_transport;
+    PlayerBackSequence m_back;
     PlayerSubtitleStyle m_subtitleStyle;
     std::shared_ptr<PlayerPage> m_page;
     QList<GuideChannel> m_channels;
@@ -261,7 +265,6 @@ private:
     bool m_infoVisible = true;
     Control m_focused = Control::Root;
     int m_controlFocusIndex = 0;
-    std::optional<qint64> m_suppressBackUntil;
     bool m_dialogOpen = false;
 
     std::unique_ptr<Timer> m_stallTimer;

@@ -16,7 +16,30 @@ using Tab = AudiobookDrawerState::Tab;
 AudiobookNavigationState::AudiobookNavigationState(AudiobookPlayerState &player)
     : QObject(&player)
     , m_player(player)
+    , m_back(player.collaborators().clock)
 {
+    // The drawer's list lets go of the keys (back to its tabs).
+    m_back.add([this] {
+        if (!m_drawerEngaged)
+            return false;
+        m_drawerEngaged = false;
+        if (m_area == Area::DrawerContent)
+            m_area = Area::DrawerTabs;
+        return true;
+    });
+    // The inline drawer closes, the focus in it going to the header's drawer control.
+    m_back.add([this] {
+        AudiobookDrawerState &drawer = *m_player.drawer();
+        if (!drawer.split())
+            return false;
+        drawer.close();
+        m_inDrawer = false;
+        if (m_area == Area::DrawerTabs || m_area == Area::DrawerContent) {
+            m_area = Area::Header;
+            m_headerIndex = 1;
+        }
+        return true;
+    });
 }
 
 int AudiobookNavigationState::listFocusRow() const
@@ -83,27 +106,10 @@ bool AudiobookNavigationState::handleKey(const DpadKeyInput &input)
 bool AudiobookNavigationState::backPressed()
 {
     // The stacked layout shows no inline drawer, so its drawer flag holds no back press.
-    if (!m_player.dpadNav())
+    if (!m_player.dpadNav() || !m_back.press())
         return false;
-    if (m_drawerEngaged) {
-        m_drawerEngaged = false;
-        if (m_area == Area::DrawerContent)
-            m_area = Area::DrawerTabs;
-        m_player.publish();
-        return true;
-    }
-    AudiobookDrawerState &drawer = *m_player.drawer();
-    if (drawer.split()) {
-        drawer.close();
-        m_inDrawer = false;
-        if (m_area == Area::DrawerTabs || m_area == Area::DrawerContent) {
-            m_area = Area::Header;
-            m_headerIndex = 1;
-        }
-        m_player.publish();
-        return true;
-    }
-    return false;
+    m_player.publish();
+    return true;
 }
 
 void AudiobookNavigationState::moveVertical(int d)
@@ -170,8 +176,8 @@ void AudiobookNavigationState::moveHorizontal(int d)
     switch (m_area) {
     case Area::Header: m_headerIndex = std::clamp(m_headerIndex + d, 0, 1); break;
     case Area::Progress: {
-        const qint64 length = m_player.collaborators().preferences->get(
-            d < 0 ? PreferenceDeclarations::skipBackLength : PreferenceDeclarations::skipForwardLength);
+        const PlayerTransport &transport = m_player.transport();
+        const qint64 length = d < 0 ? transport.skipBackMs() : transport.skipForwardMs();
         m_player.seekTo(m_player.posMs() + d * length);
         break;
     }

@@ -6,6 +6,7 @@
 // between them in the split and the stacked layout, OK on what is focused,
 // and the back presses the drawer takes.
 
+#include "ui/screens/playback/player_back_sequence.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
 
@@ -96,6 +97,7 @@ private:
     bool m_drawerEngaged = false;
     int m_drawerItemIndex = 0;
     int m_rowActionIndex = 0;
+    PlayerBackSequence m_back;
     PropertyNotifier m_notifier{this};
 };
 

@@ -22,14 +22,24 @@ Q_LOGGING_CATEGORY(lcAudiobook, "tarvotv.ui.audiobook")
 
 using namespace audiobook;
 
-AudiobookPlayerState::AudiobookPlayerState(AudiobookPlayerCollaborators collaborators, QObject *parent)
-    : QObject(parent)
-    , m_c(std::move(collaborators))
+namespace {
+
+AudiobookPlayerCollaborators checked(AudiobookPlayerCollaborators c)
 {
-    if (!m_c.manager || !m_c.preferences || !m_c.clock || !m_c.server || !m_c.cast || !m_c.bookmarks || !m_c.notes
-        || !m_c.resume || !m_c.sleepTimer || !m_c.exports)
+    if (!c.manager || !c.preferences || !c.clock || !c.server || !c.cast || !c.bookmarks || !c.notes || !c.resume
+        || !c.sleepTimer || !c.exports)
         throw std::invalid_argument("The audiobook player needs its playback manager, preferences, clock, server, cast "
                                     "service, bookmark, note and resume services, sleep timer and export folder");
+    return c;
+}
+
+} // namespace
+
+AudiobookPlayerState::AudiobookPlayerState(AudiobookPlayerCollaborators collaborators, QObject *parent)
+    : QObject(parent)
+    , m_c(checked(std::move(collaborators)))
+    , m_transport(*m_c.manager, m_c.preferences, lcAudiobook)
+{
     m_chapters = std::make_unique<AudiobookChaptersState>(*this);
     m_marks = std::make_unique<AudiobookMarksState>(*this);
     m_timeline = std::make_unique<AudiobookTimelineState>(*this);
@@ -121,7 +131,7 @@ void AudiobookPlayerState::start()
 
     const double stored = m_c.preferences->get(PreferenceDeclarations::audiobookDefaultSpeed);
     if (stored > 0 && std::abs(stored - m_c.manager->state().speed()) > 0.01)
-        runDetached(m_c.manager->setPlaybackSpeed(stored), lcAudiobook, "applying the audiobook speed");
+        m_transport.setSpeed(stored);
     rebuild();
 }
 
@@ -269,29 +279,24 @@ void AudiobookPlayerState::saveResume()
 
 // ---- playback ---------------------------------------------------------------
 
-qint64 AudiobookPlayerState::posMs() const { return m_c.manager->state().positionMs(); }
-bool AudiobookPlayerState::playing() const { return m_c.manager->state().isPlaying(); }
-double AudiobookPlayerState::durationMs() const { return double(m_c.manager->state().durationMs()); }
+qint64 AudiobookPlayerState::posMs() const { return m_transport.positionMs(); }
+bool AudiobookPlayerState::playing() const { return m_transport.playing(); }
+double AudiobookPlayerState::durationMs() const { return double(m_transport.durationMs()); }
 
+// From 0 on, and not held at the known duration as the shared transport holds its seeks.
 void AudiobookPlayerState::seekTo(qint64 ms)
 {
     runDetached(m_c.manager->seekTo(std::max<qint64>(0, ms)), lcAudiobook, "seeking in the audiobook");
 }
 
-void AudiobookPlayerState::togglePlay()
-{
-    if (playing())
-        runDetached(m_c.manager->pause(), lcAudiobook, "pausing");
-    else
-        runDetached(m_c.manager->resume(), lcAudiobook, "resuming");
-}
+void AudiobookPlayerState::togglePlay() { m_transport.togglePlay(); }
 
 void AudiobookPlayerState::previousChapter()
 {
     if (const std::optional<qint64> target = previousChapterTarget(m_chapters->list(), posMs()))
         seekTo(*target);
     else
-        runDetached(m_c.manager->previous(), lcAudiobook, "going to the previous entry");
+        m_transport.previous();
 }
 
 void AudiobookPlayerState::nextChapter()
@@ -299,32 +304,20 @@ void AudiobookPlayerState::nextChapter()
     if (const std::optional<qint64> target = nextChapterTarget(m_chapters->list(), posMs()))
         seekTo(*target);
     else
-        runDetached(m_c.manager->next(), lcAudiobook, "going to the next entry");
+        m_transport.next();
 }
 
-void AudiobookPlayerState::skipBack()
-{
-    seekTo(posMs() - m_c.preferences->get(PreferenceDeclarations::skipBackLength));
-}
+void AudiobookPlayerState::skipBack() { seekTo(posMs() - m_transport.skipBackMs()); }
 
-void AudiobookPlayerState::skipForward()
-{
-    seekTo(posMs() + m_c.preferences->get(PreferenceDeclarations::skipForwardLength));
-}
+void AudiobookPlayerState::skipForward() { seekTo(posMs() + m_transport.skipForwardMs()); }
 
 void AudiobookPlayerState::seek(double ms) { seekTo(qint64(ms)); }
 
 // ---- the action rail --------------------------------------------------------
 
-int AudiobookPlayerState::skipBackSeconds() const
-{
-    return int(m_c.preferences->get(PreferenceDeclarations::skipBackLength) / 1000);
-}
+int AudiobookPlayerState::skipBackSeconds() const { return int(m_transport.skipBackMs() / 1000); }
 
-int AudiobookPlayerState::skipForwardSeconds() const
-{
-    return int(m_c.preferences->get(PreferenceDeclarations::skipForwardLength) / 1000);
-}
+int AudiobookPlayerState::skipForwardSeconds() const { return int(m_transport.skipForwardMs() / 1000); }
 
 bool AudiobookPlayerState::favorite() const
 {

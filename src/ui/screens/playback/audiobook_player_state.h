@@ -18,6 +18,7 @@
 #include "ui/screens/playback/audiobook_speed_state.h"
 #include "ui/screens/playback/audiobook_timeline_state.h"
 #include "ui/screens/playback/audio_player_state.h"
+#include "ui/screens/playback/player_transport.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>
@@ -159,9 +160,11 @@ public:
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void castToDevice();
 
-    // What the parts share: the collaborators, the lifetime their flows
-    // join, one look at every property after a change, and the snack bar.
+    // What the parts share: the collaborators, the transport, the lifetime
+    // their flows join, one look at every property after a change, and the
+    // snack bar.
     const AudiobookPlayerCollaborators &collaborators() const { return m_c; }
+    PlayerTransport &transport() { return m_transport; }
     FlowGeneration &lifetime() { return m_lifetime; }
     void publish();
     void showMessage(const QString &text, MessageTone tone, int durationMs)
@@ -200,6 +203,7 @@ private:
     QCoro::Task<void> favoriteFlow(AggregatedItem book, bool value);
 
     AudiobookPlayerCollaborators m_c;
+    PlayerTransport m_transport;
 
     std::optional<AggregatedItem> m_fullItem;
     std::optional<QString> m_watchedItemId;
