@@ -199,7 +199,7 @@ private slots:
         const qint64 from = manager().state().positionMs();
         QTRY_VERIFY_WITH_TIMEOUT(manager().state().positionMs() >= from + 1000, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!player()->programme()->loading(), 10000);
-        player()->showInfo(); // the 5 s since the start may have hidden it
+        player()->osd()->showInfo(); // the 5 s since the start may have hidden it
         QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvTopOverlay")));
         if (m_layout == QLatin1String("tv")) // focus on play/pause
             QTRY_COMPARE(focusedName(), QStringLiteral("liveTvPlayPause"));
@@ -309,7 +309,7 @@ private slots:
     void guideOverThePicture()
     {
         LiveTvPlayerState *st = player();
-        st->showInfo();
+        st->osd()->showInfo();
         QQuickItem *channels = nullptr;
         QTRY_VERIFY((channels = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvChannels"))));
         if (m_layout == QLatin1String("tv")) {
@@ -364,7 +364,7 @@ private slots:
         if (m_layout != QLatin1String("tv"))
             QSKIP("the carousel is the TV layout's");
         LiveTvPlayerState *st = player();
-        st->hideInfo();
+        st->osd()->hideInfo();
         key(Qt::Key_Up);
         LiveTvChannelOverlays *overlays = st->overlays();
         QTRY_VERIFY_WITH_TIMEOUT(overlays->carouselOpen() && overlays->carousel() && overlays->carousel()->loaded(), 20000);
@@ -399,11 +399,11 @@ private slots:
     void backLeaves()
     {
         LiveTvPlayerState *st = player();
-        st->showInfo();
-        QVERIFY(st->infoVisible());
+        st->osd()->showInfo();
+        QVERIFY(st->osd()->infoVisible());
         QTRY_VERIFY(!st->backNavigationSuppressed()); // 700 ms after the carousel or the guide closed
         key(Qt::Key_Escape);
-        QTRY_VERIFY(!st->infoVisible());
+        QTRY_VERIFY(!st->osd()->infoVisible());
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/guide"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);

@@ -13,7 +13,7 @@
 
 namespace tarvo {
 
-using Control = LiveTvPlayerState::Control;
+using Control = LiveTvPlayerOsd::Control;
 
 LiveTvChannelOverlays::LiveTvChannelOverlays(LiveTvPlayerState &player, bool startInGuide)
     : QObject(&player)
@@ -64,7 +64,7 @@ void LiveTvChannelOverlays::showChannelPicker()
 {
     if (m_guideOpen)
         return;
-    m_player.stopHideTimer();
+    m_player.osd()->stopHideTimer();
     m_player.suppressBackNavigation();
     m_guideOpen = true;
     m_player.publish();
@@ -77,12 +77,12 @@ void LiveTvChannelOverlays::closeGuideOverlay()
     m_guideOpen = false;
     m_player.publish();
     m_player.suppressBackNavigation();
-    if (m_player.infoVisible()) {
-        m_player.scheduleHide();
+    if (m_player.osd()->infoVisible()) {
+        m_player.osd()->scheduleHide();
         if (m_player.tv())
-            m_player.focusAfterFrame(Control::PlayPause);
+            m_player.osd()->focusAfterFrame(Control::PlayPause);
     } else {
-        emit m_player.focusRequested(Control::Root);
+        m_player.osd()->requestFocus(Control::Root);
     }
 }
 
@@ -144,7 +144,7 @@ void LiveTvChannelOverlays::showChannelCarousel()
         if (!cc.viewModel)
             return;
     }
-    m_player.stopHideTimer();
+    m_player.osd()->stopHideTimer();
     cc.clock = c.clock;
     // The facts line's style on the card.
     QFont meta;
@@ -155,7 +155,7 @@ void LiveTvChannelOverlays::showChannelCarousel()
     connect(m_carousel, &ChannelCarouselState::selected, this, &LiveTvChannelOverlays::chooseCarouselChannel);
     connect(m_carousel, &ChannelCarouselState::exitDown, this, [this] { dismissChannelCarousel(true); });
     m_carouselOpen = true;
-    m_player.setInfoVisible(false);
+    m_player.osd()->setInfoVisible(false);
     m_player.publish();
 }
 
@@ -167,12 +167,12 @@ void LiveTvChannelOverlays::dismissChannelCarousel(bool showControls)
     if (m_carousel)
         m_carousel->deleteLater();
     m_carousel = nullptr;
-    m_player.setInfoVisible(showControls);
+    m_player.osd()->setInfoVisible(showControls);
     m_player.publish();
     m_player.suppressBackNavigation();
-    emit m_player.focusRequested(Control::Root);
+    m_player.osd()->requestFocus(Control::Root);
     if (showControls)
-        m_player.showInfo();
+        m_player.osd()->showInfo();
 }
 
 QCoro::Task<void> LiveTvChannelOverlays::carouselChannelSelected(QString channelId)

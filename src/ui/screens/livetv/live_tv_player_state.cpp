@@ -48,10 +48,6 @@ LiveTvPlayerCollaborators withDefaults(LiveTvPlayerCollaborators c)
     return c;
 }
 
-bool isKey(int key, std::initializer_list<int> keys) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
-
-bool isSelectKey(int key) { return isKey(key, {Qt::Key_Select, Qt::Key_Enter, Qt::Key_Return, Qt::Key_Space}); }
-
 } // namespace
 
 LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
@@ -64,12 +60,13 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
     m_panels = std::make_unique<LiveTvTrackPanels>(*this);
     // 4
     m_overlays = std::make_unique<LiveTvChannelOverlays>(*this, startInGuide);
+    m_osd = std::make_unique<LiveTvPlayerOsd>(*this);
     connect(m_programme, &LiveTvProgramme::changed, this, [this] { publish(); });
     // Back: a chooser over the picture closes, a press within the hold is
     // swallowed, the overlay hides, the player leaves.
     m_back.add([this] { return m_overlays->back(); });
     m_back.addHold();
-    m_back.addWhen([this] { return m_infoVisible; }, [this] { hideInfo(); });
+    m_back.addWhen([this] { return m_osd->infoVisible(); }, [this] { m_osd->hideInfo(); });
     m_back.add([this] {
         exitPlayback();
         return true;
@@ -105,6 +102,7 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
     m_subtitleStyle.apply(true);
     m_panels->startNotifier();
     m_overlays->startNotifier();
+    m_osd->startNotifier();
     m_notifier.start();
     // 9-11
     // From the event loop: whoever shows the player hears every outcome.
@@ -114,7 +112,7 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
     m_programmeTimer = m_c.clock->repeating(std::chrono::milliseconds(kProgrammeRefreshMs), [this] {
         runDetached(fetchCurrentProgram(), lcLivePlayer, "programme refresh");
     });
-    scheduleHide();
+    m_osd->scheduleHide();
 }
 
 LiveTvPlayerState::~LiveTvPlayerState()
@@ -124,7 +122,7 @@ LiveTvPlayerState::~LiveTvPlayerState()
     m_overlays->dispose();
     m_stallTimer.reset();
     m_programmeTimer.reset();
-    m_hideTimer.reset();
+    m_osd->stopHideTimer();
     if (m_c.activity)
         m_c.activity->playbackActive(false);
     if (!m_exiting && m_c.manager)
@@ -288,7 +286,7 @@ QCoro::Task<void> LiveTvPlayerState::failTune(GuideChannel channel, FlowTicket t
     m_playbackFailed = true;
     publish();
     if (tv())
-        focusAfterFrame(Control::Retry);
+        m_osd->focusAfterFrame(LiveTvPlayerOsd::Control::Retry);
     m_statusMessage = kStartFailed;
     publish();
     std::optional<QString> message;
@@ -323,7 +321,7 @@ void LiveTvPlayerState::onBringup(const PlaybackBringupState &state)
         m_playbackFailed = true;
         publish();
         if (tv())
-            focusAfterFrame(Control::Retry);
+            m_osd->focusAfterFrame(LiveTvPlayerOsd::Control::Retry);
     } else if (state.phase == PlaybackBringupPhase::ready) {
         m_playbackFailed = false;
         publish();
@@ -351,7 +349,7 @@ QCoro::Task<void> LiveTvPlayerState::switchChannel(int index)
     m_switching = true;
     m_currentIndex = index;
     m_programme->clear();
-    m_infoVisible = true;
+    m_osd->setInfoVisible(true);
     publish();
     try {
         co_await playCurrentChannel();
@@ -364,7 +362,7 @@ QCoro::Task<void> LiveTvPlayerState::switchChannel(int index)
     }
     if (!alive)
         co_return;
-    scheduleHide();
+    m_osd->scheduleHide();
     m_switching = false;
     publish();
 }
@@ -376,7 +374,7 @@ void LiveTvPlayerState::stepChannel(int delta)
     const int target = m_currentIndex + delta;
     if (target < 0 || target >= m_channels.size())
         return;
-    showInfo();
+    m_osd->showInfo();
     runDetached(switchChannel(target), lcLivePlayer, "channel step");
 }
 
@@ -458,9 +456,8 @@ void LiveTvPlayerState::publish()
     m_notifier.publish();
     m_panels->publish();
     m_overlays->publish();
+    m_osd->publish();
 }
-
-void LiveTvPlayerState::stopHideTimer() { m_hideTimer.reset(); }
 
 bool LiveTvPlayerState::playing() const { return m_transport.playing(); }
 
@@ -504,194 +501,10 @@ QString LiveTvPlayerState::timelineRight() const
                                   m_c.clock->now());
 }
 
-void LiveTvPlayerState::scheduleHide()
-{
-    m_hideTimer = m_c.clock->singleShot(std::chrono::milliseconds(phone() ? kPhoneHideMs : kHideMs), [this] {
-        if (overlayInteractionActive()) {
-            scheduleHide();
-            return;
-        }
-        m_infoVisible = false;
-        publish();
-        if (tv())
-            emit focusRequested(Control::Root);
-    });
-}
-
-bool LiveTvPlayerState::overlayInteractionActive() const
-{
-    return m_overlays->guideOpen() || m_dialogOpen || (m_page && !m_page->isCurrentRoute());
-}
-
-void LiveTvPlayerState::focusAfterFrame(Control control)
-{
-    if (!m_page) {
-        emit focusRequested(control);
-        return;
-    }
-    const QPointer<LiveTvPlayerState> self(this);
-    m_page->afterFrame([self, control] {
-        if (!self)
-            return;
-        if (control == Control::Retry && (!self->m_playbackFailed || self->m_overlays->carouselOpen()))
-            return;
-        if (control == Control::PlayPause && !self->m_infoVisible)
-            return;
-        emit self->focusRequested(control);
-    });
-}
-
-void LiveTvPlayerState::showInfo()
-{
-    m_infoVisible = true;
-    publish();
-    if (tv())
-        focusAfterFrame(Control::PlayPause);
-    scheduleHide();
-}
-
-void LiveTvPlayerState::hideInfo()
-{
-    stopHideTimer();
-    if (m_infoVisible) {
-        m_infoVisible = false;
-        publish();
-        if (tv())
-            emit focusRequested(Control::Root);
-    }
-}
-
-void LiveTvPlayerState::toggleInfo()
-{
-    if (m_infoVisible)
-        hideInfo();
-    else
-        showInfo();
-}
-
-void LiveTvPlayerState::pointerMoved()
-{
-    if (tv() || phone())
-        return;
-    if (m_infoVisible)
-        scheduleHide();
-    else
-        showInfo();
-}
-
 void LiveTvPlayerState::togglePlayback()
 {
     m_userPaused = m_transport.togglePlay();
-    scheduleHide();
-}
-
-QList<LiveTvPlayerState::Control> LiveTvPlayerState::channelFocusOrder() const
-{
-    QList<Control> out;
-    if (busy())
-        return out;
-    if (m_currentIndex > 0)
-        out << Control::Previous;
-    if (m_currentIndex < m_channels.size() - 1)
-        out << Control::Next;
-    if (previousChannelIndex())
-        out << Control::Last;
-    return out;
-}
-
-QList<LiveTvPlayerState::Control> LiveTvPlayerState::osdFocusOrder() const
-{
-    QList<Control> out = channelFocusOrder();
-    out << Control::PlayPause << Control::Channels;
-    if (m_panels->audioChoices())
-        out << Control::Audio;
-    if (m_panels->subtitleChoices())
-        out << Control::Subtitle;
-    out << Control::Bitrate << Control::Info;
-    return out;
-}
-
-void LiveTvPlayerState::controlFocused(int control)
-{
-    m_focused = Control(control);
-    if (!tv() || m_focused == Control::Root || m_focused == Control::Retry)
-        return;
-    const int at = int(osdFocusOrder().indexOf(m_focused));
-    if (at < 0)
-        return;
-    m_controlFocusIndex = at;
-    if (!m_infoVisible) {
-        m_infoVisible = true;
-        publish();
-    }
-    scheduleHide();
-}
-
-void LiveTvPlayerState::moveControlFocus(int delta)
-{
-    const QList<Control> order = osdFocusOrder();
-    if (order.isEmpty())
-        return;
-    if (const int at = int(order.indexOf(m_focused)); at >= 0)
-        m_controlFocusIndex = at;
-    m_controlFocusIndex = std::clamp(m_controlFocusIndex + delta, 0, int(order.size()) - 1);
-    emit focusRequested(order.at(m_controlFocusIndex));
-}
-
-bool LiveTvPlayerState::handleKey(int key, bool repeat)
-{
-    if (repeat && isSelectKey(key))
-        return true;
-    if (m_overlays->guideOpen() || m_overlays->carouselOpen())
-        return false;
-    switch (key) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        if (!repeat)
-            stepChannel(key == Qt::Key_PageUp ? -1 : 1);
-        return true;
-    case Qt::Key_Escape:
-        if (!m_infoVisible)
-            return false;
-        hideInfo();
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (m_infoVisible) {
-            if (!tv())
-                return false;
-            const QList<Control> channelsOrder = channelFocusOrder();
-            if (!channelsOrder.isEmpty())
-                emit focusRequested(key == Qt::Key_Up ? channelsOrder.first() : Control::PlayPause);
-            scheduleHide();
-            return true;
-        }
-        if (tv() && key == Qt::Key_Up) {
-            m_overlays->showChannelCarousel();
-            return true;
-        }
-        showInfo();
-        return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (m_infoVisible && tv())
-            moveControlFocus(key == Qt::Key_Left ? -1 : 1);
-        else
-            showInfo();
-        return true;
-    default:
-        break;
-    }
-    if (isSelectKey(key)) {
-        if (!m_infoVisible)
-            showInfo();
-        else if (tv() && m_focused == Control::Channels)
-            m_overlays->showChannelPicker();
-        else
-            togglePlayback();
-        return true;
-    }
-    return false;
+    m_osd->scheduleHide();
 }
 
 void LiveTvPlayerState::suppressBackNavigation() { m_back.hold(kBackSuppressMs); }

@@ -4,11 +4,11 @@
 // play-start service, zaps up and down the list and back to the channel
 // watched before (the per-user recent-channels history), tells a tune's end
 // apart from every other start, confirms a channel once its picture moves
-// and records it, shows the health of the stream (failure with Retry,
-// reconnecting, the status message, buffering), and drives the information
-// overlay, its controls' focus and every key. Its parts keep the programme
-// on now and next, the pickers and the information panel, and the guide and
-// the carousel over the picture. QML draws what it publishes and forwards
+// and records it, and shows the health of the stream (failure with Retry,
+// reconnecting, the status message, buffering) and the bar's times. Its
+// parts keep the programme on now and next, the information overlay with
+// its controls' focus and every key, the pickers and the information panel,
+// and the guide and the carousel over the picture. QML draws what it publishes and forwards
 // keys; tests drive it with the real manager over a scripted engine and the
 // fake clock.
 
@@ -17,6 +17,7 @@
 #include "ui/screens/livetv/channel_tune_observer.h"
 #include "ui/screens/livetv/live_tv_channel_overlays.h"
 #include "ui/screens/livetv/live_tv_channel_history.h"
+#include "ui/screens/livetv/live_tv_player_osd.h"
 #include "ui/screens/livetv/live_tv_programme.h"
 #include "ui/screens/livetv/live_tv_track_panels.h"
 #include "ui/screens/playback/player_back_sequence.h"
@@ -76,7 +77,7 @@ struct LiveTvPlayerCollaborators {
     std::function<bool()> watching;
 };
 
-// The channel player: plays and zaps a list of channels, tells the stream's health, shows its overlay, answers every key.
+// The channel player: plays and zaps a list of channels and tells the stream's health; its parts show the rest.
 class LiveTvPlayerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -93,9 +94,9 @@ class LiveTvPlayerState : public QObject {
     Q_PROPERTY(tarvo::LiveTvProgramme *programme READ programme CONSTANT)
     Q_PROPERTY(tarvo::LiveTvTrackPanels *panels READ panels CONSTANT)
     Q_PROPERTY(tarvo::LiveTvChannelOverlays *overlays READ overlays CONSTANT)
+    Q_PROPERTY(tarvo::LiveTvPlayerOsd *osd READ osd CONSTANT)
     Q_PROPERTY(Health health READ health NOTIFY healthChanged)
     Q_PROPERTY(QString healthText READ healthText NOTIFY healthChanged)
-    Q_PROPERTY(bool infoVisible READ infoVisible NOTIFY overlayChanged)
     // The playing channel, for the guide over the picture.
     Q_PROPERTY(QVariant currentChannelValue READ currentChannelValue NOTIFY channelChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playbackChanged)
@@ -110,14 +111,9 @@ public:
     // What the layer over the picture shows, the first that applies.
     enum class Health { None, Failed, Reconnecting, Status, Buffering };
     Q_ENUM(Health)
-    // The focusable controls of the TV layout.
-    enum class Control { Root, Previous, Next, Last, PlayPause, Channels, Audio, Subtitle, Bitrate, Info, Retry };
-    Q_ENUM(Control)
 
     static constexpr qint64 kStallCheckMs = 2000;
     static constexpr qint64 kProgrammeRefreshMs = 60'000;
-    static constexpr qint64 kHideMs = 5000;
-    static constexpr qint64 kPhoneHideMs = 8000;
     static constexpr qint64 kBackSuppressMs = 700;
     static inline const QString kStartFailed = QStringLiteral("Playback could not start. Retry or choose another channel.");
 
@@ -151,13 +147,13 @@ public:
     LiveTvProgramme *programme() const { return m_programme; }
     LiveTvTrackPanels *panels() const { return m_panels.get(); }
     LiveTvChannelOverlays *overlays() const { return m_overlays.get(); }
+    LiveTvPlayerOsd *osd() const { return m_osd.get(); }
 
     // ---- health ----
     Health health() const;
     QString healthText() const;
 
-    // ---- overlay ----
-    bool infoVisible() const { return m_infoVisible; }
+    // ---- the layout and the bar ----
     bool tv() const { return m_c.layout == PlayerLayout::tv; }
     bool phone() const { return m_c.layout == PlayerLayout::phone; }
     bool playing() const;
@@ -165,12 +161,6 @@ public:
     double timelineProgress() const;
     QString timelineLeft() const;
     QString timelineRight() const;
-    // The controls of the TV layout that take focus, in order.
-    QList<Control> channelFocusOrder() const;
-    QList<Control> osdFocusOrder() const;
-    Control focusedControl() const { return m_focused; }
-    // A dialog covers the player: the overlay waits to hide until it closes.
-    Q_INVOKABLE void setDialogOpen(bool open) { m_dialogOpen = open; }
 
     // ---- actions ----
     QCoro::Task<void> playCurrentChannel();
@@ -179,16 +169,6 @@ public:
     Q_INVOKABLE void watchPreviousChannel();
     QCoro::Task<void> switchChannel(int index);
     Q_INVOKABLE void togglePlayback();
-    Q_INVOKABLE void showInfo();
-    Q_INVOKABLE void hideInfo();
-    Q_INVOKABLE void toggleInfo();
-    // The pointer moved over the picture (the desktop shows the overlay).
-    Q_INVOKABLE void pointerMoved();
-    // The view reports which control holds focus (Root for none of them).
-    Q_INVOKABLE void controlFocused(int control);
-    // A key-down (repeat false) or key-repeat that no control took: whether
-    // the player handled it.
-    Q_INVOKABLE bool handleKey(int key, bool repeat);
     // Back, from the route or a key.
     Q_INVOKABLE void back();
     Q_INVOKABLE void exitPlayback();
@@ -205,23 +185,14 @@ public:
     const LiveTvPlayerCollaborators &collaborators() const { return m_c; }
     // One look at every property after a change.
     void publish();
-    // The overlay shown or hidden with no focus move; its hide timer stopped
-    // or started again; a focus move once the next frame drew, when it still
-    // applies.
-    void setInfoVisible(bool visible) { m_infoVisible = visible; }
-    void stopHideTimer();
-    void scheduleHide();
-    void focusAfterFrame(Control control);
+    PlayerPage *page() const { return m_page.get(); }
     // The guide passed its channel list: the player zaps through it from `index`.
     void adoptChannels(QList<GuideChannel> channels, int index);
 
 signals:
     void channelChanged();
     void healthChanged();
-    void overlayChanged();
     void playbackChanged();
-    // The view moves focus to the control (Root: the player itself).
-    void focusRequested(tarvo::LiveTvPlayerState::Control control);
     void snack(const QString &text);
     // The screen left towards home.
     void homeRequested();
@@ -236,8 +207,6 @@ private:
     QCoro::Task<void> leave(bool home);
     void onBringup(const PlaybackBringupState &state);
     void onRecovery(const std::optional<LiveRecoveryStatus> &status);
-    bool overlayInteractionActive() const;
-    void moveControlFocus(int delta);
 
     LiveTvPlayerCollaborators m_c;
     PlayerTransport m_transport;
@@ -262,17 +231,12 @@ private:
     std::optional<int> m_recoveryAttempt;
     int m_recoveryBudget = 3;
 
-    bool m_infoVisible = true;
-    Control m_focused = Control::Root;
-    int m_controlFocusIndex = 0;
-    bool m_dialogOpen = false;
-
     std::unique_ptr<Timer> m_stallTimer;
     std::unique_ptr<Timer> m_programmeTimer;
-    std::unique_ptr<Timer> m_hideTimer;
     // Destroyed before the collaborators they reach through this object.
     std::unique_ptr<LiveTvTrackPanels> m_panels;
     std::unique_ptr<LiveTvChannelOverlays> m_overlays;
+    std::unique_ptr<LiveTvPlayerOsd> m_osd;
     PropertyNotifier m_notifier{this};
     FlowGeneration m_lifetime;
 };

@@ -71,7 +71,7 @@ QVariantMap LiveTvTrackPanels::openAudioPicker()
 {
     const QVariantMap out = pickerMap(
         livetvtracks::audioPicker(currentStreams(manager()), manager().audioStreamIndex(), currentAppLocalizations()));
-    m_player.showInfo();
+    m_player.osd()->showInfo();
     return out;
 }
 
@@ -82,14 +82,14 @@ QVariantMap LiveTvTrackPanels::openSubtitlePicker()
     const QVariantMap out = pickerMap(livetvtracks::subtitlePicker(currentStreams(manager()), captions,
                                                                    manager().subtitleStreamIndex(), m_captionNumber,
                                                                    currentAppLocalizations()));
-    m_player.showInfo();
+    m_player.osd()->showInfo();
     return out;
 }
 
 QVariantMap LiveTvTrackPanels::openBitratePicker()
 {
     const QVariantMap out = pickerMap(livetvtracks::bitratePicker(manager().bitrateMbps(), currentAppLocalizations()));
-    m_player.showInfo();
+    m_player.osd()->showInfo();
     return out;
 }
 
@@ -182,7 +182,7 @@ void LiveTvTrackPanels::openStreamInfo()
             lines << StreamInfoLine{false, row.label, row.value, row.highlight};
     }
     m_streamInfo->setRows(lines);
-    m_player.showInfo();
+    m_player.osd()->showInfo();
 }
 
 bool LiveTvTrackPanels::statsShown() const { return mpv() && mpv()->mpvStatsVisible(); }
