@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(named(QStringLiteral("audiobookSubtitle"))->property("text").toString(), QString::fromLatin1(kMarkupName));
         QCOMPARE(named(QStringLiteral("audiobookSubtitle"))->property("textFormat").toInt(), int(Qt::PlainText));
         QCOMPARE(book()->chapters()->name(), QStringLiteral("Opening"));
-        QCOMPARE(book()->wide(), m_form != QLatin1String("phone"));
+        QCOMPARE(book()->drawer()->wide(), m_form != QLatin1String("phone"));
         // The book's cover over its title, drawn once it has come.
         const auto coverShown = [&] {
             QQuickItem *cover = named(QStringLiteral("audiobookCover"));
@@ -225,14 +225,14 @@ private slots:
         if (!keys())
             QSKIP("the phone layout has no key areas");
         QVERIFY(book());
-        QCOMPARE(book()->focusArea(), AudiobookPlayerState::FocusArea::Transport);
-        QVERIFY(book()->drawerOpen());
+        QCOMPARE(book()->navigation()->area(), AudiobookNavigationState::Area::Transport);
+        QVERIFY(book()->drawer()->open());
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audiobookDrawer")), 5000);
         press(Qt::Key_Left, 3);
-        QCOMPARE(book()->focusArea(), AudiobookPlayerState::FocusArea::DrawerContent);
-        QCOMPARE(book()->drawerTab(), AudiobookPlayerState::DrawerTab::Chapters);
+        QCOMPARE(book()->navigation()->area(), AudiobookNavigationState::Area::DrawerContent);
+        QCOMPARE(book()->drawer()->tab(), AudiobookDrawerState::Tab::Chapters);
         press(Qt::Key_Down);
-        QCOMPARE(book()->listFocusRow(), 1);
+        QCOMPARE(book()->navigation()->listFocusRow(), 1);
         QQuickItem *row = findNamedItem(named(QStringLiteral("audiobookDrawer")), QStringLiteral("audiobookRow1"));
         QVERIFY(row);
         QCOMPARE(row->property("title").toString(), QString::fromLatin1(kMarkupName));
@@ -255,10 +255,10 @@ private slots:
         const qint64 before = manager()->state().positionMs();
         if (keys()) {
             press(Qt::Key_Right); // back to the player, on the previous chapter
-            QCOMPARE(book()->focusArea(), AudiobookPlayerState::FocusArea::Transport);
+            QCOMPARE(book()->navigation()->area(), AudiobookNavigationState::Area::Transport);
             press(Qt::Key_Down);
             press(Qt::Key_Right, 2);
-            QCOMPARE(book()->actionIndex(), 2);
+            QCOMPARE(book()->navigation()->actionIndex(), 2);
             press(Qt::Key_Return);
         } else {
             QQuickItem *add = named(QStringLiteral("audiobookAddBookmark"));
@@ -277,27 +277,27 @@ private slots:
         if (keys()) {
             // Into the drawer and over to its bookmarks tab.
             press(Qt::Key_Left, 3);
-            QCOMPARE(book()->focusArea(), AudiobookPlayerState::FocusArea::DrawerContent);
-            for (int i = 0; i < 5 && book()->focusArea() != AudiobookPlayerState::FocusArea::DrawerTabs; ++i)
+            QCOMPARE(book()->navigation()->area(), AudiobookNavigationState::Area::DrawerContent);
+            for (int i = 0; i < 5 && book()->navigation()->area() != AudiobookNavigationState::Area::DrawerTabs; ++i)
                 press(Qt::Key_Up);
-            QCOMPARE(book()->focusArea(), AudiobookPlayerState::FocusArea::DrawerTabs);
+            QCOMPARE(book()->navigation()->area(), AudiobookNavigationState::Area::DrawerTabs);
             press(Qt::Key_Right);
-            QCOMPARE(book()->drawerTab(), AudiobookPlayerState::DrawerTab::Bookmarks);
+            QCOMPARE(book()->drawer()->tab(), AudiobookDrawerState::Tab::Bookmarks);
             press(Qt::Key_Down);
-            QVERIFY(book()->drawerEngaged());
+            QVERIFY(book()->navigation()->drawerEngaged());
             QQuickItem *row = findNamedItem(named(QStringLiteral("audiobookDrawer")), QStringLiteral("audiobookRow0"));
             QTRY_VERIFY_WITH_TIMEOUT(row = findNamedItem(named(QStringLiteral("audiobookDrawer")), QStringLiteral("audiobookRow0")), 5000);
             QVERIFY(row->property("title").toString().startsWith(QStringLiteral("Bookmark 1: ")));
             shot(QStringLiteral("drawer_bookmarks"));
             press(Qt::Key_Escape); // leaves the list
-            QVERIFY(!book()->drawerEngaged());
+            QVERIFY(!book()->navigation()->drawerEngaged());
             QCOMPARE(router().path(), QStringLiteral("/player/audio"));
         } else {
-            book()->selectTab(AudiobookPlayerState::DrawerTab::Bookmarks);
-            book()->toggleDrawer();
+            book()->drawer()->selectTab(AudiobookDrawerState::Tab::Bookmarks);
+            book()->drawer()->toggle();
             QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookRow0")), 5000);
             shot(QStringLiteral("drawer_bookmarks"));
-            book()->closeDrawerSheet();
+            book()->drawer()->closeSheet();
         }
     }
 
@@ -321,16 +321,16 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(book()->marks()->noteCount(), 1, 10000);
         QCOMPARE(book()->marks()->noteList().first().body, QString::fromLatin1(kMarkupName));
         QTRY_VERIFY_WITH_TIMEOUT(manager()->state().isPlaying(), 10000);
-        book()->selectTab(AudiobookPlayerState::DrawerTab::Notes);
-        if (!book()->wide())
-            book()->toggleDrawer();
+        book()->drawer()->selectTab(AudiobookDrawerState::Tab::Notes);
+        if (!book()->drawer()->wide())
+            book()->drawer()->toggle();
         QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookRow0")), 5000);
         QQuickItem *row = anywhere(QStringLiteral("audiobookRow0"));
         QCOMPARE(row->property("title").toString(), QString::fromLatin1(kMarkupName));
         shot(QStringLiteral("drawer_notes"));
-        if (!book()->wide())
-            book()->closeDrawerSheet();
-        book()->selectTab(AudiobookPlayerState::DrawerTab::Chapters);
+        if (!book()->drawer()->wide())
+            book()->drawer()->closeSheet();
+        book()->drawer()->selectTab(AudiobookDrawerState::Tab::Chapters);
     }
 
     // The sleep sheet by keys from the rail: its first minutes tile sets a
@@ -341,13 +341,13 @@ private slots:
         std::shared_ptr<SleepTimerController> timer = m_app->registry().get<SleepTimerController>();
         if (keys()) {
             // Right along the tabs and on to the player column, then down to the rail.
-            for (int i = 0; i < 8 && book()->focusArea() != AudiobookPlayerState::FocusArea::Transport; ++i)
+            for (int i = 0; i < 8 && book()->navigation()->area() != AudiobookNavigationState::Area::Transport; ++i)
                 press(Qt::Key_Right);
             press(Qt::Key_Down);
-            QCOMPARE(book()->focusArea(), AudiobookPlayerState::FocusArea::ActionRail);
-            while (book()->actionIndex() > 1)
+            QCOMPARE(book()->navigation()->area(), AudiobookNavigationState::Area::ActionRail);
+            while (book()->navigation()->actionIndex() > 1)
                 press(Qt::Key_Left);
-            while (book()->actionIndex() < 1)
+            while (book()->navigation()->actionIndex() < 1)
                 press(Qt::Key_Right);
             press(Qt::Key_Return);
         } else {

@@ -401,10 +401,10 @@ private slots:
         QCOMPARE(rig.opens(), 1);
 
         rig.backend->script(FakePlayerBackend::Outcome::hold);
-        QVERIFY(player.handleKey(Qt::Key_PageDown, false));
+        QVERIFY(player.osd()->handleKey(Qt::Key_PageDown, false));
         QTRY_VERIFY(rig.opens() == 2);
-        QVERIFY(player.handleKey(Qt::Key_PageDown, false)); // while tuning: ignored
-        QVERIFY(player.handleKey(Qt::Key_PageDown, true));  // a repeat: nothing
+        QVERIFY(player.osd()->handleKey(Qt::Key_PageDown, false)); // while tuning: ignored
+        QVERIFY(player.osd()->handleKey(Qt::Key_PageDown, true));  // a repeat: nothing
         rig.backend->finishLoading();
         QTRY_VERIFY(!player.busy());
         QCOMPARE(player.currentIndex(), 1);
@@ -553,20 +553,20 @@ private slots:
         QFETCH(int, hideMs);
         PlayerRig rig;
         LiveTvPlayerState &player = rig.open(0, PlayerLayout(layout));
-        QVERIFY(player.infoVisible());
+        QVERIFY(player.osd()->infoVisible());
         rig.run(hideMs - 200);
-        QVERIFY(player.infoVisible());
+        QVERIFY(player.osd()->infoVisible());
         rig.run(400);
-        QVERIFY(!player.infoVisible());
-        player.pointerMoved();
-        QCOMPARE(player.infoVisible(), layout == int(PlayerLayout::desktop));
-        player.showInfo();
+        QVERIFY(!player.osd()->infoVisible());
+        player.osd()->pointerMoved();
+        QCOMPARE(player.osd()->infoVisible(), layout == int(PlayerLayout::desktop));
+        player.osd()->showInfo();
         rig.page->covered = true;
         rig.run(hideMs * 2);
-        QVERIFY(player.infoVisible());
+        QVERIFY(player.osd()->infoVisible());
         rig.page->covered = false;
         rig.run(hideMs + 200);
-        QVERIFY(!player.infoVisible());
+        QVERIFY(!player.osd()->infoVisible());
     }
 
     // The keys of the TV layout: Up with the overlay hidden opens the
@@ -578,44 +578,44 @@ private slots:
         PlayerRig rig;
         LiveTvPlayerState &player = rig.open(1, PlayerLayout::tv);
         QTRY_VERIFY(player.tuned() && !player.busy());
-        QSignalSpy focus(&player, &LiveTvPlayerState::focusRequested);
-        player.hideInfo();
-        QVERIFY(player.handleKey(Qt::Key_Down, false));
-        QVERIFY(player.infoVisible());
-        QCOMPARE(focus.last().first().value<LiveTvPlayerState::Control>(), LiveTvPlayerState::Control::PlayPause);
-        player.controlFocused(int(LiveTvPlayerState::Control::PlayPause));
-        QVERIFY(player.handleKey(Qt::Key_Left, false));
-        QCOMPARE(focus.last().first().value<LiveTvPlayerState::Control>(), LiveTvPlayerState::Control::Next);
-        player.controlFocused(int(LiveTvPlayerState::Control::Previous));
-        QVERIFY(player.handleKey(Qt::Key_Left, false));
-        QCOMPARE(focus.last().first().value<LiveTvPlayerState::Control>(), LiveTvPlayerState::Control::Previous);
-        player.controlFocused(int(LiveTvPlayerState::Control::Info));
-        QVERIFY(player.handleKey(Qt::Key_Right, false));
-        QCOMPARE(focus.last().first().value<LiveTvPlayerState::Control>(), LiveTvPlayerState::Control::Info);
+        QSignalSpy focus(player.osd(), &LiveTvPlayerOsd::focusRequested);
+        player.osd()->hideInfo();
+        QVERIFY(player.osd()->handleKey(Qt::Key_Down, false));
+        QVERIFY(player.osd()->infoVisible());
+        QCOMPARE(focus.last().first().value<LiveTvPlayerOsd::Control>(), LiveTvPlayerOsd::Control::PlayPause);
+        player.osd()->controlFocused(int(LiveTvPlayerOsd::Control::PlayPause));
+        QVERIFY(player.osd()->handleKey(Qt::Key_Left, false));
+        QCOMPARE(focus.last().first().value<LiveTvPlayerOsd::Control>(), LiveTvPlayerOsd::Control::Next);
+        player.osd()->controlFocused(int(LiveTvPlayerOsd::Control::Previous));
+        QVERIFY(player.osd()->handleKey(Qt::Key_Left, false));
+        QCOMPARE(focus.last().first().value<LiveTvPlayerOsd::Control>(), LiveTvPlayerOsd::Control::Previous);
+        player.osd()->controlFocused(int(LiveTvPlayerOsd::Control::Info));
+        QVERIFY(player.osd()->handleKey(Qt::Key_Right, false));
+        QCOMPARE(focus.last().first().value<LiveTvPlayerOsd::Control>(), LiveTvPlayerOsd::Control::Info);
         // One audio stream: no audio stop in the order.
-        QVERIFY(!player.osdFocusOrder().contains(LiveTvPlayerState::Control::Audio));
+        QVERIFY(!player.osd()->osdFocusOrder().contains(LiveTvPlayerOsd::Control::Audio));
 
-        player.hideInfo();
+        player.osd()->hideInfo();
         const bool playing = rig.manager->state().isPlaying();
-        QVERIFY(player.handleKey(Qt::Key_Return, false));
-        QVERIFY(player.infoVisible());
+        QVERIFY(player.osd()->handleKey(Qt::Key_Return, false));
+        QVERIFY(player.osd()->infoVisible());
         QCOMPARE(rig.manager->state().isPlaying(), playing);
-        QVERIFY(player.handleKey(Qt::Key_Return, true)); // a held OK does not repeat
+        QVERIFY(player.osd()->handleKey(Qt::Key_Return, true)); // a held OK does not repeat
 
-        player.hideInfo();
-        QVERIFY(player.handleKey(Qt::Key_Up, false));
-        QVERIFY(player.carouselOpen());
-        QVERIFY(!player.handleKey(Qt::Key_PageDown, false)); // the carousel takes its keys
+        player.osd()->hideInfo();
+        QVERIFY(player.osd()->handleKey(Qt::Key_Up, false));
+        QVERIFY(player.overlays()->carouselOpen());
+        QVERIFY(!player.osd()->handleKey(Qt::Key_PageDown, false)); // the carousel takes its keys
         player.back();
-        QVERIFY(!player.carouselOpen());
-        QVERIFY(!player.infoVisible());
+        QVERIFY(!player.overlays()->carouselOpen());
+        QVERIFY(!player.osd()->infoVisible());
 
         player.back(); // within 700 ms of closing the carousel
         QCOMPARE(rig.page->pops, 0);
         rig.run(800);
-        player.showInfo();
+        player.osd()->showInfo();
         player.back();
-        QVERIFY(!player.infoVisible());
+        QVERIFY(!player.osd()->infoVisible());
         QCOMPARE(rig.page->pops, 0);
         player.back();
         QTRY_COMPARE(rig.page->pops, 1);
@@ -632,21 +632,21 @@ private slots:
         PlayerRig rig(4);
         LiveTvPlayerState &player = rig.open(1, PlayerLayout::tv);
         QTRY_VERIFY(player.tuned() && !player.busy());
-        QVERIFY(player.prewarm());
-        QCOMPARE(player.prewarm()->channels().size(), 4);
+        QVERIFY(player.overlays()->prewarm());
+        QCOMPARE(player.overlays()->prewarm()->channels().size(), 4);
         rig.run(1000);
-        QTRY_VERIFY(player.prewarm()->isWarm() && !player.prewarm()->workInFlight());
+        QTRY_VERIFY(player.overlays()->prewarm()->isWarm() && !player.overlays()->prewarm()->workInFlight());
         const int lineups = rig.count(QStringLiteral("^/LiveTv/Channels$"));
-        player.hideInfo();
-        player.showChannelCarousel();
-        QVERIFY(player.carousel() && player.carousel()->loaded());
-        QCOMPARE(player.carousel()->viewModel(), player.prewarm()->viewModel());
-        QCOMPARE(player.carousel()->centredId(), QStringLiteral("ch-2"));
-        QCOMPARE(player.carousel()->entryList().size(), 4);
-        for (const ChannelCarouselEntry &e : player.carousel()->entryList())
+        player.osd()->hideInfo();
+        player.overlays()->showChannelCarousel();
+        QVERIFY(player.overlays()->carousel() && player.overlays()->carousel()->loaded());
+        QCOMPARE(player.overlays()->carousel()->viewModel(), player.overlays()->prewarm()->viewModel());
+        QCOMPARE(player.overlays()->carousel()->centredId(), QStringLiteral("ch-2"));
+        QCOMPARE(player.overlays()->carousel()->entryList().size(), 4);
+        for (const ChannelCarouselEntry &e : player.overlays()->carousel()->entryList())
             QVERIFY2(!e.isLoading, qPrintable(e.channelId)); // every channel's programmes are there
-        player.dismissChannelCarousel(false);
-        QVERIFY(!player.prewarm()->viewModel()->isDisposed());
+        player.overlays()->dismissChannelCarousel(false);
+        QVERIFY(!player.overlays()->prewarm()->viewModel()->isDisposed());
         QCOMPARE(rig.count(QStringLiteral("^/LiveTv/Channels$")), lineups);
     }
 
@@ -656,15 +656,15 @@ private slots:
         PlayerRig rig;
         LiveTvPlayerState &player = rig.open(0);
         QTRY_VERIFY(player.tuned() && rig.manager->state().isPlaying());
-        QVERIFY(!player.prewarm()); // the carousel is the TV's
-        QVERIFY(!player.handleKey(Qt::Key_Up, false)); // visible: left to the controls
-        QVERIFY(player.handleKey(Qt::Key_Escape, false));
-        QVERIFY(!player.infoVisible());
-        QVERIFY(!player.handleKey(Qt::Key_Escape, false));
-        QVERIFY(player.handleKey(Qt::Key_Up, false));
-        QVERIFY(player.infoVisible());
-        QVERIFY(!player.carouselOpen());
-        QVERIFY(player.handleKey(Qt::Key_Return, false));
+        QVERIFY(!player.overlays()->prewarm()); // the carousel is the TV's
+        QVERIFY(!player.osd()->handleKey(Qt::Key_Up, false)); // visible: left to the controls
+        QVERIFY(player.osd()->handleKey(Qt::Key_Escape, false));
+        QVERIFY(!player.osd()->infoVisible());
+        QVERIFY(!player.osd()->handleKey(Qt::Key_Escape, false));
+        QVERIFY(player.osd()->handleKey(Qt::Key_Up, false));
+        QVERIFY(player.osd()->infoVisible());
+        QVERIFY(!player.overlays()->carouselOpen());
+        QVERIFY(player.osd()->handleKey(Qt::Key_Return, false));
         QTRY_VERIFY(!rig.manager->state().isPlaying());
     }
 
@@ -717,17 +717,17 @@ private slots:
         const QList<GuideChannel> all = rig.lineup();
         LiveTvPlayerState &player = rig.open(0, PlayerLayout::desktop, QList<GuideChannel>{all[0], all[1]});
         QTRY_VERIFY(player.tuned() && !player.busy());
-        player.showChannelPicker();
-        QVERIFY(player.guideOpen());
-        QVERIFY(!player.handleKey(Qt::Key_PageDown, false));
+        player.overlays()->showChannelPicker();
+        QVERIFY(player.overlays()->guideOpen());
+        QVERIFY(!player.osd()->handleKey(Qt::Key_PageDown, false));
         const QList<GuideChannel> guide{all[3], all[4], all[5]};
-        awaitTask(player.guideChannelSelected(QStringLiteral("ch-5"), guide));
+        awaitTask(player.overlays()->guideChannelSelected(QStringLiteral("ch-5"), guide));
         QTRY_VERIFY(player.tuned() && !player.busy());
         QCOMPARE(player.channelCount(), 4);
         QCOMPARE(player.channels().first().id, QStringLiteral("ch-1"));
         QCOMPARE(player.currentChannel()->id, QStringLiteral("ch-5"));
         player.back(); // closes the guide, not the player
-        QVERIFY(!player.guideOpen());
+        QVERIFY(!player.overlays()->guideOpen());
         player.back();
         QCOMPARE(rig.page->pops, 0);
         rig.run(800);

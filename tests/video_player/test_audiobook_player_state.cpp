@@ -34,7 +34,7 @@ using nlohmann::json;
 
 namespace {
 
-using Area = AudiobookPlayerState::FocusArea;
+using Area = AudiobookNavigationState::Area;
 
 struct BookServerStub final : AudioPlayerServer {
     QCoro::Task<LyricsData> lyrics(AggregatedItem, std::optional<QString>) override
@@ -127,7 +127,7 @@ struct BookRig {
         c.layout = base.layout;
         state = std::make_unique<AudiobookPlayerState>(std::move(c));
         state->start();
-        state->setAvailableWidth(base.layout == PlayerLayout::phone ? 400 : 1280);
+        state->drawer()->setAvailableWidth(base.layout == PlayerLayout::phone ? 400 : 1280);
         return *state;
     }
 
@@ -140,21 +140,21 @@ struct BookRig {
                         : c == QLatin1Char('L') ? Qt::Key_Left
                         : c == QLatin1Char('R') ? Qt::Key_Right
                                                 : Qt::Key_Return;
-            QVERIFY(state->handleKey(input));
+            QVERIFY(state->navigation()->handleKey(input));
         }
     }
 
     QString focus() const
     {
-        const AudiobookPlayerState &s = *state;
-        switch (s.focusArea()) {
-        case Area::Header: return QStringLiteral("header %1").arg(s.headerIndex());
+        const AudiobookNavigationState &n = *state->navigation();
+        switch (n.area()) {
+        case Area::Header: return QStringLiteral("header %1").arg(n.headerIndex());
         case Area::Progress: return QStringLiteral("progress");
-        case Area::Transport: return QStringLiteral("transport %1").arg(s.transportIndex());
-        case Area::ActionRail: return QStringLiteral("rail %1").arg(s.actionIndex());
-        case Area::DrawerTabs: return QStringLiteral("tabs %1").arg(s.tabIndex());
+        case Area::Transport: return QStringLiteral("transport %1").arg(n.transportIndex());
+        case Area::ActionRail: return QStringLiteral("rail %1").arg(n.actionIndex());
+        case Area::DrawerTabs: return QStringLiteral("tabs %1").arg(state->drawer()->tabIndex());
         case Area::DrawerContent:
-            return s.drawerEngaged() ? QStringLiteral("row %1.%2").arg(s.drawerItemIndex()).arg(s.rowActionIndex())
+            return n.drawerEngaged() ? QStringLiteral("row %1.%2").arg(n.drawerItemIndex()).arg(n.rowActionIndex())
                                      : QStringLiteral("list");
         }
         return {};
@@ -354,10 +354,10 @@ private slots:
         TARVO_COMPARE_EQ(rig.base.transport, QStringList{"pause"});
         TARVO_COMPARE_EQ(s.marks()->noteTimeLabel(), QStringLiteral("1:05"));
         rig.keys(QStringLiteral("LL")); // swallowed while the editor is open
-        TARVO_COMPARE_EQ(s.actionIndex(), 3);
+        TARVO_COMPARE_EQ(s.navigation()->actionIndex(), 3);
         s.marks()->finishNoteEditor(true, QStringLiteral("  A thought <img src=x>  "));
         rig.keys(QStringLiteral("L")); // the closing key does not act either
-        TARVO_COMPARE_EQ(s.actionIndex(), 3);
+        TARVO_COMPARE_EQ(s.navigation()->actionIndex(), 3);
         rig.base.clock->advance(300);
         QTRY_COMPARE(rig.notes->load(QStringLiteral("srv"), QStringLiteral("book")).size(), qsizetype(1));
         TARVO_COMPARE_EQ(rig.notes->load(QStringLiteral("srv"), QStringLiteral("book")).first().body,
@@ -461,7 +461,7 @@ private slots:
         awaitTask(rig.base.prefs->set(PreferenceDeclarations::audiobookDrawerTab, QStringLiteral("timeline")));
         rig.open();
         rig.base.play(65'000, 600'000);
-        QVERIFY(rig.state->drawerOpen());
+        QVERIFY(rig.state->drawer()->open());
         rig.keys(keys);
         TARVO_COMPARE_EQ(rig.focus(), expected);
     }
@@ -476,7 +476,7 @@ private slots:
         AudiobookPlayerState &s = rig.open();
         rig.base.play(10'000, 600'000);
         QTRY_COMPARE(s.marks()->bookmarkCount(), 1);
-        TARVO_COMPARE_EQ(s.drawerTab(), AudiobookPlayerState::DrawerTab::Bookmarks);
+        TARVO_COMPARE_EQ(s.drawer()->tab(), AudiobookDrawerState::Tab::Bookmarks);
         rig.keys(QStringLiteral("LLLR"));
         TARVO_COMPARE_EQ(rig.focus(), QStringLiteral("row 0.1"));
         rig.keys(QStringLiteral("R")); // past the last action: back to the player
@@ -494,30 +494,30 @@ private slots:
         BookRig rig{PlayerLayout::tv};
         AudiobookPlayerState &s = rig.open();
         rig.keys(QStringLiteral("LLL"));
-        QVERIFY(s.drawerEngaged());
-        QVERIFY(s.backPressed());
-        QVERIFY(!s.drawerEngaged());
-        QVERIFY(s.drawerOpen());
-        QVERIFY(s.backPressed());
-        QVERIFY(!s.drawerOpen());
-        QVERIFY(!s.backPressed());
+        QVERIFY(s.navigation()->drawerEngaged());
+        QVERIFY(s.navigation()->backPressed());
+        QVERIFY(!s.navigation()->drawerEngaged());
+        QVERIFY(s.drawer()->open());
+        QVERIFY(s.navigation()->backPressed());
+        QVERIFY(!s.drawer()->open());
+        QVERIFY(!s.navigation()->backPressed());
     }
 
     void layouts()
     {
         BookRig rig;
         AudiobookPlayerState &s = rig.open();
-        s.setAvailableWidth(759);
-        QVERIFY(!s.wide());
-        s.setAvailableWidth(760);
-        QVERIFY(s.wide());
+        s.drawer()->setAvailableWidth(759);
+        QVERIFY(!s.drawer()->wide());
+        s.drawer()->setAvailableWidth(760);
+        QVERIFY(s.drawer()->wide());
         // A phone has no key handling and starts with the drawer closed.
         BookRig phone{PlayerLayout::phone};
         AudiobookPlayerState &p = phone.open();
-        QVERIFY(!p.drawerOpen());
+        QVERIFY(!p.drawer()->open());
         DpadKeyInput up;
         up.key = Qt::Key_Up;
-        QVERIFY(!p.handleKey(up));
+        QVERIFY(!p.navigation()->handleKey(up));
     }
 
     // Without chapters the chapters tab is gone and a stored one shows the
@@ -526,8 +526,8 @@ private slots:
     {
         BookRig rig;
         AudiobookPlayerState &s = rig.open(bookRaw("Plain Book", false));
-        TARVO_COMPARE_EQ(s.availableTabs(), (QList<int>{0, 2, 3, 4}));
-        TARVO_COMPARE_EQ(s.drawerTab(), AudiobookPlayerState::DrawerTab::Timeline);
+        TARVO_COMPARE_EQ(s.drawer()->tabs(), (QList<int>{0, 2, 3, 4}));
+        TARVO_COMPARE_EQ(s.drawer()->tab(), AudiobookDrawerState::Tab::Timeline);
         TARVO_COMPARE_EQ(s.chapters()->index(), -1);
 
         BookRig empty;

@@ -199,7 +199,7 @@ private slots:
         const qint64 from = manager().state().positionMs();
         QTRY_VERIFY_WITH_TIMEOUT(manager().state().positionMs() >= from + 1000, 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!player()->programme()->loading(), 10000);
-        player()->showInfo(); // the 5 s since the start may have hidden it
+        player()->osd()->showInfo(); // the 5 s since the start may have hidden it
         QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvTopOverlay")));
         if (m_layout == QLatin1String("tv")) // focus on play/pause
             QTRY_COMPARE(focusedName(), QStringLiteral("liveTvPlayPause"));
@@ -250,23 +250,23 @@ private slots:
         key(Qt::Key_PageDown);
         QTRY_VERIFY_WITH_TIMEOUT(playsChannel(QStringLiteral("ch-4")), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(captionNumber() > 0, 10000);
-        QTRY_VERIFY(st->subtitleChoices());
+        QTRY_VERIFY(st->panels()->subtitleChoices());
         const int number = captionNumber();
-        const QVariantMap picker = st->openSubtitlePicker();
+        const QVariantMap picker = st->panels()->openSubtitlePicker();
         const QVariantList options = picker.value(QStringLiteral("options")).toList();
         QCOMPARE(options.size(), 1 + engine.embeddedCaptionTracks().size()); // Off, then the engine's tracks
         QCOMPARE(picker.value(QStringLiteral("selected")).toInt(), 0);
-        st->subtitleChosen(number);
-        QCOMPARE(st->captionTrackNumber(), std::optional<int>(number));
+        st->panels()->subtitleChosen(number);
+        QCOMPARE(st->panels()->captionTrackNumber(), std::optional<int>(number));
         QTRY_COMPARE_WITH_TIMEOUT(engine.activeSubtitleServerIndex(), std::optional<int>(2), 10000);
 
         key(Qt::Key_PageDown);
         QTRY_VERIFY_WITH_TIMEOUT(playsChannel(QStringLiteral("ch-5")), 30000);
         QTRY_COMPARE_WITH_TIMEOUT(engine.activeSubtitleServerIndex(), std::optional<int>(2), 10000);
-        QCOMPARE(st->captionTrackNumber(), std::optional<int>(number));
-        QCOMPARE(st->openSubtitlePicker().value(QStringLiteral("selected")).toInt(), number);
-        st->subtitleChosen(-1); // dismissed: nothing changes
-        QCOMPARE(st->captionTrackNumber(), std::optional<int>(number));
+        QCOMPARE(st->panels()->captionTrackNumber(), std::optional<int>(number));
+        QCOMPARE(st->panels()->openSubtitlePicker().value(QStringLiteral("selected")).toInt(), number);
+        st->panels()->subtitleChosen(-1); // dismissed: nothing changes
+        QCOMPARE(st->panels()->captionTrackNumber(), std::optional<int>(number));
     }
 
     // The guide's route form beside a small live picture: its mini player
@@ -309,7 +309,7 @@ private slots:
     void guideOverThePicture()
     {
         LiveTvPlayerState *st = player();
-        st->showInfo();
+        st->osd()->showInfo();
         QQuickItem *channels = nullptr;
         QTRY_VERIFY((channels = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("liveTvChannels"))));
         if (m_layout == QLatin1String("tv")) {
@@ -323,7 +323,7 @@ private slots:
         } else {
             QTest::mouseClick(m_window, Qt::LeftButton, {}, sceneCentre(channels));
         }
-        QTRY_VERIFY(st->guideOpen());
+        QTRY_VERIFY(st->overlays()->guideOpen());
         LiveTvGuideScreenModel *overlay = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((overlay = guideOverlay()) && overlay->overlayMode()
                                      && overlay->body() == LiveTvGuideScreenModel::Body::Grid,
@@ -346,12 +346,12 @@ private slots:
         const QString chosen = overlay->grid()->channelAt(overlay->focus()->row())->id;
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(playsChannel(chosen), 30000);
-        QVERIFY(st->guideOpen());
+        QVERIFY(st->overlays()->guideOpen());
         QTRY_COMPARE(overlay->panels()->miniName(), st->channelName());
         shot(QStringLiteral("guide-overlay"));
 
         key(Qt::Key_Escape);
-        QTRY_VERIFY(!st->guideOpen());
+        QTRY_VERIFY(!st->overlays()->guideOpen());
         QTRY_COMPARE(video->width(), page->width());
         QCOMPARE(router().path(), QStringLiteral("/live-tv/player"));
         QVERIFY(playsChannel(chosen));
@@ -364,16 +364,17 @@ private slots:
         if (m_layout != QLatin1String("tv"))
             QSKIP("the carousel is the TV layout's");
         LiveTvPlayerState *st = player();
-        st->hideInfo();
+        st->osd()->hideInfo();
         key(Qt::Key_Up);
-        QTRY_VERIFY_WITH_TIMEOUT(st->carouselOpen() && st->carousel() && st->carousel()->loaded(), 20000);
+        LiveTvChannelOverlays *overlays = st->overlays();
+        QTRY_VERIFY_WITH_TIMEOUT(overlays->carouselOpen() && overlays->carousel() && overlays->carousel()->loaded(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("channelCarouselStrip")), 10000);
-        const QString centred = st->carousel()->centredId();
+        const QString centred = overlays->carousel()->centredId();
         QCOMPARE(centred, st->currentChannel()->id);
         key(Qt::Key_Right);
-        QTRY_VERIFY(st->carousel()->centredId() != centred);
-        const QString chosen = st->carousel()->centredId();
-        QTRY_VERIFY_WITH_TIMEOUT(!st->carousel()->headerTitle().isEmpty(), 10000);
+        QTRY_VERIFY(overlays->carousel()->centredId() != centred);
+        const QString chosen = overlays->carousel()->centredId();
+        QTRY_VERIFY_WITH_TIMEOUT(!overlays->carousel()->headerTitle().isEmpty(), 10000);
         // The centred card shows its programme's facts line.
         {
             QStringList shown;
@@ -385,24 +386,24 @@ private slots:
                     walk(c);
             };
             walk(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("channelCarouselStrip")));
-            const ChannelCarouselEntry centredEntry = st->carousel()->entryList().at(st->carousel()->centredIndex());
+            const ChannelCarouselEntry centredEntry = overlays->carousel()->entryList().at(overlays->carousel()->centredIndex());
             QVERIFY(!centredEntry.meta.isEmpty());
             QVERIFY2(shown.contains(centredEntry.meta), qPrintable(shown.join(u'|')));
         }
         shot(QStringLiteral("carousel"));
         key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(playsChannel(chosen) && !st->carouselOpen(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(playsChannel(chosen) && !overlays->carouselOpen(), 30000);
     }
 
     // Back hides the overlay first, then stops the channel and leaves.
     void backLeaves()
     {
         LiveTvPlayerState *st = player();
-        st->showInfo();
-        QVERIFY(st->infoVisible());
+        st->osd()->showInfo();
+        QVERIFY(st->osd()->infoVisible());
         QTRY_VERIFY(!st->backNavigationSuppressed()); // 700 ms after the carousel or the guide closed
         key(Qt::Key_Escape);
-        QTRY_VERIFY(!st->infoVisible());
+        QTRY_VERIFY(!st->osd()->infoVisible());
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/guide"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!manager().state().isPlaying(), 10000);
@@ -438,7 +439,7 @@ private slots:
         const QString focused = guide()->grid()->channelAt(1)->id;
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/player"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(player() && player()->guideOpen(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(player() && player()->overlays()->guideOpen(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(playsChannel(focused), 30000);
         LiveTvGuideScreenModel *overlay = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((overlay = guideOverlay()) && overlay->body() == LiveTvGuideScreenModel::Body::Grid, 20000);

@@ -12,7 +12,7 @@ FocusScope {
     property string icon
     property string label
     property bool tv: false
-    property int control: LiveTvPlayerState.Root
+    property int control: LiveTvPlayerOsd.Root
     property bool enabledAction: true
     signal activated()
 

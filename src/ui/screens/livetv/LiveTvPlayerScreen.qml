@@ -16,7 +16,7 @@ FocusScope {
     readonly property bool ready: st !== null
     readonly property bool tv: ready && st.tv
     readonly property bool desktop: ready && !st.tv && !st.phone
-    readonly property bool overlayShown: ready && st.infoVisible && !st.guideOpen
+    readonly property bool overlayShown: ready && st.osd.infoVisible && !st.overlays.guideOpen
     focus: true
 
     LiveTvPlayerScreenModel {
@@ -29,22 +29,22 @@ FocusScope {
         function onSnack(text, durationMs) { SnackBarQueue.show(text, durationMs) }
     }
     Connections {
-        target: page.st
+        target: page.ready ? page.st.osd : null
         function onFocusRequested(control) { page.focusControl(control) }
     }
 
     function controlItem(control) {
         switch (control) {
-        case LiveTvPlayerState.Previous: return previousButton
-        case LiveTvPlayerState.Next: return nextButton
-        case LiveTvPlayerState.Last: return lastButton
-        case LiveTvPlayerState.PlayPause: return playPauseButton
-        case LiveTvPlayerState.Channels: return channelsButton
-        case LiveTvPlayerState.Audio: return audioButton
-        case LiveTvPlayerState.Subtitle: return subtitleButton
-        case LiveTvPlayerState.Bitrate: return bitrateButton
-        case LiveTvPlayerState.Info: return infoButton
-        case LiveTvPlayerState.Retry: return retryButton
+        case LiveTvPlayerOsd.Previous: return previousButton
+        case LiveTvPlayerOsd.Next: return nextButton
+        case LiveTvPlayerOsd.Last: return lastButton
+        case LiveTvPlayerOsd.PlayPause: return playPauseButton
+        case LiveTvPlayerOsd.Channels: return channelsButton
+        case LiveTvPlayerOsd.Audio: return audioButton
+        case LiveTvPlayerOsd.Subtitle: return subtitleButton
+        case LiveTvPlayerOsd.Bitrate: return bitrateButton
+        case LiveTvPlayerOsd.Info: return infoButton
+        case LiveTvPlayerOsd.Retry: return retryButton
         }
         return null
     }
@@ -67,14 +67,14 @@ FocusScope {
         // While the guide is over the picture every key is the guide's.
         onActiveFocusChanged: if (activeFocus && guideLoader.item) guideLoader.item.forceActiveFocus()
     }
-    Keys.onPressed: event => { event.accepted = page.ready && page.st.handleKey(event.key, event.isAutoRepeat) }
+    Keys.onPressed: event => { event.accepted = page.ready && page.st.osd.handleKey(event.key, event.isAutoRepeat) }
 
     Rectangle { anchors.fill: parent; color: "black" }
 
     // The picture: full screen, or the guide's preview while the guide is open.
     // The guide's mini player: left 40, top 32, the window width less 80 within 120..300 px.
     readonly property real previewWidth: Math.max(120, Math.min(300, width - 80))
-    readonly property rect videoRect: ready && st.guideOpen
+    readonly property rect videoRect: ready && st.overlays.guideOpen
         ? Qt.rect(40, 32, previewWidth, previewWidth * 0.56)
         : Qt.rect(0, 0, width, height)
     MpvVideoItem {
@@ -101,9 +101,9 @@ FocusScope {
         anchors.fill: parent
         enabled: page.ready && !page.tv
         hoverEnabled: page.desktop
-        cursorShape: page.desktop && !page.st.infoVisible ? Qt.BlankCursor : Qt.ArrowCursor
-        onClicked: page.st.toggleInfo()
-        onPositionChanged: if (page.desktop) page.st.pointerMoved()
+        cursorShape: page.desktop && !page.st.osd.infoVisible ? Qt.BlankCursor : Qt.ArrowCursor
+        onClicked: page.st.osd.toggleInfo()
+        onPositionChanged: if (page.desktop) page.st.osd.pointerMoved()
     }
 
     // The health layer, over the picture wherever it stands.
@@ -142,7 +142,7 @@ FocusScope {
                 tv: page.tv
                 icon: "refresh"
                 label: health.kind === LiveTvPlayerState.Failed ? "Retry" : "Retry channel"
-                control: LiveTvPlayerState.Retry
+                control: LiveTvPlayerOsd.Retry
                 onActivated: page.st.retry()
             }
         }
@@ -152,7 +152,7 @@ FocusScope {
     Loader {
         id: guideLoader
         anchors.fill: parent
-        active: page.ready && page.st.guideOpen
+        active: page.ready && page.st.overlays.guideOpen
         sourceComponent: LiveTvGuideScreen {
             overlayMode: true
             route: page.route
@@ -164,8 +164,8 @@ FocusScope {
     }
     Connections {
         target: guideLoader.item ? guideLoader.item.model : null
-        function onChannelChosen(channelId, channels) { page.st.chooseGuideChannelFrom(channelId, channels) }
-        function onCloseRequested() { page.st.closeGuideOverlay() }
+        function onChannelChosen(channelId, channels) { page.st.overlays.chooseGuideChannelFrom(channelId, channels) }
+        function onCloseRequested() { page.st.overlays.closeGuideOverlay() }
         function onReturnToTarvoTvRequested() { page.st.returnHome() }
         function onExitPlaybackRequested() { page.st.exitPlayback() }
     }
@@ -174,10 +174,10 @@ FocusScope {
     Loader {
         id: carouselLoader
         anchors.fill: parent
-        active: page.ready && page.st.carouselOpen && page.st.carousel !== null
+        active: page.ready && page.st.overlays.carouselOpen && page.st.overlays.carousel !== null
         sourceComponent: ChannelCarouselOverlay {
-            carousel: page.st.carousel
-            onDismissed: page.st.dismissChannelCarousel(false)
+            carousel: page.st.overlays.carousel
+            onDismissed: page.st.overlays.dismissChannelCarousel(false)
         }
         onLoaded: item.forceActiveFocus()
     }
@@ -249,7 +249,7 @@ FocusScope {
                         enabledAction: page.ready && page.st.canStepUp
                         icon: "keyboard_arrow_up"
                         label: "Previous channel"
-                        control: LiveTvPlayerState.Previous
+                        control: LiveTvPlayerOsd.Previous
                         onActivated: page.st.stepChannel(-1)
                     }
                     LiveTvControlButton {
@@ -260,7 +260,7 @@ FocusScope {
                         enabledAction: page.ready && page.st.canStepDown
                         icon: "keyboard_arrow_down"
                         label: "Next channel"
-                        control: LiveTvPlayerState.Next
+                        control: LiveTvPlayerOsd.Next
                         onActivated: page.st.stepChannel(1)
                     }
                     LiveTvControlButton {
@@ -270,7 +270,7 @@ FocusScope {
                         visible: page.tv && page.ready && page.st.hasPreviousChannel && !page.st.busy
                         icon: "undo"
                         label: "Return to previous channel"
-                        control: LiveTvPlayerState.Last
+                        control: LiveTvPlayerOsd.Last
                         onActivated: page.st.watchPreviousChannel()
                     }
                     TarvoPreviousChannelButton {
@@ -370,7 +370,7 @@ FocusScope {
                     tv: page.tv
                     icon: page.ready && page.st.playing ? "pause" : "play_arrow"
                     label: page.ready && page.st.playing ? L10n.tr.pause : L10n.tr.play
-                    control: LiveTvPlayerState.PlayPause
+                    control: LiveTvPlayerOsd.PlayPause
                     onActivated: page.st.togglePlayback()
                 }
                 LiveTvControlButton {
@@ -379,28 +379,28 @@ FocusScope {
                     tv: page.tv
                     icon: "list"
                     label: L10n.tr.channels
-                    control: LiveTvPlayerState.Channels
-                    onActivated: page.st.showChannelPicker()
+                    control: LiveTvPlayerOsd.Channels
+                    onActivated: page.st.overlays.showChannelPicker()
                 }
                 LiveTvControlButton {
                     id: audioButton
                     objectName: "liveTvAudio"
                     tv: page.tv
-                    visible: page.ready && page.st.audioChoices
+                    visible: page.ready && page.st.panels.audioChoices
                     icon: "audiotrack"
                     label: L10n.tr.audioTrack
-                    control: LiveTvPlayerState.Audio
-                    onActivated: page.openPicker(audioPicker, page.st.openAudioPicker())
+                    control: LiveTvPlayerOsd.Audio
+                    onActivated: page.openPicker(audioPicker, page.st.panels.openAudioPicker())
                 }
                 LiveTvControlButton {
                     id: subtitleButton
                     objectName: "liveTvSubtitle"
                     tv: page.tv
-                    visible: page.ready && page.st.subtitleChoices
+                    visible: page.ready && page.st.panels.subtitleChoices
                     icon: "subtitles"
                     label: L10n.tr.subtitleTrack
-                    control: LiveTvPlayerState.Subtitle
-                    onActivated: page.openPicker(subtitlePicker, page.st.openSubtitlePicker())
+                    control: LiveTvPlayerOsd.Subtitle
+                    onActivated: page.openPicker(subtitlePicker, page.st.panels.openSubtitlePicker())
                 }
                 LiveTvControlButton {
                     id: bitrateButton
@@ -408,8 +408,8 @@ FocusScope {
                     tv: page.tv
                     icon: "video_settings"
                     label: L10n.tr.bitrate
-                    control: LiveTvPlayerState.Bitrate
-                    onActivated: page.openPicker(bitratePicker, page.st.openBitratePicker())
+                    control: LiveTvPlayerOsd.Bitrate
+                    onActivated: page.openPicker(bitratePicker, page.st.panels.openBitratePicker())
                 }
                 LiveTvControlButton {
                     id: infoButton
@@ -417,9 +417,9 @@ FocusScope {
                     tv: page.tv
                     icon: "info"
                     label: L10n.tr.playbackInformation
-                    control: LiveTvPlayerState.Info
+                    control: LiveTvPlayerOsd.Info
                     onActivated: {
-                        page.st.openStreamInfo()
+                        page.st.panels.openStreamInfo()
                         streamInfoDialog.title = L10n.tr.playbackInformation
                         streamInfoDialog.open()
                     }
@@ -438,29 +438,29 @@ FocusScope {
         id: audioPicker
         objectName: "liveTvAudioPicker"
         title: L10n.tr.audioTrack
-        onFinished: result => { if (page.ready) page.st.audioChosen(result === undefined ? -1 : result) }
+        onFinished: result => { if (page.ready) page.st.panels.audioChosen(result === undefined ? -1 : result) }
     }
     TrackSelectorDialog {
         id: subtitlePicker
         objectName: "liveTvSubtitlePicker"
         title: L10n.tr.subtitleTrack
-        onFinished: result => { if (page.ready) page.st.subtitleChosen(result === undefined ? -1 : result) }
+        onFinished: result => { if (page.ready) page.st.panels.subtitleChosen(result === undefined ? -1 : result) }
     }
     TrackSelectorDialog {
         id: bitratePicker
         objectName: "liveTvBitratePicker"
         title: L10n.tr.bitrate
-        onFinished: result => { if (page.ready) page.st.bitrateChosen(result === undefined ? -1 : result) }
+        onFinished: result => { if (page.ready) page.st.panels.bitrateChosen(result === undefined ? -1 : result) }
     }
     StreamInfoDialog {
         id: streamInfoDialog
         objectName: "liveTvStreamInfo"
-        panels: page.st
+        panels: page.ready ? page.st.panels : null
     }
 
     readonly property bool dialogOpen: audioPicker.opened || subtitlePicker.opened || bitratePicker.opened
                                        || streamInfoDialog.opened
-    onDialogOpenChanged: if (page.ready) page.st.setDialogOpen(dialogOpen)
+    onDialogOpenChanged: if (page.ready) page.st.osd.setDialogOpen(dialogOpen)
 
     // Which control holds the focus, for the player's focus order.
     readonly property Item focusedItem: Window.activeFocusItem
@@ -470,6 +470,6 @@ FocusScope {
         let item = focusedItem
         while (item && item !== page && item.control === undefined)
             item = item.parent
-        page.st.controlFocused(item && item !== page && item.control !== undefined ? item.control : LiveTvPlayerState.Root)
+        page.st.osd.controlFocused(item && item !== page && item.control !== undefined ? item.control : LiveTvPlayerOsd.Root)
     }
 }

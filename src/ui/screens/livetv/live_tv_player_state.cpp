@@ -15,10 +15,6 @@
 #include "preference/user_preferences.h"
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
-#include "data/livetv/live_tv_guide_view_model.h"
-#include "ui/screens/livetv/channel_carousel.h"
-#include "ui/screens/livetv/channel_carousel_prewarm.h"
-#include "ui/screens/livetv/live_tv_player_tracks.h"
 #include "ui/screens/livetv/live_tv_work_slot.h"
 #include "ui/screens/playback/player_services.h"
 
@@ -40,31 +36,41 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool isKey(int key, std::initializer_list<int> keys) { return std::find(keys.begin(), keys.end(), key) != keys.end(); }
-
-bool isSelectKey(int key) { return isKey(key, {Qt::Key_Select, Qt::Key_Enter, Qt::Key_Return, Qt::Key_Space}); }
+// The collaborators with their defaults: the system clock, the provider's explanation of a failure.
+LiveTvPlayerCollaborators withDefaults(LiveTvPlayerCollaborators c)
+{
+    if (!c.clock)
+        c.clock = Clock::system();
+    if (!c.failureLookup)
+        c.failureLookup = [](std::shared_ptr<MediaServerClient> client, QString id) {
+            return tarvoPlaybackFailure(std::move(client), std::move(id));
+        };
+    return c;
+}
 
 } // namespace
 
 LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
                                      QList<GuideChannel> channels, int startIndex, bool startInGuide, QObject *parent)
-    : QObject(parent), m_c(std::move(collaborators)), m_subtitleStyle(*m_c.manager, m_c.preferences),
-      m_page(std::move(page)), m_channels(std::move(channels)),
-      m_startInGuide(startInGuide),
-      m_streamInfo(new RecordListModel<StreamInfoLine>({RecordListModel<StreamInfoLine>::field("heading", &StreamInfoLine::heading),
-                                                        RecordListModel<StreamInfoLine>::field("label", &StreamInfoLine::label),
-                                                        RecordListModel<StreamInfoLine>::field("value", &StreamInfoLine::value),
-                                                        RecordListModel<StreamInfoLine>::field("highlight", &StreamInfoLine::highlight)},
-                                                       this))
+    : QObject(parent), m_c(withDefaults(std::move(collaborators))),
+      m_transport(*m_c.manager, m_c.preferences, lcLivePlayer), m_back(m_c.clock),
+      m_subtitleStyle(*m_c.manager, m_c.preferences), m_page(std::move(page)), m_channels(std::move(channels))
 {
-    if (!m_c.clock)
-        m_c.clock = Clock::system();
-    if (!m_c.failureLookup)
-        m_c.failureLookup = [](std::shared_ptr<MediaServerClient> client, QString id) {
-            return tarvoPlaybackFailure(std::move(client), std::move(id));
-        };
     m_programme = new LiveTvProgramme(m_c.preferences, m_c.clock, this);
+    m_panels = std::make_unique<LiveTvTrackPanels>(*this);
+    // 4
+    m_overlays = std::make_unique<LiveTvChannelOverlays>(*this, startInGuide);
+    m_osd = std::make_unique<LiveTvPlayerOsd>(*this);
     connect(m_programme, &LiveTvProgramme::changed, this, [this] { publish(); });
+    // Back: a chooser over the picture closes, a press within the hold is
+    // swallowed, the overlay hides, the player leaves.
+    m_back.add([this] { return m_overlays->back(); });
+    m_back.addHold();
+    m_back.addWhen([this] { return m_osd->infoVisible(); }, [this] { m_osd->hideInfo(); });
+    m_back.add([this] {
+        exitPlayback();
+        return true;
+    });
     m_currentIndex = m_channels.isEmpty() ? 0 : std::clamp(startIndex, 0, int(m_channels.size()) - 1);
 
     // 1-2: whose history this screen keeps.
@@ -78,8 +84,6 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
         connect(&manager->state(), &PlayerState::playingChanged, this,
                 [activity](bool playing) { activity->playbackActive(playing); });
     }
-    // 4
-    m_guideOpen = startInGuide;
     // 6-7
     connect(manager, &PlaybackManager::bringupStateChanged, this, &LiveTvPlayerState::onBringup);
     connect(manager, &PlaybackManager::liveRecoveryStatusChanged, this, &LiveTvPlayerState::onRecovery);
@@ -92,9 +96,13 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
     connect(ps, &PlayerState::durationChanged, this, [this] { publish(); });
     // The caption track chosen before comes back with every track list that offers it.
     if (m_c.mpvBackend)
-        connect(m_c.mpvBackend.get(), &MpvPlayerBackend::tracksChanged, this, &LiveTvPlayerState::onPlayerTracksChanged);
+        connect(m_c.mpvBackend.get(), &MpvPlayerBackend::tracksChanged, m_panels.get(),
+                &LiveTvTrackPanels::onPlayerTracksChanged);
     // The engine draws the subtitles in the viewer's look.
     m_subtitleStyle.apply(true);
+    m_panels->startNotifier();
+    m_overlays->startNotifier();
+    m_osd->startNotifier();
     m_notifier.start();
     // 9-11
     // From the event loop: whoever shows the player hears every outcome.
@@ -104,18 +112,17 @@ LiveTvPlayerState::LiveTvPlayerState(LiveTvPlayerCollaborators collaborators, st
     m_programmeTimer = m_c.clock->repeating(std::chrono::milliseconds(kProgrammeRefreshMs), [this] {
         runDetached(fetchCurrentProgram(), lcLivePlayer, "programme refresh");
     });
-    scheduleHide();
+    m_osd->scheduleHide();
 }
 
 LiveTvPlayerState::~LiveTvPlayerState()
 {
     m_lifetime.close();
     m_tunes.close();
-    delete m_carousel.data(); // it borrows the prewarm's view model
-    m_prewarm.reset();
+    m_overlays->dispose();
     m_stallTimer.reset();
     m_programmeTimer.reset();
-    m_hideTimer.reset();
+    m_osd->stopHideTimer();
     if (m_c.activity)
         m_c.activity->playbackActive(false);
     if (!m_exiting && m_c.manager)
@@ -170,6 +177,18 @@ QString LiveTvPlayerState::previousChannelName() const
     return i ? m_channels.at(*i).name : QString();
 }
 
+void LiveTvPlayerState::adoptChannels(QList<GuideChannel> channels, int index)
+{
+    m_channels = std::move(channels);
+    m_currentIndex = index;
+}
+
+QVariant LiveTvPlayerState::currentChannelValue() const
+{
+    const GuideChannel *c = currentChannel();
+    return c ? QVariant::fromValue(*c) : QVariant();
+}
+
 // ---- one start ----
 
 QCoro::Task<void> LiveTvPlayerState::playCurrentChannel()
@@ -221,7 +240,7 @@ QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, FlowTicke
 {
     const FlowTicket alive = m_lifetime.join(this);
     m_playbackFailed = false;
-    m_captionApplied = false;
+    m_panels->channelOpening();
     publish();
     const std::shared_ptr<MediaServerClient> client = m_c.client ? m_c.client() : nullptr;
     PlayRequest request;
@@ -253,12 +272,7 @@ QCoro::Task<void> LiveTvPlayerState::openChannel(GuideChannel channel, FlowTicke
         if (!alive || !tune)
             co_return;
     }
-    // The carousel opens with the channels' programmes already loaded.
-    if (tv() && !m_prewarm && m_c.makeGuide)
-        if (std::unique_ptr<LiveTvGuideViewModel> guide = m_c.makeGuide())
-            m_prewarm = std::make_unique<ChannelCarouselPrewarm>(std::move(guide), m_c.clock);
-    if (m_prewarm)
-        m_prewarm->tuned(m_channels);
+    m_overlays->channelTuned();
     emit tuneSucceeded();
     runDetached(fetchCurrentProgram(), lcLivePlayer, "programme after the tune");
 }
@@ -272,7 +286,7 @@ QCoro::Task<void> LiveTvPlayerState::failTune(GuideChannel channel, FlowTicket t
     m_playbackFailed = true;
     publish();
     if (tv())
-        focusAfterFrame(Control::Retry);
+        m_osd->focusAfterFrame(LiveTvPlayerOsd::Control::Retry);
     m_statusMessage = kStartFailed;
     publish();
     std::optional<QString> message;
@@ -307,7 +321,7 @@ void LiveTvPlayerState::onBringup(const PlaybackBringupState &state)
         m_playbackFailed = true;
         publish();
         if (tv())
-            focusAfterFrame(Control::Retry);
+            m_osd->focusAfterFrame(LiveTvPlayerOsd::Control::Retry);
     } else if (state.phase == PlaybackBringupPhase::ready) {
         m_playbackFailed = false;
         publish();
@@ -335,7 +349,7 @@ QCoro::Task<void> LiveTvPlayerState::switchChannel(int index)
     m_switching = true;
     m_currentIndex = index;
     m_programme->clear();
-    m_infoVisible = true;
+    m_osd->setInfoVisible(true);
     publish();
     try {
         co_await playCurrentChannel();
@@ -348,7 +362,7 @@ QCoro::Task<void> LiveTvPlayerState::switchChannel(int index)
     }
     if (!alive)
         co_return;
-    scheduleHide();
+    m_osd->scheduleHide();
     m_switching = false;
     publish();
 }
@@ -360,7 +374,7 @@ void LiveTvPlayerState::stepChannel(int delta)
     const int target = m_currentIndex + delta;
     if (target < 0 || target >= m_channels.size())
         return;
-    showInfo();
+    m_osd->showInfo();
     runDetached(switchChannel(target), lcLivePlayer, "channel step");
 }
 
@@ -437,7 +451,15 @@ QString LiveTvPlayerState::healthText() const
 
 // ---- overlay ----
 
-bool LiveTvPlayerState::playing() const { return m_c.manager->state().isPlaying(); }
+void LiveTvPlayerState::publish()
+{
+    m_notifier.publish();
+    m_panels->publish();
+    m_overlays->publish();
+    m_osd->publish();
+}
+
+bool LiveTvPlayerState::playing() const { return m_transport.playing(); }
 
 bool LiveTvPlayerState::timelineIndeterminate() const
 {
@@ -479,244 +501,17 @@ QString LiveTvPlayerState::timelineRight() const
                                   m_c.clock->now());
 }
 
-bool LiveTvPlayerState::audioChoices() const
-{
-    const std::optional<StreamResolutionResult> &r = m_c.manager->currentResolution();
-    if (!r)
-        return false;
-    return livetvtracks::streamsOfType(liveMediaStreamsOf(r->mediaStreams), "Audio").size() > 1;
-}
-
-bool LiveTvPlayerState::subtitleChoices() const
-{
-    const std::optional<StreamResolutionResult> &r = m_c.manager->currentResolution();
-    if (r && !livetvtracks::streamsOfType(liveMediaStreamsOf(r->mediaStreams), "Subtitle").isEmpty())
-        return true;
-    return m_c.mpvBackend && !m_c.mpvBackend->embeddedCaptionTracks().isEmpty();
-}
-
-void LiveTvPlayerState::scheduleHide()
-{
-    m_hideTimer = m_c.clock->singleShot(std::chrono::milliseconds(phone() ? kPhoneHideMs : kHideMs), [this] {
-        if (overlayInteractionActive()) {
-            scheduleHide();
-            return;
-        }
-        m_infoVisible = false;
-        publish();
-        if (tv())
-            emit focusRequested(Control::Root);
-    });
-}
-
-bool LiveTvPlayerState::overlayInteractionActive() const
-{
-    return m_guideOpen || m_dialogOpen || (m_page && !m_page->isCurrentRoute());
-}
-
-void LiveTvPlayerState::focusAfterFrame(Control control)
-{
-    if (!m_page) {
-        emit focusRequested(control);
-        return;
-    }
-    const QPointer<LiveTvPlayerState> self(this);
-    m_page->afterFrame([self, control] {
-        if (!self)
-            return;
-        if (control == Control::Retry && (!self->m_playbackFailed || self->m_carouselOpen))
-            return;
-        if (control == Control::PlayPause && !self->m_infoVisible)
-            return;
-        emit self->focusRequested(control);
-    });
-}
-
-void LiveTvPlayerState::showInfo()
-{
-    m_infoVisible = true;
-    publish();
-    if (tv())
-        focusAfterFrame(Control::PlayPause);
-    scheduleHide();
-}
-
-void LiveTvPlayerState::hideInfo()
-{
-    m_hideTimer.reset();
-    if (m_infoVisible) {
-        m_infoVisible = false;
-        publish();
-        if (tv())
-            emit focusRequested(Control::Root);
-    }
-}
-
-void LiveTvPlayerState::toggleInfo()
-{
-    if (m_infoVisible)
-        hideInfo();
-    else
-        showInfo();
-}
-
-void LiveTvPlayerState::pointerMoved()
-{
-    if (tv() || phone())
-        return;
-    if (m_infoVisible)
-        scheduleHide();
-    else
-        showInfo();
-}
-
 void LiveTvPlayerState::togglePlayback()
 {
-    const bool playingNow = m_c.manager->state().isPlaying();
-    m_userPaused = playingNow;
-    if (playingNow)
-        runDetached(m_c.manager->pause(), lcLivePlayer, "pause");
-    else
-        runDetached(m_c.manager->resume(), lcLivePlayer, "resume");
-    scheduleHide();
+    m_userPaused = m_transport.togglePlay();
+    m_osd->scheduleHide();
 }
 
-QList<LiveTvPlayerState::Control> LiveTvPlayerState::channelFocusOrder() const
-{
-    QList<Control> out;
-    if (busy())
-        return out;
-    if (m_currentIndex > 0)
-        out << Control::Previous;
-    if (m_currentIndex < m_channels.size() - 1)
-        out << Control::Next;
-    if (previousChannelIndex())
-        out << Control::Last;
-    return out;
-}
+void LiveTvPlayerState::suppressBackNavigation() { m_back.hold(kBackSuppressMs); }
 
-QList<LiveTvPlayerState::Control> LiveTvPlayerState::osdFocusOrder() const
-{
-    QList<Control> out = channelFocusOrder();
-    out << Control::PlayPause << Control::Channels;
-    if (audioChoices())
-        out << Control::Audio;
-    if (subtitleChoices())
-        out << Control::Subtitle;
-    out << Control::Bitrate << Control::Info;
-    return out;
-}
+bool LiveTvPlayerState::backNavigationSuppressed() const { return m_back.held(); }
 
-void LiveTvPlayerState::controlFocused(int control)
-{
-    m_focused = Control(control);
-    if (!tv() || m_focused == Control::Root || m_focused == Control::Retry)
-        return;
-    const int at = int(osdFocusOrder().indexOf(m_focused));
-    if (at < 0)
-        return;
-    m_controlFocusIndex = at;
-    if (!m_infoVisible) {
-        m_infoVisible = true;
-        publish();
-    }
-    scheduleHide();
-}
-
-void LiveTvPlayerState::moveControlFocus(int delta)
-{
-    const QList<Control> order = osdFocusOrder();
-    if (order.isEmpty())
-        return;
-    if (const int at = int(order.indexOf(m_focused)); at >= 0)
-        m_controlFocusIndex = at;
-    m_controlFocusIndex = std::clamp(m_controlFocusIndex + delta, 0, int(order.size()) - 1);
-    emit focusRequested(order.at(m_controlFocusIndex));
-}
-
-bool LiveTvPlayerState::handleKey(int key, bool repeat)
-{
-    if (repeat && isSelectKey(key))
-        return true;
-    if (m_guideOpen || m_carouselOpen)
-        return false;
-    switch (key) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        if (!repeat)
-            stepChannel(key == Qt::Key_PageUp ? -1 : 1);
-        return true;
-    case Qt::Key_Escape:
-        if (!m_infoVisible)
-            return false;
-        hideInfo();
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (m_infoVisible) {
-            if (!tv())
-                return false;
-            const QList<Control> channelsOrder = channelFocusOrder();
-            if (!channelsOrder.isEmpty())
-                emit focusRequested(key == Qt::Key_Up ? channelsOrder.first() : Control::PlayPause);
-            scheduleHide();
-            return true;
-        }
-        if (tv() && key == Qt::Key_Up) {
-            showChannelCarousel();
-            return true;
-        }
-        showInfo();
-        return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        if (m_infoVisible && tv())
-            moveControlFocus(key == Qt::Key_Left ? -1 : 1);
-        else
-            showInfo();
-        return true;
-    default:
-        break;
-    }
-    if (isSelectKey(key)) {
-        if (!m_infoVisible)
-            showInfo();
-        else if (tv() && m_focused == Control::Channels)
-            showChannelPicker();
-        else
-            togglePlayback();
-        return true;
-    }
-    return false;
-}
-
-void LiveTvPlayerState::suppressBackNavigation() { m_suppressBackUntil = m_c.clock->elapsedMs() + kBackSuppressMs; }
-
-bool LiveTvPlayerState::backNavigationSuppressed() const
-{
-    return m_suppressBackUntil && m_c.clock->elapsedMs() < *m_suppressBackUntil;
-}
-
-void LiveTvPlayerState::back()
-{
-    if (m_carouselOpen) {
-        dismissChannelCarousel(false);
-        return;
-    }
-    if (m_guideOpen) {
-        if (m_startInGuide)
-            returnHome();
-        else
-            closeGuideOverlay();
-        return;
-    }
-    if (backNavigationSuppressed())
-        return;
-    if (m_infoVisible)
-        hideInfo();
-    else
-        exitPlayback();
-}
+void LiveTvPlayerState::back() { m_back.press(); }
 
 void LiveTvPlayerState::exitPlayback() { runDetached(leave(false), lcLivePlayer, "exit"); }
 
@@ -741,315 +536,6 @@ QCoro::Task<void> LiveTvPlayerState::leave(bool home)
         emit homeRequested();
     else if (m_page)
         m_page->popRoute();
-}
-
-// ---- guide and carousel ----
-
-void LiveTvPlayerState::showChannelPicker()
-{
-    if (m_guideOpen)
-        return;
-    m_hideTimer.reset();
-    suppressBackNavigation();
-    m_guideOpen = true;
-    publish();
-}
-
-void LiveTvPlayerState::closeGuideOverlay()
-{
-    if (!m_guideOpen)
-        return;
-    m_guideOpen = false;
-    publish();
-    suppressBackNavigation();
-    if (m_infoVisible) {
-        scheduleHide();
-        if (tv())
-            focusAfterFrame(Control::PlayPause);
-    } else {
-        emit focusRequested(Control::Root);
-    }
-}
-
-QCoro::Task<void> LiveTvPlayerState::guideChannelSelected(QString channelId,
-                                                          std::optional<QList<GuideChannel>> guideChannels)
-{
-    if (m_exiting || m_switching)
-        co_return;
-    const GuideChannel *current = currentChannel();
-    if (guideChannels && current) {
-        const GuideChannel keep = *current;
-        QList<GuideChannel> list = *guideChannels;
-        auto found = std::find_if(list.begin(), list.end(), [&](const GuideChannel &c) { return c.id == keep.id; });
-        if (found == list.end()) {
-            list.prepend(keep);
-            m_currentIndex = 0;
-        } else {
-            m_currentIndex = int(found - list.begin());
-        }
-        m_channels = std::move(list);
-        publish();
-    }
-    current = currentChannel();
-    if (current && channelId == current->id)
-        co_return;
-    for (int i = 0; i < m_channels.size(); ++i) {
-        if (m_channels.at(i).id == channelId) {
-            co_await switchChannel(i);
-            co_return;
-        }
-    }
-}
-
-void LiveTvPlayerState::chooseGuideChannel(const QString &channelId)
-{
-    runDetached(guideChannelSelected(channelId, std::nullopt), lcLivePlayer, "guide choice");
-}
-
-void LiveTvPlayerState::chooseGuideChannelFrom(const QString &channelId, const QVariant &guideChannels)
-{
-    const std::optional<QList<GuideChannel>> list = guideChannelsOf(guideChannels); // named: a coroutine's argument
-    runDetached(guideChannelSelected(channelId, list), lcLivePlayer, "guide choice");
-}
-
-QVariant LiveTvPlayerState::currentChannelValue() const
-{
-    const GuideChannel *c = currentChannel();
-    return c ? QVariant::fromValue(*c) : QVariant();
-}
-
-ChannelCarouselState *LiveTvPlayerState::carousel() const { return m_carousel.data(); }
-
-void LiveTvPlayerState::showChannelCarousel()
-{
-    if (!tv() || m_carouselOpen || m_guideOpen || !m_c.makeGuide)
-        return;
-    ChannelCarouselState::Collaborators cc;
-    if (m_prewarm) {
-        cc.prewarm = m_prewarm.get();
-    } else {
-        cc.viewModel = m_c.makeGuide();
-        if (!cc.viewModel)
-            return;
-    }
-    m_hideTimer.reset();
-    cc.clock = m_c.clock;
-    // The facts line's style on the card.
-    QFont meta;
-    meta.setPixelSize(13);
-    cc.metaWidth = [meta](const QString &text) { return carousel::CardTextMetrics::textWidth(text, meta); };
-    const GuideChannel *current = currentChannel();
-    m_carousel = new ChannelCarouselState(std::move(cc), m_channels, current ? current->id : QString(), this);
-    connect(m_carousel, &ChannelCarouselState::selected, this, &LiveTvPlayerState::chooseCarouselChannel);
-    connect(m_carousel, &ChannelCarouselState::exitDown, this, [this] { dismissChannelCarousel(true); });
-    m_carouselOpen = true;
-    m_infoVisible = false;
-    publish();
-}
-
-void LiveTvPlayerState::dismissChannelCarousel(bool showControls)
-{
-    if (!m_carouselOpen)
-        return;
-    m_carouselOpen = false;
-    if (m_carousel)
-        m_carousel->deleteLater();
-    m_carousel = nullptr;
-    m_infoVisible = showControls;
-    publish();
-    suppressBackNavigation();
-    emit focusRequested(Control::Root);
-    if (showControls)
-        showInfo();
-}
-
-QCoro::Task<void> LiveTvPlayerState::carouselChannelSelected(QString channelId)
-{
-    int target = -1;
-    for (int i = 0; i < m_channels.size(); ++i)
-        if (m_channels.at(i).id == channelId) {
-            target = i;
-            break;
-        }
-    if (target < 0 || m_switching)
-        co_return;
-    if (target == m_currentIndex) {
-        dismissChannelCarousel(false);
-        co_return;
-    }
-    const FlowTicket alive = m_lifetime.join(this);
-    const int remembered = m_currentIndex;
-    co_await switchChannel(target);
-    if (!alive)
-        co_return;
-    if (m_playbackFailed) {
-        ++m_carouselFailures;
-        publish();
-        if (m_carousel && remembered < m_channels.size())
-            m_carousel->recentreOn(m_channels.at(remembered).id);
-        co_await switchChannel(remembered);
-        co_return;
-    }
-    dismissChannelCarousel(false);
-}
-
-void LiveTvPlayerState::chooseCarouselChannel(const QString &channelId)
-{
-    runDetached(carouselChannelSelected(channelId), lcLivePlayer, "carousel choice");
-}
-
-// ---- pickers and the information panel ----
-
-namespace {
-
-QVariantMap pickerMap(const livetvtracks::Picker &picker)
-{
-    QVariantList options;
-    for (const TrackOption &o : picker.entries) {
-        QVariantMap entry{{QStringLiteral("label"), o.label}};
-        if (o.secondLine)
-            entry.insert(QStringLiteral("secondLine"), *o.secondLine);
-        options << entry;
-    }
-    QVariantMap out{{QStringLiteral("options"), options}};
-    if (picker.selected)
-        out.insert(QStringLiteral("selected"), *picker.selected);
-    return out;
-}
-
-livetvtracks::Streams currentStreams(const PlaybackManager &manager)
-{
-    const std::optional<StreamResolutionResult> &r = manager.currentResolution();
-    return r ? liveMediaStreamsOf(r->mediaStreams) : livetvtracks::Streams();
-}
-
-} // namespace
-
-QVariantMap LiveTvPlayerState::openAudioPicker()
-{
-    const QVariantMap out = pickerMap(
-        livetvtracks::audioPicker(currentStreams(*m_c.manager), m_c.manager->audioStreamIndex(), currentAppLocalizations()));
-    showInfo();
-    return out;
-}
-
-QVariantMap LiveTvPlayerState::openSubtitlePicker()
-{
-    const QList<EmbeddedCaptionTrack> captions =
-        m_c.mpvBackend ? m_c.mpvBackend->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
-    const QVariantMap out = pickerMap(livetvtracks::subtitlePicker(currentStreams(*m_c.manager), captions,
-                                                                   m_c.manager->subtitleStreamIndex(), m_captionNumber,
-                                                                   currentAppLocalizations()));
-    showInfo();
-    return out;
-}
-
-QVariantMap LiveTvPlayerState::openBitratePicker()
-{
-    const QVariantMap out = pickerMap(livetvtracks::bitratePicker(m_c.manager->bitrateMbps(), currentAppLocalizations()));
-    showInfo();
-    return out;
-}
-
-void LiveTvPlayerState::audioChosen(int entry)
-{
-    suppressBackNavigation();
-    const livetvtracks::Streams audio = livetvtracks::streamsOfType(currentStreams(*m_c.manager), "Audio");
-    if (entry < 0 || entry >= int(audio.size()))
-        return;
-    if (const std::optional<int> index = audio.at(entry).index)
-        runDetached(m_c.manager->changeAudioTrack(*index), lcLivePlayer, "audio track");
-}
-
-void LiveTvPlayerState::subtitleChosen(int entry)
-{
-    suppressBackNavigation();
-    if (entry < 0)
-        return;
-    const QList<EmbeddedCaptionTrack> captions =
-        m_c.mpvBackend ? m_c.mpvBackend->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
-    const livetvtracks::SubtitleChoice choice =
-        livetvtracks::subtitleChoice(entry, currentStreams(*m_c.manager), captions);
-    m_captionNumber.reset();
-    m_captionApplied = false;
-    if (const auto *caption = std::get_if<livetvtracks::CaptionTrack>(&choice)) {
-        m_captionNumber = caption->number;
-        m_captionApplied = true;
-        if (m_c.mpvBackend)
-            m_c.mpvBackend->setEmbeddedCaptionTrack(caption->number);
-    } else if (const auto *stream = std::get_if<livetvtracks::ServerSubtitle>(&choice)) {
-        if (const std::optional<int> index = stream->stream.index)
-            runDetached(m_c.manager->changeSubtitleTrack(*index), lcLivePlayer, "subtitle track");
-    } else {
-        runDetached(m_c.manager->disableSubtitles(), lcLivePlayer, "subtitles off");
-    }
-    publish();
-}
-
-void LiveTvPlayerState::bitrateChosen(int entry)
-{
-    suppressBackNavigation();
-    const QList<std::optional<double>> values = livetvtracks::bitrateValues();
-    if (entry < 0 || entry >= values.size())
-        return;
-    runDetached(m_c.manager->changeBitrate(values.at(entry)), lcLivePlayer, "bitrate");
-}
-
-void LiveTvPlayerState::onPlayerTracksChanged()
-{
-    const QList<EmbeddedCaptionTrack> captions =
-        m_c.mpvBackend ? m_c.mpvBackend->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
-    if (captions.isEmpty()) {
-        m_captionApplied = false;
-    } else if (!m_captionApplied && m_captionNumber) {
-        for (const EmbeddedCaptionTrack &c : captions) {
-            if (c.number == *m_captionNumber) {
-                m_captionApplied = true;
-                m_c.mpvBackend->setEmbeddedCaptionTrack(c.number);
-                break;
-            }
-        }
-    }
-    publish();
-}
-
-QList<StreamInfoSection> LiveTvPlayerState::streamInfoSections() const
-{
-    livetvtracks::InfoInputs in;
-    in.channelNumber = channelNumber();
-    in.channelName = channelName();
-    in.programName = m_programme->current() ? m_programme->current()->name : QString();
-    in.resolution = m_c.manager->currentResolution();
-    in.audioIndex = m_c.manager->audioStreamIndex();
-    in.subtitleIndex = m_c.manager->subtitleStreamIndex();
-    in.playerName = m_c.manager->backend() ? m_c.manager->backend()->name() : QString();
-    const PlayerState &ps = m_c.manager->state();
-    in.playing = ps.isPlaying();
-    in.buffering = ps.isBuffering();
-    in.positionMs = ps.positionMs();
-    in.durationMs = ps.durationMs();
-    return livetvtracks::streamInfoSections(in, currentAppLocalizations());
-}
-
-void LiveTvPlayerState::openStreamInfo()
-{
-    QList<StreamInfoLine> lines;
-    for (const StreamInfoSection &section : streamInfoSections()) {
-        lines << StreamInfoLine{true, section.title, {}, false};
-        for (const StreamInfoRow &row : section.rows)
-            lines << StreamInfoLine{false, row.label, row.value, row.highlight};
-    }
-    m_streamInfo->setRows(lines);
-    showInfo();
-}
-
-bool LiveTvPlayerState::statsShown() const { return m_c.mpvBackend && m_c.mpvBackend->mpvStatsVisible(); }
-
-void LiveTvPlayerState::toggleStats()
-{
-    if (m_c.mpvBackend)
-        m_c.mpvBackend->toggleMpvStats();
-    publish();
 }
 
 } // namespace tarvo

@@ -4,21 +4,25 @@
 // play-start service, zaps up and down the list and back to the channel
 // watched before (the per-user recent-channels history), tells a tune's end
 // apart from every other start, confirms a channel once its picture moves
-// and records it, keeps the programme on now and next (a part of
-// its own), shows the health of
-// the stream (failure with Retry, reconnecting, the status message,
-// buffering), and drives the information overlay, its controls' focus and
-// every key. QML draws what it publishes and forwards keys; tests drive it
-// with the real manager over a scripted engine and the fake clock.
+// and records it, and shows the health of the stream (failure with Retry,
+// reconnecting, the status message, buffering) and the bar's times. Its
+// parts keep the programme on now and next, the information overlay with
+// its controls' focus and every key, the pickers and the information panel,
+// and the guide and the carousel over the picture. QML draws what it publishes and forwards
+// keys; tests drive it with the real manager over a scripted engine and the
+// fake clock.
 
 #include "data/livetv/guide_records.h"
 #include "data/livetv/live_tv_requests.h"
 #include "ui/screens/livetv/channel_tune_observer.h"
+#include "ui/screens/livetv/live_tv_channel_overlays.h"
 #include "ui/screens/livetv/live_tv_channel_history.h"
+#include "ui/screens/livetv/live_tv_player_osd.h"
 #include "ui/screens/livetv/live_tv_programme.h"
-#include "ui/screens/playback/player_panels.h"
+#include "ui/screens/livetv/live_tv_track_panels.h"
+#include "ui/screens/playback/player_back_sequence.h"
 #include "ui/screens/playback/player_subtitle_style.h"
-#include "util/models/record_list_model.h"
+#include "ui/screens/playback/player_transport.h"
 #include "ui/screens/playback/video_player_state.h"
 #include "util/models/property_notifier.h"
 
@@ -26,19 +30,19 @@
 
 #include <QCoroTask>
 #include <QDateTime>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
 
+Q_DECLARE_LOGGING_CATEGORY(lcLivePlayer)
+
 namespace tarvo {
 
-class ChannelCarouselPrewarm;
-class ChannelCarouselState;
 class Clock;
 class LiveTvGuideViewModel;
 class MediaServerClient;
@@ -73,7 +77,7 @@ struct LiveTvPlayerCollaborators {
     std::function<bool()> watching;
 };
 
-// The channel player: plays and zaps a list of channels, tells the stream's health, answers every key.
+// The channel player: plays and zaps a list of channels and tells the stream's health; its parts show the rest.
 class LiveTvPlayerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -88,26 +92,18 @@ class LiveTvPlayerState : public QObject {
     Q_PROPERTY(QString previousChannelName READ previousChannelName NOTIFY channelChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY channelChanged)
     Q_PROPERTY(tarvo::LiveTvProgramme *programme READ programme CONSTANT)
+    Q_PROPERTY(tarvo::LiveTvTrackPanels *panels READ panels CONSTANT)
+    Q_PROPERTY(tarvo::LiveTvChannelOverlays *overlays READ overlays CONSTANT)
+    Q_PROPERTY(tarvo::LiveTvPlayerOsd *osd READ osd CONSTANT)
     Q_PROPERTY(Health health READ health NOTIFY healthChanged)
     Q_PROPERTY(QString healthText READ healthText NOTIFY healthChanged)
-    Q_PROPERTY(bool infoVisible READ infoVisible NOTIFY overlayChanged)
-    Q_PROPERTY(bool guideOpen READ guideOpen NOTIFY overlayChanged)
     // The playing channel, for the guide over the picture.
     Q_PROPERTY(QVariant currentChannelValue READ currentChannelValue NOTIFY channelChanged)
-    Q_PROPERTY(bool carouselOpen READ carouselOpen NOTIFY overlayChanged)
-    Q_PROPERTY(tarvo::ChannelCarouselState *carousel READ carousel NOTIFY overlayChanged)
     Q_PROPERTY(bool playing READ playing NOTIFY playbackChanged)
     Q_PROPERTY(bool timelineIndeterminate READ timelineIndeterminate NOTIFY playbackChanged)
     Q_PROPERTY(double timelineProgress READ timelineProgress NOTIFY playbackChanged)
     Q_PROPERTY(QString timelineLeft READ timelineLeft NOTIFY playbackChanged)
     Q_PROPERTY(QString timelineRight READ timelineRight NOTIFY playbackChanged)
-    Q_PROPERTY(bool audioChoices READ audioChoices NOTIFY tracksChanged)
-    Q_PROPERTY(bool subtitleChoices READ subtitleChoices NOTIFY tracksChanged)
-    // The playback information panel's lines, filled when it opens; the
-    // panel's engine statistics toggle.
-    Q_PROPERTY(tarvo::RecordListModelBase *streamInfo READ streamInfo CONSTANT)
-    Q_PROPERTY(bool statsShown READ statsShown NOTIFY tracksChanged)
-    Q_PROPERTY(bool shortcutsAction READ shortcutsAction CONSTANT)
     Q_PROPERTY(bool tv READ tv CONSTANT)
     Q_PROPERTY(bool phone READ phone CONSTANT)
 
@@ -115,14 +111,9 @@ public:
     // What the layer over the picture shows, the first that applies.
     enum class Health { None, Failed, Reconnecting, Status, Buffering };
     Q_ENUM(Health)
-    // The focusable controls of the TV layout.
-    enum class Control { Root, Previous, Next, Last, PlayPause, Channels, Audio, Subtitle, Bitrate, Info, Retry };
-    Q_ENUM(Control)
 
     static constexpr qint64 kStallCheckMs = 2000;
     static constexpr qint64 kProgrammeRefreshMs = 60'000;
-    static constexpr qint64 kHideMs = 5000;
-    static constexpr qint64 kPhoneHideMs = 8000;
     static constexpr qint64 kBackSuppressMs = 700;
     static inline const QString kStartFailed = QStringLiteral("Playback could not start. Retry or choose another channel.");
 
@@ -142,6 +133,7 @@ public:
     std::optional<int> previousChannelIndex() const;
     bool hasPreviousChannel() const { return previousChannelIndex().has_value(); }
     QString previousChannelName() const;
+    QVariant currentChannelValue() const;
     // An exit, an open or a switch runs.
     bool busy() const { return m_exiting || m_opening || m_switching; }
     bool tuned() const { return m_tuned; }
@@ -151,17 +143,17 @@ public:
     const std::optional<QString> &statusMessage() const { return m_statusMessage; }
     bool exiting() const { return m_exiting; }
 
-    // ---- programme ----
+    // ---- parts ----
     LiveTvProgramme *programme() const { return m_programme; }
+    LiveTvTrackPanels *panels() const { return m_panels.get(); }
+    LiveTvChannelOverlays *overlays() const { return m_overlays.get(); }
+    LiveTvPlayerOsd *osd() const { return m_osd.get(); }
 
     // ---- health ----
     Health health() const;
     QString healthText() const;
 
-    // ---- overlay ----
-    bool infoVisible() const { return m_infoVisible; }
-    bool guideOpen() const { return m_guideOpen; }
-    bool carouselOpen() const { return m_carouselOpen; }
+    // ---- the layout and the bar ----
     bool tv() const { return m_c.layout == PlayerLayout::tv; }
     bool phone() const { return m_c.layout == PlayerLayout::phone; }
     bool playing() const;
@@ -169,12 +161,6 @@ public:
     double timelineProgress() const;
     QString timelineLeft() const;
     QString timelineRight() const;
-    bool audioChoices() const;
-    bool subtitleChoices() const;
-    // The controls of the TV layout that take focus, in order.
-    QList<Control> channelFocusOrder() const;
-    QList<Control> osdFocusOrder() const;
-    Control focusedControl() const { return m_focused; }
 
     // ---- actions ----
     QCoro::Task<void> playCurrentChannel();
@@ -183,16 +169,6 @@ public:
     Q_INVOKABLE void watchPreviousChannel();
     QCoro::Task<void> switchChannel(int index);
     Q_INVOKABLE void togglePlayback();
-    Q_INVOKABLE void showInfo();
-    Q_INVOKABLE void hideInfo();
-    Q_INVOKABLE void toggleInfo();
-    // The pointer moved over the picture (the desktop shows the overlay).
-    Q_INVOKABLE void pointerMoved();
-    // The view reports which control holds focus (Root for none of them).
-    Q_INVOKABLE void controlFocused(int control);
-    // A key-down (repeat false) or key-repeat that no control took: whether
-    // the player handled it.
-    Q_INVOKABLE bool handleKey(int key, bool repeat);
     // Back, from the route or a key.
     Q_INVOKABLE void back();
     Q_INVOKABLE void exitPlayback();
@@ -201,57 +177,22 @@ public:
     Q_INVOKABLE void suppressBackNavigation();
     bool backNavigationSuppressed() const;
 
-    // ---- pickers and the information panel ----
-    // Each opens its picker: {options: [{label, secondLine}], selected}
-    // (selected left out when no entry is current), and shows the overlay.
-    Q_INVOKABLE QVariantMap openAudioPicker();
-    Q_INVOKABLE QVariantMap openSubtitlePicker();
-    Q_INVOKABLE QVariantMap openBitratePicker();
-    // A picker closed, with the chosen entry or -1 when dismissed.
-    Q_INVOKABLE void audioChosen(int entry);
-    Q_INVOKABLE void subtitleChosen(int entry);
-    Q_INVOKABLE void bitrateChosen(int entry);
-    Q_INVOKABLE void openStreamInfo();
-    // A dialog covers the player: the overlay waits to hide until it closes.
-    Q_INVOKABLE void setDialogOpen(bool open) { m_dialogOpen = open; }
-    QList<StreamInfoSection> streamInfoSections() const;
-    RecordListModelBase *streamInfo() const { return m_streamInfo; }
-    bool statsShown() const;
-    Q_INVOKABLE void toggleStats();
-    bool shortcutsAction() const { return false; }
-    std::optional<int> captionTrackNumber() const { return m_captionNumber; }
-    void onPlayerTracksChanged();
-
-    // ---- guide and carousel over the picture ----
-    Q_INVOKABLE void showChannelPicker();
-    Q_INVOKABLE void closeGuideOverlay();
-    // A channel chosen in the guide, with the guide's channel list when it passes one.
-    QCoro::Task<void> guideChannelSelected(QString channelId, std::optional<QList<GuideChannel>> guideChannels);
-    Q_INVOKABLE void chooseGuideChannel(const QString &channelId);
-    // The guide over the picture chose a channel and passed its channel list.
-    Q_INVOKABLE void chooseGuideChannelFrom(const QString &channelId, const QVariant &guideChannels);
-    QVariant currentChannelValue() const;
-    Q_INVOKABLE void showChannelCarousel();
-    Q_INVOKABLE void dismissChannelCarousel(bool showControls = false);
-    QCoro::Task<void> carouselChannelSelected(QString channelId);
-    Q_INVOKABLE void chooseCarouselChannel(const QString &channelId);
-    int carouselFailureCount() const { return m_carouselFailures; }
-    ChannelCarouselState *carousel() const;
-    // The carousel's background loader (TV, from the first successful tune).
-    ChannelCarouselPrewarm *prewarm() const { return m_prewarm.get(); }
-
     // Runs the 2 s check now (the timer's work).
     void checkLiveStall();
     QCoro::Task<void> fetchCurrentProgram();
 
+    // ---- what the parts share ----
+    const LiveTvPlayerCollaborators &collaborators() const { return m_c; }
+    // One look at every property after a change.
+    void publish();
+    PlayerPage *page() const { return m_page.get(); }
+    // The guide passed its channel list: the player zaps through it from `index`.
+    void adoptChannels(QList<GuideChannel> channels, int index);
+
 signals:
     void channelChanged();
     void healthChanged();
-    void overlayChanged();
     void playbackChanged();
-    void tracksChanged();
-    // The view moves focus to the control (Root: the player itself).
-    void focusRequested(tarvo::LiveTvPlayerState::Control control);
     void snack(const QString &text);
     // The screen left towards home.
     void homeRequested();
@@ -266,18 +207,14 @@ private:
     QCoro::Task<void> leave(bool home);
     void onBringup(const PlaybackBringupState &state);
     void onRecovery(const std::optional<LiveRecoveryStatus> &status);
-    void scheduleHide();
-    bool overlayInteractionActive() const;
-    void focusAfterFrame(Control control);
-    void moveControlFocus(int delta);
-    void publish() { m_notifier.publish(); }
 
     LiveTvPlayerCollaborators m_c;
+    PlayerTransport m_transport;
+    PlayerBackSequence m_back;
     PlayerSubtitleStyle m_subtitleStyle;
     std::shared_ptr<PlayerPage> m_page;
     QList<GuideChannel> m_channels;
     int m_currentIndex = 0;
-    bool m_startInGuide = false;
     FlowGeneration m_tunes; // the latest channel start; an older one changes nothing
     std::shared_ptr<LiveTvWorkSlot> m_pendingOpen;
     bool m_opening = false;
@@ -294,24 +231,12 @@ private:
     std::optional<int> m_recoveryAttempt;
     int m_recoveryBudget = 3;
 
-    bool m_infoVisible = true;
-    bool m_guideOpen = false;
-    bool m_carouselOpen = false;
-    int m_carouselFailures = 0;
-    QPointer<ChannelCarouselState> m_carousel;
-    std::unique_ptr<ChannelCarouselPrewarm> m_prewarm;
-    Control m_focused = Control::Root;
-    int m_controlFocusIndex = 0;
-    std::optional<qint64> m_suppressBackUntil;
-
-    std::optional<int> m_captionNumber;
-    bool m_captionApplied = false;
-    bool m_dialogOpen = false;
-    RecordListModel<StreamInfoLine> *m_streamInfo;
-
     std::unique_ptr<Timer> m_stallTimer;
     std::unique_ptr<Timer> m_programmeTimer;
-    std::unique_ptr<Timer> m_hideTimer;
+    // Destroyed before the collaborators they reach through this object.
+    std::unique_ptr<LiveTvTrackPanels> m_panels;
+    std::unique_ptr<LiveTvChannelOverlays> m_overlays;
+    std::unique_ptr<LiveTvPlayerOsd> m_osd;
     PropertyNotifier m_notifier{this};
     FlowGeneration m_lifetime;
 };

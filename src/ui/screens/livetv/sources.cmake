@@ -31,6 +31,9 @@ list(APPEND TARVO_APP_QML
 list(APPEND TARVO_APP_SOURCES
   ui/screens/livetv/channel_tune_observer.h ui/screens/livetv/channel_tune_observer.cpp
   ui/screens/livetv/live_tv_player_state.h ui/screens/livetv/live_tv_player_state.cpp
+  ui/screens/livetv/live_tv_track_panels.h ui/screens/livetv/live_tv_track_panels.cpp
+  ui/screens/livetv/live_tv_channel_overlays.h ui/screens/livetv/live_tv_channel_overlays.cpp
+  ui/screens/livetv/live_tv_player_osd.h ui/screens/livetv/live_tv_player_osd.cpp
   ui/screens/livetv/live_tv_programme.h ui/screens/livetv/live_tv_programme.cpp
   ui/screens/livetv/live_tv_channel_history.h ui/screens/livetv/live_tv_channel_history.cpp
   ui/screens/livetv/live_tv_player_tracks.h ui/screens/livetv/live_tv_player_tracks.cpp

@@ -77,8 +77,8 @@ void AudiobookMarksState::tapBookmark(int row)
     if (row < 0 || row >= m_bookmarks.size())
         return;
     m_player.seekTo(m_bookmarks[row].positionMs);
-    if (m_player.drawerSheetOpen())
-        m_player.closeDrawerSheet();
+    if (m_player.drawer()->sheetOpen())
+        m_player.drawer()->closeSheet();
 }
 
 void AudiobookMarksState::deleteBookmark(int row)

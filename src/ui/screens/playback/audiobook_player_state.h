@@ -3,23 +3,23 @@
 // The audiobook view's state over the playback manager: the book, transport
 // with chapter-wise previous and next and skips by the stored lengths, the
 // resume position per server and book (saved only once its check ended), the
-// default speed, the favourite and casting, the drawer and its queue tab. Its
-// parts hold the chapters, the bookmarks and notes, the bars and the merged
-// timeline with its CSV export, the speed sheet and the sleep timer. On TV and
-// the desktop the view has one focus node: the state keeps its focus area and
-// indexes and answers its keys, handing presses to the parts.
+// default speed, the favourite and casting. Its parts hold the chapters, the
+// bookmarks and notes, the bars and the merged timeline with its CSV export,
+// the speed sheet, the sleep timer, the drawer with its queue tab, and the
+// view's one focus node with its keys (TV and the desktop).
 
 #include "data/models/aggregated_item.h"
 #include "data/services/audiobook_marks.h"
 #include "ui/screens/playback/audiobook_chapters_state.h"
+#include "ui/screens/playback/audiobook_drawer_state.h"
 #include "ui/screens/playback/audiobook_marks_state.h"
+#include "ui/screens/playback/audiobook_navigation_state.h"
 #include "ui/screens/playback/audiobook_sleep_state.h"
 #include "ui/screens/playback/audiobook_speed_state.h"
 #include "ui/screens/playback/audiobook_timeline_state.h"
 #include "ui/screens/playback/audio_player_state.h"
-#include "util/focus/dpad_keys.h"
+#include "ui/screens/playback/player_transport.h"
 #include "util/models/property_notifier.h"
-#include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
 
@@ -65,14 +65,7 @@ struct AudiobookPlayerCollaborators {
     PlayerLayout layout{};
 };
 
-struct AudiobookQueueRow {
-    int index = 0;
-    QString name;
-    bool current = false;
-    bool operator==(const AudiobookQueueRow &) const = default;
-};
-
-// The audiobook screen's state: its transport, resume position, drawer and keys over the playback manager.
+// The audiobook screen's state: the book, its transport and resume position over the playback manager, and its parts.
 class AudiobookPlayerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -90,51 +83,30 @@ class AudiobookPlayerState : public QObject {
     Q_PROPERTY(double positionMs READ positionMs NOTIFY positionMsChanged)
     Q_PROPERTY(double durationMs READ durationMs NOTIFY durationMsChanged)
     // The parts: chapters, bookmarks and notes, the bars and the merged
-    // timeline with its export, the speed and the sleep timer.
+    // timeline with its export, the speed, the sleep timer, the drawer and the
+    // keys' focus.
     Q_PROPERTY(tarvo::AudiobookChaptersState *chapters READ chapters CONSTANT)
     Q_PROPERTY(tarvo::AudiobookMarksState *marks READ marks CONSTANT)
     Q_PROPERTY(tarvo::AudiobookTimelineState *timeline READ timeline CONSTANT)
     Q_PROPERTY(tarvo::AudiobookSpeedState *speed READ speed CONSTANT)
     Q_PROPERTY(tarvo::AudiobookSleepState *sleep READ sleep CONSTANT)
+    Q_PROPERTY(tarvo::AudiobookDrawerState *drawer READ drawer CONSTANT)
+    Q_PROPERTY(tarvo::AudiobookNavigationState *navigation READ navigation CONSTANT)
     // Transport and the action rail.
     Q_PROPERTY(int skipBackSeconds READ skipBackSeconds NOTIFY skipSecondsChanged)
     Q_PROPERTY(int skipForwardSeconds READ skipForwardSeconds NOTIFY skipSecondsChanged)
     Q_PROPERTY(bool favorite READ favorite NOTIFY favoriteChanged)
     Q_PROPERTY(bool casting READ casting NOTIFY castingChanged)
-    // Layout and key focus.
+    // The layout.
     Q_PROPERTY(bool dpadNav READ dpadNav CONSTANT)
     Q_PROPERTY(bool tv READ tv CONSTANT)
-    Q_PROPERTY(bool wide READ wide WRITE setWide NOTIFY wideChanged)
-    Q_PROPERTY(bool drawerOpen READ drawerOpen NOTIFY drawerOpenChanged)
-    Q_PROPERTY(DrawerTab drawerTab READ drawerTab NOTIFY drawerTabChanged)
-    Q_PROPERTY(QList<int> availableTabs READ availableTabs NOTIFY availableTabsChanged)
-    Q_PROPERTY(bool tabHasExport READ tabHasExport NOTIFY tabHasExportChanged)
-    Q_PROPERTY(FocusArea focusArea READ focusArea NOTIFY focusAreaChanged)
-    Q_PROPERTY(bool focusInDrawer READ focusInDrawer NOTIFY focusInDrawerChanged)
-    Q_PROPERTY(int headerIndex READ headerIndex NOTIFY headerIndexChanged)
-    Q_PROPERTY(int transportIndex READ transportIndex NOTIFY transportIndexChanged)
-    Q_PROPERTY(int actionIndex READ actionIndex NOTIFY actionIndexChanged)
-    Q_PROPERTY(int tabIndex READ tabIndex NOTIFY tabIndexChanged)
-    Q_PROPERTY(bool drawerEngaged READ drawerEngaged NOTIFY drawerEngagedChanged)
-    // The focused row of the inline drawer list, -1 for none (or the export position).
-    Q_PROPERTY(int drawerItemIndex READ drawerItemIndex NOTIFY drawerItemIndexChanged)
-    Q_PROPERTY(int listFocusRow READ listFocusRow NOTIFY listFocusRowChanged)
-    Q_PROPERTY(int rowActionIndex READ rowActionIndex NOTIFY rowActionIndexChanged)
-    // The queue tab and the drawer's sheet in the stacked layout.
-    Q_PROPERTY(tarvo::RecordListModelBase *queue READ queueModel CONSTANT)
-    Q_PROPERTY(bool drawerSheetOpen READ drawerSheetOpen NOTIFY drawerSheetOpenChanged)
     // A sheet or dialog of the view is open: it takes the keys and the back press.
     Q_PROPERTY(bool sheetOpen READ sheetOpen NOTIFY sheetOpenChanged)
 
 public:
-    enum class FocusArea { Header, Progress, Transport, ActionRail, DrawerTabs, DrawerContent };
-    Q_ENUM(FocusArea)
-    enum class DrawerTab { Timeline, Chapters, Bookmarks, Notes, Queue };
-    Q_ENUM(DrawerTab)
     enum class MessageTone { Plain, Accent, Error };
     Q_ENUM(MessageTone)
 
-    static constexpr int kWideFrom = 760;
     static constexpr std::chrono::milliseconds kResumeSaveEvery{5000};
 
     explicit AudiobookPlayerState(AudiobookPlayerCollaborators collaborators, QObject *parent = nullptr);
@@ -150,6 +122,8 @@ public:
     AudiobookTimelineState *timeline() const { return m_timeline.get(); }
     AudiobookSpeedState *speed() const { return m_speed.get(); }
     AudiobookSleepState *sleep() const { return m_sleep.get(); }
+    AudiobookDrawerState *drawer() const { return m_drawer.get(); }
+    AudiobookNavigationState *navigation() const { return m_navigation.get(); }
 
     bool hasBook() const { return book().has_value(); }
     QString title() const;
@@ -170,27 +144,6 @@ public:
 
     bool dpadNav() const;
     bool tv() const;
-    bool wide() const { return m_wide; }
-    void setWide(bool wide);
-    // The layout pass: the split layout from 760 px.
-    Q_INVOKABLE void setAvailableWidth(double width) { setWide(width >= kWideFrom); }
-    bool drawerOpen() const { return m_drawerOpen; }
-    DrawerTab drawerTab() const;
-    QList<int> availableTabs() const;
-    bool tabHasExport() const { return tabHasExport(drawerTab()); }
-    FocusArea focusArea() const { return m_area; }
-    bool focusInDrawer() const { return m_focusInDrawer; }
-    int headerIndex() const { return m_headerIndex; }
-    int transportIndex() const { return m_transportIndex; }
-    int actionIndex() const { return m_actionIndex; }
-    int tabIndex() const;
-    bool drawerEngaged() const { return m_drawerEngaged; }
-    int drawerItemIndex() const { return m_drawerItemIndex; }
-    int listFocusRow() const;
-    int rowActionIndex() const { return m_rowActionIndex; }
-
-    RecordListModelBase *queueModel() const { return m_queueModel; }
-    bool drawerSheetOpen() const { return m_drawerSheetOpen; }
     bool sheetOpen() const;
 
     // Transport.
@@ -203,30 +156,15 @@ public:
     Q_INVOKABLE void seek(double ms);
     void seekTo(qint64 ms);
 
-    // The drawer.
-    Q_INVOKABLE void selectTab(tarvo::AudiobookPlayerState::DrawerTab tab);
-    Q_INVOKABLE void toggleDrawer();
-    // The chapter strip: the chapters tab, in the sheet or the inline drawer.
-    Q_INVOKABLE void openChapters();
-    Q_INVOKABLE void closeDrawerSheet();
-    Q_INVOKABLE void playQueueIndex(int index);
-    // Where a list scrolls to bring its focused row into view; -1 for no move.
-    Q_INVOKABLE double scrollTarget(int focusedIndex, double rowExtent, double offset, double viewport) const;
-
     // The action rail's own buttons.
     Q_INVOKABLE void toggleFavorite();
     Q_INVOKABLE void castToDevice();
 
-    // The view's keys (TV and desktop); true when handled.
-    Q_INVOKABLE bool handleKeyEvent(QObject *keyEvent);
-    bool handleKey(const DpadKeyInput &input);
-    // A back press: true when the view took it (the drawer list left, the
-    // inline drawer closed) and the page stays.
-    Q_INVOKABLE bool backPressed();
-
-    // What the parts share: the collaborators, the lifetime their flows
-    // join, one look at every property after a change, and the snack bar.
+    // What the parts share: the collaborators, the transport, the lifetime
+    // their flows join, one look at every property after a change, and the
+    // snack bar.
     const AudiobookPlayerCollaborators &collaborators() const { return m_c; }
+    PlayerTransport &transport() { return m_transport; }
     FlowGeneration &lifetime() { return m_lifetime; }
     void publish();
     void showMessage(const QString &text, MessageTone tone, int durationMs)
@@ -248,22 +186,6 @@ signals:
     void skipSecondsChanged();
     void favoriteChanged();
     void castingChanged();
-    void wideChanged();
-    void drawerOpenChanged();
-    void drawerTabChanged();
-    void availableTabsChanged();
-    void tabHasExportChanged();
-    void focusAreaChanged();
-    void focusInDrawerChanged();
-    void headerIndexChanged();
-    void transportIndexChanged();
-    void actionIndexChanged();
-    void tabIndexChanged();
-    void drawerEngagedChanged();
-    void drawerItemIndexChanged();
-    void listFocusRowChanged();
-    void rowActionIndexChanged();
-    void drawerSheetOpenChanged();
     void sheetOpenChanged();
 
     // A snack bar for `durationMs`, in the accent colour or the theme's error colour when asked.
@@ -280,23 +202,8 @@ private:
     void saveResume();
     QCoro::Task<void> favoriteFlow(AggregatedItem book, bool value);
 
-    // Keys.
-    void moveVertical(int d);
-    void moveHorizontal(int d);
-    void activate();
-    void focusColumn(bool toDrawer);
-    void runTransport(int index);
-    void runAction(int index);
-    void runRowAction();
-    bool splitOpen() const { return m_wide && m_drawerOpen; }
-    bool tabHasExport(DrawerTab tab) const;
-    int drawerItemCount() const;
-    int maxSubIndex() const;
-    int lowestDrawerIndex() const { return tabHasExport() ? -1 : 0; }
-    void setDrawerTab(DrawerTab tab, bool store);
-
     AudiobookPlayerCollaborators m_c;
-    RecordListModel<AudiobookQueueRow> *m_queueModel;
+    PlayerTransport m_transport;
 
     std::optional<AggregatedItem> m_fullItem;
     std::optional<QString> m_watchedItemId;
@@ -308,18 +215,6 @@ private:
     std::optional<bool> m_favoriteOverride;
     QString m_favoriteOverrideItemId;
 
-    bool m_wide = false;
-    bool m_drawerOpen = false;
-    DrawerTab m_drawerTab = DrawerTab::Chapters;
-    FocusArea m_area = FocusArea::Transport;
-    bool m_focusInDrawer = false;
-    int m_headerIndex = 0;
-    int m_transportIndex = 2;
-    int m_actionIndex = 0;
-    bool m_drawerEngaged = false;
-    int m_drawerItemIndex = 0;
-    int m_rowActionIndex = 0;
-    bool m_drawerSheetOpen = false;
     bool m_started = false;
 
     // Destroyed before the collaborators they reach through this object.
@@ -328,6 +223,8 @@ private:
     std::unique_ptr<AudiobookTimelineState> m_timeline;
     std::unique_ptr<AudiobookSpeedState> m_speed;
     std::unique_ptr<AudiobookSleepState> m_sleep;
+    std::unique_ptr<AudiobookDrawerState> m_drawer;
+    std::unique_ptr<AudiobookNavigationState> m_navigation;
 
     PropertyNotifier m_notifier{this};
     FlowGeneration m_lifetime;

@@ -15,10 +15,10 @@ namespace tarvo {
 
 using namespace audiobook;
 
-const QList<double> &AudiobookSpeedState::speedTiles()
+const PlayerSpeedChoices &AudiobookSpeedState::speedTiles()
 {
-    static const QList<double> values{0.5, 0.65, 0.8, 1.0, 1.25, 1.5, 1.75, 2.0};
-    return values;
+    static const PlayerSpeedChoices tiles({0.5, 0.65, 0.8, 1.0, 1.25, 1.5, 1.75, 2.0}, 0.01);
+    return tiles;
 }
 
 AudiobookSpeedState::AudiobookSpeedState(AudiobookPlayerState &player)
@@ -49,13 +49,7 @@ void AudiobookSpeedState::closeSheet()
 
 QString AudiobookSpeedState::sheetSpeedText() const { return QString::number(m_sheetSpeed, 'f', 2) + QLatin1Char('x'); }
 
-int AudiobookSpeedState::speedTile() const
-{
-    for (int i = 0; i < speedTiles().size(); ++i)
-        if (std::abs(m_sheetSpeed - speedTiles()[i]) < 0.01)
-            return i;
-    return -1;
-}
+int AudiobookSpeedState::speedTile() const { return speedTiles().indexOf(m_sheetSpeed).value_or(-1); }
 
 QString AudiobookSpeedState::fineTuneLabel() const
 {
@@ -67,9 +61,10 @@ QString AudiobookSpeedState::fineTuneLabel() const
 
 void AudiobookSpeedState::chooseTile(int index)
 {
-    if (index < 0 || index >= speedTiles().size())
+    const std::optional<double> tile = speedTiles().at(index);
+    if (!tile)
         return;
-    m_sheetSpeed = speedTiles()[index];
+    m_sheetSpeed = *tile;
     m_player.publish();
     runDetached(speedFlow(m_sheetSpeed), lcAudiobook, "changing the speed");
 }

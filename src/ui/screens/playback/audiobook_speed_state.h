@@ -4,6 +4,7 @@
 // with its tiles and the fine-tune slider (OK starts and ends adjusting by
 // keys). Every choice is played at once and kept as the default speed.
 
+#include "ui/screens/playback/player_speed_choices.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
 
@@ -31,7 +32,8 @@ class AudiobookSpeedState : public QObject {
     Q_PROPERTY(bool adjusting READ adjusting NOTIFY fineTuneLabelChanged)
 
 public:
-    static const QList<double> &speedTiles();
+    // The sheet's tiles: 0.5, 0.65, 0.8, 1, 1.25, 1.5, 1.75 and 2.
+    static const PlayerSpeedChoices &speedTiles();
 
     explicit AudiobookSpeedState(AudiobookPlayerState &player);
 

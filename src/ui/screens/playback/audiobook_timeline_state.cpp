@@ -194,8 +194,8 @@ void AudiobookTimelineState::tapEvent(int row)
     if (row < 0 || row >= events.size())
         return;
     m_player.seekTo(events[row].positionMs);
-    if (events[row].type == TimelineEventType::bookmark && m_player.drawerSheetOpen())
-        m_player.closeDrawerSheet();
+    if (events[row].type == TimelineEventType::bookmark && m_player.drawer()->sheetOpen())
+        m_player.drawer()->closeSheet();
 }
 
 void AudiobookTimelineState::editEventNote(int row)

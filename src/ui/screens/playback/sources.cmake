@@ -52,6 +52,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/audiobook_timeline_state.h ui/screens/playback/audiobook_timeline_state.cpp
   ui/screens/playback/audiobook_speed_state.h ui/screens/playback/audiobook_speed_state.cpp
   ui/screens/playback/audiobook_sleep_state.h ui/screens/playback/audiobook_sleep_state.cpp
+  ui/screens/playback/audiobook_drawer_state.h ui/screens/playback/audiobook_drawer_state.cpp
+  ui/screens/playback/audiobook_navigation_state.h ui/screens/playback/audiobook_navigation_state.cpp
   ui/screens/playback/audiobook_player_state.h ui/screens/playback/audiobook_player_state.cpp
   ui/screens/playback/audio_player_screen_model.h ui/screens/playback/audio_player_screen_model.cpp
   ui/screens/playback/audio_failure_state.h ui/screens/playback/audio_failure_state.cpp

@@ -21,17 +21,17 @@ FocusScope {
     readonly property color noteColor: Theme.navColorCycle.length >= 2 ? Theme.navColorCycle[1] : Theme.colors.accent
     signal closeRequested()
 
-    onWidthChanged: if (ready) book.setAvailableWidth(width)
-    onBookChanged: if (ready) book.setAvailableWidth(width)
+    onWidthChanged: if (ready) book.drawer.setAvailableWidth(width)
+    onBookChanged: if (ready) book.drawer.setAvailableWidth(width)
 
-    function area(a) { return ready && book.focusArea === a }
+    function area(a) { return ready && book.navigation.area === a }
     function focusedIn(a, index) { return ringsShown && area(a) && index >= 0 }
 
     BackInterceptor {
         stage: BackInterceptor.Inline
         enabled: view.visible && view.keys && !view.book.sheetOpen
-                 && (view.book.drawerEngaged || (view.book.wide && view.book.drawerOpen))
-        onBackRequested: event => { event.accepted = view.book.backPressed() }
+                 && (view.book.navigation.drawerEngaged || (view.book.drawer.wide && view.book.drawer.open))
+        onBackRequested: event => { event.accepted = view.book.navigation.backPressed() }
     }
 
     Rectangle { anchors.fill: parent; color: Theme.colors.background }
@@ -231,7 +231,7 @@ FocusScope {
             icon: view.ready && view.book.tv ? "arrow_back" : "keyboard_arrow_down"
             size: view.ready && view.book.tv ? 26 : 28
             label: L10n.tr.back
-            ring: view.focusedIn(AudiobookPlayerState.Header, 0) && view.book.headerIndex === 0
+            ring: view.focusedIn(AudiobookNavigationState.Header, 0) && view.book.navigation.headerIndex === 0
             onClicked: view.closeRequested()
         }
         Text {
@@ -263,10 +263,10 @@ FocusScope {
             }
             IconControl {
                 objectName: "audiobookDrawerToggle"
-                icon: header.split && view.book.drawerOpen ? "close" : "menu_open"
+                icon: header.split && view.book.drawer.open ? "close" : "menu_open"
                 label: L10n.tr.audiobookChapters
-                ring: view.focusedIn(AudiobookPlayerState.Header, 1) && view.book.headerIndex === 1
-                onClicked: view.book.toggleDrawer()
+                ring: view.focusedIn(AudiobookNavigationState.Header, 1) && view.book.navigation.headerIndex === 1
+                onClicked: view.book.drawer.toggle()
             }
         }
     }
@@ -378,7 +378,7 @@ FocusScope {
         }
         SfSymbol { id: chevron; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; visible: view.ready && !view.book.tv; icon: "chevron_right"; size: 24; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
-        TapHandler { onTapped: view.book.openChapters() }
+        TapHandler { onTapped: view.book.drawer.openChapters() }
     }
 
     // ---- progress --------------------------------------------------------------
@@ -438,7 +438,7 @@ FocusScope {
                     y: slider.topPadding + slider.availableHeight / 2 - height / 2
                     width: 16
                     height: 16
-                    readonly property bool focused: view.focusedIn(AudiobookPlayerState.Progress, 0)
+                    readonly property bool focused: view.focusedIn(AudiobookNavigationState.Progress, 0)
                     Rectangle { anchors.centerIn: parent; width: 24; height: 24; radius: 12; color: "transparent"; border.width: 2; border.color: Theme.colors.accent; visible: parent.focused }
                     Rectangle { anchors.fill: parent; radius: 8; color: parent.focused ? "white" : Theme.colors.rangeThumb }
                 }
@@ -501,7 +501,7 @@ FocusScope {
 
     component Transport: Row {
         id: transport
-        readonly property int focusIndex: view.focusedIn(AudiobookPlayerState.Transport, 0) ? view.book.transportIndex : -1
+        readonly property int focusIndex: view.focusedIn(AudiobookNavigationState.Transport, 0) ? view.book.navigation.transportIndex : -1
         spacing: Math.max(4, (width - 56 * 4 - 68) / 4)
         IconControl { objectName: "audiobookPreviousChapter"; anchors.verticalCenter: parent.verticalCenter; icon: "first_page"; size: 28; label: L10n.tr.playerTooltipPrevious; ring: transport.focusIndex === 0; onClicked: view.book.previousChapter() }
         SkipButton { objectName: "audiobookSkipBack"; anchors.verticalCenter: parent.verticalCenter; seconds: view.ready ? view.book.skipBackSeconds : 10; forward: false; ring: transport.focusIndex === 1; onClicked: view.book.skipBack() }
@@ -612,7 +612,7 @@ FocusScope {
 
     component ActionRail: Rectangle {
         id: rail
-        readonly property int focusIndex: view.focusedIn(AudiobookPlayerState.ActionRail, 0) ? view.book.actionIndex : -1
+        readonly property int focusIndex: view.focusedIn(AudiobookNavigationState.ActionRail, 0) ? view.book.navigation.actionIndex : -1
         implicitHeight: railRow.implicitHeight + 8
         radius: 18
         color: "transparent"
@@ -684,10 +684,10 @@ FocusScope {
     // ---- drawer ----------------------------------------------------------------
     function tabLabel(tab) {
         switch (tab) {
-        case AudiobookPlayerState.Timeline: return L10n.tr.audiobookTimeline
-        case AudiobookPlayerState.Chapters: return L10n.tr.audiobookChapters
-        case AudiobookPlayerState.Bookmarks: return L10n.tr.audiobookBookmarks
-        case AudiobookPlayerState.Notes: return L10n.tr.audiobookNotes
+        case AudiobookDrawerState.Timeline: return L10n.tr.audiobookTimeline
+        case AudiobookDrawerState.Chapters: return L10n.tr.audiobookChapters
+        case AudiobookDrawerState.Bookmarks: return L10n.tr.audiobookBookmarks
+        case AudiobookDrawerState.Notes: return L10n.tr.audiobookNotes
         default: return L10n.tr.audiobookQueue
         }
     }
@@ -707,14 +707,14 @@ FocusScope {
             scale: view.ready && view.book.tv ? Math.min(1, (tabBar.width - 6) / Math.max(1, implicitWidth)) : 1
             transformOrigin: Item.Left
             Repeater {
-                model: view.ready ? view.book.availableTabs : []
+                model: view.ready ? view.book.drawer.tabs : []
                 delegate: Rectangle {
                     id: pillTab
                     required property int modelData
                     required property int index
                     objectName: "audiobookTab" + modelData
-                    readonly property bool selected: view.book.drawerTab === modelData
-                    readonly property bool ringed: tabBar.inline && view.focusedIn(AudiobookPlayerState.DrawerTabs, 0) && view.book.tabIndex === index
+                    readonly property bool selected: view.book.drawer.tab === modelData
+                    readonly property bool ringed: tabBar.inline && view.focusedIn(AudiobookNavigationState.DrawerTabs, 0) && view.book.drawer.tabIndex === index
                     width: tabText.implicitWidth + (view.book.tv ? 18 : 30)
                     height: tabText.implicitHeight + (view.book.tv ? 12 : 16)
                     radius: 9
@@ -724,8 +724,8 @@ FocusScope {
                     activeFocusOnTab: !view.keys
                     Accessible.role: Accessible.PageTab
                     Accessible.name: tabText.text
-                    Accessible.onPressAction: view.book.selectTab(modelData)
-                    Keys.onPressed: event => { if (DpadKeys.isActivateKey(event)) { view.book.selectTab(modelData); event.accepted = true } }
+                    Accessible.onPressAction: view.book.drawer.selectTab(modelData)
+                    Keys.onPressed: event => { if (DpadKeys.isActivateKey(event)) { view.book.drawer.selectTab(modelData); event.accepted = true } }
                     Behavior on color { ColorAnimation { duration: 140 } }
                     Text {
                         id: tabText
@@ -737,7 +737,7 @@ FocusScope {
                         color: pillTab.selected ? Theme.colors.onAccent : Theme.withOpacity(Theme.colors.onSurface, 0.6)
                     }
                     HoverHandler { cursorShape: Qt.PointingHandCursor }
-                    TapHandler { onTapped: view.book.selectTab(pillTab.modelData) }
+                    TapHandler { onTapped: view.book.drawer.selectTab(pillTab.modelData) }
                 }
             }
         }
@@ -867,21 +867,21 @@ FocusScope {
     component DrawerList: Item {
         id: drawerList
         property bool inline: true
-        readonly property int tab: view.ready ? view.book.drawerTab : AudiobookPlayerState.Timeline
-        readonly property int focusRow: inline ? view.book.listFocusRow : -1
-        readonly property int focusColumn: inline ? view.book.rowActionIndex : 0
-        readonly property real extent: view.book.tv ? 32 : (tab === AudiobookPlayerState.Chapters ? 44 : (tab === AudiobookPlayerState.Queue ? 34 : 56))
-        readonly property var model: tab === AudiobookPlayerState.Timeline ? view.book.timeline.events
-                                   : tab === AudiobookPlayerState.Chapters ? view.book.chapters.rows
-                                   : tab === AudiobookPlayerState.Bookmarks ? view.book.marks.bookmarks
-                                   : tab === AudiobookPlayerState.Notes ? view.book.marks.notes : view.book.queue
-        readonly property bool hasExport: !view.book.tv && (tab === AudiobookPlayerState.Timeline || tab === AudiobookPlayerState.Bookmarks || tab === AudiobookPlayerState.Notes)
+        readonly property int tab: view.ready ? view.book.drawer.tab : AudiobookDrawerState.Timeline
+        readonly property int focusRow: inline ? view.book.navigation.listFocusRow : -1
+        readonly property int focusColumn: inline ? view.book.navigation.rowActionIndex : 0
+        readonly property real extent: view.book.tv ? 32 : (tab === AudiobookDrawerState.Chapters ? 44 : (tab === AudiobookDrawerState.Queue ? 34 : 56))
+        readonly property var model: tab === AudiobookDrawerState.Timeline ? view.book.timeline.events
+                                   : tab === AudiobookDrawerState.Chapters ? view.book.chapters.rows
+                                   : tab === AudiobookDrawerState.Bookmarks ? view.book.marks.bookmarks
+                                   : tab === AudiobookDrawerState.Notes ? view.book.marks.notes : view.book.drawer.queue
+        readonly property bool hasExport: !view.book.tv && (tab === AudiobookDrawerState.Timeline || tab === AudiobookDrawerState.Bookmarks || tab === AudiobookDrawerState.Notes)
         onFocusRowChanged: {
-            if (tab === AudiobookPlayerState.Chapters && focusRow < 0)
+            if (tab === AudiobookDrawerState.Chapters && focusRow < 0)
                 return
             if (!view.ready)
                 return
-            const target = view.book.scrollTarget(focusRow, extent, list.contentY, list.height)
+            const target = view.book.navigation.scrollTarget(focusRow, extent, list.contentY, list.height)
             if (target >= 0) {
                 scrollAnimation.to = Math.max(0, Math.min(target, Math.max(0, list.contentHeight - list.height)))
                 scrollAnimation.restart()
@@ -897,8 +897,8 @@ FocusScope {
             y: 2
             height: visible ? 24 : 0
             verticalAlignment: Text.AlignVCenter
-            text: "⤓ " + (drawerList.tab === AudiobookPlayerState.Timeline ? L10n.tr.audiobookExportAll
-                         : drawerList.tab === AudiobookPlayerState.Bookmarks ? L10n.tr.audiobookExportBookmarks : L10n.tr.audiobookExportNotes)
+            text: "⤓ " + (drawerList.tab === AudiobookDrawerState.Timeline ? L10n.tr.audiobookExportAll
+                         : drawerList.tab === AudiobookDrawerState.Bookmarks ? L10n.tr.audiobookExportBookmarks : L10n.tr.audiobookExportNotes)
             textFormat: Text.PlainText
             font.pixelSize: 12
             color: Theme.colors.accent
@@ -906,8 +906,8 @@ FocusScope {
             Accessible.name: text
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             TapHandler {
-                onTapped: view.book.timeline.exportCsv(drawerList.tab === AudiobookPlayerState.Timeline ? AudiobookTimelineState.ExportAll
-                                              : drawerList.tab === AudiobookPlayerState.Bookmarks ? AudiobookTimelineState.ExportBookmarks
+                onTapped: view.book.timeline.exportCsv(drawerList.tab === AudiobookDrawerState.Timeline ? AudiobookTimelineState.ExportAll
+                                              : drawerList.tab === AudiobookDrawerState.Bookmarks ? AudiobookTimelineState.ExportBookmarks
                                                                                                   : AudiobookTimelineState.ExportNotes)
             }
         }
@@ -915,10 +915,10 @@ FocusScope {
             objectName: "audiobookEmptyList"
             anchors.fill: parent
             visible: list.count === 0 && view.book.hasBook
-            text: drawerList.tab === AudiobookPlayerState.Timeline ? L10n.tr.audiobookTimelineEmpty
-                : drawerList.tab === AudiobookPlayerState.Chapters ? L10n.tr.audiobookNoChapters
-                : drawerList.tab === AudiobookPlayerState.Bookmarks ? L10n.tr.audiobookNoBookmarks
-                : drawerList.tab === AudiobookPlayerState.Notes ? L10n.tr.audiobookNoNotes : L10n.tr.queueIsEmpty
+            text: drawerList.tab === AudiobookDrawerState.Timeline ? L10n.tr.audiobookTimelineEmpty
+                : drawerList.tab === AudiobookDrawerState.Chapters ? L10n.tr.audiobookNoChapters
+                : drawerList.tab === AudiobookDrawerState.Bookmarks ? L10n.tr.audiobookNoBookmarks
+                : drawerList.tab === AudiobookDrawerState.Notes ? L10n.tr.audiobookNoNotes : L10n.tr.queueIsEmpty
         }
         ListView {
             id: list
@@ -935,39 +935,39 @@ FocusScope {
                 objectName: "audiobookRow" + index
                 width: list.width - 8
                 x: 4
-                readonly property int kind: drawerList.tab === AudiobookPlayerState.Timeline ? (model.kind ?? -1) : -1
+                readonly property int kind: drawerList.tab === AudiobookDrawerState.Timeline ? (model.kind ?? -1) : -1
                 readonly property bool rowFocused: drawerList.focusRow === index
                 focusedRow: rowFocused
-                selected: rowFocused && drawerList.focusColumn === 0 && drawerList.tab !== AudiobookPlayerState.Chapters && drawerList.tab !== AudiobookPlayerState.Queue
+                selected: rowFocused && drawerList.focusColumn === 0 && drawerList.tab !== AudiobookDrawerState.Chapters && drawerList.tab !== AudiobookDrawerState.Queue
                 focusedAction: rowFocused ? drawerList.focusColumn - 1 : -1
-                current: (drawerList.tab === AudiobookPlayerState.Chapters || drawerList.tab === AudiobookPlayerState.Queue) && model.current === true
-                title: (drawerList.tab === AudiobookPlayerState.Notes ? model.body : (model.title ?? model.name)) ?? ""
-                subtitle: (drawerList.tab === AudiobookPlayerState.Timeline ? model.subtitle
-                        : drawerList.tab === AudiobookPlayerState.Bookmarks ? model.created
-                        : drawerList.tab === AudiobookPlayerState.Notes ? model.clock : "") ?? ""
-                number: drawerList.tab === AudiobookPlayerState.Chapters ? String(index + 1)
-                      : drawerList.tab === AudiobookPlayerState.Queue ? (index + 1) + "." : ""
-                badge: drawerList.tab === AudiobookPlayerState.Timeline ? (kind === AudiobookTimelineState.Chapter ? "menu_open" : kind === AudiobookTimelineState.Bookmark ? "bookmark" : "edit_note")
-                     : drawerList.tab === AudiobookPlayerState.Bookmarks ? "bookmark"
-                     : drawerList.tab === AudiobookPlayerState.Notes ? "sticky_note_2" : ""
+                current: (drawerList.tab === AudiobookDrawerState.Chapters || drawerList.tab === AudiobookDrawerState.Queue) && model.current === true
+                title: (drawerList.tab === AudiobookDrawerState.Notes ? model.body : (model.title ?? model.name)) ?? ""
+                subtitle: (drawerList.tab === AudiobookDrawerState.Timeline ? model.subtitle
+                        : drawerList.tab === AudiobookDrawerState.Bookmarks ? model.created
+                        : drawerList.tab === AudiobookDrawerState.Notes ? model.clock : "") ?? ""
+                number: drawerList.tab === AudiobookDrawerState.Chapters ? String(index + 1)
+                      : drawerList.tab === AudiobookDrawerState.Queue ? (index + 1) + "." : ""
+                badge: drawerList.tab === AudiobookDrawerState.Timeline ? (kind === AudiobookTimelineState.Chapter ? "menu_open" : kind === AudiobookTimelineState.Bookmark ? "bookmark" : "edit_note")
+                     : drawerList.tab === AudiobookDrawerState.Bookmarks ? "bookmark"
+                     : drawerList.tab === AudiobookDrawerState.Notes ? "sticky_note_2" : ""
                 badgeColor: kind === AudiobookTimelineState.Chapter ? "#009688" : kind === AudiobookTimelineState.Bookmark ? "#FF9800" : Theme.colors.accent
-                trailing: (view.book.tv || drawerList.tab === AudiobookPlayerState.Chapters) ? (model.clock ?? "") : ""
-                actions: drawerList.tab === AudiobookPlayerState.Bookmarks || kind === AudiobookTimelineState.Bookmark ? ["delete_outline"]
-                       : drawerList.tab === AudiobookPlayerState.Notes || kind === AudiobookTimelineState.Note ? ["edit", "delete_outline"] : []
+                trailing: (view.book.tv || drawerList.tab === AudiobookDrawerState.Chapters) ? (model.clock ?? "") : ""
+                actions: drawerList.tab === AudiobookDrawerState.Bookmarks || kind === AudiobookTimelineState.Bookmark ? ["delete_outline"]
+                       : drawerList.tab === AudiobookDrawerState.Notes || kind === AudiobookTimelineState.Note ? ["edit", "delete_outline"] : []
                 onTapped: {
                     switch (drawerList.tab) {
-                    case AudiobookPlayerState.Timeline: view.book.timeline.tapEvent(index); break
-                    case AudiobookPlayerState.Chapters: view.book.chapters.jumpTo(index); break
-                    case AudiobookPlayerState.Bookmarks: view.book.marks.tapBookmark(index); break
-                    case AudiobookPlayerState.Notes: view.book.marks.tapNote(index); break
-                    default: view.book.playQueueIndex(index)
+                    case AudiobookDrawerState.Timeline: view.book.timeline.tapEvent(index); break
+                    case AudiobookDrawerState.Chapters: view.book.chapters.jumpTo(index); break
+                    case AudiobookDrawerState.Bookmarks: view.book.marks.tapBookmark(index); break
+                    case AudiobookDrawerState.Notes: view.book.marks.tapNote(index); break
+                    default: view.book.drawer.playQueueIndex(index)
                     }
                 }
                 onAction: which => {
                     const edit = actions.length === 2 && which === 0
-                    if (drawerList.tab === AudiobookPlayerState.Timeline)
+                    if (drawerList.tab === AudiobookDrawerState.Timeline)
                         edit ? view.book.timeline.editEventNote(index) : view.book.timeline.deleteEvent(index)
-                    else if (drawerList.tab === AudiobookPlayerState.Bookmarks)
+                    else if (drawerList.tab === AudiobookDrawerState.Bookmarks)
                         view.book.marks.deleteBookmark(index)
                     else
                         edit ? view.book.marks.editNote(index) : view.book.marks.deleteNote(index)
@@ -985,7 +985,7 @@ FocusScope {
             radius: 14
             color: Theme.withOpacity(Theme.colors.surface, 0.55)
             border.width: 2
-            border.color: view.ringsShown && view.area(AudiobookPlayerState.DrawerContent) ? Theme.colors.accent : "transparent"
+            border.color: view.ringsShown && view.area(AudiobookNavigationState.DrawerContent) ? Theme.colors.accent : "transparent"
             DrawerList { anchors.fill: parent; anchors.margins: 4; inline: true }
         }
     }
@@ -996,14 +996,14 @@ FocusScope {
         objectName: "audiobookKeys"
         anchors.fill: parent
         focus: true
-        Keys.onPressed: event => { event.accepted = view.ready && view.book.handleKeyEvent(event) }
+        Keys.onPressed: event => { event.accepted = view.ready && view.book.navigation.handleKeyEvent(event) }
     }
 
     Item {
         id: stacked
         objectName: "audiobookStacked"
         anchors.fill: parent
-        visible: view.ready && !view.book.wide
+        visible: view.ready && !view.book.drawer.wide
         Header { id: stackedHeader; width: parent.width; split: false }
         Flickable {
             id: stackedScroll
@@ -1036,7 +1036,7 @@ FocusScope {
         id: split
         objectName: "audiobookSplit"
         anchors.fill: parent
-        visible: view.ready && view.book.wide
+        visible: view.ready && view.book.drawer.wide
         Header { id: splitHeader; width: parent.width; split: true }
         Row {
             id: splitRow
@@ -1046,7 +1046,7 @@ FocusScope {
             anchors.right: parent.right
             anchors.margins: 16
             spacing: 24
-            readonly property bool drawerShown: view.ready && view.book.drawerOpen
+            readonly property bool drawerShown: view.ready && view.book.drawer.open
             Drawer {
                 id: inlineDrawer
                 objectName: "audiobookDrawer"
@@ -1090,8 +1090,8 @@ FocusScope {
     Sheet {
         id: drawerSheet
         objectName: "audiobookDrawerSheet"
-        wanted: view.ready && view.book.drawerSheetOpen
-        onDismissed: view.book.closeDrawerSheet()
+        wanted: view.ready && view.book.drawer.sheetOpen
+        onDismissed: view.book.drawer.closeSheet()
         Rectangle {
             width: drawerSheet.width
             height: (view.height * 0.82)

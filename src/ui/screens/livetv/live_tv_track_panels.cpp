@@ -1,0 +1,197 @@
+#include "ui/screens/livetv/live_tv_track_panels.h"
+
+#include "l10n/app_localizations.h"
+#include "playback/backend/mpv_player_backend.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
+#include "ui/screens/livetv/live_tv_player_state.h"
+#include "ui/screens/livetv/live_tv_player_tracks.h"
+
+#include <async_support/detached_task.h>
+
+namespace tarvo {
+
+LiveTvTrackPanels::LiveTvTrackPanels(LiveTvPlayerState &player)
+    : QObject(&player)
+    , m_player(player)
+{
+    using Lines = RecordListModel<StreamInfoLine>;
+    m_streamInfo = new Lines({Lines::field("heading", &StreamInfoLine::heading), Lines::field("label", &StreamInfoLine::label),
+                              Lines::field("value", &StreamInfoLine::value),
+                              Lines::field("highlight", &StreamInfoLine::highlight)},
+                             this);
+}
+
+PlaybackManager &LiveTvTrackPanels::manager() const { return *m_player.collaborators().manager; }
+
+MpvPlayerBackend *LiveTvTrackPanels::mpv() const { return m_player.collaborators().mpvBackend.get(); }
+
+bool LiveTvTrackPanels::audioChoices() const
+{
+    const std::optional<StreamResolutionResult> &r = manager().currentResolution();
+    if (!r)
+        return false;
+    return livetvtracks::streamsOfType(liveMediaStreamsOf(r->mediaStreams), "Audio").size() > 1;
+}
+
+bool LiveTvTrackPanels::subtitleChoices() const
+{
+    const std::optional<StreamResolutionResult> &r = manager().currentResolution();
+    if (r && !livetvtracks::streamsOfType(liveMediaStreamsOf(r->mediaStreams), "Subtitle").isEmpty())
+        return true;
+    return mpv() && !mpv()->embeddedCaptionTracks().isEmpty();
+}
+
+namespace {
+
+QVariantMap pickerMap(const livetvtracks::Picker &picker)
+{
+    QVariantList options;
+    for (const TrackOption &o : picker.entries) {
+        QVariantMap entry{{QStringLiteral("label"), o.label}};
+        if (o.secondLine)
+            entry.insert(QStringLiteral("secondLine"), *o.secondLine);
+        options << entry;
+    }
+    QVariantMap out{{QStringLiteral("options"), options}};
+    if (picker.selected)
+        out.insert(QStringLiteral("selected"), *picker.selected);
+    return out;
+}
+
+livetvtracks::Streams currentStreams(const PlaybackManager &manager)
+{
+    const std::optional<StreamResolutionResult> &r = manager.currentResolution();
+    return r ? liveMediaStreamsOf(r->mediaStreams) : livetvtracks::Streams();
+}
+
+} // namespace
+
+QVariantMap LiveTvTrackPanels::openAudioPicker()
+{
+    const QVariantMap out = pickerMap(
+        livetvtracks::audioPicker(currentStreams(manager()), manager().audioStreamIndex(), currentAppLocalizations()));
+    m_player.osd()->showInfo();
+    return out;
+}
+
+QVariantMap LiveTvTrackPanels::openSubtitlePicker()
+{
+    const QList<EmbeddedCaptionTrack> captions =
+        mpv() ? mpv()->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
+    const QVariantMap out = pickerMap(livetvtracks::subtitlePicker(currentStreams(manager()), captions,
+                                                                   manager().subtitleStreamIndex(), m_captionNumber,
+                                                                   currentAppLocalizations()));
+    m_player.osd()->showInfo();
+    return out;
+}
+
+QVariantMap LiveTvTrackPanels::openBitratePicker()
+{
+    const QVariantMap out = pickerMap(livetvtracks::bitratePicker(manager().bitrateMbps(), currentAppLocalizations()));
+    m_player.osd()->showInfo();
+    return out;
+}
+
+void LiveTvTrackPanels::audioChosen(int entry)
+{
+    m_player.suppressBackNavigation();
+    const livetvtracks::Streams audio = livetvtracks::streamsOfType(currentStreams(manager()), "Audio");
+    if (entry < 0 || entry >= int(audio.size()))
+        return;
+    if (const std::optional<int> index = audio.at(entry).index)
+        runDetached(manager().changeAudioTrack(*index), lcLivePlayer, "audio track");
+}
+
+void LiveTvTrackPanels::subtitleChosen(int entry)
+{
+    m_player.suppressBackNavigation();
+    if (entry < 0)
+        return;
+    const QList<EmbeddedCaptionTrack> captions =
+        mpv() ? mpv()->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
+    const livetvtracks::SubtitleChoice choice =
+        livetvtracks::subtitleChoice(entry, currentStreams(manager()), captions);
+    m_captionNumber.reset();
+    m_captionApplied = false;
+    if (const auto *caption = std::get_if<livetvtracks::CaptionTrack>(&choice)) {
+        m_captionNumber = caption->number;
+        m_captionApplied = true;
+        if (mpv())
+            mpv()->setEmbeddedCaptionTrack(caption->number);
+    } else if (const auto *stream = std::get_if<livetvtracks::ServerSubtitle>(&choice)) {
+        if (const std::optional<int> index = stream->stream.index)
+            runDetached(manager().changeSubtitleTrack(*index), lcLivePlayer, "subtitle track");
+    } else {
+        runDetached(manager().disableSubtitles(), lcLivePlayer, "subtitles off");
+    }
+    m_player.publish();
+}
+
+void LiveTvTrackPanels::bitrateChosen(int entry)
+{
+    m_player.suppressBackNavigation();
+    const QList<std::optional<double>> values = livetvtracks::bitrateValues();
+    if (entry < 0 || entry >= values.size())
+        return;
+    runDetached(manager().changeBitrate(values.at(entry)), lcLivePlayer, "bitrate");
+}
+
+void LiveTvTrackPanels::onPlayerTracksChanged()
+{
+    const QList<EmbeddedCaptionTrack> captions =
+        mpv() ? mpv()->embeddedCaptionTracks() : QList<EmbeddedCaptionTrack>();
+    if (captions.isEmpty()) {
+        m_captionApplied = false;
+    } else if (!m_captionApplied && m_captionNumber) {
+        for (const EmbeddedCaptionTrack &c : captions) {
+            if (c.number == *m_captionNumber) {
+                m_captionApplied = true;
+                mpv()->setEmbeddedCaptionTrack(c.number);
+                break;
+            }
+        }
+    }
+    m_player.publish();
+}
+
+QList<StreamInfoSection> LiveTvTrackPanels::streamInfoSections() const
+{
+    livetvtracks::InfoInputs in;
+    in.channelNumber = m_player.channelNumber();
+    in.channelName = m_player.channelName();
+    in.programName = m_player.programme()->current() ? m_player.programme()->current()->name : QString();
+    in.resolution = manager().currentResolution();
+    in.audioIndex = manager().audioStreamIndex();
+    in.subtitleIndex = manager().subtitleStreamIndex();
+    in.playerName = manager().backend() ? manager().backend()->name() : QString();
+    const PlayerState &ps = manager().state();
+    in.playing = ps.isPlaying();
+    in.buffering = ps.isBuffering();
+    in.positionMs = ps.positionMs();
+    in.durationMs = ps.durationMs();
+    return livetvtracks::streamInfoSections(in, currentAppLocalizations());
+}
+
+void LiveTvTrackPanels::openStreamInfo()
+{
+    QList<StreamInfoLine> lines;
+    for (const StreamInfoSection &section : streamInfoSections()) {
+        lines << StreamInfoLine{true, section.title, {}, false};
+        for (const StreamInfoRow &row : section.rows)
+            lines << StreamInfoLine{false, row.label, row.value, row.highlight};
+    }
+    m_streamInfo->setRows(lines);
+    m_player.osd()->showInfo();
+}
+
+bool LiveTvTrackPanels::statsShown() const { return mpv() && mpv()->mpvStatsVisible(); }
+
+void LiveTvTrackPanels::toggleStats()
+{
+    if (mpv())
+        mpv()->toggleMpvStats();
+    m_player.publish();
+}
+
+} // namespace tarvo
