@@ -30,12 +30,14 @@ NouveauLandscapeMediaCardBase {
         height: card.artworkHeight
         scale: card.artworkActive && !card.compact ? 1.016 : 1
         Behavior on scale { NumberAnimation { duration: 160; easing.type: Easing.OutCubic } }
+        // The shade under the active card's box: the rounded artwork covers
+        // all of it, so it is drawn only where no artwork shows (its placeholder).
         Rectangle {
             anchors.fill: parent
             anchors.topMargin: 6
             radius: 16
             color: Qt.rgba(0, 0, 0, 0.27)
-            visible: card.artworkActive && !card.compact
+            visible: card.artworkActive && !card.compact && !image.visible
         }
         Rectangle {
             anchors.fill: parent
