@@ -4,6 +4,7 @@
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/nav_library_loader.h"
 #include "ui/components/chrome/nav_library_model.h"
+#include "ui/mixins/engine_parts.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -19,6 +20,9 @@
 #include <memory>
 
 namespace tarvo {
+
+class ChromeServices;
+class ThemeTokens;
 
 class NavigationChrome;
 class InterfaceLook;
@@ -211,7 +215,7 @@ private:
 };
 
 // The bar theme of the active theme spec and preferences.
-class BottomNavTheme : public QObject, public QQmlParserStatus {
+class BottomNavTheme : public TakesEngineParts<QmlMade<>, ChromeServices, ThemeTokens> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -232,8 +236,6 @@ public:
     BottomNavTheme(const ChromeServices &services, const ThemeRegistry &themes, const InterfaceLook &look,
                    QObject *parent = nullptr);
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool preview() const { return m_preview; }
     void setPreview(bool preview);
@@ -266,6 +268,8 @@ signals:
     void previewChanged();
 
 private:
+    void takeFromEngine(ChromeServices *services, ThemeTokens *tokens) override;
+
     // The values QML reads, worked out on every refresh; the notifier emits
     // the signal of each that moved.
     struct Look {
@@ -345,7 +349,7 @@ public:
 
 // The per-bar choice of the selected item, with the slide from the item that
 // was active on the previously built bar.
-class BottomNavBarState : public QObject, public QQmlParserStatus {
+class BottomNavBarState : public TakesEngineParts<QmlMade<>, ChromeServices, NavigationChrome> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -364,8 +368,6 @@ public:
     explicit BottomNavBarState(QObject *parent = nullptr);
     BottomNavBarState(ChromeServices &services, NavigationChrome &chrome, QObject *parent = nullptr);
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     BottomNavController *controller() const { return m_controller; }
     QString location() const { return m_location; }
@@ -399,6 +401,8 @@ public slots:
     void tapSearch();
 
 private:
+    void takeFromEngine(ChromeServices *services, NavigationChrome *chrome) override;
+
     void attach(ChromeServices &services, NavigationChrome &chrome);
     void recompute();
 

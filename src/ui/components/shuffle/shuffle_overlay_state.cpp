@@ -79,7 +79,7 @@ ShuffleServices *ShuffleServices::create(QQmlEngine *engine, QJSEngine *)
 // ---- state -------------------------------------------------------------------------------------
 
 ShuffleOverlayState::ShuffleOverlayState(QObject *parent)
-    : QObject(parent), m_cards(new RecordListModel<ShuffleCardRow>(cardRoles(), this))
+    : TakesEngineParts(parent), m_cards(new RecordListModel<ShuffleCardRow>(cardRoles(), this))
 {
     m_notifier.start();
 }
@@ -91,10 +91,10 @@ ShuffleOverlayState::ShuffleOverlayState(ShuffleServices &services, QObject *par
 
 ShuffleOverlayState::~ShuffleOverlayState() { m_lifetime.close(); }
 
-void ShuffleOverlayState::classBegin()
+void ShuffleOverlayState::takeFromEngine(ShuffleServices *services)
 {
     if (!m_services)
-        attach(*qmlSingleton<ShuffleServices>(qmlEngine(this)));
+        attach(*services);
 }
 
 void ShuffleOverlayState::componentComplete() { start(); }

@@ -29,7 +29,7 @@ std::shared_ptr<MediaServerClient> activeClientOf(const AchievementsScreenServic
     return services && services->activeClient ? services->activeClient() : nullptr;
 }
 
-AchievementsPageModel::AchievementsPageModel(QObject *parent) : QObject(parent) {}
+AchievementsPageModel::AchievementsPageModel(QObject *parent) : TakesEngineParts(parent) {}
 
 AchievementsPageModel::~AchievementsPageModel() { m_loads.close(); }
 
@@ -43,7 +43,7 @@ void AchievementsPageModel::setServices(AchievementsScreenServices *services)
         reload();
 }
 
-void AchievementsPageModel::classBegin() { m_madeInQml = true; }
+void AchievementsPageModel::takeFromEngine() { m_madeInQml = true; }
 
 void AchievementsPageModel::componentComplete()
 {

@@ -53,7 +53,7 @@ LibraryBrowseServices *LibraryBrowseServices::create(QQmlEngine *engine, QJSEngi
 }
 
 LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
-    : QObject(parent)
+    : ServicesScreenModel(parent)
     , m_cards(new RecordListModel<LibraryCardRow>(
           {RecordListModel<LibraryCardRow>::field("itemId", &LibraryCardRow::id),
            RecordListModel<LibraryCardRow>::field("title", &LibraryCardRow::title),
@@ -119,8 +119,6 @@ LibraryBrowseScreenModel::~LibraryBrowseScreenModel()
     if (m_viewModel)
         m_viewModel->dispose();
 }
-
-void LibraryBrowseScreenModel::classBegin() { m_services = qmlSingleton<LibraryBrowseServices>(qmlEngine(this)); }
 
 void LibraryBrowseScreenModel::componentComplete()
 {

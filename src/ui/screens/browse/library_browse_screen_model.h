@@ -7,12 +7,13 @@
 // letter jump, the focus and backdrop bookkeeping and the toolbar's choices.
 // The view only binds and forwards.
 
+#include "async_support/flow_guard.h"
 #include "data/models/aggregated_item.h"
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/browse/library_filter_sections.h"
 #include "ui/screens/browse/library_grid_layout.h"
 #include "ui/screens/detail/track_sheet_host.h"
-#include "async_support/flow_guard.h"
 #include "util/models/record_list_model.h"
 
 #include "preference/preference_enum_types.h"
@@ -110,7 +111,7 @@ struct LibraryCategoryRow {
     bool operator==(const LibraryCategoryRow &) const = default;
 };
 
-class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus, public TrackSheetHost {
+class LibraryBrowseScreenModel : public ServicesScreenModel<LibraryBrowseServices>, public TrackSheetHost {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -171,7 +172,6 @@ public:
     LibraryBrowseScreenModel(LibraryBrowseServices *services, QObject *parent = nullptr);
     ~LibraryBrowseScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -360,7 +360,6 @@ private:
         bool operator==(const LayoutInputs &) const = default;
     };
 
-    QPointer<LibraryBrowseServices> m_services;
     LayoutInputs m_layoutInputs;
     CardInputs m_cardInputs;
     QHash<const void *, CachedCard> m_cardCache;

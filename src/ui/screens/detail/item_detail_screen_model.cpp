@@ -64,11 +64,10 @@ ItemDetailServices::Play ItemDetailServices::startEntry() const
     };
 }
 
-ItemDetailScreenModel::ItemDetailScreenModel(QObject *parent) : QObject(parent) {}
+ItemDetailScreenModel::ItemDetailScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 ItemDetailScreenModel::ItemDetailScreenModel(ItemDetailServices *services, QObject *parent)
-    : QObject(parent)
-    , m_services(services)
+    : ServicesScreenModel(services, parent)
     , m_complete(true)
 {
 }
@@ -89,8 +88,6 @@ ItemDetailScreenModel::~ItemDetailScreenModel()
     if (m_viewModel)
         m_viewModel->dispose();
 }
-
-void ItemDetailScreenModel::classBegin() { m_services = qmlSingleton<ItemDetailServices>(qmlEngine(this)); }
 
 void ItemDetailScreenModel::componentComplete()
 {

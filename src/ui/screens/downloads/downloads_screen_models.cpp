@@ -94,7 +94,7 @@ DownloadsServices *DownloadsServices::create(QQmlEngine *engine, QJSEngine *)
 // ---- shared ----
 
 SavedMediaScreenBase::SavedMediaScreenBase(DownloadsServices *services, QObject *parent)
-    : QObject(parent), m_services(services), m_rows(makeRowsModel(this))
+    : TakesEngineParts(parent), m_services(services), m_rows(makeRowsModel(this))
 {
     m_menu = makeMenuEntriesModel(this);
 }
@@ -104,11 +104,11 @@ SavedMediaScreenBase::~SavedMediaScreenBase()
     m_lifetime.close();
 }
 
-void SavedMediaScreenBase::classBegin()
+void SavedMediaScreenBase::takeFromEngine(DownloadsServices *services)
 {
     if (m_services)
         return;
-    m_services = qmlSingleton<DownloadsServices>(qmlEngine(this));
+    m_services = services;
     servicesArrived();
 }
 
@@ -734,7 +734,7 @@ void SavedShowScreenModel::runMenuEntry(int kind)
 ActiveDownloadsScreenModel::ActiveDownloadsScreenModel(QObject *parent) : ActiveDownloadsScreenModel(nullptr, parent) {}
 
 ActiveDownloadsScreenModel::ActiveDownloadsScreenModel(DownloadsServices *services, QObject *parent)
-    : QObject(parent), m_services(services)
+    : TakesEngineParts(parent), m_services(services)
 {
     using M = RecordListModel<ActiveDownloadTile>;
     m_tiles = new M({M::field("itemId", &ActiveDownloadTile::itemId), M::field("title", &ActiveDownloadTile::title),
@@ -747,11 +747,11 @@ ActiveDownloadsScreenModel::ActiveDownloadsScreenModel(DownloadsServices *servic
         attach();
 }
 
-void ActiveDownloadsScreenModel::classBegin()
+void ActiveDownloadsScreenModel::takeFromEngine(DownloadsServices *services)
 {
     if (m_services)
         return;
-    m_services = qmlSingleton<DownloadsServices>(qmlEngine(this));
+    m_services = services;
     attach();
 }
 

@@ -99,7 +99,7 @@ private:
 };
 
 HomeScreenModel::HomeScreenModel(QObject *parent)
-    : QObject(parent)
+    : ServicesScreenModel(parent)
     , m_rows(new HomeRowListModel(this))
     , m_placementSource(std::make_unique<PlacementSource>(*this))
     , m_placement(new HomeFocusPlacement(*m_placementSource, nullptr, this))
@@ -108,8 +108,7 @@ HomeScreenModel::HomeScreenModel(QObject *parent)
 }
 
 HomeScreenModel::HomeScreenModel(HomeScreenServices *services, QObject *parent)
-    : QObject(parent)
-    , m_services(services)
+    : ServicesScreenModel(services, parent)
     , m_complete(true)
     , m_rows(new HomeRowListModel(this))
     , m_placementSource(std::make_unique<PlacementSource>(*this))
@@ -143,8 +142,6 @@ HomeScreenModel::~HomeScreenModel()
     if (m_themeMusic)
         m_themeMusic->unregisterDetailScreen(this);
 }
-
-void HomeScreenModel::classBegin() { m_services = qmlSingleton<HomeScreenServices>(qmlEngine(this)); }
 
 void HomeScreenModel::componentComplete()
 {

@@ -12,11 +12,12 @@
 
 #include "async_support/flow_guard.h"
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/home/home_backdrop.h"
 #include "ui/screens/home/home_card_expansion.h"
-#include "ui/screens/home/home_ratings_display.h"
 #include "ui/screens/home/home_focus_graph.h"
 #include "ui/screens/home/home_focus_placement.h"
+#include "ui/screens/home/home_ratings_display.h"
 #include "ui/screens/home/home_row_artwork.h"
 #include "ui/screens/home/home_row_geometry.h"
 
@@ -119,7 +120,7 @@ public:
 };
 
 // Home's screen model: the rows of the home view model as the list shows them, and every focus move.
-class HomeScreenModel : public QObject, public QQmlParserStatus {
+class HomeScreenModel : public ServicesScreenModel<HomeScreenServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -186,7 +187,6 @@ public:
     explicit HomeScreenModel(HomeScreenServices *services, QObject *parent = nullptr);
     ~HomeScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -329,7 +329,6 @@ private:
 
     class PlacementSource;
 
-    QPointer<HomeScreenServices> m_services;
     QPointer<RoutePage> m_route;
     bool m_complete = false;
     bool m_built = false;

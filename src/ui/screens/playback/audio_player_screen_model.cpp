@@ -19,7 +19,7 @@ AudioPlayerServices *AudioPlayerServices::create(QQmlEngine *engine, QJSEngine *
     return qmlSingletonFor<AudioPlayerServices>(engine, [engine] { return new AudioPlayerServices(engine); });
 }
 
-AudioPlayerScreenModel::AudioPlayerScreenModel(QObject *parent) : QObject(parent) {}
+AudioPlayerScreenModel::AudioPlayerScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 AudioPlayerScreenModel::~AudioPlayerScreenModel()
 {
@@ -27,8 +27,6 @@ AudioPlayerScreenModel::~AudioPlayerScreenModel()
     m_failure.reset();
     m_state.reset();
 }
-
-void AudioPlayerScreenModel::classBegin() { m_services = qmlSingleton<AudioPlayerServices>(qmlEngine(this)); }
 
 void AudioPlayerScreenModel::componentComplete()
 {

@@ -17,7 +17,7 @@ ExternalHandoffServices *ExternalHandoffServices::create(QQmlEngine *engine, QJS
     return qmlSingletonFor<ExternalHandoffServices>(engine, [engine] { return new ExternalHandoffServices(engine); });
 }
 
-ExternalPlayerHostScreenModel::ExternalPlayerHostScreenModel(QObject *parent) : QObject(parent) {}
+ExternalPlayerHostScreenModel::ExternalPlayerHostScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 ExternalPlayerHostScreenModel::~ExternalPlayerHostScreenModel()
 {
@@ -25,8 +25,6 @@ ExternalPlayerHostScreenModel::~ExternalPlayerHostScreenModel()
         m_route->setPopGuard({});
     m_state.reset();
 }
-
-void ExternalPlayerHostScreenModel::classBegin() { m_services = qmlSingleton<ExternalHandoffServices>(qmlEngine(this)); }
 
 void ExternalPlayerHostScreenModel::componentComplete()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/external_handoff_state.h"
 
 #include <QObject>
@@ -33,7 +34,7 @@ public:
 
 // "/player/external": the hand-off state over its host, run after the first
 // frame; the back action is refused while the page shows.
-class ExternalPlayerHostScreenModel : public QObject, public QQmlParserStatus {
+class ExternalPlayerHostScreenModel : public ServicesScreenModel<ExternalHandoffServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -44,7 +45,6 @@ public:
     explicit ExternalPlayerHostScreenModel(QObject *parent = nullptr);
     ~ExternalPlayerHostScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -60,7 +60,6 @@ signals:
 private:
     void build();
 
-    QPointer<ExternalHandoffServices> m_services;
     QPointer<RoutePage> m_route;
     std::unique_ptr<ExternalHandoffHost> m_host;
     std::unique_ptr<ExternalHandoffState> m_state;

@@ -22,15 +22,13 @@ PhotoViewerServices *PhotoViewerServices::create(QQmlEngine *engine, QJSEngine *
     return qmlSingletonFor<PhotoViewerServices>(engine, [engine] { return new PhotoViewerServices(engine); });
 }
 
-PhotoPlayerScreenModel::PhotoPlayerScreenModel(QObject *parent) : QObject(parent) {}
+PhotoPlayerScreenModel::PhotoPlayerScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 PhotoPlayerScreenModel::~PhotoPlayerScreenModel()
 {
     if (m_state)
         SystemUi::release(this);
 }
-
-void PhotoPlayerScreenModel::classBegin() { m_services = qmlSingleton<PhotoViewerServices>(qmlEngine(this)); }
 
 void PhotoPlayerScreenModel::componentComplete()
 {

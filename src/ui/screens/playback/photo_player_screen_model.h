@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/photo_viewer_state.h"
 
 #include <QObject>
@@ -38,7 +39,7 @@ public:
 
 // "/player/photo/:itemId" (query "serverId"): the viewer's state, made once
 // the page is known, and the page's immersive claim while it lives.
-class PhotoPlayerScreenModel : public QObject, public QQmlParserStatus {
+class PhotoPlayerScreenModel : public ServicesScreenModel<PhotoViewerServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -49,7 +50,6 @@ public:
     explicit PhotoPlayerScreenModel(QObject *parent = nullptr);
     ~PhotoPlayerScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -66,7 +66,6 @@ signals:
 private:
     void build();
 
-    QPointer<PhotoViewerServices> m_services;
     QPointer<RoutePage> m_route;
     std::unique_ptr<PhotoViewerState> m_state;
     bool m_complete = false;

@@ -15,11 +15,9 @@ TrailerPlayerServices *TrailerPlayerServices::create(QQmlEngine *engine, QJSEngi
     return qmlSingletonFor<TrailerPlayerServices>(engine, [engine] { return new TrailerPlayerServices(engine); });
 }
 
-TrailerPlayerScreenModel::TrailerPlayerScreenModel(QObject *parent) : QObject(parent) {}
+TrailerPlayerScreenModel::TrailerPlayerScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 TrailerPlayerScreenModel::~TrailerPlayerScreenModel() = default;
-
-void TrailerPlayerScreenModel::classBegin() { m_services = qmlSingleton<TrailerPlayerServices>(qmlEngine(this)); }
 
 void TrailerPlayerScreenModel::componentComplete()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/trailer_player_state.h"
 
 #include <QObject>
@@ -39,7 +40,7 @@ public:
 // "/player/trailer" (query "videoId" and "url", extra "closeOnFailure"): the
 // page's state, made once the page is known; its close pops the page with
 // the route's result.
-class TrailerPlayerScreenModel : public QObject, public QQmlParserStatus {
+class TrailerPlayerScreenModel : public ServicesScreenModel<TrailerPlayerServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -50,7 +51,6 @@ public:
     explicit TrailerPlayerScreenModel(QObject *parent = nullptr);
     ~TrailerPlayerScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -64,7 +64,6 @@ signals:
 private:
     void build();
 
-    QPointer<TrailerPlayerServices> m_services;
     QPointer<RoutePage> m_route;
     std::unique_ptr<TrailerPlayerState> m_state;
     bool m_complete = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/video_player_state.h"
 
 #include <QObject>
@@ -42,7 +43,7 @@ public:
 
 // The player screen's state for QML: made once the screen's page is known,
 // with the page's route hooks over the router.
-class VideoPlayerScreenModel : public QObject, public QQmlParserStatus {
+class VideoPlayerScreenModel : public ServicesScreenModel<VideoPlayerServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -55,7 +56,6 @@ public:
     explicit VideoPlayerScreenModel(QObject *parent = nullptr);
     ~VideoPlayerScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -71,7 +71,6 @@ signals:
 private:
     void build();
 
-    QPointer<VideoPlayerServices> m_services;
     QPointer<RoutePage> m_route;
     std::unique_ptr<VideoPlayerState> m_state;
     bool m_complete = false;
