@@ -4,8 +4,9 @@
 // as the component begins; made in C++, it gets them from its constructor
 // and is never asked. A class names the singletons it takes in its head
 // (`TakesEngineParts<Base, Parts...>`) and receives them in
-// `takeFromEngine`: one null for each the engine has none of (no engine: all
-// null). The engine is looked up here, once, for every such class.
+// `takeFromEngine` (a singleton nobody provided is made through its
+// create(); no engine: all null). The engine is looked up here, once, for
+// every such class.
 
 #include <qml_singletons/qml_singletons.h>
 

@@ -69,13 +69,6 @@ QVariantMap variantOf(const std::optional<RatingMap> &ratings)
 
 // ---- services ----------------------------------------------------------------------------------
 
-ShuffleServices::ShuffleServices(QObject *parent) : QObject(parent) {}
-
-ShuffleServices *ShuffleServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<ShuffleServices>(engine, [engine] { return new ShuffleServices(engine); });
-}
-
 // ---- state -------------------------------------------------------------------------------------
 
 ShuffleOverlayState::ShuffleOverlayState(QObject *parent)

@@ -15,6 +15,7 @@
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
+#include <qml_singletons/qml_singletons.h>
 
 #include <QCoroTask>
 #include <QHash>
@@ -42,13 +43,12 @@ class ShufflePicker;
 class UserPreferences;
 
 // What the overlay is made with; filled by the composition root.
-class ShuffleServices : public QObject {
+class ShuffleServices : public QmlServices<ShuffleServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit ShuffleServices(QObject *parent);
-    static ShuffleServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // The active server's picker; none while signed out.
     std::function<std::shared_ptr<ShufflePicker>()> makePicker;

@@ -12,13 +12,6 @@ Q_LOGGING_CATEGORY(lcAchievementsPage, "tarvotv.achievements.page")
 
 namespace tarvo {
 
-AchievementsScreenServices::AchievementsScreenServices(QObject *parent) : QObject(parent) {}
-
-AchievementsScreenServices *AchievementsScreenServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<AchievementsScreenServices>(engine, [engine] { return new AchievementsScreenServices(engine); });
-}
-
 std::shared_ptr<AchievementsService> achievementsOf(const AchievementsScreenServices *services)
 {
     return services ? services->achievements : nullptr;

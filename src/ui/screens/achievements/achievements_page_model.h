@@ -10,6 +10,7 @@
 #include "ui/mixins/engine_parts.h"
 
 #include <async_support/flow_guard.h>
+#include <qml_singletons/qml_singletons.h>
 
 #include <QCoroTask>
 #include <QObject>
@@ -32,13 +33,12 @@ class MediaServerClient;
 class UserPreferences;
 
 // What the achievements pages are given by the composition root.
-class AchievementsScreenServices : public QObject {
+class AchievementsScreenServices : public QmlServices<AchievementsScreenServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit AchievementsScreenServices(QObject *parent);
-    static AchievementsScreenServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     std::shared_ptr<AchievementsService> achievements;
     // The signed-in server's client, none while signed out.

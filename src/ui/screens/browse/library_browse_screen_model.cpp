@@ -45,13 +45,6 @@ QCoro::Task<void> settleInto(QCoro::Task<bool> task, std::shared_ptr<std::option
 
 } // namespace
 
-LibraryBrowseServices::LibraryBrowseServices(QObject *parent) : QObject(parent) {}
-
-LibraryBrowseServices *LibraryBrowseServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<LibraryBrowseServices>(engine, [engine] { return new LibraryBrowseServices(engine); });
-}
-
 LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
     : ServicesScreenModel(parent)
     , m_cards(new RecordListModel<LibraryCardRow>(

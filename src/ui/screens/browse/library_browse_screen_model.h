@@ -18,6 +18,8 @@
 
 #include "preference/preference_enum_types.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -55,15 +57,14 @@ struct LibraryScreenRoute {
 
 // The composition root fills it and provides it to the engine before QML
 // loads; an engine given none gets an empty one, and its grids stay loading.
-class LibraryBrowseServices : public QObject {
+class LibraryBrowseServices : public QmlServices<LibraryBrowseServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     using Factory = std::function<std::unique_ptr<LibraryBrowseViewModel>(const LibraryScreenRoute &route)>;
 
-    explicit LibraryBrowseServices(QObject *parent);
-    static LibraryBrowseServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // None when no signed-in server can show the library.
     Factory makeViewModel;

@@ -47,13 +47,6 @@ int SnackBarDetailMessages::showProgress(const QString &text) { return m_snackBa
 void SnackBarDetailMessages::hideMessage(int id) { m_snackBars->hide(id); }
 void SnackBarDetailMessages::showMessageFor(const QString &text, int durationMs) { m_snackBars->show(text, durationMs); }
 
-ItemDetailServices::ItemDetailServices(QObject *parent) : QObject(parent) {}
-
-ItemDetailServices *ItemDetailServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<ItemDetailServices>(engine, [engine] { return new ItemDetailServices(engine); });
-}
-
 ItemDetailServices::Play ItemDetailServices::startEntry() const
 {
     const std::shared_ptr<DetailPlayLaunch> started = launcher;

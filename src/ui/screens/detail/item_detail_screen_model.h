@@ -19,6 +19,8 @@
 #include "ui/screens/detail/detail_layout_metrics.h"
 #include "ui/screens/detail/track_sheet_host.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QCoroTask>
 #include <QHash>
 #include <QObject>
@@ -152,7 +154,7 @@ public:
 // The composition root fills it and provides it to the engine before QML
 // loads; an engine given none gets an empty one, and its detail pages stay
 // in their loading state.
-class ItemDetailServices : public QObject {
+class ItemDetailServices : public QmlServices<ItemDetailServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -162,8 +164,7 @@ public:
     using Play = std::function<QCoro::Task<void>(RoutePage *page, AggregatedItem item, DetailPlayRequest request)>;
 
     // No default constructor: QML takes the engine's object through create().
-    explicit ItemDetailServices(QObject *parent);
-    static ItemDetailServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // The playback's start for the music library and the media widgets;
     // none without playback.

@@ -84,13 +84,6 @@ RecordListModel<SavedMediaRowView> *makeRowsModel(QObject *parent)
 
 // ---- services ----
 
-DownloadsServices::DownloadsServices(QObject *parent) : QObject(parent) {}
-
-DownloadsServices *DownloadsServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<DownloadsServices>(engine, [engine] { return new DownloadsServices(engine); });
-}
-
 // ---- shared ----
 
 SavedMediaScreenBase::SavedMediaScreenBase(DownloadsServices *services, QObject *parent)

@@ -12,6 +12,7 @@
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
+#include <qml_singletons/qml_singletons.h>
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -39,13 +40,12 @@ class UserPreferences;
 
 // What the downloads screens are made with; the composition root fills it.
 // An engine given none gets an empty one, whose screens show nothing.
-class DownloadsServices : public QObject {
+class DownloadsServices : public QmlServices<DownloadsServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit DownloadsServices(QObject *parent);
-    static DownloadsServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     std::shared_ptr<OfflineProviders> providers;
     std::shared_ptr<OfflineRepository> repository;

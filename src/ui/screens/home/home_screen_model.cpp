@@ -68,13 +68,6 @@ QStringList rowSnapshot(const UserPreferences &p)
 
 } // namespace
 
-HomeScreenServices::HomeScreenServices(QObject *parent) : QObject(parent) {}
-
-HomeScreenServices *HomeScreenServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<HomeScreenServices>(engine, [engine] { return new HomeScreenServices(engine); });
-}
-
 // The screen as the placement sees it.
 class HomeScreenModel::PlacementSource final : public home::FocusPlacementSource {
 public:

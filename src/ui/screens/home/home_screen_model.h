@@ -21,6 +21,8 @@
 #include "ui/screens/home/home_row_artwork.h"
 #include "ui/screens/home/home_row_geometry.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QCoroTask>
 #include <QMap>
 #include <QObject>
@@ -91,14 +93,13 @@ public:
 
 // What the home screen is made with. The composition root fills it and gives
 // it to the engine before QML loads.
-class HomeScreenServices : public QObject {
+class HomeScreenServices : public QmlServices<HomeScreenServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     // No default constructor: QML takes the engine's object through create().
-    explicit HomeScreenServices(QObject *parent);
-    static HomeScreenServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // None: the screen shows no rows.
     std::shared_ptr<HomeSessionServices> session;

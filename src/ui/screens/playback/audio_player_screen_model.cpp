@@ -12,13 +12,6 @@ namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcAudioScreen, "tarvotv.ui.audioscreen")
 
-AudioPlayerServices::AudioPlayerServices(QObject *parent) : QObject(parent) {}
-
-AudioPlayerServices *AudioPlayerServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<AudioPlayerServices>(engine, [engine] { return new AudioPlayerServices(engine); });
-}
-
 AudioPlayerScreenModel::AudioPlayerScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 AudioPlayerScreenModel::~AudioPlayerScreenModel()

@@ -6,6 +6,8 @@
 #include "ui/screens/playback/audio_player_state.h"
 #include "ui/screens/playback/audiobook_player_state.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -24,13 +26,12 @@ class SnackBarQueue;
 // What the music player of an engine is made with: the composition root
 // fills it before QML loads. An engine given none gets an empty one, and its
 // page shows nothing playing.
-class AudioPlayerServices : public QObject {
+class AudioPlayerServices : public QmlServices<AudioPlayerServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit AudioPlayerServices(QObject *parent);
-    static AudioPlayerServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // Everything but the route's audiobook flag.
     AudioPlayerCollaborators collaborators;

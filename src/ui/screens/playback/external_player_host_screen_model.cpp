@@ -10,13 +10,6 @@ namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcHandoffScreen, "tarvotv.ui.external")
 
-ExternalHandoffServices::ExternalHandoffServices(QObject *parent) : QObject(parent) {}
-
-ExternalHandoffServices *ExternalHandoffServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<ExternalHandoffServices>(engine, [engine] { return new ExternalHandoffServices(engine); });
-}
-
 ExternalPlayerHostScreenModel::ExternalPlayerHostScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 ExternalPlayerHostScreenModel::~ExternalPlayerHostScreenModel()

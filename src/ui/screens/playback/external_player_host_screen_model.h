@@ -4,6 +4,8 @@
 #include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/external_handoff_state.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -20,13 +22,12 @@ namespace tarvo {
 // What the hand-off page of an engine is made with: the composition root
 // fills it before QML loads. An engine given none gets an empty one, whose
 // page only shows its start.
-class ExternalHandoffServices : public QObject {
+class ExternalHandoffServices : public QmlServices<ExternalHandoffServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit ExternalHandoffServices(QObject *parent);
-    static ExternalHandoffServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // The host of one page.
     std::function<std::unique_ptr<ExternalHandoffHost>(RoutePage *page)> makeHost;

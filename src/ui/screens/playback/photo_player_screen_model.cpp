@@ -15,13 +15,6 @@ namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcPhotoScreen, "tarvotv.ui.photo")
 
-PhotoViewerServices::PhotoViewerServices(QObject *parent) : QObject(parent) {}
-
-PhotoViewerServices *PhotoViewerServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<PhotoViewerServices>(engine, [engine] { return new PhotoViewerServices(engine); });
-}
-
 PhotoPlayerScreenModel::PhotoPlayerScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 PhotoPlayerScreenModel::~PhotoPlayerScreenModel()

@@ -4,6 +4,8 @@
 #include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/photo_viewer_state.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -23,13 +25,12 @@ class MediaServerClientFactory;
 // What the photo viewer of an engine is made with: the composition root
 // fills it before QML loads. An engine given none gets an empty one, and its
 // viewer stays loading.
-class PhotoViewerServices : public QObject {
+class PhotoViewerServices : public QmlServices<PhotoViewerServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit PhotoViewerServices(QObject *parent);
-    static PhotoViewerServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // The client of the photo's own server (the active one without a server id).
     std::shared_ptr<MediaServerClientFactory> clients;

@@ -8,13 +8,6 @@
 
 namespace tarvo {
 
-TrailerPlayerServices::TrailerPlayerServices(QObject *parent) : QObject(parent) {}
-
-TrailerPlayerServices *TrailerPlayerServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<TrailerPlayerServices>(engine, [engine] { return new TrailerPlayerServices(engine); });
-}
-
 TrailerPlayerScreenModel::TrailerPlayerScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 TrailerPlayerScreenModel::~TrailerPlayerScreenModel() = default;

@@ -4,6 +4,8 @@
 #include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/trailer_player_state.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -23,13 +25,12 @@ class AppRouter;
 // What the trailer page of an engine is made with: the composition root
 // fills it before QML loads. An engine given none gets an empty one, whose
 // page has no player and shows its failure.
-class TrailerPlayerServices : public QObject {
+class TrailerPlayerServices : public QmlServices<TrailerPlayerServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit TrailerPlayerServices(QObject *parent);
-    static TrailerPlayerServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     TrailerPlayerCollaborators collaborators;
     AppRouter *router = nullptr;

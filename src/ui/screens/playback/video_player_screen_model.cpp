@@ -13,13 +13,6 @@
 
 namespace tarvo {
 
-VideoPlayerServices::VideoPlayerServices(QObject *parent) : QObject(parent) {}
-
-VideoPlayerServices *VideoPlayerServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<VideoPlayerServices>(engine, [engine] { return new VideoPlayerServices(engine); });
-}
-
 VideoPlayerScreenModel::VideoPlayerScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 VideoPlayerScreenModel::~VideoPlayerScreenModel()

@@ -4,6 +4,8 @@
 #include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/video_player_state.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -27,14 +29,13 @@ std::shared_ptr<PlayerPage> routePlayerPage(QPointer<AppRouter> router, QPointer
 // What the video player screens of an engine are made with: the composition
 // root fills it and provides it to the engine before QML loads. An engine
 // given none gets an empty one, and its player screens stay inert.
-class VideoPlayerServices : public QObject {
+class VideoPlayerServices : public QmlServices<VideoPlayerServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     // No default constructor: QML takes the engine's object through create().
-    explicit VideoPlayerServices(QObject *parent);
-    static VideoPlayerServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     VideoPlayerCollaborators collaborators;
     AppRouter *router = nullptr;
