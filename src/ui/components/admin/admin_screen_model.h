@@ -39,10 +39,9 @@ class QQmlEngine;
 
 namespace tarvo {
 
-class AdminServices;
-
 class AdminDataHub;
 class AdminMaintenanceRepository;
+class AdminServices;
 class CachedQueryBase;
 class SnackBarQueue;
 

@@ -22,11 +22,10 @@
 namespace tarvo {
 
 class ChromeServices;
-class ThemeTokens;
-
 class NavigationChrome;
 class InterfaceLook;
 class ThemeRegistry;
+class ThemeTokens;
 struct ThemeSpec;
 using ThemeSpecPtr = std::shared_ptr<const ThemeSpec>;
 

@@ -20,13 +20,12 @@
 
 namespace tarvo {
 
-class ThemeTokens;
 class ChromeServices;
-
 class L10n;
 class NavigationChrome;
 class Timer;
 class ThemeRegistry;
+class ThemeTokens;
 
 // The data the top toolbar and the left sidebar keep current: the clock (its
 // text changes at each minute of the wall clock), the

@@ -18,7 +18,6 @@
 namespace tarvo {
 
 class ScreensaverServices;
-
 class UserPreferences;
 
 // A choice in the screensaver's source picker.
