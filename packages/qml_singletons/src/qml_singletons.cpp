@@ -60,4 +60,6 @@ QObject *resolve(QQmlEngine *engine, const QMetaObject &type, const std::functio
     return made;
 }
 
+QObject *asParent(QQmlEngine *engine) { return engine; }
+
 } // namespace tarvo::QmlSingletons

@@ -2,28 +2,24 @@
 
 #include "ui/components/focus/focus_theme.h"
 #include "util/focus/focus_environment.h"
-#include <qml_singletons/qml_singletons.h>
-
-#include <QQmlEngine>
 
 namespace tarvo {
 
 FocusStateMixin::FocusStateMixin(QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
 {
 }
 
 FocusStateMixin::FocusStateMixin(const FocusTheme &theme, const FocusEnvironment &environment, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
 {
     attach(&theme, &environment);
 }
 
-void FocusStateMixin::classBegin()
+void FocusStateMixin::takeFromEngine(FocusTheme *theme, FocusEnvironment *environment)
 {
-    QQmlEngine *engine = qmlEngine(this);
-    if (!m_theme && engine)
-        attach(qmlSingleton<FocusTheme>(engine), qmlSingleton<FocusEnvironment>(engine));
+    if (!m_theme && theme)
+        attach(theme, environment);
 }
 
 void FocusStateMixin::attach(const FocusTheme *theme, const FocusEnvironment *environment)

@@ -1,8 +1,9 @@
 #pragma once
 
+
+#include "ui/mixins/engine_parts.h"
+
 #include <QColor>
-#include <QObject>
-#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
@@ -14,7 +15,7 @@ class FocusTheme;
 // inputs its focus look reads: the focus colour (the neon_pulse theme's focus
 // border under that theme, else the user's focus colour) and whether cards
 // grow on focus. Every setter call notifies, even with the same value.
-class FocusStateMixin : public QObject, public QQmlParserStatus {
+class FocusStateMixin : public TakesEngineParts<QmlMade<>, FocusTheme, FocusEnvironment> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -35,14 +36,12 @@ public:
     QColor focusColor() const;
     bool cardFocusExpansion() const;
 
-    void classBegin() override;
-    void componentComplete() override {}
-
 signals:
     void stateChanged();
     void styleChanged();
 
 private:
+    void takeFromEngine(FocusTheme *theme, FocusEnvironment *environment) override;
     void attach(const FocusTheme *theme, const FocusEnvironment *environment);
 
     const FocusTheme *m_theme = nullptr;

@@ -131,19 +131,19 @@ BackAnswer BackEvent::answer() const
 }
 
 BackInterceptor::BackInterceptor(QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
 {
 }
 
 BackInterceptor::BackInterceptor(BackChain &chain, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_chain(&chain)
     , m_complete(true)
 {
     reRegister();
 }
 
-void BackInterceptor::classBegin() { m_chain = BackChain::of(this); }
+void BackInterceptor::takeFromEngine() { m_chain = BackChain::of(this); }
 
 // Its bindings are evaluated by now. A part built between frames is made
 // long before that, with `enabled` still at its default: it must not take a

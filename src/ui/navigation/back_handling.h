@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/mixins/engine_parts.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -125,7 +127,7 @@ private:
 
 // QML registration into the back order of the engine's navigation:
 //   BackInterceptor { stage: BackInterceptor.Inline; onBackRequested: (e) => { …; e.accepted = true } }
-class BackInterceptor : public QObject, public QQmlParserStatus {
+class BackInterceptor : public TakesEngineParts<QmlMade<>> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -142,7 +144,6 @@ public:
     BackInterceptor(BackChain &chain, QObject *parent = nullptr);
     ~BackInterceptor() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     Stage stage() const { return m_stage; }
@@ -156,6 +157,8 @@ signals:
     void backRequested(tarvo::BackEvent *event);
 
 private:
+    void takeFromEngine() override;
+
     void reRegister();
 
     QPointer<BackChain> m_chain;

@@ -305,17 +305,17 @@ bool HomeRefreshBus::consumePending()
 }
 
 HomeRefreshListener::HomeRefreshListener(QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
 {
 }
 
 HomeRefreshListener::HomeRefreshListener(HomeRefreshBus &bus, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
 {
     listenTo(bus);
 }
 
-void HomeRefreshListener::classBegin()
+void HomeRefreshListener::takeFromEngine()
 {
     if (NavigationSystem *navigation = NavigationSystem::of(this))
         listenTo(navigation->homeRefresh());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/mixins/engine_parts.h"
 #include "ui/navigation/app_router.h"
 
 #include <async_support/flow_guard.h>
@@ -171,7 +172,7 @@ private:
 };
 
 // A listener of the engine's bus for QML: emits refreshRequested on every request.
-class HomeRefreshListener : public QObject, public QQmlParserStatus {
+class HomeRefreshListener : public TakesEngineParts<QmlMade<>> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -181,13 +182,13 @@ public:
     HomeRefreshListener(HomeRefreshBus &bus, QObject *parent = nullptr);
     ~HomeRefreshListener() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
 
 signals:
     void refreshRequested();
 
 private:
+    void takeFromEngine() override;
+
     void listenTo(HomeRefreshBus &bus);
 
     QPointer<HomeRefreshBus> m_bus;

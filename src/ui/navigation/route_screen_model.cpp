@@ -4,11 +4,11 @@
 
 namespace tarvo {
 
-RouteScreenModel::RouteScreenModel(QObject *parent) : QObject(parent) {}
+RouteScreenModel::RouteScreenModel(QObject *parent) : TakesEngineParts(parent) {}
 
 void RouteScreenModel::servicesGiven() { m_complete = true; }
 
-void RouteScreenModel::classBegin() { takeServices(qmlEngine(this)); }
+void RouteScreenModel::takeFromEngine() { takeServices(engineOf(this)); }
 
 void RouteScreenModel::componentComplete()
 {

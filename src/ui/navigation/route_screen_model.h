@@ -6,6 +6,7 @@
 // with its services it is complete at once, and `start` takes the route's
 // arguments directly.
 
+#include "ui/mixins/engine_parts.h"
 #include "ui/navigation/route_page.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@ class QQmlEngine;
 
 namespace tarvo {
 
-class RouteScreenModel : public QObject, public QQmlParserStatus {
+class RouteScreenModel : public TakesEngineParts<QmlMade<>> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
@@ -26,7 +27,6 @@ public:
     RoutePage *route() const { return m_route; }
     void setRoute(RoutePage *route);
 
-    void classBegin() override;
     void componentComplete() override;
 
     // Starts once; nothing without services.
@@ -47,6 +47,8 @@ protected:
     virtual void begin(const QVariantMap &args) = 0;
 
 private:
+    void takeFromEngine() override;
+
     void startWhenReady();
 
     QPointer<RoutePage> m_route;

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QJSEngine;
 class QQmlEngine;
 
 namespace tarvo {
@@ -27,6 +28,9 @@ void provide(QQmlEngine *engine, QObject *object, const QMetaObject &type);
 // `make` on first request (null `make`: none, and null is answered).
 QObject *resolve(QQmlEngine *engine, const QMetaObject &type, const std::function<QObject *()> &make);
 
+// The engine as the parent of what is made for it.
+QObject *asParent(QQmlEngine *engine);
+
 } // namespace QmlSingletons
 
 template <class T>
@@ -41,6 +45,22 @@ T *qmlSingletonFor(QQmlEngine *engine, Make make)
 {
     return static_cast<T *>(QmlSingletons::resolve(engine, T::staticMetaObject, [&]() -> QObject * { return make(); }));
 }
+
+// The base of a singleton the composition root fills (a screen's
+// `*Services`, whose members say what the screen is made with): it is made
+// with its parent, and its create() answers the provided object, else an
+// empty one made for the engine (tests and previews). The class says
+// `using QmlServices::QmlServices;`, QML_ELEMENT and QML_SINGLETON.
+template <class Self>
+class QmlServices : public QObject {
+public:
+    explicit QmlServices(QObject *parent) : QObject(parent) {}
+
+    static Self *create(QQmlEngine *engine, QJSEngine *)
+    {
+        return qmlSingletonFor<Self>(engine, [engine] { return new Self(QmlSingletons::asParent(engine)); });
+    }
+};
 
 // The engine's object of QML singleton T, made through T::create() when the
 // engine has none yet; null without an engine.

@@ -29,15 +29,15 @@ QString adminListError(const CachedQueryBase *query, bool hasValue)
     return adminListFailed(query, hasValue) ? describeError(query->error(), currentAppLocalizations()) : QString();
 }
 
-AdminScreenModel::AdminScreenModel(QObject *parent) : QObject(parent) {}
+AdminScreenModel::AdminScreenModel(QObject *parent) : TakesEngineParts(parent) {}
 
 AdminScreenModel::~AdminScreenModel() = default;
 
-void AdminScreenModel::classBegin()
+void AdminScreenModel::takeFromEngine()
 {
     if (m_attached)
         return;
-    QQmlEngine *engine = qmlEngine(this);
+    QQmlEngine *engine = engineOf(this);
     beginWithEngine(engine);
     AdminServices *services = qmlSingleton<AdminServices>(engine);
     attachServices(services ? services->parts : AdminCollaborators{}, qmlSingleton<SnackBarQueue>(engine));

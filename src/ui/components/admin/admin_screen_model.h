@@ -20,6 +20,7 @@
 // under a ticket a newer reload supersedes.
 
 #include "ui/components/admin/admin_services.h"
+#include "ui/mixins/engine_parts.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>
@@ -40,17 +41,17 @@ namespace tarvo {
 
 class AdminDataHub;
 class AdminMaintenanceRepository;
+class AdminServices;
 class CachedQueryBase;
 class SnackBarQueue;
 
-class AdminScreenModel : public QObject, public QQmlParserStatus {
+class AdminScreenModel : public TakesEngineParts<QmlMade<>> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
 
 public:
     ~AdminScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
 protected:
@@ -81,6 +82,8 @@ protected:
     PropertyNotifier m_notifier{this, &AdminScreenModel::staticMetaObject};
 
 private:
+    void takeFromEngine() override;
+
     void attachServices(AdminCollaborators services, SnackBarQueue *snackBars);
 
     QPointer<SnackBarQueue> m_snackBars;

@@ -6,11 +6,4 @@
 
 namespace tarvo {
 
-AdminServices::AdminServices(QObject *parent) : QObject(parent) {}
-
-AdminServices *AdminServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<AdminServices>(engine, [engine] { return new AdminServices(engine); });
-}
-
 } // namespace tarvo

@@ -4,6 +4,8 @@
 // it. An engine given none gets an empty one: the area then shows that the
 // server offers no administration.
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -63,13 +65,12 @@ struct AdminCollaborators {
     std::shared_ptr<AdminClipboard> clipboard;
 };
 
-class AdminServices : public QObject {
+class AdminServices : public QmlServices<AdminServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit AdminServices(QObject *parent);
-    static AdminServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     AdminCollaborators parts;
 };

@@ -46,7 +46,7 @@ QString filesystemCrumbLabel(const QString &crumb)
 FilesystemBrowser::FilesystemBrowser(QObject *parent) : FilesystemBrowser(nullptr, parent) {}
 
 FilesystemBrowser::FilesystemBrowser(std::shared_ptr<AdminFilesystemSource> source, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_source(std::move(source))
     , m_entries(new RecordListModel<FilesystemRow>({RecordListModel<FilesystemRow>::field("name", &FilesystemRow::name),
                                                     RecordListModel<FilesystemRow>::field("path", &FilesystemRow::path),
@@ -67,11 +67,9 @@ FilesystemBrowser::~FilesystemBrowser()
     m_listings.close();
 }
 
-void FilesystemBrowser::classBegin()
+void FilesystemBrowser::takeFromEngine(AdminServices *services)
 {
-    if (m_source)
-        return;
-    if (AdminServices *services = qmlSingleton<AdminServices>(qmlEngine(this)))
+    if (!m_source && services)
         m_source = services->parts.filesystem;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/admin/admin_filesystem.h"
+#include "ui/mixins/engine_parts.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -16,6 +17,8 @@
 #include <memory>
 
 namespace tarvo {
+
+class AdminServices;
 
 // The crumbs from the top down to the path, split on "/" and "\" (the server
 // may run Windows): "/mnt/media" gives "/mnt", "/mnt/media"; "C:\" gives
@@ -41,7 +44,7 @@ struct FilesystemCrumbRow {
 // The embedded picker of a path on the server: lists its drives, walks into
 // folders, goes up through the server, and hands a typed or walked-to path on
 // once the server has validated it. Only the latest listing is shown.
-class FilesystemBrowser : public QObject, public QQmlParserStatus {
+class FilesystemBrowser : public TakesEngineParts<QmlMade<>, AdminServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
@@ -59,7 +62,6 @@ public:
     FilesystemBrowser(std::shared_ptr<AdminFilesystemSource> source, QObject *parent = nullptr);
     ~FilesystemBrowser() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     QString initialPath() const { return m_initialPath; }
@@ -95,6 +97,8 @@ signals:
     void pathSelected(const QString &path);
 
 private:
+    void takeFromEngine(AdminServices *services) override;
+
     QCoro::Task<void> list(std::optional<QString> path);
     QCoro::Task<void> goUp(QString from);
     QCoro::Task<void> validate(QString path);

@@ -355,7 +355,7 @@ QString BottomNavController::tabRoute(const QString &tab) const
 // ---- theme ----------------------------------------------------------------------------------
 
 BottomNavTheme::BottomNavTheme(QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
 {
     m_shown = computeLook();
     m_notifier.start();
@@ -369,15 +369,12 @@ BottomNavTheme::BottomNavTheme(const ChromeServices &services, const ThemeRegist
     attachTheme(themes, look);
 }
 
-void BottomNavTheme::classBegin()
+void BottomNavTheme::takeFromEngine(ChromeServices *services, ThemeTokens *tokens)
 {
-    QQmlEngine *engine = qmlEngine(this);
-    if (!m_services)
-        if (ChromeServices *services = qmlSingleton<ChromeServices>(engine))
-            attachServices(*services);
-    if (!m_themes)
-        if (ThemeTokens *tokens = qmlSingleton<ThemeTokens>(engine))
-            attachTheme(tokens->registry(), tokens->look());
+    if (!m_services && services)
+        attachServices(*services);
+    if (!m_themes && tokens)
+        attachTheme(tokens->registry(), tokens->look());
 }
 
 void BottomNavTheme::attachServices(const ChromeServices &services)
@@ -577,20 +574,18 @@ static QString &bottomNavLastActive()
 QString BottomNavBarState::lastActiveId() { return bottomNavLastActive(); }
 void BottomNavBarState::resetLastActiveId() { bottomNavLastActive().clear(); }
 
-BottomNavBarState::BottomNavBarState(QObject *parent) : QObject(parent) {}
+BottomNavBarState::BottomNavBarState(QObject *parent) : TakesEngineParts(parent) {}
 
 BottomNavBarState::BottomNavBarState(ChromeServices &services, NavigationChrome &chrome, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
 {
     attach(services, chrome);
 }
 
-void BottomNavBarState::classBegin()
+void BottomNavBarState::takeFromEngine(ChromeServices *services, NavigationChrome *chrome)
 {
-    if (m_controller)
-        return;
-    QQmlEngine *engine = qmlEngine(this);
-    attach(*qmlSingleton<ChromeServices>(engine), *qmlSingleton<NavigationChrome>(engine));
+    if (!m_controller)
+        attach(*services, *chrome);
 }
 
 void BottomNavBarState::attach(ChromeServices &services, NavigationChrome &chrome)

@@ -4,6 +4,7 @@
 #include "ui/components/chrome/chrome_services.h"
 #include "ui/components/chrome/nav_library_loader.h"
 #include "ui/components/chrome/nav_library_model.h"
+#include "ui/mixins/engine_parts.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -20,9 +21,11 @@
 
 namespace tarvo {
 
+class ChromeServices;
 class NavigationChrome;
 class InterfaceLook;
 class ThemeRegistry;
+class ThemeTokens;
 struct ThemeSpec;
 using ThemeSpecPtr = std::shared_ptr<const ThemeSpec>;
 
@@ -211,7 +214,7 @@ private:
 };
 
 // The bar theme of the active theme spec and preferences.
-class BottomNavTheme : public QObject, public QQmlParserStatus {
+class BottomNavTheme : public TakesEngineParts<QmlMade<>, ChromeServices, ThemeTokens> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -232,8 +235,6 @@ public:
     BottomNavTheme(const ChromeServices &services, const ThemeRegistry &themes, const InterfaceLook &look,
                    QObject *parent = nullptr);
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool preview() const { return m_preview; }
     void setPreview(bool preview);
@@ -266,6 +267,8 @@ signals:
     void previewChanged();
 
 private:
+    void takeFromEngine(ChromeServices *services, ThemeTokens *tokens) override;
+
     // The values QML reads, worked out on every refresh; the notifier emits
     // the signal of each that moved.
     struct Look {
@@ -345,7 +348,7 @@ public:
 
 // The per-bar choice of the selected item, with the slide from the item that
 // was active on the previously built bar.
-class BottomNavBarState : public QObject, public QQmlParserStatus {
+class BottomNavBarState : public TakesEngineParts<QmlMade<>, ChromeServices, NavigationChrome> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -364,8 +367,6 @@ public:
     explicit BottomNavBarState(QObject *parent = nullptr);
     BottomNavBarState(ChromeServices &services, NavigationChrome &chrome, QObject *parent = nullptr);
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     BottomNavController *controller() const { return m_controller; }
     QString location() const { return m_location; }
@@ -399,6 +400,8 @@ public slots:
     void tapSearch();
 
 private:
+    void takeFromEngine(ChromeServices *services, NavigationChrome *chrome) override;
+
     void attach(ChromeServices &services, NavigationChrome &chrome);
     void recompute();
 

@@ -162,14 +162,7 @@ void CastPickerSheet::dismiss()
 
 // ---- CastServices
 
-CastServices::CastServices(QObject *parent) : QObject(parent) {}
-
 CastServices::~CastServices() { m_lifetime.close(); }
-
-CastServices *CastServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<CastServices>(engine, [engine] { return new CastServices(engine); });
-}
 
 void CastServices::attach(std::shared_ptr<CastService> cast, std::shared_ptr<MediaServerClientFactory> clients,
                           std::shared_ptr<PlaybackManager> playback, SnackBarQueue *snackBars)

@@ -8,6 +8,8 @@
 
 #include "async_support/flow_guard.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -76,7 +78,7 @@ private:
     bool m_closed = false;
 };
 
-class CastServices : public QObject, public CastPicker {
+class CastServices : public QmlServices<CastServices>, public CastPicker {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -96,9 +98,8 @@ class CastServices : public QObject, public CastPicker {
     Q_PROPERTY(QString volumeText READ volumeText NOTIFY volumeChanged)
 
 public:
-    explicit CastServices(QObject *parent);
+    using QmlServices::QmlServices;
     ~CastServices() override;
-    static CastServices *create(QQmlEngine *engine, QJSEngine *);
 
     void attach(std::shared_ptr<CastService> cast, std::shared_ptr<MediaServerClientFactory> clients,
                 std::shared_ptr<PlaybackManager> playback, SnackBarQueue *snackBars);

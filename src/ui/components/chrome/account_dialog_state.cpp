@@ -62,18 +62,18 @@ QCoro::Task<> acctDeleteServers(std::shared_ptr<ChromeAccountSession> session, Q
 
 // ---- dialog state -----------------------------------------------------------------------------
 
-AccountDialogState::AccountDialogState(QObject *parent) : QAbstractListModel(parent) {}
+AccountDialogState::AccountDialogState(QObject *parent) : TakesEngineParts(parent) {}
 
 AccountDialogState::AccountDialogState(ChromeServices &services, QObject *parent)
-    : QAbstractListModel(parent)
+    : TakesEngineParts(parent)
     , m_services(&services)
 {
 }
 
-void AccountDialogState::classBegin()
+void AccountDialogState::takeFromEngine(ChromeServices *services)
 {
     if (!m_services)
-        m_services = qmlSingleton<ChromeServices>(qmlEngine(this));
+        m_services = services;
 }
 
 AccountDialogState::~AccountDialogState() = default;
@@ -273,18 +273,18 @@ void QuickConnectAuthorizer::authorize(const QString &code)
     run(digits);
 }
 
-QuickConnectAuthorizer::QuickConnectAuthorizer(QObject *parent) : QObject(parent) {}
+QuickConnectAuthorizer::QuickConnectAuthorizer(QObject *parent) : TakesEngineParts(parent) {}
 
 QuickConnectAuthorizer::QuickConnectAuthorizer(ChromeServices &services, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_services(&services)
 {
 }
 
-void QuickConnectAuthorizer::classBegin()
+void QuickConnectAuthorizer::takeFromEngine(ChromeServices *services)
 {
     if (!m_services)
-        m_services = qmlSingleton<ChromeServices>(qmlEngine(this));
+        m_services = services;
 }
 
 QCoro::Task<> QuickConnectAuthorizer::run(QString digits)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/components/chrome/chrome_services.h"
 #include "async_support/flow_guard.h"
+#include "ui/components/chrome/chrome_services.h"
+#include "ui/mixins/engine_parts.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -12,6 +13,8 @@
 #include <optional>
 
 namespace tarvo {
+
+class ChromeServices;
 
 struct StoredAccount {
     ChromeStoredServer server;
@@ -30,7 +33,7 @@ QString storedAccountAvatarUrl(const StoredAccount &account);
 // The account menu: the stored-account list, which account is active, the
 // busy flag of a running switch or sign-out, and the actions. Navigation
 // outcomes are reported by signals; the dialog closes itself on them.
-class AccountDialogState : public QAbstractListModel, public QQmlParserStatus {
+class AccountDialogState : public TakesEngineParts<QmlMade<QAbstractListModel>, ChromeServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -52,8 +55,6 @@ public:
     explicit AccountDialogState(ChromeServices &services, QObject *parent = nullptr);
     ~AccountDialogState() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -85,6 +86,8 @@ signals:
     void closeRequested();
 
 private:
+    void takeFromEngine(ChromeServices *services) override;
+
     // The flows; each stops where the dialog went away or a newer load started.
     QCoro::Task<> readAccounts();
     QCoro::Task<> switchTo(StoredAccount account);
@@ -101,7 +104,7 @@ private:
 };
 
 // The Quick Connect authorization of another device's code.
-class QuickConnectAuthorizer : public QObject, public QQmlParserStatus {
+class QuickConnectAuthorizer : public TakesEngineParts<QmlMade<>, ChromeServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -112,8 +115,6 @@ public:
     explicit QuickConnectAuthorizer(QObject *parent = nullptr);
     explicit QuickConnectAuthorizer(ChromeServices &services, QObject *parent = nullptr);
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool running() const { return m_running; }
     // Digits only; nothing happens for an empty code.
@@ -125,6 +126,8 @@ signals:
     void finished(const QString &message);
 
 private:
+    void takeFromEngine(ChromeServices *services) override;
+
     QCoro::Task<> run(QString digits);
 
     QPointer<ChromeServices> m_services;

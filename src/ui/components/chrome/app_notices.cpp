@@ -161,18 +161,18 @@ void AppDialogs::attach(ConnectivityListener &listener)
 
 // ---- server messages ------------------------------------------------------------------------
 
-ServerMessagesModel::ServerMessagesModel(QObject *parent) : QAbstractListModel(parent) {}
+ServerMessagesModel::ServerMessagesModel(QObject *parent) : TakesEngineParts(parent) {}
 
 ServerMessagesModel::ServerMessagesModel(ChromeServices &services, QObject *parent)
-    : QAbstractListModel(parent)
+    : TakesEngineParts(parent)
 {
     attach(services);
 }
 
-void ServerMessagesModel::classBegin()
+void ServerMessagesModel::takeFromEngine(ChromeServices *services)
 {
     if (!m_services)
-        attach(*qmlSingleton<ChromeServices>(qmlEngine(this)));
+        attach(*services);
 }
 
 void ServerMessagesModel::attach(ChromeServices &services)
@@ -495,7 +495,7 @@ void SnackBarQueue::clear()
 
 // ---- offline banner ---------------------------------------------------------------------------
 
-OfflineBannerState::OfflineBannerState(QObject *parent) : QObject(parent) {}
+OfflineBannerState::OfflineBannerState(QObject *parent) : TakesEngineParts(parent) {}
 
 OfflineBannerState::OfflineBannerState(const NavigationChrome &chrome, QObject *parent)
     : OfflineBannerState(parent)
@@ -505,10 +505,10 @@ OfflineBannerState::OfflineBannerState(const NavigationChrome &chrome, QObject *
 
 OfflineBannerState::~OfflineBannerState() = default;
 
-void OfflineBannerState::classBegin()
+void OfflineBannerState::takeFromEngine(NavigationChrome *chrome)
 {
     if (!m_chrome)
-        m_chrome = qmlSingleton<NavigationChrome>(qmlEngine(this));
+        m_chrome = chrome;
 }
 
 void OfflineBannerState::setOnline(bool online)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/mixins/engine_parts.h"
+
 #include <QAbstractListModel>
 #include <QList>
 #include <QObject>
@@ -152,7 +154,7 @@ protected:
 };
 
 // The server messages for the inbox, in the service's order, following it.
-class ServerMessagesModel : public QAbstractListModel, public QQmlParserStatus {
+class ServerMessagesModel : public TakesEngineParts<QmlMade<QAbstractListModel>, ChromeServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -165,8 +167,6 @@ public:
     // QML: the services of the engine that makes it.
     explicit ServerMessagesModel(QObject *parent = nullptr);
     explicit ServerMessagesModel(ChromeServices &services, QObject *parent = nullptr);
-    void classBegin() override;
-    void componentComplete() override {}
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -181,6 +181,8 @@ signals:
     void countChanged();
 
 private:
+    void takeFromEngine(ChromeServices *services) override;
+
     void attach(ChromeServices &services);
     void reload();
     QStringList currentIds() const;
@@ -304,7 +306,7 @@ private:
 // The offline banner: shown while the device is offline or the active server
 // is unreachable, for 7 seconds per change of those two values; dismissable
 // by its close button or a swipe outside TV.
-class OfflineBannerState : public QObject, public QQmlParserStatus {
+class OfflineBannerState : public TakesEngineParts<QmlMade<>, NavigationChrome> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -321,8 +323,6 @@ public:
     explicit OfflineBannerState(QObject *parent = nullptr);
     explicit OfflineBannerState(const NavigationChrome &chrome, QObject *parent = nullptr);
     ~OfflineBannerState() override;
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool online() const { return m_online; }
     void setOnline(bool online);
@@ -345,6 +345,8 @@ signals:
     void stateChanged();
 
 private:
+    void takeFromEngine(NavigationChrome *chrome) override;
+
     void onInputs();
 
     QPointer<const NavigationChrome> m_chrome;

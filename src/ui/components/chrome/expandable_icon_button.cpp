@@ -217,7 +217,7 @@ constexpr int kPressMs = 100;
 } // namespace
 
 ExpandableIconButton::ExpandableIconButton(QQuickItem *parent)
-    : DrawnItem(parent)
+    : TakesEngineParts(parent)
 {
     setFlag(ItemHasContents);
     setRedrawOnResize(false); // the row stays centred without a new image
@@ -227,17 +227,15 @@ ExpandableIconButton::ExpandableIconButton(QQuickItem *parent)
 
 ExpandableIconButton::~ExpandableIconButton() = default;
 
-void ExpandableIconButton::classBegin()
+void ExpandableIconButton::takeFromEngine(NavigationChrome *chrome, InputModeTracker *input, FocusTheme *focusTheme, FocusEnvironment *environment, ThemeTokens *theme)
 {
-    DrawnItem::classBegin();
-    QQmlEngine *engine = qmlEngine(this);
-    if (!engine)
+    if (!engineOf(this))
         return;
-    m_chrome = qmlSingleton<NavigationChrome>(engine);
-    m_input = qmlSingleton<InputModeTracker>(engine);
-    m_focusTheme = qmlSingleton<FocusTheme>(engine);
-    m_environment = qmlSingleton<FocusEnvironment>(engine);
-    m_theme = qmlSingleton<ThemeTokens>(engine);
+    m_chrome = chrome;
+    m_input = input;
+    m_focusTheme = focusTheme;
+    m_environment = environment;
+    m_theme = theme;
     if (m_chrome)
         connect(m_chrome, &NavigationChrome::formFactorChanged, this, &ExpandableIconButton::refresh);
     if (m_input)

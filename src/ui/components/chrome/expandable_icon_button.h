@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/components/drawn/drawn_item.h"
+#include "ui/mixins/engine_parts.h"
 
 #include <QBasicTimer>
 #include <QColor>
@@ -64,7 +65,7 @@ qreal pillLabelAdvance(const QString &label, const QFont &font);
 // the select key and the press scale are its own, and the rounded fill
 // behind the content is made the first time the button is lit. A screen
 // reader finds a button named by its label.
-class ExpandableIconButton : public DrawnItem {
+class ExpandableIconButton : public TakesEngineParts<DrawnItem, NavigationChrome, InputModeTracker, FocusTheme, FocusEnvironment, ThemeTokens> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString icon READ icon WRITE setIcon NOTIFY iconChanged)
@@ -129,7 +130,6 @@ signals:
     void lookChanged();
 
 protected:
-    void classBegin() override;
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
@@ -147,6 +147,8 @@ protected:
     void hoverChanged() override { refresh(); }
 
 private:
+    void takeFromEngine(NavigationChrome *chrome, InputModeTracker *input, FocusTheme *focusTheme, FocusEnvironment *environment, ThemeTokens *theme) override;
+
     bool isTV() const;
     bool isPhone() const;
     bool strongFocus() const;

@@ -28,24 +28,23 @@ Q_LOGGING_CATEGORY(lcChrome, "tarvotv.chrome")
 namespace tarvo {
 
 NavBarState::NavBarState(QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_entries(new NavEntriesModel(this))
     , m_navLibraries(new NavLibraryModel(this))
 {
 }
 
-void NavBarState::classBegin()
+void NavBarState::takeFromEngine(ThemeTokens *tokens, L10n *l10n, ChromeServices *services, NavigationChrome *chrome)
 {
-    QQmlEngine *engine = qmlEngine(this);
-    if (ThemeTokens *tokens = qmlSingleton<ThemeTokens>(engine))
+    if (tokens)
         m_themes = &tokens->registry();
-    if (L10n *l10n = qmlSingleton<L10n>(engine)) {
+    if (l10n) {
         m_l10n = l10n;
         connect(l10n, &L10n::catalogueChanged, this, &NavBarState::refreshEntries);
     }
     if (m_services)
         return;
-    attach(*qmlSingleton<ChromeServices>(engine), *qmlSingleton<NavigationChrome>(engine));
+    attach(*services, *chrome);
 }
 
 void NavBarState::attach(ChromeServices &services, NavigationChrome &chrome)

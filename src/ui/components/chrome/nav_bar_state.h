@@ -5,6 +5,7 @@
 #include "ui/components/chrome/nav_entries_model.h"
 #include "ui/components/chrome/nav_library_loader.h"
 #include "ui/components/chrome/nav_library_model.h"
+#include "ui/mixins/engine_parts.h"
 
 #include <QColor>
 #include <QObject>
@@ -19,16 +20,18 @@
 
 namespace tarvo {
 
+class ChromeServices;
 class L10n;
 class NavigationChrome;
 class Timer;
 class ThemeRegistry;
+class ThemeTokens;
 
 // The data the top toolbar and the left sidebar keep current: the clock (its
 // text changes at each minute of the wall clock), the
 // libraries (reloaded 300 ms after the last change), the user's avatar and
 // name, the navigation entries, and the focus remembered outside the bar.
-class NavBarState : public QObject, public QQmlParserStatus {
+class NavBarState : public TakesEngineParts<QmlMade<>, ThemeTokens, L10n, ChromeServices, NavigationChrome> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QString currentTime READ currentTime NOTIFY currentTimeChanged)
@@ -58,7 +61,6 @@ public:
     // QML: the services, chrome and theme of the engine that makes it; without
     // a theme (C++ use) the bar has the colours of a theme without a navigation
     // colour cycle.
-    void classBegin() override;
     void componentComplete() override { start(); }
     virtual void start();
 
@@ -161,6 +163,9 @@ protected:
     QPointer<QQuickItem> m_previousFocus;
     QPointer<QQuickWindow> m_window;
     QList<QMetaObject::Connection> m_connections;
+
+private:
+    void takeFromEngine(ThemeTokens *tokens, L10n *l10n, ChromeServices *services, NavigationChrome *chrome) override;
 };
 
 } // namespace tarvo

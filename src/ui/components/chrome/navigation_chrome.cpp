@@ -211,18 +211,18 @@ void NavigationChrome::removeBar(NavbarFocusBinding *bar)
     emit navbarChanged();
 }
 
-NavbarFocusBinding::NavbarFocusBinding(QObject *parent) : QObject(parent) {}
+NavbarFocusBinding::NavbarFocusBinding(QObject *parent) : TakesEngineParts(parent) {}
 
 NavbarFocusBinding::NavbarFocusBinding(NavigationChrome &chrome, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_chrome(&chrome)
 {
 }
 
-void NavbarFocusBinding::classBegin()
+void NavbarFocusBinding::takeFromEngine(NavigationChrome *chrome)
 {
     if (!m_chrome)
-        m_chrome = qmlSingleton<NavigationChrome>(qmlEngine(this));
+        m_chrome = chrome;
 }
 
 NavbarFocusBinding::~NavbarFocusBinding()
@@ -254,18 +254,18 @@ void NavbarFocusBinding::release()
         m_chrome->removeBar(this);
 }
 
-NavbarContentHook::NavbarContentHook(QObject *parent) : QObject(parent) {}
+NavbarContentHook::NavbarContentHook(QObject *parent) : TakesEngineParts(parent) {}
 
 NavbarContentHook::NavbarContentHook(NavigationChrome &chrome, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_chrome(&chrome)
 {
 }
 
-void NavbarContentHook::classBegin()
+void NavbarContentHook::takeFromEngine(NavigationChrome *chrome)
 {
     if (!m_chrome)
-        m_chrome = qmlSingleton<NavigationChrome>(qmlEngine(this));
+        m_chrome = chrome;
 }
 
 NavbarContentHook::~NavbarContentHook()
@@ -294,22 +294,21 @@ void NavbarContentHook::install()
 
 // ---- layout state --------------------------------------------------------------------
 
-NavigationLayoutState::NavigationLayoutState(QObject *parent) : QObject(parent) {}
+NavigationLayoutState::NavigationLayoutState(QObject *parent) : TakesEngineParts(parent) {}
 
 NavigationLayoutState::NavigationLayoutState(ChromeServices &services, NavigationChrome &chrome, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_services(&services)
     , m_chrome(&chrome)
 {
 }
 
-void NavigationLayoutState::classBegin()
+void NavigationLayoutState::takeFromEngine(ChromeServices *services, NavigationChrome *chrome)
 {
     if (m_chrome)
         return;
-    QQmlEngine *engine = qmlEngine(this);
-    m_services = qmlSingleton<ChromeServices>(engine);
-    m_chrome = qmlSingleton<NavigationChrome>(engine);
+    m_services = services;
+    m_chrome = chrome;
 }
 
 int NavigationLayoutState::storedPosition() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/mixins/engine_parts.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -147,7 +149,7 @@ private:
 // A bar's two focus callbacks (focus the bar, focus its avatar). On start it
 // installs itself; `reinstall` puts it back after a page above was popped; when
 // it goes away the newest bar still installed takes the callbacks again.
-class NavbarFocusBinding : public QObject, public QQmlParserStatus {
+class NavbarFocusBinding : public TakesEngineParts<QmlMade<>, NavigationChrome> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -163,7 +165,6 @@ public:
     Q_INVOKABLE void reinstall();
     void release();
 
-    void classBegin() override;
     void componentComplete() override { install(); }
 
 signals:
@@ -171,13 +172,15 @@ signals:
     void focusAvatarRequested();
 
 private:
+    void takeFromEngine(NavigationChrome *chrome) override;
+
     QPointer<NavigationChrome> m_chrome;
     bool m_installed = false;
 };
 
 // The content's entry from the bar, installed by the home rows with the same
 // protocol as the bar's callbacks.
-class NavbarContentHook : public QObject, public QQmlParserStatus {
+class NavbarContentHook : public TakesEngineParts<QmlMade<>, NavigationChrome> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -188,13 +191,14 @@ public:
     explicit NavbarContentHook(NavigationChrome &chrome, QObject *parent = nullptr);
     ~NavbarContentHook() override;
     Q_INVOKABLE void install();
-    void classBegin() override;
     void componentComplete() override { install(); }
 
 signals:
     void focusContentRequested();
 
 private:
+    void takeFromEngine(NavigationChrome *chrome) override;
+
     QPointer<NavigationChrome> m_chrome;
     bool m_installed = false;
     QPointer<NavbarContentHook> m_previous;
@@ -203,7 +207,7 @@ private:
 // The state of one page's navigation frame: which bar is laid out, the bottom
 // bar's style and collapse, whether the system keyboard covers the bottom,
 // and the TV toolbar's scroll offset.
-class NavigationLayoutState : public QObject, public QQmlParserStatus {
+class NavigationLayoutState : public TakesEngineParts<QmlMade<>, ChromeServices, NavigationChrome> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -223,7 +227,6 @@ public:
     NavigationLayoutState(ChromeServices &services, NavigationChrome &chrome, QObject *parent = nullptr);
     ~NavigationLayoutState() override;
 
-    void classBegin() override;
     void componentComplete() override { start(); }
     Q_INVOKABLE void start();
 
@@ -254,6 +257,8 @@ signals:
     void toolbarOffsetChanged();
 
 private:
+    void takeFromEngine(ChromeServices *services, NavigationChrome *chrome) override;
+
     void onStoredPositionChanged();
     void onPositionNotified();
     void onBottomStyleChanged();

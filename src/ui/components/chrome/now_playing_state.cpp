@@ -24,23 +24,21 @@ std::optional<NowPlayingItem> nowPlayingAudioItem(const ChromeServices *services
 
 } // namespace
 
-NowPlayingState::NowPlayingState(QObject *parent) : QObject(parent) { m_notifier.start(); }
+NowPlayingState::NowPlayingState(QObject *parent) : TakesEngineParts(parent) { m_notifier.start(); }
 
 NowPlayingState::NowPlayingState(ChromeServices &services, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
 {
     attach(services);
     m_notifier.start();
 }
 
-void NowPlayingState::classBegin()
+void NowPlayingState::takeFromEngine(ChromeServices *services)
 {
-    if (m_services)
+    if (m_services || !services)
         return;
-    if (ChromeServices *services = qmlSingleton<ChromeServices>(qmlEngine(this))) {
-        attach(*services);
-        m_notifier.publish();
-    }
+    attach(*services);
+    m_notifier.publish();
 }
 
 void NowPlayingState::attach(ChromeServices &services)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/mixins/engine_parts.h"
 #include "util/models/property_notifier.h"
 
 #include <QObject>
@@ -15,7 +16,7 @@ class ChromeServices;
 // bottom mini player): the queue's current item while it is audio-like, the
 // playing state and the transport commands. A swiped-away item stays hidden
 // while it remains the current one.
-class NowPlayingState : public QObject, public QQmlParserStatus {
+class NowPlayingState : public TakesEngineParts<QmlMade<>, ChromeServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -35,8 +36,6 @@ public:
     explicit NowPlayingState(QObject *parent = nullptr);
     explicit NowPlayingState(ChromeServices &services, QObject *parent = nullptr);
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     // A current item that is audio-like.
     static bool currentHasTrack(const ChromeServices &services);
@@ -70,6 +69,8 @@ signals:
     void progressChanged();
 
 private:
+    void takeFromEngine(ChromeServices *services) override;
+
     void attach(ChromeServices &services);
     void onQueueOrPlaying();
 

@@ -9,19 +9,19 @@
 
 namespace tarvo {
 
-QuickReturnState::QuickReturnState(QObject *parent) : QObject(parent) {}
+QuickReturnState::QuickReturnState(QObject *parent) : TakesEngineParts(parent) {}
 
 QuickReturnState::QuickReturnState(NavigationChrome &chrome, BackChain &chain, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_backChain(&chain)
 {
     attach(chrome);
 }
 
-void QuickReturnState::classBegin()
+void QuickReturnState::takeFromEngine(NavigationChrome *chrome)
 {
     if (!m_chrome)
-        attach(*qmlSingleton<NavigationChrome>(qmlEngine(this)));
+        attach(*chrome);
 }
 
 void QuickReturnState::attach(NavigationChrome &chrome)

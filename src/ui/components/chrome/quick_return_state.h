@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/mixins/engine_parts.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -14,7 +16,7 @@ class NavigationChrome;
 // When a long page counts as scrolled away from its start, and the TV back
 // hook that returns it there first: registered only while the TV layout is
 // in force, the page is scrolled away and its route is the current one.
-class QuickReturnState : public QObject, public QQmlParserStatus {
+class QuickReturnState : public TakesEngineParts<QmlMade<>, NavigationChrome> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -35,8 +37,6 @@ public:
     QuickReturnState(NavigationChrome &chrome, BackChain &chain, QObject *parent = nullptr);
     ~QuickReturnState() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     double offset() const { return m_offset; }
     void setOffset(double offset);
@@ -63,6 +63,8 @@ signals:
     void returnRequested();
 
 private:
+    void takeFromEngine(NavigationChrome *chrome) override;
+
     void attach(NavigationChrome &chrome);
     void update();
     void syncHook();

@@ -193,7 +193,7 @@ QString describeRefreshFailure(std::optional<int> status, const QVariant &body)
 }
 
 ItemContextMenuModel::ItemContextMenuModel(QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_actions(new RecordListModel<ContextActionRow>({RecordListModel<ContextActionRow>::field("kind", &ContextActionRow::kind),
                                                        RecordListModel<ContextActionRow>::field("label", &ContextActionRow::label),
                                                        RecordListModel<ContextActionRow>::field("icon", &ContextActionRow::icon)},
@@ -250,10 +250,10 @@ ItemContextMenuModel::ItemContextMenuModel(MediaServices *services, QObject *par
     refreshActions();
 }
 
-void ItemContextMenuModel::classBegin()
+void ItemContextMenuModel::takeFromEngine(MediaServices *services)
 {
     if (!m_services)
-        m_services = qmlSingleton<MediaServices>(qmlEngine(this));
+        m_services = services;
     refreshActions();
 }
 

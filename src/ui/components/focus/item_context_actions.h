@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/mixins/engine_parts.h"
 #include "util/models/record_list_model.h"
 
 #include <QList>
@@ -91,7 +92,7 @@ struct ContextActionRow {
 // chosen action runs through the MediaServices of the model's engine (the
 // application's runner), or of the constructor for C++ and tests; rights the
 // host leaves empty are the signed-in user's, from the same services.
-class ItemContextMenuModel : public QObject, public QQmlParserStatus {
+class ItemContextMenuModel : public TakesEngineParts<QmlMade<>, MediaServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
@@ -121,8 +122,6 @@ public:
     // Runs a chosen action for the item; nothing without services.
     Q_INVOKABLE void run(int kind);
 
-    void classBegin() override;
-    void componentComplete() override {}
 
 signals:
     void itemChanged();
@@ -130,6 +129,7 @@ signals:
     void hasCollectionRemovalChanged();
 
 private:
+    void takeFromEngine(MediaServices *services) override;
     void refreshActions();
 
     QPointer<MediaServices> m_services;

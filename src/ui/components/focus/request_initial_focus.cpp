@@ -39,7 +39,7 @@ void InitialFocusGate::setToolbarFocused(bool focused)
 }
 
 RequestInitialFocus::RequestInitialFocus(QQuickItem *parent)
-    : QQuickItem(parent)
+    : TakesEngineParts(parent)
 {
     setFlag(ItemIsFocusScope, true);
 }
@@ -54,11 +54,10 @@ RequestInitialFocus::RequestInitialFocus(const InitialFocusGate &gate, QQuickIte
     m_gate = &gate;
 }
 
-void RequestInitialFocus::classBegin()
+void RequestInitialFocus::takeFromEngine(InitialFocusGate *gate)
 {
-    QQuickItem::classBegin();
     if (!m_gate)
-        m_gate = qmlSingleton<InitialFocusGate>(qmlEngine(this));
+        m_gate = gate;
 }
 
 bool RequestInitialFocus::canClaimInitialFocus(QQuickItem *item)

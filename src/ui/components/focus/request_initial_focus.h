@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/mixins/engine_parts.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -51,7 +53,7 @@ private:
 // Wraps a screen's content and keeps trying, after each frame and then every
 // 50 ms (at most 60 attempts a series), until focus is inside it: on
 // `focusTarget` when given, else on the first focusable item inside.
-class RequestInitialFocus : public QQuickItem {
+class RequestInitialFocus : public TakesEngineParts<QQuickItem, InitialFocusGate> {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QQuickItem *focusTarget READ focusTarget WRITE setFocusTarget NOTIFY focusTargetChanged)
@@ -82,11 +84,11 @@ signals:
     void doneChanged();
 
 protected:
-    void classBegin() override;
     void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    void takeFromEngine(InitialFocusGate *gate) override;
     void scheduleFrameCheck();
     void attempt(int n);
     bool scopeHasFocus() const;

@@ -92,16 +92,16 @@ QColor color(const QString &key)
 // ---- shared ------------------------------------------------------------------------
 
 AnimeBadgeStateBase::AnimeBadgeStateBase(MediaServices *services, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_services(services)
 {
 }
 
-void AnimeBadgeStateBase::classBegin()
+void AnimeBadgeStateBase::takeFromEngine(MediaServices *services)
 {
     m_complete = false;
     if (!m_services)
-        m_services = qmlSingleton<MediaServices>(qmlEngine(this));
+        m_services = services;
 }
 
 void AnimeBadgeStateBase::componentComplete()

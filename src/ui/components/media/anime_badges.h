@@ -7,6 +7,7 @@
 // is no repository and they show nothing.
 
 #include "async_support/flow_guard.h"
+#include "ui/mixins/engine_parts.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -44,12 +45,11 @@ QColor color(const QString &key);
 // What the badges share: the services of their engine (or the ones given),
 // and a load started once the component is complete and again whenever an
 // id changes.
-class AnimeBadgeStateBase : public QObject, public QQmlParserStatus {
+class AnimeBadgeStateBase : public TakesEngineParts<QmlMade<>, MediaServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
 
 public:
-    void classBegin() override;
     void componentComplete() override;
     // A look-up waits for the plugin.
     bool loading() const { return m_loading; }
@@ -63,6 +63,8 @@ protected:
     void setLoading(bool on) { m_loading = on; }
 
 private:
+    void takeFromEngine(MediaServices *services) override;
+
     QPointer<MediaServices> m_services;
     bool m_complete = true;
     bool m_loading = false;

@@ -20,23 +20,23 @@ Q_LOGGING_CATEGORY(lcInfoArea, "tarvotv.widgets.infoarea")
 } // namespace
 
 InfoAreaState::InfoAreaState(QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
 {
 }
 
 InfoAreaState::InfoAreaState(MediaServices *services, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_services(services)
 {
 }
 
 InfoAreaState::~InfoAreaState() = default;
 
-void InfoAreaState::classBegin()
+void InfoAreaState::takeFromEngine(MediaServices *services)
 {
     m_complete = false;
     if (!m_services)
-        m_services = qmlSingleton<MediaServices>(qmlEngine(this));
+        m_services = services;
 }
 
 void InfoAreaState::componentComplete()

@@ -6,6 +6,7 @@
 // holds (asked again when the language changes).
 
 #include "async_support/flow_guard.h"
+#include "ui/mixins/engine_parts.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -22,7 +23,7 @@ namespace tarvo {
 class AggregatedItem;
 class MediaServices;
 
-class InfoAreaState : public QObject, public QQmlParserStatus {
+class InfoAreaState : public TakesEngineParts<QmlMade<>, MediaServices> {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
@@ -67,7 +68,6 @@ public:
     bool hasRatings() const;
     QString summary() const { return m_summary; }
 
-    void classBegin() override;
     void componentComplete() override;
 
 signals:
@@ -86,6 +86,7 @@ signals:
     void summaryChanged();
 
 private:
+    void takeFromEngine(MediaServices *services) override;
     void describe();
     void refreshLogo();
     QCoro::Task<> loadRatings();

@@ -86,7 +86,7 @@ void MarqueeClock::detach()
 }
 
 MarqueeState::MarqueeState(MarqueeClock *clock, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_clock(clock)
 {
 }
@@ -96,11 +96,11 @@ MarqueeState::~MarqueeState()
     setRunning(false);
 }
 
-void MarqueeState::classBegin()
+void MarqueeState::takeFromEngine(MarqueeClock *clock)
 {
     m_complete = false;
     if (!m_clock)
-        m_clock = qmlSingleton<MarqueeClock>(qmlEngine(this));
+        m_clock = clock;
 }
 
 void MarqueeState::componentComplete()
@@ -222,7 +222,7 @@ double hoverLeaveOffset(double from, qint64 elapsedMs)
 }
 
 HoverMarqueeState::HoverMarqueeState(MarqueeClock *clock, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_clock(clock)
 {
 }
@@ -232,10 +232,10 @@ HoverMarqueeState::~HoverMarqueeState()
     attach(false);
 }
 
-void HoverMarqueeState::classBegin()
+void HoverMarqueeState::takeFromEngine(MarqueeClock *clock)
 {
     if (!m_clock)
-        m_clock = qmlSingleton<MarqueeClock>(qmlEngine(this));
+        m_clock = clock;
 }
 
 void HoverMarqueeState::setExtent(double extent)

@@ -4,6 +4,8 @@
 // pass at a fixed pace, snaps back and stands still again, for as long as it
 // overflows. Every marquee follows one clock, which tests step by hand.
 
+#include "ui/mixins/engine_parts.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -78,7 +80,7 @@ private:
 };
 
 // One marquee's state: overflow, pass and offset from the measured extents.
-class MarqueeState : public QObject, public QQmlParserStatus {
+class MarqueeState : public TakesEngineParts<QmlMade<>, MarqueeClock> {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
@@ -126,7 +128,6 @@ public:
     int passDuration() const { return m_pass ? int(m_pass->durationMs) : 0; }
     double offset() const { return m_offset; }
 
-    void classBegin() override;
     void componentComplete() override;
 
 signals:
@@ -142,6 +143,7 @@ signals:
     void offsetChanged();
 
 private:
+    void takeFromEngine(MarqueeClock *clock) override;
     void update(bool restart);
     void tick();
     void setRunning(bool running);
@@ -182,7 +184,7 @@ double hoverSweepOffset(const HoverSweep &sweep, qint64 elapsedMs);
 // The offset `elapsedMs` after the pointer left at `from`.
 double hoverLeaveOffset(double from, qint64 elapsedMs);
 
-class HoverMarqueeState : public QObject, public QQmlParserStatus {
+class HoverMarqueeState : public TakesEngineParts<QmlMade<>, MarqueeClock> {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
@@ -204,8 +206,6 @@ public:
     double offset() const { return m_offset; }
     bool running() const { return m_attached; }
 
-    void classBegin() override;
-    void componentComplete() override {}
 
 signals:
     void extentChanged();
@@ -214,6 +214,7 @@ signals:
     void runningChanged();
 
 private:
+    void takeFromEngine(MarqueeClock *clock) override;
     void restart();
     void tick();
     void attach(bool on);

@@ -109,7 +109,7 @@ bool CardRules::isPhone() const { return PlatformDetection::useMobileUi(); }
 // ---- ratings ----
 
 RatingsRowModel::RatingsRowModel(QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_marks(new RecordListModel<RatingMarkRow>({RecordListModel<RatingMarkRow>::field("source", &RatingMarkRow::source),
                                                   RecordListModel<RatingMarkRow>::field("valueText", &RatingMarkRow::valueText),
                                                   RecordListModel<RatingMarkRow>::field("label", &RatingMarkRow::label),
@@ -120,9 +120,9 @@ RatingsRowModel::RatingsRowModel(QObject *parent)
 {
 }
 
-void RatingsRowModel::classBegin()
+void RatingsRowModel::takeFromEngine(L10n *l10n)
 {
-    if (L10n *l10n = qmlSingleton<L10n>(qmlEngine(this)))
+    if (l10n)
         connect(l10n, &L10n::catalogueChanged, this, &RatingsRowModel::refresh);
 }
 

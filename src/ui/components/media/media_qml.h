@@ -3,6 +3,7 @@
 // The media widgets' rules for QML: the card and row rules, the ratings and
 // facts models, and the brand marks' vector paths. QML only draws.
 
+#include "ui/mixins/engine_parts.h"
 #include "util/models/record_list_model.h"
 
 #include <QColor>
@@ -14,6 +15,8 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvo {
+
+class L10n;
 
 class CardRules : public QObject {
     Q_OBJECT
@@ -72,7 +75,7 @@ struct RatingMarkRow {
 
 // Its labels follow the interface language: a language chosen while the row
 // shows relabels it.
-class RatingsRowModel : public QObject, public QQmlParserStatus {
+class RatingsRowModel : public TakesEngineParts<QmlMade<>, L10n> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -106,8 +109,6 @@ public:
     void setPersonalStars(bool value);
     RecordListModel<RatingMarkRow> *marks() const { return m_marks; }
 
-    void classBegin() override;
-    void componentComplete() override {}
 
 signals:
     void ratingsChanged();
@@ -119,6 +120,8 @@ signals:
     void personalStarsChanged();
 
 private:
+    void takeFromEngine(L10n *l10n) override;
+
     void refresh();
 
     QVariantMap m_ratings;

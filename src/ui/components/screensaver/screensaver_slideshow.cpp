@@ -59,10 +59,10 @@ void ScreensaverServices::dismiss()
 
 QString ScreensaverServices::clockText() const { return ScreensaverChoices::clockText(m_clock->now(), use24HourClock()); }
 
-ScreensaverSlideshow::ScreensaverSlideshow(QObject *parent) : QObject(parent), m_notifier(this) { m_notifier.start(); }
+ScreensaverSlideshow::ScreensaverSlideshow(QObject *parent) : TakesEngineParts(parent), m_notifier(this) { m_notifier.start(); }
 
 ScreensaverSlideshow::ScreensaverSlideshow(Collaborators collaborators, QObject *parent)
-    : QObject(parent), m_c(std::move(collaborators)), m_notifier(this)
+    : TakesEngineParts(parent), m_c(std::move(collaborators)), m_notifier(this)
 {
     m_notifier.start();
     start();
@@ -70,9 +70,8 @@ ScreensaverSlideshow::ScreensaverSlideshow(Collaborators collaborators, QObject 
 
 ScreensaverSlideshow::~ScreensaverSlideshow() = default;
 
-void ScreensaverSlideshow::classBegin()
+void ScreensaverSlideshow::takeFromEngine(ScreensaverServices *services)
 {
-    ScreensaverServices *services = qmlSingleton<ScreensaverServices>(qmlEngine(this));
     if (!services)
         return;
     m_c.preferences = services->preferences();

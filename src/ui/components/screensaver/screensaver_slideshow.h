@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/services/screensaver_content_service.h"
+#include "ui/mixins/engine_parts.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>
@@ -73,7 +74,7 @@ private:
 // the start or when the first batch arrives if later, then one slide every
 // 30 s; at the end of a batch the next one is loaded (the old one plays
 // again when it comes back empty). The newest batch asked for wins.
-class ScreensaverSlideshow : public QObject, public QQmlParserStatus {
+class ScreensaverSlideshow : public TakesEngineParts<QmlMade<>, ScreensaverServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -107,7 +108,6 @@ public:
     explicit ScreensaverSlideshow(Collaborators collaborators, QObject *parent = nullptr);
     ~ScreensaverSlideshow() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     int backdrop() const { return m_backdrop; }
@@ -133,6 +133,8 @@ signals:
     void nextBackdropUrlChanged();
 
 private:
+    void takeFromEngine(ScreensaverServices *services) override;
+
     void start();
     QCoro::Task<void> startSlideshow();
     void advance();

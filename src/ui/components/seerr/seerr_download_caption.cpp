@@ -64,22 +64,21 @@ double seerrDownloadBarScale(std::optional<double> desktopScale)
     return desktopScale.value_or(1.0);
 }
 
-SeerrDownloadCaption::SeerrDownloadCaption(QObject *parent) : QObject(parent), m_notifier(this)
+SeerrDownloadCaption::SeerrDownloadCaption(QObject *parent) : TakesEngineParts(parent), m_notifier(this)
 {
     update();
     m_notifier.start();
 }
 
-void SeerrDownloadCaption::classBegin()
+void SeerrDownloadCaption::takeFromEngine(L10n *l10n, ChromeServices *services)
 {
-    QQmlEngine *engine = qmlEngine(this);
-    if (!engine)
+    if (!engineOf(this))
         return;
-    if (L10n *l10n = qmlSingleton<L10n>(engine)) {
+    if (l10n) {
         m_l10n = l10n;
         connect(l10n, &L10n::catalogueChanged, this, &SeerrDownloadCaption::update);
     }
-    m_services = qmlSingleton<ChromeServices>(engine);
+    m_services = services;
     update();
 }
 

@@ -6,6 +6,7 @@
 // default size factor on this layout.
 
 #include "l10n/app_localizations.h"
+#include "ui/mixins/engine_parts.h"
 #include "util/models/property_notifier.h"
 
 #include <QObject>
@@ -42,7 +43,7 @@ SeerrDownloadCaptionText seerrDownloadCaption(const AppLocalizations &l10n, doub
 // (1 when no preferences are known).
 double seerrDownloadBarScale(std::optional<double> desktopScale);
 
-class SeerrDownloadCaption : public QObject, public QQmlParserStatus {
+class SeerrDownloadCaption : public TakesEngineParts<QmlMade<>, L10n, ChromeServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -62,8 +63,6 @@ public:
     static constexpr double kMaxWidth = 320;
 
     explicit SeerrDownloadCaption(QObject *parent = nullptr);
-    void classBegin() override;
-    void componentComplete() override {}
 
     double progress() const { return m_progress; }
     void setProgress(double value);
@@ -97,6 +96,8 @@ signals:
     void defaultScaleChanged();
 
 private:
+    void takeFromEngine(L10n *l10n, ChromeServices *services) override;
+
     void update();
 
     double m_progress = 0;

@@ -10,13 +10,6 @@
 
 namespace tarvo {
 
-SeerrServices::SeerrServices(QObject *parent) : QObject(parent) {}
-
-SeerrServices *SeerrServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<SeerrServices>(engine, [engine] { return new SeerrServices(engine); });
-}
-
 QCoro::Task<std::shared_ptr<SeerrRepository>> seerrRepositoryOrNone(QPointer<SeerrServices> services,
                                                                     const QLoggingCategory &category, const char *what)
 {

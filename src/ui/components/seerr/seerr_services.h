@@ -4,6 +4,8 @@
 // fills it. An engine given none gets an empty one, and its screens show
 // their error text.
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -27,13 +29,12 @@ class SeerrPreferences;
 class SeerrRepository;
 class UserPreferences;
 
-class SeerrServices : public QObject {
+class SeerrServices : public QmlServices<SeerrServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit SeerrServices(QObject *parent);
-    static SeerrServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // The signed-in user's. The discover rows are null while nobody is signed
     // in to the request service; the repository throws then.

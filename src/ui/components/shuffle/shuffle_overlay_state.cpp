@@ -69,17 +69,10 @@ QVariantMap variantOf(const std::optional<RatingMap> &ratings)
 
 // ---- services ----------------------------------------------------------------------------------
 
-ShuffleServices::ShuffleServices(QObject *parent) : QObject(parent) {}
-
-ShuffleServices *ShuffleServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<ShuffleServices>(engine, [engine] { return new ShuffleServices(engine); });
-}
-
 // ---- state -------------------------------------------------------------------------------------
 
 ShuffleOverlayState::ShuffleOverlayState(QObject *parent)
-    : QObject(parent), m_cards(new RecordListModel<ShuffleCardRow>(cardRoles(), this))
+    : TakesEngineParts(parent), m_cards(new RecordListModel<ShuffleCardRow>(cardRoles(), this))
 {
     m_notifier.start();
 }
@@ -91,10 +84,10 @@ ShuffleOverlayState::ShuffleOverlayState(ShuffleServices &services, QObject *par
 
 ShuffleOverlayState::~ShuffleOverlayState() { m_lifetime.close(); }
 
-void ShuffleOverlayState::classBegin()
+void ShuffleOverlayState::takeFromEngine(ShuffleServices *services)
 {
     if (!m_services)
-        attach(*qmlSingleton<ShuffleServices>(qmlEngine(this)));
+        attach(*services);
 }
 
 void ShuffleOverlayState::componentComplete() { start(); }

@@ -10,10 +10,12 @@
 
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
+#include "ui/mixins/engine_parts.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
+#include <qml_singletons/qml_singletons.h>
 
 #include <QCoroTask>
 #include <QHash>
@@ -41,13 +43,12 @@ class ShufflePicker;
 class UserPreferences;
 
 // What the overlay is made with; filled by the composition root.
-class ShuffleServices : public QObject {
+class ShuffleServices : public QmlServices<ShuffleServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit ShuffleServices(QObject *parent);
-    static ShuffleServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // The active server's picker; none while signed out.
     std::function<std::shared_ptr<ShufflePicker>()> makePicker;
@@ -73,7 +74,7 @@ struct ShuffleCardRow {
     bool operator==(const ShuffleCardRow &) const = default;
 };
 
-class ShuffleOverlayState : public QObject, public QQmlParserStatus {
+class ShuffleOverlayState : public TakesEngineParts<QmlMade<>, ShuffleServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -89,6 +90,8 @@ public:
     Q_ENUM(FormFactor)
 
 private:
+    void takeFromEngine(ShuffleServices *services) override;
+
     Q_PROPERTY(CardsState cardsState READ cardsState NOTIFY cardsStateChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(QObject *cards READ cardsObject CONSTANT)
@@ -122,7 +125,6 @@ public:
     explicit ShuffleOverlayState(QObject *parent = nullptr);
     ShuffleOverlayState(ShuffleServices &services, QObject *parent = nullptr);
     ~ShuffleOverlayState() override;
-    void classBegin() override;
     void componentComplete() override;
 
     // Reads the content type and draws (trigger Initial); QML's state starts

@@ -12,13 +12,6 @@ Q_LOGGING_CATEGORY(lcAchievementsPage, "tarvotv.achievements.page")
 
 namespace tarvo {
 
-AchievementsScreenServices::AchievementsScreenServices(QObject *parent) : QObject(parent) {}
-
-AchievementsScreenServices *AchievementsScreenServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<AchievementsScreenServices>(engine, [engine] { return new AchievementsScreenServices(engine); });
-}
-
 std::shared_ptr<AchievementsService> achievementsOf(const AchievementsScreenServices *services)
 {
     return services ? services->achievements : nullptr;
@@ -29,7 +22,7 @@ std::shared_ptr<MediaServerClient> activeClientOf(const AchievementsScreenServic
     return services && services->activeClient ? services->activeClient() : nullptr;
 }
 
-AchievementsPageModel::AchievementsPageModel(QObject *parent) : QObject(parent) {}
+AchievementsPageModel::AchievementsPageModel(QObject *parent) : TakesEngineParts(parent) {}
 
 AchievementsPageModel::~AchievementsPageModel() { m_loads.close(); }
 
@@ -43,7 +36,7 @@ void AchievementsPageModel::setServices(AchievementsScreenServices *services)
         reload();
 }
 
-void AchievementsPageModel::classBegin() { m_madeInQml = true; }
+void AchievementsPageModel::takeFromEngine() { m_madeInQml = true; }
 
 void AchievementsPageModel::componentComplete()
 {

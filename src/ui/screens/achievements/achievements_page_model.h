@@ -7,8 +7,10 @@
 // the reports a page turns into short notices.
 
 #include "data/services/achievements_service.h"
+#include "ui/mixins/engine_parts.h"
 
 #include <async_support/flow_guard.h>
+#include <qml_singletons/qml_singletons.h>
 
 #include <QCoroTask>
 #include <QObject>
@@ -31,13 +33,12 @@ class MediaServerClient;
 class UserPreferences;
 
 // What the achievements pages are given by the composition root.
-class AchievementsScreenServices : public QObject {
+class AchievementsScreenServices : public QmlServices<AchievementsScreenServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit AchievementsScreenServices(QObject *parent);
-    static AchievementsScreenServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     std::shared_ptr<AchievementsService> achievements;
     // The signed-in server's client, none while signed out.
@@ -76,7 +77,7 @@ private:
 // are set (the page's own arguments, then the services); one made in C++
 // loads when it is given the services. A newer load drops what an older one
 // still brings.
-class AchievementsPageModel : public QObject, public QQmlParserStatus {
+class AchievementsPageModel : public TakesEngineParts<QmlMade<>> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -98,7 +99,6 @@ public:
     // The load itself; ends when the fetch has ended.
     QCoro::Task<void> load();
 
-    void classBegin() override;
     void componentComplete() override;
 
 signals:
@@ -131,6 +131,8 @@ protected:
     FlowTicket currentLoad() const { return m_loads.join(const_cast<AchievementsPageModel *>(this)); }
 
 private:
+    void takeFromEngine() override;
+
     void setLoading(bool loading);
 
     AchievementsScreenServices *m_services = nullptr;

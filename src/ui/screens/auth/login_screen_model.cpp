@@ -31,11 +31,11 @@ LoginScreenModel::LoginScreenModel(QObject *parent)
 }
 
 LoginScreenModel::LoginScreenModel(AuthScreenServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_pollTimer(m_services.timeSource()->createTimer())
+    : TakesEngineParts(parent), m_services(std::move(services)), m_pollTimer(m_services.timeSource()->createTimer())
 {
 }
 
-void LoginScreenModel::classBegin()
+void LoginScreenModel::takeFromEngine()
 {
     if (!m_servicesFromEngine)
         return;

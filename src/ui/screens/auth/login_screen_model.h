@@ -1,9 +1,10 @@
 #pragma once
 
+#include "async_support/flow_guard.h"
 #include "auth/models/login_state.h"
 #include "auth/models/server.h"
+#include "ui/mixins/engine_parts.h"
 #include "ui/screens/auth/auth_screen_services.h"
-#include "async_support/flow_guard.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -21,7 +22,7 @@ class Timer;
 
 // Sign-in to one stored server by user name and password or, on Jellyfin, by
 // a Quick Connect code approved elsewhere; then the PIN step and "/home".
-class LoginScreenModel : public QObject, public QQmlParserStatus {
+class LoginScreenModel : public TakesEngineParts<QmlMade<>> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -51,8 +52,6 @@ public:
     LoginScreenModel(AuthScreenServices services, QObject *parent);
     ~LoginScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool loading() const { return !m_server.has_value(); }
     QString serverName() const { return m_server ? m_server->name : QString(); }
@@ -97,6 +96,8 @@ signals:
     void certificateConsentRequested(const QString &fingerprint);
 
 private:
+    void takeFromEngine() override;
+
     // The flows; each runs top to bottom and stops where its ticket went stale.
     QCoro::Task<> openServer();
     QCoro::Task<> signIn(QString username, QString password);

@@ -38,7 +38,7 @@ ServerSelectScreenModel::ServerSelectScreenModel(QObject *parent)
 }
 
 ServerSelectScreenModel::ServerSelectScreenModel(AuthScreenServices services, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_services(std::move(services))
     , m_saved(serverRowModel(this))
     , m_discovered(serverRowModel(this))
@@ -46,7 +46,7 @@ ServerSelectScreenModel::ServerSelectScreenModel(AuthScreenServices services, QO
     refreshSavedServers();
 }
 
-void ServerSelectScreenModel::classBegin()
+void ServerSelectScreenModel::takeFromEngine()
 {
     if (!m_servicesFromEngine)
         return;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/screens/auth/auth_screen_services.h"
 #include "async_support/flow_guard.h"
+#include "ui/mixins/engine_parts.h"
+#include "ui/screens/auth/auth_screen_services.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
@@ -31,7 +32,7 @@ struct ServerRow {
 // Server selection: saved servers, servers found on the local network, adding
 // a server by address (the dialog's state lives here too), trusting one
 // server's self-signed certificate and removing a saved server.
-class ServerSelectScreenModel : public QObject, public QQmlParserStatus {
+class ServerSelectScreenModel : public TakesEngineParts<QmlMade<>> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -59,8 +60,6 @@ public:
     ServerSelectScreenModel(AuthScreenServices services, QObject *parent);
     ~ServerSelectScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     RecordListModel<ServerRow> *savedServers() const { return m_saved; }
     RecordListModel<ServerRow> *discoveredServers() const { return m_discovered; }
@@ -109,6 +108,8 @@ signals:
     void dialogFocusRequested(tarvo::ServerSelectScreenModel::DialogControl control);
 
 private:
+    void takeFromEngine() override;
+
     // The flows; each stops where its owner went away. Adds from the list
     // and from the dialog share one generation: the newest add alone answers.
     QCoro::Task<> loadServers();

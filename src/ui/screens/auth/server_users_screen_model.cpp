@@ -47,7 +47,7 @@ ServerUsersScreenModel::ServerUsersScreenModel(QObject *parent)
 }
 
 ServerUsersScreenModel::ServerUsersScreenModel(AuthScreenServices services, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_services(std::move(services))
     , m_userRows(new RecordListModel<ServerUserRow>({RecordListModel<ServerUserRow>::field("userId", &ServerUserRow::userId),
                                                      RecordListModel<ServerUserRow>::field("name", &ServerUserRow::name),
@@ -56,11 +56,10 @@ ServerUsersScreenModel::ServerUsersScreenModel(AuthScreenServices services, QObj
 {
 }
 
-void ServerUsersScreenModel::classBegin()
+void ServerUsersScreenModel::takeFromEngine()
 {
-    if (!m_servicesFromEngine)
-        return;
-    m_services = AuthScreenServicesQml::of(this);
+    if (m_servicesFromEngine)
+        m_services = AuthScreenServicesQml::of(this);
 }
 
 ServerUsersScreenModel::~ServerUsersScreenModel() = default;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "async_support/flow_guard.h"
 #include "auth/models/server.h"
+#include "ui/mixins/engine_parts.h"
 #include "ui/screens/auth/auth_screen_services.h"
 #include "util/models/record_list_model.h"
-#include "async_support/flow_guard.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -36,7 +37,7 @@ QList<MergedServerUser> mergeServerUsers(const QList<PrivateUser> &stored, const
 
 // The user picker of one server ("/server?serverId="): who is watching, and
 // the quickest way in for the chosen user.
-class ServerUsersScreenModel : public QObject, public QQmlParserStatus {
+class ServerUsersScreenModel : public TakesEngineParts<QmlMade<>> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -53,8 +54,6 @@ public:
     ServerUsersScreenModel(AuthScreenServices services, QObject *parent);
     ~ServerUsersScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool loading() const { return m_loading; }
     bool loaded() const { return m_server.has_value(); }
@@ -76,6 +75,8 @@ signals:
     void navigate(const QString &location);
 
 private:
+    void takeFromEngine() override;
+
     // The flows; each runs top to bottom and stops where its ticket went stale.
     QCoro::Task<> loadUsers();
     QCoro::Task<> signInAs(MergedServerUser user, QString loginRoute);

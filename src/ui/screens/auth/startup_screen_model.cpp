@@ -26,11 +26,11 @@ StartupScreenModel::StartupScreenModel(QObject *parent)
 }
 
 StartupScreenModel::StartupScreenModel(AuthScreenServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_sessionWait(m_services.timeSource()->createTimer())
+    : TakesEngineParts(parent), m_services(std::move(services)), m_sessionWait(m_services.timeSource()->createTimer())
 {
 }
 
-void StartupScreenModel::classBegin()
+void StartupScreenModel::takeFromEngine()
 {
     if (!m_servicesFromEngine)
         return;

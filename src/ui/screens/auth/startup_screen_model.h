@@ -1,7 +1,8 @@
 #pragma once
 
-#include "ui/screens/auth/auth_screen_services.h"
 #include "async_support/flow_guard.h"
+#include "ui/mixins/engine_parts.h"
+#include "ui/screens/auth/auth_screen_services.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -16,7 +17,7 @@ class Timer;
 // the last server's user picker or server selection. Asks the view for the
 // keyring warning through a signal and continues when the view answers; the
 // PIN prompt is awaited.
-class StartupScreenModel : public QObject, public QQmlParserStatus {
+class StartupScreenModel : public TakesEngineParts<QmlMade<>> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -30,8 +31,6 @@ public:
     StartupScreenModel(AuthScreenServices services, QObject *parent);
     ~StartupScreenModel() override;
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool bootstrap() const { return m_bootstrap; }
     void setBootstrap(bool value);
@@ -45,6 +44,8 @@ signals:
     void secureStorageWarningRequested();
 
 private:
+    void takeFromEngine() override;
+
     void sessionReady();
     // The decision, top to bottom: stored servers, the session to restore,
     // its PIN, then home once the network settled.

@@ -91,7 +91,7 @@ void DiscoverPickerState::refresh()
 // --- tab
 
 BookDiscoverTabModel::BookDiscoverTabModel(QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_rows(new RecordListModel<DiscoverRowEntry>(
           {RecordListModel<DiscoverRowEntry>::field("key", &DiscoverRowEntry::key),
            RecordListModel<DiscoverRowEntry>::field("label", &DiscoverRowEntry::label),
@@ -119,10 +119,10 @@ BookDiscoverTabModel::~BookDiscoverTabModel()
         m_viewModel->close();
 }
 
-void BookDiscoverTabModel::classBegin()
+void BookDiscoverTabModel::takeFromEngine(BookBrowseServices *services)
 {
-    if (QQmlEngine *engine = qmlEngine(this))
-        m_services = qmlSingleton<BookBrowseServices>(engine);
+    if (engineOf(this))
+        m_services = services;
 }
 
 void BookDiscoverTabModel::componentComplete()

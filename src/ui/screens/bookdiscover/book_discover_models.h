@@ -9,6 +9,7 @@
 #include "data/discovery/catalogue_records.h"
 #include "data/discovery/discovery_choices.h"
 #include "data/discovery/discovery_endpoints.h"
+#include "ui/mixins/engine_parts.h"
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
@@ -80,7 +81,7 @@ private:
     RecordListModel<DiscoverPickerEntry> *m_entries;
 };
 
-class BookDiscoverTabModel : public QObject, public QQmlParserStatus {
+class BookDiscoverTabModel : public TakesEngineParts<QmlMade<>, BookBrowseServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -95,7 +96,6 @@ public:
     // C++ and tests: the services given, the tab started at once.
     BookDiscoverTabModel(BookBrowseServices *services, bool audiobookMode, QObject *parent = nullptr);
     ~BookDiscoverTabModel() override;
-    void classBegin() override;
     void componentComplete() override;
 
     bool audiobookMode() const { return m_audiobookMode; }
@@ -121,6 +121,8 @@ signals:
     void changed();
 
 private:
+    void takeFromEngine(BookBrowseServices *services) override;
+
     void startWhenReady();
     void rebuild();
 

@@ -56,7 +56,7 @@ void BookReaderServices::installInto(QQmlEngine *engine) const
 BookReaderScreenModel::BookReaderScreenModel(QObject *parent) : BookReaderScreenModel(nullptr, parent) {}
 
 BookReaderScreenModel::BookReaderScreenModel(BookReaderServices *services, QObject *parent)
-    : QObject(parent),
+    : TakesEngineParts(parent),
       m_services(services),
       m_look(std::make_unique<ReaderLookState>(*this)),
       m_epub(std::make_unique<EpubReaderState>(*this)),
@@ -81,13 +81,12 @@ BookReaderScreenModel::~BookReaderScreenModel()
         SystemUi::release(this);
 }
 
-void BookReaderScreenModel::classBegin()
+void BookReaderScreenModel::takeFromEngine(BookReaderServices *services)
 {
-    if (!m_services) {
-        m_services = qmlSingleton<BookReaderServices>(qmlEngine(this));
-        if (m_services)
-            m_services->installInto(qmlEngine(this));
-    }
+    if (m_services || !services)
+        return;
+    m_services = services;
+    m_services->installInto(engineOf(this));
 }
 
 void BookReaderScreenModel::componentComplete()

@@ -18,6 +18,7 @@
 
 #include "data/books/comic_archive.h"
 #include "data/books/reader_marks.h"
+#include "ui/mixins/engine_parts.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/books/comic_reader_state.h"
 #include "ui/screens/books/epub_reader_state.h"
@@ -81,7 +82,7 @@ public:
     AppDialogs *dialogs = nullptr;
 };
 
-class BookReaderScreenModel : public QObject, public QQmlParserStatus {
+class BookReaderScreenModel : public TakesEngineParts<QmlMade<>, BookReaderServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -139,7 +140,6 @@ public:
     BookReaderScreenModel(BookReaderServices *services, QObject *parent = nullptr);
     ~BookReaderScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -238,6 +238,8 @@ signals:
     void prepared();
 
 private:
+    void takeFromEngine(BookReaderServices *services) override;
+
     QCoro::Task<> loadAndPrepare();
     QCoro::Task<bool> loadItem(bool refreshing);
     // The downloaded copy's record, looked up already when one is given.

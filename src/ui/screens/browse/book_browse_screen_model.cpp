@@ -43,13 +43,6 @@ QVariantMap statOf(const QString &label, int count)
 
 } // namespace
 
-BookBrowseServices::BookBrowseServices(QObject *parent) : QObject(parent) {}
-
-BookBrowseServices *BookBrowseServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<BookBrowseServices>(engine, [engine] { return new BookBrowseServices(engine); });
-}
-
 BookBrowseScreenModel::BookBrowseScreenModel(QObject *parent)
     : RouteScreenModel(parent)
     , m_shelves(new RecordListModel<BookShelfEntry>({RecordListModel<BookShelfEntry>::field("rowId", &BookShelfEntry::rowId),

@@ -11,6 +11,8 @@
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -28,15 +30,14 @@ namespace tarvo {
 class Clock;
 class UserPreferences;
 
-class BookBrowseServices : public QObject {
+class BookBrowseServices : public QmlServices<BookBrowseServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     using Factory = std::function<std::unique_ptr<BookBrowseViewModel>(const QString &libraryId,
                                                                        const std::optional<QString> &collectionType)>;
-    explicit BookBrowseServices(QObject *parent);
-    static BookBrowseServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     Factory makeViewModel; // none without a signed-in server
     std::shared_ptr<UserPreferences> preferences;

@@ -27,13 +27,6 @@ Q_LOGGING_CATEGORY(lcFavoritesScreen, "tarvotv.favorites")
 
 namespace tarvo {
 
-FavoritesServices::FavoritesServices(QObject *parent) : QObject(parent) {}
-
-FavoritesServices *FavoritesServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<FavoritesServices>(engine, [engine] { return new FavoritesServices(engine); });
-}
-
 FavoritesScreenModel::FavoritesScreenModel(QObject *parent)
     : RouteScreenModel(parent)
     , m_cards(new RecordListModel<FavoriteCardRow>(

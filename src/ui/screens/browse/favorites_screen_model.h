@@ -12,6 +12,8 @@
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
@@ -30,13 +32,12 @@ class BackgroundService;
 class Clock;
 class UserPreferences;
 
-class FavoritesServices : public QObject {
+class FavoritesServices : public QmlServices<FavoritesServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit FavoritesServices(QObject *parent);
-    static FavoritesServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     std::function<std::unique_ptr<FavoritesViewModel>()> makeViewModel; // none without a signed-in server
     std::shared_ptr<UserPreferences> preferences;

@@ -31,13 +31,6 @@ constexpr qint64 kRepeatOpenMs = 500;
 
 } // namespace
 
-FolderBrowseServices::FolderBrowseServices(QObject *parent) : QObject(parent) {}
-
-FolderBrowseServices *FolderBrowseServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<FolderBrowseServices>(engine, [engine] { return new FolderBrowseServices(engine); });
-}
-
 FolderBrowseScreenModel::FolderBrowseScreenModel(QObject *parent)
     : RouteScreenModel(parent)
     , m_cards(new RecordListModel<FolderCardRow>(

@@ -11,6 +11,8 @@
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -29,15 +31,14 @@ class BackgroundService;
 class Clock;
 class UserPreferences;
 
-class FolderBrowseServices : public QObject {
+class FolderBrowseServices : public QmlServices<FolderBrowseServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     using Factory = std::function<std::unique_ptr<FolderBrowseViewModel>(const std::optional<QString> &serverId)>;
 
-    explicit FolderBrowseServices(QObject *parent);
-    static FolderBrowseServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     Factory makeViewModel; // none without a signed-in server
     std::shared_ptr<UserPreferences> preferences;

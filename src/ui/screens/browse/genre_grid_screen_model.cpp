@@ -22,13 +22,6 @@ Q_LOGGING_CATEGORY(lcGenreScreen, "tarvotv.genres")
 
 namespace tarvo {
 
-GenreGridServices::GenreGridServices(QObject *parent) : QObject(parent) {}
-
-GenreGridServices *GenreGridServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<GenreGridServices>(engine, [engine] { return new GenreGridServices(engine); });
-}
-
 GenreGridScreenModel::GenreGridScreenModel(QObject *parent)
     : RouteScreenModel(parent)
     , m_cards(new RecordListModel<GenreCardRow>({RecordListModel<GenreCardRow>::field("genreId", &GenreCardRow::id),

@@ -10,6 +10,8 @@
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QVariantMap>
@@ -28,15 +30,14 @@ class BackgroundService;
 class Clock;
 class UserPreferences;
 
-class GenreGridServices : public QObject {
+class GenreGridServices : public QmlServices<GenreGridServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     using Factory = std::function<std::unique_ptr<GenreGridViewModel>(const std::optional<QString> &libraryId, int requestWidth)>;
 
-    explicit GenreGridServices(QObject *parent);
-    static GenreGridServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     Factory makeViewModel; // none without a signed-in server
     std::shared_ptr<UserPreferences> preferences;

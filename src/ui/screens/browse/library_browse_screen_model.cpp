@@ -45,15 +45,8 @@ QCoro::Task<void> settleInto(QCoro::Task<bool> task, std::shared_ptr<std::option
 
 } // namespace
 
-LibraryBrowseServices::LibraryBrowseServices(QObject *parent) : QObject(parent) {}
-
-LibraryBrowseServices *LibraryBrowseServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<LibraryBrowseServices>(engine, [engine] { return new LibraryBrowseServices(engine); });
-}
-
 LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
-    : QObject(parent)
+    : ServicesScreenModel(parent)
     , m_cards(new RecordListModel<LibraryCardRow>(
           {RecordListModel<LibraryCardRow>::field("itemId", &LibraryCardRow::id),
            RecordListModel<LibraryCardRow>::field("title", &LibraryCardRow::title),
@@ -114,8 +107,6 @@ LibraryBrowseScreenModel::~LibraryBrowseScreenModel()
     if (m_viewModel)
         m_viewModel->dispose();
 }
-
-void LibraryBrowseScreenModel::classBegin() { m_services = qmlSingleton<LibraryBrowseServices>(qmlEngine(this)); }
 
 void LibraryBrowseScreenModel::componentComplete()
 {

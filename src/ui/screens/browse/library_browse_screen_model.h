@@ -7,16 +7,19 @@
 // and backdrop bookkeeping and the toolbar's choices; the grids' sizes and
 // key moves are its `LibraryGrids`. The view only binds and forwards.
 
+#include "async_support/flow_guard.h"
 #include "data/models/aggregated_item.h"
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/browse/library_filter_sections.h"
 #include "ui/screens/browse/library_grid_layout.h"
 #include "ui/screens/browse/library_grids.h"
 #include "ui/screens/detail/track_sheet_host.h"
-#include "async_support/flow_guard.h"
 #include "util/models/record_list_model.h"
 
 #include "preference/preference_enum_types.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <QCoroTask>
 #include <QHash>
@@ -55,15 +58,14 @@ struct LibraryScreenRoute {
 
 // The composition root fills it and provides it to the engine before QML
 // loads; an engine given none gets an empty one, and its grids stay loading.
-class LibraryBrowseServices : public QObject {
+class LibraryBrowseServices : public QmlServices<LibraryBrowseServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     using Factory = std::function<std::unique_ptr<LibraryBrowseViewModel>(const LibraryScreenRoute &route)>;
 
-    explicit LibraryBrowseServices(QObject *parent);
-    static LibraryBrowseServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // None when no signed-in server can show the library.
     Factory makeViewModel;
@@ -111,7 +113,7 @@ struct LibraryCategoryRow {
     bool operator==(const LibraryCategoryRow &) const = default;
 };
 
-class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus, public TrackSheetHost {
+class LibraryBrowseScreenModel : public ServicesScreenModel<LibraryBrowseServices>, public TrackSheetHost {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -167,7 +169,6 @@ public:
     LibraryBrowseScreenModel(LibraryBrowseServices *services, QObject *parent = nullptr);
     ~LibraryBrowseScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -313,7 +314,6 @@ private:
         bool operator==(const LayoutInputs &) const = default;
     };
 
-    QPointer<LibraryBrowseServices> m_services;
     LayoutInputs m_layoutInputs;
     CardInputs m_cardInputs;
     QHash<const void *, CachedCard> m_cardCache;

@@ -48,13 +48,6 @@ QVariantMap cardOf(const MusicBrowseViewModel &vm, const AggregatedItem &item)
 
 } // namespace
 
-MusicBrowseServices::MusicBrowseServices(QObject *parent) : QObject(parent) {}
-
-MusicBrowseServices *MusicBrowseServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<MusicBrowseServices>(engine, [engine] { return new MusicBrowseServices(engine); });
-}
-
 MusicBrowseScreenModel::MusicBrowseScreenModel(QObject *parent)
     : RouteScreenModel(parent)
     , m_rows(new RecordListModel<MusicRowEntry>({RecordListModel<MusicRowEntry>::field("rowId", &MusicRowEntry::rowId),

@@ -11,6 +11,8 @@
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -31,7 +33,7 @@ class BrowsingBackdrop;
 class Clock;
 class UserPreferences;
 
-class MusicBrowseServices : public QObject {
+class MusicBrowseServices : public QmlServices<MusicBrowseServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -39,8 +41,7 @@ public:
     using Factory = std::function<std::unique_ptr<MusicBrowseViewModel>(const QString &libraryId)>;
     using Play = std::function<QCoro::Task<void>(RoutePage *page, AggregatedItem item, DetailPlayRequest request)>;
 
-    explicit MusicBrowseServices(QObject *parent);
-    static MusicBrowseServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     Factory makeViewModel; // none without a signed-in server
     Play play;             // the item pages' start entry

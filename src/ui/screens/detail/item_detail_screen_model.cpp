@@ -47,13 +47,6 @@ int SnackBarDetailMessages::showProgress(const QString &text) { return m_snackBa
 void SnackBarDetailMessages::hideMessage(int id) { m_snackBars->hide(id); }
 void SnackBarDetailMessages::showMessageFor(const QString &text, int durationMs) { m_snackBars->show(text, durationMs); }
 
-ItemDetailServices::ItemDetailServices(QObject *parent) : QObject(parent) {}
-
-ItemDetailServices *ItemDetailServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<ItemDetailServices>(engine, [engine] { return new ItemDetailServices(engine); });
-}
-
 ItemDetailServices::Play ItemDetailServices::startEntry() const
 {
     const std::shared_ptr<DetailPlayLaunch> started = launcher;
@@ -64,11 +57,10 @@ ItemDetailServices::Play ItemDetailServices::startEntry() const
     };
 }
 
-ItemDetailScreenModel::ItemDetailScreenModel(QObject *parent) : QObject(parent) {}
+ItemDetailScreenModel::ItemDetailScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 ItemDetailScreenModel::ItemDetailScreenModel(ItemDetailServices *services, QObject *parent)
-    : QObject(parent)
-    , m_services(services)
+    : ServicesScreenModel(services, parent)
     , m_complete(true)
 {
 }
@@ -89,8 +81,6 @@ ItemDetailScreenModel::~ItemDetailScreenModel()
     if (m_viewModel)
         m_viewModel->dispose();
 }
-
-void ItemDetailScreenModel::classBegin() { m_services = qmlSingleton<ItemDetailServices>(qmlEngine(this)); }
 
 void ItemDetailScreenModel::componentComplete()
 {

@@ -8,15 +8,18 @@
 // from a chapter. The layouts read the view model; the view shows it as
 // plain text.
 
-#include "data/models/movie_database_images.h"
 #include "data/models/aggregated_item.h"
+#include "data/models/movie_database_images.h"
 #include "data/viewmodels/direct_play_check.h"
-#include "ui/navigation/route_page.h"
 #include "playback/services/detail_play_launcher.h"
 #include "playback/services/detail_play_request.h"
 #include "ui/components/media/expandable_text.h"
+#include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/detail/detail_layout_metrics.h"
 #include "ui/screens/detail/track_sheet_host.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <QCoroTask>
 #include <QHash>
@@ -151,7 +154,7 @@ public:
 // The composition root fills it and provides it to the engine before QML
 // loads; an engine given none gets an empty one, and its detail pages stay
 // in their loading state.
-class ItemDetailServices : public QObject {
+class ItemDetailServices : public QmlServices<ItemDetailServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -161,8 +164,7 @@ public:
     using Play = std::function<QCoro::Task<void>(RoutePage *page, AggregatedItem item, DetailPlayRequest request)>;
 
     // No default constructor: QML takes the engine's object through create().
-    explicit ItemDetailServices(QObject *parent);
-    static ItemDetailServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // The playback's start for the music library and the media widgets;
     // none without playback.
@@ -211,7 +213,7 @@ void tellThrough(const ItemDetailServices *services, const QString &text, int du
 // message says it is not available.
 void offerAddToPlaylist(const ItemDetailServices *services, const QStringList &itemIds, const QString &serverId);
 
-class ItemDetailScreenModel : public QObject, public QQmlParserStatus, public TrackSheetHost {
+class ItemDetailScreenModel : public ServicesScreenModel<ItemDetailServices>, public TrackSheetHost {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -256,7 +258,6 @@ public:
     ItemDetailScreenModel(ItemDetailServices *services, QObject *parent = nullptr);
     ~ItemDetailScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -392,7 +393,6 @@ private:
                                          QPointer<ItemDetailServices> services);
     qint64 nowMs() const;
 
-    QPointer<ItemDetailServices> m_services;
     QPointer<RoutePage> m_route;
     std::unique_ptr<ItemDetailViewModel> m_viewModel;
     bool m_complete = false;

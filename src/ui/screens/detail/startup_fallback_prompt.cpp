@@ -20,8 +20,6 @@ struct StartupFallbackPrompt::Pending {
     CompletionNotifier answered;
 };
 
-StartupFallbackPrompt::StartupFallbackPrompt(QObject *parent) : QObject(parent) {}
-
 StartupFallbackPrompt::~StartupFallbackPrompt()
 {
     if (m_pending) {
@@ -29,11 +27,6 @@ StartupFallbackPrompt::~StartupFallbackPrompt()
         pending->answer = false;
         pending->answered.fire();
     }
-}
-
-StartupFallbackPrompt *StartupFallbackPrompt::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<StartupFallbackPrompt>(engine, [engine] { return new StartupFallbackPrompt(engine); });
 }
 
 QCoro::Task<bool> StartupFallbackPrompt::ask()

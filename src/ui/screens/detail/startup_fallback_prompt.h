@@ -8,6 +8,8 @@
 
 #include "playback/services/player_pages.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -21,7 +23,7 @@ class QJSEngine;
 
 namespace tarvo {
 
-class StartupFallbackPrompt : public QObject {
+class StartupFallbackPrompt : public QmlServices<StartupFallbackPrompt> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
@@ -30,9 +32,8 @@ class StartupFallbackPrompt : public QObject {
 
 public:
     // No default constructor: QML takes the engine's object through create().
-    explicit StartupFallbackPrompt(QObject *parent);
+    using QmlServices::QmlServices;
     ~StartupFallbackPrompt() override;
-    static StartupFallbackPrompt *create(QQmlEngine *engine, QJSEngine *);
 
     bool isOpen() const { return bool(m_pending); }
     // Whether a dialog shows the questions (one attached itself).

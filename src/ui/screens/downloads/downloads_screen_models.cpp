@@ -84,17 +84,10 @@ RecordListModel<SavedMediaRowView> *makeRowsModel(QObject *parent)
 
 // ---- services ----
 
-DownloadsServices::DownloadsServices(QObject *parent) : QObject(parent) {}
-
-DownloadsServices *DownloadsServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<DownloadsServices>(engine, [engine] { return new DownloadsServices(engine); });
-}
-
 // ---- shared ----
 
 SavedMediaScreenBase::SavedMediaScreenBase(DownloadsServices *services, QObject *parent)
-    : QObject(parent), m_services(services), m_rows(makeRowsModel(this))
+    : TakesEngineParts(parent), m_services(services), m_rows(makeRowsModel(this))
 {
     m_menu = makeMenuEntriesModel(this);
 }
@@ -104,11 +97,11 @@ SavedMediaScreenBase::~SavedMediaScreenBase()
     m_lifetime.close();
 }
 
-void SavedMediaScreenBase::classBegin()
+void SavedMediaScreenBase::takeFromEngine(DownloadsServices *services)
 {
     if (m_services)
         return;
-    m_services = qmlSingleton<DownloadsServices>(qmlEngine(this));
+    m_services = services;
     servicesArrived();
 }
 
@@ -734,7 +727,7 @@ void SavedShowScreenModel::runMenuEntry(int kind)
 ActiveDownloadsScreenModel::ActiveDownloadsScreenModel(QObject *parent) : ActiveDownloadsScreenModel(nullptr, parent) {}
 
 ActiveDownloadsScreenModel::ActiveDownloadsScreenModel(DownloadsServices *services, QObject *parent)
-    : QObject(parent), m_services(services)
+    : TakesEngineParts(parent), m_services(services)
 {
     using M = RecordListModel<ActiveDownloadTile>;
     m_tiles = new M({M::field("itemId", &ActiveDownloadTile::itemId), M::field("title", &ActiveDownloadTile::title),
@@ -747,11 +740,11 @@ ActiveDownloadsScreenModel::ActiveDownloadsScreenModel(DownloadsServices *servic
         attach();
 }
 
-void ActiveDownloadsScreenModel::classBegin()
+void ActiveDownloadsScreenModel::takeFromEngine(DownloadsServices *services)
 {
     if (m_services)
         return;
-    m_services = qmlSingleton<DownloadsServices>(qmlEngine(this));
+    m_services = services;
     attach();
 }
 

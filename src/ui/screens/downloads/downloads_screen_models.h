@@ -8,9 +8,11 @@
 
 #include "data/downloads/saved_media.h"
 #include "ui/components/downloads/saved_media_menu.h"
+#include "ui/mixins/engine_parts.h"
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
+#include <qml_singletons/qml_singletons.h>
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -38,13 +40,12 @@ class UserPreferences;
 
 // What the downloads screens are made with; the composition root fills it.
 // An engine given none gets an empty one, whose screens show nothing.
-class DownloadsServices : public QObject {
+class DownloadsServices : public QmlServices<DownloadsServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit DownloadsServices(QObject *parent);
-    static DownloadsServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     std::shared_ptr<OfflineProviders> providers;
     std::shared_ptr<OfflineRepository> repository;
@@ -91,7 +92,7 @@ struct StorageLegendView {
 
 // What both downloads screens share: the open menu, the delete that asks
 // first, and leaving for an item.
-class SavedMediaScreenBase : public QObject, public QQmlParserStatus {
+class SavedMediaScreenBase : public TakesEngineParts<QmlMade<>, DownloadsServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -131,8 +132,6 @@ public:
     // The user's answer to confirmRequested.
     Q_INVOKABLE void answerConfirm(bool confirmed);
 
-    void classBegin() override;
-    void componentComplete() override {}
 
 signals:
     void menuChanged();
@@ -165,6 +164,8 @@ protected:
     FlowGeneration m_lifetime;
 
 private:
+    void takeFromEngine(DownloadsServices *services) override;
+
     QCoro::Task<> deleteIds(QStringList ids, bool bulk);
 
     RecordListModel<SavedMenuEntry> *m_menu;
@@ -313,7 +314,7 @@ private:
 
 // The active downloads' tab and the current download's strip, from the
 // download service on each of its changes.
-class ActiveDownloadsScreenModel : public QObject, public QQmlParserStatus {
+class ActiveDownloadsScreenModel : public TakesEngineParts<QmlMade<>, DownloadsServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -343,13 +344,13 @@ public:
     Q_INVOKABLE void cancel(const QString &itemId);
     Q_INVOKABLE void cancelAll();
 
-    void classBegin() override;
-    void componentComplete() override {}
 
 signals:
     void changed();
 
 private:
+    void takeFromEngine(DownloadsServices *services) override;
+
     void attach();
     void rebuild();
 

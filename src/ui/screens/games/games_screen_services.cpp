@@ -9,13 +9,6 @@
 
 namespace tarvo {
 
-GamesScreenServices::GamesScreenServices(QObject *parent) : QObject(parent) {}
-
-GamesScreenServices *GamesScreenServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<GamesScreenServices>(engine, [engine] { return new GamesScreenServices(engine); });
-}
-
 ArtworkGateWatch::~ArtworkGateWatch()
 {
     if (m_gate && m_listener >= 0)

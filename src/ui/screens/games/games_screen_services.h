@@ -5,6 +5,8 @@
 // decision, the retro artwork gate, the retro artwork transport and data
 // source of a page, and the page's message line.
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QCoroTask>
 #include <QObject>
 #include <QByteArray>
@@ -61,13 +63,12 @@ struct RetroArtworkParts {
     QString serverIdentity; // of the server's base address, as artwork sources name it
 };
 
-class GamesScreenServices : public QObject {
+class GamesScreenServices : public QmlServices<GamesScreenServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit GamesScreenServices(QObject *parent);
-    static GamesScreenServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // The signed-in server's games plugin; none without a signed-in server.
     std::function<std::shared_ptr<games::GamesSource>()> source;

@@ -68,13 +68,6 @@ QStringList rowSnapshot(const UserPreferences &p)
 
 } // namespace
 
-HomeScreenServices::HomeScreenServices(QObject *parent) : QObject(parent) {}
-
-HomeScreenServices *HomeScreenServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<HomeScreenServices>(engine, [engine] { return new HomeScreenServices(engine); });
-}
-
 // The key moves over this screen's rows, geometry and selection.
 class HomeScreenModel::PlacementSource final : public HomeKeyMoves {
 public:
@@ -111,7 +104,7 @@ private:
 };
 
 HomeScreenModel::HomeScreenModel(QObject *parent)
-    : QObject(parent)
+    : ServicesScreenModel(parent)
     , m_rows(new HomeRowListModel(this))
     , m_placementSource(std::make_unique<PlacementSource>(*this))
     , m_placement(new HomeFocusPlacement(*m_placementSource, nullptr, this))
@@ -120,8 +113,7 @@ HomeScreenModel::HomeScreenModel(QObject *parent)
 }
 
 HomeScreenModel::HomeScreenModel(HomeScreenServices *services, QObject *parent)
-    : QObject(parent)
-    , m_services(services)
+    : ServicesScreenModel(services, parent)
     , m_complete(true)
     , m_rows(new HomeRowListModel(this))
     , m_placementSource(std::make_unique<PlacementSource>(*this))
@@ -164,8 +156,6 @@ HomeScreenModel::~HomeScreenModel()
     if (m_themeMusic)
         m_themeMusic->unregisterDetailScreen(this);
 }
-
-void HomeScreenModel::classBegin() { m_services = qmlSingleton<HomeScreenServices>(qmlEngine(this)); }
 
 void HomeScreenModel::componentComplete()
 {

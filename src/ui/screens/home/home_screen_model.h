@@ -13,15 +13,18 @@
 
 #include "async_support/flow_guard.h"
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/home/home_backdrop.h"
 #include "ui/screens/home/home_card_expansion.h"
-#include "ui/screens/home/home_ratings_display.h"
 #include "ui/screens/home/home_focus_graph.h"
 #include "ui/screens/home/home_focus_placement.h"
 #include "ui/screens/home/home_key_moves.h"
 #include "ui/screens/home/home_list_layout.h"
+#include "ui/screens/home/home_ratings_display.h"
 #include "ui/screens/home/home_row_artwork.h"
 #include "ui/screens/home/home_row_geometry.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <QCoroTask>
 #include <QMap>
@@ -93,14 +96,13 @@ public:
 
 // What the home screen is made with. The composition root fills it and gives
 // it to the engine before QML loads.
-class HomeScreenServices : public QObject {
+class HomeScreenServices : public QmlServices<HomeScreenServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     // No default constructor: QML takes the engine's object through create().
-    explicit HomeScreenServices(QObject *parent);
-    static HomeScreenServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // None: the screen shows no rows.
     std::shared_ptr<HomeSessionServices> session;
@@ -122,7 +124,7 @@ public:
 };
 
 // Home's screen model: the rows of the home view model as the list shows them, and every focus move.
-class HomeScreenModel : public QObject, public QQmlParserStatus {
+class HomeScreenModel : public ServicesScreenModel<HomeScreenServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -170,7 +172,6 @@ public:
     explicit HomeScreenModel(HomeScreenServices *services, QObject *parent = nullptr);
     ~HomeScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -270,7 +271,6 @@ private:
 
     class PlacementSource;
 
-    QPointer<HomeScreenServices> m_services;
     QPointer<RoutePage> m_route;
     bool m_complete = false;
     bool m_built = false;

@@ -6,11 +6,4 @@
 
 namespace tarvo {
 
-LiveTvServices::LiveTvServices(QObject *parent) : QObject(parent) {}
-
-LiveTvServices *LiveTvServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<LiveTvServices>(engine, [engine] { return new LiveTvServices(engine); });
-}
-
 } // namespace tarvo

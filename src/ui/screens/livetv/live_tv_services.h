@@ -3,6 +3,8 @@
 // What the live TV screens are made with; the composition root fills it. An
 // engine given none gets an empty one, and its screens show nothing.
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,13 +32,12 @@ class ScheduleViewModel;
 class SeriesRecordingsViewModel;
 class UserPreferences;
 
-class LiveTvServices : public QObject {
+class LiveTvServices : public QmlServices<LiveTvServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit LiveTvServices(QObject *parent);
-    static LiveTvServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // Each none without a signed-in server.
     std::function<std::unique_ptr<LiveTvGuideViewModel>()> makeGuide;

@@ -12,14 +12,7 @@ namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcAudioScreen, "tarvotv.ui.audioscreen")
 
-AudioPlayerServices::AudioPlayerServices(QObject *parent) : QObject(parent) {}
-
-AudioPlayerServices *AudioPlayerServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<AudioPlayerServices>(engine, [engine] { return new AudioPlayerServices(engine); });
-}
-
-AudioPlayerScreenModel::AudioPlayerScreenModel(QObject *parent) : QObject(parent) {}
+AudioPlayerScreenModel::AudioPlayerScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 AudioPlayerScreenModel::~AudioPlayerScreenModel()
 {
@@ -27,8 +20,6 @@ AudioPlayerScreenModel::~AudioPlayerScreenModel()
     m_failure.reset();
     m_state.reset();
 }
-
-void AudioPlayerScreenModel::classBegin() { m_services = qmlSingleton<AudioPlayerServices>(qmlEngine(this)); }
 
 void AudioPlayerScreenModel::componentComplete()
 {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/audio_failure_state.h"
 #include "ui/screens/playback/audio_player_state.h"
 #include "ui/screens/playback/audiobook_player_state.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <QObject>
 #include <QPointer>
@@ -23,13 +26,12 @@ class SnackBarQueue;
 // What the music player of an engine is made with: the composition root
 // fills it before QML loads. An engine given none gets an empty one, and its
 // page shows nothing playing.
-class AudioPlayerServices : public QObject {
+class AudioPlayerServices : public QmlServices<AudioPlayerServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit AudioPlayerServices(QObject *parent);
-    static AudioPlayerServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // Everything but the route's audiobook flag.
     AudioPlayerCollaborators collaborators;
@@ -43,7 +45,7 @@ public:
 // the page is known; its messages go to the snack bars and the end of the
 // playback session closes the page. While the current entry is an audiobook
 // (or the route asks for one) the audiobook view's state exists beside it.
-class AudioPlayerScreenModel : public QObject, public QQmlParserStatus {
+class AudioPlayerScreenModel : public ServicesScreenModel<AudioPlayerServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -57,7 +59,6 @@ public:
     explicit AudioPlayerScreenModel(QObject *parent = nullptr);
     ~AudioPlayerScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -78,7 +79,6 @@ private:
     void build();
     void followAudiobookView();
 
-    QPointer<AudioPlayerServices> m_services;
     QPointer<RoutePage> m_route;
     std::unique_ptr<AudioPlayerState> m_state;
     std::unique_ptr<AudiobookPlayerState> m_audiobook;

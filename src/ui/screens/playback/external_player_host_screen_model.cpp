@@ -10,14 +10,7 @@ namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcHandoffScreen, "tarvotv.ui.external")
 
-ExternalHandoffServices::ExternalHandoffServices(QObject *parent) : QObject(parent) {}
-
-ExternalHandoffServices *ExternalHandoffServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<ExternalHandoffServices>(engine, [engine] { return new ExternalHandoffServices(engine); });
-}
-
-ExternalPlayerHostScreenModel::ExternalPlayerHostScreenModel(QObject *parent) : QObject(parent) {}
+ExternalPlayerHostScreenModel::ExternalPlayerHostScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 ExternalPlayerHostScreenModel::~ExternalPlayerHostScreenModel()
 {
@@ -25,8 +18,6 @@ ExternalPlayerHostScreenModel::~ExternalPlayerHostScreenModel()
         m_route->setPopGuard({});
     m_state.reset();
 }
-
-void ExternalPlayerHostScreenModel::classBegin() { m_services = qmlSingleton<ExternalHandoffServices>(qmlEngine(this)); }
 
 void ExternalPlayerHostScreenModel::componentComplete()
 {

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/external_handoff_state.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <QObject>
 #include <QPointer>
@@ -19,13 +22,12 @@ namespace tarvo {
 // What the hand-off page of an engine is made with: the composition root
 // fills it before QML loads. An engine given none gets an empty one, whose
 // page only shows its start.
-class ExternalHandoffServices : public QObject {
+class ExternalHandoffServices : public QmlServices<ExternalHandoffServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit ExternalHandoffServices(QObject *parent);
-    static ExternalHandoffServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // The host of one page.
     std::function<std::unique_ptr<ExternalHandoffHost>(RoutePage *page)> makeHost;
@@ -33,7 +35,7 @@ public:
 
 // "/player/external": the hand-off state over its host, run after the first
 // frame; the back action is refused while the page shows.
-class ExternalPlayerHostScreenModel : public QObject, public QQmlParserStatus {
+class ExternalPlayerHostScreenModel : public ServicesScreenModel<ExternalHandoffServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -44,7 +46,6 @@ public:
     explicit ExternalPlayerHostScreenModel(QObject *parent = nullptr);
     ~ExternalPlayerHostScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -60,7 +61,6 @@ signals:
 private:
     void build();
 
-    QPointer<ExternalHandoffServices> m_services;
     QPointer<RoutePage> m_route;
     std::unique_ptr<ExternalHandoffHost> m_host;
     std::unique_ptr<ExternalHandoffState> m_state;

@@ -15,22 +15,13 @@ namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcPhotoScreen, "tarvotv.ui.photo")
 
-PhotoViewerServices::PhotoViewerServices(QObject *parent) : QObject(parent) {}
-
-PhotoViewerServices *PhotoViewerServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<PhotoViewerServices>(engine, [engine] { return new PhotoViewerServices(engine); });
-}
-
-PhotoPlayerScreenModel::PhotoPlayerScreenModel(QObject *parent) : QObject(parent) {}
+PhotoPlayerScreenModel::PhotoPlayerScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 PhotoPlayerScreenModel::~PhotoPlayerScreenModel()
 {
     if (m_state)
         SystemUi::release(this);
 }
-
-void PhotoPlayerScreenModel::classBegin() { m_services = qmlSingleton<PhotoViewerServices>(qmlEngine(this)); }
 
 void PhotoPlayerScreenModel::componentComplete()
 {

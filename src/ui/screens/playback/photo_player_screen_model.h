@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/photo_viewer_state.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <QObject>
 #include <QPointer>
@@ -22,13 +25,12 @@ class MediaServerClientFactory;
 // What the photo viewer of an engine is made with: the composition root
 // fills it before QML loads. An engine given none gets an empty one, and its
 // viewer stays loading.
-class PhotoViewerServices : public QObject {
+class PhotoViewerServices : public QmlServices<PhotoViewerServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit PhotoViewerServices(QObject *parent);
-    static PhotoViewerServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // The client of the photo's own server (the active one without a server id).
     std::shared_ptr<MediaServerClientFactory> clients;
@@ -38,7 +40,7 @@ public:
 
 // "/player/photo/:itemId" (query "serverId"): the viewer's state, made once
 // the page is known, and the page's immersive claim while it lives.
-class PhotoPlayerScreenModel : public QObject, public QQmlParserStatus {
+class PhotoPlayerScreenModel : public ServicesScreenModel<PhotoViewerServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -49,7 +51,6 @@ public:
     explicit PhotoPlayerScreenModel(QObject *parent = nullptr);
     ~PhotoPlayerScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -66,7 +67,6 @@ signals:
 private:
     void build();
 
-    QPointer<PhotoViewerServices> m_services;
     QPointer<RoutePage> m_route;
     std::unique_ptr<PhotoViewerState> m_state;
     bool m_complete = false;

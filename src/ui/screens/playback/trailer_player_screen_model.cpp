@@ -8,18 +8,9 @@
 
 namespace tarvo {
 
-TrailerPlayerServices::TrailerPlayerServices(QObject *parent) : QObject(parent) {}
-
-TrailerPlayerServices *TrailerPlayerServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<TrailerPlayerServices>(engine, [engine] { return new TrailerPlayerServices(engine); });
-}
-
-TrailerPlayerScreenModel::TrailerPlayerScreenModel(QObject *parent) : QObject(parent) {}
+TrailerPlayerScreenModel::TrailerPlayerScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 TrailerPlayerScreenModel::~TrailerPlayerScreenModel() = default;
-
-void TrailerPlayerScreenModel::classBegin() { m_services = qmlSingleton<TrailerPlayerServices>(qmlEngine(this)); }
 
 void TrailerPlayerScreenModel::componentComplete()
 {

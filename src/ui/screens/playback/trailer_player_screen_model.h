@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/trailer_player_state.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <QObject>
 #include <QPointer>
@@ -22,13 +25,12 @@ class AppRouter;
 // What the trailer page of an engine is made with: the composition root
 // fills it before QML loads. An engine given none gets an empty one, whose
 // page has no player and shows its failure.
-class TrailerPlayerServices : public QObject {
+class TrailerPlayerServices : public QmlServices<TrailerPlayerServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit TrailerPlayerServices(QObject *parent);
-    static TrailerPlayerServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     TrailerPlayerCollaborators collaborators;
     AppRouter *router = nullptr;
@@ -39,7 +41,7 @@ public:
 // "/player/trailer" (query "videoId" and "url", extra "closeOnFailure"): the
 // page's state, made once the page is known; its close pops the page with
 // the route's result.
-class TrailerPlayerScreenModel : public QObject, public QQmlParserStatus {
+class TrailerPlayerScreenModel : public ServicesScreenModel<TrailerPlayerServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -50,7 +52,6 @@ public:
     explicit TrailerPlayerScreenModel(QObject *parent = nullptr);
     ~TrailerPlayerScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -64,7 +65,6 @@ signals:
 private:
     void build();
 
-    QPointer<TrailerPlayerServices> m_services;
     QPointer<RoutePage> m_route;
     std::unique_ptr<TrailerPlayerState> m_state;
     bool m_complete = false;

@@ -13,22 +13,13 @@
 
 namespace tarvo {
 
-VideoPlayerServices::VideoPlayerServices(QObject *parent) : QObject(parent) {}
-
-VideoPlayerServices *VideoPlayerServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<VideoPlayerServices>(engine, [engine] { return new VideoPlayerServices(engine); });
-}
-
-VideoPlayerScreenModel::VideoPlayerScreenModel(QObject *parent) : QObject(parent) {}
+VideoPlayerScreenModel::VideoPlayerScreenModel(QObject *parent) : ServicesScreenModel(parent) {}
 
 VideoPlayerScreenModel::~VideoPlayerScreenModel()
 {
     if (m_route)
         m_route->setPopGuard({});
 }
-
-void VideoPlayerScreenModel::classBegin() { m_services = qmlSingleton<VideoPlayerServices>(qmlEngine(this)); }
 
 void VideoPlayerScreenModel::componentComplete()
 {

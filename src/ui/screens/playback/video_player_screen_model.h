@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ui/navigation/route_page.h"
+#include "ui/navigation/services_screen_model.h"
 #include "ui/screens/playback/video_player_state.h"
+
+#include <qml_singletons/qml_singletons.h>
 
 #include <QObject>
 #include <QPointer>
@@ -26,14 +29,13 @@ std::shared_ptr<PlayerPage> routePlayerPage(QPointer<AppRouter> router, QPointer
 // What the video player screens of an engine are made with: the composition
 // root fills it and provides it to the engine before QML loads. An engine
 // given none gets an empty one, and its player screens stay inert.
-class VideoPlayerServices : public QObject {
+class VideoPlayerServices : public QmlServices<VideoPlayerServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     // No default constructor: QML takes the engine's object through create().
-    explicit VideoPlayerServices(QObject *parent);
-    static VideoPlayerServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     VideoPlayerCollaborators collaborators;
     AppRouter *router = nullptr;
@@ -42,7 +44,7 @@ public:
 
 // The player screen's state for QML: made once the screen's page is known,
 // with the page's route hooks over the router.
-class VideoPlayerScreenModel : public QObject, public QQmlParserStatus {
+class VideoPlayerScreenModel : public ServicesScreenModel<VideoPlayerServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -55,7 +57,6 @@ public:
     explicit VideoPlayerScreenModel(QObject *parent = nullptr);
     ~VideoPlayerScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     RoutePage *route() const { return m_route; }
@@ -71,7 +72,6 @@ signals:
 private:
     void build();
 
-    QPointer<VideoPlayerServices> m_services;
     QPointer<RoutePage> m_route;
     std::unique_ptr<VideoPlayerState> m_state;
     bool m_complete = false;

@@ -52,13 +52,6 @@ RecordListModel<SearchCardRow> *makeCardModel(QObject *parent)
 
 } // namespace
 
-SearchServices::SearchServices(QObject *parent) : QObject(parent) {}
-
-SearchServices *SearchServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<SearchServices>(engine, [engine] { return new SearchServices(engine); });
-}
-
 SearchScreenModel::SearchScreenModel(QObject *parent)
     : RouteScreenModel(parent)
     , m_tabs(new RecordListModel<SearchTabRow>({RecordListModel<SearchTabRow>::field("key", &SearchTabRow::key),

@@ -14,6 +14,7 @@
 #include "util/models/record_list_model.h"
 
 #include <async_support/flow_guard.h>
+#include <qml_singletons/qml_singletons.h>
 
 #include <QCoroTask>
 #include <QHash>
@@ -42,15 +43,14 @@ class VoiceSearchController;
 
 // The composition root fills it; an engine given none gets an empty one, and
 // its page searches nothing.
-class SearchServices : public QObject {
+class SearchServices : public QmlServices<SearchServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     using Factory = std::function<std::unique_ptr<SearchViewModel>(std::optional<QString> libraryId)>;
 
-    explicit SearchServices(QObject *parent);
-    static SearchServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     Factory makeViewModel; // none without a signed-in server
     std::shared_ptr<RecentSearchesStore> recentSearches;

@@ -28,7 +28,7 @@ QList<RecordListModel<AutoDownloadSubscriptionRow>::Role> subscriptionRoles()
 } // namespace
 
 AutoDownloadSettingsModel::AutoDownloadSettingsModel(QObject *parent)
-    : QObject(parent), m_rows(new RecordListModel<AutoDownloadSubscriptionRow>(subscriptionRoles(), this))
+    : TakesEngineParts(parent), m_rows(new RecordListModel<AutoDownloadSubscriptionRow>(subscriptionRoles(), this))
 {
 }
 
@@ -38,10 +38,10 @@ AutoDownloadSettingsModel::AutoDownloadSettingsModel(SettingsServices &services,
     attach(services);
 }
 
-void AutoDownloadSettingsModel::classBegin()
+void AutoDownloadSettingsModel::takeFromEngine(SettingsServices *services)
 {
     if (!m_preferences)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
+        attach(*services);
 }
 
 void AutoDownloadSettingsModel::attach(SettingsServices &services)

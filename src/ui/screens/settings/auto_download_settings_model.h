@@ -5,6 +5,7 @@
 // preferences, "Check now" asks the service, and each followed series can be
 // dropped.
 
+#include "ui/mixins/engine_parts.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
@@ -28,7 +29,7 @@ struct AutoDownloadSubscriptionRow {
     bool operator==(const AutoDownloadSubscriptionRow &) const = default;
 };
 
-class AutoDownloadSettingsModel : public QObject, public QQmlParserStatus {
+class AutoDownloadSettingsModel : public TakesEngineParts<QmlMade<>, SettingsServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -40,8 +41,6 @@ public:
     explicit AutoDownloadSettingsModel(QObject *parent = nullptr);
     AutoDownloadSettingsModel(SettingsServices &services, QObject *parent = nullptr);
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool shown() const { return bool(m_service); }
     int revision() const { return m_revision; }
@@ -66,6 +65,8 @@ signals:
     void revisionChanged();
 
 private:
+    void takeFromEngine(SettingsServices *services) override;
+
     void attach(SettingsServices &services);
     void rebuild();
 

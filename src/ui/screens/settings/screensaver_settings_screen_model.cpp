@@ -58,7 +58,7 @@ ScreensaverSettingsScreenModel::ScreensaverSettingsScreenModel(QObject *parent)
 }
 
 ScreensaverSettingsScreenModel::ScreensaverSettingsScreenModel(Collaborators collaborators, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
     , m_c(std::move(collaborators))
     , m_notifier(this)
     , m_options(new RecordListModel<ScreensaverPickerRow>(
@@ -74,9 +74,8 @@ ScreensaverSettingsScreenModel::ScreensaverSettingsScreenModel(Collaborators col
 
 ScreensaverSettingsScreenModel::~ScreensaverSettingsScreenModel() = default;
 
-void ScreensaverSettingsScreenModel::classBegin()
+void ScreensaverSettingsScreenModel::takeFromEngine(ScreensaverServices *services)
 {
-    ScreensaverServices *services = qmlSingleton<ScreensaverServices>(qmlEngine(this));
     if (!services)
         return;
     m_c.preferences = services->preferences();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/services/screensaver_content_service.h"
+#include "ui/mixins/engine_parts.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -16,6 +17,7 @@
 
 namespace tarvo {
 
+class ScreensaverServices;
 class UserPreferences;
 
 // A choice in the screensaver's source picker.
@@ -29,7 +31,7 @@ struct ScreensaverPickerRow {
 // The screensaver's settings page: which tiles show for the settings as they
 // stand, the source tiles' subtitles, and the source pickers (libraries,
 // collections, excluded genres) fetched from the server behind one busy flag.
-class ScreensaverSettingsScreenModel : public QObject, public QQmlParserStatus {
+class ScreensaverSettingsScreenModel : public TakesEngineParts<QmlMade<>, ScreensaverServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -65,7 +67,6 @@ public:
     explicit ScreensaverSettingsScreenModel(Collaborators collaborators, QObject *parent = nullptr);
     ~ScreensaverSettingsScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     bool enabled() const { return m_enabled; }
@@ -107,6 +108,8 @@ signals:
     void pickerChanged();
 
 private:
+    void takeFromEngine(ScreensaverServices *services) override;
+
     void readSettings();
     QCoro::Task<void> pick(Source source);
     QString storedCsv(Source source) const;

@@ -59,13 +59,6 @@ QString sectionOf(int category)
 
 } // namespace
 
-SettingsServices::SettingsServices(QObject *parent) : QObject(parent) {}
-
-SettingsServices *SettingsServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<SettingsServices>(engine, [engine] { return new SettingsServices(engine); });
-}
-
 SettingsPanelModel::SettingsPanelModel(QObject *parent)
     : SettingsScreenModel(parent)
     , m_entries(new RecordListModel<SettingsPanelEntryRow>(panelEntryRoles(), this))

@@ -16,6 +16,7 @@
 
 #include <async_support/clock.h>
 #include <async_support/flow_guard.h>
+#include <qml_singletons/qml_singletons.h>
 
 #include <QCoroTask>
 #include <QMap>
@@ -258,14 +259,13 @@ public:
 
 // What the panel is made with; filled by the composition root. A part left
 // out answers as nobody signed in, nothing offered, nothing done.
-class SettingsServices : public QObject {
+class SettingsServices : public QmlServices<SettingsServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
     // No default constructor: QML takes the engine's object through create().
-    explicit SettingsServices(QObject *parent);
-    static SettingsServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     std::shared_ptr<UserPreferences> preferences;
     std::shared_ptr<PluginSyncService> plugin;

@@ -8,13 +8,13 @@
 
 namespace tarvo {
 
-SettingsScreenModel::SettingsScreenModel(QObject *parent) : QObject(parent) {}
+SettingsScreenModel::SettingsScreenModel(QObject *parent) : TakesEngineParts(parent) {}
 
-void SettingsScreenModel::classBegin()
+void SettingsScreenModel::takeFromEngine()
 {
     if (m_services)
         return;
-    QQmlEngine *engine = qmlEngine(this);
+    QQmlEngine *engine = engineOf(this);
     beginWithEngine(engine);
     if (SettingsServices *services = qmlSingleton<SettingsServices>(engine))
         attachServices(*services);

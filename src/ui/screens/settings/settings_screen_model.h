@@ -6,6 +6,8 @@
 // which ends with `attachServices`. Either way `attached()` runs once, with
 // the services in `m_services`.
 
+#include "ui/mixins/engine_parts.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -16,13 +18,11 @@ namespace tarvo {
 
 class SettingsServices;
 
-class SettingsScreenModel : public QObject, public QQmlParserStatus {
+class SettingsScreenModel : public TakesEngineParts<QmlMade<>> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
 
 public:
-    void classBegin() override;
-    void componentComplete() override {}
 
 protected:
     explicit SettingsScreenModel(QObject *parent);
@@ -35,6 +35,9 @@ protected:
     virtual void beginWithEngine(QQmlEngine *) {}
 
     QPointer<SettingsServices> m_services;
+
+private:
+    void takeFromEngine() override;
 };
 
 } // namespace tarvo

@@ -70,18 +70,18 @@ QVariantMap lookMap(const SubtitleLook &look)
 
 } // namespace
 
-SubtitleSettingsScreenModel::SubtitleSettingsScreenModel(QObject *parent) : QObject(parent) {}
+SubtitleSettingsScreenModel::SubtitleSettingsScreenModel(QObject *parent) : TakesEngineParts(parent) {}
 
 SubtitleSettingsScreenModel::SubtitleSettingsScreenModel(SettingsServices &services, QObject *parent)
-    : QObject(parent)
+    : TakesEngineParts(parent)
 {
     attach(services);
 }
 
-void SubtitleSettingsScreenModel::classBegin()
+void SubtitleSettingsScreenModel::takeFromEngine(SettingsServices *services)
 {
     if (!m_preferences)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
+        attach(*services);
 }
 
 void SubtitleSettingsScreenModel::attach(SettingsServices &services)
@@ -115,17 +115,17 @@ QVariantList SubtitleSettingsScreenModel::languageOptions() const
     return out;
 }
 
-SubtitleStyleScreenModel::SubtitleStyleScreenModel(QObject *parent) : QObject(parent) {}
+SubtitleStyleScreenModel::SubtitleStyleScreenModel(QObject *parent) : TakesEngineParts(parent) {}
 
-SubtitleStyleScreenModel::SubtitleStyleScreenModel(SettingsServices &services, QObject *parent) : QObject(parent)
+SubtitleStyleScreenModel::SubtitleStyleScreenModel(SettingsServices &services, QObject *parent) : TakesEngineParts(parent)
 {
     attach(services);
 }
 
-void SubtitleStyleScreenModel::classBegin()
+void SubtitleStyleScreenModel::takeFromEngine(SettingsServices *services)
 {
     if (!m_preferences)
-        attach(*qmlSingleton<SettingsServices>(qmlEngine(this)));
+        attach(*services);
 }
 
 void SubtitleStyleScreenModel::attach(SettingsServices &services)

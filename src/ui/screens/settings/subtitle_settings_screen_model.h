@@ -4,6 +4,8 @@
 // subtitle style page (the colour pickers' choices, the sliders' steps and
 // labels, and the look the preview draws, the same the player applies).
 
+#include "ui/mixins/engine_parts.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -19,7 +21,7 @@ namespace tarvo {
 class SettingsServices;
 class UserPreferences;
 
-class SubtitleSettingsScreenModel : public QObject, public QQmlParserStatus {
+class SubtitleSettingsScreenModel : public TakesEngineParts<QmlMade<>, SettingsServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -30,8 +32,6 @@ public:
     explicit SubtitleSettingsScreenModel(QObject *parent = nullptr);
     SubtitleSettingsScreenModel(SettingsServices &services, QObject *parent = nullptr);
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     bool streamSectionsShown() const;
     // [{value, label}]: "" (None) first, then every language.
@@ -41,13 +41,15 @@ signals:
     void streamSectionsShownChanged();
 
 private:
+    void takeFromEngine(SettingsServices *services) override;
+
     void attach(SettingsServices &services);
 
     std::shared_ptr<UserPreferences> m_preferences;
     bool m_shown = true;
 };
 
-class SubtitleStyleScreenModel : public QObject, public QQmlParserStatus {
+class SubtitleStyleScreenModel : public TakesEngineParts<QmlMade<>, SettingsServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -62,8 +64,6 @@ public:
     explicit SubtitleStyleScreenModel(QObject *parent = nullptr);
     SubtitleStyleScreenModel(SettingsServices &services, QObject *parent = nullptr);
 
-    void classBegin() override;
-    void componentComplete() override {}
 
     int revision() const { return m_revision; }
     bool hdrSeparate() const;
@@ -93,6 +93,8 @@ signals:
     void revisionChanged();
 
 private:
+    void takeFromEngine(SettingsServices *services) override;
+
     void attach(SettingsServices &services);
 
     std::shared_ptr<UserPreferences> m_preferences;

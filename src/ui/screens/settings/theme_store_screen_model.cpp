@@ -33,23 +33,20 @@ RecordListModel<ThemeStoreRow> *makeRows(QObject *parent)
 } // namespace
 
 ThemeStoreScreenModel::ThemeStoreScreenModel(QObject *parent)
-    : QObject(parent), m_rows(makeRows(this)), m_actions(makeMenuEntriesModel(this))
+    : TakesEngineParts(parent), m_rows(makeRows(this)), m_actions(makeMenuEntriesModel(this))
 {
 }
 
 ThemeStoreScreenModel::ThemeStoreScreenModel(ThemeStoreScreenServices services, QObject *parent)
-    : QObject(parent), m_services(std::move(services)), m_rows(makeRows(this)), m_actions(makeMenuEntriesModel(this))
+    : TakesEngineParts(parent), m_services(std::move(services)), m_rows(makeRows(this)), m_actions(makeMenuEntriesModel(this))
 {
 }
 
 ThemeStoreScreenModel::~ThemeStoreScreenModel() = default;
 
-void ThemeStoreScreenModel::classBegin()
+void ThemeStoreScreenModel::takeFromEngine(SettingsServices *settings)
 {
-    if (m_services.store)
-        return;
-    SettingsServices *settings = qmlSingleton<SettingsServices>(qmlEngine(this));
-    if (!settings)
+    if (m_services.store || !settings)
         return;
     m_services.store = settings->themeStore;
     m_services.themes = settings->themes;

@@ -6,6 +6,7 @@
 // and one save or delete, at a time.
 
 #include "data/services/plugin_themes.h"
+#include "ui/mixins/engine_parts.h"
 #include "util/models/record_list_model.h"
 
 #include <QCoroTask>
@@ -40,7 +41,7 @@ struct ThemeStoreScreenServices {
     std::shared_ptr<SettingsThemeChoice> themes;
 };
 
-class ThemeStoreScreenModel : public QObject, public QQmlParserStatus {
+class ThemeStoreScreenModel : public TakesEngineParts<QmlMade<>, SettingsServices> {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -60,7 +61,6 @@ public:
     ThemeStoreScreenModel(ThemeStoreScreenServices services, QObject *parent = nullptr);
     ~ThemeStoreScreenModel() override;
 
-    void classBegin() override;
     void componentComplete() override;
 
     bool loading() const { return m_loading; }
@@ -83,6 +83,8 @@ signals:
     void message(const QString &text);
 
 private:
+    void takeFromEngine(SettingsServices *settings) override;
+
     QCoro::Task<void> runLoad();
     QCoro::Task<void> runSave(ThemeStoreCatalogEntry entry, bool apply);
     QCoro::Task<void> runDelete(ThemeStoreCatalogEntry entry);

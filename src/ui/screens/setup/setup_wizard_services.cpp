@@ -8,13 +8,6 @@
 
 namespace tarvo {
 
-SetupWizardServices::SetupWizardServices(QObject *parent) : QObject(parent) {}
-
-SetupWizardServices *SetupWizardServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<SetupWizardServices>(engine, [engine] { return new SetupWizardServices(engine); });
-}
-
 void SetupWizardServices::beginRerun()
 {
     if (parts.gate)

@@ -3,6 +3,8 @@
 // What the setup wizard's page is made with; the composition root fills it.
 // An engine given none gets an empty one, and the page leaves for home.
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -38,13 +40,12 @@ struct SetupWizardCollaborators {
     std::function<QString()> userName;
 };
 
-class SetupWizardServices : public QObject {
+class SetupWizardServices : public QmlServices<SetupWizardServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit SetupWizardServices(QObject *parent);
-    static SetupWizardServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     // Asked before "/setup" opens from the settings: every question again.
     Q_INVOKABLE void beginRerun();

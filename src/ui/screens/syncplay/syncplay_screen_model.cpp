@@ -48,13 +48,6 @@ QString stateText(SyncPlayGroupState state)
 
 } // namespace
 
-SyncPlayScreenServices::SyncPlayScreenServices(QObject *parent) : QObject(parent) {}
-
-SyncPlayScreenServices *SyncPlayScreenServices::create(QQmlEngine *engine, QJSEngine *)
-{
-    return qmlSingletonFor<SyncPlayScreenServices>(engine, [engine] { return new SyncPlayScreenServices(engine); });
-}
-
 SyncPlayScreenModel::SyncPlayScreenModel(QObject *parent)
     : QObject(parent), m_groups(new RecordListModel<SyncPlayGroupRow>(groupRoles(), this)),
       m_queue(new RecordListModel<SyncPlayQueueRow>(queueRoles(), this))

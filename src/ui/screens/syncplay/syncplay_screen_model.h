@@ -10,6 +10,8 @@
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -29,13 +31,12 @@ class SyncPlayManager;
 class UserPreferences;
 
 // What the SyncPlay screen and sheet are given by the composition root.
-class SyncPlayScreenServices : public QObject {
+class SyncPlayScreenServices : public QmlServices<SyncPlayScreenServices> {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
 public:
-    explicit SyncPlayScreenServices(QObject *parent);
-    static SyncPlayScreenServices *create(QQmlEngine *engine, QJSEngine *);
+    using QmlServices::QmlServices;
 
     std::shared_ptr<SyncPlayManager> manager;
     std::shared_ptr<PlaybackManager> playback;

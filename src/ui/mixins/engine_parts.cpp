@@ -1,0 +1,9 @@
+#include "ui/mixins/engine_parts.h"
+
+#include <QQmlEngine>
+
+namespace tarvo {
+
+QQmlEngine *engineOf(const QObject *object) { return qmlEngine(object); }
+
+} // namespace tarvo
