@@ -46,6 +46,9 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/library_query.h data/viewmodels/library_query.cpp
   data/viewmodels/library_kind_facts.h data/viewmodels/library_kind_facts.cpp
   data/viewmodels/library_browse_view_model.h data/viewmodels/library_browse_view_model.cpp
+  data/viewmodels/library_page_source.h data/viewmodels/library_page_source.cpp
+  data/viewmodels/library_filter_scope.h data/viewmodels/library_filter_scope.cpp
+  data/viewmodels/library_local_search.h data/viewmodels/library_local_search.cpp
   data/viewmodels/library_page_counts.h data/viewmodels/library_page_counts.cpp
   data/viewmodels/library_item_views.h data/viewmodels/library_item_views.cpp
   data/viewmodels/library_display_choices.h data/viewmodels/library_display_choices.cpp
