@@ -21,8 +21,6 @@ UserDataOverlay::UserDataOverlay(UserDataSync *cache, QObject *owner, std::funct
 
 UserDataOverlay::~UserDataOverlay() { stop(); }
 
-const UserDataSync *UserDataOverlay::cache() const { return m_cache.data(); }
-
 bool UserDataOverlay::needsSync() const { return m_cache && m_stale && !m_syncing; }
 
 QCoro::Task<UserDataOverlay::Refreshed> UserDataOverlay::refresh(std::shared_ptr<MediaServerClient> client, QStringList ids)

@@ -35,8 +35,6 @@ public:
     UserDataOverlay(const UserDataOverlay &) = delete;
     UserDataOverlay &operator=(const UserDataOverlay &) = delete;
 
-    // The cache, none when there is none or it went first.
-    const UserDataSync *cache() const;
     // A change was heard since the last refresh, and none is under way.
     bool needsSync() const;
     // Asks the server for the items' user data; the failure, if any, is

@@ -5,7 +5,8 @@
 // groups, the server's group updates, the shared queue and the readiness
 // reports. While in a group the local player moves only on the server's
 // commands, carried out by its SyncPlayAlignment, and the viewer's transport
-// actions go to the group through its SyncPlayTransport. Failures never reach
+// actions go to the group through its SyncPlayTransport; the queue's item
+// titles are its SyncPlayItemTitles. Failures never reach
 // the caller: they leave a fixed sentence in error(). UI thread only.
 
 #include "playback/syncplay/syncplay_alignment.h"
@@ -59,6 +60,7 @@ struct SyncPlayState {
     bool operator==(const SyncPlayState &) const = default;
 };
 
+// Group watching for this session: the group, its queue and readiness, the server's commands and the viewer's requests.
 class SyncPlayManager : public QObject, private SyncPlayMembership {
     Q_OBJECT
 public:
