@@ -8,12 +8,15 @@
 // loading ahead, filters the loaded items by a local search text, overlays
 // user-data changes made anywhere, and fetches external ratings of the focused
 // item. The sort, filter, grouping and display choices are kept per library in
-// the preferences; what a page asks of the server is library_query.h. The
-// paging counters (`LibraryPageCounts`), the searched and grouped views of the list (`LibraryItemViews`), the playlist
-// categories (`LibraryPlaylistCategories`), the display choices
-// (`LibraryDisplayChoices`), the sort and filters (`LibraryFilterChoices`)
-// and the focused item with its ratings (`LibraryFocusedItem`) are objects of
-// their own that it composes.
+// the preferences; what a page asks of the server is library_query.h. Where
+// the pages come from (`LibraryPageSource`), the paging counters
+// (`LibraryPageCounts`), the searched and grouped views of the list
+// (`LibraryItemViews`), the search text and letter (`LibraryLocalSearch`),
+// the playlist categories (`LibraryPlaylistCategories`), the display choices
+// (`LibraryDisplayChoices`), the sort and filters (`LibraryFilterChoices`),
+// the library a genre or studio grid is restricted to (`LibraryFilterScope`),
+// the user-data overlay (`UserDataOverlay`) and the focused item with its
+// ratings (`LibraryFocusedItem`) are objects of their own that it composes.
 
 #include "data/models/aggregated_item.h"
 #include "data/services/user_data_overlay.h"
