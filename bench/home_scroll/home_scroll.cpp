@@ -79,7 +79,7 @@ const char *kOurs = R"(
 import QtQuick
 import TarvoTV
 HomeRowList {
-    homeModel: HomeScreenModel { viewportWidth: 1920; viewportHeight: 1080 }
+    homeModel: HomeScreenModel { listLayout.viewportWidth: 1920; listLayout.viewportHeight: 1080 }
 })";
 
 const char *kBare = R"(

@@ -170,7 +170,7 @@ int main(int argc, char *argv[])
     };
     page.completePlace = [](QQuickItem *screen, bench::GridPlace &place) {
         if (auto *model = screen->findChild<LibraryBrowseScreenModel *>())
-            place.artHeight = place.cardWidth / model->baseRatio();
+            place.artHeight = place.cardWidth / model->grids()->baseRatio();
     };
     page.bareSource = bareSource;
     const bench::GridScrollComparison result = bench::compareGridScroll(page);

@@ -73,7 +73,7 @@ inline void walkHomeToCard(QQuickWindow *window, AppRouter &router, const QStrin
     // On TV home places its first focus once its media bar or rows are in:
     // the keys start after that, so that the placement does not take the
     // focus back from where they moved it.
-    QTRY_VERIFY_WITH_TIMEOUT(homeModelOf(window) && (!homeModelOf(window)->isTV()
+    QTRY_VERIFY_WITH_TIMEOUT(homeModelOf(window) && (!homeModelOf(window)->listLayout()->isTV()
                                                      || homeModelOf(window)->placement()->initialFocusDone()),
                              30000);
     const auto rowFocused = [window] { return focusedItemName(window).startsWith(QLatin1String("LockedFocusRow:")); };

@@ -56,7 +56,7 @@ inline bool openLibraryTileByKeys(TarvoApplication &app, QQuickWindow *window, c
     // focused row's cards have come; with the keys above the rows (the
     // toolbar, the media bar) there are no cards to wait for.
     const auto settled = [m, &cardsShown] {
-        return !m->loading() && (!m->isTV() || m->placement()->initialFocusDone()) && (m->activeRow() < 0 || cardsShown());
+        return !m->loading() && (!m->listLayout()->isTV() || m->placement()->initialFocusDone()) && (m->activeRow() < 0 || cardsShown());
     };
     // Each press waits until it moved the focus: on a loaded machine a press
     // may be handled after a fixed wait, and the next press then went past

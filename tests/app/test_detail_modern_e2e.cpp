@@ -945,7 +945,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionSort"), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(vm->collections().playlistItems().size(), 3, 20000);
         QCOMPARE(idsOf(vm->collections().playlistItems()).value(0), QStringLiteral("saga-film-0")); // release order
-        QVERIFY(!pageValue("collectionReorderable").toBool());
+        QVERIFY(!pageValue("collection.reorderable").toBool());
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"collectionSortOption_"), 5000);
         QCOMPARE(focusedName(), QStringLiteral("collectionSortOption_1")); // the current order
@@ -960,7 +960,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionSortOption_0"), 5000);
         QVERIFY(pressUntil(Qt::Key_Down, [&] { return focusedName() == u"collectionSortOption_3"; }));
         key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(pageValue("collectionReorderable").toBool(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(pageValue("collection.reorderable").toBool(), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("collectionSort"), 5000);
         // Down to the first entry; Right moves it one down.
         QTRY_COMPARE_WITH_TIMEOUT(vm->collections().playlistItems().size(), 3, 20000);

@@ -637,7 +637,7 @@ private slots:
                      qPrintable(QString::number(m->activeRow())));
         QVERIFY(rowFocused());
         QVERIFY(toFirstRow());
-        QVERIFY(m->mediaBarIncluded());
+        QVERIFY(m->listLayout()->mediaBarIncluded());
         key(Qt::Key_Up);
         QTRY_COMPARE(focusedName(), QStringLiteral("homeMediaBar"));
         QCOMPARE(m->activeRow(), -1);
@@ -700,7 +700,7 @@ private slots:
         chrome()->requestPosition(NavigationChrome::Left);
         QTRY_VERIFY(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("LeftSidebar")) != nullptr);
         // Home reads the stored position once its write went through.
-        QTRY_VERIFY(m->leftEdgeTarget().kind == home::FocusTargetKind::navbar);
+        QTRY_VERIFY(m->keyMoves()->leftEdgeTarget().kind == home::FocusTargetKind::navbar);
         if (!rowFocused())
             QVERIFY(focusRows());
         QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
@@ -766,7 +766,7 @@ private slots:
         int target = -1;
         for (int i = 0; i < m->rows()->count() && target < 0; ++i) {
             const HomeRowEntry &entry = m->rows()->entries()[size_t(i)];
-            if (entry.kind == HomeRowKind::Media && entry.cards.size() * (entry.itemExtent + entry.spacing) > m->viewportWidth() + 100)
+            if (entry.kind == HomeRowKind::Media && entry.cards.size() * (entry.itemExtent + entry.spacing) > m->listLayout()->viewportWidth() + 100)
                 target = i;
         }
         QVERIFY(target >= 0);
@@ -1378,7 +1378,7 @@ private slots:
             });
         });
         awaitTask(preferences->set(UserPreferences::enableAdditionalRatings, true));
-        QTRY_VERIFY_WITH_TIMEOUT(m->modernStyle(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m->listLayout()->modernStyle(), 10000);
         QVERIFY2(focusRows(), qPrintable(focusedName()));
         const auto slot = [this](int index) -> QQuickItem * {
             QQuickItem *row = m_window->activeFocusItem();
@@ -1447,7 +1447,7 @@ private slots:
 
         awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v1));
         awaitTask(preferences->set(UserPreferences::homeRowInfoOverlay(), true));
-        QTRY_VERIFY_WITH_TIMEOUT(!m->modernStyle(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!m->listLayout()->modernStyle(), 10000);
         QVERIFY2(focusRows(), qPrintable(focusedName()));
         key(Qt::Key_Right);
         QTRY_VERIFY_WITH_TIMEOUT(selectionSettled(), 5000);
@@ -1470,7 +1470,7 @@ private slots:
         }
         // Back in the modern style the header goes.
         awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v2));
-        QTRY_VERIFY_WITH_TIMEOUT(m->modernStyle(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m->listLayout()->modernStyle(), 10000);
         QTRY_VERIFY(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("homeInfoHeader")));
     }
 
@@ -1483,7 +1483,7 @@ private slots:
         HomeScreenModel *m = model();
         auto preferences = m_app->registry().get<UserPreferences>();
         awaitTask(preferences->set(UserPreferences::homeRowsStyle(), pref::HomeRowsStyle::v2));
-        QTRY_VERIFY_WITH_TIMEOUT(m->modernStyle(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m->listLayout()->modernStyle(), 10000);
         QVERIFY2(focusRows(), qPrintable(focusedName()));
         QVERIFY(toFirstRow());
         double narrowest = std::numeric_limits<double>::max();
@@ -1543,7 +1543,7 @@ private slots:
         if (tv())
             QSKIP("the TV layout is driven by keys");
         HomeScreenModel *m = model();
-        QVERIFY(m->modernStyle());
+        QVERIFY(m->listLayout()->modernStyle());
         QVERIFY2(focusRows(), qPrintable(focusedName()));
         // A row of items, not libraries.
         const auto onItems = [m] {

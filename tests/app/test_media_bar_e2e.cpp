@@ -435,8 +435,8 @@ private slots:
         QTRY_COMPARE(int(bar()->style()), style);
         if (mode == QLatin1String("off")) {
             QTRY_COMPARE_WITH_TIMEOUT(int(bar()->state()), int(MediaBarController::Disabled), 30000);
-            QTRY_VERIFY(!model()->mediaBarIncluded());
-            QCOMPARE(model()->mediaBarHeight(), 0.0);
+            QTRY_VERIFY(!model()->listLayout()->mediaBarIncluded());
+            QCOMPARE(model()->listLayout()->mediaBarHeight(), 0.0);
             shot(QStringLiteral("hidden"));
             awaitTask(prefs->set(UserPreferences::mediaBarMode(), QStringLiteral("velkora")));
             QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
@@ -447,7 +447,7 @@ private slots:
             awaitTask(prefs->set(UserPreferences::mediaBarContentType, QStringLiteral("movies")));
             QTRY_COMPARE_WITH_TIMEOUT(int(bar()->state()), int(MediaBarController::Loading), 10000);
             QTRY_VERIFY(findVisibleNamedItem(screen(), QStringLiteral("mediaBarSpinner")));
-            QVERIFY(model()->mediaBarHeight() > 0);
+            QVERIFY(model()->listLayout()->mediaBarHeight() > 0);
             shot(QStringLiteral("loading"));
             m_server->run([&] {
                 held->releaseAll();
@@ -459,7 +459,7 @@ private slots:
             return;
         }
         QTRY_VERIFY_WITH_TIMEOUT(barReady(), 30000);
-        QTRY_VERIFY(model()->mediaBarHeight() > 0);
+        QTRY_VERIFY(model()->listLayout()->mediaBarHeight() > 0);
         if (tv()) {
             QQuickItem *home = findNamedItem(screen(), QStringLiteral("homeMediaBar"));
             QVERIFY(home);

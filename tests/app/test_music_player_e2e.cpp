@@ -314,29 +314,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player()->lyrics()->available(), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioWideLayout")), 5000);
         press(Qt::Key_Up, 2);
-        QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::ViewTabs);
+        QCOMPARE(player()->keys()->focusArea(), AudioPlayerKeys::FocusArea::ViewTabs);
         press(Qt::Key_Right);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("timedLyrics")), 5000);
         shot(QStringLiteral("lyrics_timed"));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("lyricCursorList")), 5000);
         // The cursor starts on the line being sung (a line every 5 s).
-        const int sung = player()->lyricCursor();
+        const int sung = player()->keys()->lyricCursor();
         QVERIFY(sung >= 0 && sung < 4);
         press(Qt::Key_Down, 3);
-        QCOMPARE(player()->lyricCursor(), sung + 3);
+        QCOMPARE(player()->keys()->lyricCursor(), sung + 3);
         shot(QStringLiteral("lyrics_cursor"));
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(manager()->state().positionMs() >= (sung + 3) * 5'000, 10000);
         press(Qt::Key_Escape);
-        QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::ViewTabs);
+        QCOMPARE(player()->keys()->focusArea(), AudioPlayerKeys::FocusArea::ViewTabs);
         QCOMPARE(router().path(), QStringLiteral("/player/audio"));
         // The queue tab on the last track: its only row, the current one.
         press(Qt::Key_Left);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioQueue")), 5000);
-        QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::PanelBody);
-        QCOMPARE(player()->queueFocusRow(), 0);
+        QCOMPARE(player()->keys()->focusArea(), AudioPlayerKeys::FocusArea::PanelBody);
+        QCOMPARE(player()->keys()->queueFocusRow(), 0);
         QQuickItem *row = findNamedItem(named(QStringLiteral("audioQueue")), QStringLiteral("queue-3"));
         QVERIFY(row);
         QVERIFY(row->property("lit").toBool());
@@ -357,7 +357,7 @@ private slots:
         if (m_form == QLatin1String("phone"))
             player()->toggleLyricsPanel();
         else
-            player()->selectTab(1);
+            player()->keys()->selectTab(1);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("plainLyrics")), 5000);
         shot(QStringLiteral("lyrics_plain"));
         awaitTask(manager()->playFromQueue(2));
@@ -389,21 +389,21 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 1"), 5000);
         // Without lyrics the tabs hold "Up Next" alone: Right stays on it.
         press(Qt::Key_Up, 2);
-        QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::ViewTabs);
+        QCOMPARE(player()->keys()->focusArea(), AudioPlayerKeys::FocusArea::ViewTabs);
         press(Qt::Key_Right);
-        QCOMPARE(player()->tabIndex(), 0);
+        QCOMPARE(player()->keys()->tabIndex(), 0);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audioQueue")), 5000);
-        QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::PanelBody);
+        QCOMPARE(player()->keys()->focusArea(), AudioPlayerKeys::FocusArea::PanelBody);
         press(Qt::Key_Down);
-        QCOMPARE(player()->queueFocusRow(), 1);
+        QCOMPARE(player()->keys()->queueFocusRow(), 1);
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(manager()->queue().currentIndex(), 1, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 2"), 5000);
         QTRY_VERIFY_WITH_TIMEOUT(manager()->state().isPlaying(), 20000);
         QCOMPARE(playbackInfoRequests(), started + 1); // the queue's row; none for the page
         press(Qt::Key_Escape);
-        QCOMPARE(player()->focusArea(), AudioPlayerState::FocusArea::ViewTabs);
+        QCOMPARE(player()->keys()->focusArea(), AudioPlayerKeys::FocusArea::ViewTabs);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/audio"), 10000);
         QVERIFY(manager()->state().isPlaying());

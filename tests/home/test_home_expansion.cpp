@@ -330,7 +330,7 @@ private slots:
         HomeScreenModel &m = *screen.model;
         m.cardExpansion()->setPointerInput(pointer);
         QTRY_VERIFY_WITH_TIMEOUT(screen.loaded(), 15000);
-        QCOMPARE(m.isPhone(), phone);
+        QCOMPARE(m.listLayout()->isPhone(), phone);
         const QString page = QStringLiteral("/item/f2?serverId=") + QString::fromLatin1(QUrl::toPercentEncoding(screen.card(2).serverId));
         m.rowFocusChanged(0, true);
         m.cardFocused(0, 1);

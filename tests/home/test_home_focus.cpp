@@ -1,10 +1,13 @@
 // Where focus goes between the navigation bar, the media bar and the rows,
 // the vertical-move debounce, the return target, the flags that follow from
-// where focus is, and the row list's keyed changes.
+// where focus is, the row list's keyed changes, and the key moves over the
+// rows as the list shows them.
 
 #include "home_samples.h"
 #include "test_registry.h"
 #include "ui/screens/home/home_focus_graph.h"
+#include "ui/screens/home/home_key_moves.h"
+#include "ui/screens/home/home_list_layout.h"
 #include "ui/screens/home/home_row_list_model.h"
 
 #include <QAbstractItemModelTester>
@@ -32,6 +35,36 @@ HomeRowEntry entry(const QString &id, int cards = 1)
     }
     return e;
 }
+
+// Rows a, b and c on the TV layout without a media bar; b has nothing to focus.
+struct KeyMovesRig {
+    HomeRowListModel rows;
+    HomeListLayout layout;
+    bool failed = false;
+    int leftUpward = 0;
+    HomeKeyMoves moves{rows, layout, facts()};
+
+    KeyMovesRig()
+    {
+        std::vector<HomeRowEntry> entries{entry(QStringLiteral("a")), entry(QStringLiteral("b")),
+                                          entry(QStringLiteral("c"))};
+        entries[0].focusable = entries[2].focusable = true;
+        rows.setEntries(std::move(entries));
+        Settings settings;
+        settings.layout = Layout::tv;
+        layout.setSettings(settings);
+    }
+    HomeKeyMoves::Facts facts()
+    {
+        HomeKeyMoves::Facts f;
+        f.loading = [] { return false; };
+        f.failed = [this] { return failed; };
+        f.rows = [] { return std::vector<HomeFocusGraph::RowView>(); };
+        f.selectedItemId = [] { return std::optional<QString>(); };
+        f.leftRowsUpward = [this] { ++leftUpward; };
+        return f;
+    }
+};
 
 QStringList ids(const HomeRowListModel &model)
 {
@@ -210,6 +243,51 @@ private slots:
         QCOMPARE(model.get(1).value(QStringLiteral("hubKey")).toString(), QStringLiteral("home_a"));
         model.setEntries({});
         QCOMPARE(model.count(), 0);
+    }
+
+    // A vertical move is paced by the screen's clock (none before it has
+    // one), and only a move out of the rows upwards tells the screen.
+    void keyMovesLeaveTheRowsUpward_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<bool>("up");
+        QTest::addColumn<FocusTarget>("target");
+        QTest::addColumn<int>("leaves");
+        QTest::newRow("down over a row without cards") << 0 << false << FocusTarget::toRow(2) << 0;
+        QTest::newRow("up over a row without cards") << 2 << true << FocusTarget::toRow(0) << 0;
+        QTest::newRow("up from the first row") << 0 << true << FocusTarget::navbar() << 1;
+        QTest::newRow("down from the last row") << 2 << false << FocusTarget::none() << 0;
+    }
+    void keyMovesLeaveTheRowsUpward()
+    {
+        QFETCH(int, from);
+        QFETCH(bool, up);
+        QFETCH(FocusTarget, target);
+        QFETCH(int, leaves);
+        KeyMovesRig rig;
+        QCOMPARE(rig.moves.verticalMove(from, up), FocusTarget::none());
+        auto clock = std::make_shared<FakeClock>();
+        clock->advance(1000);
+        rig.moves.setClock(clock);
+        QCOMPARE(rig.moves.verticalMove(from, up), target);
+        QCOMPARE(rig.leftUpward, leaves);
+        clock->advance(100);
+        QCOMPARE(rig.moves.verticalMove(from, up), FocusTarget::none());
+        clock->advance(50);
+        QCOMPARE(rig.moves.verticalMove(from, up), target);
+        QCOMPARE(rig.leftUpward, 2 * leaves);
+    }
+
+    // Home's failed state holds the keys on its Retry: neither the first
+    // focus nor a lost focus goes to the rows.
+    void keyMovesKeepOffTheRowsWhenFailed()
+    {
+        KeyMovesRig rig;
+        QCOMPARE(rig.moves.initialTarget(), FocusTarget::toRow(0));
+        QCOMPARE(rig.moves.lostFocusTarget(), FocusTarget::toRow(0));
+        rig.failed = true;
+        QCOMPARE(rig.moves.initialTarget(), FocusTarget::none());
+        QCOMPARE(rig.moves.lostFocusTarget(), FocusTarget::none());
     }
 };
 

@@ -124,8 +124,8 @@ private slots:
         services.session = std::make_shared<FakeHomeSession>(h.home, h.preferences);
         HomeScreenModel model(&services);
         const HomeBackdrop &backdrop = *model.backdrop();
-        model.setViewportWidth(width);
-        model.setDevicePixelRatio(ratio);
+        model.listLayout()->setViewportWidth(width);
+        model.listLayout()->setDevicePixelRatio(ratio);
         QCOMPARE(backdrop.enabled(), enabled);
         QCOMPARE(backdrop.blur(), blur);
         QCOMPARE(backdrop.decodeWidth(), decodeWidth);

@@ -1,7 +1,8 @@
 // The media bar's controller on a clock the test moves: the keys with the
 // long press and the focus guard, each condition that holds the rotation,
 // the bookshelf's last slide, auto-advance switched off, the launch overlay,
-// route tracking, and the artwork it loads ahead. Plus the bar's pure rules:
+// route tracking, the keys on the loading and error boxes, and the artwork
+// it loads ahead. Plus the bar's pure rules:
 // genre colours, dot windows, gallery groups, spine titles and run times.
 #include "data/services/background_service.h"
 #include "data/viewmodels/media_bar_view_model.h"
@@ -241,6 +242,40 @@ private slots:
         QCOMPARE(down.count(), 1);
     }
 
+    // While the bar loads or shows its error box: up, down and left leave,
+    // right stays, select retries only a failed load; releases, repeats and
+    // other keys are not the bar's.
+    void boxKeys_data()
+    {
+        using A = MediaBarKeys::Action;
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("pressed");
+        QTest::addColumn<bool>("repeat");
+        QTest::addColumn<int>("action");
+        QTest::newRow("up leaves") << false << int(Qt::Key_Up) << true << false << int(A::leaveUp);
+        QTest::newRow("down leaves") << true << int(Qt::Key_Down) << true << false << int(A::leaveDown);
+        QTest::newRow("left leaves") << false << int(Qt::Key_Left) << true << false << int(A::leaveLeft);
+        QTest::newRow("right stays") << false << int(Qt::Key_Right) << true << false << int(A::handled);
+        QTest::newRow("select retries a failure") << true << int(Qt::Key_Select) << true << false << int(A::retry);
+        QTest::newRow("enter retries a failure") << true << int(Qt::Key_Enter) << true << false << int(A::retry);
+        QTest::newRow("select while loading") << false << int(Qt::Key_Return) << true << false << int(A::ignored);
+        QTest::newRow("select released") << true << int(Qt::Key_Return) << false << false << int(A::ignored);
+        QTest::newRow("up repeated") << false << int(Qt::Key_Up) << true << true << int(A::ignored);
+        QTest::newRow("another key") << true << int(Qt::Key_A) << true << false << int(A::ignored);
+    }
+    void boxKeys()
+    {
+        QFETCH(bool, failed);
+        QFETCH(int, key);
+        QFETCH(bool, pressed);
+        QFETCH(bool, repeat);
+        QFETCH(int, action);
+        MediaBarKeys keys(std::make_shared<FakeClock>());
+        const MediaBarKeys::Bar bar{.ready = false, .failed = failed};
+        QCOMPARE(int(keys.key(key, pressed, repeat, bar)), action);
+    }
+
     // Each condition that holds the rotation, and its way back.
     void rotationStops_data()
     {
@@ -305,8 +340,8 @@ private slots:
         ControllerFixture f(3);
         f.controller->setRouterPath(QStringLiteral("/home/more"));
         QVERIFY(f.controller->rotating());
-        QVERIFY(MediaBarController::isHomePath(QStringLiteral("/home")));
-        QVERIFY(!MediaBarController::isHomePath(QStringLiteral("/homework")));
+        QVERIFY(MediaBarHost::isHomePath(QStringLiteral("/home")));
+        QVERIFY(!MediaBarHost::isHomePath(QStringLiteral("/homework")));
     }
 
     void bookshelfStopsAtItsLastSlide()

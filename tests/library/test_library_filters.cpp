@@ -65,7 +65,7 @@ struct FilterScreenRig {
     QStringList labels() const
     {
         QStringList out;
-        for (const LibraryFilterValueRow &row : page->filterValueModel()->rows())
+        for (const LibraryFilterValueRow &row : page->filters()->valueModel()->rows())
             out << row.label;
         return out;
     }
@@ -84,41 +84,41 @@ private slots:
         awaitTask(s.rig.preferences->set(UserPreferences::libraryGenreFilters(QStringLiteral("lib")), QStringList{"Gone"}));
         LibraryBrowseScreenModel &page = s.open({{"libraryId", "lib"}});
         QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->state(), LibraryBrowseState::ready, 10000);
-        page.loadFilterValues();
-        QTRY_VERIFY_WITH_TIMEOUT(page.filterSections().contains(QStringLiteral("genres")), 10000);
-        QCOMPARE(page.filterSections(), (QStringList{"features", "quality", "source", "genres", "ratings", "years"}));
+        page.filters()->load();
+        QTRY_VERIFY_WITH_TIMEOUT(page.filters()->sections().contains(QStringLiteral("genres")), 10000);
+        QCOMPARE(page.filters()->sections(), (QStringList{"features", "quality", "source", "genres", "ratings", "years"}));
 
         // A list of ten or more gets a search field, a shorter one none.
-        QVERIFY(page.filterSectionSearchable(QStringLiteral("genres")));
-        QVERIFY(!page.filterSectionSearchable(QStringLiteral("ratings")));
-        QVERIFY(!page.filterSectionSearchable(QStringLiteral("features")));
+        QVERIFY(page.filters()->searchable(QStringLiteral("genres")));
+        QVERIFY(!page.filters()->searchable(QStringLiteral("ratings")));
+        QVERIFY(!page.filters()->searchable(QStringLiteral("features")));
 
         // A chosen genre the list no longer holds shows the clear row but is not counted.
-        QVERIFY(page.filterSectionChosen(QStringLiteral("genres")));
-        QCOMPARE(page.filterSectionSummary(QStringLiteral("genres")), QString());
+        QVERIFY(page.filters()->chosen(QStringLiteral("genres")));
+        QCOMPARE(page.filters()->summary(QStringLiteral("genres")), QString());
 
-        page.showFilterValues(QStringLiteral("genres"), QStringLiteral(" e "));
+        page.filters()->show(QStringLiteral("genres"), QStringLiteral(" e "));
         QVERIFY(s.labels().contains(QStringLiteral("Émile")));
         QVERIFY(s.labels().contains(QStringLiteral("Epic")));
         QVERIFY(!s.labels().contains(QStringLiteral("Jazz")));
-        page.showFilterValues(QStringLiteral("genres"), QStringLiteral("zzz"));
-        QCOMPARE(page.filterValueModel()->count(), 0);
+        page.filters()->show(QStringLiteral("genres"), QStringLiteral("zzz"));
+        QCOMPARE(page.filters()->valueModel()->count(), 0);
 
         // A choice is counted, checked, persisted and sent with the next page.
-        page.showFilterValues(QStringLiteral("genres"), QString());
+        page.filters()->show(QStringLiteral("genres"), QString());
         s.rig.forget();
-        page.chooseFilterValue(QStringLiteral("genres"), QStringLiteral("Jazz"));
-        QTRY_COMPARE_WITH_TIMEOUT(page.filterSectionSummary(QStringLiteral("genres")), QStringLiteral("1"), 10000);
+        page.filters()->choose(QStringLiteral("genres"), QStringLiteral("Jazz"));
+        QTRY_COMPARE_WITH_TIMEOUT(page.filters()->summary(QStringLiteral("genres")), QStringLiteral("1"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.rig.pageRequests().isEmpty(), 10000);
         QCOMPARE(s.rig.pageRequests().last().queryValue(QStringLiteral("Genres")),
                  std::optional<QString>(QStringLiteral("Gone|Jazz")));
-        const auto jazz = std::find_if(s.page->filterValueModel()->rows().begin(), s.page->filterValueModel()->rows().end(),
+        const auto jazz = std::find_if(s.page->filters()->valueModel()->rows().begin(), s.page->filters()->valueModel()->rows().end(),
                                        [](const LibraryFilterValueRow &r) { return r.label == QLatin1String("Jazz"); });
         QVERIFY(jazz->checked);
 
         // The clear row empties the set, the stale value with it.
-        page.clearFilterSection(QStringLiteral("genres"));
-        QTRY_VERIFY_WITH_TIMEOUT(!page.filterSectionChosen(QStringLiteral("genres")), 10000);
+        page.filters()->clear(QStringLiteral("genres"));
+        QTRY_VERIFY_WITH_TIMEOUT(!page.filters()->chosen(QStringLiteral("genres")), 10000);
         QCOMPARE(s.rig.preferences->get(UserPreferences::libraryGenreFilters(QStringLiteral("lib"))), QStringList());
     }
 
@@ -139,7 +139,7 @@ private slots:
         LibraryBrowseScreenModel &page = s.open({{"libraryId", "lib"}});
         QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->state(), LibraryBrowseState::ready, 10000);
         QCOMPARE(page.ultraHdFilter(), FakeFlavour(flavour) == FakeFlavour::jellyfin);
-        page.showFilterValues(QStringLiteral("quality"), QString());
+        page.filters()->show(QStringLiteral("quality"), QString());
         QCOMPARE(s.labels(), qualities);
     }
 
@@ -150,17 +150,17 @@ private slots:
         s.rig.server.putItems(generatedLibrary(QStringLiteral("shows"), QStringLiteral("tvshows"), QStringLiteral("Series"), 5));
         LibraryBrowseScreenModel &page = s.open({{"libraryId", QString()}, {"genreId", "g1"}, {"genreName", "Jazz"}});
         QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->state(), LibraryBrowseState::ready, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(page.filterSections().contains(QStringLiteral("library")), 10000);
-        QCOMPARE(page.filterSectionSummary(QStringLiteral("library")), QString());
-        page.showFilterValues(QStringLiteral("library"), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(page.filters()->sections().contains(QStringLiteral("library")), 10000);
+        QCOMPARE(page.filters()->summary(QStringLiteral("library")), QString());
+        page.filters()->show(QStringLiteral("library"), QString());
         QCOMPARE(s.labels().first(), QStringLiteral("All Libraries"));
-        QVERIFY(page.filterValueModel()->rows().first().checked);
+        QVERIFY(page.filters()->valueModel()->rows().first().checked);
         const int shows = int(s.labels().indexOf(QStringLiteral("Library shows")));
         QVERIFY(shows > 0);
 
         s.rig.forget();
-        page.chooseFilterValue(QStringLiteral("library"), QString::number(shows - 1));
-        QTRY_COMPARE_WITH_TIMEOUT(page.filterSectionSummary(QStringLiteral("library")), QStringLiteral("Library shows"), 10000);
+        page.filters()->choose(QStringLiteral("library"), QString::number(shows - 1));
+        QTRY_COMPARE_WITH_TIMEOUT(page.filters()->summary(QStringLiteral("library")), QStringLiteral("Library shows"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!s.rig.pageRequests().isEmpty(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->state(), LibraryBrowseState::ready, 10000);
         const FakeRequest last = s.rig.pageRequests().last();
@@ -168,7 +168,7 @@ private slots:
         // The chosen library's kind decides the genre's item types.
         QCOMPARE(last.queryValue(QStringLiteral("IncludeItemTypes")), std::optional<QString>(QStringLiteral("Series")));
 
-        page.chooseFilterValue(QStringLiteral("library"), QStringLiteral("-1"));
+        page.filters()->choose(QStringLiteral("library"), QStringLiteral("-1"));
         QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->libraryScope().chosen(), std::nullopt, 10000);
     }
 

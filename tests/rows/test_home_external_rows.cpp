@@ -5,6 +5,8 @@
 
 #include "home_fixture.h"
 
+#include "data/viewmodels/home_external_rows.h"
+#include "data/viewmodels/home_sections.h"
 #include "data/repositories/seerr_repository.h"
 #include "data/services/custom_external_lists_service.h"
 #include "preference/seerr_preferences.h"
@@ -188,7 +190,7 @@ private slots:
         x.service.answers[route] = answer;
         h.configure({section(T(type), 0)});
         h.load();
-        const QString id = HomeViewModel::externalRowId(T(type));
+        const QString id = HomeSections::externalRowId(T(type));
         const HomeRow *row = h.row(id);
         QCOMPARE(row != nullptr, !shown.isEmpty());
         if (!row)
@@ -262,7 +264,7 @@ private slots:
         x.service.answers[QStringLiteral("GET request")] = answer;
         h.configure({section(T::seerrRecentRequests, 0)});
         h.load();
-        const QString id = HomeViewModel::externalRowId(T::seerrRecentRequests);
+        const QString id = HomeSections::externalRowId(T::seerrRecentRequests);
         const HomeRow *row = h.row(id);
         QVERIFY(row);
         QCOMPARE(ids(row->items), QStringList{"501"});
@@ -386,7 +388,7 @@ private slots:
         const HomeRow *movies = h.row(QStringLiteral("radarr_calendar"));
         QCOMPARE(ids(movies->items), QStringList{"55"});
         QCOMPARE(movies->items[0].rawData()["Subtitle"], json("Digital: Jun. 5th"));
-        QVERIFY(QFile::exists(h.home->calendarCacheFile(false)));
+        QVERIFY(QFile::exists(h.home->externalRows().calendarCacheFile(false)));
 
         // Merged: one row, from the Radarr section, in date order.
         h.await(h.preferences->set(D::mergeRadarrSonarrCalendars, true));
@@ -403,7 +405,7 @@ private slots:
         HomeHarness &h = x.home();
         h.await(h.preferences->set(D::enableSonarrCalendar, true));
         h.configure({section(T::sonarrCalendar, 0)});
-        QFile old(h.home->calendarCacheFile(false));
+        QFile old(h.home->externalRows().calendarCacheFile(false));
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write(R"([{"id":"1","serverId":"seerr","rawData":{"Name":"Old","CalendarDate":"2026-06-09T00:00:00Z"}}])");
         old.close();
@@ -441,7 +443,7 @@ private slots:
         HomeHarness &h = x.home();
         h.await(h.preferences->set(D::enableSonarrCalendar, true));
         h.configure({section(T::sonarrCalendar, 0)});
-        const QString path = h.home->calendarCacheFile(false);
+        const QString path = h.home->externalRows().calendarCacheFile(false);
         if (!file.isEmpty()) {
             QFile cache(path);
             QVERIFY(cache.open(QIODevice::WriteOnly));

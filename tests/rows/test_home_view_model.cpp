@@ -5,6 +5,8 @@
 #include "home_fixture.h"
 #include "../repositories/repo_fixtures.h"
 #include "data/repositories/aggregated_sort.h"
+#include "data/viewmodels/home_row_updates.h"
+#include "data/viewmodels/home_sections.h"
 #include "data/repositories/multi_server_repository.h"
 
 #include "data/services/row_cache_stores.h"
@@ -172,7 +174,7 @@ private slots:
         QFETCH(QString, id);
         QFETCH(int, rowType);
         HomeHarness h(FakeFlavour::jellyfin);
-        const std::optional<HomeRow> placeholder = h.home->placeholderForSection(T(type));
+        const std::optional<HomeRow> placeholder = h.home->sections().placeholderForSection(T(type));
         QCOMPARE(placeholder.has_value(), !id.isEmpty());
         if (!placeholder)
             return;
@@ -180,8 +182,8 @@ private slots:
         QCOMPARE(int(placeholder->rowType), rowType);
         QCOMPARE(placeholder->isLoading, T(type) != T::seerrShortcuts);
         // The section owns its placeholder, and no other section does.
-        QVERIFY(h.home->rowBelongsToConfig(*placeholder, section(T(type), 0)));
-        QVERIFY(!h.home->rowBelongsToConfig(*placeholder, section(T::latestMedia, 0)) || T(type) == T::sinceYouWatched3);
+        QVERIFY(h.home->sections().rowBelongsToConfig(*placeholder, section(T(type), 0)));
+        QVERIFY(!h.home->sections().rowBelongsToConfig(*placeholder, section(T::latestMedia, 0)) || T(type) == T::sinceYouWatched3);
     }
 
     // Four favourite sections with every answer held: two requests at a time;
@@ -476,7 +478,7 @@ private slots:
         const auto played = [](const char *id, const char *when) {
             return AggregatedItem(QString::fromLatin1(id), QStringLiteral("s"), playedItem(QString::fromLatin1(id), QString::fromLatin1(when)));
         };
-        const AggregatedItemList merged = HomeViewModel::appendNewArrivals(
+        const AggregatedItemList merged = HomeRowUpdates::appendNewArrivals(
             {played("a", "2026-01-01T00:00:00Z"), played("b", "2026-01-03T00:00:00Z")},
             {played("b", "2026-02-01T00:00:00Z"), played("c", "2026-01-02T00:00:00Z"), played("d", "2026-01-05T00:00:00.5+01:00"),
              played("c", "")});

@@ -428,7 +428,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(state->displayPlaying(), 30000);
         if (m_layout != u"tv") {
             // Paused, the controls stay up; Tab walks them.
-            state->togglePlayPause();
+            state->transport().togglePlayPause();
             QTRY_VERIFY_WITH_TIMEOUT(!state->displayPlaying(), 10000);
             state->showControls();
             tabToAControl();
@@ -469,7 +469,7 @@ private slots:
         // right-to-left language into the secondary row at its left.
         // Paused, the controls stay up while the keys walk them.
         if (state->displayPlaying())
-            state->togglePlayPause();
+            state->transport().togglePlayPause();
         QTRY_VERIFY_WITH_TIMEOUT(!state->displayPlaying(), 10000);
         state->showControls();
         for (int i = 0; i < 5 && focusedItemName(m_window) != QLatin1String("playPauseButton"); ++i) {

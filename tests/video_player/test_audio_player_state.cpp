@@ -149,7 +149,7 @@ struct AudioRig {
         DpadKeyInput input;
         input.key = key;
         input.phase = phase;
-        return state->handleKey(input);
+        return state->keys()->handleKey(input);
     }
 
     ScreenRig base;
@@ -353,7 +353,7 @@ private slots:
         rig.manager->queue().setQueue({song("s0"), QueueEntry::offlineId(QStringLiteral("local")), song("s1")}, 2);
         rig.server->playlistFails = fails;
         QSignalSpy said(&state, &AudioPlayerState::messageRequested);
-        state.saveQueueAsPlaylist(name);
+        state.queue()->saveQueueAsPlaylist(name);
         TARVO_COMPARE_EQ(rig.server->playlists, created);
         QCOMPARE(said.size(), messages.size());
         if (!messages.isEmpty())
@@ -365,8 +365,8 @@ private slots:
         AudioRig rig;
         AudioPlayerState &state = rig.open();
         rig.manager->queue().setQueue({QueueEntry::offlineId(QStringLiteral("a"))}, 0);
-        QVERIFY(!state.canSaveQueue());
-        state.saveQueueAsPlaylist(QStringLiteral("Mix"));
+        QVERIFY(!state.queue()->canSaveQueue());
+        state.queue()->saveQueueAsPlaylist(QStringLiteral("Mix"));
         QVERIFY(rig.server->playlists.isEmpty());
     }
 
@@ -447,30 +447,30 @@ private slots:
     void wideFocus_data()
     {
         QTest::addColumn<QList<int>>("keys");
-        QTest::addColumn<AudioPlayerState::FocusArea>("area");
+        QTest::addColumn<AudioPlayerKeys::FocusArea>("area");
         QTest::addColumn<int>("transport");
         QTest::addColumn<QStringList>("transportCalls");
-        const auto area = [](AudioPlayerState::FocusArea a) { return a; };
-        QTest::newRow("start") << QList<int>{} << area(AudioPlayerState::FocusArea::Transport) << 2 << QStringList{};
+        const auto area = [](AudioPlayerKeys::FocusArea a) { return a; };
+        QTest::newRow("start") << QList<int>{} << area(AudioPlayerKeys::FocusArea::Transport) << 2 << QStringList{};
         QTest::newRow("right to repeat, stays") << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}
-                                                << area(AudioPlayerState::FocusArea::Transport) << 4 << QStringList{};
+                                                << area(AudioPlayerKeys::FocusArea::Transport) << 4 << QStringList{};
         QTest::newRow("left to shuffle, stays") << QList<int>{Qt::Key_Left, Qt::Key_Left, Qt::Key_Left}
-                                                << area(AudioPlayerState::FocusArea::Transport) << 0 << QStringList{};
+                                                << area(AudioPlayerKeys::FocusArea::Transport) << 0 << QStringList{};
         QTest::newRow("up the areas") << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}
-                                      << area(AudioPlayerState::FocusArea::Favorite) << 2 << QStringList{};
+                                      << area(AudioPlayerKeys::FocusArea::Favorite) << 2 << QStringList{};
         QTest::newRow("progress seeks by 10 s") << QList<int>{Qt::Key_Up, Qt::Key_Right, Qt::Key_Left, Qt::Key_Left}
-                                                << area(AudioPlayerState::FocusArea::Progress) << 2
+                                                << area(AudioPlayerKeys::FocusArea::Progress) << 2
                                                 << QStringList{"seek 70000", "seek 50000", "seek 50000"};
         QTest::newRow("select next") << QList<int>{Qt::Key_Right, Qt::Key_Return}
-                                     << area(AudioPlayerState::FocusArea::Transport) << 3 << QStringList{"next"};
+                                     << area(AudioPlayerKeys::FocusArea::Transport) << 3 << QStringList{"next"};
         QTest::newRow("into the queue and back") << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Return, Qt::Key_Escape}
-                                                 << area(AudioPlayerState::FocusArea::ViewTabs) << 2 << QStringList{};
+                                                 << area(AudioPlayerKeys::FocusArea::ViewTabs) << 2 << QStringList{};
     }
 
     void wideFocus()
     {
         QFETCH(QList<int>, keys);
-        QFETCH(AudioPlayerState::FocusArea, area);
+        QFETCH(AudioPlayerKeys::FocusArea, area);
         QFETCH(int, transport);
         QFETCH(QStringList, transportCalls);
         AudioRig rig;
@@ -480,8 +480,8 @@ private slots:
         AudioPlayerState &state = rig.open();
         for (int key : keys)
             rig.key(key);
-        QCOMPARE(state.focusArea(), area);
-        QCOMPARE(state.transportIndex(), transport);
+        QCOMPARE(state.keys()->focusArea(), area);
+        QCOMPARE(state.keys()->transportIndex(), transport);
         TARVO_COMPARE_EQ(rig.transport, transportCalls);
     }
 
@@ -493,25 +493,25 @@ private slots:
         rig.manager->queue().setQueue(songs(4), 1);
         AudioPlayerState &state = rig.open();
         QCOMPARE(state.queueStart(), 1);
-        QCOMPARE(state.queueModel()->rowCount(), 3);
+        QCOMPARE(state.queue()->rows()->rowCount(), 3);
         rig.key(Qt::Key_Up);
         rig.key(Qt::Key_Up);
         QVERIFY(rig.key(Qt::Key_Return));
-        QCOMPARE(state.focusArea(), AudioPlayerState::FocusArea::PanelBody);
-        QCOMPARE(state.queueFocusIndex(), 1);
+        QCOMPARE(state.keys()->focusArea(), AudioPlayerKeys::FocusArea::PanelBody);
+        QCOMPARE(state.keys()->queueFocusIndex(), 1);
         rig.key(Qt::Key_Up);
-        QCOMPARE(state.queueFocusIndex(), 1);
+        QCOMPARE(state.keys()->queueFocusIndex(), 1);
         for (int i = 0; i < 4; ++i)
             rig.key(Qt::Key_Down);
-        QCOMPARE(state.queueFocusIndex(), 3);
+        QCOMPARE(state.keys()->queueFocusIndex(), 3);
         QVERIFY(rig.key(Qt::Key_Return));
         QTRY_COMPARE(rig.manager->queue().currentIndex(), 3);
         QVERIFY(rig.key(Qt::Key_Escape));
-        QCOMPARE(state.focusArea(), AudioPlayerState::FocusArea::ViewTabs);
+        QCOMPARE(state.keys()->focusArea(), AudioPlayerKeys::FocusArea::ViewTabs);
         // The page's back order: the panel's Back goes to the tabs too, elsewhere it passes.
         rig.key(Qt::Key_Return);
         QVERIFY(state.backPressed());
-        QCOMPARE(state.focusArea(), AudioPlayerState::FocusArea::ViewTabs);
+        QCOMPARE(state.keys()->focusArea(), AudioPlayerKeys::FocusArea::ViewTabs);
         QVERIFY(!state.backPressed());
         QVERIFY(rig.key(Qt::Key_Escape, KeyPhase::Repeat));
         QVERIFY(!rig.key(Qt::Key_Escape));
@@ -529,19 +529,19 @@ private slots:
         rig.key(Qt::Key_Up);
         rig.key(Qt::Key_Up);
         rig.key(Qt::Key_Right);
-        QVERIFY(state.lyricsTabShown());
+        QVERIFY(state.keys()->lyricsTabShown());
         rig.key(Qt::Key_Return);
-        QCOMPARE(state.lyricCursor(), 1);
+        QCOMPARE(state.keys()->lyricCursor(), 1);
         rig.key(Qt::Key_Down);
         rig.key(Qt::Key_Down);
         rig.key(Qt::Key_Return);
         TARVO_COMPARE_EQ(rig.transport, QStringList{"seek 9000"});
         rig.key(Qt::Key_Left);
         rig.manager->queue().setCurrentIndex(1);
-        QVERIFY(!state.lyricsTabShown());
-        QCOMPARE(state.tabIndex(), 1);
+        QVERIFY(!state.keys()->lyricsTabShown());
+        QCOMPARE(state.keys()->tabIndex(), 1);
         rig.key(Qt::Key_Left);
-        QCOMPARE(state.tabIndex(), 0);
+        QCOMPARE(state.keys()->tabIndex(), 0);
     }
 
     // Moving the current row below the next keeps it current.
@@ -550,10 +550,10 @@ private slots:
         AudioRig rig(PlayerLayout::phone);
         rig.manager->queue().setQueue(songs(4), 1);
         AudioPlayerState &state = rig.open();
-        state.moveRow(0, 2);
+        state.queue()->moveRow(0, 2);
         QCOMPARE(rig.manager->queue().currentIndex(), 2);
         QCOMPARE(rig.manager->queue().current()->id(), QStringLiteral("s1"));
-        QCOMPARE(state.queueModel()->rowCount(), 2);
+        QCOMPARE(state.queue()->rows()->rowCount(), 2);
     }
 
     // The favourite shows the new state at once and falls back when the server refuses.

@@ -594,7 +594,7 @@ private slots:
         QVERIFY(state->controlsVisible());
         acted();
         if (state->displayPlaying())
-            state->togglePlayPause();
+            state->transport().togglePlayPause();
         QTRY_VERIFY_WITH_TIMEOUT(!state->displayPlaying(), 10000);
         state->showControls();
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("playPauseButton")), 10000);
@@ -605,7 +605,7 @@ private slots:
         // controls hid: a press then was lost, and its wait ran out).
         const QPointer<VideoPlayerState> player = state;
         for (int i = 0; i < 6 && router().path() == QLatin1String("/player/video"); ++i) {
-            (void)QTest::qWaitFor([&] { return !player || !player->backSuppressed(); }, 3000);
+            (void)QTest::qWaitFor([&] { return !player || !player->backSequence().held(); }, 3000);
             const bool controls = player && player->controlsVisible();
             key(Qt::Key_Escape);
             (void)QTest::qWaitFor([&] {

@@ -257,7 +257,7 @@ private slots:
         rig.play(600000, 3600000);
         bar.handleTvKey(DpadKeyInput{.key = Qt::Key_Right});
         QVERIFY(bar.pausedForScrub());
-        state.seekRelative(-10000);
+        state.transport().seekRelative(-10000);
         QTRY_COMPARE(rig.transport, QStringList({"pause", "resume", "seek 590000"}));
         QVERIFY(!bar.isScrubbing());
         QVERIFY(!bar.pendingTarget());
@@ -307,7 +307,7 @@ private slots:
         connect(&state, &VideoPlayerState::volumeChanged, &watcher,
                 [&] { seen << QStringLiteral("volume %1").arg(state.volume()); });
         if (action == int(pref::DesktopScrollWheelAction::volume))
-            state.setOsdVolume(0.5);
+            state.transport().setOsdVolume(0.5);
         seen.clear();
         for (const QPointF &e : events)
             state.keys()->handleWheel(e.x(), e.y());
@@ -617,7 +617,7 @@ private slots:
         QFETCH(double, volume);
         ScreenRig rig{PlayerLayout(layout)};
         VideoPlayerState &state = rig.open();
-        state.setOsdVolume(0.5);
+        state.transport().setOsdVolume(0.5);
         PlayerGestures &gestures = *state.gestures();
         gestures.dragStarted(start.x(), start.y(), 400, 1000);
         gestures.dragMoved((start.y() + endY) / 2);

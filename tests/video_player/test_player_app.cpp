@@ -418,7 +418,7 @@ private slots:
         QVERIFY(state->osd()->osdShown());
         QTRY_VERIFY_WITH_TIMEOUT(player.positionMs() > 500, 30000);
         QTRY_VERIFY(!state->loading()->bringupVisible());
-        QCOMPARE(state->title(), QString::fromStdString(
+        QCOMPARE(state->titles()->name(), QString::fromStdString(
                                      [&] {
                                          for (const auto &i : m_server->library()["Items"])
                                              if (i.value("Id", "") == m_movie.toStdString())

@@ -164,9 +164,9 @@ private slots:
         ScreenRig rig;
         rig.play(4000, 600000);
         VideoPlayerState &state = rig.open();
-        state.seekRelative(-10000);
+        state.transport().seekRelative(-10000);
         rig.manager->state().setPosition(590000);
-        state.seekRelative(30000);
+        state.transport().seekRelative(30000);
         QCOMPARE(rig.transport, (QStringList{"seek 0", "seek 600000"}));
     }
 
@@ -220,8 +220,8 @@ private slots:
         ScreenRig rig(PlayerLayout::tv);
         rig.play();
         VideoPlayerState &state = rig.open();
-        state.setNextUpVisible(true);
-        QSignalSpy dismiss(&state, &VideoPlayerState::nextUpDismissRequested);
+        state.extras().setNextUpVisible(true);
+        QSignalSpy dismiss(&state.extras(), &VideoPlayerExtras::nextUpDismissRequested);
         QCOMPARE(rig.key(Qt::Key_Up), KeyResult::Handled);
         QCOMPARE(rig.key(Qt::Key_Down), KeyResult::Handled);
         rig.key(Qt::Key_Escape);
@@ -338,12 +338,12 @@ private slots:
         state.focusPlacement()->setFocusedTarget(PlayerFocus::PrimaryPlay);
         QCOMPARE(rig.key(Qt::Key_Right, KeyPhase::Down, {}, kRemoteLeft + 1), KeyResult::Ignored);
 
-        state.setNextUpVisible(true);
+        state.extras().setNextUpVisible(true);
         rig.key(Qt::Key_Left, KeyPhase::Down, {}, kRemoteLeft);
         QCOMPARE(focus.constLast().at(0).value<PlayerFocus>(), PlayerFocus::NextUpPlay);
 
         // Back from a remote follows the TV rules: the display hides first.
-        state.setNextUpVisible(false);
+        state.extras().setNextUpVisible(false);
         rig.key(Qt::Key_Escape, KeyPhase::Down, {}, kRemoteEscape);
         QVERIFY(!state.controlsVisible());
         QVERIFY(!state.exitRequested());

@@ -4,12 +4,14 @@
 // when it closes, its indicator), the window state (toggles, and leaving
 // gives back only what the screen changed), the display's HDR switching
 // (on for HDR content in full screen as the setting asks, off again, and
-// given back at the end) and the TV next-up prompt's arrows in either
-// layout direction.
+// given back at the end), the TV next-up prompt's arrows in either
+// layout direction, and the back sequence's hold (the steps before it run
+// while it holds, those after it wait until it ran out).
 #include "screen_rig.h"
 
 #include "data/tracks/auto_hdr_switcher.h"
 #include "playback/hdr/native_hdr.h"
+#include "ui/screens/playback/player_back_sequence.h"
 #include "ui/screens/playback/player_hdr_switching.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
@@ -234,6 +236,43 @@ private slots:
 
     // The next-up prompt's two buttons as the screen shows them: play at the
     // left, or at the right in a right-to-left layout.
+    void backSequenceHold_data()
+    {
+        QTest::addColumn<QString>("shown"); // of the order: early, (hold), late
+        QTest::addColumn<qint64>("holdMs");
+        QTest::addColumn<qint64>("waitMs");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("closed");
+        QTest::newRow("nothing shows") << "" << qint64(0) << qint64(0) << false << "";
+        QTest::newRow("late step, no hold") << "late" << qint64(0) << qint64(0) << true << "late";
+        QTest::newRow("late step, held: swallowed") << "late" << qint64(500) << qint64(499) << true << "";
+        QTest::newRow("late step, hold ran out") << "late" << qint64(500) << qint64(500) << true << "late";
+        QTest::newRow("early step runs while held") << "early,late" << qint64(500) << qint64(0) << true << "early";
+        QTest::newRow("held with nothing to close") << "" << qint64(500) << qint64(0) << true << "";
+    }
+    void backSequenceHold()
+    {
+        QFETCH(QString, shown);
+        QFETCH(qint64, holdMs);
+        QFETCH(qint64, waitMs);
+        QFETCH(bool, taken);
+        QFETCH(QString, closed);
+        const QStringList showing = shown.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        auto clock = std::make_shared<FakeClock>();
+        PlayerBackSequence back(clock);
+        QStringList closes;
+        for (const QString &name : {QStringLiteral("early"), QStringLiteral("late")}) {
+            if (name == QLatin1String("late"))
+                back.addHold();
+            back.addWhen([&showing, name] { return showing.contains(name); }, [&closes, name] { closes << name; });
+        }
+        if (holdMs > 0)
+            back.hold(holdMs);
+        clock->advance(waitMs);
+        QCOMPARE(back.press(), taken);
+        QCOMPARE(closes.join(QLatin1Char(',')), closed);
+    }
+
     void tvNextUpArrowsFollowTheScreen_data()
     {
         QTest::addColumn<bool>("rightToLeft");
@@ -262,7 +301,7 @@ private slots:
         ScreenRig rig(PlayerLayout::tv);
         rig.play();
         VideoPlayerState &state = rig.open();
-        state.setNextUpVisible(true);
+        state.extras().setNextUpVisible(true);
         state.focusPlacement()->setFocusedTarget(from);
         QSignalSpy focus(state.focusPlacement(), &PlayerFocusPlacement::focusRequested);
         QCOMPARE(rig.key(key), KeyResult::Handled);

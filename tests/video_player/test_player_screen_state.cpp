@@ -78,7 +78,7 @@ private slots:
         finishInto(rig.manager->playItems({film("f1")}, PlayOptions{{.startPositionMs = 60000}}), &done);
         QTRY_COMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::waitingForReady);
         QVERIFY(state.loading()->bringupVisible());
-        QCOMPARE(state.title(), QStringLiteral("A film"));
+        QCOMPARE(state.titles()->name(), QStringLiteral("A film"));
         rig.backend->finishLoading();
         QTRY_VERIFY(done);
         QVERIFY(!state.loading()->bringupVisible());
@@ -222,7 +222,7 @@ private slots:
         VideoPlayerState &state = rig.open();
         rig.clock->advance(PlayerOsdVisibility::kHideMs);
         QVERIFY(!state.controlsVisible());
-        state.stepPlaybackSpeed(direction);
+        state.transport().stepPlaybackSpeed(direction);
         QCOMPARE(rig.manager->state().speed(), expected);
         // At the end of the list nothing happens, the display included.
         QCOMPARE(state.controlsVisible(), expected != current);
@@ -268,7 +268,7 @@ private slots:
         rig.manager->state().setDuration(600000);
         rig.manager->state().setPosition(position);
         VideoPlayerState &state = rig.open();
-        state.togglePlayPause();
+        state.transport().togglePlayPause();
         QTRY_COMPARE(rig.transport, transport);
     }
 
@@ -304,11 +304,11 @@ private slots:
         rig.setPreference(PreferenceDeclarations::playerVolume, 3.0);
         VideoPlayerState &state = rig.open();
         QSignalSpy writes(rig.prefs.get(), &UserPreferences::changed);
-        state.changeVolumeBy(-0.05);
+        state.transport().changeVolumeBy(-0.05);
         QCOMPARE(state.volume(), 0.0);
         rig.clock->advance(300);
-        state.changeVolumeBy(0.05);
-        state.changeVolumeBy(0.05);
+        state.transport().changeVolumeBy(0.05);
+        state.transport().changeVolumeBy(0.05);
         QCOMPARE(state.volume(), 10.0);
         rig.clock->advance(399);
         QCOMPARE(writes.count(), 0);

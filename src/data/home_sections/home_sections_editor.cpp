@@ -3,7 +3,7 @@
 #include "util/models/list_extensions.h"
 
 #include "data/services/plugin_home_sections.h"
-#include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/home_sections.h"
 #include "preference/preference_enums.h"
 #include "preference/seerr_preferences.h"
 #include "preference/seerr_row_config.h"
@@ -92,12 +92,12 @@ QCoro::Task<std::optional<QList<DiscoveredRow>>> discoverIfShown(std::shared_ptr
 
 bool home_sections::isImdbType(HomeSectionType type)
 {
-    return HomeViewModel::isImdbSectionType(type);
+    return HomeSections::isImdbSectionType(type);
 }
 
 bool home_sections::isTmdbType(HomeSectionType type)
 {
-    return HomeViewModel::isTmdbSectionType(type);
+    return HomeSections::isTmdbSectionType(type);
 }
 
 bool home_sections::isSeerrType(HomeSectionType type)
@@ -107,7 +107,7 @@ bool home_sections::isSeerrType(HomeSectionType type)
 
 bool home_sections::isFavoriteType(HomeSectionType type)
 {
-    return HomeViewModel::isFavoriteSectionType(type);
+    return HomeSections::isFavoriteSectionType(type);
 }
 
 bool home_sections::isSinceYouWatchedType(HomeSectionType type)

@@ -1,7 +1,8 @@
 // The aggregated libraries and the catalogue rows whose items need work on each
 // server before they merge: playlists, genres and studios.
 
-#include "data/repositories/multi_server_ops.h"
+#include "data/repositories/multi_server_catalogues.h"
+#include "data/repositories/multi_server_home_rows.h"
 
 #include "data/repositories/aggregated_sort.h"
 #include "data/repositories/user_views_repository.h"
@@ -25,20 +26,20 @@ namespace tarvo {
 
 // ---- libraries -------------------------------------------------------------------------
 
-QCoro::Task<std::vector<AggregatedLibrary>> MultiServerRepository::getAggregatedLibraries()
+QCoro::Task<std::vector<AggregatedLibrary>> MultiServerCatalogues::getAggregatedLibraries(Repo &repo)
 {
-    std::shared_ptr<SharedOutcome<std::vector<AggregatedLibrary>>> outcome = m_librariesInFlight;
+    std::shared_ptr<SharedOutcome<std::vector<AggregatedLibrary>>> outcome = repo.m_librariesInFlight;
     if (!outcome) {
         outcome = std::make_shared<SharedOutcome<std::vector<AggregatedLibrary>>>();
-        m_librariesInFlight = outcome;
-        MultiServerOps::runLibrariesLoad(shared_from_this(), outcome);
+        repo.m_librariesInFlight = outcome;
+        runLibrariesLoad(repo.shared_from_this(), outcome);
     }
     std::vector<AggregatedLibrary> libraries = co_await SharedOutcome<std::vector<AggregatedLibrary>>::wait(outcome);
     co_return libraries;
 }
 
-QCoro::Task<void> MultiServerOps::runLibrariesLoad(std::shared_ptr<Repo> self,
-                                                   std::shared_ptr<SharedOutcome<std::vector<AggregatedLibrary>>> outcome)
+QCoro::Task<void> MultiServerCatalogues::runLibrariesLoad(std::shared_ptr<Repo> self,
+                                                          std::shared_ptr<SharedOutcome<std::vector<AggregatedLibrary>>> outcome)
 {
     std::optional<std::vector<AggregatedLibrary>> libraries;
     std::exception_ptr failure;
@@ -50,10 +51,10 @@ QCoro::Task<void> MultiServerOps::runLibrariesLoad(std::shared_ptr<Repo> self,
     finishLibrariesLoad(*self, outcome, std::move(libraries), failure);
 }
 
-void MultiServerOps::finishLibrariesLoad(Repo &repo,
-                                         const std::shared_ptr<SharedOutcome<std::vector<AggregatedLibrary>>> &outcome,
-                                         std::optional<std::vector<AggregatedLibrary>> libraries,
-                                         std::exception_ptr failure)
+void MultiServerCatalogues::finishLibrariesLoad(Repo &repo,
+                                                const std::shared_ptr<SharedOutcome<std::vector<AggregatedLibrary>>> &outcome,
+                                                std::optional<std::vector<AggregatedLibrary>> libraries,
+                                                std::exception_ptr failure)
 {
     if (repo.m_librariesInFlight == outcome)
         repo.m_librariesInFlight.reset();
@@ -63,13 +64,13 @@ void MultiServerOps::finishLibrariesLoad(Repo &repo,
         outcome->setValue(std::move(*libraries));
 }
 
-QCoro::Task<Json> MultiServerOps::fetchVisibleViews(std::shared_ptr<MediaServerClient> client)
+QCoro::Task<Json> MultiServerCatalogues::fetchVisibleViews(std::shared_ptr<MediaServerClient> client)
 {
     Json answer = co_await loadVisibleUserViews(std::move(client));
     co_return answer;
 }
 
-QCoro::Task<std::vector<AggregatedLibrary>> MultiServerOps::librariesNow(Repo &repo)
+QCoro::Task<std::vector<AggregatedLibrary>> MultiServerCatalogues::librariesNow(Repo &repo)
 {
     ServerUserSessions sessions = co_await repo.getLoggedInServers();
     auto fetch = [](const ServerUserSession &s) { return fetchVisibleViews(s.client); };
@@ -79,8 +80,8 @@ QCoro::Task<std::vector<AggregatedLibrary>> MultiServerOps::librariesNow(Repo &r
     co_return result;
 }
 
-std::vector<AggregatedLibrary> MultiServerOps::librariesFrom(const ServerUserSessions &sessions,
-                                                             std::vector<Settled<Json>> answers)
+std::vector<AggregatedLibrary> MultiServerCatalogues::librariesFrom(const ServerUserSessions &sessions,
+                                                                    std::vector<Settled<Json>> answers)
 {
     const std::vector<Json> views = valuesOrFirstFailure(std::move(answers));
     const bool multiple = sessions->size() > 1;
@@ -103,14 +104,14 @@ std::vector<AggregatedLibrary> MultiServerOps::librariesFrom(const ServerUserSes
     return libraries;
 }
 
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedLibraryTiles(HomeRowType rowType)
+QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedLibraryTiles(Repo &repo, HomeRowType rowType)
 {
-    const std::vector<AggregatedLibrary> libraries = co_await getAggregatedLibraries();
-    auto result = MultiServerOps::libraryTilesRow(libraries, rowType);
+    const std::vector<AggregatedLibrary> libraries = co_await repo.getAggregatedLibraries();
+    auto result = libraryTilesRow(libraries, rowType);
     co_return result;
 }
 
-HomeRow MultiServerOps::libraryTilesRow(const std::vector<AggregatedLibrary> &libraries, HomeRowType rowType)
+HomeRow MultiServerCatalogues::libraryTilesRow(const std::vector<AggregatedLibrary> &libraries, HomeRowType rowType)
 {
     AggregatedItemList items;
     items.reserve(libraries.size());
@@ -138,10 +139,10 @@ HomeRow MultiServerOps::libraryTilesRow(const std::vector<AggregatedLibrary> &li
 
 // ---- playlists -----------------------------------------------------------------------
 
-QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchPlaylists(std::shared_ptr<MediaServerClient> client,
-                                                                       QString serverId, ItemsQuery query,
-                                                                       std::optional<QString> mediaType,
-                                                                       std::shared_ptr<const ParentalFilter> filter)
+QCoro::Task<MultiServerCatalogues::ServerRows> MultiServerCatalogues::fetchPlaylists(std::shared_ptr<MediaServerClient> client,
+                                                                                     QString serverId, ItemsQuery query,
+                                                                                     std::optional<QString> mediaType,
+                                                                                     std::shared_ptr<const ParentalFilter> filter)
 {
     Json answer = co_await client->itemsApi().getItems(std::move(query));
     AggregatedItemList playlists;
@@ -153,7 +154,7 @@ QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchPlaylists(std::shar
     co_return result;
 }
 
-MultiServerOps::ServerRows MultiServerOps::playlistRows(const Json &answer, AggregatedItemList kept)
+MultiServerCatalogues::ServerRows MultiServerCatalogues::playlistRows(const Json &answer, AggregatedItemList kept)
 {
     ServerRows rows;
     rows.total = totalRecordCount(answer).value_or(qint64(kept.size()));
@@ -161,38 +162,38 @@ MultiServerOps::ServerRows MultiServerOps::playlistRows(const Json &answer, Aggr
     return rows;
 }
 
-AggregatedItemList MultiServerOps::orderPlaylists(const AggregatedItemList &items, const QString &sortKey,
-                                                  const QString &sortOrder)
+AggregatedItemList MultiServerCatalogues::orderPlaylists(const AggregatedItemList &items, const QString &sortKey,
+                                                         const QString &sortOrder)
 {
     if (sortKey == QLatin1String("SortName"))
         return sortByNameCaseSensitive(items, sortOrder);
     return sortAggregatedItems(items, sortKey, sortOrder);
 }
 
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedPlaylists(QString sortKey, QString sortOrder,
+QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedPlaylists(Repo &repo, QString sortKey, QString sortOrder,
                                                                    std::optional<QString> mediaType)
 {
     const bool audio = mediaType == QLatin1String("Audio");
     const QString rowId = audio ? QStringLiteral("audioPlaylists") : QStringLiteral("playlists");
-    ItemsQuery query = MultiServerOps::rowQuery();
+    ItemsQuery query = rowQuery();
     query.includeItemTypes = QStringList{QStringLiteral("Playlist")};
     query.sortBy = sortKey;
     query.sortOrder = sortOrder;
-    query.limit = kPlaylistsPerServer;
-    query.fields = rowItemFields() + QStringLiteral(",ChildCount,RecursiveItemCount");
-    ServerUserSessions sessions = co_await getLoggedInServers();
-    auto fetch = [query, mediaType, filter = parentalFilter()](const ServerUserSession &s) {
-        return MultiServerOps::fetchPlaylists(s.client, s.server.id, query, mediaType, filter);
+    query.limit = Repo::kPlaylistsPerServer;
+    query.fields = Repo::rowItemFields() + QStringLiteral(",ChildCount,RecursiveItemCount");
+    ServerUserSessions sessions = co_await repo.getLoggedInServers();
+    auto fetch = [query, mediaType, filter = repo.parentalFilter()](const ServerUserSession &s) {
+        return fetchPlaylists(s.client, s.server.id, query, mediaType, filter);
     };
-    std::vector<QCoro::Task<ServerRows>> tasks = MultiServerOps::launch<ServerRows>(*this, sessions, rowId, fetch);
+    std::vector<QCoro::Task<ServerRows>> tasks = launch<ServerRows>(repo, sessions, rowId, fetch);
     std::vector<Settled<ServerRows>> settled = co_await settleAll(std::move(tasks));
-    auto result = MultiServerOps::finishPlaylistsRow(*this, sessions, std::move(settled), rowId, sortKey, sortOrder, audio);
+    auto result = finishPlaylistsRow(repo, sessions, std::move(settled), rowId, sortKey, sortOrder, audio);
     co_return result;
 }
 
-HomeRow MultiServerOps::finishPlaylistsRow(Repo &repo, const ServerUserSessions &sessions,
-                                           std::vector<Settled<ServerRows>> settled, const QString &rowId,
-                                           const QString &sortKey, const QString &sortOrder, bool audio)
+HomeRow MultiServerCatalogues::finishPlaylistsRow(Repo &repo, const ServerUserSessions &sessions,
+                                                  std::vector<Settled<ServerRows>> settled, const QString &rowId,
+                                                  const QString &sortKey, const QString &sortOrder, bool audio)
 {
     recordTotals(repo, rowId, sessions, settled);
     AggregatedItemList items = joinedRows(valuesOrFirstFailure(std::move(settled)));
@@ -203,16 +204,16 @@ HomeRow MultiServerOps::finishPlaylistsRow(Repo &repo, const ServerUserSessions 
                    audio);
 }
 
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedAudioPlaylists(QString sortKey, QString sortOrder)
+QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedAudioPlaylists(Repo &repo, QString sortKey, QString sortOrder)
 {
-    return getAggregatedPlaylists(std::move(sortKey), std::move(sortOrder), QStringLiteral("Audio"));
+    return repo.getAggregatedPlaylists(std::move(sortKey), std::move(sortOrder), QStringLiteral("Audio"));
 }
 
 // ---- genres ----------------------------------------------------------------------------
 
-QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchGenres(std::shared_ptr<MediaServerClient> client,
-                                                                    QString serverId, GenresQuery query,
-                                                                    QStringList types)
+QCoro::Task<MultiServerCatalogues::ServerRows> MultiServerCatalogues::fetchGenres(std::shared_ptr<MediaServerClient> client,
+                                                                                  QString serverId, GenresQuery query,
+                                                                                  QStringList types)
 {
     const Json answer = co_await client->itemsApi().getGenres(std::move(query));
     AggregatedItemList cards = co_await buildBrowsableGenres(client, serverId, answer, types);
@@ -222,8 +223,8 @@ QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchGenres(std::shared_
     co_return rows;
 }
 
-QCoro::Task<AggregatedItemList> MultiServerOps::buildBrowsableGenres(std::shared_ptr<MediaServerClient> client,
-                                                                     QString serverId, Json answer, QStringList types)
+QCoro::Task<AggregatedItemList> MultiServerCatalogues::buildBrowsableGenres(std::shared_ptr<MediaServerClient> client,
+                                                                            QString serverId, Json answer, QStringList types)
 {
     std::vector<Json> genres;
     if (const Json *items = jsonread::find(answer, "Items"); items && items->is_array()) {
@@ -244,9 +245,9 @@ QCoro::Task<AggregatedItemList> MultiServerOps::buildBrowsableGenres(std::shared
     co_return kept;
 }
 
-QCoro::Task<std::optional<AggregatedItem>> MultiServerOps::enrichSingleGenre(std::shared_ptr<MediaServerClient> client,
-                                                                             QString serverId, Json genre,
-                                                                             QStringList types)
+QCoro::Task<std::optional<AggregatedItem>> MultiServerCatalogues::enrichSingleGenre(std::shared_ptr<MediaServerClient> client,
+                                                                                    QString serverId, Json genre,
+                                                                                    QStringList types)
 {
     const QString genreId = jsonread::idText(jsonread::find(genre, "Id")).value_or(QString());
     if (genreId.isEmpty())
@@ -269,8 +270,8 @@ QCoro::Task<std::optional<AggregatedItem>> MultiServerOps::enrichSingleGenre(std
     }
 }
 
-std::optional<AggregatedItem> MultiServerOps::genreCard(const QString &serverId, const Json &genre,
-                                                        const QStringList &types, const Json &answer)
+std::optional<AggregatedItem> MultiServerCatalogues::genreCard(const QString &serverId, const Json &genre,
+                                                               const QStringList &types, const Json &answer)
 {
     std::vector<Json> sample;
     if (const Json *items = jsonread::find(answer, "Items"); items && items->is_array())
@@ -290,25 +291,25 @@ std::optional<AggregatedItem> MultiServerOps::genreCard(const QString &serverId,
     return AggregatedItem(id, serverId, std::move(card));
 }
 
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedGenres(std::optional<QStringList> itemTypes, QString sortKey,
-                                                                QString sortOrder)
+QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedGenres(Repo &repo, std::optional<QStringList> itemTypes,
+                                                                QString sortKey, QString sortOrder)
 {
     const QStringList types = normalizeBrowsableGenreItemTypes(itemTypes);
     GenresQuery query;
     query.sortBy = sortKey;
     query.sortOrder = sortOrder;
     query.recursive = true;
-    query.limit = kGenresPerServer;
+    query.limit = Repo::kGenresPerServer;
     query.fields = QStringLiteral("ItemCounts,PrimaryImageAspectRatio");
     query.includeItemTypes = types;
-    ServerUserSessions sessions = co_await getLoggedInServers();
+    ServerUserSessions sessions = co_await repo.getLoggedInServers();
     auto fetch = [query, types](const ServerUserSession &s) {
-        return MultiServerOps::fetchGenres(s.client, s.server.id, query, types);
+        return fetchGenres(s.client, s.server.id, query, types);
     };
     std::vector<QCoro::Task<ServerRows>> tasks =
-        MultiServerOps::launch<ServerRows>(*this, sessions, QStringLiteral("genres"), fetch);
+        launch<ServerRows>(repo, sessions, QStringLiteral("genres"), fetch);
     std::vector<Settled<ServerRows>> settled = co_await settleAll(std::move(tasks));
-    auto result = MultiServerOps::finishSortedRow(*this, sessions, std::move(settled), QStringLiteral("genres"),
+    auto result = MultiServerHomeRows::finishSortedRow(repo, sessions, std::move(settled), QStringLiteral("genres"),
                                               HomeRowType::genres, sortKey, sortOrder,
                                               currentAppLocalizations().detailMetadataGenres(), false);
     co_return result;
@@ -354,10 +355,10 @@ StudiosQuery studiosQuery(const std::shared_ptr<MediaServerClient> &client, cons
 
 } // namespace catalogue_detail
 
-QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchStudios(std::shared_ptr<MediaServerClient> client,
-                                                                     QString serverId, QSet<QString> picked,
-                                                                     QString sortKey, QString sortOrder,
-                                                                     std::shared_ptr<const ParentalFilter> filter)
+QCoro::Task<MultiServerCatalogues::ServerRows> MultiServerCatalogues::fetchStudios(std::shared_ptr<MediaServerClient> client,
+                                                                                   QString serverId, QSet<QString> picked,
+                                                                                   QString sortKey, QString sortOrder,
+                                                                                   std::shared_ptr<const ParentalFilter> filter)
 {
     using namespace catalogue_detail;
     ServerRows rows;
@@ -379,7 +380,7 @@ QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchStudios(std::shared
     co_return rows;
 }
 
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedStudios(QString pickedStudioIds, QString sortKey,
+QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedStudios(Repo &repo, QString pickedStudioIds, QString sortKey,
                                                                  QString sortOrder, QString title)
 {
     QSet<QString> picked;
@@ -388,19 +389,19 @@ QCoro::Task<HomeRow> MultiServerRepository::getAggregatedStudios(QString pickedS
         if (!id.isEmpty())
             picked.insert(id);
     }
-    ServerUserSessions sessions = co_await getLoggedInServers();
-    auto fetch = [picked, sortKey, sortOrder, filter = parentalFilter()](const ServerUserSession &s) {
-        return MultiServerOps::fetchStudios(s.client, s.server.id, picked, sortKey, sortOrder, filter);
+    ServerUserSessions sessions = co_await repo.getLoggedInServers();
+    auto fetch = [picked, sortKey, sortOrder, filter = repo.parentalFilter()](const ServerUserSession &s) {
+        return fetchStudios(s.client, s.server.id, picked, sortKey, sortOrder, filter);
     };
     std::vector<QCoro::Task<ServerRows>> tasks =
-        MultiServerOps::launch<ServerRows>(*this, sessions, QStringLiteral("studios"), fetch);
+        launch<ServerRows>(repo, sessions, QStringLiteral("studios"), fetch);
     std::vector<Settled<ServerRows>> settled = co_await settleAll(std::move(tasks));
-    auto result = MultiServerOps::finishStudiosRow(std::move(settled), sortKey, sortOrder, title, !picked.isEmpty());
+    auto result = finishStudiosRow(std::move(settled), sortKey, sortOrder, title, !picked.isEmpty());
     co_return result;
 }
 
-HomeRow MultiServerOps::finishStudiosRow(std::vector<Settled<ServerRows>> settled, const QString &sortKey,
-                                         const QString &sortOrder, const QString &title, bool picked)
+HomeRow MultiServerCatalogues::finishStudiosRow(std::vector<Settled<ServerRows>> settled, const QString &sortKey,
+                                                const QString &sortOrder, const QString &title, bool picked)
 {
     AggregatedItemList items = sortAggregatedItems(joinedRows(valuesOrFirstFailure(std::move(settled))), sortKey, sortOrder);
     if (!picked)

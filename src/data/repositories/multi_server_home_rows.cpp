@@ -1,7 +1,7 @@
 // The aggregated home rows: continue watching and listening, next up, the
 // recently added rows and the sorted item rows.
 
-#include "data/repositories/multi_server_ops.h"
+#include "data/repositories/multi_server_home_rows.h"
 
 #include "data/repositories/aggregated_sort.h"
 #include "data/repositories/user_views_repository.h"
@@ -62,8 +62,9 @@ AggregatedItemList uniqueByIdNewestFirst(const AggregatedItemList &items)
 
 // ---- per-server requests ----------------------------------------------------------
 
-QCoro::Task<AggregatedItemList> MultiServerOps::fetchResume(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                            QString mediaTypes, std::shared_ptr<const ParentalFilter> filter)
+QCoro::Task<AggregatedItemList> MultiServerHomeRows::fetchResume(std::shared_ptr<MediaServerClient> client,
+                                                                 QString serverId,
+                                                                 QString mediaTypes, std::shared_ptr<const ParentalFilter> filter)
 {
     ResumeQuery query;
     query.limit = Repo::kRowRequestLimit;
@@ -76,8 +77,9 @@ QCoro::Task<AggregatedItemList> MultiServerOps::fetchResume(std::shared_ptr<Medi
     co_return result;
 }
 
-QCoro::Task<AggregatedItemList> MultiServerOps::fetchNextUp(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                            std::optional<QDateTime> cutoff, std::shared_ptr<const ParentalFilter> filter)
+QCoro::Task<AggregatedItemList> MultiServerHomeRows::fetchNextUp(std::shared_ptr<MediaServerClient> client,
+                                                                 QString serverId,
+                                                                 std::optional<QDateTime> cutoff, std::shared_ptr<const ParentalFilter> filter)
 {
     NextUpQuery query;
     query.limit = Repo::kRowRequestLimit;
@@ -91,8 +93,9 @@ QCoro::Task<AggregatedItemList> MultiServerOps::fetchNextUp(std::shared_ptr<Medi
                                           home_rows_detail::seriesHistory(client), std::move(filter));
 }
 
-QCoro::Task<AggregatedItemList> MultiServerOps::fetchLatest(std::shared_ptr<MediaServerClient> client, QString serverId,
-                                                            QString libraryId, int limit, std::shared_ptr<const ParentalFilter> filter)
+QCoro::Task<AggregatedItemList> MultiServerHomeRows::fetchLatest(std::shared_ptr<MediaServerClient> client,
+                                                                 QString serverId,
+                                                                 QString libraryId, int limit, std::shared_ptr<const ParentalFilter> filter)
 {
     LatestQuery query;
     query.limit = limit;
@@ -105,7 +108,7 @@ QCoro::Task<AggregatedItemList> MultiServerOps::fetchLatest(std::shared_ptr<Medi
     co_return result;
 }
 
-QCoro::Task<QSet<QString>> MultiServerOps::latestExcludes(std::shared_ptr<MediaServerClient> client)
+QCoro::Task<QSet<QString>> MultiServerHomeRows::latestExcludes(std::shared_ptr<MediaServerClient> client)
 {
     QSet<QString> excluded;
     try {
@@ -119,9 +122,9 @@ QCoro::Task<QSet<QString>> MultiServerOps::latestExcludes(std::shared_ptr<MediaS
     co_return excluded;
 }
 
-QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchItemRows(std::shared_ptr<MediaServerClient> client,
-                                                                      QString serverId, ItemsQuery query,
-                                                                      std::shared_ptr<const ParentalFilter> filter)
+QCoro::Task<MultiServerHomeRows::ServerRows> MultiServerHomeRows::fetchItemRows(std::shared_ptr<MediaServerClient> client,
+                                                                                QString serverId, ItemsQuery query,
+                                                                                std::shared_ptr<const ParentalFilter> filter)
 {
     Json answer = co_await client->itemsApi().getItems(std::move(query));
     ServerRows rows;
@@ -132,101 +135,101 @@ QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchItemRows(std::share
 
 // ---- continue watching, continue listening, next up ---------------------------------------
 
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedResume()
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedResume(Repo &repo)
 {
-    ServerUserSessions sessions = co_await getLoggedInServers();
-    PerServerFetch fetch = [filter = parentalFilter()](const ServerUserSession &s) {
-        return MultiServerOps::fetchResume(s.client, s.server.id, QStringLiteral("Video"), filter);
+    ServerUserSessions sessions = co_await repo.getLoggedInServers();
+    Repo::PerServerFetch fetch = [filter = repo.parentalFilter()](const ServerUserSession &s) {
+        return fetchResume(s.client, s.server.id, QStringLiteral("Video"), filter);
     };
-    QCoro::Task<std::vector<AggregatedItemList>> gathering = gatherPerServer(sessions, fetch, QStringLiteral("resume"));
+    QCoro::Task<std::vector<AggregatedItemList>> gathering = repo.gatherPerServer(sessions, fetch, QStringLiteral("resume"));
     std::vector<AggregatedItemList> lists = co_await std::move(gathering);
-    AggregatedItemList items = MultiServerOps::joined(std::move(lists));
+    AggregatedItemList items = joined(std::move(lists));
     sortByLastPlayed(items);
-    auto result = MultiServerOps::makeRow(QStringLiteral("resume"), currentAppLocalizations().continueWatching(),
-                                      firstItems(std::move(items), kRowLength), HomeRowType::resume, 0, false);
+    auto result = makeRow(QStringLiteral("resume"), currentAppLocalizations().continueWatching(),
+                                      firstItems(std::move(items), Repo::kRowLength), HomeRowType::resume, 0, false);
     co_return result;
 }
 
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedResumeAudio()
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedResumeAudio(Repo &repo)
 {
-    ServerUserSessions sessions = co_await getLoggedInServers();
-    auto fetch = [filter = parentalFilter()](const ServerUserSession &s) {
-        return MultiServerOps::fetchResume(s.client, s.server.id, QStringLiteral("Audio"), filter);
+    ServerUserSessions sessions = co_await repo.getLoggedInServers();
+    auto fetch = [filter = repo.parentalFilter()](const ServerUserSession &s) {
+        return fetchResume(s.client, s.server.id, QStringLiteral("Audio"), filter);
     };
     std::vector<QCoro::Task<AggregatedItemList>> tasks =
-        MultiServerOps::launch<AggregatedItemList>(*this, sessions, QStringLiteral("resume audio"), fetch);
+        launch<AggregatedItemList>(repo, sessions, QStringLiteral("resume audio"), fetch);
     std::vector<Settled<AggregatedItemList>> settled = co_await settleAll(std::move(tasks));
-    AggregatedItemList items = MultiServerOps::joined(valuesOrFirstFailure(std::move(settled)));
+    AggregatedItemList items = joined(valuesOrFirstFailure(std::move(settled)));
     sortByLastPlayed(items);
-    auto result = MultiServerOps::makeRow(QStringLiteral("resumeAudio"), currentAppLocalizations().continueListening(),
-                                      firstItems(std::move(items), kRowLength), HomeRowType::resumeAudio, 0, false);
+    auto result = makeRow(QStringLiteral("resumeAudio"), currentAppLocalizations().continueListening(),
+                                      firstItems(std::move(items), Repo::kRowLength), HomeRowType::resumeAudio, 0, false);
     co_return result;
 }
 
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedNextUp()
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedNextUp(Repo &repo)
 {
-    ServerUserSessions sessions = co_await getLoggedInServers();
-    const std::optional<QDateTime> cutoff = nextUpDateCutoff(m_preferences.get(UserPreferences::nextUpMaxDays));
-    PerServerFetch fetch = [cutoff, filter = parentalFilter()](const ServerUserSession &s) {
-        return MultiServerOps::fetchNextUp(s.client, s.server.id, cutoff, filter);
+    ServerUserSessions sessions = co_await repo.getLoggedInServers();
+    const std::optional<QDateTime> cutoff = nextUpDateCutoff(repo.m_preferences.get(UserPreferences::nextUpMaxDays));
+    Repo::PerServerFetch fetch = [cutoff, filter = repo.parentalFilter()](const ServerUserSession &s) {
+        return fetchNextUp(s.client, s.server.id, cutoff, filter);
     };
-    QCoro::Task<std::vector<AggregatedItemList>> gathering = gatherPerServer(sessions, fetch, QStringLiteral("next up"));
+    QCoro::Task<std::vector<AggregatedItemList>> gathering = repo.gatherPerServer(sessions, fetch, QStringLiteral("next up"));
     std::vector<AggregatedItemList> lists = co_await std::move(gathering);
-    AggregatedItemList items = MultiServerOps::joined(std::move(lists));
+    AggregatedItemList items = joined(std::move(lists));
     sortByLastPlayed(items);
-    auto result = MultiServerOps::makeRow(QStringLiteral("nextUp"), currentAppLocalizations().nextUp(),
-                                      firstItems(std::move(items), kRowLength), HomeRowType::nextUp, 0, false);
+    auto result = makeRow(QStringLiteral("nextUp"), currentAppLocalizations().nextUp(),
+                                      firstItems(std::move(items), Repo::kRowLength), HomeRowType::nextUp, 0, false);
     co_return result;
 }
 
 // ---- recently added -----------------------------------------------------------------------
 
-QCoro::Task<std::vector<HomeRow>> MultiServerRepository::getAggregatedLatestMediaRows()
+QCoro::Task<std::vector<HomeRow>> MultiServerHomeRows::getAggregatedLatestMediaRows(Repo &repo)
 {
-    ServerUserSessions sessions = co_await getLoggedInServers();
-    auto build = std::make_shared<MultiServerOps::LatestBuild>();
+    ServerUserSessions sessions = co_await repo.getLoggedInServers();
+    auto build = std::make_shared<MultiServerHomeRows::LatestBuild>();
     build->multipleServers = sessions->size() > 1;
-    build->merge = m_preferences.get(PreferenceDeclarations::mergeRecentRowsByType);
-    const std::shared_ptr<const ParentalFilter> filter = parentalFilter();
+    build->merge = repo.m_preferences.get(PreferenceDeclarations::mergeRecentRowsByType);
+    const std::shared_ptr<const ParentalFilter> filter = repo.parentalFilter();
     for (qsizetype s = 0; s < sessions->size(); ++s) {
-        if (!isCurrent())
+        if (!repo.isCurrent())
             break;
         const ServerUserSession session = sessions->at(s);
         std::vector<AggregatedLibrary> libraries;
         try {
-            libraries = co_await withTimeLimit(loadUserViews(session.client, true), m_timeLimit, m_clock,
-                                               MultiServerOps::fromLabel(QStringLiteral("views"), session));
+            libraries = co_await withTimeLimit(loadUserViews(session.client, true), repo.m_timeLimit, repo.m_clock,
+                                               fromLabel(QStringLiteral("views"), session));
         } catch (const std::exception &) {
             repositoryWarning(QStringLiteral("MultiServer: Failed to load views from %1: %2")
                 .arg(session.server.name, failureText(std::current_exception())));
             continue;
         }
-        const QSet<QString> excluded = co_await MultiServerOps::latestExcludes(session.client);
+        const QSet<QString> excluded = co_await latestExcludes(session.client);
         for (std::size_t l = 0; l < libraries.size(); ++l) {
             const AggregatedLibrary library = libraries[l];
             const QString type = library.collectionType.toLower();
             if (home_rows_detail::isSkippedLatestType(type) || excluded.contains(library.id))
                 continue;
-            if (!isCurrent())
+            if (!repo.isCurrent())
                 break;
-            const int limit = isTvCollectionType(type) ? kLatestTvRequestLimit : kLatestRequestLimit;
+            const int limit = isTvCollectionType(type) ? Repo::kLatestTvRequestLimit : Repo::kLatestRequestLimit;
             try {
                 AggregatedItemList items = co_await withTimeLimit(
-                    MultiServerOps::fetchLatest(session.client, session.server.id, library.id, limit, filter), m_timeLimit, m_clock,
-                    MultiServerOps::fromLabel(QStringLiteral("latest ") + library.name, session));
-                MultiServerOps::addLatestLibrary(*this, *build, session, library, type, std::move(items));
+                    fetchLatest(session.client, session.server.id, library.id, limit, filter), repo.m_timeLimit, repo.m_clock,
+                    fromLabel(QStringLiteral("latest ") + library.name, session));
+                addLatestLibrary(repo, *build, session, library, type, std::move(items));
             } catch (const std::exception &) {
                 repositoryWarning(QStringLiteral("MultiServer: Failed to load latest for %1: %2")
                 .arg(library.name, failureText(std::current_exception())));
             }
         }
     }
-    auto result = MultiServerOps::finishLatest(*this, *build);
+    auto result = finishLatest(repo, *build);
     co_return result;
 }
 
-void MultiServerOps::addLatestLibrary(Repo &repo, LatestBuild &build, const ServerUserSession &session,
-                                      const AggregatedLibrary &library, const QString &type, AggregatedItemList items)
+void MultiServerHomeRows::addLatestLibrary(Repo &repo, LatestBuild &build, const ServerUserSession &session,
+                                           const AggregatedLibrary &library, const QString &type, AggregatedItemList items)
 {
     if (items.empty())
         return;
@@ -250,7 +253,7 @@ void MultiServerOps::addLatestLibrary(Repo &repo, LatestBuild &build, const Serv
                                  HomeRowType::latestMedia, total, type == QLatin1String("music")));
 }
 
-std::vector<HomeRow> MultiServerOps::finishLatest(Repo &repo, LatestBuild &build)
+std::vector<HomeRow> MultiServerHomeRows::finishLatest(Repo &repo, LatestBuild &build)
 {
     if (!build.merge)
         return std::move(build.rows);
@@ -280,50 +283,52 @@ QCoro::Task<MultiServerRepository::ServerRows> sortedRowPage(std::shared_ptr<Med
                                                              std::optional<bool> favorites,
                                                              std::shared_ptr<const ParentalFilter> filter)
 {
-    ItemsQuery query = MultiServerOps::rowQuery();
+    ItemsQuery query = MultiServerHomeRows::rowQuery();
     query.includeItemTypes = itemTypes;
     query.sortBy = sortKey;
     query.sortOrder = sortOrder;
     query.limit = MultiServerRepository::kRowRequestLimit;
     query.isFavorite = favorites;
-    return MultiServerOps::fetchItemRows(std::move(client), std::move(serverId), std::move(query), std::move(filter));
+    return MultiServerHomeRows::fetchItemRows(std::move(client), std::move(serverId), std::move(query), std::move(filter));
 }
 
 } // namespace home_rows_detail
 
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedCollections(QString sortKey, QString sortOrder)
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedCollections(Repo &repo, QString sortKey, QString sortOrder)
 {
-    return MultiServerOps::sortedItemsRow(*this, QStringLiteral("collections"), QStringList{QStringLiteral("BoxSet")},
+    return sortedItemsRow(repo, QStringLiteral("collections"), QStringList{QStringLiteral("BoxSet")},
                                           QStringLiteral("collections"), HomeRowType::collections, sortKey, sortOrder,
                                           currentAppLocalizations().collections(), std::nullopt, false);
 }
 
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedFavorites(std::optional<QStringList> itemTypes, QString rowId,
-                                                                   QString sortKey, QString sortOrder, QString title)
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedFavorites(Repo &repo, std::optional<QStringList> itemTypes,
+                                                                 QString rowId, QString sortKey, QString sortOrder,
+                                                                 QString title)
 {
-    return MultiServerOps::sortedItemsRow(*this, rowId, itemTypes, QStringLiteral("favorites"), HomeRowType::favorites,
+    return sortedItemsRow(repo, rowId, itemTypes, QStringLiteral("favorites"), HomeRowType::favorites,
                                           sortKey, sortOrder, title, true, false);
 }
 
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedAudioAlbums(QString sortKey, QString sortOrder)
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedAudioAlbums(Repo &repo, QString sortKey, QString sortOrder)
 {
-    return MultiServerOps::sortedItemsRow(*this, QStringLiteral("audioAlbums"), QStringList{QStringLiteral("MusicAlbum")},
+    return sortedItemsRow(repo, QStringLiteral("audioAlbums"), QStringList{QStringLiteral("MusicAlbum")},
                                           QStringLiteral("audioAlbums"), HomeRowType::audioAlbums, sortKey, sortOrder,
                                           currentAppLocalizations().albums(), std::nullopt, true);
 }
 
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedAudioArtists(QString sortKey, QString sortOrder)
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedAudioArtists(Repo &repo, QString sortKey, QString sortOrder)
 {
-    return MultiServerOps::sortedItemsRow(*this, QStringLiteral("audioArtists"),
+    return sortedItemsRow(repo, QStringLiteral("audioArtists"),
                                           QStringList{QStringLiteral("MusicArtist")}, QStringLiteral("audioArtists"),
                                           HomeRowType::audioArtists, sortKey, sortOrder,
                                           currentAppLocalizations().artists(), std::nullopt, true);
 }
 
-QCoro::Task<HomeRow> MultiServerOps::sortedItemsRow(Repo &repo, QString rowId, std::optional<QStringList> itemTypes,
-                                                    QString label, HomeRowType rowType, QString sortKey,
-                                                    QString sortOrder, QString title, std::optional<bool> favorites,
-                                                    bool isAudio)
+QCoro::Task<HomeRow> MultiServerHomeRows::sortedItemsRow(Repo &repo, QString rowId,
+                                                         std::optional<QStringList> itemTypes,
+                                                         QString label, HomeRowType rowType, QString sortKey,
+                                                         QString sortOrder, QString title, std::optional<bool> favorites,
+                                                         bool isAudio)
 {
     ServerUserSessions sessions = co_await repo.getLoggedInServers();
     auto fetch = [itemTypes, sortKey, sortOrder, favorites, filter = repo.parentalFilter()](const ServerUserSession &s) {
@@ -335,10 +340,10 @@ QCoro::Task<HomeRow> MultiServerOps::sortedItemsRow(Repo &repo, QString rowId, s
     co_return result;
 }
 
-HomeRow MultiServerOps::finishSortedRow(Repo &repo, const ServerUserSessions &sessions,
-                                        std::vector<Settled<ServerRows>> settled, const QString &rowId,
-                                        HomeRowType rowType, const QString &sortKey, const QString &sortOrder,
-                                        const QString &title, bool isAudio)
+HomeRow MultiServerHomeRows::finishSortedRow(Repo &repo, const ServerUserSessions &sessions,
+                                             std::vector<Settled<ServerRows>> settled, const QString &rowId,
+                                             HomeRowType rowType, const QString &sortKey, const QString &sortOrder,
+                                             const QString &title, bool isAudio)
 {
     recordTotals(repo, rowId, sessions, settled);
     AggregatedItemList items = joinedRows(valuesOrFirstFailure(std::move(settled)));

@@ -1,6 +1,8 @@
 // One more page of an aggregated row from every server.
 
-#include "data/repositories/multi_server_ops.h"
+#include "data/repositories/multi_server_paging.h"
+#include "data/repositories/multi_server_catalogues.h"
+#include "data/repositories/multi_server_home_rows.h"
 
 #include "data/repositories/aggregated_sort.h"
 #include "data/catalogue/genre_helpers.h"
@@ -84,7 +86,7 @@ QCoro::Task<MultiServerRepository::ServerRows> playlistPage(std::shared_ptr<Medi
     AggregatedItemList kept = co_await filterBrowsablePlaylists(*client,
                                                                 MultiServerRepository::parseItems(answer, serverId, *filter),
                                                                 mediaType);
-    auto result = MultiServerOps::playlistRows(answer, std::move(kept));
+    auto result = MultiServerCatalogues::playlistRows(answer, std::move(kept));
     co_return result;
 }
 
@@ -94,9 +96,9 @@ QCoro::Task<MultiServerRepository::ServerRows> fetchPage(MultiServerPageRequest 
     const std::shared_ptr<MediaServerClient> client = request.session.client;
     const QString serverId = request.session.server.id;
     switch (request.kind) {
-    case Kind::latest: return MultiServerOps::fetchLatestPage(client, serverId, request.latest, request.have, request.filter);
-    case Kind::items: return MultiServerOps::fetchItemRows(client, serverId, request.items, request.filter);
-    case Kind::allGenres: return MultiServerOps::fetchGenres(client, serverId, request.genres, request.genreTypes);
+    case Kind::latest: return MultiServerPaging::fetchLatestPage(client, serverId, request.latest, request.have, request.filter);
+    case Kind::items: return MultiServerHomeRows::fetchItemRows(client, serverId, request.items, request.filter);
+    case Kind::allGenres: return MultiServerCatalogues::fetchGenres(client, serverId, request.genres, request.genreTypes);
     case Kind::playlists: return playlistPage(client, serverId, request.items, request.playlistMediaType, request.filter);
     case Kind::none: break;
     }
@@ -105,9 +107,9 @@ QCoro::Task<MultiServerRepository::ServerRows> fetchPage(MultiServerPageRequest 
 
 } // namespace paging_detail
 
-QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchLatestPage(std::shared_ptr<MediaServerClient> client,
-                                                                        QString serverId, LatestQuery query, qint64 have,
-                                                                        std::shared_ptr<const ParentalFilter> filter)
+QCoro::Task<MultiServerPaging::ServerRows> MultiServerPaging::fetchLatestPage(std::shared_ptr<MediaServerClient> client,
+                                                                              QString serverId, LatestQuery query, qint64 have,
+                                                                              std::shared_ptr<const ParentalFilter> filter)
 {
     const int limit = query.limit;
     Json answer = co_await client->itemsApi().getLatestItems(std::move(query));
@@ -118,28 +120,28 @@ QCoro::Task<MultiServerOps::ServerRows> MultiServerOps::fetchLatestPage(std::sha
     co_return rows;
 }
 
-QCoro::Task<std::pair<AggregatedItemList, qint64>> MultiServerRepository::loadMore(HomeRow row)
+QCoro::Task<std::pair<AggregatedItemList, qint64>> MultiServerPaging::loadMore(Repo &repo, HomeRow row)
 {
     const qint64 count = qint64(row.items.size());
-    if (count >= row.totalCount || count >= kMaxPagedRowLength || !paging_detail::pages(row.rowType))
+    if (count >= row.totalCount || count >= Repo::kMaxPagedRowLength || !paging_detail::pages(row.rowType))
         co_return std::make_pair(row.items, row.totalCount);
-    ServerUserSessions sessions = co_await getLoggedInServers();
-    const std::vector<MultiServerOps::PageRequest> requests = MultiServerOps::planPages(*this, row, sessions);
+    ServerUserSessions sessions = co_await repo.getLoggedInServers();
+    const std::vector<MultiServerPaging::PageRequest> requests = planPages(repo, row, sessions);
     std::vector<QCoro::Task<ServerRows>> tasks;
     tasks.reserve(requests.size());
-    for (const MultiServerOps::PageRequest &request : requests) {
-        QCoro::Task<ServerRows> page = isCurrent() ? paging_detail::fetchPage(request) : readyTask(ServerRows{});
-        tasks.push_back(withTimeLimit(std::move(page), m_timeLimit, m_clock,
-                                      MultiServerOps::fromLabel(QStringLiteral("loadMore ") + homeRowTypeName(row.rowType),
+    for (const MultiServerPaging::PageRequest &request : requests) {
+        QCoro::Task<ServerRows> page = repo.isCurrent() ? paging_detail::fetchPage(request) : readyTask(ServerRows{});
+        tasks.push_back(withTimeLimit(std::move(page), repo.m_timeLimit, repo.m_clock,
+                                      fromLabel(QStringLiteral("loadMore ") + homeRowTypeName(row.rowType),
                                                                 request.session)));
     }
     std::vector<Settled<ServerRows>> pages = co_await settleAll(std::move(tasks));
-    auto result = MultiServerOps::mergePages(*this, row, sessions, requests, std::move(pages));
+    auto result = mergePages(repo, row, sessions, requests, std::move(pages));
     co_return result;
 }
 
-std::vector<MultiServerOps::PageRequest> MultiServerOps::planPages(Repo &repo, const HomeRow &row,
-                                                                   const ServerUserSessions &sessions)
+std::vector<MultiServerPaging::PageRequest> MultiServerPaging::planPages(Repo &repo, const HomeRow &row,
+                                                                         const ServerUserSessions &sessions)
 {
     using Kind = PageRequest::Kind;
     UserPreferences *prefs = &repo.m_preferences;
@@ -239,10 +241,10 @@ std::vector<MultiServerOps::PageRequest> MultiServerOps::planPages(Repo &repo, c
     return requests;
 }
 
-std::pair<AggregatedItemList, qint64> MultiServerOps::mergePages(Repo &repo, const HomeRow &row,
-                                                                 const ServerUserSessions &sessions,
-                                                                 const std::vector<PageRequest> &requests,
-                                                                 std::vector<Settled<ServerRows>> settled)
+std::pair<AggregatedItemList, qint64> MultiServerPaging::mergePages(Repo &repo, const HomeRow &row,
+                                                                    const ServerUserSessions &sessions,
+                                                                    const std::vector<PageRequest> &requests,
+                                                                    std::vector<Settled<ServerRows>> settled)
 {
     std::vector<ServerRows> pages = valuesOrFirstFailure(std::move(settled));
     AggregatedItemList fresh;
@@ -274,7 +276,7 @@ std::pair<AggregatedItemList, qint64> MultiServerOps::mergePages(Repo &repo, con
     switch (row.rowType) {
     case HomeRowType::latestMedia: break;
     case HomeRowType::playlists:
-    case HomeRowType::audioPlaylists: merged = orderPlaylists(merged, sort.key, sort.order); break;
+    case HomeRowType::audioPlaylists: merged = MultiServerCatalogues::orderPlaylists(merged, sort.key, sort.order); break;
     case HomeRowType::collections:
         if (sort.clientSide && row.id != QLatin1String("collections"))
             break;

@@ -1,4 +1,6 @@
-#include "data/repositories/multi_server_ops.h"
+#include "data/repositories/multi_server_catalogues.h"
+#include "data/repositories/multi_server_home_rows.h"
+#include "data/repositories/multi_server_paging.h"
 
 #include <async_support/clock.h>
 
@@ -106,82 +108,7 @@ QCoro::Task<ServerUserSessions> MultiServerRepository::getLoggedInServers()
     co_return built;
 }
 
-QCoro::Task<ServerUserSessions> MultiServerOps::buildSessions(Repo &repo)
-{
-    auto sessions = std::make_shared<QList<ServerUserSession>>();
-    const std::shared_ptr<SignedInServerDirectory> directory = repo.m_directory;
-    const QList<Server> servers = directory->getServers();
-    const std::optional<QString> currentServer = directory->currentServerId();
-    const std::optional<QString> currentUser = directory->currentUserId();
-    for (qsizetype i = 0; i < servers.size(); ++i) {
-        const Server server = servers.at(i);
-        try {
-            const std::optional<std::pair<QString, QString>> chosen =
-                co_await chooseUser(directory, server, currentServer, currentUser);
-            if (chosen)
-                sessions->append(ServerUserSession{server, clientFor(repo, server, chosen->first, chosen->second)});
-        } catch (const std::exception &) {
-            repositoryWarning(QStringLiteral("MultiServer: Error checking server %1: %2")
-                .arg(server.name, failureText(std::current_exception())));
-        }
-    }
-    co_return ServerUserSessions(std::move(sessions));
-}
-
-QCoro::Task<std::optional<std::pair<QString, QString>>> MultiServerOps::chooseUser(
-    std::shared_ptr<SignedInServerDirectory> directory, Server server, std::optional<QString> currentServer,
-    std::optional<QString> currentUser)
-{
-    const QList<PrivateUser> users = directory->getUsers(server.id);
-    if (users.isEmpty())
-        co_return std::nullopt;
-    if (currentServer == server.id && currentUser) {
-        for (qsizetype i = 0; i < users.size(); ++i) {
-            if (users.at(i).id != *currentUser)
-                continue;
-            const QString userId = users.at(i).id;
-            const std::optional<QString> token = co_await directory->resolveToken(server.id, userId);
-            if (token && !token->isEmpty())
-                co_return std::make_pair(userId, *token);
-            break;
-        }
-    }
-    for (qsizetype i = 0; i < users.size(); ++i) {
-        const QString userId = users.at(i).id;
-        const std::optional<QString> token = co_await directory->resolveToken(server.id, userId);
-        if (token && !token->isEmpty())
-            co_return std::make_pair(userId, *token);
-    }
-    co_return std::nullopt;
-}
-
-std::shared_ptr<MediaServerClient> MultiServerOps::clientFor(Repo &repo, const Server &server, const QString &userId,
-                                                             const QString &token)
-{
-    auto holds = [&](const std::shared_ptr<MediaServerClient> &client) {
-        return client && client->userId() == userId && client->accessToken() == token;
-    };
-    // The application's client of this server is used as it is when it is
-    // signed in as the chosen user; it is never re-pointed at another user.
-    if (auto registered = repo.m_directory->registeredClient(server.id); holds(registered))
-        return registered;
-    if (auto own = repo.m_ownClients.value(server.id); holds(own))
-        return own;
-    std::shared_ptr<MediaServerClient> client = repo.m_directory->createClient(server);
-    if (!client)
-        throw StateError("No client for this server");
-    client->setAccessToken(token);
-    client->setUserId(userId);
-    repo.m_ownClients.insert(server.id, client);
-    return client;
-}
-
 // ---- the gather ----------------------------------------------------------------
-
-QString MultiServerOps::fromLabel(const QString &label, const ServerUserSession &session)
-{
-    return label + QStringLiteral(" from ") + session.server.name;
-}
 
 QCoro::Task<std::vector<AggregatedItemList>> MultiServerRepository::gatherPerServer(ServerUserSessions sessions,
                                                                                     PerServerFetch fetch, QString label)
@@ -193,89 +120,89 @@ QCoro::Task<std::vector<AggregatedItemList>> MultiServerRepository::gatherPerSer
     co_return result;
 }
 
-std::vector<AggregatedItemList> MultiServerOps::settleGather(std::vector<Settled<AggregatedItemList>> settled,
-                                                             const QString &label)
+// ---- the parts' rows -----------------------------------------------------------
+
+QCoro::Task<HomeRow> MultiServerRepository::getAggregatedResume()
 {
-    std::vector<AggregatedItemList> lists;
-    lists.reserve(settled.size());
-    std::size_t failures = 0;
-    for (auto &s : settled) {
-        if (s.error) {
-            ++failures;
-            lists.emplace_back();
-        } else {
-            lists.push_back(std::move(*s.value));
-        }
-    }
-    if (!settled.empty() && failures == settled.size())
-        throw StateError(("MultiServer: all servers failed to load " + label).toStdString());
-    return lists;
+    return MultiServerHomeRows::getAggregatedResume(*this);
 }
 
-AggregatedItemList MultiServerOps::joined(std::vector<AggregatedItemList> lists)
+QCoro::Task<HomeRow> MultiServerRepository::getAggregatedResumeAudio()
 {
-    AggregatedItemList all;
-    for (auto &list : lists)
-        all.insert(all.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
-    return all;
+    return MultiServerHomeRows::getAggregatedResumeAudio(*this);
 }
 
-AggregatedItemList MultiServerOps::joinedRows(std::vector<ServerRows> rows)
+QCoro::Task<HomeRow> MultiServerRepository::getAggregatedNextUp()
 {
-    AggregatedItemList all;
-    for (auto &row : rows)
-        all.insert(all.end(), std::make_move_iterator(row.items.begin()), std::make_move_iterator(row.items.end()));
-    return all;
+    return MultiServerHomeRows::getAggregatedNextUp(*this);
 }
 
-HomeRow MultiServerOps::makeRow(QString id, QString title, AggregatedItemList items, HomeRowType type, qint64 total,
-                                bool isAudio)
+QCoro::Task<std::vector<HomeRow>> MultiServerRepository::getAggregatedLatestMediaRows()
 {
-    HomeRow row;
-    row.id = std::move(id);
-    row.title = std::move(title);
-    row.items = std::move(items);
-    row.rowType = type;
-    row.isLoading = false;
-    row.totalCount = total;
-    row.isAudio = isAudio;
-    return row;
+    return MultiServerHomeRows::getAggregatedLatestMediaRows(*this);
 }
 
-qint64 MultiServerOps::sumRowTotals(const Repo &repo, const ServerUserSessions &sessions, const QString &rowId)
+QCoro::Task<HomeRow> MultiServerRepository::getAggregatedCollections(QString sortKey, QString sortOrder)
 {
-    qint64 sum = 0;
-    for (const ServerUserSession &session : *sessions)
-        sum += repo.m_rowTotals.value(rowId + QLatin1Char('_') + session.server.id, 0);
-    return sum;
+    return MultiServerHomeRows::getAggregatedCollections(*this, std::move(sortKey), std::move(sortOrder));
 }
 
-void MultiServerOps::recordTotals(Repo &repo, const QString &rowId, const ServerUserSessions &sessions,
-                                  const std::vector<Settled<ServerRows>> &rows)
+QCoro::Task<HomeRow> MultiServerRepository::getAggregatedFavorites(std::optional<QStringList> itemTypes, QString rowId,
+                                                                   QString sortKey, QString sortOrder, QString title)
 {
-    for (std::size_t i = 0; i < rows.size() && i < std::size_t(sessions->size()); ++i) {
-        if (rows[i].error || !rows[i].value->total)
-            continue;
-        repo.m_rowTotals.insert(rowId + QLatin1Char('_') + sessions->at(qsizetype(i)).server.id, *rows[i].value->total);
-    }
+    return MultiServerHomeRows::getAggregatedFavorites(*this, std::move(itemTypes), std::move(rowId),
+                                                       std::move(sortKey), std::move(sortOrder), std::move(title));
 }
 
-ItemsQuery MultiServerOps::rowQuery()
+QCoro::Task<HomeRow> MultiServerRepository::getAggregatedAudioAlbums(QString sortKey, QString sortOrder)
 {
-    ItemsQuery query;
-    query.recursive = true;
-    query.fields = Repo::rowItemFields();
-    query.enableImageTypes = Repo::rowImageTypes();
-    query.imageTypeLimit = 1;
-    return query;
+    return MultiServerHomeRows::getAggregatedAudioAlbums(*this, std::move(sortKey), std::move(sortOrder));
 }
 
-std::optional<qint64> MultiServerOps::totalRecordCount(const Json &answer)
+QCoro::Task<HomeRow> MultiServerRepository::getAggregatedAudioArtists(QString sortKey, QString sortOrder)
 {
-    const Json *total = jsonread::find(answer, "TotalRecordCount");
-    if (!total || !total->is_number())
-        return std::nullopt;
-    return jsonread::toInt(total);
+    return MultiServerHomeRows::getAggregatedAudioArtists(*this, std::move(sortKey), std::move(sortOrder));
+}
+
+QCoro::Task<std::vector<AggregatedLibrary>> MultiServerRepository::getAggregatedLibraries()
+{
+    return MultiServerCatalogues::getAggregatedLibraries(*this);
+}
+
+QCoro::Task<HomeRow> MultiServerRepository::getAggregatedLibraryTiles(HomeRowType rowType)
+{
+    return MultiServerCatalogues::getAggregatedLibraryTiles(*this, rowType);
+}
+
+QCoro::Task<HomeRow> MultiServerRepository::getAggregatedPlaylists(QString sortKey, QString sortOrder,
+                                                                   std::optional<QString> mediaType)
+{
+    return MultiServerCatalogues::getAggregatedPlaylists(*this, std::move(sortKey), std::move(sortOrder),
+                                                         std::move(mediaType));
+}
+
+QCoro::Task<HomeRow> MultiServerRepository::getAggregatedAudioPlaylists(QString sortKey, QString sortOrder)
+{
+    return MultiServerCatalogues::getAggregatedAudioPlaylists(*this, std::move(sortKey), std::move(sortOrder));
+}
+
+QCoro::Task<HomeRow> MultiServerRepository::getAggregatedGenres(std::optional<QStringList> itemTypes, QString sortKey,
+                                                                QString sortOrder)
+{
+    return MultiServerCatalogues::getAggregatedGenres(*this, std::move(itemTypes), std::move(sortKey),
+                                                      std::move(sortOrder));
+}
+
+QCoro::Task<HomeRow> MultiServerRepository::getAggregatedStudios(QString pickedStudioIds, QString sortKey,
+                                                                 QString sortOrder, QString title)
+{
+    return MultiServerCatalogues::getAggregatedStudios(*this, std::move(pickedStudioIds), std::move(sortKey),
+                                                       std::move(sortOrder), std::move(title));
+}
+
+QCoro::Task<std::pair<AggregatedItemList, qint64>> MultiServerRepository::loadMore(HomeRow row)
+{
+    return MultiServerPaging::loadMore(*this, std::move(row));
 }
 
 // ---- search and images ------------------------------------------------------------

@@ -152,6 +152,9 @@ public:
 
 private:
     friend struct MultiServerOps;
+    friend struct MultiServerHomeRows;
+    friend struct MultiServerCatalogues;
+    friend struct MultiServerPaging;
 
     std::shared_ptr<SignedInServerDirectory> m_directory;
     UserPreferences &m_preferences;

@@ -5,11 +5,11 @@ list(APPEND TARVO_APP_SOURCES
   data/repositories/repository_support.h data/repositories/repository_support.cpp
   data/repositories/aggregated_sort.h data/repositories/aggregated_sort.cpp
   data/repositories/signed_in_server_directory.h data/repositories/signed_in_server_directory.cpp
-  data/repositories/multi_server_repository.h data/repositories/multi_server_ops.h
-  data/repositories/multi_server_repository.cpp
-  data/repositories/multi_server_home_rows.cpp
-  data/repositories/multi_server_catalogues.cpp
-  data/repositories/multi_server_paging.cpp
+  data/repositories/multi_server_repository.h data/repositories/multi_server_repository.cpp
+  data/repositories/multi_server_ops.h data/repositories/multi_server_ops.cpp
+  data/repositories/multi_server_home_rows.h data/repositories/multi_server_home_rows.cpp
+  data/repositories/multi_server_catalogues.h data/repositories/multi_server_catalogues.cpp
+  data/repositories/multi_server_paging.h data/repositories/multi_server_paging.cpp
   data/repositories/user_views_repository.h data/repositories/user_views_repository.cpp
   data/repositories/display_configuration_saves.h data/repositories/display_configuration_saves.cpp
   data/repositories/search_repository.h data/repositories/search_repository.cpp

@@ -1,5 +1,9 @@
 #include "data/services/row_data_source.h"
 #include "data/services/row_data_source_support.h"
+#include "data/services/library_row_loader.h"
+#include "data/services/recommendation_row_loader.h"
+#include "data/services/row_paging.h"
+#include "data/services/section_row_loader.h"
 
 #include "data/async/bounded_concurrency.h"
 #include "data/catalogue/latest_rows.h"
@@ -243,6 +247,10 @@ RowDataSource::RowDataSource(Collaborators collaborators)
     , m_pluginSimilarItems(std::move(collaborators.pluginSimilarItems))
     , m_pluginCollectionOrder(std::move(collaborators.pluginCollectionOrder))
     , m_customLists(std::move(collaborators.customLists))
+    , m_libraryRows(std::make_unique<LibraryRowLoader>(*this))
+    , m_paging(std::make_unique<RowPaging>(*this))
+    , m_recommendationRows(std::make_unique<RecommendationRowLoader>(*this))
+    , m_sectionRows(std::make_unique<SectionRowLoader>(*this))
 {
 }
 
@@ -288,7 +296,8 @@ void RowDataSource::clearRecommendationCache()
 
 // ---- Fetch with fallback -------------------------------------------------------------------
 
-bool RowDataSource::wantsMusicFields(const std::optional<QStringList> &itemTypes, const std::optional<QString> &mediaTypes)
+bool RowDataSource::wantsMusicFields(const std::optional<QStringList> &itemTypes,
+                                     const std::optional<QString> &mediaTypes)
 {
     if (mediaTypes && *mediaTypes == QLatin1String("Audio"))
         return true;
@@ -538,6 +547,192 @@ QCoro::Task<AggregatedItemList> RowDataSource::loadRecentlyReleasedByType(QStrin
     query.recursive = true;
     Json answer = co_await m_client->itemsApi().getRecentlyReleasedItems(query);
     co_return parseItems(answer, serverId);
+}
+
+// ---- The parts' rows -----------------------------------------------------------------------
+
+QCoro::Task<HomeRow> RowDataSource::loadLibraryTiles(QString serverId, HomeRowType rowType)
+{
+    return m_libraryRows->loadLibraryTiles(std::move(serverId), rowType);
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadFavorites(QString serverId, std::optional<QStringList> itemTypes,
+                                                  QString rowId, QString sortBy, QString sortOrder, QString title)
+{
+    return m_libraryRows->loadFavorites(std::move(serverId), std::move(itemTypes), std::move(rowId), std::move(sortBy),
+                                        std::move(sortOrder), std::move(title));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadCollections(QString serverId, QString sortBy, QString sortOrder)
+{
+    return m_libraryRows->loadCollections(std::move(serverId), std::move(sortBy), std::move(sortOrder));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadAudioAlbums(QString serverId, QString sortBy, QString sortOrder)
+{
+    return m_libraryRows->loadAudioAlbums(std::move(serverId), std::move(sortBy), std::move(sortOrder));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadAudioArtists(QString serverId, QString sortBy, QString sortOrder)
+{
+    return m_libraryRows->loadAudioArtists(std::move(serverId), std::move(sortBy), std::move(sortOrder));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadPlaylists(QString serverId, std::optional<QString> sortBy,
+                                                  std::optional<QString> sortOrder, std::optional<QString> mediaType)
+{
+    return m_libraryRows->loadPlaylists(std::move(serverId), std::move(sortBy), std::move(sortOrder),
+                                        std::move(mediaType));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadAudioPlaylists(QString serverId, QString sortBy, QString sortOrder)
+{
+    return m_libraryRows->loadAudioPlaylists(std::move(serverId), std::move(sortBy), std::move(sortOrder));
+}
+
+QCoro::Task<bool> RowDataSource::hasLiveTvChannels()
+{
+    return m_libraryRows->hasLiveTvChannels();
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadOnNow(QString serverId)
+{
+    return m_libraryRows->loadOnNow(std::move(serverId));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadFavoritesChannels(QString serverId)
+{
+    return m_libraryRows->loadFavoritesChannels(std::move(serverId));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadActiveRecordings(QString serverId)
+{
+    return m_libraryRows->loadActiveRecordings(std::move(serverId));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadLibraryCollections(QString libraryId, QString serverId)
+{
+    return m_libraryRows->loadLibraryCollections(std::move(libraryId), std::move(serverId));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadLibraryFavorites(QString libraryId, QString serverId, QStringList itemTypes,
+                                                         QString sortBy, QString sortOrder)
+{
+    return m_libraryRows->loadLibraryFavorites(std::move(libraryId), std::move(serverId), std::move(itemTypes),
+                                               std::move(sortBy), std::move(sortOrder));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadLibraryLastPlayed(QString libraryId, QString serverId, QStringList itemTypes)
+{
+    return m_libraryRows->loadLibraryLastPlayed(std::move(libraryId), std::move(serverId), std::move(itemTypes));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadLibraryItemsByType(QString libraryId, QString serverId, QStringList itemTypes,
+                                                           QString sortBy, QString title, QString sortOrder)
+{
+    return m_libraryRows->loadLibraryItemsByType(std::move(libraryId), std::move(serverId), std::move(itemTypes),
+                                                 std::move(sortBy), std::move(title), std::move(sortOrder));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadBookAuthors(QString libraryId, QString serverId)
+{
+    return m_libraryRows->loadBookAuthors(std::move(libraryId), std::move(serverId));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadBookResume(QString libraryId, QString serverId, QStringList itemTypes,
+                                                   QString title)
+{
+    return m_libraryRows->loadBookResume(std::move(libraryId), std::move(serverId), std::move(itemTypes),
+                                         std::move(title));
+}
+
+std::optional<RowDataSource::ItemComparator> RowDataSource::mergeComparatorFor(const QString &sortBy,
+                                                                               const QString &sortOrder)
+{
+    return LibraryRowLoader::mergeComparatorFor(sortBy, sortOrder);
+}
+
+int RowDataSource::compareChannelNumbers(const QString &a, const QString &b)
+{
+    return LibraryRowLoader::compareChannelNumbers(a, b);
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadGenres(QString serverId, QStringList itemTypes,
+                                               std::optional<QString> parentId, QString sortBy, QString sortOrder)
+{
+    return m_paging->loadGenres(std::move(serverId), std::move(itemTypes), std::move(parentId), std::move(sortBy),
+                                std::move(sortOrder));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadStudios(QString serverId, QString chosenIds, QString sortBy, QString sortOrder,
+                                                QString title)
+{
+    return m_paging->loadStudios(std::move(serverId), std::move(chosenIds), std::move(sortBy), std::move(sortOrder),
+                                 std::move(title));
+}
+
+QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int startIndex, HomeRow row,
+                                                                           QString serverId)
+{
+    return m_paging->loadMore(startIndex, std::move(row), std::move(serverId));
+}
+
+QCoro::Task<AggregatedItemList> RowDataSource::getRecommendations(AggregatedItem source, bool local, int limit,
+                                                                  QString serverId,
+                                                                  std::optional<QStringList> candidateItemTypes,
+                                                                  std::optional<bool> includeWatched)
+{
+    return m_recommendationRows->getRecommendations(std::move(source), local, limit, std::move(serverId),
+                                                    std::move(candidateItemTypes), std::move(includeWatched));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadSinceYouWatchedRow(QString serverId, int n)
+{
+    return m_recommendationRows->loadSinceYouWatchedRow(std::move(serverId), n);
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadRewatchRow(QString serverId)
+{
+    return m_recommendationRows->loadRewatchRow(std::move(serverId));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadDynamicSection(std::optional<QString> additionalData, bool forceRefresh,
+                                                       pref::HomeSectionPluginSource source, QString rowId,
+                                                       QString sectionId, QString sectionServerId, QString title)
+{
+    return m_sectionRows->loadDynamicSection(std::move(additionalData), forceRefresh, std::move(source),
+                                             std::move(rowId), std::move(sectionId), std::move(sectionServerId),
+                                             std::move(title));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadCollectionRow(QString serverId, QString collectionId, QString rowId,
+                                                      bool showEpisodes, QString sortBy, QString sortOrder,
+                                                      QString title, bool useCustomOrder)
+{
+    return m_sectionRows->loadCollectionRow(std::move(serverId), std::move(collectionId), std::move(rowId),
+                                            showEpisodes, std::move(sortBy), std::move(sortOrder), std::move(title),
+                                            useCustomOrder);
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadGenreRow(QString serverId, QString genreId,
+                                                 std::optional<QStringList> itemTypes, QString rowId, QString sortBy,
+                                                 QString sortOrder, QString title)
+{
+    return m_sectionRows->loadGenreRow(std::move(serverId), std::move(genreId), std::move(itemTypes), std::move(rowId),
+                                       std::move(sortBy), std::move(sortOrder), std::move(title));
+}
+
+QCoro::Task<HomeRow> RowDataSource::loadPlaylistRow(QString serverId, QString playlistId, QString rowId,
+                                                    bool showEpisodes, QString sortBy, QString sortOrder,
+                                                    QString title, bool usePlaylistOrder)
+{
+    return m_sectionRows->loadPlaylistRow(std::move(serverId), std::move(playlistId), std::move(rowId), showEpisodes,
+                                          std::move(sortBy), std::move(sortOrder), std::move(title), usePlaylistOrder);
+}
+
+AggregatedItemList RowDataSource::collapseEpisodesToSeries(const AggregatedItemList &items, const QString &serverId)
+{
+    return SectionRowLoader::collapseEpisodesToSeries(items, serverId);
 }
 
 } // namespace tarvo

@@ -23,6 +23,10 @@
 namespace tarvo {
 
 class CustomExternalListsService;
+class LibraryRowLoader;
+class RecommendationRowLoader;
+class RowPaging;
+class SectionRowLoader;
 class HttpClient;
 class ImageApi;
 class LibraryScopeService;
@@ -79,6 +83,10 @@ struct ParsedStableId {
     bool operator==(const ParsedStableId &) const = default;
 };
 
+// The shared row operations (the queries with their fallbacks, the parsing,
+// the standard rows); the other rows are its parts' (LibraryRowLoader,
+// RowPaging, RecommendationRowLoader, SectionRowLoader), asked through the
+// same calls here.
 class RowDataSource : public std::enable_shared_from_this<RowDataSource> {
 public:
     struct Collaborators {
@@ -235,42 +243,15 @@ public:
     static int compareChannelNumbers(const QString &a, const QString &b);
 
 private:
+    friend class LibraryRowLoader;
+    friend class RowPaging;
+    friend class RecommendationRowLoader;
+    friend class SectionRowLoader;
+
     explicit RowDataSource(Collaborators collaborators);
 
     void recordIfAccessDenied(int status, const std::optional<QString> &parentId);
-    QCoro::Task<HomeRow> loadSortedItemsRow(QString rowId, QStringList itemTypes, HomeRowType rowType, QString serverId,
-                                            QString sortBy, QString sortOrder, QString title, bool isFavorite);
-    QCoro::Task<HomeRow> loadSingleTypeRow(QString rowId, QString itemType, HomeRowType rowType, QString serverId,
-                                           QString sortBy, QString sortOrder, QString title, bool audio);
-    QCoro::Task<Json> bookFallback(RowItemsRequest request, Json first, QStringList itemTypes);
-    QCoro::Task<Json> getGenresWithRetry(GenresQuery query, bool retryOnBadRequest);
-    QCoro::Task<Json> enrichGenreResponse(Json response, QStringList itemTypes);
-    QCoro::Task<std::optional<Json>> enrichSingleGenre(Json genre, QStringList itemTypes);
-    QCoro::Task<Json> fetchStudiosPage(QString sortBy, QString sortOrder, int startIndex, int limit);
-    QCoro::Task<std::vector<Json>> collectStudios(QSet<QString> wanted, QString sortBy, QString sortOrder);
-    QCoro::Task<AggregatedItemList> completePlaylistPage(Json response, QString serverId, bool audio);
     using LibraryFetch = std::function<QCoro::Task<Json>(std::optional<QString>)>;
-    QCoro::Task<std::optional<QStringList>> visibleLibraryIds(QStringList itemTypes);
-    QCoro::Task<std::vector<Json>> searchLibraries(std::optional<QStringList> libraryIds, LibraryFetch fetch);
-    QCoro::Task<AggregatedItemList> searchVisibleLibraryItems(QString serverId, QStringList itemTypes, LibraryFetch fetch,
-                                                              bool mergeByLastPlayed);
-    QCoro::Task<AggregatedItemList> collapseSourcesToSeries(AggregatedItemList merged, QString serverId);
-    QCoro::Task<AggregatedItemList> sinceYouWatchedRecommendations(AggregatedItem source, QString serverId,
-                                                                   QStringList candidateTypes);
-    AggregatedItemList filterServerRecommendations(const AggregatedItemList &items, const AggregatedItem &source) const;
-    QCoro::Task<AggregatedItemList> onlineRecommendations(AggregatedItem source, int limit);
-    QCoro::Task<std::optional<qint64>> resolveMovieDatabaseId(AggregatedItem source);
-    QCoro::Task<AggregatedItemList> seerrRecommendations(qint64 movieDatabaseId, bool series, int limit);
-    QCoro::Task<AggregatedItemList> directMovieDatabaseRecommendations(qint64 movieDatabaseId, bool series, int limit);
-    QCoro::Task<AggregatedItemList> rewatchSeries(QString serverId);
-    QCoro::Task<bool> seriesFullyPlayed(AggregatedItem series);
-    QCoro::Task<std::optional<QString>> collectionLastPlayed(QString collectionId);
-    QCoro::Task<AggregatedItem> firstEpisodeOrSelf(AggregatedItem item, QString serverId);
-    QCoro::Task<HomeRow> loadCustomSection(std::optional<QString> additionalData, bool forceRefresh, QString rowId,
-                                           QString sectionId, QString sectionServerId, QString title);
-    QCoro::Task<AggregatedItemList> expandSeriesItems(AggregatedItemList items, QString serverId);
-    QCoro::Task<AggregatedItemList> episodesForSeries(AggregatedItem item, QString serverId);
-    QCoro::Task<std::optional<QStringList>> customCollectionOrder(QString collectionId);
     std::shared_ptr<const ParentalFilter> parentalFilter() const;
     QString audioSortOption() const;
 
@@ -288,6 +269,10 @@ private:
     std::function<QCoro::Task<std::optional<QStringList>>(QString)> m_pluginCollectionOrder;
     std::function<std::shared_ptr<CustomExternalListsService>()> m_customLists;
     std::shared_ptr<HttpClient> m_movieDatabaseHttp; // made on first use
+    std::unique_ptr<LibraryRowLoader> m_libraryRows;
+    std::unique_ptr<RowPaging> m_paging;
+    std::unique_ptr<RecommendationRowLoader> m_recommendationRows;
+    std::unique_ptr<SectionRowLoader> m_sectionRows;
 };
 
 } // namespace tarvo

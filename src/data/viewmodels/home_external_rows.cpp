@@ -2,7 +2,9 @@
 // titles and filter tiles, the chart lists, the seasonal suggestions and the
 // download managers' release calendars, with the once-a-day refresh.
 
-#include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/home_external_rows.h"
+#include "data/viewmodels/home_row_updates.h"
+#include "data/viewmodels/home_sections.h"
 #include "data/viewmodels/home_view_model_support.h"
 
 #include "data/async/bounded_concurrency.h"
@@ -374,19 +376,19 @@ AggregatedItemList inCalendarOrder(std::vector<std::pair<QDateTime, AggregatedIt
 
 // ---- the request service --------------------------------------------------------------
 
-std::optional<HomeSectionType> HomeViewModel::seerrSectionTypeForRowId(const QString &rowId)
+std::optional<HomeSectionType> HomeExternalRows::seerrSectionTypeForRowId(const QString &rowId)
 {
     if (!rowId.startsWith(QLatin1String("seerr_")))
         return std::nullopt;
     for (int i = int(HomeSectionType::seerrShortcuts); i <= int(HomeSectionType::seerrNetworks); ++i) {
         const auto type = HomeSectionType(i);
-        if (externalRowId(type) == rowId)
+        if (HomeSections::externalRowId(type) == rowId)
             return type;
     }
     return std::nullopt;
 }
 
-HomeRow HomeViewModel::seerrShortcutsRow(const std::map<SeerrShortcut, QString> &backdrops) const
+HomeRow HomeExternalRows::seerrShortcutsRow(const std::map<SeerrShortcut, QString> &backdrops) const
 {
     const AppLocalizations l10n = currentAppLocalizations();
     AggregatedItemList items;
@@ -403,16 +405,16 @@ HomeRow HomeViewModel::seerrShortcutsRow(const std::map<SeerrShortcut, QString> 
     return externalRow(QStringLiteral("seerr_shortcuts"), l10n.seerrShortcutsRow(), std::move(items));
 }
 
-QCoro::Task<HomeRow> HomeViewModel::loadSeerrShortcutsRow()
+QCoro::Task<HomeRow> HomeExternalRows::loadSeerrShortcutsRow()
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    if (!m_c.seerr)
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
+    if (!m_vm.m_c.seerr)
         co_return seerrShortcutsRow({});
-    const int limit = m_c.seerrPreferences ? pref::resultCount(m_c.seerrPreferences->fetchLimit()) : 20;
+    const int limit = m_vm.m_c.seerrPreferences ? pref::resultCount(m_vm.m_c.seerrPreferences->fetchLimit()) : 20;
     std::map<SeerrShortcut, QString> backdrops;
     try {
-        const std::shared_ptr<SeerrRepository> repository = co_await m_c.seerr();
+        const std::shared_ptr<SeerrRepository> repository = co_await m_vm.m_c.seerr();
         co_await repository->ensureInitialized();
         if (!repository->isSignedIn() || !alive)
             co_return alive ? seerrShortcutsRow({}) : HomeRow{};
@@ -439,20 +441,20 @@ QCoro::Task<HomeRow> HomeViewModel::loadSeerrShortcutsRow()
     co_return seerrShortcutsRow(backdrops);
 }
 
-QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeerrRow(HomeSectionType type)
+QCoro::Task<std::vector<HomeRow>> HomeExternalRows::loadSeerrRow(HomeSectionType type)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     std::vector<HomeRow> out;
     const std::optional<pref::SeerrRowType> kind = rowKindOf(type);
-    if (!kind || !m_c.seerr)
+    if (!kind || !m_vm.m_c.seerr)
         co_return out;
-    const QString id = externalRowId(type);
-    const QString title = externalRowTitle(type, currentAppLocalizations());
-    const bool blockNsfw = m_c.seerrPreferences ? m_c.seerrPreferences->blockNsfw() : true;
-    const int limit = m_c.seerrPreferences ? pref::resultCount(m_c.seerrPreferences->fetchLimit()) : 20;
+    const QString id = HomeSections::externalRowId(type);
+    const QString title = HomeSections::externalRowTitle(type, currentAppLocalizations());
+    const bool blockNsfw = m_vm.m_c.seerrPreferences ? m_vm.m_c.seerrPreferences->blockNsfw() : true;
+    const int limit = m_vm.m_c.seerrPreferences ? pref::resultCount(m_vm.m_c.seerrPreferences->fetchLimit()) : 20;
     try {
-        const std::shared_ptr<SeerrRepository> repository = co_await m_c.seerr();
+        const std::shared_ptr<SeerrRepository> repository = co_await m_vm.m_c.seerr();
         co_await repository->ensureInitialized();
         if (!alive || !repository->isSignedIn())
             co_return out;
@@ -466,7 +468,7 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeerrRow(HomeSectionType ty
             AggregatedItemList tiles;
             for (const SeerrGenre &genre : genres) {
                 const QStringList backdrops(genre.backdrops.begin(), genre.backdrops.end());
-                const QString image = seerrGenreBackdropUrl(genre.id, backdrops, {m_c.movieDatabaseImageRoot}).value_or(QString());
+                const QString image = seerrGenreBackdropUrl(genre.id, backdrops, {m_vm.m_c.movieDatabaseImageRoot}).value_or(QString());
                 tiles.push_back(filterTile(QStringLiteral("genre"), genre.id, image, movies ? QStringLiteral("movie") : QStringLiteral("tv"),
                                            genre.name, QStringLiteral("Genre")));
             }
@@ -475,7 +477,7 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeerrRow(HomeSectionType ty
         }
         if (*kind == pref::SeerrRowType::networks || *kind == pref::SeerrRowType::studios) {
             const bool networks = *kind == pref::SeerrRowType::networks;
-            const MovieDatabaseImageSettings images{m_c.movieDatabaseImageRoot};
+            const MovieDatabaseImageSettings images{m_vm.m_c.movieDatabaseImageRoot};
             AggregatedItemList tiles;
             for (const SeerrCompanyFilter &filter : networks ? seerrNetworks(images) : seerrStudios(images)) {
                 tiles.push_back(filterTile(networks ? QStringLiteral("network") : QStringLiteral("studio"), filter.id,
@@ -509,16 +511,16 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeerrRow(HomeSectionType ty
     co_return out;
 }
 
-QCoro::Task<void> HomeViewModel::loadMoreSeerrRow(QString rowId, HomeSectionType type)
+QCoro::Task<void> HomeExternalRows::loadMoreSeerrRow(QString rowId, HomeSectionType type)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     const std::optional<pref::SeerrRowType> kind = rowKindOf(type);
-    if (!kind || !m_c.seerr)
+    if (!kind || !m_vm.m_c.seerr)
         co_return;
-    const bool blockNsfw = m_c.seerrPreferences ? m_c.seerrPreferences->blockNsfw() : true;
-    const int limit = m_c.seerrPreferences ? pref::resultCount(m_c.seerrPreferences->fetchLimit()) : 20;
-    const std::shared_ptr<SeerrRepository> repository = co_await m_c.seerr();
+    const bool blockNsfw = m_vm.m_c.seerrPreferences ? m_vm.m_c.seerrPreferences->blockNsfw() : true;
+    const int limit = m_vm.m_c.seerrPreferences ? pref::resultCount(m_vm.m_c.seerrPreferences->fetchLimit()) : 20;
+    const std::shared_ptr<SeerrRepository> repository = co_await m_vm.m_c.seerr();
     co_await repository->ensureInitialized();
     if (!alive || !repository->isSignedIn())
         co_return;
@@ -527,10 +529,10 @@ QCoro::Task<void> HomeViewModel::loadMoreSeerrRow(QString rowId, HomeSectionType
     if (!alive)
         co_return;
     m_seerrPages.insert(rowId, next);
-    const int index = indexOfRow(rowId);
+    const int index = m_vm.indexOfRow(rowId);
     if (index < 0)
         co_return;
-    AggregatedItemList items = m_rows[index]->items;
+    AggregatedItemList items = m_vm.m_rows[index]->items;
     QSet<QString> known;
     for (const AggregatedItem &item : items)
         known.insert(item.id());
@@ -538,37 +540,37 @@ QCoro::Task<void> HomeViewModel::loadMoreSeerrRow(QString rowId, HomeSectionType
         if (!known.contains(item.id()))
             items.push_back(item);
     }
-    HomeRowList rows = m_rows;
+    HomeRowList rows = m_vm.m_rows;
     HomeRow::Changes changes;
     changes.totalCount = std::int64_t(items.size()) + (further ? 1 : 0);
     changes.items = std::move(items);
     rows[index] = share(rows[index]->copyWith(changes));
-    setRows(std::move(rows));
+    m_vm.setRows(std::move(rows));
 }
 
 // ---- the chart lists ----------------------------------------------------------------------
 
-HomeSectionConfig HomeViewModel::chartRowConfig(HomeSectionType type, const AppLocalizations &l10n)
+HomeSectionConfig HomeExternalRows::chartRowConfig(HomeSectionType type, const AppLocalizations &l10n)
 {
-    const QString id = externalRowId(type);
-    const bool imdb = isImdbSectionType(type);
+    const QString id = HomeSections::externalRowId(type);
+    const bool imdb = HomeSections::isImdbSectionType(type);
     Json data = Json::object();
     data["source"] = imdb ? "imdb" : "tmdb_chart";
     data["type"] = imdb ? id.toStdString() : tmdbChartType(type).toStdString();
     return HomeSectionConfig::pluginDynamic(pref::HomeSectionPluginSource::custom, QStringLiteral("seerr"), id,
-                                            QString::fromStdString(data.dump()), externalRowTitle(type, l10n));
+                                            QString::fromStdString(data.dump()), HomeSections::externalRowTitle(type, l10n));
 }
 
-QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadChartRow(HomeSectionType type)
+QCoro::Task<std::vector<HomeRow>> HomeExternalRows::loadChartRow(HomeSectionType type)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     std::vector<HomeRow> out;
-    const std::shared_ptr<CustomExternalListsService> lists = m_c.customLists;
+    const std::shared_ptr<CustomExternalListsService> lists = m_vm.m_c.customLists;
     if (!lists)
         co_return out;
-    const QString id = externalRowId(type);
-    const QString title = externalRowTitle(type, currentAppLocalizations());
+    const QString id = HomeSections::externalRowId(type);
+    const QString title = HomeSections::externalRowTitle(type, currentAppLocalizations());
     const HomeSectionConfig config = chartRowConfig(type, currentAppLocalizations());
     try {
         ExternalList entries = co_await lists->loadCustomRowFromCache(config, std::chrono::seconds(86'400));
@@ -598,17 +600,17 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadChartRow(HomeSectionType ty
                         {"ProviderIds", providers}};
             items.emplace_back(itemId, QStringLiteral("seerr"), std::move(raw));
         }
-        items = withoutUnratedOrBlockedItems(items, *parentalFilterOf(*m_c.preferences));
+        items = withoutUnratedOrBlockedItems(items, *parentalFilterOf(*m_vm.m_c.preferences));
         out.push_back(externalRow(id, title, std::move(items)));
     } catch (const std::exception &error) {
-        qDebug().noquote() << QString::fromLatin1(isImdbSectionType(type) ? "[ImdbRow] Failed to load IMDb row " : "[TmdbChartRow] Failed to load TMDB chart row ")
+        qDebug().noquote() << QString::fromLatin1(HomeSections::isImdbSectionType(type) ? "[ImdbRow] Failed to load IMDb row " : "[TmdbChartRow] Failed to load TMDB chart row ")
                 + id + QStringLiteral(": ") + QString::fromUtf8(error.what());
         out.clear();
     }
     co_return out;
 }
 
-QString HomeViewModel::tmdbChartType(HomeSectionType type)
+QString HomeExternalRows::tmdbChartType(HomeSectionType type)
 {
     switch (type) {
     case HomeSectionType::tmdbTopRatedMovies: return QStringLiteral("movie/top_rated");
@@ -629,9 +631,9 @@ QString HomeViewModel::tmdbChartType(HomeSectionType type)
 
 // ---- the seasonal row -----------------------------------------------------------------------
 
-std::optional<HomeViewModel::SeasonalRowData> HomeViewModel::mapSeasonalResponse(const Json &response,
-                                                                                const QSet<QString> &hiddenHolidays,
-                                                                                const QString &serverId)
+std::optional<HomeExternalRows::SeasonalRowData> HomeExternalRows::mapSeasonalResponse(const Json &response,
+                                                                                       const QSet<QString> &hiddenHolidays,
+                                                                                       const QString &serverId)
 {
     const QString holiday = jsonread::str(response, "holiday");
     if (holiday.isEmpty() || hiddenHolidays.contains(holiday))
@@ -693,32 +695,32 @@ std::optional<HomeViewModel::SeasonalRowData> HomeViewModel::mapSeasonalResponse
     return data;
 }
 
-QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeasonalRow(bool forceRefresh)
+QCoro::Task<std::vector<HomeRow>> HomeExternalRows::loadSeasonalRow(bool forceRefresh)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     std::vector<HomeRow> out;
     if (forceRefresh)
         m_seasonalResponse.reset();
     try {
         if (!m_seasonalResponse) {
-            if (!m_c.fetchSeasonalRow)
+            if (!m_vm.m_c.fetchSeasonalRow)
                 co_return out;
-            const QString stored = m_c.preferences->get(D::seasonalRowCountry);
-            const std::optional<QString> device = m_c.deviceCountry ? m_c.deviceCountry() : deviceCountryCode();
+            const QString stored = m_vm.m_c.preferences->get(D::seasonalRowCountry);
+            const std::optional<QString> device = m_vm.m_c.deviceCountry ? m_vm.m_c.deviceCountry() : deviceCountryCode();
             const std::optional<QString> country = seasonalCountryParam(stored, device);
-            const std::optional<Json> response = co_await m_c.fetchSeasonalRow(country);
+            const std::optional<Json> response = co_await m_vm.m_c.fetchSeasonalRow(country);
             if (!alive || !response)
                 co_return out;
             m_seasonalResponse = *response;
         }
-        const QSet<QString> hidden = PreferenceTextReaders::parseSeasonalRowHiddenHolidays(m_c.preferences->get(D::seasonalRowHiddenHolidays));
-        const std::optional<SeasonalRowData> data = mapSeasonalResponse(*m_seasonalResponse, hidden, serverId());
+        const QSet<QString> hidden = PreferenceTextReaders::parseSeasonalRowHiddenHolidays(m_vm.m_c.preferences->get(D::seasonalRowHiddenHolidays));
+        const std::optional<SeasonalRowData> data = mapSeasonalResponse(*m_seasonalResponse, hidden, m_vm.serverId());
         if (!data)
             co_return out;
-        const std::shared_ptr<const ParentalFilter> filter = parentalFilterOf(*m_c.preferences);
+        const std::shared_ptr<const ParentalFilter> filter = parentalFilterOf(*m_vm.m_c.preferences);
         AggregatedItemList items = withoutBlockedItems(data->libraryItems, *filter);
-        const bool seerr = m_c.seerrAvailable ? m_c.seerrAvailable() : false;
+        const bool seerr = m_vm.m_c.seerrAvailable ? m_vm.m_c.seerrAvailable() : false;
         if (seerr) {
             const AggregatedItemList suggestions = withoutUnratedOrBlockedItems(data->suggestions, *filter);
             items.insert(items.end(), suggestions.begin(), suggestions.end());
@@ -736,12 +738,12 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSeasonalRow(bool forceRefre
 
 // ---- the release calendars --------------------------------------------------------------------
 
-QString HomeViewModel::tmdbImageUrl(const QString &path, int width) const
+QString HomeExternalRows::tmdbImageUrl(const QString &path, int width) const
 {
-    return movieDatabaseImage(m_c.movieDatabaseImageRoot, path, width);
+    return movieDatabaseImage(m_vm.m_c.movieDatabaseImageRoot, path, width);
 }
 
-QString HomeViewModel::formatDateHuman(const QDateTime &date)
+QString HomeExternalRows::formatDateHuman(const QDateTime &date)
 {
     static const char *months[] = {"Jan.", "Feb.", "Mar.", "Apr.", "May", "Jun.",
                                    "Jul.", "Aug.", "Sep.", "Oct.", "Nov.", "Dec."};
@@ -757,10 +759,10 @@ QString HomeViewModel::formatDateHuman(const QDateTime &date)
         + QString::fromLatin1(suffix);
 }
 
-QString HomeViewModel::calendarCacheFile(bool radarr) const
+QString HomeExternalRows::calendarCacheFile(bool radarr) const
 {
     const QString name = radarr ? QStringLiteral("radarr_calendar_cache.json") : QStringLiteral("sonarr_calendar_cache.json");
-    return QDir(m_c.dataFolder).filePath(name);
+    return QDir(m_vm.m_c.dataFolder).filePath(name);
 }
 
 namespace {
@@ -818,7 +820,7 @@ void writeCalendarCacheFile(const QString &path, bool radarr, const AggregatedIt
 
 } // namespace
 
-QCoro::Task<AggregatedItemList> HomeViewModel::loadCalendarCache(bool radarr) const
+QCoro::Task<AggregatedItemList> HomeExternalRows::loadCalendarCache(bool radarr) const
 {
     const QString path = calendarCacheFile(radarr);
     // The future first: GCC 12 destroys temporaries of a co_await expression twice.
@@ -827,7 +829,7 @@ QCoro::Task<AggregatedItemList> HomeViewModel::loadCalendarCache(bool radarr) co
     co_return items;
 }
 
-QCoro::Task<void> HomeViewModel::saveCalendarCache(bool radarr, AggregatedItemList items) const
+QCoro::Task<void> HomeExternalRows::saveCalendarCache(bool radarr, AggregatedItemList items) const
 {
     const QString path = calendarCacheFile(radarr);
     QFuture<void> writing =
@@ -835,10 +837,10 @@ QCoro::Task<void> HomeViewModel::saveCalendarCache(bool radarr, AggregatedItemLi
     co_await writing;
 }
 
-AggregatedItemList HomeViewModel::filterAndFormatRadarrItems(const AggregatedItemList &items) const
+AggregatedItemList HomeExternalRows::filterAndFormatRadarrItems(const AggregatedItemList &items) const
 {
-    const UserPreferences &p = *m_c.preferences;
-    const QDateTime cutoff = m_clock->now().addMSecs(-kDayMs);
+    const UserPreferences &p = *m_vm.m_c.preferences;
+    const QDateTime cutoff = m_vm.m_clock->now().addMSecs(-kDayMs);
     const bool showDate = p.get(D::radarrCalendarShowDate);
     const std::pair<const char *, bool> kinds[] = {{"InCinemas", p.get(D::radarrCalendarShowCinema)},
                                                    {"DigitalRelease", p.get(D::radarrCalendarShowDigital)},
@@ -866,10 +868,10 @@ AggregatedItemList HomeViewModel::filterAndFormatRadarrItems(const AggregatedIte
     return out;
 }
 
-AggregatedItemList HomeViewModel::formatSonarrItems(const AggregatedItemList &items) const
+AggregatedItemList HomeExternalRows::formatSonarrItems(const AggregatedItemList &items) const
 {
-    const bool showDate = m_c.preferences->get(D::sonarrCalendarShowDate);
-    const bool showEpisode = m_c.preferences->get(D::sonarrCalendarShowEpisodeInfo);
+    const bool showDate = m_vm.m_c.preferences->get(D::sonarrCalendarShowDate);
+    const bool showEpisode = m_vm.m_c.preferences->get(D::sonarrCalendarShowEpisodeInfo);
     AggregatedItemList out;
     for (const AggregatedItem &item : items) {
         const std::optional<QDateTime> date = jsonread::parseIsoDateTime(jsonread::str(item.rawData(), "CalendarDate"));
@@ -900,7 +902,7 @@ AggregatedItemList HomeViewModel::formatSonarrItems(const AggregatedItemList &it
 
 // The manager's list for the 90 days from today (local dates), with the
 // repository that asked; no request service, or anything but a list, fails.
-QCoro::Task<std::pair<std::shared_ptr<SeerrRepository>, Json>> HomeViewModel::calendarAnswer(
+QCoro::Task<std::pair<std::shared_ptr<SeerrRepository>, Json>> HomeExternalRows::calendarAnswer(
     std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> seerr, bool radarr, QDateTime now)
 {
     if (!seerr)
@@ -918,16 +920,16 @@ QCoro::Task<std::pair<std::shared_ptr<SeerrRepository>, Json>> HomeViewModel::ca
     co_return std::pair{repository, std::move(answer)};
 }
 
-QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchCalendar(bool radarr)
+QCoro::Task<std::optional<AggregatedItemList>> HomeExternalRows::fetchCalendar(bool radarr)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     try {
-        const QDateTime now = m_clock->now();
-        std::pair<std::shared_ptr<SeerrRepository>, Json> fetched = co_await calendarAnswer(m_c.seerr, radarr, now);
+        const QDateTime now = m_vm.m_clock->now();
+        std::pair<std::shared_ptr<SeerrRepository>, Json> fetched = co_await calendarAnswer(m_vm.m_c.seerr, radarr, now);
         if (!alive)
             co_return std::nullopt;
-        const QString imageRoot = m_c.movieDatabaseImageRoot;
+        const QString imageRoot = m_vm.m_c.movieDatabaseImageRoot;
         std::vector<std::pair<QDateTime, AggregatedItem>> dated;
         if (radarr)
             dated = co_await datedRadarrItems(fetched.first, imageRoot, std::move(fetched.second), now);
@@ -941,7 +943,7 @@ QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::fetchCalendar(bool
     co_return std::nullopt;
 }
 
-QCoro::Task<std::vector<std::pair<QDateTime, AggregatedItem>>> HomeViewModel::datedRadarrItems(
+QCoro::Task<std::vector<std::pair<QDateTime, AggregatedItem>>> HomeExternalRows::datedRadarrItems(
     std::shared_ptr<SeerrRepository> source, QString imageRoot, Json answer, QDateTime now)
 {
     const QDateTime counted = now.addSecs(-86'400);
@@ -972,7 +974,7 @@ QCoro::Task<std::vector<std::pair<QDateTime, AggregatedItem>>> HomeViewModel::da
     co_return dated;
 }
 
-QCoro::Task<std::vector<std::pair<QDateTime, AggregatedItem>>> HomeViewModel::datedSonarrItems(
+QCoro::Task<std::vector<std::pair<QDateTime, AggregatedItem>>> HomeExternalRows::datedSonarrItems(
     std::shared_ptr<SeerrRepository> source, QString imageRoot, Json answer)
 {
     struct Group {
@@ -1016,8 +1018,8 @@ QCoro::Task<std::vector<std::pair<QDateTime, AggregatedItem>>> HomeViewModel::da
     co_return dated;
 }
 
-QCoro::Task<AggregatedItem> HomeViewModel::buildRadarrItem(std::shared_ptr<SeerrRepository> repository, QString imageRoot,
-                                                           Json movie, QDateTime date)
+QCoro::Task<AggregatedItem> HomeExternalRows::buildRadarrItem(std::shared_ptr<SeerrRepository> repository, QString imageRoot,
+                                                              Json movie, QDateTime date)
 {
     const qint64 tmdbId = jsonread::toInt(jsonread::find(movie, "tmdbId")).value_or(0);
     const std::pair<QString, QString> artwork = co_await calendarArtwork(repository, imageRoot, movie, tmdbId, false);
@@ -1039,9 +1041,9 @@ QCoro::Task<AggregatedItem> HomeViewModel::buildRadarrItem(std::shared_ptr<Seerr
     co_return AggregatedItem(QString::number(tmdbId), QStringLiteral("seerr"), std::move(raw));
 }
 
-QCoro::Task<std::optional<AggregatedItem>> HomeViewModel::buildSonarrItem(std::shared_ptr<SeerrRepository> repository,
-                                                                          QString imageRoot, Json series, Json episode,
-                                                                          QDateTime airs)
+QCoro::Task<std::optional<AggregatedItem>> HomeExternalRows::buildSonarrItem(std::shared_ptr<SeerrRepository> repository,
+                                                                             QString imageRoot, Json series, Json episode,
+                                                                             QDateTime airs)
 {
     qint64 tmdbId = jsonread::toInt(jsonread::find(series, "tmdbId")).value_or(0);
     if (tmdbId == 0) {
@@ -1075,18 +1077,18 @@ QCoro::Task<std::optional<AggregatedItem>> HomeViewModel::buildSonarrItem(std::s
     co_return AggregatedItem(QString::number(tmdbId), QStringLiteral("seerr"), std::move(raw));
 }
 
-QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::calendarItems(bool radarr, bool forceRefresh, qint64 now,
-                                                                           bool formatBeforeEmptyTest)
+QCoro::Task<std::optional<AggregatedItemList>> HomeExternalRows::calendarItems(bool radarr, bool forceRefresh, qint64 now,
+                                                                               bool formatBeforeEmptyTest)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     const Preference<qint64> &lastKey = radarr ? D::lastRadarrCalendarFetchTime : D::lastSonarrCalendarFetchTime;
-    const qint64 last = m_c.preferences->get(lastKey);
+    const qint64 last = m_vm.m_c.preferences->get(lastKey);
     const auto format = [this, radarr](const AggregatedItemList &items) {
         return radarr ? filterAndFormatRadarrItems(items) : formatSonarrItems(items);
     };
-    const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
-    if (forceRefresh || now - last > kCalendarMaxAgeMs) {
+    const std::shared_ptr<UserPreferences> preferences = m_vm.m_c.preferences;
+    if (forceRefresh || now - last > HomeViewModel::kCalendarMaxAgeMs) {
         const std::optional<AggregatedItemList> fetched = co_await fetchCalendar(radarr);
         if (!alive)
             co_return std::nullopt;
@@ -1122,26 +1124,26 @@ QCoro::Task<std::optional<AggregatedItemList>> HomeViewModel::calendarItems(bool
     co_return formatted;
 }
 
-QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadCalendarRow(bool radarr, bool forceRefresh)
+QCoro::Task<std::vector<HomeRow>> HomeExternalRows::loadCalendarRow(bool radarr, bool forceRefresh)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
     std::vector<HomeRow> out;
     try {
-        if (m_c.preferences->get(D::mergeRadarrSonarrCalendars)) {
+        if (m_vm.m_c.preferences->get(D::mergeRadarrSonarrCalendars)) {
             if (!radarr) {
-                for (const HomeSectionConfig &config : HomeSectionConfig::fromJsonString(m_c.preferences->get(D::homeSectionsJson))) {
+                for (const HomeSectionConfig &config : HomeSectionConfig::fromJsonString(m_vm.m_c.preferences->get(D::homeSectionsJson))) {
                     if (config.enabled && config.kind == pref::HomeSectionKind::builtin && config.type == HomeSectionType::radarrCalendar)
                         co_return out;
                 }
             }
             co_return co_await loadMergedCalendarRow(forceRefresh);
         }
-        const qint64 now = m_clock->now().toMSecsSinceEpoch();
+        const qint64 now = m_vm.m_clock->now().toMSecsSinceEpoch();
         const std::optional<AggregatedItemList> items = co_await calendarItems(radarr, forceRefresh, now, true);
         if (!items)
             co_return out;
         const HomeSectionType type = radarr ? HomeSectionType::radarrCalendar : HomeSectionType::sonarrCalendar;
-        out.push_back(externalRow(externalRowId(type), externalRowTitle(type, currentAppLocalizations()), *items));
+        out.push_back(externalRow(HomeSections::externalRowId(type), HomeSections::externalRowTitle(type, currentAppLocalizations()), *items));
     } catch (const std::exception &error) {
         qDebug().noquote() << (radarr ? "[RadarrCalendar] Failed to load: " : "[SonarrCalendar] Failed to load: ") + QString::fromUtf8(error.what());
         out.clear();
@@ -1149,12 +1151,12 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadCalendarRow(bool radarr, bo
     co_return out;
 }
 
-QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadMergedCalendarRow(bool forceRefresh)
+QCoro::Task<std::vector<HomeRow>> HomeExternalRows::loadMergedCalendarRow(bool forceRefresh)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
     std::vector<HomeRow> out;
     try {
-        const qint64 now = m_clock->now().toMSecsSinceEpoch();
+        const qint64 now = m_vm.m_clock->now().toMSecsSinceEpoch();
         const std::optional<AggregatedItemList> movies = co_await calendarItems(true, forceRefresh, now, false);
         const std::optional<AggregatedItemList> series = co_await calendarItems(false, forceRefresh, now, false);
         AggregatedItemList items;
@@ -1173,11 +1175,11 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadMergedCalendarRow(bool forc
 
 // ---- the daily refresh ------------------------------------------------------------------------
 
-QCoro::Task<void> HomeViewModel::checkAndTriggerDailyExternalRowsRefresh()
+QCoro::Task<void> HomeExternalRows::checkAndTriggerDailyExternalRowsRefresh()
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const QDateTime now = m_clock->now();
-    const qint64 last = m_c.preferences->get(D::lastExternalRowsRefreshTime);
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const QDateTime now = m_vm.m_clock->now();
+    const qint64 last = m_vm.m_c.preferences->get(D::lastExternalRowsRefreshTime);
     if (last != 0) {
         const QDateTime then = QDateTime::fromMSecsSinceEpoch(last);
         const bool sameDay = then.toLocalTime().date() == now.toLocalTime().date();
@@ -1186,25 +1188,25 @@ QCoro::Task<void> HomeViewModel::checkAndTriggerDailyExternalRowsRefresh()
     }
     qDebug().noquote() << "[DailyRefresh] Day changed or first run. Triggering background cache refresh of enabled lists...";
     m_seasonalResponse.reset();
-    QCoro::Task<void> stored = m_c.preferences->set(D::lastExternalRowsRefreshTime, now.toMSecsSinceEpoch());
-    runDailyRefresh(m_userId);
+    QCoro::Task<void> stored = m_vm.m_c.preferences->set(D::lastExternalRowsRefreshTime, now.toMSecsSinceEpoch());
+    runDailyRefresh(m_vm.m_userId);
     co_await std::move(stored);
 }
 
-QCoro::Task<void> HomeViewModel::runDailyRefresh(QString userId)
+QCoro::Task<void> HomeExternalRows::runDailyRefresh(QString userId)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    const std::shared_ptr<Clock> clock = m_clock;
-    co_await clock->after(kDailyRefreshDelay);
-    if (!alive || m_disposed || !m_c.client || m_c.client->userId().value_or(QString()) != userId)
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
+    const std::shared_ptr<Clock> clock = m_vm.m_clock;
+    co_await clock->after(HomeViewModel::kDailyRefreshDelay);
+    if (!alive || m_vm.m_disposed || !m_vm.m_c.client || m_vm.m_c.client->userId().value_or(QString()) != userId)
         co_return;
-    const std::shared_ptr<CustomExternalListsService> lists = m_c.customLists;
+    const std::shared_ptr<CustomExternalListsService> lists = m_vm.m_c.customLists;
     if (!lists)
         co_return;
     try {
         std::vector<HomeSectionConfig> custom;
-        for (const HomeSectionConfig &config : HomeSectionConfig::fromJsonString(m_c.preferences->get(D::homeSectionsJson))) {
+        for (const HomeSectionConfig &config : HomeSectionConfig::fromJsonString(m_vm.m_c.preferences->get(D::homeSectionsJson))) {
             if (config.enabled && config.kind == pref::HomeSectionKind::pluginDynamic
                 && config.pluginSource == pref::HomeSectionPluginSource::custom)
                 custom.push_back(config);
@@ -1213,16 +1215,16 @@ QCoro::Task<void> HomeViewModel::runDailyRefresh(QString userId)
             co_return;
         const auto refresh = [lists](const HomeSectionConfig &config) { return refreshCustomList(lists, config); };
         co_await mapBounded(custom, int(custom.size()), refresh);
-        if (!alive || m_disposed)
+        if (!alive || m_vm.m_disposed)
             co_return;
         qDebug().noquote() << "[DailyRefresh] Background cache refresh complete. Reloading HomeViewModel rows...";
-        co_await load(false, true);
+        co_await m_vm.load(false, true);
     } catch (const std::exception &error) {
         qDebug().noquote() << "[DailyRefresh] Error during background refresh: " + QString::fromUtf8(error.what());
     }
 }
 
-QCoro::Task<bool> HomeViewModel::refreshCustomList(std::shared_ptr<CustomExternalListsService> lists, HomeSectionConfig config)
+QCoro::Task<bool> HomeExternalRows::refreshCustomList(std::shared_ptr<CustomExternalListsService> lists, HomeSectionConfig config)
 {
     try {
         co_await lists->fetchCustomRow(config, true, true);

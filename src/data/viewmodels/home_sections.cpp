@@ -1,7 +1,9 @@
 // One home section turned into rows: its placeholder, the rows it owns on the
 // screen, the loader each section type runs, and the latest rows by library.
 
-#include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/home_sections.h"
+#include "data/viewmodels/home_external_rows.h"
+#include "data/viewmodels/home_row_updates.h"
 #include "data/viewmodels/home_view_model_support.h"
 
 #include "data/async/bounded_concurrency.h"
@@ -203,34 +205,34 @@ bool chartSectionEnabled(const UserPreferences &p, HomeSectionType type)
         }
         return any && own;
     };
-    return HomeViewModel::isImdbSectionType(type) ? check(imdb) : check(tmdb);
+    return HomeSections::isImdbSectionType(type) ? check(imdb) : check(tmdb);
 }
 
 } // namespace home_detail
 
 // ---- section families -------------------------------------------------------------------
 
-bool HomeViewModel::isSeerrSectionType(HomeSectionType type)
+bool HomeSections::isSeerrSectionType(HomeSectionType type)
 {
     return typeBetween(type, HomeSectionType::seerrShortcuts, HomeSectionType::seerrNetworks);
 }
 
-bool HomeViewModel::isImdbSectionType(HomeSectionType type)
+bool HomeSections::isImdbSectionType(HomeSectionType type)
 {
     return typeBetween(type, HomeSectionType::imdbTop250Movies, HomeSectionType::imdbTopEnglishMovies);
 }
 
-bool HomeViewModel::isTmdbSectionType(HomeSectionType type)
+bool HomeSections::isTmdbSectionType(HomeSectionType type)
 {
     return typeBetween(type, HomeSectionType::tmdbPopularMovies, HomeSectionType::tmdbTrendingAllWeekly);
 }
 
-bool HomeViewModel::isFavoriteSectionType(HomeSectionType type)
+bool HomeSections::isFavoriteSectionType(HomeSectionType type)
 {
     return typeBetween(type, HomeSectionType::favoriteMovies, HomeSectionType::favoriteSongs);
 }
 
-QSet<QString> HomeViewModel::duplicateKeysForConfig(const HomeSectionConfig &config)
+QSet<QString> HomeSections::duplicateKeysForConfig(const HomeSectionConfig &config)
 {
     if (config.kind != pref::HomeSectionKind::builtin)
         return {};
@@ -245,7 +247,7 @@ QSet<QString> HomeViewModel::duplicateKeysForConfig(const HomeSectionConfig &con
     }
 }
 
-QString HomeViewModel::externalRowId(HomeSectionType type)
+QString HomeSections::externalRowId(HomeSectionType type)
 {
     for (const ExternalRow &row : kExternalRows) {
         if (row.type == type)
@@ -254,7 +256,7 @@ QString HomeViewModel::externalRowId(HomeSectionType type)
     return {};
 }
 
-bool HomeViewModel::isOfflineCapableSection(const HomeSectionConfig &config)
+bool HomeSections::isOfflineCapableSection(const HomeSectionConfig &config)
 {
     if (config.kind != pref::HomeSectionKind::builtin)
         return false;
@@ -272,27 +274,27 @@ bool HomeViewModel::isOfflineCapableSection(const HomeSectionConfig &config)
     }
 }
 
-bool HomeViewModel::belongsToThisServer(const HomeSectionConfig &config) const
+bool HomeSections::belongsToThisServer(const HomeSectionConfig &config) const
 {
     if (config.kind == pref::HomeSectionKind::builtin || config.pluginSource == pref::HomeSectionPluginSource::custom)
         return true;
-    if (!multiServerEnabled())
+    if (!m_vm.multiServerEnabled())
         return true;
     const QString address = config.serverId.value_or(QString());
-    return !address.isEmpty() && normalizeServerBaseUrl(address) == normalizeServerBaseUrl(serverId());
+    return !address.isEmpty() && normalizeServerBaseUrl(address) == normalizeServerBaseUrl(m_vm.serverId());
 }
 
-QString HomeViewModel::sectionServerId(const HomeSectionConfig &config) const
+QString HomeSections::sectionServerId(const HomeSectionConfig &config) const
 {
     const QString address = config.serverId.value_or(QString());
-    if (!address.isEmpty() && multiServerEnabled() && normalizeServerBaseUrl(address) != normalizeServerBaseUrl(serverId()))
+    if (!address.isEmpty() && m_vm.multiServerEnabled() && normalizeServerBaseUrl(address) != normalizeServerBaseUrl(m_vm.serverId()))
         return address;
-    return serverId();
+    return m_vm.serverId();
 }
 
 // ---- placeholders and ownership ---------------------------------------------------------
 
-std::optional<HomeRow> HomeViewModel::placeholderForConfig(const HomeSectionConfig &config) const
+std::optional<HomeRow> HomeSections::placeholderForConfig(const HomeSectionConfig &config) const
 {
     if (config.kind == pref::HomeSectionKind::builtin)
         return placeholderForSection(config.type);
@@ -302,7 +304,7 @@ std::optional<HomeRow> HomeViewModel::placeholderForConfig(const HomeSectionConf
     return placeholderRow(config.stableId(), config.pluginDisplayText.value_or(section), HomeRowType::pluginDynamic);
 }
 
-std::optional<HomeRow> HomeViewModel::placeholderForSection(HomeSectionType type) const
+std::optional<HomeRow> HomeSections::placeholderForSection(HomeSectionType type) const
 {
     const AppLocalizations l10n = currentAppLocalizations();
     switch (type) {
@@ -335,7 +337,7 @@ std::optional<HomeRow> HomeViewModel::placeholderForSection(HomeSectionType type
     case HomeSectionType::studios:
         return placeholderRow(QStringLiteral("studios"), l10n.studios(), HomeRowType::studios);
     case HomeSectionType::seerrShortcuts:
-        return seerrShortcutsRow({});
+        return m_vm.m_external->seerrShortcutsRow({});
     case HomeSectionType::rewatch:
         return placeholderRow(QStringLiteral("rewatch"), l10n.rewatch(), HomeRowType::latestMedia);
     case HomeSectionType::mediaBar:
@@ -358,7 +360,7 @@ std::optional<HomeRow> HomeViewModel::placeholderForSection(HomeSectionType type
     return placeholderRow(id, externalRowTitle(type, l10n), HomeRowType::pluginDynamic);
 }
 
-QString HomeViewModel::externalRowTitle(HomeSectionType type, const AppLocalizations &l10n)
+QString HomeSections::externalRowTitle(HomeSectionType type, const AppLocalizations &l10n)
 {
     switch (type) {
     case HomeSectionType::seerrShortcuts: return l10n.seerrShortcutsRow();
@@ -400,7 +402,7 @@ QString HomeViewModel::externalRowTitle(HomeSectionType type, const AppLocalizat
     }
 }
 
-bool HomeViewModel::rowBelongsToConfig(const HomeRow &row, const HomeSectionConfig &config) const
+bool HomeSections::rowBelongsToConfig(const HomeRow &row, const HomeSectionConfig &config) const
 {
     if (config.kind != pref::HomeSectionKind::builtin)
         return row.id == config.stableId();
@@ -459,37 +461,37 @@ bool HomeViewModel::rowBelongsToConfig(const HomeRow &row, const HomeSectionConf
 
 // ---- loading ------------------------------------------------------------------------------
 
-QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadConfig(HomeSectionConfig config, bool forceRefresh)
+QCoro::Task<std::vector<HomeRow>> HomeSections::loadConfig(HomeSectionConfig config, bool forceRefresh)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
     if (config.kind == pref::HomeSectionKind::builtin)
         co_return co_await loadSection(config.type, forceRefresh);
     const QString section = config.pluginSection.value_or(QString());
     if (section.isEmpty())
         co_return std::vector<HomeRow>{};
-    const std::shared_ptr<RowDataSource> rows = m_c.rows;
+    const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
     const QString title = config.pluginDisplayText.value_or(section);
     HomeRow row = co_await rows->loadDynamicSection(config.pluginAdditionalData, forceRefresh, config.pluginSource,
                                                     config.stableId(), section, sectionServerId(config), title);
     co_return std::vector<HomeRow>{std::move(row)};
 }
 
-QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSection(HomeSectionType type, bool forceRefresh)
+QCoro::Task<std::vector<HomeRow>> HomeSections::loadSection(HomeSectionType type, bool forceRefresh)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const std::shared_ptr<RowDataSource> rows = m_c.rows;
-    const std::shared_ptr<MultiServerRepository> multi = m_c.multiServer;
-    const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
+    const std::shared_ptr<MultiServerRepository> multi = m_vm.m_c.multiServer;
+    const std::shared_ptr<UserPreferences> preferences = m_vm.m_c.preferences;
     const UserPreferences &p = *preferences;
-    const bool many = multiServerEnabled();
-    const QString server = serverId();
+    const bool many = m_vm.multiServerEnabled();
+    const QString server = m_vm.serverId();
     const AppLocalizations l10n = currentAppLocalizations();
     std::vector<HomeRow> out;
     const auto one = [&out](HomeRow row) { out.push_back(std::move(row)); };
 
     switch (type) {
     case HomeSectionType::mediaBar:
-        m_c.mediaBar->load();
+        m_vm.m_c.mediaBar->load();
         co_return out;
     case HomeSectionType::latestMedia:
         if (many)
@@ -593,17 +595,17 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSection(HomeSectionType typ
     case HomeSectionType::liveTv:
         co_return co_await loadLiveTvRows();
     case HomeSectionType::seerrShortcuts:
-        one(co_await loadSeerrShortcutsRow());
+        one(co_await m_vm.m_external->loadSeerrShortcutsRow());
         co_return out;
     case HomeSectionType::radarrCalendar:
-        co_return co_await loadCalendarRow(true, forceRefresh);
+        co_return co_await m_vm.m_external->loadCalendarRow(true, forceRefresh);
     case HomeSectionType::sonarrCalendar:
-        co_return co_await loadCalendarRow(false, forceRefresh);
+        co_return co_await m_vm.m_external->loadCalendarRow(false, forceRefresh);
     case HomeSectionType::rewatch:
         one(co_await rows->loadRewatchRow(server));
         co_return out;
     case HomeSectionType::seasonal:
-        co_return co_await loadSeasonalRow(forceRefresh);
+        co_return co_await m_vm.m_external->loadSeasonalRow(forceRefresh);
     default:
         break;
     }
@@ -624,19 +626,19 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadSection(HomeSectionType typ
         co_return out;
     }
     if (isSeerrSectionType(type))
-        co_return co_await loadSeerrRow(type);
+        co_return co_await m_vm.m_external->loadSeerrRow(type);
     if (isImdbSectionType(type) || isTmdbSectionType(type))
-        co_return co_await loadChartRow(type);
+        co_return co_await m_vm.m_external->loadChartRow(type);
     co_return out;
 }
 
-QCoro::Task<HomeRow> HomeViewModel::loadProgressSection(HomeSectionType type)
+QCoro::Task<HomeRow> HomeSections::loadProgressSection(HomeSectionType type)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const std::shared_ptr<RowDataSource> rows = m_c.rows;
-    const std::shared_ptr<MultiServerRepository> multi = m_c.multiServer;
-    const QString server = serverId();
-    if (multiServerEnabled()) {
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
+    const std::shared_ptr<MultiServerRepository> multi = m_vm.m_c.multiServer;
+    const QString server = m_vm.serverId();
+    if (m_vm.multiServerEnabled()) {
         if (type == HomeSectionType::resume)
             co_return co_await multi->getAggregatedResume();
         if (type == HomeSectionType::resumeAudio)
@@ -650,11 +652,11 @@ QCoro::Task<HomeRow> HomeViewModel::loadProgressSection(HomeSectionType type)
     co_return co_await rows->loadNextUp(server);
 }
 
-QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadLiveTvRows()
+QCoro::Task<std::vector<HomeRow>> HomeSections::loadLiveTvRows()
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const std::shared_ptr<RowDataSource> rows = m_c.rows;
-    const QString server = serverId();
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
+    const QString server = m_vm.serverId();
     std::vector<HomeRow> out;
     bool channels = false;
     try {
@@ -683,14 +685,14 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadLiveTvRows()
     co_return out;
 }
 
-QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadRecentRows(bool released)
+QCoro::Task<std::vector<HomeRow>> HomeSections::loadRecentRows(bool released)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const std::shared_ptr<RowDataSource> rows = m_c.rows;
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
     const std::shared_ptr<UserViewsRepository> views =
-        m_c.userViews ? m_c.userViews : std::make_shared<UserViewsRepository>(m_c.client);
-    const QString server = serverId();
-    const bool mergeByType = m_c.preferences->get(D::mergeRecentRowsByType);
+        m_vm.m_c.userViews ? m_vm.m_c.userViews : std::make_shared<UserViewsRepository>(m_vm.m_c.client);
+    const QString server = m_vm.serverId();
+    const bool mergeByType = m_vm.m_c.preferences->get(D::mergeRecentRowsByType);
     const AppLocalizations l10n = currentAppLocalizations();
 
     const std::vector<AggregatedLibrary> libraries = co_await views->getAllViewsIncludingHidden();
@@ -758,7 +760,7 @@ QCoro::Task<std::vector<HomeRow>> HomeViewModel::loadRecentRows(bool released)
                 return da.has_value() && !db.has_value();
             return *da > *db;
         });
-        items = normalizeLatestMediaItems(items, kPageSize, type);
+        items = normalizeLatestMediaItems(items, HomeViewModel::kPageSize, type);
         if (items.empty())
             continue;
         const QString descriptor = genericDescriptorForCollectionType(l10n, type);

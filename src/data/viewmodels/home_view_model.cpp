@@ -1,4 +1,7 @@
 #include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/home_external_rows.h"
+#include "data/viewmodels/home_row_updates.h"
+#include "data/viewmodels/home_sections.h"
 
 #include "data/viewmodels/home_view_model_support.h"
 
@@ -107,6 +110,9 @@ using namespace home_detail;
 HomeViewModel::HomeViewModel(Collaborators collaborators, QObject *parent)
     : QObject(parent)
     , m_c(std::move(collaborators))
+    , m_external(std::make_unique<HomeExternalRows>(*this))
+    , m_updates(std::make_unique<HomeRowUpdates>(*this))
+    , m_sections(std::make_unique<HomeSections>(*this))
     , m_clock(m_c.clock ? m_c.clock : Clock::system())
 {
     if (m_c.client)
@@ -114,7 +120,7 @@ HomeViewModel::HomeViewModel(Collaborators collaborators, QObject *parent)
     if (!m_c.mediaBar)
         throw std::invalid_argument("HomeViewModel needs the media bar's view model");
     m_memberListSubscription = connect(&MemberListChanges::events(), &MemberListChanges::changed, this,
-                                       [this](const MemberListChange &change) { onMemberListChanged(change); });
+                                       [this](const MemberListChange &change) { m_updates->onMemberListChanged(change); });
     // Every row shows the user data the cache holds: a play, a mark on
     // another screen or another device.
     if (m_c.userData)
@@ -200,7 +206,7 @@ void HomeViewModel::setRows(HomeRowList rows)
 {
     // Rows loaded from the server or the stored rows may hold an older state
     // than a play or a mark published since.
-    overlayUserData(rows);
+    m_updates->overlayUserData(rows);
     m_rows = std::move(rows);
     emit rowsChanged();
 }
@@ -278,11 +284,11 @@ bool HomeViewModel::isSectionVisible(const HomeSectionConfig &config) const
     const bool builtin = config.kind == pref::HomeSectionKind::builtin;
     const bool plugin = !builtin;
     using Source = pref::HomeSectionPluginSource;
-    if (isOffline() && !isOfflineCapableSection(config))
+    if (isOffline() && !m_sections->isOfflineCapableSection(config))
         return false;
-    if (!belongsToThisServer(config))
+    if (!m_sections->belongsToThisServer(config))
         return false;
-    if (isFavoriteSectionType(type) && !p.get(D::displayFavoritesRows))
+    if (m_sections->isFavoriteSectionType(type) && !p.get(D::displayFavoritesRows))
         return false;
     if (((builtin && type == HomeSectionType::collections) || (plugin && config.pluginSource == Source::collections))
         && !p.get(D::displayCollectionsRows))
@@ -299,14 +305,14 @@ bool HomeViewModel::isSectionVisible(const HomeSectionConfig &config) const
          || type == HomeSectionType::audioPlaylists)
         && !p.get(D::displayAudioRows))
         return false;
-    if (isSeerrSectionType(type)) {
+    if (m_sections->isSeerrSectionType(type)) {
         const bool available = m_c.seerrAvailable ? m_c.seerrAvailable() : false;
         if (!available || !m_c.seerrPreferences || !m_c.seerrPreferences->isSeerrHomeRowEnabled(type))
             return false;
     }
-    if (isImdbSectionType(type) && !chartSectionEnabled(p, type))
+    if (m_sections->isImdbSectionType(type) && !chartSectionEnabled(p, type))
         return false;
-    if (isTmdbSectionType(type) && !chartSectionEnabled(p, type))
+    if (m_sections->isTmdbSectionType(type) && !chartSectionEnabled(p, type))
         return false;
     if (type == HomeSectionType::radarrCalendar && !p.get(D::enableRadarrCalendar))
         return false;
@@ -353,7 +359,7 @@ QList<HomeSectionConfig> HomeViewModel::visibleSections() const
             continue;
         // A second section of one kind would load the same rows again, under
         // the same row ids.
-        const QSet<QString> own = duplicateKeysForConfig(config);
+        const QSet<QString> own = m_sections->duplicateKeysForConfig(config);
         if (own.intersects(keys))
             continue;
         keys.unite(own);
@@ -368,13 +374,13 @@ HomeRowList HomeViewModel::reconcilePreservedRows(const QList<HomeSectionConfig>
     for (const HomeSectionConfig &config : shown) {
         bool any = false;
         for (const HomeRowPtr &row : m_rows) {
-            if (rowBelongsToConfig(*row, config)) {
+            if (m_sections->rowBelongsToConfig(*row, config)) {
                 out.push_back(row);
                 any = true;
             }
         }
         if (!any) {
-            if (std::optional<HomeRow> placeholder = placeholderForConfig(config))
+            if (std::optional<HomeRow> placeholder = m_sections->placeholderForConfig(config))
                 out.push_back(share(std::move(*placeholder)));
         }
     }
@@ -414,7 +420,7 @@ QCoro::Task<void> HomeViewModel::refresh(bool preserveExisting)
 QCoro::Task<void> HomeViewModel::load(bool forceRefresh, bool preserveExisting)
 {
     const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    checkAndTriggerDailyExternalRowsRefresh();
+    m_external->checkAndTriggerDailyExternalRowsRefresh();
     if (m_isLoading) {
         m_reloadPending = true;
         m_pendingPreserveExisting = m_pendingPreserveExisting && preserveExisting;
@@ -503,14 +509,14 @@ QCoro::Task<void> HomeViewModel::runLoad(bool forceRefresh, bool preserveExistin
     } else {
         HomeRowList placeholders;
         for (const HomeSectionConfig &config : shown) {
-            if (std::optional<HomeRow> placeholder = placeholderForConfig(config))
+            if (std::optional<HomeRow> placeholder = m_sections->placeholderForConfig(config))
                 placeholders.push_back(share(std::move(*placeholder)));
         }
         setRows(std::move(placeholders));
     }
 
     if (mergedWanted) {
-        co_await awaitAtMost(loadResumeAndNextUpInBackground(), m_clock, kPriorityWait);
+        co_await awaitAtMost(m_updates->loadResumeAndNextUpInBackground(), m_clock, kPriorityWait);
         if (!alive || m_disposed)
             co_return;
     }
@@ -572,7 +578,7 @@ QCoro::Task<void> HomeViewModel::loadConfigItem(HomeSectionConfig config, bool f
     std::vector<HomeRow> loaded;
     std::exception_ptr failure;
     try {
-        loaded = co_await loadConfig(config, forceRefresh);
+        loaded = co_await m_sections->loadConfig(config, forceRefresh);
     } catch (const std::exception &error) {
         failure = std::current_exception();
         qDebug().noquote() << "[Home] Failed to load section" << config.stableId() + QStringLiteral(":") << error.what();
@@ -582,7 +588,7 @@ QCoro::Task<void> HomeViewModel::loadConfigItem(HomeSectionConfig config, bool f
         co_return;
     if (failed && (preserve || *loadedFromCache)) {
         for (const HomeRowPtr &row : m_rows) {
-            if (rowBelongsToConfig(*row, config) && !row->isLoading)
+            if (m_sections->rowBelongsToConfig(*row, config) && !row->isLoading)
                 co_return; // the section keeps what it shows
         }
     }
@@ -595,7 +601,7 @@ QCoro::Task<void> HomeViewModel::loadConfigItem(HomeSectionConfig config, bool f
         co_return;
     // The section says in its place why it shows nothing.
     if (failed) {
-        if (std::optional<HomeRow> row = failedRow(placeholderForConfig(config), failure))
+        if (std::optional<HomeRow> row = failedRow(m_sections->placeholderForConfig(config), failure))
             loaded.push_back(std::move(*row));
     }
     mergeSectionRows(config, std::move(loaded));
@@ -620,9 +626,9 @@ void HomeViewModel::mergeSectionRows(const HomeSectionConfig &config, std::vecto
             incoming.push_back(share(std::move(row)));
         newIds.insert(incoming.back()->id);
     }
-    const std::optional<HomeRow> placeholder = placeholderForConfig(config);
+    const std::optional<HomeRow> placeholder = m_sections->placeholderForConfig(config);
     const auto isSections = [&](const HomeRow &row) {
-        return (placeholder && row.id == placeholder->id) || newIds.contains(row.id) || rowBelongsToConfig(row, config);
+        return (placeholder && row.id == placeholder->id) || newIds.contains(row.id) || m_sections->rowBelongsToConfig(row, config);
     };
     std::optional<QString> anchor;
     bool previousIsSections = false;
@@ -648,5 +654,20 @@ void HomeViewModel::mergeSectionRows(const HomeSectionConfig &config, std::vecto
     }
     setRows(std::move(next));
 }
+
+// ---- the rows kept current (HomeRowUpdates) ---------------------------------------
+
+bool HomeViewModel::liveProgressEnabled() const { return m_updates->liveProgressEnabled(); }
+
+void HomeViewModel::invalidateProgressCache(bool refreshIdentities)
+{
+    m_updates->invalidateProgressCache(refreshIdentities);
+}
+
+QCoro::Task<void> HomeViewModel::refreshResumeAndNextUp() { return m_updates->refreshResumeAndNextUp(); }
+
+void HomeViewModel::applyUserDataChanges() { m_updates->applyUserDataChanges(); }
+
+QCoro::Task<void> HomeViewModel::loadMoreForRow(int rowIndex) { return m_updates->loadMoreForRow(rowIndex); }
 
 } // namespace tarvo

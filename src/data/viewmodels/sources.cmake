@@ -34,15 +34,17 @@ list(APPEND TARVO_APP_SOURCES
 list(APPEND TARVO_APP_SOURCES
   data/viewmodels/media_bar_view_model.h data/viewmodels/media_bar_view_model.cpp
   data/viewmodels/home_view_model.h data/viewmodels/home_view_model_support.h
-  data/viewmodels/home_view_model.cpp data/viewmodels/home_sections.cpp
-  data/viewmodels/home_progress.cpp data/viewmodels/home_external_rows.cpp
+  data/viewmodels/home_view_model.cpp
+  data/viewmodels/home_sections.h data/viewmodels/home_sections.cpp
+  data/viewmodels/home_row_updates.h data/viewmodels/home_row_updates.cpp
+  data/viewmodels/home_external_rows.h data/viewmodels/home_external_rows.cpp
 )
 # A unity batch of their own: their file-local helpers have names that other
 # files of the layer use too.
 set_source_files_properties(
   ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_view_model.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_sections.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_progress.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_row_updates.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/data/viewmodels/home_external_rows.cpp
   PROPERTIES UNITY_GROUP data_home)
 # The library grid's view model and the pure rules of its queries.

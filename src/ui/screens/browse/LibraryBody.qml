@@ -63,7 +63,7 @@ FocusScope {
     function returnToStart() { moveCurrent(LibraryBodyPlacement.ReturnToStart, -1) }
     function showIndex(index) { moveCurrent(LibraryBodyPlacement.ShowIndex, index) }
     Connections {
-        target: body.screenModel
+        target: body.screenModel ? body.screenModel.grids : null
         function onUpRequested() { body.upRequested() }
         function onSectionCardRequested(section, position) { sectionsView.focusCard(section, position) }
     }
@@ -77,8 +77,8 @@ FocusScope {
         objectName: "libraryLoading"
         anchors.fill: parent
         visible: body.layoutName === LibraryBrowseScreenModel.Loading
-        cardWidth: body.screenModel ? body.screenModel.cardWidth : NaN
-        aspectRatio: body.screenModel ? body.screenModel.baseRatio : 2 / 3
+        cardWidth: body.screenModel ? body.screenModel.grids.cardWidth : NaN
+        aspectRatio: body.screenModel ? body.screenModel.grids.baseRatio : 2 / 3
         itemCount: 20
         songs: body.viewModel ? body.viewModel.libraryKind.isSongsBrowse : false
         horizontal: body.viewModel ? body.viewModel.display.scrollDirection === LibraryDisplayChoices.Horizontal : false
@@ -203,8 +203,8 @@ FocusScope {
             objectName: "libraryVerticalGrid"
             // Follows the card size, the subtitles and the window.
             readonly property var geometry: body.screenModel
-                ? (body.screenModel.cardWidth, body.screenModel.hasSubtitles,
-                   body.screenModel.verticalGeometry(body.width, body.compact, body.isTV))
+                ? (body.screenModel.grids.cardWidth, body.screenModel.grids.hasSubtitles,
+                   body.screenModel.grids.verticalGeometry(body.width, body.compact, body.isTV))
                 : ({})
             readonly property int columns: geometry.columns || 1
             // Read by every card the grid creates: a plain number, not the map.
@@ -267,7 +267,7 @@ FocusScope {
         spacing: 4
         function nudge(delta) {
             const g = horizontalGrid
-            nudgeAnimation.to = body.screenModel.nudgeScroll(g.contentX, delta, g.originX, g.leftMargin, g.contentWidth,
+            nudgeAnimation.to = body.screenModel.grids.nudgeScroll(g.contentX, delta, g.originX, g.leftMargin, g.contentWidth,
                                                              g.rightMargin, g.width)
             nudgeAnimation.restart()
         }
@@ -306,8 +306,8 @@ FocusScope {
         id: horizontalGrid
         objectName: "libraryHorizontalGrid"
         readonly property var geometry: body.screenModel
-            ? (body.screenModel.cardWidth, body.screenModel.hasSubtitles,
-               body.screenModel.horizontalGeometry(body.height - arrows.height, body.compact, body.isTV))
+            ? (body.screenModel.grids.cardWidth, body.screenModel.grids.hasSubtitles,
+               body.screenModel.grids.horizontalGeometry(body.height - arrows.height, body.compact, body.isTV))
             : ({})
         readonly property int rows: geometry.rows || 1
         readonly property real gap: geometry.gap || 0
@@ -355,7 +355,7 @@ FocusScope {
             cardWidth: view.cellWidth - (horizontal ? horizontalGrid.gap : verticalGrid.gap)
             aspectRatio: model.aspectRatio
             title: model.title
-            subtitle: model.subtitle.length > 0 ? model.subtitle : (body.screenModel.hasSubtitles ? "" : undefined)
+            subtitle: model.subtitle.length > 0 ? model.subtitle : (body.screenModel.grids.hasSubtitles ? "" : undefined)
             imageUrl: model.imageUrl
             itemType: model.itemType
             isFavorite: model.isFavorite
@@ -373,7 +373,7 @@ FocusScope {
             keyHandler: function(event, released) {
                 if (released || card.horizontal)
                     return false
-                return body.screenModel.gridKey(event.key, card.index, verticalGrid.columns, verticalGrid.count, body.isTV)
+                return body.screenModel.grids.gridKey(event.key, card.index, verticalGrid.columns, verticalGrid.count, body.isTV)
             }
         }
     }
@@ -383,10 +383,10 @@ FocusScope {
         id: groupedRows
         objectName: "libraryGroupedRows"
         readonly property real rowHeight: body.screenModel
-            ? (body.screenModel.cardWidth, body.screenModel.hasSubtitles,
-               body.screenModel.groupedRowHeight(body.compact, body.isTV))
+            ? (body.screenModel.grids.cardWidth, body.screenModel.grids.hasSubtitles,
+               body.screenModel.grids.groupedRowHeight(body.compact, body.isTV))
             : 200
-        readonly property real cardWidth: body.screenModel ? body.screenModel.cardWidth * 0.88 : 120
+        readonly property real cardWidth: body.screenModel ? body.screenModel.grids.cardWidth * 0.88 : 120
         readonly property real side: body.compact ? 16 : 60
         visible: body.layoutName === LibraryBrowseScreenModel.Grouped
         anchors.fill: parent
@@ -457,7 +457,7 @@ FocusScope {
                         body.screenModel.cardFocused(rowCard.cardIndex)
                     }
                     keyHandler: function(event, released) {
-                        return !released && body.screenModel.groupedRowKey(event.key, rowCard.index, row.count, body.isTV)
+                        return !released && body.screenModel.grids.groupedRowKey(event.key, rowCard.index, row.count, body.isTV)
                     }
                 }
             }
@@ -469,8 +469,8 @@ FocusScope {
         id: sectionsView
         objectName: "librarySections"
         readonly property var geometry: body.screenModel
-            ? (body.screenModel.cardWidth, body.screenModel.hasSubtitles,
-               body.screenModel.verticalGeometry(body.width, body.compact, body.isTV))
+            ? (body.screenModel.grids.cardWidth, body.screenModel.grids.hasSubtitles,
+               body.screenModel.grids.verticalGeometry(body.width, body.compact, body.isTV))
             : ({})
         readonly property int columns: geometry.columns || 1
         // Read by every card of the sections: a plain number, not the map.
@@ -494,7 +494,7 @@ FocusScope {
         }
         // Keeps a focused card and 52 pixels below it in view.
         function reveal(card) {
-            contentY = body.screenModel.revealScroll(card.mapToItem(contentItem, 0, 0).y, card.height, contentY, height, originY)
+            contentY = body.screenModel.grids.revealScroll(card.mapToItem(contentItem, 0, 0).y, card.height, contentY, height, originY)
         }
         delegate: FocusScope {
             id: section
@@ -551,7 +551,7 @@ FocusScope {
                         aspectRatio: sectionCell.row.aspectRatio || 1
                         title: sectionCell.row.title || ""
                         subtitle: sectionCell.row.subtitle ? sectionCell.row.subtitle
-                                                            : (body.screenModel.hasSubtitles ? "" : undefined)
+                                                            : (body.screenModel.grids.hasSubtitles ? "" : undefined)
                         imageUrl: sectionCell.row.imageUrl || ""
                         itemType: sectionCell.row.itemType || ""
                         isFavorite: sectionCell.row.isFavorite || false
@@ -568,7 +568,7 @@ FocusScope {
                         hoverEndAction: body.compact ? null : function() { body.screenModel.cardHovered(sectionCell.cardIndex, false) }
                         // Up and Down cross into the neighbouring sections at the same column.
                         keyHandler: function(event, released) {
-                            return !released && body.screenModel.sectionKey(event.key, section.index, sectionCell.index,
+                            return !released && body.screenModel.grids.sectionKey(event.key, section.index, sectionCell.index,
                                                                             sectionsView.columns)
                         }
                     }

@@ -19,8 +19,8 @@ FocusRestoringDialog {
         openSection = "sort"
         searchText = ""
         if (screenModel) {
-            screenModel.showFilterValues("", "")
-            screenModel.loadFilterValues()
+            screenModel.filters.show("", "")
+            screenModel.filters.load()
         }
     }
     onOpened: Qt.callLater(() => letterSwitch.forceActiveFocus())
@@ -29,11 +29,11 @@ FocusRestoringDialog {
     function toggle(section) {
         searchText = ""
         openSection = openSection === section ? "" : section
-        screenModel.showFilterValues(openSection, "")
+        screenModel.filters.show(openSection, "")
     }
     function search(text) {
         searchText = text
-        screenModel.showFilterValues(openSection, text)
+        screenModel.filters.show(openSection, text)
     }
     function playedLabel(value) {
         switch (value) {
@@ -186,13 +186,13 @@ FocusRestoringDialog {
 
                 // ---- features, quality, source, the value lists, the library ----
                 Repeater {
-                    model: dialog.screenModel ? dialog.screenModel.filterSections : []
+                    model: dialog.screenModel ? dialog.screenModel.filters.sections : []
                     delegate: Column {
                         id: valueSection
                         required property string modelData
                         readonly property bool open: dialog.openSection === modelData
-                        readonly property int revision: dialog.screenModel.filterRevision
-                        readonly property bool radio: dialog.screenModel.filterSectionIsRadio(modelData)
+                        readonly property int revision: dialog.screenModel.filters.revision
+                        readonly property bool radio: dialog.screenModel.filters.isRadio(modelData)
                         width: column.width
                         Rectangle { width: parent.width; height: 1; color: Theme.withOpacity(dialog.onSurface, 0.12) }
                         LibraryDialogRow {
@@ -200,26 +200,26 @@ FocusRestoringDialog {
                             objectName: "librarySection_" + valueSection.modelData
                             width: column.width
                             kind: "expander"
-                            label: dialog.screenModel.filterSectionTitle(valueSection.modelData)
-                            summary: (valueSection.revision, dialog.screenModel.filterSectionSummary(valueSection.modelData))
+                            label: dialog.screenModel.filters.title(valueSection.modelData)
+                            summary: (valueSection.revision, dialog.screenModel.filters.summary(valueSection.modelData))
                             expanded: valueSection.open
                             onChosen: dialog.toggle(valueSection.modelData)
                         }
                         LibraryDialogRow {
                             objectName: "libraryClear_" + valueSection.modelData
                             visible: valueSection.open && (valueSection.revision,
-                                     dialog.screenModel.filterSectionChosen(valueSection.modelData))
+                                     dialog.screenModel.filters.chosen(valueSection.modelData))
                             width: column.width
                             kind: "action"
                             label: L10n.tr.clear
                             onChosen: {
                                 heading.forceActiveFocus()
-                                dialog.screenModel.clearFilterSection(valueSection.modelData)
+                                dialog.screenModel.filters.clear(valueSection.modelData)
                             }
                         }
                         Item {
                             visible: valueSection.open && (valueSection.revision,
-                                     dialog.screenModel.filterSectionSearchable(valueSection.modelData))
+                                     dialog.screenModel.filters.searchable(valueSection.modelData))
                             width: column.width
                             height: visible ? 58 : 0
                             LocalSearchField {
@@ -233,7 +233,7 @@ FocusRestoringDialog {
                             }
                         }
                         Repeater {
-                            model: valueSection.open ? dialog.screenModel.filterValues : null
+                            model: valueSection.open ? dialog.screenModel.filters.values : null
                             // The rows' roles are read through `model`: a row's own
                             // label and checked properties share their names.
                             delegate: LibraryDialogRow {
@@ -242,12 +242,12 @@ FocusRestoringDialog {
                                 kind: valueSection.radio ? "radio" : "checkbox"
                                 label: model.label
                                 checked: model.checked
-                                onChosen: dialog.screenModel.chooseFilterValue(valueSection.modelData, model.value)
+                                onChosen: dialog.screenModel.filters.choose(valueSection.modelData, model.value)
                             }
                         }
                         Text {
                             objectName: "libraryNoValues_" + valueSection.modelData
-                            visible: valueSection.open && dialog.screenModel.filterValues.count === 0
+                            visible: valueSection.open && dialog.screenModel.filters.values.count === 0
                             leftPadding: 24
                             topPadding: 8
                             bottomPadding: 8

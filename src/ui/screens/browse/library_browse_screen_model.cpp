@@ -76,11 +76,6 @@ LibraryBrowseScreenModel::LibraryBrowseScreenModel(QObject *parent)
            RecordListModel<LibraryCategoryRow>::field("firstIndex", &LibraryCategoryRow::firstIndex),
            RecordListModel<LibraryCategoryRow>::field("selected", &LibraryCategoryRow::selected)},
           this))
-    , m_filterValues(new RecordListModel<LibraryFilterValueRow>(
-          {RecordListModel<LibraryFilterValueRow>::field("value", &LibraryFilterValueRow::value),
-           RecordListModel<LibraryFilterValueRow>::field("label", &LibraryFilterValueRow::label),
-           RecordListModel<LibraryFilterValueRow>::field("checked", &LibraryFilterValueRow::checked)},
-          this))
 {
 }
 
@@ -140,62 +135,6 @@ void LibraryBrowseScreenModel::setRoute(RoutePage *route)
 QObject *LibraryBrowseScreenModel::cards() const { return m_cards; }
 QObject *LibraryBrowseScreenModel::categories() const { return m_categories; }
 
-namespace {
-
-// What the view does with a key move the grid rules decided.
-bool carryOutKey(LibraryBrowseScreenModel &model, const LibraryKeyMove &move)
-{
-    switch (move.kind) {
-    case LibraryKeyMove::Kind::none:
-        return false;
-    case LibraryKeyMove::Kind::stay:
-        return true;
-    case LibraryKeyMove::Kind::up:
-        emit model.upRequested();
-        return true;
-    case LibraryKeyMove::Kind::loadMore:
-        model.loadMore();
-        return true;
-    case LibraryKeyMove::Kind::card:
-        emit model.sectionCardRequested(move.section, move.position);
-        return true;
-    }
-    return false;
-}
-
-} // namespace
-
-bool LibraryBrowseScreenModel::gridKey(int key, int index, int columns, int count, bool tv)
-{
-    const bool more = m_viewModel && (m_viewModel->hasMore() || m_viewModel->isLoadingMore());
-    return carryOutKey(*this, libraryGridKey(key, index, columns, count, tv, more));
-}
-
-bool LibraryBrowseScreenModel::sectionKey(int key, int section, int position, int columns)
-{
-    QList<int> counts;
-    for (const LibraryCategoryRow &row : m_categories->rows())
-        counts.append(row.count);
-    return carryOutKey(*this, librarySectionKey(key, section, position, columns, counts));
-}
-
-bool LibraryBrowseScreenModel::groupedRowKey(int key, int position, int count, bool tv)
-{
-    return carryOutKey(*this, libraryRowKey(key, position, count, tv));
-}
-
-double LibraryBrowseScreenModel::revealScroll(double top, double height, double contentY, double viewHeight,
-                                              double originY) const
-{
-    return libraryRevealScroll(top, height, contentY, viewHeight, originY);
-}
-
-double LibraryBrowseScreenModel::nudgeScroll(double contentX, double delta, double originX, double leadingMargin,
-                                             double contentWidth, double trailingMargin, double viewWidth) const
-{
-    return libraryNudgeScroll(contentX, delta, originX, leadingMargin, contentWidth, trailingMargin, viewWidth);
-}
-
 LibraryScreenRoute LibraryBrowseScreenModel::routeFromArgs(const QVariantMap &args)
 {
     LibraryScreenRoute r;
@@ -223,6 +162,8 @@ void LibraryBrowseScreenModel::build()
     if (!m_viewModel)
         return;
     LibraryBrowseViewModel *vm = m_viewModel.get();
+    m_grids->setSources(vm, m_services->preferences);
+    connect(this, &LibraryBrowseScreenModel::layoutChanged, m_grids, &LibraryGrids::changed);
     connect(vm, &LibraryBrowseViewModel::itemsChanged, this, &LibraryBrowseScreenModel::rebuildRows);
     for (auto signal : {&LibraryBrowseViewModel::stateChanged, &LibraryBrowseViewModel::groupingChanged,
                         &LibraryBrowseViewModel::kindChanged, &LibraryBrowseViewModel::libraryNameChanged})
@@ -249,10 +190,7 @@ void LibraryBrowseScreenModel::build()
         m_focusShown = shown;
         emit focusedChanged();
     });
-    for (auto signal : {&LibraryBrowseViewModel::facetValuesChanged, &LibraryBrowseViewModel::librariesChanged,
-                        &LibraryBrowseViewModel::kindChanged})
-        connect(vm, signal, this, &LibraryBrowseScreenModel::refreshFilterValues);
-    connect(vm->choices(), &LibraryFilterChoices::filtersChanged, this, &LibraryBrowseScreenModel::refreshFilterValues);
+    m_filters->setViewModel(vm);
     if (m_services->preferences) {
         m_services->preferences->watch(this, [this] { rebuildRows(); updateLayout(); emit headerSettingsChanged(); },
                                        PreferenceDeclarations::showAlphabeticalFilters,
@@ -337,7 +275,7 @@ void LibraryBrowseScreenModel::rebuildRows()
     card.squareCards = vm.isMusicBrowse() || vm.isPlaylistBrowse();
     card.imageType = vm.display()->imageType();
     card.posterSize = vm.display()->posterSize();
-    const double width = cardWidth();
+    const double width = m_grids->cardWidth();
     LibraryArtworkInputs art;
     art.imageType = vm.display()->imageType();
     art.playlistBrowse = vm.isPlaylistBrowse();
@@ -365,7 +303,7 @@ void LibraryBrowseScreenModel::rebuildRows()
     }
     QList<LibraryCardRow> rows;
     rows.reserve(qsizetype(m_shown->size() - (appended ? kept : 0)));
-    bool subtitles = appended && m_hasSubtitles;
+    bool subtitles = appended && m_grids->hasSubtitles();
     const bool songs = vm.isSongsBrowse();
     // A song's row number stands in for a missing track number, so the
     // track texts follow the position and are not cached with the card.
@@ -430,7 +368,11 @@ void LibraryBrowseScreenModel::rebuildRows()
         }
     }
     m_categories->setRows(categories);
-    m_hasSubtitles = subtitles;
+    QList<int> counts;
+    for (const LibraryCategoryRow &row : categories)
+        counts.append(row.count);
+    m_grids->setSectionCounts(std::move(counts));
+    m_grids->setHasSubtitles(subtitles);
     updateLayout();
 }
 
@@ -482,33 +424,13 @@ void LibraryBrowseScreenModel::updateLayout()
     m_layout = layout;
     // Every value that shares the layout's signal, so that a page of new
     // items alone does not send the grids through their bindings again.
-    const LayoutInputs now{m_layout, cardWidth(), baseRatio(), showsLetterBar(), showsTabs(), m_hasSubtitles,
-                           vm.collectionTypeText(), vm.isMusicBrowse(), vm.isSongsBrowse(), vm.display()->imageType()};
+    const LayoutInputs now{m_layout, m_grids->cardWidth(), m_grids->baseRatio(), showsLetterBar(),
+                           showsTabs(), m_grids->hasSubtitles(), vm.collectionTypeText(),
+                           vm.isMusicBrowse(), vm.isSongsBrowse(), vm.display()->imageType()};
     if (!(now == m_layoutInputs)) {
         m_layoutInputs = now;
         emit layoutChanged();
     }
-}
-
-double LibraryBrowseScreenModel::cardWidth() const
-{
-    if (!m_viewModel)
-        return 140;
-    LibraryCardInputs in;
-    in.squareCards = m_viewModel->isMusicBrowse() || m_viewModel->isPlaylistBrowse();
-    in.imageType = m_viewModel->display()->imageType();
-    in.posterSize = m_viewModel->display()->posterSize();
-    return libraryCardWidth(in);
-}
-
-double LibraryBrowseScreenModel::baseRatio() const
-{
-    if (!m_viewModel)
-        return kPosterRatio;
-    LibraryCardInputs in;
-    in.squareCards = m_viewModel->isMusicBrowse() || m_viewModel->isPlaylistBrowse();
-    in.imageType = m_viewModel->display()->imageType();
-    return libraryGridBaseRatio(in);
 }
 
 bool LibraryBrowseScreenModel::showsLetterBar() const
@@ -682,98 +604,9 @@ QString LibraryBrowseScreenModel::sortLabel(int sortBy) const
     return pref::label(value);
 }
 
-QObject *LibraryBrowseScreenModel::filterValues() const { return m_filterValues; }
-
 bool LibraryBrowseScreenModel::ultraHdFilter() const
 {
     return m_viewModel && m_viewModel->client() && m_viewModel->client()->capabilities().ultraHdFilter;
-}
-
-QStringList LibraryBrowseScreenModel::filterSections() const
-{
-    return m_viewModel ? libraryFilterSectionKeys(*m_viewModel) : QStringList();
-}
-
-void LibraryBrowseScreenModel::loadFilterValues()
-{
-    if (m_viewModel)
-        m_viewModel->ensureFacetValuesLoaded();
-}
-
-QString LibraryBrowseScreenModel::filterSectionTitle(const QString &key) const { return libraryFilterSectionTitle(key); }
-
-QString LibraryBrowseScreenModel::filterSectionSummary(const QString &key) const
-{
-    return m_viewModel ? libraryFilterSectionSummary(*m_viewModel, key) : QString();
-}
-
-bool LibraryBrowseScreenModel::filterSectionChosen(const QString &key) const
-{
-    return m_viewModel && libraryFilterSectionChosen(*m_viewModel, key);
-}
-
-bool LibraryBrowseScreenModel::filterSectionSearchable(const QString &key) const
-{
-    return m_viewModel && libraryFilterSectionSearchable(*m_viewModel, key);
-}
-
-bool LibraryBrowseScreenModel::filterSectionIsRadio(const QString &key) const { return libraryFilterSectionIsRadio(key); }
-
-void LibraryBrowseScreenModel::showFilterValues(const QString &key, const QString &search)
-{
-    m_filterKey = key;
-    m_filterSearch = search;
-    m_filterValues->setRows(m_viewModel && !key.isEmpty() ? libraryFilterSectionRows(*m_viewModel, key, search)
-                                                          : QList<LibraryFilterValueRow>());
-}
-
-void LibraryBrowseScreenModel::refreshFilterValues()
-{
-    showFilterValues(m_filterKey, m_filterSearch);
-    ++m_filterRevision;
-    emit filterSectionsChanged();
-}
-
-void LibraryBrowseScreenModel::chooseFilterValue(const QString &key, const QString &value)
-{
-    if (m_viewModel)
-        chooseLibraryFilterValue(*m_viewModel, key, value);
-}
-
-void LibraryBrowseScreenModel::clearFilterSection(const QString &key)
-{
-    if (m_viewModel)
-        clearLibraryFilterSection(*m_viewModel, key);
-}
-
-QVariantMap LibraryBrowseScreenModel::verticalGeometry(double width, bool compact, bool tv) const
-{
-    const bool expansion = m_services && m_services->preferences
-        && m_services->preferences->get(PreferenceDeclarations::cardFocusExpansion);
-    const LibraryLayoutContext context{compact, tv, expansion, m_hasSubtitles, 1.0};
-    const bool banner = m_viewModel && m_viewModel->display()->imageType() == pref::ImageType::banner;
-    const LibraryGridGeometry g = verticalLibraryGrid(width, cardWidth(), baseRatio(), banner, context);
-    return {{QStringLiteral("sidePadding"), g.sidePadding}, {QStringLiteral("gap"), g.gap},
-            {QStringLiteral("columns"), g.count},           {QStringLiteral("cellWidth"), g.cellWidth},
-            {QStringLiteral("cellHeight"), g.cellHeight},   {QStringLiteral("leadingPadding"), g.leadingPadding},
-            {QStringLiteral("rowSpacing"), g.mainSpacing},  {QStringLiteral("headroom"), g.headroom}};
-}
-
-QVariantMap LibraryBrowseScreenModel::horizontalGeometry(double height, bool compact, bool tv) const
-{
-    const bool expansion = m_services && m_services->preferences
-        && m_services->preferences->get(PreferenceDeclarations::cardFocusExpansion);
-    const LibraryLayoutContext context{compact, tv, expansion, m_hasSubtitles, 1.0};
-    const LibraryGridGeometry g = horizontalLibraryGrid(height, cardWidth(), baseRatio(), context);
-    return {{QStringLiteral("sidePadding"), g.sidePadding}, {QStringLiteral("crossPadding"), g.crossPadding},
-            {QStringLiteral("gap"), g.gap},                 {QStringLiteral("rows"), g.count},
-            {QStringLiteral("cellWidth"), g.cellWidth},     {QStringLiteral("cellHeight"), g.cellHeight}};
-}
-
-double LibraryBrowseScreenModel::groupedRowHeight(bool compact, bool tv) const
-{
-    const LibraryLayoutContext context{compact, tv, false, m_hasSubtitles, 1.0};
-    return tarvo::groupedRowHeight(cardWidth(), baseRatio(), context);
 }
 
 void LibraryBrowseScreenModel::retry()

@@ -3,14 +3,15 @@
 // The library grid page's model for QML: it makes the page's view model once
 // the route is known and starts its load, turns the loaded items into card
 // rows (title, subtitle, artwork, ratio, badges), the grouping into category
-// rows, and hands the view the layout arithmetic, the paging triggers, the
-// letter jump, the focus and backdrop bookkeeping and the toolbar's choices.
-// The view only binds and forwards.
+// rows, and hands the view the paging triggers, the letter jump, the focus
+// and backdrop bookkeeping and the toolbar's choices; the grids' sizes and
+// key moves are its `LibraryGrids`. The view only binds and forwards.
 
 #include "data/models/aggregated_item.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/browse/library_filter_sections.h"
 #include "ui/screens/browse/library_grid_layout.h"
+#include "ui/screens/browse/library_grids.h"
 #include "ui/screens/detail/track_sheet_host.h"
 #include "async_support/flow_guard.h"
 #include "util/models/record_list_model.h"
@@ -122,9 +123,8 @@ class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus, public
     Q_PROPERTY(QObject *categories READ categories CONSTANT)
     Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(Layout layout READ layout NOTIFY layoutChanged)
-    Q_PROPERTY(bool hasSubtitles READ hasSubtitles NOTIFY layoutChanged)
-    Q_PROPERTY(double cardWidth READ cardWidth NOTIFY layoutChanged)
-    Q_PROPERTY(double baseRatio READ baseRatio NOTIFY layoutChanged)
+    // The grids' card size, geometry and key moves.
+    Q_PROPERTY(tarvo::LibraryGrids *grids READ grids CONSTANT)
     Q_PROPERTY(bool showsLetterBar READ showsLetterBar NOTIFY layoutChanged)
     Q_PROPERTY(bool showsTabs READ showsTabs NOTIFY layoutChanged)
     Q_PROPERTY(bool letterJumpBusy READ letterJumpBusy NOTIFY letterJumpBusyChanged)
@@ -152,12 +152,8 @@ class LibraryBrowseScreenModel : public QObject, public QQmlParserStatus, public
     Q_PROPERTY(QVariant focusedCriticRating READ focusedCriticRating NOTIFY focusedChanged)
     Q_PROPERTY(QVariant focusedPersonalRating READ focusedPersonalRating NOTIFY focusedChanged)
     Q_PROPERTY(QVariantList sortOptions READ sortOptions NOTIFY layoutChanged)
-    // The filter dialog's sections after its status sections, their rows
-    // (those of the one section open), and a counter that moves whenever a
-    // section's title, summary or rows may have changed.
-    Q_PROPERTY(QStringList filterSections READ filterSections NOTIFY filterSectionsChanged)
-    Q_PROPERTY(int filterRevision READ filterRevision NOTIFY filterSectionsChanged)
-    Q_PROPERTY(QObject *filterValues READ filterValues CONSTANT)
+    // The filter dialog's value sections after its status sections.
+    Q_PROPERTY(tarvo::LibraryFilterSections *filters READ filters CONSTANT)
     Q_PROPERTY(bool ultraHdFilter READ ultraHdFilter NOTIFY viewModelChanged)
 
 public:
@@ -182,9 +178,7 @@ public:
     QObject *categories() const;
     QString title() const { return m_title; }
     Layout layout() const { return m_layout; }
-    bool hasSubtitles() const { return m_hasSubtitles; }
-    double cardWidth() const;
-    double baseRatio() const;
+    LibraryGrids *grids() const { return m_grids; }
     bool showsLetterBar() const;
     bool showsTabs() const;
     bool letterJumpBusy() const { return m_letterJumpBusy; }
@@ -207,33 +201,11 @@ public:
     QVariant focusedCriticRating() const;
     QVariant focusedPersonalRating() const;
     QVariantList sortOptions() const;
-    QStringList filterSections() const;
-    int filterRevision() const { return m_filterRevision; }
-    QObject *filterValues() const;
-    RecordListModel<LibraryFilterValueRow> *filterValueModel() const { return m_filterValues; }
+    LibraryFilterSections *filters() const { return m_filters; }
     bool ultraHdFilter() const; // the quality filter offers 4K
 
     // The route arguments of a library, genre or studio location.
     static LibraryScreenRoute routeFromArgs(const QVariantMap &args);
-
-    // ---- layouts ----
-    Q_INVOKABLE QVariantMap verticalGeometry(double width, bool compact, bool tv) const;
-    Q_INVOKABLE QVariantMap horizontalGeometry(double height, bool compact, bool tv) const;
-    Q_INVOKABLE double groupedRowHeight(bool compact, bool tv) const;
-
-    // ---- keys on the cards: true when the key was used ----
-    // Card `index` of `count` in a grid of `columns` (Up out of it asks
-    // `upRequested`, Down past the end pages).
-    Q_INVOKABLE bool gridKey(int key, int index, int columns, int count, bool tv);
-    // A card of a playlist section: crossing into another section asks `sectionCardRequested`.
-    Q_INVOKABLE bool sectionKey(int key, int section, int position, int columns);
-    // A card of a grouped row.
-    Q_INVOKABLE bool groupedRowKey(int key, int position, int count, bool tv);
-    // Where the sections' list scrolls to keep a focused card in view.
-    Q_INVOKABLE double revealScroll(double top, double height, double contentY, double viewHeight, double originY) const;
-    // Where an arrow button moves the horizontal grid (see libraryNudgeScroll).
-    Q_INVOKABLE double nudgeScroll(double contentX, double delta, double originX, double leadingMargin,
-                                   double contentWidth, double trailingMargin, double viewWidth) const;
 
     // ---- paging, focus, opening ----
     Q_INVOKABLE void retry();
@@ -281,19 +253,6 @@ public:
     Q_INVOKABLE void togglePlaylistType(const QString &category);
     Q_INVOKABLE QString sortLabel(int sortBy) const;
 
-    // ---- the filter dialog's value sections, by key ----
-    Q_INVOKABLE void loadFilterValues();
-    Q_INVOKABLE QString filterSectionTitle(const QString &key) const;
-    Q_INVOKABLE QString filterSectionSummary(const QString &key) const;
-    Q_INVOKABLE bool filterSectionChosen(const QString &key) const;
-    Q_INVOKABLE bool filterSectionSearchable(const QString &key) const;
-    Q_INVOKABLE bool filterSectionIsRadio(const QString &key) const;
-    // The open section (empty: none) and its search text: fills filterValues.
-    Q_INVOKABLE void showFilterValues(const QString &key, const QString &search);
-    Q_INVOKABLE void chooseFilterValue(const QString &key, const QString &value);
-    Q_INVOKABLE void clearFilterSection(const QString &key);
-
-
     // The index the letter bar's jump scrolls to; -1 when no item matches.
     int indexOfLetter(const QString &letter) const;
 
@@ -307,11 +266,6 @@ signals:
     void focusedChanged();
     // A letter jump found its item: the view scrolls to it (and on TV focuses it).
     void scrollToIndex(int index);
-    // A key left the grid upwards: the header takes focus.
-    void upRequested();
-    // The card at `position` of section `section` takes focus.
-    void sectionCardRequested(int section, int position);
-    void filterSectionsChanged();
     // One of the settings the header reads was written.
     void headerSettingsChanged();
 
@@ -327,7 +281,6 @@ private:
     // A playlist browse grouped by type shows its vertical grid in sections.
     bool playlistSections() const;
     static QString playlistSectionTitle(const QString &category);
-    void refreshFilterValues();
     // The focused item while a card of the shown list stands for it.
     const AggregatedItem *shownFocus() const;
 
@@ -369,15 +322,12 @@ private:
     std::unique_ptr<LibraryBrowseViewModel> m_viewModel;
     RecordListModel<LibraryCardRow> *m_cards;
     RecordListModel<LibraryCategoryRow> *m_categories;
-    RecordListModel<LibraryFilterValueRow> *m_filterValues;
-    QString m_filterKey;
-    QString m_filterSearch;
-    int m_filterRevision = 0;
+    LibraryFilterSections *m_filters = new LibraryFilterSections(this); // a child
     // The items the cards stand for, shared with the view model where it is its loaded list.
     std::shared_ptr<const AggregatedItemList> m_shown = std::make_shared<const AggregatedItemList>();
     QString m_title;
     Layout m_layout = Layout::Loading;
-    bool m_hasSubtitles = false;
+    LibraryGrids *m_grids = new LibraryGrids(this); // a child
     bool m_focusShown = false;
     bool m_complete = false;
     bool m_letterJumpBusy = false;

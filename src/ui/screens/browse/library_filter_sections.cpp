@@ -253,4 +253,84 @@ QCoro::Task<void> clearLibraryFilterSection(LibraryBrowseViewModel &vm, QString 
         co_await vm.reloadAfter(vm.choices()->clearFilterGroup(*group));
 }
 
+LibraryFilterSections::LibraryFilterSections(QObject *parent)
+    : QObject(parent)
+    , m_values(new RecordListModel<LibraryFilterValueRow>(
+          {RecordListModel<LibraryFilterValueRow>::field("value", &LibraryFilterValueRow::value),
+           RecordListModel<LibraryFilterValueRow>::field("label", &LibraryFilterValueRow::label),
+           RecordListModel<LibraryFilterValueRow>::field("checked", &LibraryFilterValueRow::checked)},
+          this))
+{
+}
+
+void LibraryFilterSections::setViewModel(LibraryBrowseViewModel *viewModel)
+{
+    m_viewModel = viewModel;
+    if (!viewModel)
+        return;
+    for (auto signal : {&LibraryBrowseViewModel::facetValuesChanged, &LibraryBrowseViewModel::librariesChanged,
+                        &LibraryBrowseViewModel::kindChanged})
+        connect(viewModel, signal, this, &LibraryFilterSections::refresh);
+    connect(viewModel->choices(), &LibraryFilterChoices::filtersChanged, this, &LibraryFilterSections::refresh);
+}
+
+QStringList LibraryFilterSections::sections() const
+{
+    return m_viewModel ? libraryFilterSectionKeys(*m_viewModel) : QStringList();
+}
+
+QObject *LibraryFilterSections::values() const { return m_values; }
+
+void LibraryFilterSections::load()
+{
+    if (m_viewModel)
+        m_viewModel->ensureFacetValuesLoaded();
+}
+
+QString LibraryFilterSections::title(const QString &key) const { return libraryFilterSectionTitle(key); }
+
+QString LibraryFilterSections::summary(const QString &key) const
+{
+    return m_viewModel ? libraryFilterSectionSummary(*m_viewModel, key) : QString();
+}
+
+bool LibraryFilterSections::chosen(const QString &key) const
+{
+    return m_viewModel && libraryFilterSectionChosen(*m_viewModel, key);
+}
+
+bool LibraryFilterSections::searchable(const QString &key) const
+{
+    return m_viewModel && libraryFilterSectionSearchable(*m_viewModel, key);
+}
+
+bool LibraryFilterSections::isRadio(const QString &key) const { return libraryFilterSectionIsRadio(key); }
+
+void LibraryFilterSections::show(const QString &key, const QString &search)
+{
+    m_key = key;
+    m_search = search;
+    m_values->setRows(m_viewModel && !key.isEmpty() ? libraryFilterSectionRows(*m_viewModel, key, search)
+                                                    : QList<LibraryFilterValueRow>());
+}
+
+void LibraryFilterSections::refresh()
+{
+    show(m_key, m_search);
+    ++m_revision;
+    emit changed();
+}
+
+void LibraryFilterSections::choose(const QString &key, const QString &value)
+{
+    if (m_viewModel)
+        chooseLibraryFilterValue(*m_viewModel, key, value);
+}
+
+void LibraryFilterSections::clear(const QString &key)
+{
+    if (m_viewModel)
+        clearLibraryFilterSection(*m_viewModel, key);
+}
+
 } // namespace tarvo

@@ -5,6 +5,7 @@
 #include "ui/navigation/destinations.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/detail/detail_card_texts.h"
+#include "ui/screens/detail/detail_layout_metrics.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include <async_support/detached_task.h>
 
@@ -20,7 +21,7 @@ DetailPage::DetailPage(QObject *parent)
     , m_hero(new DetailHeroTexts(this))
     , m_tracks(std::make_unique<RecordListModel<DetailTrackRow>>(detailTrackRoles()))
     , m_seerrFacts(std::make_unique<RecordListModel<SeerrFact>>(seerrFactRoles()))
-    , m_random([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
+    , m_heroReader([](quint32 bound) { return QRandomGenerator::global()->bounded(bound); })
 {
     QAbstractItemModel *tracks = m_tracks.get();
     connect(tracks, &QAbstractItemModel::modelReset, this, &DetailPage::readDiscStarts);
@@ -89,6 +90,18 @@ void DetailPage::readTexts(const AggregatedItem &item, const HeaderContent &head
     hero.overview = header.overview.value_or(QString());
     hero.ratingsLine = header.showRatings ? detailRatingsLine(item, ratings) : QString();
     m_navbarLeft = navbarLeft;
+}
+
+void DetailPage::readHero(const ItemDetailViewModel &vm, const QString &mediaSourceId, bool personBackdrop)
+{
+    if (!vm.item())
+        return;
+    const AggregatedItem &item = *vm.item();
+    const auto [prefs, visibility, hideDescription] = DetailPagePreferences::of(vm.preferences().get());
+    const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm.ratings().isEmpty());
+    readTexts(item, header, vm.ratings(),
+              prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left);
+    m_heroReader.read(*m_hero, vm, header, mediaSourceId, personBackdrop);
 }
 
 void DetailPage::moveTrack(int from, int to)

@@ -8,6 +8,7 @@
 // these on each rebuild through readTexts and the track members, and adds
 // its own sections or tabs.
 
+#include "ui/screens/detail/detail_hero_reader.h"
 #include "ui/screens/detail/detail_hero_texts.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "util/models/record_list_model.h"
@@ -107,7 +108,7 @@ public:
     QString seerrCollectionRoute() const;
     // The draw behind a person's backdrop (a number below the bound); tests
     // hand in their own.
-    void setRandom(std::function<quint32(quint32)> random) { m_random = std::move(random); }
+    void setRandom(std::function<quint32(quint32)> random) { m_heroReader.setRandom(std::move(random)); }
 
     // A playlist's entry moves from `from` to `to`, or is dropped before the
     // row `dropIndex` (counted before the entry was taken out): the view
@@ -130,12 +131,9 @@ protected:
     // values; the layout publishes them with its own.
     void readTexts(const AggregatedItem &item, const HeaderContent &header, const QMap<QString, double> &ratings,
                    bool navbarLeft);
-    // The hero as the modern and spotlight layouts show it (readTexts, the
-    // logo and series logo, the poster, a person's dates and birthplace, the
-    // facts row in the user's order, the technical chips and the version
-    // badge of the chosen source); with `personBackdrop`, a person's backdrop
-    // picked once per person from the backdrops of the person's works. The
-    // layout publishes it with its own values.
+    // The hero as the modern and spotlight layouts show it: readTexts and
+    // what DetailHeroReader reads (with `personBackdrop`, a person's backdrop
+    // picked once per person). The layout publishes it with its own values.
     void readHero(const ItemDetailViewModel &vm, const QString &mediaSourceId, bool personBackdrop);
     // The request service's pieces the page shows, with its collection's
     // backdrop address.
@@ -155,8 +153,7 @@ protected:
     SeerrDetailPieces m_seerrPieces;
     QString m_seerrCollectionImageUrl;
     std::unique_ptr<RecordListModel<SeerrFact>> m_seerrFacts;
-    std::function<quint32(quint32)> m_random;
-    QString m_personBackdropId; // the person whose backdrop the hero shows
+    DetailHeroReader m_heroReader;
 
 private:
     void attachViewModel(ItemDetailScreenModel *screen);

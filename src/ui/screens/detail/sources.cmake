@@ -11,7 +11,7 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/detail_card_texts.h ui/screens/detail/detail_card_texts.cpp
   ui/screens/detail/detail_hero_texts.h ui/screens/detail/detail_hero_texts.cpp
   ui/screens/detail/detail_page.h ui/screens/detail/detail_page.cpp
-  ui/screens/detail/detail_page_hero.cpp
+  ui/screens/detail/detail_hero_reader.h ui/screens/detail/detail_hero_reader.cpp
   ui/screens/detail/classic_detail_page.h ui/screens/detail/classic_detail_page.cpp
   ui/screens/detail/classic_page_content.h ui/screens/detail/classic_page_content.cpp
   ui/screens/detail/classic_page_texts.h
@@ -38,6 +38,8 @@ set(TARVO_DETAIL_LAYOUT_SOURCES
   ui/screens/detail/modern/modern_detail_tabs.h ui/screens/detail/modern/modern_detail_tabs.cpp
   ui/screens/detail/modern/modern_detail_texts.h ui/screens/detail/modern/modern_detail_texts.cpp
   ui/screens/detail/modern/modern_up_next_card.h ui/screens/detail/modern/modern_up_next_card.cpp
+  ui/screens/detail/modern/modern_collection.h ui/screens/detail/modern/modern_collection.cpp
+  ui/screens/detail/modern/modern_headed_rows.h ui/screens/detail/modern/modern_headed_rows.cpp
   ui/screens/detail/modern/modern_detail_page.h ui/screens/detail/modern/modern_detail_page.cpp
   ui/screens/detail/modern/modern_season_grid.h ui/screens/detail/modern/modern_season_grid.cpp
   ui/screens/detail/modern/season_card_item.h ui/screens/detail/modern/season_card_item.cpp

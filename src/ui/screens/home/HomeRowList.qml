@@ -106,8 +106,8 @@ FocusScope {
         anchors.fill: parent
         visible: homeModel.showSkeleton
         Column {
-            y: homeModel.isTV ? 70 : 70
-            x: homeModel.rowLeftInset
+            y: homeModel.listLayout.isTV ? 70 : 70
+            x: homeModel.listLayout.rowLeftInset
             spacing: 24
             Repeater {
                 model: 4
@@ -118,8 +118,8 @@ FocusScope {
                     SkeletonHomeRow {
                         leftPadding: 0
                         spacing: 14
-                        imageHeight: homeModel.skeletonCardHeight
-                        cardWidth: homeModel.skeletonCardHeight * 2 / 3
+                        imageHeight: homeModel.listLayout.skeletonCardHeight
+                        cardWidth: homeModel.listLayout.skeletonCardHeight * 2 / 3
                     }
                 }
             }
@@ -202,10 +202,10 @@ FocusScope {
             }
             model: homeModel.rows
             cacheBuffer: 600
-            topMargin: homeModel.listTopInset
-            bottomMargin: homeModel.listBottomInset
+            topMargin: homeModel.listLayout.listTopInset
+            bottomMargin: homeModel.listLayout.listBottomInset
             boundsBehavior: Flickable.StopAtBounds
-            interactive: !homeModel.isTV
+            interactive: !homeModel.listLayout.isTV
             reuseItems: false
             FocusTraversal.skip: true
             onContentYChanged: {
@@ -241,8 +241,8 @@ FocusScope {
                     objectName: "homeMediaBar"
                     readonly property MediaBarController controller: homeModel.mediaBar
                     width: parent.width
-                    height: homeModel.mediaBarHeight
-                    visible: homeModel.mediaBarIncluded
+                    height: homeModel.listLayout.mediaBarHeight
+                    visible: homeModel.listLayout.mediaBarIncluded
                     // Reached by the keys of the rows; first focus goes to it only once it shows slides.
                     activeFocusOnTab: false
                     opacity: homeModel.mediaBarVisible ? 1 : 0
@@ -314,13 +314,13 @@ FocusScope {
                         sourceComponent: MediaBar {
                             controller: mediaBar.controller
                             focused: mediaBar.activeFocus
-                            contentTop: homeModel.mediaBarContentTop
-                            phone: homeModel.isPhone
-                            tv: homeModel.isTV
+                            contentTop: homeModel.listLayout.mediaBarContentTop
+                            phone: homeModel.listLayout.isPhone
+                            tv: homeModel.listLayout.isTV
                         }
                     }
                 }
-                Item { width: 1; height: homeModel.topSpacerHeight }
+                Item { width: 1; height: homeModel.listLayout.topSpacerHeight }
             }
 
             delegate: FocusScope {
@@ -344,12 +344,12 @@ FocusScope {
                 required property var cards
                 required property string hubKey
                 readonly property bool isActive: homeModel.activeRow === index
-                property real activePad: homeModel.tallActiveRow && isActive ? 20 : 0
+                property real activePad: homeModel.listLayout.tallActiveRow && isActive ? 20 : 0
                 Behavior on activePad { NumberAnimation { duration: 200; easing.type: Easing.OutCubic } }
 
                 objectName: "homeRow_" + index
                 width: rows.width
-                height: extent + (homeModel.tallActiveRow && isActive ? 40 : 0) + sectionRoom
+                height: extent + (homeModel.listLayout.tallActiveRow && isActive ? 40 : 0) + sectionRoom
                 // What a tapped card's section (its ratings and overview) needs
                 // below the row's own extent on the phone, whose rows leave
                 // little room under their cards: the rows below move down
@@ -417,7 +417,7 @@ FocusScope {
                             details: cardSlot.expanded && cardSlot.d && cardSlot.d.expandedBlock.length > 0 ? metadataBlock : null
                             isFocused: cardSlot.focused
                             onFocusRequested: cardRow.requestFocusAt(cardSlot.index)
-                            expandOnFocus: !homeModel.modernStyle && !cardSlot.previewShown
+                            expandOnFocus: !homeModel.listLayout.modernStyle && !cardSlot.previewShown
                             tapAction: () => {
                                 const path = homeModel.cardTapped(rowItem.index, cardSlot.index)
                                 if (path.length > 0)
@@ -455,7 +455,7 @@ FocusScope {
                         Binding {
                             target: rowItem
                             property: "sectionRoom"
-                            when: homeModel.isPhone && cardSection.visible
+                            when: homeModel.listLayout.isPhone && cardSection.visible
                             value: Math.max(0, rowItem.activePad + rowItem.contentTop + cardRow.y + cardSection.y
                                                + cardSection.height + 8 - rowItem.extent)
                             restoreMode: Binding.RestoreValue
@@ -547,7 +547,7 @@ FocusScope {
 
                 // Under the pinned band the row fades, lifts or is cut at its top
                 // (re-evaluated as the list scrolls and the active row changes).
-                readonly property var shift: homeModel.rowShift(index, measure.scrollOffset
+                readonly property var shift: homeModel.listLayout.rowShift(index, measure.scrollOffset
                                                                 + (homeModel.activeRow < -1 ? 1 : 0), cardRow.rowHasFocus)
                 visible: !shift.offstage
                 enabled: !shift.ignorePointer
@@ -563,9 +563,9 @@ FocusScope {
                     clip: y > 0
 
                     Column {
-                        x: list.mirrored ? 0 : homeModel.rowLeftInset
+                        x: list.mirrored ? 0 : homeModel.listLayout.rowLeftInset
                         y: rowItem.activePad + rowItem.contentTop - clipper.y
-                        width: rowItem.width - homeModel.rowLeftInset
+                        width: rowItem.width - homeModel.listLayout.rowLeftInset
                         Item { width: 1; height: rowItem.headerTopMargin }
                         Item {
                             x: list.placed(16, width, parent.width)
@@ -588,7 +588,7 @@ FocusScope {
                                 id: arrows
                                 x: list.placed(rowTitle.width + 8, width, parent.width)
                                 anchors.verticalCenter: rowTitle.verticalCenter
-                                visible: homeModel.isDesktop && rowItem.kind !== HomeRowKind.Loading && cardRow.listView.count > 0
+                                visible: homeModel.listLayout.isDesktop && rowItem.kind !== HomeRowKind.Loading && cardRow.listView.count > 0
                                 Repeater {
                                     model: [{ icon: "chevron_left", delta: -480, name: "homeRowLeft_" },
                                             { icon: "chevron_right", delta: 480, name: "homeRowRight_" }]
@@ -680,11 +680,11 @@ FocusScope {
     // the rows, inset by 16 at the right and 8 at the bottom.
     Loader {
         objectName: "homeInfoHeader"
-        active: homeModel.infoHeaderShown
+        active: homeModel.listLayout.infoHeaderShown
         visible: active
-        x: list.placed(homeModel.rowLeftInset + 16, width, list.width)
-        y: homeModel.headerTop
-        width: list.width - homeModel.rowLeftInset - 32
+        x: list.placed(homeModel.listLayout.rowLeftInset + 16, width, list.width)
+        y: homeModel.listLayout.headerTop
+        width: list.width - homeModel.listLayout.rowLeftInset - 32
         sourceComponent: InfoArea {
             readonly property var selected: homeModel.selectedItem
             item: selected && selected.Id ? selected : null

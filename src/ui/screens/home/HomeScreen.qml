@@ -17,9 +17,9 @@ FocusScope {
     HomeScreenModel {
         id: screenModel
         route: page.route
-        viewportWidth: page.width > 0 ? page.width : 1280
-        viewportHeight: page.height > 0 ? page.height : 720
-        devicePixelRatio: Screen.devicePixelRatio
+        listLayout.viewportWidth: page.width > 0 ? page.width : 1280
+        listLayout.viewportHeight: page.height > 0 ? page.height : 720
+        listLayout.devicePixelRatio: Screen.devicePixelRatio
     }
 
     // Home's own placements leave the focus where a dialog over the window

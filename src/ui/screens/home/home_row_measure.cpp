@@ -101,7 +101,7 @@ void HomeRowMeasure::remeasure()
         const ListViewPlaces places(m_list);
         const home::RowAnchor at = home::measuringRow(places, m_model ? m_model->activeRow() : -1);
         anchor = places.itemAt(at.row);
-        const double base = m_model ? m_model->contentBase(at.row, at.top, listTop()) : listTop();
+        const double base = m_model ? m_model->listLayout()->contentBase(at.row, at.top, listTop()) : listTop();
         offset = numberOf(m_list, "contentY") - base;
     }
     if (anchor != m_anchor) {
@@ -126,7 +126,7 @@ double HomeRowMeasure::contentBase() const
     if (!m_list || !m_model)
         return listTop();
     const home::RowAnchor anchor = home::measuringRow(ListViewPlaces(m_list), m_model->activeRow());
-    return m_model->contentBase(anchor.row, anchor.top, listTop());
+    return m_model->listLayout()->contentBase(anchor.row, anchor.top, listTop());
 }
 
 

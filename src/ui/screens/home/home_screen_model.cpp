@@ -75,27 +75,39 @@ HomeScreenServices *HomeScreenServices::create(QQmlEngine *engine, QJSEngine *)
     return qmlSingletonFor<HomeScreenServices>(engine, [engine] { return new HomeScreenServices(engine); });
 }
 
-// The screen as the placement sees it.
-class HomeScreenModel::PlacementSource final : public home::FocusPlacementSource {
+// The key moves over this screen's rows, geometry and selection.
+class HomeScreenModel::PlacementSource final : public HomeKeyMoves {
 public:
-    explicit PlacementSource(HomeScreenModel &model) : m(model) {}
-    bool tv() const override { return m.isTV(); }
-    bool loading() const override { return m.loading(); }
-    int rowCount() const override { return m.m_rows->count(); }
-    std::optional<int> activeRow() const override { return m.m_activeRow; }
-    bool mediaBarIncluded() const override { return m.mediaBarIncluded(); }
-    double listInsets() const override { return m.listTopInset() + m.listBottomInset(); }
-    double restingOffset(int row, double maxScroll) const override { return m.restingOffset(row, maxScroll); }
-    home::FocusTarget initialTarget() const override { return m.initialFocusTarget(); }
-    home::FocusTarget lostFocusTarget() const override { return m.lostFocusTarget(); }
-    std::optional<home::FocusTarget> returnTarget() override { return m.returnFocusTarget(); }
-    home::FocusTarget navbarEntryTarget() const override { return m.navbarEntryTarget(); }
-    home::FocusTarget leftEdgeTarget() const override { return m.leftEdgeTarget(); }
-    home::FocusTarget verticalMove(int row, bool up) override { return m.verticalMove(row, up); }
-    void noteLeavingHome(bool mediaBarFocused) override { m.noteLeavingHome(mediaBarFocused); }
+    explicit PlacementSource(HomeScreenModel &model) : HomeKeyMoves(*model.m_rows, *model.m_listLayout, factsOf(model)) {}
 
 private:
-    HomeScreenModel &m;
+    static Facts factsOf(HomeScreenModel &m)
+    {
+        Facts facts;
+        facts.loading = [&m] { return m.loading(); };
+        facts.failed = [&m] { return !m.failureText().isEmpty(); };
+        facts.rows = [&m] {
+            std::vector<home::HomeFocusGraph::RowView> rows;
+            if (m.m_viewModel) {
+                for (const HomeRowPtr &row : m.m_viewModel->rows()) {
+                    home::HomeFocusGraph::RowView view;
+                    view.id = row->id;
+                    view.focusable = home::rowHasFocusableItems(*row);
+                    for (const AggregatedItem &item : row->items)
+                        view.itemIds.push_back(item.id());
+                    rows.push_back(std::move(view));
+                }
+            }
+            return rows;
+        };
+        facts.selectedItemId = [&m]() -> std::optional<QString> {
+            if (m.m_selection && m.m_selection->selected())
+                return m.m_selection->selected()->id();
+            return std::nullopt;
+        };
+        facts.leftRowsUpward = [&m] { m.leaveRowsUpward(); };
+        return facts;
+    }
 };
 
 HomeScreenModel::HomeScreenModel(QObject *parent)
@@ -125,9 +137,18 @@ void HomeScreenModel::connectPlacement()
 {
     connect(m_rows, &HomeRowListModel::countChanged, m_placement, &HomeFocusPlacement::placeInitialFocus);
     connect(this, &HomeScreenModel::stateChanged, m_placement, &HomeFocusPlacement::placeInitialFocus);
-    connect(this, &HomeScreenModel::offsetsChanged, m_placement, &HomeFocusPlacement::offsetsChanged);
+    connect(m_listLayout, &HomeListLayout::offsetsChanged, m_placement, &HomeFocusPlacement::offsetsChanged);
     connect(this, &HomeScreenModel::returnRefreshDone, m_placement, &HomeFocusPlacement::returnRefreshDone);
+    // The list's window: a new size reads the settings again for it.
+    connect(m_listLayout, &HomeListLayout::activeRowChanged, this, &HomeScreenModel::activeRowChanged);
+    connect(m_listLayout, &HomeListLayout::sizeChanged, this, [this] {
+        readSettings();
+        rebuildRows();
+    });
+    connect(m_listLayout, &HomeListLayout::pixelRatioChanged, this, &HomeScreenModel::onPixelRatioChanged);
 }
+
+HomeKeyMoves *HomeScreenModel::keyMoves() const { return m_placementSource.get(); }
 
 HomeScreenModel::~HomeScreenModel()
 {
@@ -182,11 +203,13 @@ void HomeScreenModel::build()
         m_connectivity = session->connectivity();
         m_playback = session->playback();
     }
+    m_listLayout->setViewModel(m_viewModel);
     m_prefetchTimer = m_timers->createTimer(TimerAccuracy::precise);
     m_returnTimer = m_timers->createTimer(TimerAccuracy::precise);
     m_cards->setClock(m_timers);
     m_cards->setRatingsSource(s.externalRatings);
     m_placement->setTimers(m_timers);
+    m_placementSource->setClock(m_timers);
 
     HomeSelection::Collaborators selection;
     selection.timers = m_timers;
@@ -298,11 +321,12 @@ void HomeScreenModel::build()
         bar.preferences = m_prefs;
         bar.warmImage = s.precacheImage;
         bar.background = m_background;
-        bar.phone = m_settings.phone();
+        bar.phone = m_listLayout->isPhone();
         if (s.players)
             bar.trailer = s.players->makeTrailer(bar.clock);
         m_mediaBar = new MediaBarController(std::move(bar), this);
-        m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
+        m_mediaBar->setScreen(m_listLayout->viewportWidth(), home::mediaBarHeight(m_listLayout->settings()),
+                              m_listLayout->devicePixelRatio());
         m_mediaBar->setViewModel(m_viewModel ? m_viewModel->mediaBarViewModel() : nullptr);
         connect(m_mediaBar, &MediaBarController::stateChanged, m_placement, &HomeFocusPlacement::placeInitialFocus);
         emit mediaBarChanged();
@@ -355,11 +379,12 @@ void HomeScreenModel::build()
 
 void HomeScreenModel::readSettings()
 {
-    const bool headerShown = infoHeaderShown();
+    const double width = m_listLayout->viewportWidth();
+    const double dpr = m_listLayout->devicePixelRatio();
     home::Settings s;
     s.layout = currentLayout();
-    s.screenWidth = m_viewportWidth;
-    s.screenHeight = m_viewportHeight;
+    s.screenWidth = width;
+    s.screenHeight = m_listLayout->viewportHeight();
     bool delayExpansion = false;
     int transitionMs = 250;
     bool backdropEnabled = m_backdrop->enabled();
@@ -401,19 +426,12 @@ void HomeScreenModel::readSettings()
         ratings.episodeRatings = p->derived().canFetchEpisodeRatings();
         m_ratings->set(ratings);
     }
-    m_settings = s;
-    m_cards->setSettings(m_settings, delayExpansion, transitionMs);
-    m_backdrop->set(backdropEnabled, backdropBlur, m_viewportWidth, m_dpr);
-    if (m_mediaBar)
-        m_mediaBar->setScreen(m_viewportWidth, home::mediaBarHeight(m_settings), m_dpr);
-    // Without a media bar the pinned row information shows from the start.
-    if (!home::mediaBarEnabledByMode(m_settings))
-        m_infoRevealed = true;
     m_imageCache.clear();
-    emit layoutChanged();
-    // The header follows the style and the header setting as well.
-    if (infoHeaderShown() != headerShown)
-        emit infoRevealedChanged();
+    m_listLayout->setSettings(s);
+    m_cards->setSettings(s, delayExpansion, transitionMs);
+    m_backdrop->set(backdropEnabled, backdropBlur, width, dpr);
+    if (m_mediaBar)
+        m_mediaBar->setScreen(width, home::mediaBarHeight(s), dpr);
 }
 
 void HomeScreenModel::onPreferencesChanged()
@@ -437,39 +455,18 @@ void HomeScreenModel::onPreferencesChanged()
     }
 }
 
-void HomeScreenModel::setViewportWidth(double width)
+void HomeScreenModel::onPixelRatioChanged()
 {
-    if (qFuzzyCompare(width, m_viewportWidth) || width <= 0)
-        return;
-    m_viewportWidth = width;
-    readSettings();
-    rebuildRows();
-}
-
-void HomeScreenModel::setViewportHeight(double height)
-{
-    if (qFuzzyCompare(height, m_viewportHeight) || height <= 0)
-        return;
-    m_viewportHeight = height;
-    readSettings();
-    rebuildRows();
-}
-
-void HomeScreenModel::setDevicePixelRatio(double ratio)
-{
-    if (qFuzzyCompare(ratio, m_dpr) || ratio <= 0)
-        return;
-    m_dpr = ratio;
-    m_backdrop->set(m_backdrop->enabled(), m_backdrop->blur(), m_viewportWidth, m_dpr);
+    m_backdrop->set(m_backdrop->enabled(), m_backdrop->blur(), m_listLayout->viewportWidth(),
+                    m_listLayout->devicePixelRatio());
     m_imageCache.clear();
-    emit layoutChanged();
     rebuildRows();
 }
 
 home::ArtworkContext HomeScreenModel::artworkFor(const QString &serverId) const
 {
     home::ArtworkContext c;
-    c.devicePixelRatio = m_dpr;
+    c.devicePixelRatio = m_listLayout->devicePixelRatio();
     if (m_viewModel) {
         c.movieDatabaseRoot = m_viewModel->movieDatabaseImageRoot();
         if (const std::shared_ptr<ImageApi> api = m_viewModel->imageApiForServer(serverId)) {
@@ -487,7 +484,7 @@ void HomeScreenModel::rebuildRows()
         return;
     }
     home::EntryContext c;
-    c.settings = m_settings;
+    c.settings = m_listLayout->settings();
     c.seriesThumbnails = m_prefs && m_prefs->get(UserPreferences::seriesThumbnailsEnabled);
     c.mergeContinueWatchingNextUp = m_prefs && m_prefs->derived().effectiveMergeContinueWatchingNextUp();
     c.artwork = [this](const QString &serverId) { return artworkFor(serverId); };
@@ -495,9 +492,12 @@ void HomeScreenModel::rebuildRows()
     const AppLocalizations l10n = currentAppLocalizations();
     c.l10n = &l10n;
     m_rows->setEntries(home::buildRowEntries(m_viewModel->rows(), c));
-    if (m_activeRow && *m_activeRow >= m_rows->count())
+    if (const std::optional<int> active = m_listLayout->activeRow(); active && *active >= m_rows->count())
         setActiveRow(std::nullopt);
-    recomputeOffsets();
+    std::vector<double> extents;
+    for (const HomeRowEntry &entry : m_rows->entries())
+        extents.push_back(entry.extent);
+    m_listLayout->setExtents(std::move(extents));
     refocusChangedCard();
 }
 
@@ -525,57 +525,11 @@ void HomeScreenModel::refocusChangedCard()
     cardFocused(m_focusedPlace->row, m_focusedPlace->index);
 }
 
-void HomeScreenModel::recomputeOffsets()
-{
-    std::vector<double> extents;
-    for (const HomeRowEntry &entry : m_rows->entries())
-        extents.push_back(entry.extent);
-    const std::vector<double> before = m_offsets.offsets;
-    m_offsets = home::computeRowOffsets(extents, m_settings, mediaBarIncluded(), m_infoRevealed, m_activeRow);
-    if (m_offsets.offsets != before)
-        emit offsetsChanged();
-}
-
-bool HomeScreenModel::mediaBarIncluded() const
-{
-    if (!home::mediaBarEnabledByMode(m_settings) || !m_viewModel || !m_viewModel->mediaBarViewModel())
-        return false;
-    const MediaBarState &state = m_viewModel->mediaBarViewModel()->state();
-    if (const auto *ready = std::get_if<MediaBarReady>(&state))
-        return !ready->items.empty();
-    return std::holds_alternative<MediaBarLoading>(state) || std::holds_alternative<MediaBarError>(state);
-}
-
-double HomeScreenModel::mediaBarHeight() const { return mediaBarIncluded() ? home::mediaBarHeight(m_settings) : 0; }
-double HomeScreenModel::topSpacerHeight() const
-{
-    return home::topSpacerHeight(m_settings, mediaBarIncluded(), m_infoRevealed);
-}
-double HomeScreenModel::listTopInset() const { return home::listTopInset(m_settings, mediaBarIncluded()); }
-double HomeScreenModel::listBottomInset() const
-{
-    const double last = m_offsets.extents.empty() ? 0 : m_offsets.extents.back();
-    return home::listBottomInset(m_settings, m_offsets.overlayBandTop, last, 0);
-}
-double HomeScreenModel::focusTargetTop() const
-{
-    return home::rowFocusTargetTop(m_settings, m_offsets.overlayBandTop, m_viewportHeight);
-}
-bool HomeScreenModel::tallActiveRow() const
-{
-    return m_settings.tv() && !home::fullScreenRows(m_settings) && !home::showInfoOverlay(m_settings);
-}
-double HomeScreenModel::skeletonCardHeight() const
-{
-    const double scale = m_settings.tv() || m_settings.phone() ? 1 : m_settings.uiScale;
-    return m_settings.poster.portrait * scale * (m_settings.modernStyle ? 2 : 1);
-}
-
 bool HomeScreenModel::loading() const { return m_viewModel && m_viewModel->isLoading(); }
 bool HomeScreenModel::showSkeleton() const { return loading() && m_rows->count() == 0; }
 bool HomeScreenModel::showEmpty() const
 {
-    return !loading() && ((m_rows->count() == 0 && !mediaBarIncluded()) || !failureText().isEmpty());
+    return !loading() && ((m_rows->count() == 0 && !m_listLayout->mediaBarIncluded()) || !failureText().isEmpty());
 }
 
 QString HomeScreenModel::failureText() const
@@ -625,31 +579,6 @@ QObject *HomeScreenModel::previewOutput() const
     return player ? player->videoOutput() : nullptr;
 }
 
-double HomeScreenModel::rowOffset(int row) const
-{
-    return row >= 0 && row < int(m_offsets.offsets.size()) ? m_offsets.offsets[size_t(row)] : 0;
-}
-
-double HomeScreenModel::contentBase(int anchorRow, double anchorY, double listTop) const
-{
-    return home::listOrigin(rowOffset(anchorRow), anchorRow, anchorY, listTop);
-}
-
-double HomeScreenModel::restingOffset(int row, double maxScroll) const
-{
-    if (row < 0 || row >= int(m_offsets.offsets.size()))
-        return 0;
-    double target = focusTargetTop();
-    if (home::fullScreenRows(m_settings)) {
-        const HomeRowEntry &entry = m_rows->entries()[size_t(row)];
-        const HomeRow *source = m_viewModel && row < int(m_viewModel->rows().size())
-                                    ? m_viewModel->rows()[size_t(row)].get()
-                                    : nullptr;
-        target = home::fullScreenTargetTop(source, m_settings, m_offsets.overlayBandTop, m_viewportHeight, entry.extent);
-    }
-    return home::clampScroll(m_offsets.offsets[size_t(row)] - target, maxScroll);
-}
-
 void HomeScreenModel::scrolled(double offset, bool byUser)
 {
     m_scrollOffset = offset;
@@ -657,43 +586,6 @@ void HomeScreenModel::scrolled(double offset, bool byUser)
     if (m_preview)
         m_preview->scrolled(offset);
     scheduleRowPrefetch();
-}
-
-QVariantMap HomeScreenModel::rowShift(int row, double scrollOffset, bool rowHasFocus) const
-{
-    home::HomeRowShift shift;
-    const bool fullScreen = home::fullScreenRows(m_settings);
-    const bool modern = m_settings.modernStyle;
-    if (row >= 0 && row < int(m_offsets.offsets.size())) {
-        home::RowShiftInput in;
-        in.classicBand = !fullScreen && !modern;
-        in.fullScreenBand = modern && fullScreen;
-        in.headerRevealed = infoHeaderShown();
-        const int focused = m_activeRow.value_or(0);
-        in.focusedRow = row == focused;
-        in.distance = std::abs(row - focused);
-        in.bandTop = m_offsets.overlayBandTop;
-        in.extent = m_offsets.extents[size_t(row)];
-        in.rowTop = m_offsets.offsets[size_t(row)] - scrollOffset;
-        in.viewportHeight = m_viewportHeight;
-        in.clipTop = home::classicHomeRowOverlayClipTop(rowHasFocus, in.bandTop, in.extent, in.rowTop);
-        shift = home::homeRowShiftFor(in);
-    }
-    return {{QStringLiteral("offstage"), shift.offstage},
-            {QStringLiteral("ignorePointer"), shift.ignorePointer},
-            {QStringLiteral("opacity"), shift.opacity},
-            {QStringLiteral("translateY"), shift.translateY},
-            {QStringLiteral("clipTop"), shift.clipTop}};
-}
-
-void HomeScreenModel::setInfoRevealed(bool revealed)
-{
-    if (revealed == m_infoRevealed)
-        return;
-    m_infoRevealed = revealed;
-    recomputeOffsets();
-    emit infoRevealedChanged();
-    emit layoutChanged();
 }
 
 void HomeScreenModel::maybeLoadMore(int row, double distanceToEnd)
@@ -734,98 +626,23 @@ void HomeScreenModel::refreshRequested()
     runDetached(m_viewModel->refresh(true), lcHomeScreen, "home refresh");
 }
 
-std::vector<bool> HomeScreenModel::focusableRows() const
+void HomeScreenModel::leaveRowsUpward()
 {
-    std::vector<bool> focusable;
-    for (const HomeRowEntry &entry : m_rows->entries())
-        focusable.push_back(entry.focusable);
-    return focusable;
-}
-
-home::FocusTarget HomeScreenModel::verticalMove(int row, bool up)
-{
-    // Before the screen's services are built there is nowhere to move.
-    if (!m_timers || !m_focus.allowVerticalNavAt(std::chrono::milliseconds(m_timers->elapsedMs())))
-        return home::FocusTarget::none();
-    m_focus.clearReturnRealign();
-    const home::FocusTarget target = home::HomeFocusGraph::adjacentRow(focusableRows(), row, up ? -1 : 1,
-                                                                       mediaBarIncluded());
-    if (target.kind == home::FocusTargetKind::mediaBar || target.kind == home::FocusTargetKind::navbar) {
-        // Leaving the rows upwards clears the selection and ends the preview.
-        if (m_preview)
-            m_preview->finish(true);
-        if (m_selection)
-            m_selection->select(std::nullopt, home::isQuastelMode(m_settings));
-        setInfoRevealed(!home::mediaBarEnabledByMode(m_settings));
-        setActiveRow(std::nullopt);
-        setMediaBarVisible(true);
-    }
-    return target;
-}
-
-home::FocusTarget HomeScreenModel::leftEdgeTarget() const { return home::HomeFocusGraph::leftEdge(m_settings.navbar); }
-
-home::FocusTarget HomeScreenModel::initialFocusTarget() const
-{
-    // The failed state's Retry holds the keys: nothing of the rows to place them on.
-    if (!failureText().isEmpty())
-        return home::FocusTarget::none();
-    bool ready = false;
-    if (home::mediaBarEnabledByMode(m_settings) && m_viewModel && m_viewModel->mediaBarViewModel()) {
-        const MediaBarState &bar = m_viewModel->mediaBarViewModel()->state();
-        // Home opens on the bar when it has slides: wait until its load ends.
-        if (std::holds_alternative<MediaBarLoading>(bar) && m_settings.tv())
-            return home::FocusTarget::none();
-        const auto *state = std::get_if<MediaBarReady>(&bar);
-        ready = state && !state->items.empty();
-    }
-    return home::HomeFocusGraph::initialFocus(m_settings.layout, ready, focusableRows());
-}
-
-home::FocusTarget HomeScreenModel::navbarEntryTarget() const
-{
-    return home::HomeFocusGraph::fromNavbar(mediaBarIncluded(), m_activeRow, focusableRows());
-}
-
-home::FocusTarget HomeScreenModel::lostFocusTarget() const
-{
-    if (!failureText().isEmpty())
-        return home::FocusTarget::none();
-    return home::HomeFocusGraph::repairLostFocus(m_activeRow, mediaBarIncluded(), focusableRows());
-}
-
-std::optional<home::FocusTarget> HomeScreenModel::returnFocusTarget()
-{
-    std::vector<home::HomeFocusGraph::RowView> rows;
-    if (m_viewModel) {
-        for (const HomeRowPtr &row : m_viewModel->rows()) {
-            home::HomeFocusGraph::RowView view;
-            view.id = row->id;
-            view.focusable = home::rowHasFocusableItems(*row);
-            for (const AggregatedItem &item : row->items)
-                view.itemIds.push_back(item.id());
-            rows.push_back(std::move(view));
-        }
-    }
-    std::optional<QString> selected;
-    if (m_selection && m_selection->selected())
-        selected = m_selection->selected()->id();
-    return m_focus.returnTarget(rows, mediaBarIncluded(), selected);
+    // Leaving the rows upwards clears the selection and ends the preview.
+    const home::Settings &settings = m_listLayout->settings();
+    if (m_preview)
+        m_preview->finish(true);
+    if (m_selection)
+        m_selection->select(std::nullopt, home::isQuastelMode(settings));
+    m_listLayout->setInfoRevealed(!home::mediaBarEnabledByMode(settings));
+    setActiveRow(std::nullopt);
+    setMediaBarVisible(true);
 }
 
 void HomeScreenModel::setActiveRow(std::optional<int> row)
 {
-    if (row == m_activeRow)
-        return;
-    m_activeRow = row;
-    // The rows take their active heights first: a view that realigns on the
-    // new offsets then measures rows that already stand where they will.
-    const std::vector<double> before = m_offsets.offsets;
-    m_offsets = home::computeRowOffsets(m_offsets.extents, m_settings, mediaBarIncluded(), m_infoRevealed, m_activeRow);
-    emit activeRowChanged();
-    if (m_offsets.offsets != before)
-        emit offsetsChanged();
-    scheduleRowPrefetch();
+    if (m_listLayout->setActiveRow(row))
+        scheduleRowPrefetch();
 }
 
 void HomeScreenModel::setMediaBarVisible(bool visible)
@@ -842,16 +659,17 @@ void HomeScreenModel::rowFocusChanged(int row, bool focused)
         return;
     if (focused) {
         m_placement->rowFocused(row);
-        if (m_activeRow != row && m_preview && !m_preview->activeKey().isEmpty())
+        if (m_listLayout->activeRow() != row && m_preview && !m_preview->activeKey().isEmpty())
             m_preview->finish();
         setActiveRow(row);
-        m_focus.noteRowFocused(m_rows->entries()[size_t(row)].id);
-        if (!m_settings.phone() && !home::isBannerMode(m_settings) && !home::isQuastelMode(m_settings)
-            && !home::isBookshelfMode(m_settings))
+        m_placementSource->graph().noteRowFocused(m_rows->entries()[size_t(row)].id);
+        const home::Settings &settings = m_listLayout->settings();
+        if (!settings.phone() && !home::isBannerMode(settings) && !home::isQuastelMode(settings)
+            && !home::isBookshelfMode(settings))
             setMediaBarVisible(false);
         return;
     }
-    if (m_activeRow == row) {
+    if (m_listLayout->activeRow() == row) {
         if (m_preview)
             m_preview->finish();
         m_cards->setFocusedCard({});
@@ -875,7 +693,9 @@ void HomeScreenModel::chromeFocused(bool sidebar)
     place.onSidebar = sidebar;
     place.onToolbar = !sidebar;
     place.hasActiveRow = false;
-    setMediaBarVisible(home::evaluateFocusFlags(place, m_settings, mediaBarIncluded(), m_mediaBarVisible).mediaBarVisible);
+    setMediaBarVisible(home::evaluateFocusFlags(place, m_listLayout->settings(), m_listLayout->mediaBarIncluded(),
+                                                m_mediaBarVisible)
+                           .mediaBarVisible);
 }
 
 const AggregatedItem *HomeScreenModel::itemAt(int row, int index) const
@@ -901,10 +721,11 @@ void HomeScreenModel::cardFocused(int row, int index)
         m_selection->select(item ? std::optional<AggregatedItem>(*item) : std::nullopt);
     m_cards->setFocusedCard(entry.modern && index >= 0 && index < int(entry.cards.size()) ? entry.cards[index].key : QString());
     primeRatings(row, index, false);
-    if (home::showInfoOverlay(m_settings))
-        setInfoRevealed(true);
+    const home::Settings &settings = m_listLayout->settings();
+    if (home::showInfoOverlay(settings))
+        m_listLayout->setInfoRevealed(true);
     if (m_preview) {
-        if (item && entry.kind == HomeRowKind::Media && !m_settings.phone() && home::supportsPreview(*item))
+        if (item && entry.kind == HomeRowKind::Media && !settings.phone() && home::supportsPreview(*item))
             m_preview->schedule(*item, row, m_scrollOffset);
         else
             m_preview->finish();
@@ -920,7 +741,7 @@ void HomeScreenModel::cardHovered(int row, int index, bool entered)
         // Hover effects apply only off a TV: there the keys alone expand a
         // card (a pointer left resting on a card while another page was
         // shown kept it expanded beside the focused one).
-        const QString key = entry.modern && !m_settings.tv() && index >= 0 && index < int(entry.cards.size())
+        const QString key = entry.modern && !m_listLayout->isTV() && index >= 0 && index < int(entry.cards.size())
                                 ? entry.cards[index].key
                                 : QString();
         m_cards->setHovered(key, entered);
@@ -933,7 +754,7 @@ void HomeScreenModel::cardHovered(int row, int index, bool entered)
     if (entered) {
         if (m_selection)
             m_selection->select(*item);
-        if (!m_settings.phone() && home::supportsPreview(*item))
+        if (!m_listLayout->isPhone() && home::supportsPreview(*item))
             m_preview->schedule(*item, row, m_scrollOffset);
     } else {
         m_preview->stopFor(*item, row);
@@ -967,7 +788,7 @@ void HomeScreenModel::primeRatings(int row, int index, bool hovered)
     const HomeRow &source = *m_viewModel->rows()[size_t(row)];
     // Focus asks outside audio and static library-tile rows, the pointer
     // outside audio rows.
-    if (source.isAudio || (!hovered && home::isModernMyMediaStatic(source, m_settings)))
+    if (source.isAudio || (!hovered && home::isModernMyMediaStatic(source, m_listLayout->settings())))
         return;
     const AggregatedItem *item = itemAt(row, index);
     if (!item)
@@ -977,9 +798,10 @@ void HomeScreenModel::primeRatings(int row, int index, bool hovered)
 
 void HomeScreenModel::primeFocusedCardRatings()
 {
-    if (!m_activeRow || m_cards->focusedCardKey().isEmpty() || *m_activeRow >= m_rows->count())
+    const std::optional<int> active = m_listLayout->activeRow();
+    if (!active || m_cards->focusedCardKey().isEmpty() || *active >= m_rows->count())
         return;
-    const int row = *m_activeRow;
+    const int row = *active;
     const QList<HomeCard> &cards = m_rows->entries()[size_t(row)].cards;
     for (int index = 0; index < cards.size(); ++index) {
         if (cards[index].key == m_cards->focusedCardKey()) {
@@ -1051,14 +873,6 @@ QString HomeScreenModel::routeFor(int row, int index, bool tapped)
                                      item->serverId());
 }
 
-void HomeScreenModel::noteLeavingHome(bool mediaBarFocused)
-{
-    std::optional<QString> rowId;
-    if (m_activeRow && *m_activeRow < m_rows->count())
-        rowId = m_rows->entries()[size_t(*m_activeRow)].id;
-    m_focus.noteLeavingHome(mediaBarFocused, rowId);
-}
-
 void HomeScreenModel::onRouteActiveChanged()
 {
     const bool active = m_route && m_route->isActive();
@@ -1095,7 +909,7 @@ QCoro::Task<void> HomeScreenModel::refreshAfterReturn()
     co_await viewModel->refreshResumeAndNextUp();
     if (!alive)
         co_return;
-    m_focus.clearReturnRealign();
+    m_placementSource->graph().clearReturnRealign();
     emit returnRefreshDone();
 }
 
@@ -1120,25 +934,26 @@ void HomeScreenModel::runRowPrefetch()
     for (const HomeRowPtr &row : m_viewModel->rows())
         rows.push_back(row.get());
     const bool seriesThumbs = m_prefs && m_prefs->get(UserPreferences::seriesThumbnailsEnabled);
-    const auto visible = [this, seriesThumbs](const HomeRow &row) {
+    const home::Settings &settings = m_listLayout->settings();
+    const auto visible = [this, &settings, seriesThumbs](const HomeRow &row) {
         if (row.items.empty())
             return 0;
-        const home::CardImage card = home::unfocusedCardImage(row, row.items.front(), m_settings, seriesThumbs,
+        const home::CardImage card = home::unfocusedCardImage(row, row.items.front(), settings, seriesThumbs,
                                                               artworkFor(row.items.front().serverId()), m_imageCache);
-        return home::visibleCardCount(m_viewportWidth, card.width);
+        return home::visibleCardCount(m_listLayout->viewportWidth(), card.width);
     };
     std::vector<home::RowImagePrefetcher::Card> cards;
-    for (const home::PrefetchTarget &target : home::homeRowPrefetchTargets(rows, m_activeRow, *budget, visible)) {
+    for (const home::PrefetchTarget &target : home::homeRowPrefetchTargets(rows, m_listLayout->activeRow(), *budget, visible)) {
         const HomeRow &row = *rows[size_t(target.rowIndex)];
         for (int i = 0; i < target.count; ++i) {
             const AggregatedItem &item = row.items[size_t(i)];
-            const home::CardImage card = home::unfocusedCardImage(row, item, m_settings, seriesThumbs,
+            const home::CardImage card = home::unfocusedCardImage(row, item, settings, seriesThumbs,
                                                                   artworkFor(item.serverId()), m_imageCache);
             if (card.url)
                 cards.push_back({*card.url, card.width, card.aspectRatio});
         }
     }
-    m_prefetcher->run(cards, m_dpr);
+    m_prefetcher->run(cards, m_listLayout->devicePixelRatio());
 }
 
 } // namespace tarvo

@@ -2,9 +2,10 @@
 
 // The home route's screen: the services it is made with, and the model its
 // QML view binds to. The model takes the session's home view model, turns
-// its rows into the row list, keeps the list's sizes for the window and the
-// preferences, decides every focus move the view carries out, and runs the
-// shell's selection, refreshes and the focused-card preview. The backdrop
+// its rows into the row list, reads the preferences the list's sizes follow,
+// decides what a focus, hover or tap on a card leads to, and runs the
+// shell's selection, refreshes and the focused-card preview. The list's
+// geometry (`HomeListLayout`), the key moves (`HomeKeyMoves`), the backdrop
 // (`HomeBackdrop`), the expanded cards with their ratings
 // (`HomeCardExpansion`), the rating settings (`HomeRatingsDisplay`) and the
 // focus placement (`HomeFocusPlacement`) are objects of their own it
@@ -17,6 +18,8 @@
 #include "ui/screens/home/home_ratings_display.h"
 #include "ui/screens/home/home_focus_graph.h"
 #include "ui/screens/home/home_focus_placement.h"
+#include "ui/screens/home/home_key_moves.h"
+#include "ui/screens/home/home_list_layout.h"
 #include "ui/screens/home/home_row_artwork.h"
 #include "ui/screens/home/home_row_geometry.h"
 
@@ -125,27 +128,8 @@ class HomeScreenModel : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_PROPERTY(tarvo::RoutePage *route READ route WRITE setRoute NOTIFY routeChanged)
     Q_PROPERTY(QObject *rows READ rowsObject CONSTANT)
-    Q_PROPERTY(double viewportWidth READ viewportWidth WRITE setViewportWidth NOTIFY layoutChanged)
-    Q_PROPERTY(double viewportHeight READ viewportHeight WRITE setViewportHeight NOTIFY layoutChanged)
-    Q_PROPERTY(double devicePixelRatio READ devicePixelRatio WRITE setDevicePixelRatio NOTIFY layoutChanged)
-    // One signal for every size of the list: they all follow from the
-    // window and the same preferences.
-    Q_PROPERTY(bool isTV READ isTV NOTIFY layoutChanged)
-    Q_PROPERTY(bool isDesktop READ isDesktop NOTIFY layoutChanged)
-    Q_PROPERTY(bool isPhone READ isPhone NOTIFY layoutChanged)
-    Q_PROPERTY(bool modernStyle READ modernStyle NOTIFY layoutChanged)
-    Q_PROPERTY(bool mediaBarIncluded READ mediaBarIncluded NOTIFY layoutChanged)
-    Q_PROPERTY(double mediaBarHeight READ mediaBarHeight NOTIFY layoutChanged)
-    Q_PROPERTY(double mediaBarContentTop READ mediaBarContentTop NOTIFY layoutChanged)
-    Q_PROPERTY(double topSpacerHeight READ topSpacerHeight NOTIFY layoutChanged)
-    Q_PROPERTY(double listTopInset READ listTopInset NOTIFY layoutChanged)
-    Q_PROPERTY(double listBottomInset READ listBottomInset NOTIFY layoutChanged)
-    Q_PROPERTY(double rowLeftInset READ rowLeftInset NOTIFY layoutChanged)
-    Q_PROPERTY(double focusTargetTop READ focusTargetTop NOTIFY layoutChanged)
-    Q_PROPERTY(bool tallActiveRow READ tallActiveRow NOTIFY layoutChanged)
-    Q_PROPERTY(double headerTop READ headerTop NOTIFY layoutChanged)
-    Q_PROPERTY(bool infoHeaderShown READ infoHeaderShown NOTIFY infoRevealedChanged)
-    Q_PROPERTY(double skeletonCardHeight READ skeletonCardHeight NOTIFY layoutChanged)
+    // The list's sizes, offsets and row shifts; the view writes the window's size into it.
+    Q_PROPERTY(tarvo::HomeListLayout *listLayout READ listLayout CONSTANT)
     // The backdrop behind the rows: its image, setting, blur and decode width.
     Q_PROPERTY(tarvo::HomeBackdrop *backdrop READ backdrop CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged)
@@ -193,38 +177,17 @@ public:
     void setRoute(RoutePage *route);
     QObject *rowsObject() const;
     HomeRowListModel *rows() const { return m_rows; }
-    double viewportWidth() const { return m_viewportWidth; }
-    void setViewportWidth(double width);
-    double viewportHeight() const { return m_viewportHeight; }
-    void setViewportHeight(double height);
-    double devicePixelRatio() const { return m_dpr; }
-    void setDevicePixelRatio(double ratio);
-
-    bool isTV() const { return m_settings.tv(); }
-    bool isDesktop() const { return m_settings.layout == home::Layout::desktop; }
-    bool isPhone() const { return m_settings.phone(); }
+    HomeListLayout *listLayout() const { return m_listLayout; }
+    HomeKeyMoves *keyMoves() const;
     HomeFocusPlacement *placement() const { return m_placement; }
-    bool modernStyle() const { return m_settings.modernStyle; }
-    bool mediaBarIncluded() const;
     MediaBarController *mediaBar() const { return m_mediaBar; }
-    double mediaBarHeight() const;
-    double topSpacerHeight() const;
-    double listTopInset() const;
-    double listBottomInset() const;
-    double rowLeftInset() const { return home::rowLeftInset(m_settings); }
-    double focusTargetTop() const;
-    bool tallActiveRow() const;
-    double headerTop() const { return home::headerTop(m_settings); }
-    double mediaBarContentTop() const { return home::mediaBarContentTop(m_settings); }
-    bool infoHeaderShown() const { return home::showInfoOverlay(m_settings) && m_infoRevealed; }
-    double skeletonCardHeight() const;
     HomeBackdrop *backdrop() const { return m_backdrop; }
     bool loading() const;
     bool showSkeleton() const;
     bool showEmpty() const;
     QString failureText() const;
     bool offline() const;
-    int activeRow() const { return m_activeRow.value_or(-1); }
+    int activeRow() const { return m_listLayout->activeRow().value_or(-1); }
     bool mediaBarVisible() const { return m_mediaBarVisible; }
     QString selectedTitle() const;
     QString selectedOverview() const;
@@ -235,37 +198,20 @@ public:
     QString previewKey() const;
     bool previewReady() const;
     QObject *previewOutput() const;
-    const home::Settings &settings() const { return m_settings; }
     HomePreview *preview() const { return m_preview.get(); }
     HomeSelection *selection() const { return m_selection.get(); }
     ProgressRefreshCoordinator *progressCoordinator() const { return m_progress.get(); }
 
     // ---- the list -------------------------------------------------------------------
-    Q_INVOKABLE double rowOffset(int row) const;
-    // The list's origin in these offsets, measured from row `anchorRow` built
-    // at `anchorY` (-1: none is built, the list's top stands in).
-    Q_INVOKABLE double contentBase(int anchorRow, double anchorY, double listTop) const;
-    // Where the list rests with `row` at its focus target, within the scroll range.
-    Q_INVOKABLE double restingOffset(int row, double maxScroll) const;
     // The list moved to `offset`; `byUser` for a drag, flick or wheel.
     Q_INVOKABLE void scrolled(double offset, bool byUser = false);
-    // How the row is drawn under the pinned band at this scroll offset:
-    // {offstage, ignorePointer, opacity, translateY, clipTop}.
-    Q_INVOKABLE QVariantMap rowShift(int row, double scrollOffset, bool rowHasFocus) const;
     // The row's horizontal end is `distanceToEnd` away: pages when near.
     Q_INVOKABLE void maybeLoadMore(int row, double distanceToEnd);
     Q_INVOKABLE void retry();
     // The application asked home to reload (the refresh bus).
     Q_INVOKABLE void refreshRequested();
 
-    // ---- focus: the moves the placement carries out ------------------------------
-    // Up or down on a row (-1: the media bar); at most one move per 140 ms (none otherwise).
-    home::FocusTarget verticalMove(int row, bool up);
-    home::FocusTarget leftEdgeTarget() const;
-    home::FocusTarget initialFocusTarget() const;
-    home::FocusTarget navbarEntryTarget() const;
-    home::FocusTarget lostFocusTarget() const;
-    std::optional<home::FocusTarget> returnFocusTarget();
+    // ---- focus: where it went, and what a card leads to ----------------------------
     Q_INVOKABLE void rowFocusChanged(int row, bool focused);
     Q_INVOKABLE void mediaBarFocused();
     Q_INVOKABLE void chromeFocused(bool sidebar);
@@ -279,11 +225,9 @@ public:
     Q_INVOKABLE QString cardTapped(int row, int index);
     // What the item context menu of a card shows (empty for tiles without an item).
     Q_INVOKABLE QVariantMap contextItem(int row, int index) const;
-    Q_INVOKABLE void noteLeavingHome(bool mediaBarFocused);
 
 signals:
     void routeChanged();
-    void layoutChanged();
     void stateChanged();
     void offlineChanged();
     void activeRowChanged();
@@ -295,9 +239,6 @@ signals:
     void previewChanged();
     // The progress rows were refreshed after a return: focus may need repair.
     void returnRefreshDone();
-    void infoRevealedChanged();
-    // The rows' offsets moved (rows arrived, grew or moved).
-    void offsetsChanged();
 
 private:
     void build();
@@ -305,10 +246,11 @@ private:
     void readSettings();
     void rebuildRows();
     void refocusChangedCard();
-    void recomputeOffsets();
     void setActiveRow(std::optional<int> row);
     void setMediaBarVisible(bool visible);
-    void setInfoRevealed(bool revealed);
+    // The focus left the rows upwards: the selection clears, the preview ends.
+    void leaveRowsUpward();
+    void onPixelRatioChanged();
     void primeFocusedCardRatings();
     // The route of a card: `tapped` follows the tap's table (a studio's card
     // opens the studio's page by the select key, its item by a tap).
@@ -322,7 +264,6 @@ private:
     void reloadFailedMediaBar();
     void scheduleRowPrefetch();
     void runRowPrefetch();
-    std::vector<bool> focusableRows() const;
     const AggregatedItem *itemAt(int row, int index) const;
     home::ArtworkContext artworkFor(const QString &serverId) const;
     QCoro::Task<void> refreshAfterReturn();
@@ -347,12 +288,11 @@ private:
     std::unique_ptr<Timer> m_prefetchTimer;
     std::unique_ptr<Timer> m_returnTimer;
     HomeRowListModel *m_rows = nullptr;
+    HomeListLayout *m_listLayout = new HomeListLayout(this); // a child
+    // The key moves, as the placement asks them of this screen.
     std::unique_ptr<PlacementSource> m_placementSource;
     HomeFocusPlacement *m_placement = nullptr;
-    home::Settings m_settings;
     home::RowImageUrlCache m_imageCache;
-    home::HomeFocusGraph m_focus;
-    home::RowOffsets m_offsets;
     // The card that has the focus, as the rows held it when it took it: a
     // row that reloads under the focus may put another item at that place.
     struct FocusedCardPlace {
@@ -366,15 +306,10 @@ private:
     HomeCardExpansion *m_cards = new HomeCardExpansion(this);     // a child
     HomeBackdrop *m_backdrop = new HomeBackdrop(this);            // a child
     FlowGeneration m_lifetime;
-    std::optional<int> m_activeRow;
     bool m_mediaBarVisible = true;
     MediaBarController *m_mediaBar = nullptr;
     bool m_serverReachable = true;
     bool m_routeActive = true;
-    bool m_infoRevealed = false;
-    double m_viewportWidth = 1280;
-    double m_viewportHeight = 720;
-    double m_dpr = 1;
     double m_scrollOffset = 0;
     QStringList m_snapshot;
 };

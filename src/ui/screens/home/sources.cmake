@@ -1,4 +1,4 @@
-# The home screen: the row list's sizes, offsets and row shift, the card
+# The home screen: the row list's sizes, offsets and row shift, its geometry and key moves, the card
 # artwork rules, the rows state with its focus graph, the shell and the
 # focused-card preview.
 list(APPEND TARVO_APP_SOURCES
@@ -15,6 +15,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/home/home_ratings_display.h
   ui/screens/home/home_card_expansion.h ui/screens/home/home_card_expansion.cpp
   ui/screens/home/home_backdrop.h ui/screens/home/home_backdrop.cpp
+  ui/screens/home/home_list_layout.h ui/screens/home/home_list_layout.cpp
+  ui/screens/home/home_key_moves.h ui/screens/home/home_key_moves.cpp
   ui/screens/home/home_screen_model.h ui/screens/home/home_screen_model.cpp
   ui/screens/home/home_row_measure.h ui/screens/home/home_row_measure.cpp
 )

@@ -35,7 +35,7 @@ FocusScope {
     BackInterceptor {
         stage: BackInterceptor.Inline
         enabled: page.ready && !page.st.audiobookView
-                 && (page.st.showQueue || page.st.tv || page.st.focusArea === AudioPlayerState.PanelBody)
+                 && (page.st.showQueue || page.st.tv || page.st.keys.focusArea === AudioPlayerKeys.PanelBody)
         onBackRequested: event => { event.accepted = page.st.backPressed() }
     }
 
@@ -319,7 +319,7 @@ FocusScope {
             icon: "shuffle"
             label: L10n.tr.shuffle
             tint: page.ready && page.st.shuffled ? Theme.colors.accent : Theme.withOpacity(Theme.colors.onSurface, 0.7)
-            keyFocused: transport.keyFocus && page.ready && page.st.transportIndex === 0
+            keyFocused: transport.keyFocus && page.ready && page.st.keys.transportIndex === 0
             onClicked: page.st.toggleShuffle()
         }
         IconButton {
@@ -328,7 +328,7 @@ FocusScope {
             icon: "skip_previous"
             label: L10n.tr.playerTooltipPrevious
             size: 36
-            keyFocused: transport.keyFocus && page.ready && page.st.transportIndex === 1
+            keyFocused: transport.keyFocus && page.ready && page.st.keys.transportIndex === 1
             onClicked: page.st.previous()
         }
         Item {
@@ -342,7 +342,7 @@ FocusScope {
                 label: page.ready && page.st.playing ? L10n.tr.pause : L10n.tr.play
                 size: 36
                 filled: true
-                keyFocused: transport.keyFocus && page.ready && page.st.transportIndex === 2
+                keyFocused: transport.keyFocus && page.ready && page.st.keys.transportIndex === 2
                 onClicked: page.st.togglePlay()
             }
         }
@@ -352,7 +352,7 @@ FocusScope {
             icon: "skip_next"
             label: L10n.tr.next
             size: 36
-            keyFocused: transport.keyFocus && page.ready && page.st.transportIndex === 3
+            keyFocused: transport.keyFocus && page.ready && page.st.keys.transportIndex === 3
             onClicked: page.st.next()
         }
         IconButton {
@@ -362,7 +362,7 @@ FocusScope {
             label: "Repeat"
             tint: page.ready && page.st.repeat !== AudioPlayerState.Off ? Theme.colors.accent
                                                                         : Theme.withOpacity(Theme.colors.onSurface, 0.7)
-            keyFocused: transport.keyFocus && page.ready && page.st.transportIndex === 4
+            keyFocused: transport.keyFocus && page.ready && page.st.keys.transportIndex === 4
             onClicked: page.st.toggleRepeat()
         }
     }
@@ -374,7 +374,7 @@ FocusScope {
         Text {
             objectName: "queueIsEmpty"
             anchors.centerIn: parent
-            visible: page.ready && page.st.queueEmpty
+            visible: page.ready && page.st.queue.empty
             text: L10n.tr.queueIsEmpty
             textFormat: Text.PlainText
             color: Theme.withOpacity(Theme.colors.onSurface, 0.5)
@@ -385,7 +385,7 @@ FocusScope {
             objectName: "audioQueue"
             anchors.fill: parent
             clip: true
-            model: page.ready ? page.st.queue : null
+            model: page.ready ? page.st.queue.rows : null
             boundsBehavior: Flickable.StopAtBounds
             Accessible.role: Accessible.List
             Accessible.name: "Up Next"
@@ -411,8 +411,8 @@ FocusScope {
                 objectName: "queue-" + model.queueIndex
                 required property var model
                 required property int index
-                readonly property bool keyFocused: page.ready && page.st.wide && page.st.queueFocusRow === index && page.keyboard
-                readonly property bool lit: (page.ready && page.st.hoveredRow === index) || keyFocused
+                readonly property bool keyFocused: page.ready && page.st.wide && page.st.keys.queueFocusRow === index && page.keyboard
+                readonly property bool lit: (page.ready && page.st.queue.hoveredRow === index) || keyFocused
                 // While a long-pressed row is dragged: how far it follows the pointer.
                 property real dragOffset: 0
                 width: ListView.view.width
@@ -497,9 +497,9 @@ FocusScope {
                     preventStealing: held
                     onContainsMouseChanged: {
                         if (containsMouse)
-                            page.st.hoveredRow = row.index
-                        else if (page.st.hoveredRow === row.index)
-                            page.st.hoveredRow = -1
+                            page.st.queue.hoveredRow = row.index
+                        else if (page.st.queue.hoveredRow === row.index)
+                            page.st.queue.hoveredRow = -1
                     }
                     onPressed: mouse => {
                         held = false
@@ -520,14 +520,14 @@ FocusScope {
                         row.dragOffset = 0
                         queueView.interactive = true
                         if (steps !== 0)
-                            page.st.moveRow(row.index, Math.max(0, Math.min(queueView.count, to)))
+                            page.st.queue.moveRow(row.index, Math.max(0, Math.min(queueView.count, to)))
                     }
                     onCanceled: {
                         held = false
                         row.dragOffset = 0
                         queueView.interactive = true
                     }
-                    onClicked: if (!held) page.st.playRow(row.index)
+                    onClicked: if (!held) page.st.queue.playRow(row.index)
                 }
             }
         }
@@ -549,10 +549,10 @@ FocusScope {
         anchors.fill: parent
         visible: page.ready && page.st.wide && !page.st.audiobookView
         focus: visible
-        Keys.onPressed: event => { event.accepted = page.st.handleKeyEvent(event) }
+        Keys.onPressed: event => { event.accepted = page.st.keys.handleKeyEvent(event) }
 
         Connections {
-            target: page.st
+            target: page.ready ? page.st.keys : null
             enabled: wide.visible
             function onQueueScrollRequested(row, animated) { wideQueue.list.scrollToRow(row, animated) }
             function onLyricCursorScrollRequested(line) { lyricCursorList.scrollToLine(line) }
@@ -597,7 +597,7 @@ FocusScope {
                 }
                 FavoriteButton {
                     visible: page.ready && page.st.hasItem
-                    keyFocused: page.ready && page.st.focusArea === AudioPlayerState.Favorite
+                    keyFocused: page.ready && page.st.keys.focusArea === AudioPlayerKeys.Favorite
                 }
             }
         }
@@ -627,7 +627,7 @@ FocusScope {
                     height: 44
                     radius: 22
                     color: Theme.withOpacity(Theme.colors.onSurface, 0.08)
-                    readonly property bool keyFocused: page.ready && page.st.focusArea === AudioPlayerState.ViewTabs && page.keyboard
+                    readonly property bool keyFocused: page.ready && page.st.keys.focusArea === AudioPlayerKeys.ViewTabs && page.keyboard
                     border.width: keyFocused ? 2.4 : 0
                     border.color: Theme.colors.accent
                     Row {
@@ -639,7 +639,7 @@ FocusScope {
                             delegate: Rectangle {
                                 required property int index
                                 required property string modelData
-                                readonly property bool selected: index === (page.ready && page.st.lyricsTabShown ? 1 : 0)
+                                readonly property bool selected: index === (page.ready && page.st.keys.lyricsTabShown ? 1 : 0)
                                 objectName: "audioTab" + index
                                 width: tabLabel.implicitWidth + 32
                                 height: 36
@@ -656,7 +656,7 @@ FocusScope {
                                     font.pixelSize: 14
                                     color: parent.selected ? Theme.colors.onAccent : Theme.withOpacity(Theme.colors.onSurface, 0.75)
                                 }
-                                TapHandler { onTapped: page.st.selectTab(parent.index) }
+                                TapHandler { onTapped: page.st.keys.selectTab(parent.index) }
                             }
                         }
                     }
@@ -667,18 +667,18 @@ FocusScope {
                     QueueList {
                         id: wideQueue
                         anchors.fill: parent
-                        visible: page.ready && !page.st.lyricsTabShown
+                        visible: page.ready && !page.st.keys.lyricsTabShown
                     }
                     LyricsPanel {
                         objectName: "wideLyrics"
                         anchors.fill: parent
-                        visible: page.ready && page.st.lyricsTabShown && page.st.focusArea !== AudioPlayerState.PanelBody
+                        visible: page.ready && page.st.keys.lyricsTabShown && page.st.keys.focusArea !== AudioPlayerKeys.PanelBody
                     }
                     ListView {
                         id: lyricCursorList
                         objectName: "lyricCursorList"
                         anchors.fill: parent
-                        visible: page.ready && page.st.lyricsTabShown && page.st.focusArea === AudioPlayerState.PanelBody
+                        visible: page.ready && page.st.keys.lyricsTabShown && page.st.keys.focusArea === AudioPlayerKeys.PanelBody
                         model: visible ? page.st.lyrics.lines : null
                         clip: true
                         NumberAnimation {
@@ -696,7 +696,7 @@ FocusScope {
                         delegate: Rectangle {
                             required property int index
                             required property var model
-                            readonly property bool atCursor: page.ready && index === page.st.lyricCursor
+                            readonly property bool atCursor: page.ready && index === page.st.keys.lyricCursor
                             width: ListView.view.width
                             height: 44
                             radius: 10
@@ -727,7 +727,7 @@ FocusScope {
             anchors.bottom: wideTransport.top
             x: 24
             width: parent.width - 48
-            keyFocused: page.ready && page.st.focusArea === AudioPlayerState.Progress && !page.st.showQueue
+            keyFocused: page.ready && page.st.keys.focusArea === AudioPlayerKeys.Progress && !page.st.showQueue
         }
         Transport {
             id: wideTransport
@@ -735,7 +735,7 @@ FocusScope {
             anchors.bottomMargin: 16
             x: 24
             width: parent.width - 48
-            keyFocus: page.ready && page.st.focusArea === AudioPlayerState.Transport && !page.st.showQueue
+            keyFocus: page.ready && page.st.keys.focusArea === AudioPlayerKeys.Transport && !page.st.showQueue
         }
     }
 
@@ -1011,8 +1011,8 @@ FocusScope {
                     fontSize: 15
                     pressAction: () => {
                         overflowSheet.close()
-                        if (page.st.canSaveQueue()) {
-                            playlistPrompt.suggestion = page.st.playlistNameSuggestion
+                        if (page.st.queue.canSaveQueue()) {
+                            playlistPrompt.suggestion = page.st.queue.playlistNameSuggestion
                             playlistPrompt.open()
                         }
                     }
@@ -1031,7 +1031,7 @@ FocusScope {
         function save() {
             const name = nameField.text
             playlistPrompt.close()
-            page.st.saveQueueAsPlaylist(name)
+            page.st.queue.saveQueueAsPlaylist(name)
         }
         Rectangle {
             objectName: "playlistPromptContent"

@@ -10,6 +10,7 @@
 #include "playback_core/queue_service.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_item_texts.h"
+#include "ui/screens/playback/player_speed_choices.h"
 #include "ui/screens/playback/qml_key_input.h"
 #include "ui/screens/playback/video_player_state.h"
 
@@ -32,32 +33,35 @@ namespace {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-QString describe(std::exception_ptr error) { return describeError(error, currentAppLocalizations()); }
+AudioPlayerCollaborators checked(AudioPlayerCollaborators c)
+{
+    if (!c.manager || !c.preferences || !c.clock || !c.server || !c.cast)
+        throw std::invalid_argument("The music player needs its playback manager, preferences, clock, server and cast service");
+    return c;
+}
 
 } // namespace
 
-const QList<double> &AudioPlayerState::speeds()
-{
-    static const QList<double> values{0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
-    return values;
-}
-
 AudioPlayerState::AudioPlayerState(AudioPlayerCollaborators collaborators, QObject *parent)
     : QObject(parent)
-    , m_c(std::move(collaborators))
-    , m_queueModel(new RecordListModel<AudioQueueRow>({RecordListModel<AudioQueueRow>::field("queueIndex", &AudioQueueRow::queueIndex),
-                                                       RecordListModel<AudioQueueRow>::field("title", &AudioQueueRow::title),
-                                                       RecordListModel<AudioQueueRow>::field("subtitle", &AudioQueueRow::subtitle),
-                                                       RecordListModel<AudioQueueRow>::field("artwork", &AudioQueueRow::artwork),
-                                                       RecordListModel<AudioQueueRow>::field("current", &AudioQueueRow::current)},
-                                                      this))
+    , m_c(checked(std::move(collaborators)))
+    , m_transport(*m_c.manager, m_c.preferences, lcAudioPlayer)
+    , m_back(m_c.clock)
+    , m_queue(new AudioQueueList(m_c.manager, m_c.server, [this] { return m_item; }, this))
     , m_lyrics(new AudioLyrics(m_c.manager, m_c.server, this))
+    , m_keys(new AudioPlayerKeys(*this))
     , m_cast(new AudioCastControls(m_c.manager, m_c.cast, this))
     , m_radio(new AudioRadioContinuation(m_c.manager, m_c.server, this))
 {
-    if (!m_c.manager || !m_c.preferences || !m_c.clock || !m_c.server || !m_c.cast)
-        throw std::invalid_argument("The music player needs its playback manager, preferences, clock, server and cast service");
+    makeBackSequence();
+    connect(m_queue, &AudioQueueList::rowChosen, this, [this](int index) {
+        if (wide())
+            m_keys->setQueueFocus(index);
+    });
+    connect(m_queue, &AudioQueueList::messageRequested, this, &AudioPlayerState::messageRequested);
     m_notifier.start();
+    m_queue->startNotifier();
+    m_keys->startNotifier();
 }
 
 AudioPlayerState::~AudioPlayerState() { m_lifetime.close(); }
@@ -69,8 +73,8 @@ void AudioPlayerState::start()
     m_started = true;
     PlaybackManager *manager = m_c.manager.get();
     refreshItem();
-    refreshQueueRows();
-    m_queueFocus = queueStart();
+    m_queue->refresh();
+    m_keys->start();
 
     connect(manager, &PlaybackManager::backendChanged, this, [this] {
         applyVolume();
@@ -87,7 +91,7 @@ void AudioPlayerState::start()
     connect(&manager->queue(), &QueueService::queueChanged, this, &AudioPlayerState::onQueueChanged);
     connect(&manager->queue(), &QueueService::recordUpdated, this, [this] {
         refreshItem();
-        refreshQueueRows();
+        m_queue->refresh();
         publish();
     });
     connect(manager, &PlaybackManager::sessionEnded, this, [this] {
@@ -104,7 +108,14 @@ void AudioPlayerState::start()
     m_lyrics->follow(m_item);
     publish();
     if (wide())
-        emit queueScrollRequested(queueFocusRow(), false);
+        emit m_keys->queueScrollRequested(m_keys->queueFocusRow(), false);
+}
+
+void AudioPlayerState::publish()
+{
+    m_notifier.publish();
+    m_queue->publish();
+    m_keys->publishOwn();
 }
 
 // ---- current item ----------------------------------------------------------
@@ -156,8 +167,8 @@ void AudioPlayerState::refreshItem() { m_item = music::currentItem(*m_c.manager)
 void AudioPlayerState::onQueueChanged()
 {
     refreshItem();
-    refreshQueueRows();
-    syncQueueFocus();
+    m_queue->refresh();
+    m_keys->queueChanged();
     publish();
     m_lyrics->follow(m_item);
     m_radio->queueChanged(m_item);
@@ -165,7 +176,7 @@ void AudioPlayerState::onQueueChanged()
 
 // ---- playback --------------------------------------------------------------
 
-bool AudioPlayerState::playing() const { return m_c.manager->state().isPlaying(); }
+bool AudioPlayerState::playing() const { return m_transport.playing(); }
 
 double AudioPlayerState::sliderMax() const
 {
@@ -210,23 +221,12 @@ AudioPlayerState::Repeat AudioPlayerState::repeat() const
 
 int AudioPlayerState::selectedSpeedIndex() const
 {
-    const double speed = m_c.manager->state().speed();
-    for (int i = 0; i < speeds().size(); ++i)
-        if (std::abs(speed - speeds()[i]) < 0.01)
-            return i;
-    return -1;
+    return PlayerSpeedChoices::music().indexOf(m_c.manager->state().speed()).value_or(-1);
 }
 
-void AudioPlayerState::togglePlay()
-{
-    if (playing())
-        runDetached(m_c.manager->pause(), lcAudioPlayer, "pause");
-    else
-        runDetached(m_c.manager->resume(), lcAudioPlayer, "resume");
-}
-
-void AudioPlayerState::next() { runDetached(m_c.manager->next(), lcAudioPlayer, "next"); }
-void AudioPlayerState::previous() { runDetached(m_c.manager->previous(), lcAudioPlayer, "previous"); }
+void AudioPlayerState::togglePlay() { m_transport.togglePlay(); }
+void AudioPlayerState::next() { m_transport.next(); }
+void AudioPlayerState::previous() { m_transport.previous(); }
 
 void AudioPlayerState::toggleShuffle()
 {
@@ -242,18 +242,14 @@ void AudioPlayerState::toggleRepeat()
 
 void AudioPlayerState::seek(double ms)
 {
-    const qint64 duration = m_c.manager->state().durationMs();
-    const qint64 target = std::clamp<qint64>(qint64(std::llround(ms)), 0, std::max<qint64>(duration, 1));
-    runDetached(m_c.manager->seekTo(target), lcAudioPlayer, "seek");
+    // Before the duration is known the bar's whole length is 1.
+    m_transport.seekTo(std::clamp<qint64>(qint64(std::llround(ms)), 0, std::max<qint64>(m_transport.durationMs(), 1)));
 }
 
 void AudioPlayerState::seekRelative(qint64 deltaMs)
 {
-    const qint64 duration = m_c.manager->state().durationMs();
-    if (duration <= 0)
-        return;
-    const qint64 target = std::clamp<qint64>(m_c.manager->seekStepBaseMs() + deltaMs, 0, duration);
-    runDetached(m_c.manager->seekTo(target), lcAudioPlayer, "seek");
+    if (m_transport.durationMs() > 0)
+        m_transport.seekTo(m_transport.stepTarget(deltaMs));
 }
 
 // ---- volume ----------------------------------------------------------------
@@ -283,71 +279,11 @@ void AudioPlayerState::setVolume(double volume)
 
 void AudioPlayerState::toggleMute() { setVolume(m_volume > 0 ? 0.0 : m_lastAudible); }
 
-// ---- queue -----------------------------------------------------------------
-
-int AudioPlayerState::queueStart() const
-{
-    const QueueService &queue = m_c.manager->queue();
-    const int size = queue.size();
-    const int current = queue.currentIndex();
-    if (size == 0 || current < 1)
-        return 0;
-    return current < size ? current : size - 1;
-}
-
-bool AudioPlayerState::queueEmpty() const { return m_c.manager->queue().size() == 0; }
-
-void AudioPlayerState::refreshQueueRows()
-{
-    const QueueService &queue = m_c.manager->queue();
-    const QList<QueueEntry> items = queue.items();
-    const AppLocalizations l10n = currentAppLocalizations();
-    QList<AudioQueueRow> rows;
-    for (int i = queueStart(); i < items.size(); ++i) {
-        AudioQueueRow row;
-        row.queueIndex = i;
-        row.current = i == queue.currentIndex();
-        if (const std::optional<AggregatedItem> item = music::itemOf(items[i])) {
-            row.title = item->name();
-            row.subtitle = music::artistLine(*item);
-            row.artwork = m_c.server->artworkSource(*item);
-        } else {
-            row.title = l10n.trackNumber(i + 1);
-        }
-        rows << row;
-    }
-    m_queueModel->setRows(rows);
-}
-
-void AudioPlayerState::setHoveredRow(int row)
-{
-    if (row == m_hoveredRow)
-        return;
-    m_hoveredRow = row;
-    emit hoveredRowChanged();
-}
-
-void AudioPlayerState::playRow(int row)
-{
-    const int index = queueStart() + row;
-    if (row < 0 || index >= m_c.manager->queue().size())
-        return;
-    if (wide())
-        setQueueFocus(index);
-    runDetached(m_c.manager->playFromQueue(index), lcAudioPlayer, "playing from the queue");
-}
-
-void AudioPlayerState::moveRow(int from, int to)
-{
-    const int start = queueStart();
-    m_c.manager->queue().reorder(start + from, start + to);
-}
-
 // ---- lyrics ----------------------------------------------------------------
 
 void AudioPlayerState::onLyricsLoaded()
 {
-    m_lyricCursor = std::clamp(m_lyricCursor, 0, std::max(0, m_lyrics->lineCount() - 1));
+    m_keys->lyricsLoaded();
     if (!m_lyrics->available())
         m_showLyrics = false;
     publish();
@@ -414,44 +350,8 @@ void AudioPlayerState::chooseSleep(SleepChoice choice)
 
 void AudioPlayerState::chooseSpeed(int index)
 {
-    if (index < 0 || index >= speeds().size())
-        return;
-    runDetached(m_c.manager->setPlaybackSpeed(speeds()[index]), lcAudioPlayer, "speed");
-}
-
-// ---- playlist --------------------------------------------------------------
-
-QString AudioPlayerState::playlistNameSuggestion() const
-{
-    const QString album = m_item ? m_item->album().value_or(QString()) : QString();
-    return album.isEmpty() ? QStringLiteral("My Playlist") : album;
-}
-
-bool AudioPlayerState::canSaveQueue() const { return !music::queuedItemIds(m_c.manager->queue()).isEmpty(); }
-
-void AudioPlayerState::saveQueueAsPlaylist(const QString &name)
-{
-    const QStringList ids = music::queuedItemIds(m_c.manager->queue());
-    const QString trimmed = name.trimmed();
-    if (ids.isEmpty() || trimmed.isEmpty() || !m_item)
-        return;
-    runDetached(createPlaylist(*m_item, ids, trimmed), lcAudioPlayer, "saving the queue");
-}
-
-QCoro::Task<void> AudioPlayerState::createPlaylist(AggregatedItem item, QStringList ids, QString name)
-{
-    const FlowTicket ticket = m_lifetime.join();
-    const std::shared_ptr<AudioPlayerServer> server = m_c.server;
-    try {
-        co_await server->createPlaylist(item, ids, name);
-    } catch (const std::exception &) {
-        const QString text = QStringLiteral("Could not save playlist: ") + describe(std::current_exception());
-        if (ticket)
-            emit messageRequested(text);
-        co_return;
-    }
-    if (ticket)
-        emit messageRequested(QStringLiteral("Saved \"%1\"").arg(name));
+    if (const std::optional<double> speed = PlayerSpeedChoices::music().at(index))
+        m_transport.setSpeed(*speed);
 }
 
 // ---- leaving ---------------------------------------------------------------
@@ -490,230 +390,22 @@ void AudioPlayerState::toggleLyricsPanel()
     publish();
 }
 
-bool AudioPlayerState::isTvBackSuppressed()
+void AudioPlayerState::makeBackSequence()
 {
-    if (!tv() || !m_tvBackSuppressedUntil)
-        return false;
-    if (m_c.clock->elapsedMs() < *m_tvBackSuppressedUntil)
-        return true;
-    m_tvBackSuppressedUntil.reset();
-    return false;
-}
-
-bool AudioPlayerState::handleBack()
-{
-    if (isTvBackSuppressed())
-        return true;
-    if (!m_showQueue)
-        return false;
-    if (tv())
-        m_tvBackSuppressedUntil = m_c.clock->elapsedMs() + kTvBackHold.count();
-    m_showQueue = false;
-    publish();
-    return true;
-}
-
-bool AudioPlayerState::backPressed()
-{
-    if (wide() && m_area == FocusArea::PanelBody) {
-        setArea(FocusArea::ViewTabs);
-        return true;
-    }
-    return handleBack();
+    m_back.add([this] { return m_keys->leavePanel(); });
+    m_back.addHold();
+    m_back.addWhen([this] { return m_showQueue; },
+                   [this] {
+                       if (tv())
+                           m_back.hold(kTvBackHold.count());
+                       m_showQueue = false;
+                       publish();
+                   });
 }
 
 // ---- wide layout focus -----------------------------------------------------
 
 bool AudioPlayerState::wide() const { return m_c.layout != PlayerLayout::phone; }
 bool AudioPlayerState::tv() const { return m_c.layout == PlayerLayout::tv; }
-
-void AudioPlayerState::setArea(FocusArea area)
-{
-    m_area = area;
-    publish();
-}
-
-void AudioPlayerState::selectTab(int tab)
-{
-    m_tabIndex = std::clamp(tab, 0, 1);
-    m_area = FocusArea::ViewTabs;
-    publish();
-}
-
-bool AudioPlayerState::handleKeyEvent(QObject *keyEvent)
-{
-    const std::optional<DpadKeyInput> input = dpadInputFromQmlKeyEvent(keyEvent, false);
-    return input && handleKey(*input);
-}
-
-bool AudioPlayerState::handleKey(const DpadKeyInput &input)
-{
-    if (!wide() || !input.isDownOrRepeat())
-        return false;
-    const bool repeat = input.phase == KeyPhase::Repeat;
-    const int key = input.key;
-    if (DpadKeys::isBackKey(key)) {
-        if (m_area == FocusArea::PanelBody) {
-            if (!repeat)
-                setArea(FocusArea::ViewTabs);
-            return true;
-        }
-        return repeat;
-    }
-    if (m_area == FocusArea::PanelBody) {
-        if (lyricsTabShown()) {
-            if (DpadKeys::isUpKey(key))
-                setLyricCursor(m_lyricCursor - 1);
-            else if (DpadKeys::isDownKey(key))
-                setLyricCursor(m_lyricCursor + 1);
-            else if (DpadKeys::isSelectKey(key))
-                m_lyrics->seekTo(m_lyricCursor);
-        } else {
-            const int size = m_c.manager->queue().size();
-            if (DpadKeys::isUpKey(key))
-                setQueueFocus(m_queueFocus - 1);
-            else if (DpadKeys::isDownKey(key))
-                setQueueFocus(m_queueFocus + 1);
-            else if (DpadKeys::isSelectKey(key) && size > 0)
-                runDetached(m_c.manager->playFromQueue(std::clamp(m_queueFocus, 0, size - 1)), lcAudioPlayer,
-                            "playing from the queue");
-        }
-        if (DpadKeys::isLeftKey(key))
-            setArea(FocusArea::ViewTabs);
-        return true;
-    }
-    if (DpadKeys::isLeftKey(key))
-        moveHorizontal(-1);
-    else if (DpadKeys::isRightKey(key))
-        moveHorizontal(1);
-    else if (DpadKeys::isUpKey(key))
-        moveVertical(-1);
-    else if (DpadKeys::isDownKey(key))
-        moveVertical(1);
-    else if (DpadKeys::isSelectKey(key))
-        activateArea();
-    else if (DpadKeys::isContextMenuKey(key))
-        enterPanel();
-    else
-        return false;
-    return true;
-}
-
-void AudioPlayerState::moveVertical(int step)
-{
-    FocusArea area = m_area;
-    if (step < 0) {
-        if (area == FocusArea::Transport)
-            area = FocusArea::Progress;
-        else if (area == FocusArea::Progress)
-            area = FocusArea::ViewTabs;
-        else if (area == FocusArea::ViewTabs)
-            area = FocusArea::Favorite;
-    } else {
-        if (area == FocusArea::Favorite)
-            area = FocusArea::ViewTabs;
-        else if (area == FocusArea::ViewTabs)
-            area = FocusArea::Progress;
-        else if (area == FocusArea::Progress)
-            area = FocusArea::Transport;
-    }
-    setArea(area);
-}
-
-void AudioPlayerState::moveHorizontal(int step)
-{
-    switch (m_area) {
-    case FocusArea::Transport: m_transportIndex = std::clamp(m_transportIndex + step, 0, 4); break;
-    case FocusArea::Progress: seekRelative(step * kProgressStepMs); break;
-    case FocusArea::PanelBody:
-        if (step < 0)
-            m_area = FocusArea::ViewTabs;
-        break;
-    case FocusArea::ViewTabs: m_tabIndex = std::clamp(m_tabIndex + step, 0, tvTabCount() - 1); break;
-    case FocusArea::Favorite: break;
-    }
-    publish();
-}
-
-void AudioPlayerState::activateArea()
-{
-    switch (m_area) {
-    case FocusArea::Favorite: toggleFavorite(); break;
-    case FocusArea::ViewTabs: enterPanel(); break;
-    case FocusArea::Transport: runTransport(m_transportIndex); break;
-    case FocusArea::Progress:
-    case FocusArea::PanelBody: break;
-    }
-}
-
-void AudioPlayerState::runTransport(int index)
-{
-    switch (index) {
-    case 0: toggleShuffle(); break;
-    case 1: previous(); break;
-    case 2: togglePlay(); break;
-    case 3: next(); break;
-    case 4: toggleRepeat(); break;
-    default: break;
-    }
-}
-
-void AudioPlayerState::enterPanel()
-{
-    m_area = FocusArea::PanelBody;
-    if (lyricsTabShown()) {
-        m_lyricCursor = m_lyrics->currentLine();
-        publish();
-        emit lyricCursorScrollRequested(m_lyricCursor);
-    } else {
-        m_queueFocus = queueStart();
-        publish();
-        emit queueScrollRequested(queueFocusRow(), true);
-    }
-}
-
-void AudioPlayerState::setLyricCursor(int line)
-{
-    if (m_lyrics->lineCount() == 0)
-        return;
-    const int next = std::clamp(line, 0, m_lyrics->lineCount() - 1);
-    if (next == m_lyricCursor)
-        return;
-    m_lyricCursor = next;
-    publish();
-    emit lyricCursorScrollRequested(next);
-}
-
-void AudioPlayerState::setQueueFocus(int index)
-{
-    const int size = m_c.manager->queue().size();
-    if (size == 0) {
-        m_queueFocus = 0;
-        publish();
-        return;
-    }
-    const int next = std::clamp(index, queueStart(), size - 1);
-    if (next == m_queueFocus)
-        return;
-    m_queueFocus = next;
-    publish();
-    emit queueScrollRequested(queueFocusRow(), true);
-}
-
-void AudioPlayerState::syncQueueFocus()
-{
-    if (!wide() || lyricsTabShown())
-        return;
-    const int size = m_c.manager->queue().size();
-    if (size == 0) {
-        m_queueFocus = 0;
-        return;
-    }
-    const int next = std::clamp(m_queueFocus, queueStart(), size - 1);
-    if (next == m_queueFocus)
-        return;
-    m_queueFocus = next;
-    emit queueScrollRequested(queueFocusRow(), false);
-}
 
 } // namespace tarvo

@@ -1,18 +1,22 @@
 #pragma once
 
 // The music player's state over the playback manager: the current item, the
-// visible queue, the local volume and its stored value, the screen's sleep
-// timer, the favourite toggle, the wide layout's key focus, the phone
-// layout's panels and the overflow sheet's choices; the lyrics, the instant
-// mix that continues a queue running out and the cast controls are parts of
-// their own. It never builds a queue: it observes the manager and drives its
-// transport.
+// local volume and its stored value, the screen's sleep timer, the favourite
+// toggle, the phone layout's panels, the back order and the overflow sheet's
+// choices; the visible queue, the wide layout's keys and key focus, the
+// lyrics, the instant mix that continues a queue running out and the cast
+// controls are parts of their own. It never builds a queue: it observes the
+// manager and drives its transport.
 
 #include "data/models/aggregated_item.h"
 #include "data/models/shared_models.h"
 #include "ui/screens/playback/audio_cast_controls.h"
 #include "ui/screens/playback/audio_lyrics.h"
+#include "ui/screens/playback/audio_player_keys.h"
+#include "ui/screens/playback/audio_queue_list.h"
 #include "ui/screens/playback/audio_radio_continuation.h"
+#include "ui/screens/playback/player_back_sequence.h"
+#include "ui/screens/playback/player_transport.h"
 #include "playback_core/queue_entry.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
@@ -76,17 +80,7 @@ struct AudioPlayerCollaborators {
     bool audiobookRoute = false;
 };
 
-// One row of the visible queue.
-struct AudioQueueRow {
-    int queueIndex = 0; // into the whole queue
-    QString title;
-    QString subtitle;
-    QString artwork;
-    bool current = false;
-    bool operator==(const AudioQueueRow &) const = default;
-};
-
-// The music player screen's state: queue, volume, sleep timer, panels and keys over the playback manager.
+// The music player screen's state: the current item, volume, sleep timer and panels over the playback manager.
 class AudioPlayerState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -113,42 +107,28 @@ class AudioPlayerState : public QObject {
     Q_PROPERTY(int selectedSpeedIndex READ selectedSpeedIndex NOTIFY selectedSpeedIndexChanged)
     Q_PROPERTY(bool sleepTimerActive READ sleepTimerActive NOTIFY sleepTimerActiveChanged)
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
-    // The queue from its start index.
-    Q_PROPERTY(tarvo::RecordListModelBase *queue READ queueModel CONSTANT)
-    Q_PROPERTY(int queueStart READ queueStart NOTIFY queueStartChanged)
-    Q_PROPERTY(bool queueEmpty READ queueEmpty NOTIFY queueEmptyChanged)
-    Q_PROPERTY(int hoveredRow READ hoveredRow WRITE setHoveredRow NOTIFY hoveredRowChanged)
+    // The queue from its start index, and saving it.
+    Q_PROPERTY(tarvo::AudioQueueList *queue READ queue CONSTANT)
     // Lyrics.
     Q_PROPERTY(tarvo::AudioLyrics *lyrics READ lyrics CONSTANT)
-    // The wide layout's key focus.
-    Q_PROPERTY(FocusArea focusArea READ focusArea NOTIFY focusAreaChanged)
-    Q_PROPERTY(int transportIndex READ transportIndex NOTIFY transportIndexChanged)
-    Q_PROPERTY(int queueFocusRow READ queueFocusRow NOTIFY queueFocusRowChanged)
-    Q_PROPERTY(int lyricCursor READ lyricCursor NOTIFY lyricCursorChanged)
-    Q_PROPERTY(int tabIndex READ tabIndex NOTIFY tabIndexChanged)
-    Q_PROPERTY(bool lyricsTabShown READ lyricsTabShown NOTIFY lyricsTabShownChanged)
+    // The wide layout's keys and key focus.
+    Q_PROPERTY(tarvo::AudioPlayerKeys *keys READ keys CONSTANT)
     Q_PROPERTY(bool wide READ wide CONSTANT)
     Q_PROPERTY(bool tv READ tv CONSTANT)
     // The phone layout's panels.
     Q_PROPERTY(bool showQueue READ showQueue NOTIFY showQueueChanged)
     Q_PROPERTY(bool showLyrics READ showLyrics NOTIFY showLyricsChanged)
-    // Saving the queue.
-    Q_PROPERTY(QString playlistNameSuggestion READ playlistNameSuggestion NOTIFY playlistNameSuggestionChanged)
     // Casting.
     Q_PROPERTY(tarvo::AudioCastControls *cast READ cast CONSTANT)
 
 public:
-    enum class FocusArea { Favorite, ViewTabs, PanelBody, Progress, Transport };
-    Q_ENUM(FocusArea)
     enum class Repeat { Off, All, One };
     Q_ENUM(Repeat)
     enum class SleepChoice { Off, Minutes15, Minutes30, Minutes60, EndOfTrack };
     Q_ENUM(SleepChoice)
 
     static constexpr std::chrono::milliseconds kVolumeWriteDelay{400};
-    static constexpr qint64 kProgressStepMs = 10'000;
     static constexpr std::chrono::milliseconds kTvBackHold{280};
-    static const QList<double> &speeds();
 
     explicit AudioPlayerState(AudioPlayerCollaborators collaborators, QObject *parent = nullptr);
     ~AudioPlayerState() override;
@@ -177,27 +157,15 @@ public:
     bool sleepTimerActive() const { return m_sleepTimer != nullptr; }
     double volume() const { return m_volume; }
 
-    RecordListModelBase *queueModel() const { return m_queueModel; }
-    int queueStart() const;
-    bool queueEmpty() const;
-    int hoveredRow() const { return m_hoveredRow; }
-    void setHoveredRow(int row);
-
+    AudioQueueList *queue() const { return m_queue; }
+    int queueStart() const { return m_queue->start(); }
     AudioLyrics *lyrics() const { return m_lyrics; }
-
-    FocusArea focusArea() const { return m_area; }
-    int transportIndex() const { return m_transportIndex; }
-    int queueFocusIndex() const { return m_queueFocus; }
-    int queueFocusRow() const { return m_queueFocus - queueStart(); }
-    int lyricCursor() const { return m_lyricCursor; }
-    int tabIndex() const { return m_tabIndex; }
-    bool lyricsTabShown() const { return m_tabIndex == 1 && m_lyrics->available(); }
+    AudioPlayerKeys *keys() const { return m_keys; }
     bool wide() const;
     bool tv() const;
 
     bool showQueue() const { return m_showQueue; }
     bool showLyrics() const { return m_showLyrics; }
-    QString playlistNameSuggestion() const;
 
     AudioCastControls *cast() const { return m_cast; }
 
@@ -213,34 +181,18 @@ public:
     Q_INVOKABLE void setVolume(double volume);
     Q_INVOKABLE void toggleMute();
 
-    // The queue list (rows count from the start index).
-    Q_INVOKABLE void playRow(int row);
-    // Moves a row to the insertion position `to` (which may be the row count).
-    Q_INVOKABLE void moveRow(int from, int to);
-
     // The phone layout's panels.
     Q_INVOKABLE void toggleQueuePanel();
     Q_INVOKABLE void toggleLyricsPanel();
-    // A back press on the page: true when it was taken (the queue panel
-    // closed, or a press held back on TV just after).
-    Q_INVOKABLE bool handleBack();
-    // A back press of the page's back order: in the wide layout's panel it
-    // returns to the tabs, else as handleBack; true when it was taken.
-    Q_INVOKABLE bool backPressed();
-
-    // The wide layout's keys; true when handled.
-    Q_INVOKABLE bool handleKeyEvent(QObject *keyEvent);
-    bool handleKey(const DpadKeyInput &input);
-    Q_INVOKABLE void selectTab(int tab);
+    // A back press on the page, true when it was taken: in the wide layout's
+    // panel it returns to the tabs, else it closes the queue panel (and on TV
+    // a press just after is held back).
+    Q_INVOKABLE bool backPressed() { return m_back.press(); }
 
     // The overflow sheet.
     Q_INVOKABLE void chooseSpeed(int index);
     Q_INVOKABLE void chooseSleep(SleepChoice choice);
     void setSleepTimer(std::optional<std::chrono::milliseconds> duration);
-    // The playlist prompt's text; nothing happens for a blank name.
-    Q_INVOKABLE void saveQueueAsPlaylist(const QString &name);
-    // Whether the queue holds an item to save.
-    Q_INVOKABLE bool canSaveQueue() const;
 
     // Who may touch the state after an await; closed first in the destructor.
     FlowGeneration &lifetime() { return m_lifetime; }
@@ -265,68 +217,41 @@ signals:
     void selectedSpeedIndexChanged();
     void sleepTimerActiveChanged();
     void volumeChanged();
-    void queueStartChanged();
-    void queueEmptyChanged();
-    void hoveredRowChanged();
-    void focusAreaChanged();
-    void transportIndexChanged();
-    void queueFocusRowChanged();
-    void lyricCursorChanged();
-    void tabIndexChanged();
-    void lyricsTabShownChanged();
     void showQueueChanged();
     void showLyricsChanged();
-    void playlistNameSuggestionChanged();
 
     // A snack bar's text.
     void messageRequested(const QString &text);
     // The playback session ended: the page closes.
     void leaveRequested();
-    // The queue list should bring the row into view (animated or at once).
-    void queueScrollRequested(int row, bool animated);
-    // The lyric cursor list should bring the line into view.
-    void lyricCursorScrollRequested(int line);
 
 private:
+    // The keys decide; the player runs the actions they lead to.
+    friend class AudioPlayerKeys;
+
     void onQueueChanged();
     void refreshItem();
-    void refreshQueueRows();
     void applyVolume();
     void onLyricsLoaded();
     QCoro::Task<void> sendFavorite(AggregatedItem item, bool favorite, bool before);
-    QCoro::Task<void> createPlaylist(AggregatedItem item, QStringList ids, QString name);
     QCoro::Task<void> exitPlayback();
 
-    void setArea(FocusArea area);
-    void moveVertical(int step);
-    void moveHorizontal(int step);
-    void activateArea();
-    void enterPanel();
-    void runTransport(int index);
     void seekRelative(qint64 deltaMs);
-    void setLyricCursor(int line);
-    void setQueueFocus(int index);
-    void syncQueueFocus();
-    int tvTabCount() const { return m_lyrics->available() ? 2 : 1; }
-    bool isTvBackSuppressed();
-    void publish() { m_notifier.publish(); }
+    void makeBackSequence();
+    void publish();
 
     AudioPlayerCollaborators m_c;
-    RecordListModel<AudioQueueRow> *m_queueModel;
+    PlayerTransport m_transport;
+    PlayerBackSequence m_back;
+    AudioQueueList *m_queue;
     AudioLyrics *m_lyrics;
+    AudioPlayerKeys *m_keys;
     AudioCastControls *m_cast;
 
     std::optional<AggregatedItem> m_item;
     std::optional<bool> m_favoriteOverride;
     QString m_favoriteOverrideId;
 
-    FocusArea m_area = FocusArea::Transport;
-    int m_transportIndex = 2;
-    int m_queueFocus = 0;
-    int m_lyricCursor = 0;
-    int m_tabIndex = 0;
-    int m_hoveredRow = -1;
-    std::optional<qint64> m_tvBackSuppressedUntil;
 
     bool m_showQueue = false;
     bool m_showLyrics = false;

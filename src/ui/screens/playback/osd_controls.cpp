@@ -10,6 +10,7 @@
 #include "ui/screens/playback/qml_key_input.h"
 #include "ui/screens/playback/player_panels.h"
 #include "ui/screens/playback/player_session_facts.h"
+#include "ui/screens/playback/player_speed_choices.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
 #include "ui/screens/playback/video_player_state.h"
@@ -168,16 +169,9 @@ QString OsdControls::speedLabel(double speed)
 
 QString OsdControls::speedText() const { return speedLabel(m_manager.state().speed()); }
 
-const QList<double> &OsdControls::speedChoices() { return VideoPlayerState::speedSteps(); }
+const QList<double> &OsdControls::speedChoices() { return PlayerSpeedChoices::video().speeds(); }
 
-std::optional<int> OsdControls::speedChoiceFor(double speed)
-{
-    const QList<double> &choices = speedChoices();
-    for (int i = 0; i < choices.size(); ++i)
-        if (std::abs(choices.at(i) - speed) < 0.001)
-            return i;
-    return std::nullopt;
-}
+std::optional<int> OsdControls::speedChoiceFor(double speed) { return PlayerSpeedChoices::video().indexOf(speed); }
 
 QStringList OsdControls::speedOptionLabels() const
 {
@@ -191,9 +185,8 @@ int OsdControls::speedPreselected() const { return speedChoiceFor(m_manager.stat
 
 void OsdControls::chooseSpeed(int index)
 {
-    if (index < 0 || index >= speedChoices().size())
-        return;
-    emit speedChosen(speedChoices().at(index));
+    if (const std::optional<double> speed = PlayerSpeedChoices::video().at(index))
+        emit speedChosen(*speed);
 }
 
 // ---- volume -----------------------------------------------------------------------

@@ -19,6 +19,20 @@ PlayerTitleState::PlayerTitleState(const PlaybackManager &manager, std::shared_p
     m_preferences->watch(this, [this] { publish(); }, PreferenceDeclarations::showDescriptionOnPause);
 }
 
+QString PlayerTitleState::name() const
+{
+    const std::optional<QueueEntry> current = m_manager.queue().current();
+    if (!current)
+        return {};
+    if (current->kind() == QueueEntry::Kind::offlineId) {
+        const std::optional<ItemTextForms> offline = playing::offlineTextForms(m_manager);
+        const QString name = offline ? offline->name.value_or(QString()) : QString();
+        return name.isEmpty() ? current->id() : name;
+    }
+    const QString name = current->text("Name");
+    return name.isEmpty() ? current->id() : name;
+}
+
 QString PlayerTitleState::seriesLine() const
 {
     const std::optional<QueueEntry> current = m_manager.currentItem();

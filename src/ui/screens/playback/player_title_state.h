@@ -25,6 +25,8 @@ class PlayerTitleState : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Part of VideoPlayerState")
+    // The current entry's name (its id when it has none).
+    Q_PROPERTY(QString name READ name NOTIFY nameChanged)
     Q_PROPERTY(QString seriesLine READ seriesLine NOTIFY seriesLineChanged)
     Q_PROPERTY(QString titleLine READ titleLine NOTIFY titleLineChanged)
     Q_PROPERTY(QString logoSource READ logoSource NOTIFY logoSourceChanged)
@@ -39,6 +41,7 @@ public:
                      std::shared_ptr<PlayerItemServices> items, std::shared_ptr<PlayerImages> images,
                      QObject *parent = nullptr);
 
+    QString name() const;
     QString seriesLine() const;
     QString titleLine() const;
     QString logoSource() const;
@@ -54,6 +57,7 @@ public:
     void publish() { m_notifier.publish(); }
 
 signals:
+    void nameChanged();
     void seriesLineChanged();
     void titleLineChanged();
     void logoSourceChanged();

@@ -31,12 +31,19 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
   ui/screens/playback/player_activity_tellers.h ui/screens/playback/player_activity_tellers.cpp
   ui/screens/playback/video_player_keys.h ui/screens/playback/video_player_keys.cpp
+  ui/screens/playback/video_player_transport.h ui/screens/playback/video_player_transport.cpp
+  ui/screens/playback/video_player_extras.h ui/screens/playback/video_player_extras.cpp
   ui/screens/playback/player_loading_state.h ui/screens/playback/player_loading_state.cpp
   ui/screens/playback/player_title_state.h ui/screens/playback/player_title_state.cpp
   ui/screens/playback/player_zoom.h ui/screens/playback/player_zoom.cpp
+  ui/screens/playback/player_transport.h ui/screens/playback/player_transport.cpp
+  ui/screens/playback/player_back_sequence.h ui/screens/playback/player_back_sequence.cpp
+  ui/screens/playback/player_speed_choices.h ui/screens/playback/player_speed_choices.cpp
   ui/screens/playback/player_speed_hold.h ui/screens/playback/player_speed_hold.cpp
   ui/screens/playback/video_player_screen_model.h ui/screens/playback/video_player_screen_model.cpp
   ui/screens/playback/audio_player_state.h ui/screens/playback/audio_player_state.cpp
+  ui/screens/playback/audio_player_keys.h ui/screens/playback/audio_player_keys.cpp
+  ui/screens/playback/audio_queue_list.h ui/screens/playback/audio_queue_list.cpp
   ui/screens/playback/audio_cast_controls.h ui/screens/playback/audio_cast_controls.cpp
   ui/screens/playback/audio_lyrics.h ui/screens/playback/audio_lyrics.cpp
   ui/screens/playback/audio_radio_continuation.h ui/screens/playback/audio_radio_continuation.cpp

@@ -103,14 +103,14 @@ KeyResult VideoPlayerKeys::handlePrerollKey(const DpadKeyInput &input)
         return KeyResult::Handled;
     const int key = input.key;
     if (DpadKeys::isBackKey(key)) {
-        if (!m_screen.backSuppressed())
+        if (!m_screen.m_back.held())
             m_screen.exitPlayback();
     } else if (key == Qt::Key_MediaPlay) {
-        runDetached(m_screen.resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
+        runDetached(m_screen.m_transport.resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
     } else if (key == Qt::Key_MediaPause) {
         runDetached(m_manager->pause(), lcPlayerKeys, "pause");
     } else if (key == Qt::Key_MediaTogglePlayPause || key == Qt::Key_Space || isSelectOrEnter(key)) {
-        m_screen.togglePlayPause();
+        m_screen.m_transport.togglePlayPause();
     } else if (key == Qt::Key_AudioForward) {
         // Skips the pre-roll.
         runDetached(m_manager->next(), lcPlayerKeys, "next");
@@ -127,7 +127,7 @@ KeyResult VideoPlayerKeys::handleRemoteKey(const DpadKeyInput &input)
     const int key = input.key;
     const PlayerFocus focused = m_screen.m_focus->focusedTarget();
     const bool onNextUp = focused == PlayerFocus::NextUpPlay || focused == PlayerFocus::NextUpDismiss;
-    if (m_screen.m_nextUpVisible) {
+    if (m_screen.m_extras->nextUpVisible()) {
         // The prompt's buttons as the screen shows them: play first, at the
         // right in a right-to-left layout.
         const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
@@ -150,7 +150,7 @@ KeyResult VideoPlayerKeys::handleRemoteKey(const DpadKeyInput &input)
     }
     m_screen.showControls();
     m_screen.afterFrame([this, mark = m_screen.m_focus->mark()] {
-        if (m_screen.m_osd->controlsVisible() && !m_screen.m_nextUpVisible && m_screen.isCurrentRoute()
+        if (m_screen.m_osd->controlsVisible() && !m_screen.m_extras->nextUpVisible() && m_screen.isCurrentRoute()
             && !m_screen.m_focus->movedSince(mark))
             m_screen.m_focus->request(PlayerFocus::PrimaryPlay);
     });
@@ -167,11 +167,11 @@ KeyResult VideoPlayerKeys::handleDesktopKey(const DpadKeyInput &input)
     const bool phone = m_screen.layout() == PlayerLayout::phone;
     switch (*action) {
     case PlayerAction::playPause:
-        m_screen.togglePlayPause();
+        m_screen.m_transport.togglePlayPause();
         m_screen.showControls();
         break;
     case PlayerAction::play:
-        runDetached(m_screen.resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
+        runDetached(m_screen.m_transport.resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
         m_screen.showControls();
         break;
     case PlayerAction::pause:
@@ -184,25 +184,25 @@ KeyResult VideoPlayerKeys::handleDesktopKey(const DpadKeyInput &input)
         break;
     case PlayerAction::next: runDetached(m_manager->next(), lcPlayerKeys, "next"); break;
     case PlayerAction::previous: runDetached(m_manager->previous(), lcPlayerKeys, "previous"); break;
-    case PlayerAction::seekBack: m_screen.seekRelative(-accelerateSeekStep(m_screen.skipBackMs(), input)); break;
-    case PlayerAction::seekForward: m_screen.seekRelative(accelerateSeekStep(m_screen.skipForwardMs(), input)); break;
-    case PlayerAction::skipBack: m_screen.skipBy(-m_screen.skipBackMs()); break;
-    case PlayerAction::skipForward: m_screen.skipBy(m_screen.skipForwardMs()); break;
+    case PlayerAction::seekBack: m_screen.m_transport.seekRelative(-accelerateSeekStep(m_screen.m_transport.shared().skipBackMs(), input)); break;
+    case PlayerAction::seekForward: m_screen.m_transport.seekRelative(accelerateSeekStep(m_screen.m_transport.shared().skipForwardMs(), input)); break;
+    case PlayerAction::skipBack: m_screen.m_transport.skipBy(-m_screen.m_transport.shared().skipBackMs()); break;
+    case PlayerAction::skipForward: m_screen.m_transport.skipBy(m_screen.m_transport.shared().skipForwardMs()); break;
     case PlayerAction::volumeUp:
-        m_screen.changeVolumeBy(0.05);
+        m_screen.m_transport.changeVolumeBy(0.05);
         m_screen.showControls();
         break;
     case PlayerAction::volumeDown:
-        m_screen.changeVolumeBy(-0.05);
+        m_screen.m_transport.changeVolumeBy(-0.05);
         m_screen.showControls();
         break;
     case PlayerAction::mute:
-        m_screen.toggleMute();
+        m_screen.m_transport.toggleMute();
         m_screen.showControls();
         break;
-    case PlayerAction::toggleSubtitles: m_screen.toggleSubtitlesQuick(); break;
-    case PlayerAction::slowDown: m_screen.stepPlaybackSpeed(-1); break;
-    case PlayerAction::speedUp: m_screen.stepPlaybackSpeed(1); break;
+    case PlayerAction::toggleSubtitles: m_screen.m_transport.toggleSubtitlesQuick(); break;
+    case PlayerAction::slowDown: m_screen.m_transport.stepPlaybackSpeed(-1); break;
+    case PlayerAction::speedUp: m_screen.m_transport.stepPlaybackSpeed(1); break;
     case PlayerAction::playbackInfo:
         emit m_screen.streamInfoRequested();
         m_screen.showControls();
@@ -228,7 +228,7 @@ KeyResult VideoPlayerKeys::handleDesktopKey(const DpadKeyInput &input)
         break;
     case PlayerAction::showControlsOrPlayPause:
         if (m_screen.m_osd->controlsVisible())
-            m_screen.togglePlayPause();
+            m_screen.m_transport.togglePlayPause();
         else
             m_screen.showControls();
         break;
@@ -250,19 +250,19 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
     const bool towardStart = mirrored ? right : left;
     const PlayerFocus innerEdge = mirrored ? PlayerFocus::TransportFirst : PlayerFocus::TransportLast;
     const PlayerFocus outerEdge = mirrored ? PlayerFocus::TransportLast : PlayerFocus::TransportFirst;
-    if (m_screen.m_nextUpVisible && towardStart) {
+    if (m_screen.m_extras->nextUpVisible() && towardStart) {
         if (m_screen.m_focus->focusedTarget() == PlayerFocus::NextUpDismiss)
             m_screen.m_focus->request(PlayerFocus::NextUpPlay);
         return KeyResult::Handled;
     }
-    if (m_screen.m_nextUpVisible && towardEnd) {
+    if (m_screen.m_extras->nextUpVisible() && towardEnd) {
         if (m_screen.m_focus->focusedTarget() == PlayerFocus::NextUpPlay)
             m_screen.m_focus->request(PlayerFocus::NextUpDismiss);
         return KeyResult::Handled;
     }
-    if (m_screen.m_nextUpVisible && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
+    if (m_screen.m_extras->nextUpVisible() && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
         return KeyResult::Handled;
-    if (towardEnd && m_screen.m_focus->focusedTarget() == innerEdge && m_screen.m_skipPromptShown) {
+    if (towardEnd && m_screen.m_focus->focusedTarget() == innerEdge && m_screen.m_extras->skipPromptShown()) {
         m_screen.m_focus->request(PlayerFocus::SkipSegment);
         return KeyResult::Handled;
     }
@@ -290,8 +290,8 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
     if (left || right) {
         if (m_screen.m_osd->controlsVisible())
             return KeyResult::Ignored;
-        const qint64 step = accelerateSeekStep(left ? m_screen.skipBackMs() : m_screen.skipForwardMs(), input);
-        m_screen.seekRelative(left ? -step : step, false);
+        const qint64 step = accelerateSeekStep(left ? m_screen.m_transport.shared().skipBackMs() : m_screen.m_transport.shared().skipForwardMs(), input);
+        m_screen.m_transport.seekRelative(left ? -step : step, false);
         m_screen.showControls(true);
         return KeyResult::Handled;
     }
@@ -302,15 +302,15 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
         return KeyResult::Handled;
     }
     if (isSelectOrEnter(key)) {
-        if (m_screen.m_nextUpVisible || m_screen.m_osd->controlsVisible())
+        if (m_screen.m_extras->nextUpVisible() || m_screen.m_osd->controlsVisible())
             return KeyResult::Ignored;
-        m_screen.togglePlayPause();
+        m_screen.m_transport.togglePlayPause();
         m_screen.showControls(true);
         return KeyResult::Handled;
     }
     switch (key) {
     case Qt::Key_MediaPlay:
-        runDetached(m_screen.resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
+        runDetached(m_screen.m_transport.resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
         m_screen.revealControlsAfterTransport();
         return KeyResult::Handled;
     case Qt::Key_MediaPause:
@@ -319,14 +319,14 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
         return KeyResult::Handled;
     case Qt::Key_MediaTogglePlayPause:
     case Qt::Key_Space:
-        m_screen.togglePlayPause();
+        m_screen.m_transport.togglePlayPause();
         m_screen.revealControlsAfterTransport();
         return KeyResult::Handled;
     case Qt::Key_MediaStop: m_screen.exitPlayback(); return KeyResult::Handled;
     case Qt::Key_MediaNext: runDetached(m_manager->next(), lcPlayerKeys, "next"); return KeyResult::Handled;
     case Qt::Key_MediaPrevious: runDetached(m_manager->previous(), lcPlayerKeys, "previous"); return KeyResult::Handled;
-    case Qt::Key_AudioForward: m_screen.skipBy(m_screen.skipForwardMs()); return KeyResult::Handled;
-    case Qt::Key_AudioRewind: m_screen.skipBy(-m_screen.skipBackMs()); return KeyResult::Handled;
+    case Qt::Key_AudioForward: m_screen.m_transport.skipBy(m_screen.m_transport.shared().skipForwardMs()); return KeyResult::Handled;
+    case Qt::Key_AudioRewind: m_screen.m_transport.skipBy(-m_screen.m_transport.shared().skipBackMs()); return KeyResult::Handled;
     default: return KeyResult::Ignored;
     }
 }
@@ -411,10 +411,10 @@ bool VideoPlayerKeys::handleWheel(double angleDeltaY, double pixelDeltaY)
         return false;
     const bool up = *step == WheelStepper::Step::up;
     if (action == pref::DesktopScrollWheelAction::volume) {
-        m_screen.changeVolumeBy(up ? 0.05 : -0.05);
+        m_screen.m_transport.changeVolumeBy(up ? 0.05 : -0.05);
         m_screen.showControls();
     } else {
-        m_screen.seekRelative(up ? m_screen.skipForwardMs() : -m_screen.skipBackMs());
+        m_screen.m_transport.seekRelative(up ? m_screen.m_transport.shared().skipForwardMs() : -m_screen.m_transport.shared().skipBackMs());
     }
     return true;
 }

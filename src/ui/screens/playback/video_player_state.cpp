@@ -43,20 +43,14 @@ namespace tarvo {
 namespace {
 
 Q_LOGGING_CATEGORY(lcPlayerScreen, "tarvotv.player")
-Q_LOGGING_CATEGORY(lcPlayerExtras, "tarvotv.player.extras")
 
 } // namespace
-
-const QList<double> &VideoPlayerState::speedSteps()
-{
-    static const QList<double> steps{0.5, 0.75, 1.0, 1.25, 1.5, 1.75, 2.0};
-    return steps;
-}
 
 VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
                                    QObject *parent)
     : QObject(parent), m_c(std::move(collaborators)), m_page(page ? std::move(page) : std::make_shared<PlayerPage>()),
-      m_manager(m_c.manager.get()), m_subtitleStyle(*m_c.manager, m_c.preferences)
+      m_manager(m_c.manager.get()), m_transport(*this), m_back(m_c.clock),
+      m_subtitleStyle(*m_c.manager, m_c.preferences)
 {
     Q_ASSERT(m_manager && m_c.preferences && m_c.clock);
     if (m_c.activity) {
@@ -100,7 +94,7 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     m_background = new PlayerBackgroundExit(*m_manager, m_c.clock, layout(), this);
     m_changes = new PlayerChangeRunner(this);
     connect(m_changes, &PlayerChangeRunner::started, this, [this](qint64 suppressBackMs) {
-        suppressBack(suppressBackMs);
+        m_back.hold(suppressBackMs);
         m_background->holdOffForChange();
     });
     connect(m_background, &PlayerBackgroundExit::wentToBackground, m_keys, &VideoPlayerKeys::cancelSpeedHold);
@@ -145,14 +139,15 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     connect(m_seekBar, &SeekBarState::controlsWanted, this, &VideoPlayerState::showControls);
     connect(m_seekBar, &SeekBarState::hideWanted, m_osd, &PlayerOsdVisibility::scheduleHide);
     connect(m_seekBar, &SeekBarState::hideHeld, m_osd, &PlayerOsdVisibility::holdHide);
-    connect(m_seekBar, &SeekBarState::playPauseWanted, this, &VideoPlayerState::togglePlayPause);
+    connect(m_seekBar, &SeekBarState::playPauseWanted, this, [this] { m_transport.togglePlayPause(); });
     connect(m_seekBar, &SeekBarState::focusWanted, this, [this](PlayerFocus target) { m_focus->request(target); });
     m_controls = new OsdControls({*m_manager, m_c.preferences, *m_volume, *m_window, m_c.session, layout()}, this);
     connectControls();
     m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, *this, m_volume, this);
-    connect(m_gestures, &PlayerGestures::seekRequested, this, [this](qint64 deltaMs) { seekRelative(deltaMs, false); });
-    makePromptsAndPanels();
-    connect(&state, &PlayerState::positionChanged, this, &VideoPlayerState::onPositionUpdate);
+    connect(m_gestures, &PlayerGestures::seekRequested, this, [this](qint64 deltaMs) { m_transport.seekRelative(deltaMs, false); });
+    m_extras = new VideoPlayerExtras(*this);
+    makeBackSequence();
+    connect(&state, &PlayerState::positionChanged, m_extras, &VideoPlayerExtras::positionUpdate);
     m_notifier.start();
     m_loading->start();
     m_titles->start();
@@ -210,8 +205,6 @@ bool VideoPlayerState::displayPlaying() const { return m_face->playing() && !str
 bool VideoPlayerState::isPlaying() const { return m_manager->state().isPlaying(); }
 bool VideoPlayerState::castActive() const { return m_c.session && m_c.session->castActive(); }
 bool VideoPlayerState::syncPlayInGroup() const { return m_c.session && m_c.session->syncPlayInGroup(); }
-qint64 VideoPlayerState::skipForwardMs() const { return m_c.preferences->get(PreferenceDeclarations::skipForwardLength); }
-qint64 VideoPlayerState::skipBackMs() const { return m_c.preferences->get(PreferenceDeclarations::skipBackLength); }
 
 void VideoPlayerState::afterFrame(std::function<void()> fn)
 {
@@ -240,44 +233,9 @@ void VideoPlayerState::publishParts()
         m_titles->publish();
 }
 
-QString VideoPlayerState::title() const
-{
-    const std::optional<QueueEntry> current = m_manager->queue().current();
-    if (!current)
-        return {};
-    if (current->kind() == QueueEntry::Kind::offlineId) {
-        const std::optional<ItemTextForms> offline = playing::offlineTextForms(*m_manager);
-        const QString name = offline ? offline->name.value_or(QString()) : QString();
-        return name.isEmpty() ? current->id() : name;
-    }
-    const QString name = current->text("Name");
-    return name.isEmpty() ? current->id() : name;
-}
-
 double VideoPlayerState::speed() const { return m_manager->state().speed(); }
 qint64 VideoPlayerState::positionMs() const { return m_manager->state().positionMs(); }
 qint64 VideoPlayerState::durationMs() const { return m_manager->state().durationMs(); }
-
-void VideoPlayerState::setNextUpVisible(bool visible)
-{
-    m_nextUpVisible = visible;
-}
-
-void VideoPlayerState::setSkipPromptShown(bool shown)
-{
-    m_skipPromptShown = shown;
-}
-
-double VideoPlayerState::steppedSpeed(double current, int direction)
-{
-    const QList<double> &steps = speedSteps();
-    int nearest = 0;
-    for (int i = 1; i < steps.size(); ++i) {
-        if (std::abs(steps[i] - current) < std::abs(steps[nearest] - current))
-            nearest = i;
-    }
-    return steps[std::clamp(nearest + direction, 0, int(steps.size()) - 1)];
-}
 
 // ---- listeners -------------------------------------------------------------------
 
@@ -304,10 +262,10 @@ void VideoPlayerState::onPlayingChanged(bool playing)
 void VideoPlayerState::onQueueChanged()
 {
     m_manager->setNextUpHold(false);
-    m_nextUpVisible = false;
-    m_skipPromptShown = false;
-    m_subtitleBeforeToggle.reset();
-    loadItemExtras();
+    m_extras->setNextUpVisible(false);
+    m_extras->setSkipPromptShown(false);
+    m_transport.forgetSubtitleToggle();
+    m_extras->itemChanged();
     if (isCurrentPreroll())
         m_osd->hideAndUnlock();
     publish();
@@ -351,8 +309,8 @@ void VideoPlayerState::showControls(bool focusSeekbar)
 void VideoPlayerState::onOsdChanged()
 {
     // A display that appears fetches the thumbnails around the position.
-    if (m_osd->controlsVisible() && m_trickplay)
-        m_trickplay->directionalPrefetch(m_manager->state().positionMs(), true);
+    if (m_osd->controlsVisible() && m_extras)
+        m_extras->trickplay()->directionalPrefetch(m_manager->state().positionMs(), true);
     publishParts();
 }
 
@@ -360,12 +318,13 @@ void VideoPlayerState::focusPreferredTvTarget()
 {
     if (layout() != PlayerLayout::tv)
         return;
-    if (m_nextUpVisible)
-        m_focus->requestWithRetry(PlayerFocus::NextUpPlay, [this] { return m_nextUpVisible && isCurrentRoute(); });
-    else if (!m_skipPromptShown)
+    if (m_extras->nextUpVisible())
+        m_focus->requestWithRetry(PlayerFocus::NextUpPlay, [this] { return m_extras->nextUpVisible() && isCurrentRoute(); });
+    else if (!m_extras->skipPromptShown())
         m_focus->requestWithRetry(PlayerFocus::SeekBar, [this] { return m_osd->controlsVisible() && !m_osd->controlsLocked(); });
     else
-        m_focus->requestWithRetry(PlayerFocus::SkipSegment, [this] { return layout() == PlayerLayout::tv && m_skipPromptShown; });
+        m_focus->requestWithRetry(PlayerFocus::SkipSegment,
+                                  [this] { return layout() == PlayerLayout::tv && m_extras->skipPromptShown(); });
 }
 
 void VideoPlayerState::focusTvPrimaryButton()
@@ -390,13 +349,6 @@ void VideoPlayerState::revealControlsAfterTransport()
 
 // ---- keys ----------------------------------------------------------------------------
 
-bool VideoPlayerState::backSuppressed() const
-{
-    return m_backSuppressedUntil && m_c.clock->elapsedMs() < *m_backSuppressedUntil;
-}
-
-void VideoPlayerState::suppressBack(qint64 ms) { m_backSuppressedUntil = m_c.clock->elapsedMs() + ms; }
-
 void VideoPlayerState::requestBack()
 {
     if (!m_allowPop)
@@ -405,169 +357,29 @@ void VideoPlayerState::requestBack()
 
 void VideoPlayerState::runBackSequence()
 {
-    if (m_startFailure->shown()) {
-        exitPlayback(); // nothing on the screen is worth a step back
-        return;
-    }
-    if (backSuppressed())
-        return;
-    if (m_nextUpVisible) {
-        emit nextUpDismissRequested();
-        return;
-    }
-    if (m_skipPromptShown) {
-        emit skipPromptDismissRequested();
-        return;
-    }
-    if (m_page->dismissTopOverlay())
-        return;
-    if (m_osd->controlsVisible()) {
-        suppressBack(kBackAfterHideMs);
-        m_osd->hide();
-        return;
-    }
-    exitPlayback();
+    if (!m_back.press())
+        exitPlayback();
 }
 
-void VideoPlayerState::skipBy(qint64 deltaMs)
+void VideoPlayerState::makeBackSequence()
 {
-    seekRelative(deltaMs);
-    if (layout() == PlayerLayout::tv)
-        showControls(true);
+    // A failed start leaves nothing on the screen worth a step back.
+    m_back.addWhen([this] { return m_startFailure->shown(); }, [this] { exitPlayback(); });
+    m_back.addHold();
+    m_back.addWhen([this] { return m_extras->nextUpVisible(); }, [this] { emit m_extras->nextUpDismissRequested(); });
+    m_back.addWhen([this] { return m_extras->skipPromptShown(); },
+                   [this] { emit m_extras->skipPromptDismissRequested(); });
+    m_back.add([this] { return m_page->dismissTopOverlay(); });
+    m_back.addWhen([this] { return m_osd->controlsVisible(); },
+                   [this] {
+                       m_back.hold(kBackAfterHideMs);
+                       m_osd->hide();
+                   });
 }
 
 // ---- transport ---------------------------------------------------------------------
 
-void VideoPlayerState::togglePlayPause()
-{
-    m_prompts->noteInteraction();
-    if (isPlaying())
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
-    else
-        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
-}
-
-QCoro::Task<void> VideoPlayerState::resumeWithConfiguredRewind()
-{
-    if (m_seekBar->pausedForScrub()) {
-        // Resumes once the scrub's seek has landed.
-        m_seekBar->commitAndResume();
-        co_return;
-    }
-    PlaybackManager *manager = m_manager;
-    const qint64 rewind = m_c.preferences->get(PreferenceDeclarations::unpauseRewindDuration);
-    if (rewind > 0) {
-        const qint64 position = manager->state().positionMs();
-        const qint64 target = rewind >= position ? 0 : position - rewind;
-        try {
-            co_await manager->seekTo(target);
-        } catch (const std::exception &error) {
-            qCDebug(lcPlayerScreen) << "rewind before resuming failed:" << error.what();
-        }
-    }
-    // The manager outlives every screen.
-    co_await manager->resume();
-}
-
-void VideoPlayerState::seekRelative(qint64 deltaMs, bool reveal)
-{
-    const PlayerState &state = m_manager->state();
-    qint64 target = std::max<qint64>(0, m_manager->seekStepBaseMs() + deltaMs);
-    // Before the duration is known only the start bounds the seek.
-    if (state.durationMs() > 0)
-        target = std::min(target, state.durationMs());
-    m_seekBar->abandonScrub();
-    m_prompts->suppressSeekPrompts();
-    m_prompts->noteInteraction();
-    m_trickplay->directionalPrefetch(target, deltaMs >= 0);
-    runDetached(m_manager->seekTo(target), lcPlayerScreen, "seek");
-    if (reveal)
-        showControls();
-}
-
-void VideoPlayerState::setPlaybackSpeed(double speed)
-{
-    if (m_changes->run([this, speed] { return setSpeed(speed); }, PlayerChangeRunner::kSpeedPickerBackMs))
-        publish();
-}
-
-void VideoPlayerState::playPausePressed()
-{
-    if (displayPlaying())
-        runDetached(m_manager->pause(), lcPlayerScreen, "pause");
-    else
-        runDetached(resumeWithConfiguredRewind(), lcPlayerScreen, "resume");
-}
-
-void VideoPlayerState::previous() { runDetached(m_manager->previous(), lcPlayerScreen, "previous"); }
-void VideoPlayerState::next() { runDetached(m_manager->next(), lcPlayerScreen, "next"); }
-
-void VideoPlayerState::setOsdVolume(double value)
-{
-    m_volume->set(std::clamp(value, 0.0, 1.0) * 100);
-    showControls();
-}
-
-void VideoPlayerState::stepPlaybackSpeed(int direction)
-{
-    const double current = m_manager->state().speed();
-    const double next = steppedSpeed(current, direction);
-    if (std::abs(next - current) < 0.001)
-        return;
-    m_changes->run([this, next] { return setSpeed(next); });
-    showControls();
-}
-
-QCoro::Task<void> VideoPlayerState::setSpeed(double speed)
-{
-    const FlowTicket life = m_lifetime.join();
-    co_await m_manager->setPlaybackSpeed(speed);
-    if (life)
-        publish();
-}
-
 bool VideoPlayerState::seekBarScrubbing() const { return m_seekBar->isScrubbing(); }
-
-void VideoPlayerState::toggleSubtitlesQuick() { runDetached(toggleSubtitles(), lcPlayerScreen, "subtitle toggle"); }
-
-QCoro::Task<void> VideoPlayerState::toggleSubtitles()
-{
-    const int index = m_manager->subtitleStreamIndex().value_or(-1);
-    std::function<QCoro::Task<void>()> change;
-    if (index < 0) {
-        if (!m_subtitleBeforeToggle || *m_subtitleBeforeToggle < 0) {
-            emit subtitlePickerRequested();
-            co_return;
-        }
-        const int restore = *m_subtitleBeforeToggle;
-        change = [manager = m_manager, restore] { return manager->changeSubtitleTrack(restore); };
-    } else {
-        m_subtitleBeforeToggle = index;
-        change = [manager = m_manager] { return manager->disableSubtitles(); };
-    }
-    const FlowTicket life = m_lifetime.join();
-    if (!m_changes->run(change))
-        co_return;
-    // The change runs on its own; the display shows once it was started.
-    if (life)
-        showControls();
-}
-
-void VideoPlayerState::changeVolumeBy(double delta)
-{
-    if (castActive()) {
-        // The keys move the cast target's volume.
-        if (m_c.cast)
-            m_c.cast->changeCastVolumeBy(delta);
-        return;
-    }
-    PlayerBackend *backend = m_manager->backend();
-    if (!backend)
-        return;
-    m_volume->setWithIndicator(m_volume->volume() + delta * 100);
-}
-
-void VideoPlayerState::toggleMute() { m_volume->toggleMute(); }
 
 double VideoPlayerState::volume() const { return m_volume->volume(); }
 bool VideoPlayerState::volumeIndicatorVisible() const { return m_volume->indicatorVisible(); }
@@ -618,54 +430,22 @@ void VideoPlayerState::popPlayerRoute()
     m_page->popRoute();
 }
 
-// ---- the prompts, the pickers and panels, the seek thumbnails ----------------
-
-namespace {
-
-constexpr qint64 kSeekBarPromptHoldMs = 4000;
-
-QCoro::Task<void> loadSegmentsInto(std::shared_ptr<MediaSegmentService> service, QString itemId,
-                                   std::function<void()> loaded)
-{
-    co_await service->loadSegments(itemId);
-    loaded();
-}
-
-// The play-to picker with what plays here; once it closed, local playback
-// pauses when a target is active.
-QCoro::Task<void> castFromPlayer(std::shared_ptr<CastPicker> picker, CastPlayArguments arguments,
-                                 QPointer<QObject> screen)
-{
-    co_await picker->showPlayTo(std::move(arguments), screen);
-    if (screen)
-        co_await picker->pauseLocalPlaybackForCastHandoff();
-}
-
-QCoro::Task<void> markEntryPlayed(std::shared_ptr<PlayerItemServices> items, QueueEntry entry)
-{
-    try {
-        co_await items->markPlayed(entry);
-    } catch (const std::exception &error) {
-        qCDebug(lcPlayerExtras) << "the outro's item was not marked played:" << error.what();
-    }
-}
-
-} // namespace
+// ---- the button row ----------------------------------------------------------
 
 void VideoPlayerState::connectControls()
 {
     connect(m_controls, &OsdControls::transportPressed, this, [this](OsdTransport button) {
         switch (button) {
-        case OsdTransport::previous: previous(); break;
-        case OsdTransport::seekBack: skipBackward(); break;
-        case OsdTransport::playPause: playPausePressed(); break;
-        case OsdTransport::seekForward: skipForward(); break;
-        case OsdTransport::next: next(); break;
+        case OsdTransport::previous: m_transport.previous(); break;
+        case OsdTransport::seekBack: m_transport.skipBackward(); break;
+        case OsdTransport::playPause: m_transport.playPausePressed(); break;
+        case OsdTransport::seekForward: m_transport.skipForward(); break;
+        case OsdTransport::next: m_transport.next(); break;
         }
     });
-    connect(m_controls, &OsdControls::speedChosen, this, &VideoPlayerState::setPlaybackSpeed);
-    connect(m_controls, &OsdControls::volumeChosen, this, &VideoPlayerState::setOsdVolume);
-    connect(m_controls, &OsdControls::muteToggled, this, &VideoPlayerState::toggleMute);
+    connect(m_controls, &OsdControls::speedChosen, this, [this](double speed) { m_transport.setPlaybackSpeed(speed); });
+    connect(m_controls, &OsdControls::volumeChosen, this, [this](double value) { m_transport.setOsdVolume(value); });
+    connect(m_controls, &OsdControls::muteToggled, this, [this] { m_transport.toggleMute(); });
     connect(m_controls, &OsdControls::interacted, this, [this] { showControls(); });
     connect(m_controls, &OsdControls::focusRequested, m_focus, &PlayerFocusPlacement::request);
     connect(m_controls, &OsdControls::actionRequested, this, [this](const QString &id) {
@@ -682,137 +462,25 @@ void VideoPlayerState::connectControls()
         else if (id == QLatin1String("syncPlay"))
             emit syncPlaySheetRequested();
         else if (id == QLatin1String("cast") || id == QLatin1String("castControls"))
-            openCastPicker();
-        else if (!m_panels)
+            m_extras->openCastPicker();
+        else if (!m_extras)
             return;
         else if (id == QLatin1String("audio"))
-            m_panels->openAudio();
+            m_extras->panels()->openAudio();
         else if (id == QLatin1String("chapters"))
-            m_panels->openChapters();
+            m_extras->panels()->openChapters();
         else if (id == QLatin1String("quality"))
-            m_panels->openBitrate();
+            m_extras->panels()->openBitrate();
         else if (id == QLatin1String("favorite"))
-            m_panels->toggleFavorite();
+            m_extras->panels()->toggleFavorite();
         else if (id == QLatin1String("castAndCrew"))
-            m_panels->openCast();
+            m_extras->panels()->openCast();
     });
     m_controls->setZoomMode(m_zoom->mode());
     m_controls->setDisplayPlaying(displayPlaying());
     connect(m_zoom, &PlayerZoom::modeChanged, m_controls, [this] { m_controls->setZoomMode(m_zoom->mode()); });
     connect(this, &VideoPlayerState::displayPlayingChanged, m_controls,
             [this] { m_controls->setDisplayPlaying(displayPlaying()); });
-}
-
-std::shared_ptr<MediaSegmentService> VideoPlayerState::segmentsFor(const QueueEntry &entry)
-{
-    const std::shared_ptr<MediaServerClient> client = m_c.items ? m_c.items->clientFor(entry) : nullptr;
-    if (!client || entry.id().isEmpty() || entry.isPreroll())
-        return nullptr;
-    auto service = std::make_shared<MediaSegmentService>(client, m_c.preferences);
-    const FlowTicket alive = m_lifetime.join();
-    loadSegmentsInto(service, entry.id(), [this, alive] {
-        if (alive)
-            onPositionUpdate();
-    });
-    return service;
-}
-
-void VideoPlayerState::makePromptsAndPanels()
-{
-    m_prompts = new PlayerPrompts(*m_manager, m_c.preferences, m_c.clock, m_c.items, *this, *this, this);
-    connect(m_prompts, &PlayerPrompts::seekRequested, this, [this](qint64 ms) {
-        m_seekBar->abandonScrub();
-        runDetached(m_manager->seekTo(ms), lcPlayerExtras, "segment seek");
-    });
-    connect(m_prompts, &PlayerPrompts::exitRequested, this, [this] { exitPlayback(); });
-    connect(m_prompts, &PlayerPrompts::hideControlsRequested, m_osd, &PlayerOsdVisibility::hide);
-    connect(m_prompts, &PlayerPrompts::seekBarControlsRequested, this, [this] { showControls(true); });
-    connect(m_prompts, &PlayerPrompts::focusRequested, this, [this](PlayerFocus target) {
-        m_focus->requestWithRetry(target, [this, target] {
-            return target == PlayerFocus::NextUpPlay ? m_nextUpVisible : m_skipPromptShown;
-        });
-    });
-    connect(m_prompts, &PlayerPrompts::backSuppressRequested, this, [this](qint64 ms) { suppressBack(ms); });
-    connect(m_prompts, &PlayerPrompts::currentItemWatched, this, [this] {
-        const std::optional<QueueEntry> entry = m_manager->currentItem();
-        if (!entry)
-            return;
-        if (m_c.items)
-            markEntryPlayed(m_c.items, *entry);
-        playing::setPlayed(*m_manager, *entry);
-    });
-    connect(m_prompts, &PlayerPrompts::nextUpChanged, this, [this] { setNextUpVisible(m_prompts->nextUpVisible()); });
-    connect(m_prompts, &PlayerPrompts::skipPromptChanged, this,
-            [this] { setSkipPromptShown(m_prompts->skipPromptShown()); });
-    connect(this, &VideoPlayerState::nextUpDismissRequested, m_prompts, &PlayerPrompts::nextUpDismiss);
-    connect(this, &VideoPlayerState::skipPromptDismissRequested, m_prompts, &PlayerPrompts::dismissSkipSegment);
-    // The bar holds the prompts back while it is dragged and for a while
-    // after the drag has landed.
-    connect(m_seekBar, &SeekBarState::scrubbingChanged, this, [this] {
-        m_prompts->suppressSeekPrompts(m_seekBar->isScrubbing(), kSeekBarPromptHoldMs);
-        m_prompts->noteInteraction();
-    });
-
-    m_trickplay = new TrickplayLoader(*m_manager, m_c.preferences, m_c.items, m_c.images, *this, this);
-    connect(m_trickplay, &TrickplayLoader::infoChanged, this, [this] { m_seekBar->setTrickplayInfo(m_trickplay->info()); });
-
-    PlayerPanelParts panels;
-    panels.items = m_c.items;
-    panels.session = m_c.session;
-    panels.mpvBackend = m_c.mpvBackend;
-    panels.diagnostics = m_c.diagnostics;
-    m_panels = new PlayerPanels(*m_manager, m_c.preferences, *this, *m_changes, std::move(panels), this);
-    connect(m_panels, &PlayerPanels::messageRequested, this, &VideoPlayerState::transientMessage);
-    connect(m_panels, &PlayerPanels::controlsRequested, this, [this] { showControls(); });
-    connect(m_panels, &PlayerPanels::chapterSeekRequested, this, [this](qint64 ms) {
-        m_prompts->suppressSeekPrompts();
-        m_seekBar->abandonScrub();
-        runDetached(m_manager->seekTo(ms), lcPlayerExtras, "chapter seek");
-    });
-    connect(m_panels, &PlayerPanels::playbackErrorRaised, m_failures, &PlayerFailureNotice::showThrottled);
-    connect(m_panels, &PlayerPanels::castChanged, m_controls, &OsdControls::rebuild);
-    connect(this, &VideoPlayerState::subtitlePickerRequested, m_panels, &PlayerPanels::openSubtitles);
-    connect(this, &VideoPlayerState::streamInfoRequested, m_panels, &PlayerPanels::openStreamInfo);
-    m_controls->setPanels(m_panels);
-    if (m_manager->currentItem())
-        loadItemExtras();
-}
-
-void VideoPlayerState::loadItemExtras()
-{
-    m_prompts->itemChanged();
-    m_panels->itemChanged();
-    if (const std::optional<QueueEntry> current = m_manager->currentItem())
-        m_trickplay->load(*current);
-}
-
-void VideoPlayerState::onPositionUpdate()
-{
-    const qint64 position = m_manager->state().positionMs();
-    m_prompts->setPosition(position);
-    if (m_seekBar->isScrubbing())
-        return;
-    m_trickplay->refreshIfNeeded();
-    m_panels->refreshCastIfNeeded();
-    m_trickplay->ambientPrefetch(position);
-    m_prompts->positionUpdate(position);
-}
-
-void VideoPlayerState::openCastPicker()
-{
-    const std::optional<QueueEntry> entry = m_manager->currentItem();
-    if (!m_c.cast || !entry || entry->kind() != QueueEntry::Kind::item)
-        return;
-    CastPlayArguments arguments{playing::recordOf(*entry), m_manager->state().positionMs() * 10'000, m_manager->audioStreamIndex(),
-                                m_manager->subtitleStreamIndex(), std::nullopt, std::nullopt};
-    const QList<QueueEntry> items = m_manager->queue().items();
-    QList<AggregatedItem> queue;
-    for (int i = std::max(0, m_manager->queue().currentIndex()); i < items.size(); ++i)
-        if (items[i].kind() == QueueEntry::Kind::item)
-            queue.append(playing::recordOf(items[i]));
-    if (queue.size() > 1)
-        arguments.queueItems = queue;
-    runDetached(castFromPlayer(m_c.cast, std::move(arguments), QPointer<QObject>(this)), lcPlayerExtras, "casting");
 }
 
 } // namespace tarvo

@@ -13,6 +13,9 @@
 #include "ui/screens/playback/player_subtitle_style.h"
 #include "ui/screens/playback/player_title_state.h"
 #include "ui/screens/playback/player_zoom.h"
+#include "ui/screens/playback/player_back_sequence.h"
+#include "ui/screens/playback/video_player_extras.h"
+#include "ui/screens/playback/video_player_transport.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
 #include "ui/screens/playback/video_player_keys.h"
@@ -94,19 +97,18 @@ struct VideoPlayerCollaborators {
 };
 
 
-// The video player screen over the playback manager: it composes its parts
-// and runs the transport and adjustment actions, the back sequence and the
-// leaving. The parts are objects of their own: the keys, the display's
-// visibility, the focus moves, the loading marks, the failures' words, the
-// titles, the zoom, the volume, the window and HDR states, the background
-// exit, one player change at a time, the subtitle look, the play/pause face,
-// and the gestures, prompts, panels and seek thumbnails, which read the
-// screen through the small interfaces it implements and ask it for actions
-// by signals. QML draws what they publish and forwards keys and presses;
+// The video player screen over the playback manager: it composes its parts,
+// follows the manager, and runs the display, the back sequence and the
+// leaving. The parts are objects of their own: the keys, the transport and
+// adjustment actions, the display's visibility, the focus moves, the loading
+// marks, the failures' words, the titles, the zoom, the volume, the window
+// and HDR states, the background exit, one player change at a time, the
+// subtitle look, the play/pause face, the gestures, and the current entry's
+// extras (prompts, panels and seek thumbnails), which read the screen
+// through the small interfaces it implements and ask it for actions by
+// signals. QML draws what they publish and forwards keys and presses;
 // tests drive the screen directly with a fake engine and clock.
-class VideoPlayerState : public QObject,
-                         public PlayerScreenFacts,
-                         public PlayerSegmentSource {
+class VideoPlayerState : public QObject, public PlayerScreenFacts {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by VideoPlayerScreenModel")
@@ -130,7 +132,6 @@ class VideoPlayerState : public QObject,
     Q_PROPERTY(bool exitRequested READ exitRequested NOTIFY exitRequestedChanged)
     // The native HDR window shows the video beneath transparent layers.
     Q_PROPERTY(bool videoShowsThrough READ videoShowsThrough NOTIFY videoShowsThroughChanged)
-    Q_PROPERTY(QString title READ title NOTIFY titleChanged)
     Q_PROPERTY(double speed READ speed NOTIFY speedChanged)
     Q_PROPERTY(qint64 positionMs READ positionMs NOTIFY positionChanged)
     Q_PROPERTY(qint64 durationMs READ durationMs NOTIFY durationChanged)
@@ -152,7 +153,6 @@ class VideoPlayerState : public QObject,
 
 public:
     static constexpr qint64 kBackAfterHideMs = 500;
-    static const QList<double> &speedSteps();
 
     // Without a page the screen acts as the current page with nothing above it.
     VideoPlayerState(VideoPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page = {},
@@ -185,11 +185,10 @@ public:
     PlayerWindowState &window() const { return *m_window; }
     PlayerHdrSwitching &hdr() const { return *m_hdr; }
     bool exitRequested() const { return m_exitRequested; }
-    // A back press is ignored for a moment after the controls hid or a
-    // prompt or picker closed (kBackAfterHideMs and the like).
-    bool backSuppressed() const;
+    // What Back closes first; a press is held off for a moment after the
+    // controls hid or a prompt or picker closed (kBackAfterHideMs and the like).
+    const PlayerBackSequence &backSequence() const { return m_back; }
     bool videoShowsThrough() const;
-    QString title() const;
     double speed() const;
     qint64 positionMs() const;
     qint64 durationMs() const;
@@ -202,21 +201,16 @@ public:
     SeekBarState *seekBar() const { return m_seekBar; }
     OsdControls *controls() const { return m_controls; }
     PlayerGestures *gestures() const { return m_gestures; }
-    PlayerPrompts *prompts() const { return m_prompts; }
-    PlayerPanels *panels() const { return m_panels; }
-    TrickplayLoader *trickplay() const { return m_trickplay; }
+    PlayerPrompts *prompts() const { return m_extras->prompts(); }
+    PlayerPanels *panels() const { return m_extras->panels(); }
+    TrickplayLoader *trickplay() const { return m_extras->trickplay(); }
+    // The prompts, panels and thumbnails as they follow the current entry.
+    VideoPlayerExtras &extras() const { return *m_extras; }
     PlayerTitleState *titles() const { return m_titles; }
     VideoPlayerKeys *keys() const { return m_keys; }
     bool syncPlayInGroup() const;
     // The route may close without the back sequence (the screen is leaving).
     bool popAllowed() const { return m_allowPop; }
-
-    // Prompts drawn by the second half of the screen; the keys respect them.
-    void setNextUpVisible(bool visible);
-    void setSkipPromptShown(bool shown);
-
-    // The nearest step (ties to the lower) moved by direction, within the list.
-    static double steppedSpeed(double current, int direction);
 
     // ---- input ----------------------------------------------------------------
     // A pop request that did not pop: the back sequence.
@@ -229,25 +223,8 @@ public:
 
     // ---- actions ----------------------------------------------------------------
     Q_INVOKABLE void showControls(bool focusSeekbar = false);
-    Q_INVOKABLE void togglePlayPause();
-    Q_INVOKABLE void seekRelative(qint64 deltaMs, bool reveal = true);
-    // By the viewer's skip lengths.
-    Q_INVOKABLE void skipBackward() { skipBy(-skipBackMs()); }
-    Q_INVOKABLE void skipForward() { skipBy(skipForwardMs()); }
-    Q_INVOKABLE void stepPlaybackSpeed(int direction);
-    // The speed picker's choice: one player change, Back held off for 3 s.
-    void setPlaybackSpeed(double speed);
-    // The play/pause button: follows the face it shows, not the engine.
-    Q_INVOKABLE void playPausePressed();
-    void previous();
-    void next();
-    // The volume menu's slider, 0 to 1.
-    Q_INVOKABLE void setOsdVolume(double value);
-    Q_INVOKABLE void changeVolumeBy(double delta);
-    Q_INVOKABLE void toggleMute();
-    Q_INVOKABLE void toggleSubtitlesQuick();
-    // The play-to picker with the current item, position, tracks and the queue from it on.
-    void openCastPicker();
+    // Play and pause, seeks and skips, speed, volume and the quick subtitle toggle.
+    VideoPlayerTransport &transport() { return m_transport; }
     Q_INVOKABLE void exitPlayback();
 
 signals:
@@ -258,7 +235,6 @@ signals:
     void volumeIndicatorVisibleChanged();
     void exitRequestedChanged();
     void videoShowsThroughChanged();
-    void titleChanged();
     void speedChanged();
     void positionChanged();
     void durationChanged();
@@ -270,34 +246,29 @@ signals:
     void subtitlePickerRequested();
     // The group button: the view opens the SyncPlay sheet.
     void syncPlaySheetRequested();
-    void nextUpDismissRequested();
-    void skipPromptDismissRequested();
 
 private:
     // The keys decide; the screen's own steps (focus moves, the display, the
-    // back sequence) run what they decided.
+    // back sequence) run what they decided. The transport's actions reach the
+    // parts they hold back or reveal.
     friend class VideoPlayerKeys;
+    friend class VideoPlayerTransport;
+    friend class VideoPlayerExtras;
 
     PlayerLayout layout() const override;
     bool isCurrentRoute() const;
     bool isCurrentPreroll() const;
     bool isPlaying() const override;
     bool seekBarScrubbing() const override;
-    std::shared_ptr<MediaSegmentService> segmentsFor(const QueueEntry &entry) override;
     bool castActive() const;
-    qint64 skipForwardMs() const;
-    qint64 skipBackMs() const;
     void afterFrame(std::function<void()> fn);
     void publish();
     // The screen's own properties and the parts that follow them.
     void publishParts();
 
     // Creation and listeners.
-    void makePromptsAndPanels();
     // The button row's presses become the screen's actions; what it shows of the screen follows it.
     void connectControls();
-    void onPositionUpdate();
-    void loadItemExtras();
     void onBringup(const PlaybackBringupState &state);
     void onPlayingChanged(bool playing);
     void onQueueChanged();
@@ -313,14 +284,9 @@ private:
     void revealControlsAfterTransport();
 
     // Back.
-    void suppressBack(qint64 ms);
+    void makeBackSequence();
+    // The order, then leaving when nothing in it took the press.
     void runBackSequence();
-    void skipBy(qint64 deltaMs);
-
-    // Transport.
-    QCoro::Task<void> resumeWithConfiguredRewind();
-    QCoro::Task<void> setSpeed(double speed);
-    QCoro::Task<void> toggleSubtitles();
 
     // Window.
     QCoro::Task<void> leaveFullscreenOrPlayback();
@@ -329,6 +295,8 @@ private:
     VideoPlayerCollaborators m_c;
     std::shared_ptr<PlayerPage> m_page;
     PlaybackManager *m_manager;
+    VideoPlayerTransport m_transport;
+    PlayerBackSequence m_back;
     // The subtitle look of the preferences, sent to the engine when it moved.
     PlayerSubtitleStyle m_subtitleStyle;
 
@@ -338,7 +306,6 @@ private:
     std::function<void()> m_cancelDeferredPop;
     PlayerPlayingFace *m_face = nullptr;
     PlayerOsdVisibility *m_osd = nullptr;
-    std::optional<qint64> m_backSuppressedUntil;
     PlayerBackgroundExit *m_background = nullptr;
     PlayerChangeRunner *m_changes = nullptr;
     PlayerFocusPlacement *m_focus = nullptr;
@@ -355,15 +322,10 @@ private:
     std::unique_ptr<PlayerHdrSwitching> m_hdr;
     PlayerZoom *m_zoom = nullptr;
 
-    std::optional<int> m_subtitleBeforeToggle;
-    bool m_nextUpVisible = false;
-    bool m_skipPromptShown = false;
     SeekBarState *m_seekBar = nullptr;
     OsdControls *m_controls = nullptr;
     PlayerGestures *m_gestures = nullptr;
-    PlayerPrompts *m_prompts = nullptr;
-    PlayerPanels *m_panels = nullptr;
-    TrickplayLoader *m_trickplay = nullptr;
+    VideoPlayerExtras *m_extras = nullptr;
 
     VideoPlayerKeys *m_keys = nullptr;
 

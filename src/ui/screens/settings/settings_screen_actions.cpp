@@ -5,7 +5,7 @@
 #include "data/services/custom_external_lists_service.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/text/error_description.h"
-#include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/home_external_rows.h"
 #include "preference/seerr_preferences.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/settings/settings_category_rules.h"
@@ -225,7 +225,7 @@ QCoro::Task<bool> SettingsScreenActions::runFetchChart(QString type, QString tit
     try {
         if (!lists)
             throw DescribedError(QStringLiteral("Server returned no items."));
-        const HomeSectionConfig config = HomeViewModel::chartRowConfig(*section, currentAppLocalizations());
+        const HomeSectionConfig config = HomeExternalRows::chartRowConfig(*section, currentAppLocalizations());
         const ExternalList entries =
             co_await withinTimeLimit(clock, std::chrono::seconds(15), lists->fetchCustomRow(config, true), "chart download");
         if (entries.empty())

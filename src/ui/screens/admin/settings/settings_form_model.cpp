@@ -1,4 +1,5 @@
 #include "ui/screens/admin/settings/settings_form_model.h"
+#include "ui/screens/admin/settings/settings_forms.h"
 
 #include "data/text/error_description.h"
 #include "l10n/app_localizations.h"
@@ -54,7 +55,7 @@ SettingsFormModel::SettingsFormModel(QObject *parent)
            RecordListModel<SettingsFormRow>::field("lines", &SettingsFormRow::lines)},
           this))
 {
-    m_definition = definition(m_form);
+    m_definition = settingsFormDefinition(m_form);
 }
 
 SettingsFormModel::~SettingsFormModel() { m_flow.close(); }
@@ -66,7 +67,7 @@ void SettingsFormModel::setForm(Form form)
     if (form == m_form)
         return;
     m_form = form;
-    m_definition = definition(form);
+    m_definition = settingsFormDefinition(form);
     emit formChanged();
 }
 

@@ -107,7 +107,7 @@ public:
     Q_INVOKABLE void toggleBrowser(int row);
     Q_INVOKABLE void choosePath(int row, const QString &path);
 
-    // What a form is made of; one definition per form (settings_forms.cpp).
+    // What a form is made of; one definition per form (settingsFormDefinition).
     struct RowSpec {
         QString id;
         RowKind kind = Field;
@@ -148,7 +148,6 @@ public:
         QList<std::pair<QString, QString>> fillBeforeSave;
         QList<RowSpec> rows;
     };
-    static Definition definition(Form form);
 
 signals:
     void formChanged();

@@ -1,7 +1,7 @@
 // The definition of each server settings form: its documents, the lists its
 // choices offer, and its rows in order.
 
-#include "ui/screens/admin/settings/settings_form_model.h"
+#include "ui/screens/admin/settings/settings_forms.h"
 
 #include "l10n/app_localizations.h"
 
@@ -491,20 +491,20 @@ Model::Definition nfo(const AppLocalizations &t)
 
 } // namespace
 
-SettingsFormModel::Definition SettingsFormModel::definition(Form form)
+SettingsFormModel::Definition settingsFormDefinition(SettingsFormModel::Form form)
 {
     const AppLocalizations t = currentAppLocalizations();
     switch (form) {
-    case General: return general(t);
-    case Branding: return branding(t);
-    case Networking: return networking(t);
-    case Resume: return resume(t);
-    case Streaming: return streaming(t);
-    case Playback: return playback(t);
-    case Trickplay: return trickplay(t);
-    case Display: return display(t);
-    case Metadata: return metadata(t);
-    case Nfo: return nfo(t);
+    case Model::General: return general(t);
+    case Model::Branding: return branding(t);
+    case Model::Networking: return networking(t);
+    case Model::Resume: return resume(t);
+    case Model::Streaming: return streaming(t);
+    case Model::Playback: return playback(t);
+    case Model::Trickplay: return trickplay(t);
+    case Model::Display: return display(t);
+    case Model::Metadata: return metadata(t);
+    case Model::Nfo: return nfo(t);
     }
     return general(t);
 }

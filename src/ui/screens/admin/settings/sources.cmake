@@ -2,7 +2,7 @@
 # definitions and the branding page's splash screen.
 set(TARVO_ADMIN_SETTINGS_SOURCES
   ui/screens/admin/settings/settings_form_model.h ui/screens/admin/settings/settings_form_model.cpp
-  ui/screens/admin/settings/settings_forms.cpp
+  ui/screens/admin/settings/settings_forms.h ui/screens/admin/settings/settings_forms.cpp
   ui/screens/admin/settings/branding_splash_model.h ui/screens/admin/settings/branding_splash_model.cpp
 )
 set_source_files_properties(${TARVO_ADMIN_SETTINGS_SOURCES} PROPERTIES UNITY_GROUP ui_admin_pages)

@@ -10,8 +10,8 @@ import TarvoTV.L10n
 FocusRestoringDialog {
     id: dialog
     property ModernDetailPage page: null
-    property int currentOption: page ? page.collectionSort : 0
-    property var labels: page ? page.collectionSortLabels : []
+    property int currentOption: page ? page.collection.sort : 0
+    property var labels: page ? page.collection.sortLabels : []
     signal chosen(int option)
 
     Rectangle {
@@ -52,7 +52,7 @@ FocusRestoringDialog {
                     pressAction: () => {
                         dialog.close()
                         if (dialog.page)
-                            dialog.page.chooseCollectionSort(option.index)
+                            dialog.page.collection.chooseSort(option.index)
                         dialog.chosen(option.index)
                     }
                     Rectangle {

@@ -60,7 +60,7 @@ FocusScope {
             Text {
                 objectName: "collectionSortLabel"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.page ? "Sort: " + (root.page.collectionSortLabels[root.page.collectionSort] || "") : ""
+                text: root.page ? "Sort: " + (root.page.collection.sortLabels[root.page.collection.sort] || "") : ""
                 textFormat: Text.PlainText
                 font.pixelSize: Theme.text.bodyMedium.size || 14
                 font.bold: true
@@ -78,7 +78,7 @@ FocusScope {
             revealAction: root.revealAction
         }
         Item {
-            visible: !!root.page && root.page.loadingMoreEntries
+            visible: !!root.page && root.page.collection.loadingMoreEntries
             width: column.width
             height: visible ? 56 : 0
             BusyIndicatorRing {

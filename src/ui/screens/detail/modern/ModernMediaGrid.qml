@@ -99,7 +99,7 @@ FocusScope {
                 onActiveFocusChanged: if (activeFocus) {
                     grid.currentIndex = cell.index
                     if (!root.itemGrid && root.page && root.page.collectionRemoval && cell.index >= grid.count - 2 * root.columns)
-                        root.page.loadMoreChildren()
+                        root.page.collection.loadMoreChildren()
                     if (typeof root.focusedAction === "function" && cell.model.itemId)
                         root.focusedAction(cell.model.itemId)
                 }

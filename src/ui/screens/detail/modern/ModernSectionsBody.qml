@@ -62,7 +62,7 @@ FocusScope {
         spacing: root.collapsible ? 0 : 32
         Repeater {
             id: sections
-            model: root.page ? root.page.sections : null
+            model: root.page ? root.page.sections.rows : null
             delegate: Column {
                 id: section
                 required property int index
@@ -83,7 +83,7 @@ FocusScope {
                     borderRadius: 8
                     suppressFocusGlow: true
                     semanticLabel: section.model.title + " (" + section.model.count + ")"
-                    tapAction: function() { root.page.toggleSection(section.index) }
+                    tapAction: function() { root.page.sections.toggle(section.index) }
                     upAction: function() { root.focusAbove(section.index) }
                     downAction: function() {
                         if (section.open)
@@ -145,7 +145,7 @@ FocusScope {
                     width: parent.width - x
                     height: visible ? implicitHeight : 0
                     kind: root.collapsible ? DetailCardKind.Cast : DetailCardKind.Collection
-                    cards: root.page ? root.page.sectionCards(section.index) : null
+                    cards: root.page ? root.page.sections.cards(section.index) : null
                     compact: root.compact
                     uiScale: root.page ? root.page.desktopScale : 1
                     tv: root.tv

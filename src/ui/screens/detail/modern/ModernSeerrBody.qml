@@ -81,7 +81,7 @@ FocusScope {
         }
         Repeater {
             id: rows
-            model: root.page ? root.page.sections : null
+            model: root.page ? root.page.sections.rows : null
             delegate: Column {
                 id: section
                 required property int index
@@ -103,7 +103,7 @@ FocusScope {
                     objectName: section.model.sectionId === "seerrRecommendations" ? "seerrRecommendationsFirst" : "seerrSimilarFirst"
                     width: parent.width
                     kind: DetailCardKind.Similar
-                    cards: root.page ? root.page.sectionCards(section.index) : null
+                    cards: root.page ? root.page.sections.cards(section.index) : null
                     compact: root.compact
                     uiScale: root.page ? root.page.desktopScale : 1
                     tv: root.tv

@@ -28,7 +28,7 @@ FocusScope {
     // An empty list still loading: placeholder cards instead of the message.
     readonly property bool reserving: !hasCards && !!page && page.bodyLoading && kind.length > 0 && kind !== "text"
                                       && kind !== "details" && !collectionPlaylistBody
-    readonly property bool sectionsBody: (kind === "collectionRows" || kind === "peopleSections") && !!page && page.sections.count > 0
+    readonly property bool sectionsBody: (kind === "collectionRows" || kind === "peopleSections") && !!page && page.sections.rows.count > 0
     readonly property bool seerrBody: kind === "seerr"
     readonly property bool tracksBody: kind === "tracks" && !!page && page.tracks.count > 0
     readonly property bool studiosBody: kind === "studios" && !!page && page.studios.count > 0

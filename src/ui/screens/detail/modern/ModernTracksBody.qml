@@ -14,7 +14,7 @@ FocusScope {
     id: root
     property ModernDetailPage page: null
     property bool collection: false
-    readonly property bool editable: !!page && (collection ? page.collectionReorderable : page.tracksEditable)
+    readonly property bool editable: !!page && (collection ? page.collection.reorderable : page.tracksEditable)
     property ItemDetailScreenModel screenModel: null
     property var upAction: null
     property var focusedAction: null
@@ -35,7 +35,7 @@ FocusScope {
     // The moved row keeps the focus in its new place.
     function moveTrack(from, to) {
         if (root.collection)
-            root.page.moveCollectionEntry(from, to)
+            root.page.collection.moveEntry(from, to)
         else
             root.page.moveTrack(from, to)
         Qt.callLater(() => root.focusRow(to))
@@ -85,7 +85,7 @@ FocusScope {
                     }
                     focusAction: function() {
                         if (root.collection && tile.index >= rows.count - 5)
-                            root.page.loadMoreEntries()
+                            root.page.collection.loadMoreEntries()
                         if (typeof root.revealAction === "function")
                             root.revealAction(tile, 0.5)
                         if (typeof root.focusedAction === "function")
@@ -96,7 +96,7 @@ FocusScope {
                     onDropped: (dropIndex) => {
                         const from = tile.index
                         if (root.collection)
-                            root.page.dropCollectionEntry(from, dropIndex)
+                            root.page.collection.dropEntry(from, dropIndex)
                         else
                             root.page.dropTrack(from, dropIndex)
                         Qt.callLater(() => root.focusRow(from < dropIndex ? dropIndex - 1 : dropIndex))

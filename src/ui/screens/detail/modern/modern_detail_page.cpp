@@ -53,13 +53,6 @@ QList<RecordListModel<ModernSeasonCard>::Role> modernSeasonRoles()
             M::field("route", &ModernSeasonCard::route)};
 }
 
-QList<RecordListModel<ModernCardSection>::Role> modernSectionRoles()
-{
-    using M = RecordListModel<ModernCardSection>;
-    return {M::field("sectionId", &ModernCardSection::id), M::field("title", &ModernCardSection::title),
-            M::field("count", &ModernCardSection::count), M::field("expanded", &ModernCardSection::expanded)};
-}
-
 } // namespace
 
 ModernDetailPage::ModernDetailPage(QObject *parent)
@@ -71,8 +64,10 @@ ModernDetailPage::ModernDetailPage(QObject *parent)
     m_upNext = new ModernUpNextCard(this);
     m_episodes = new ModernEpisodesChooser(this);
     m_grids = new ModernGridLayout(this);
+    m_collection = new ModernCollection(this);
     connect(m_episodes, &ModernEpisodesChooser::rebuildRequested, this, &ModernDetailPage::rebuild);
-    m_sections = std::make_unique<RecordListModel<ModernCardSection>>(modernSectionRoles());
+    m_sections = new ModernHeadedRows(this);
+    connect(m_sections, &ModernHeadedRows::rebuildRequested, this, &ModernDetailPage::rebuild);
     using S = RecordListModel<ModernStudioTile>;
     m_studios = std::make_unique<S>(QList<S::Role>{S::field("name", &ModernStudioTile::name),
                                                    S::field("logoUrl", &ModernStudioTile::logoUrl),
@@ -88,6 +83,7 @@ void ModernDetailPage::publish()
     m_upNext->publish();
     m_episodes->publish();
     m_grids->publish();
+    m_collection->publish();
     m_notifier.publish();
 }
 
@@ -102,6 +98,7 @@ void ModernDetailPage::setScreenModel(ItemDetailScreenModel *model)
         return;
     QObject::disconnect(m_sourceChanged);
     m_screenModel = model;
+    m_collection->setScreenModel(model);
     if (model)
         m_sourceChanged = connect(model, &ItemDetailScreenModel::mediaSourceIdChanged, this, &ModernDetailPage::rebuild);
     followScreen(model, [this] { rebuild(); });
@@ -142,13 +139,7 @@ void ModernDetailPage::componentComplete()
 QObject *ModernDetailPage::bodyCardsObject() const { return m_bodyCards.get(); }
 QObject *ModernDetailPage::seasonCardsObject() const { return m_seasonCards.get(); }
 QObject *ModernDetailPage::studiosObject() const { return m_studios.get(); }
-QObject *ModernDetailPage::sectionsObject() const { return m_sections.get(); }
 
-
-QObject *ModernDetailPage::sectionCards(int index) const
-{
-    return index >= 0 && size_t(index) < m_sectionCards.size() ? m_sectionCards[size_t(index)].get() : nullptr;
-}
 
 double ModernDetailPage::heroWidth() const
 {
@@ -298,11 +289,10 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_episodes->setSeasonOptions({});
         m_tracks->setRows({});
         m_studios->setRows({});
-        m_sections->setRows({});
+        m_sections->clear();
         readSeerrPieces({}, {});
         m_tracksEditable = false;
-        m_collectionReorderable = false;
-        m_loadingMoreEntries = false;
+        m_collection->reset(nullptr);
         return;
     }
     const AppLocalizations l10n = currentAppLocalizations();
@@ -365,35 +355,22 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
     QList<ModernCardSection> sections;
     QList<QList<DetailCard>> sectionCards;
     m_tracksEditable = false;
-    m_collectionReorderable = false;
-    m_loadingMoreEntries = false;
+    m_collection->reset(&vm.collections());
     bool loaded = true;
-    m_collectionSort = int(vm.collections().collectionSort());
-    m_sectionsTab = -1;
-    if (m_sectionsItemId != m_itemId) {
-        m_sectionsItemId = m_itemId;
-        for (int i = 0; i < 2; ++i) {
-            m_expandedTitles[i].clear();
-            m_titlesInitialised[i] = false;
-        }
-    }
+    m_sections->begin(m_itemId);
     // A box set's cast or crew: one section per title with people, in the
     // collection's order; the first shown opens once.
     const auto titleSections = [&](int which) {
         m_bodyKind = QStringLiteral("peopleSections");
-        m_sectionsTab = which;
+        m_sections->showTitles(which);
         for (const AggregatedItem &child : inCollectionOrder(vm.collections().collectionItems(), vm.collections().playlistItems())) {
             const ItemPersonList people = which == 0 ? boxSetTitleCast(child.people()) : boxSetTitleCrew(child.people(), l10n);
             if (people.empty())
                 continue;
-            if (!m_titlesInitialised[which]) {
-                m_titlesInitialised[which] = true;
-                m_expandedTitles[which].insert(child.id());
-            }
             QList<DetailCard> row = peopleCards(people);
             for (DetailCard &card : row)
                 card.serverId = child.serverId();
-            sections.append({child.id(), child.name(), int(row.size()), m_expandedTitles[which].contains(child.id())});
+            sections.append({child.id(), child.name(), int(row.size()), m_sections->titleOpen(child.id())});
             sectionCards.append(row);
         }
         loaded = vm.collections().collectionItems().size() > 0 || !vm.collections().collectionHasMore();
@@ -547,10 +524,9 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         // being built, only the loading indicator.
         m_bodyKind = QStringLiteral("collectionPlaylist");
         m_bodyLoading = vm.collections().isBuildingPlaylistIndex();
-        m_loadingMoreEntries = vm.collections().isLoadingMorePlaylist();
-        m_collectionReorderable = vm.collections().collectionSort() == CollectionSortOption::custom;
         if (!m_bodyLoading)
             trackRows = detailTrackRows(vm.collections().playlistItems(), true, false, false, images, l10n);
+        m_collection->showPlaylist(vm.collections(), int(trackRows.size()));
         break;
     }
     case ModernTabKind::seerrAppearances:
@@ -593,14 +569,7 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_episodes->setSeasonOptions({});
     m_tracks->setRows(trackRows);
     m_studios->setRows(studios);
-    m_sectionCards.resize(size_t(sectionCards.size()));
-    for (qsizetype i = 0; i < sectionCards.size(); ++i) {
-        std::unique_ptr<RecordListModel<DetailCard>> &model = m_sectionCards[size_t(i)];
-        if (!model)
-            model = std::make_unique<RecordListModel<DetailCard>>(detailCardRoles());
-        model->setRows(sectionCards.at(i));
-    }
-    m_sections->setRows(sections);
+    m_sections->setRows(sections, sectionCards);
     if (m_bodyKind == u"collectionPlaylist") {
         if (trackRows.isEmpty() && !m_bodyLoading)
             m_bodyMessage = l10n.noItemsLoaded(tab->label);
@@ -610,17 +579,6 @@ void ModernDetailPage::buildBody(ItemDetailViewModel &vm, const ModernTab *tab)
         m_bodyLoading = !loaded;
         m_bodyMessage = tab->kind == ModernTabKind::episodes ? l10n.noEpisodesLoaded() : l10n.noItemsLoaded(tab->label);
     }
-}
-
-void ModernDetailPage::toggleSection(int index)
-{
-    if (m_sectionsTab < 0 || index < 0 || index >= m_sections->rowCount())
-        return;
-    const QString id = m_sections->at(index).id;
-    QSet<QString> &open = m_expandedTitles[m_sectionsTab];
-    if (!open.remove(id))
-        open.insert(id);
-    rebuild();
 }
 
 QVariantMap ModernDetailPage::gridContextItem(int index) const
@@ -638,53 +596,6 @@ QVariantMap ModernDetailPage::gridContextItem(int index) const
     if (collectionRemoval())
         item.insert(QStringLiteral("inCollection"), true);
     return item;
-}
-
-QStringList ModernDetailPage::collectionSortLabels() const
-{
-    const AppLocalizations l10n = currentAppLocalizations();
-    QStringList labels;
-    for (const CollectionSortOption option : {CollectionSortOption::alphabetical, CollectionSortOption::releaseAscending,
-                                              CollectionSortOption::releaseDescending, CollectionSortOption::custom})
-        labels.append(collectionSortLabel(option, l10n));
-    return labels;
-}
-
-void ModernDetailPage::chooseCollectionSort(int option)
-{
-    ItemDetailViewModel *vm = viewModel();
-    if (!vm || option < int(CollectionSortOption::alphabetical) || option > int(CollectionSortOption::custom))
-        return;
-    runDetached(vm->collections().setCollectionSort(CollectionSortOption(option)), lcModernDetail, "collection sort");
-}
-
-void ModernDetailPage::moveCollectionEntry(int from, int to)
-{
-    ItemDetailViewModel *vm = viewModel();
-    const int count = int(m_tracks->rowCount());
-    if (!vm || m_bodyKind != u"collectionPlaylist" || !m_collectionReorderable || from < 0 || from >= count || to < 0
-        || to >= count || from == to)
-        return;
-    runDetached(vm->collections().reorderCollectionPlaylistItem(from, to), lcModernDetail, "collection reorder");
-}
-
-void ModernDetailPage::dropCollectionEntry(int from, int dropIndex)
-{
-    moveCollectionEntry(from, reorderTarget(from, dropIndex));
-}
-
-void ModernDetailPage::loadMoreEntries()
-{
-    ItemDetailViewModel *vm = viewModel();
-    if (vm && vm->collections().playlistHasMore() && !vm->collections().isLoadingMorePlaylist())
-        runDetached(vm->collections().loadMorePlaylistItems(), lcModernDetail, "collection entries");
-}
-
-void ModernDetailPage::loadMoreChildren()
-{
-    ItemDetailViewModel *vm = viewModel();
-    if (vm && vm->collections().collectionHasMore() && !vm->collections().isLoadingMoreCollection())
-        runDetached(vm->collections().loadMoreCollectionItems(), lcModernDetail, "collection children");
 }
 
 void ModernDetailPage::requestScroll(double y)

@@ -3,15 +3,18 @@
 // The modern detail layout's model: the hero (the page's `hero`, read as
 // DetailPage::readHero fills it), the up-next card, the tab list with its
 // selection, the cards of the open tab, the episodes tab's choices
-// (`episodes`) and the card grids' measures (`grids`). It
+// (`episodes`), the card grids' measures (`grids`), the headed rows of a
+// body (`sections`) and a box set's lists (`collection`). It
 // reads the page's view model on each of its notifications; the QML page
 // draws what it says and asks it what a key on the tab bar does.
 
 #include "ui/screens/detail/detail_card_kind.h"
 #include "ui/screens/detail/classic_detail_page.h"
+#include "ui/screens/detail/modern/modern_collection.h"
 #include "ui/screens/detail/modern/modern_detail_tabs.h"
 #include "ui/screens/detail/modern/modern_details_tab.h"
 #include "ui/screens/detail/modern/modern_grid_layout.h"
+#include "ui/screens/detail/modern/modern_headed_rows.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
 #include "ui/screens/detail/modern/modern_episodes_chooser.h"
 #include "ui/screens/detail/modern/modern_season_grid.h"
@@ -45,17 +48,6 @@ struct ModernStudioTile {
     QString logoUrl;
     QString route;
     bool operator==(const ModernStudioTile &) const = default;
-};
-
-// A headed row of a tab body: one collection of the item's (several
-// collections), or one title of a collection with its people (a box set's
-// cast and crew tabs, which open and close per title).
-struct ModernCardSection {
-    QString id;
-    QString title;
-    int count = 0;
-    bool expanded = true;
-    bool operator==(const ModernCardSection &) const = default;
 };
 
 class ModernDetailPage : public DetailPage, public QQmlParserStatus {
@@ -113,22 +105,17 @@ class ModernDetailPage : public DetailPage, public QQmlParserStatus {
     Q_PROPERTY(QObject *studios READ studiosObject CONSTANT FINAL)
     // The details tab (body kind "details").
     Q_PROPERTY(tarvo::ModernDetailsTab *details READ details CONSTANT FINAL)
-    // Headed rows (body kinds "collectionRows" and "peopleSections"): the
-    // rows, each with its cards (sectionCards).
-    Q_PROPERTY(QObject *sections READ sectionsObject CONSTANT FINAL)
+    // Headed rows (body kinds "collectionRows" and "peopleSections"), each
+    // with its cards.
+    Q_PROPERTY(tarvo::ModernHeadedRows *sections READ sections CONSTANT FINAL)
     // The request-service tab (body kind "seerr") shows the page's request
     // service pieces, its recommended and similar titles as headed rows
     // (`sections`).
     // A box set's children can leave it (the grids' context menu).
     Q_PROPERTY(bool collectionRemoval READ collectionRemoval NOTIFY collectionRemovalChanged FINAL)
-    // The collection's play list (body kind "collectionPlaylist"): its rows
-    // are `tracks`; the sort in force (CollectionSortOption's order) and the
-    // labels of every sort; rows can be dragged only in the custom order;
-    // whether a further page of entries is loading.
-    Q_PROPERTY(int collectionSort READ collectionSort NOTIFY collectionSortChanged FINAL)
-    Q_PROPERTY(QStringList collectionSortLabels READ collectionSortLabels NOTIFY collectionSortLabelsChanged FINAL)
-    Q_PROPERTY(bool collectionReorderable READ collectionReorderable NOTIFY collectionReorderableChanged FINAL)
-    Q_PROPERTY(bool loadingMoreEntries READ loadingMoreEntries NOTIFY loadingMoreEntriesChanged FINAL)
+    // A box set's play list (body kind "collectionPlaylist", its rows are
+    // `tracks`) and the further pages of its children's grids.
+    Q_PROPERTY(tarvo::ModernCollection *collection READ collection CONSTANT FINAL)
 
 public:
     enum class FactKind { Text, Runtime, Status, Upcoming, SeerrPills };
@@ -183,31 +170,12 @@ public:
     const RecordListModel<ModernStudioTile> &studioTiles() const { return *m_studios; }
     bool narrowTracks() const { return m_itemType == u"Playlist" || m_itemType == u"MusicAlbum"; }
 
-    QObject *sectionsObject() const;
-    const RecordListModel<ModernCardSection> &sections() const { return *m_sections; }
-    // The cards of headed row `index` (null past the end).
-    Q_INVOKABLE QObject *sectionCards(int index) const;
-    // A box set's cast or crew title opens or closes.
-    Q_INVOKABLE void toggleSection(int index);
+    ModernHeadedRows *sections() const { return m_sections; }
     bool collectionRemoval() const { return m_itemType == u"BoxSet"; }
     // What the context menu of grid card `index` offers (a box set's child
     // can leave the collection).
     Q_INVOKABLE QVariantMap gridContextItem(int index) const;
-    int collectionSort() const { return m_collectionSort; }
-    QStringList collectionSortLabels() const;
-    bool collectionReorderable() const { return m_collectionReorderable; }
-    bool loadingMoreEntries() const { return m_loadingMoreEntries; }
-    // The sort dialog's choice (CollectionSortOption's order); the current
-    // one changes nothing.
-    Q_INVOKABLE void chooseCollectionSort(int option);
-    // An entry of the collection's play list moves (custom order only),
-    // or is dropped before the row `dropIndex`.
-    Q_INVOKABLE void moveCollectionEntry(int from, int to);
-    Q_INVOKABLE void dropCollectionEntry(int from, int dropIndex);
-    // The focus nears the end of the loaded entries of the collection's
-    // play list, or of its children's grids: the next page is asked.
-    Q_INVOKABLE void loadMoreEntries();
-    Q_INVOKABLE void loadMoreChildren();
+    ModernCollection *collection() const { return m_collection; }
 
     void classBegin() override { m_creating = true; }
     void componentComplete() override;
@@ -264,10 +232,6 @@ signals:
     void placeholderHeightChanged();
     void narrowTracksChanged();
     void collectionRemovalChanged();
-    void collectionSortChanged();
-    void collectionSortLabelsChanged();
-    void collectionReorderableChanged();
-    void loadingMoreEntriesChanged();
     // Scroll the page to `y` after the next frame, if `request` is still the latest.
     void scrollRequested(double y, int request);
     // The screen shows its navigation bar while the last report is true.
@@ -309,18 +273,9 @@ private:
     ModernDetailsTab *m_details = nullptr; // a child
     ModernUpNextCard *m_upNext = nullptr; // a child
     ModernGridLayout *m_grids = nullptr; // a child
+    ModernCollection *m_collection = nullptr; // a child
     std::unique_ptr<RecordListModel<ModernStudioTile>> m_studios;
-    std::unique_ptr<RecordListModel<ModernCardSection>> m_sections;
-    std::vector<std::unique_ptr<RecordListModel<DetailCard>>> m_sectionCards;
-    // A box set's cast (0) and crew (1) tabs: the open titles, and whether
-    // the first shown title was opened, for the life of the page's item.
-    QString m_sectionsItemId;
-    QSet<QString> m_expandedTitles[2];
-    bool m_titlesInitialised[2] = {false, false};
-    int m_sectionsTab = -1; // which of the two the sections show
-    int m_collectionSort = 0;
-    bool m_collectionReorderable = false;
-    bool m_loadingMoreEntries = false;
+    ModernHeadedRows *m_sections = nullptr; // a child
     bool m_tv = false;
 };
 

@@ -14,7 +14,7 @@ Item {
     readonly property bool running: controller.animationsRunning
     readonly property var slide: controller.current
     readonly property int count: controller.count
-    readonly property var ratings: slide.id ? controller.ratingsFor(slide.id) : ({})
+    readonly property var ratings: slide.id ? controller.slideInfo.ratingsFor(slide.id) : ({})
     readonly property bool hasRatings: Object.keys(ratings).length > 0 || slide.communityRating >= 0 || slide.criticRating >= 0
 
     Rectangle {

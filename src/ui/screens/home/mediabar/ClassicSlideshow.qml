@@ -17,11 +17,11 @@ Item {
     readonly property bool running: controller.animationsRunning
     readonly property var slide: controller.current
     readonly property int count: controller.count
-    readonly property bool sidebar: controller.leftSidebar
+    readonly property bool sidebar: controller.look.leftSidebar
     readonly property real sideInset: sidebar ? 72 : tv ? 25 : 24
     readonly property bool tablet: phone && Math.min(width, height) >= 600
-    readonly property color overlay: controller.overlayColor
-    readonly property real strength: controller.overlayOpacity
+    readonly property color overlay: controller.look.overlayColor
+    readonly property real strength: controller.look.overlayOpacity
 
     clip: true
 

@@ -11,7 +11,7 @@ Row {
     property real wide: 18
     property real narrow: 6
     property real dim: 0.3
-    readonly property var window: controller.count, controller.currentIndex, controller.dotWindow(limit)
+    readonly property var window: controller.count, controller.currentIndex, controller.slideInfo.dotWindow(limit)
     spacing: 4
     Repeater {
         model: root.window.shown

@@ -196,11 +196,11 @@ Item {
                         anchors.top: parent.top
                         anchors.margins: 16
                         spacing: 6
-                        visible: root.controller.detailLoaded
-                        Text { anchors.left: parent.left; visible: root.controller.director.length > 0; text: "DIRECTOR"; textFormat: Text.PlainText; color: root.glow; font.pixelSize: 11; font.weight: Font.Bold; font.letterSpacing: 1.5 }
-                        Text { visible: root.controller.director.length > 0; width: parent.width; horizontalAlignment: Text.AlignLeft; text: root.controller.director; textFormat: Text.PlainText; color: Theme.colors.onSurface; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: Theme.text.bodyMedium.size || 14 }
-                        Text { anchors.left: parent.left; visible: root.controller.cast.length > 0; text: "STARRING"; textFormat: Text.PlainText; color: root.glow; font.pixelSize: 11; font.weight: Font.Bold; font.letterSpacing: 1.5 }
-                        Text { visible: root.controller.cast.length > 0; width: parent.width; horizontalAlignment: Text.AlignLeft; text: root.controller.cast; textFormat: Text.PlainText; color: Theme.colors.onSurface; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: Theme.text.bodyMedium.size || 14 }
+                        visible: root.controller.slideInfo.detailLoaded
+                        Text { anchors.left: parent.left; visible: root.controller.slideInfo.director.length > 0; text: "DIRECTOR"; textFormat: Text.PlainText; color: root.glow; font.pixelSize: 11; font.weight: Font.Bold; font.letterSpacing: 1.5 }
+                        Text { visible: root.controller.slideInfo.director.length > 0; width: parent.width; horizontalAlignment: Text.AlignLeft; text: root.controller.slideInfo.director; textFormat: Text.PlainText; color: Theme.colors.onSurface; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: Theme.text.bodyMedium.size || 14 }
+                        Text { anchors.left: parent.left; visible: root.controller.slideInfo.cast.length > 0; text: "STARRING"; textFormat: Text.PlainText; color: root.glow; font.pixelSize: 11; font.weight: Font.Bold; font.letterSpacing: 1.5 }
+                        Text { visible: root.controller.slideInfo.cast.length > 0; width: parent.width; horizontalAlignment: Text.AlignLeft; text: root.controller.slideInfo.cast; textFormat: Text.PlainText; color: Theme.colors.onSurface; wrapMode: Text.WordWrap; maximumLineCount: 2; elide: Text.ElideRight; font.pixelSize: Theme.text.bodyMedium.size || 14 }
                     }
                     // Bars pulse while the people load.
                     Column {
@@ -209,10 +209,10 @@ Item {
                         anchors.top: parent.top
                         anchors.margins: 16
                         spacing: 8
-                        visible: !root.controller.detailLoaded
+                        visible: !root.controller.slideInfo.detailLoaded
                         property real pulse: 0
                         SequentialAnimation on pulse {
-                            running: root.running && !root.controller.detailLoaded
+                            running: root.running && !root.controller.slideInfo.detailLoaded
                             loops: Animation.Infinite
                             NumberAnimation { to: 1; duration: 1200 }
                             NumberAnimation { to: 0; duration: 1200 }

@@ -73,7 +73,7 @@ Item {
         id: panels
         Item {
             id: area
-            readonly property var group: root.controller.count, root.controller.currentIndex, root.controller.galleryGroup()
+            readonly property var group: root.controller.count, root.controller.currentIndex, root.controller.slideInfo.galleryGroup()
             Row {
                 id: row
                 objectName: "mediaBarGalleryPanels"

@@ -54,7 +54,7 @@ Item {
         y: (root.phone ? Math.max(root.contentTop, 60) + 12 : root.contentTop + 22)
         width: root.width - 2 * root.sideInset
         height: root.height - y - (root.phone ? 16 : 32)
-        scale: root.active && root.controller.cardFocusExpansion ? 1.006 : 1.0
+        scale: root.active && root.controller.look.cardFocusExpansion ? 1.006 : 1.0
         Behavior on scale { enabled: root.running; NumberAnimation { duration: 220; easing.type: Easing.OutCubic } }
 
         // The shadow under the active card, and the theme's focus glow around it.

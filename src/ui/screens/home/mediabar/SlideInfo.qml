@@ -17,7 +17,7 @@ Item {
     property Item backdrop: null
     readonly property int lines: phone ? 2 : 3
     readonly property real fontSize: phone ? (Theme.text.bodySmall.size || 12) : (Theme.text.bodyMedium.size || 14)
-    readonly property var ratings: slide.id ? controller.ratingsFor(slide.id) : ({})
+    readonly property var ratings: slide.id ? controller.slideInfo.ratingsFor(slide.id) : ({})
     readonly property bool hasRatings: Object.keys(ratings).length > 0 || slide.communityRating >= 0 || slide.criticRating >= 0
     implicitHeight: column.implicitHeight + (phone ? 24 : 36)
     width: parent ? parent.width : 0
@@ -68,8 +68,8 @@ Item {
                 anchors.fill: parent
                 radius: Theme.radius(16)
                 color: Theme.isGlass ? "transparent"
-                     : Qt.rgba(root.controller.overlayColor.r, root.controller.overlayColor.g, root.controller.overlayColor.b,
-                               Math.min(1, Math.max(0, root.controller.overlayOpacity * 0.75)))
+                     : Qt.rgba(root.controller.look.overlayColor.r, root.controller.look.overlayColor.g, root.controller.look.overlayColor.b,
+                               Math.min(1, Math.max(0, root.controller.look.overlayOpacity * 0.75)))
                 border.color: Theme.isGlass ? "transparent" : Theme.borders.cardBorder.color
                 border.width: Theme.isGlass ? 0 : Theme.borders.cardBorder.width
                 Column {

@@ -59,7 +59,7 @@ Rectangle {
         Text {
             anchors.centerIn: parent
             rotation: -90
-            text: root.controller.spineTitle(root.slide.name || "", titleArea.room, font)
+            text: root.controller.textFit.spineTitle(root.slide.name || "", titleArea.room, font)
             textFormat: Text.PlainText
             color: root.ink
             font.pixelSize: root.compact ? 11 : 10.5

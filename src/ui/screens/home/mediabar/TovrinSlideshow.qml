@@ -17,8 +17,8 @@ Item {
     readonly property bool running: controller.animationsRunning
     readonly property var slide: controller.current
     readonly property int count: controller.count
-    readonly property color overlay: controller.overlayColor
-    readonly property real k: controller.overlayOpacity
+    readonly property color overlay: controller.look.overlayColor
+    readonly property real k: controller.look.overlayOpacity
     readonly property real contentWidth: Math.max(280, Math.min(560, width * 0.42))
 
     clip: true
@@ -42,7 +42,7 @@ Item {
             id: kenBurns
             from: 1.0
             to: 1.1
-            duration: root.controller.intervalMs
+            duration: root.controller.look.intervalMs
             easing.type: Easing.OutCubic
             running: !root.phone
             paused: running && !root.running
@@ -129,7 +129,7 @@ Item {
         id: content
         Column {
             readonly property var slide: parent ? parent.slide : ({})
-            readonly property var ratings: slide.id ? root.controller.ratingsFor(slide.id) : ({})
+            readonly property var ratings: slide.id ? root.controller.slideInfo.ratingsFor(slide.id) : ({})
             readonly property bool hasRatings: Object.keys(ratings).length > 0 || slide.communityRating >= 0 || slide.criticRating >= 0
             width: parent ? parent.width : 0
             spacing: 0
@@ -212,7 +212,7 @@ Item {
 
     NavArrow {
         objectName: "mediaBarPrevious"
-        visible: root.count >= 2 && !root.phone && !root.controller.leftSidebar
+        visible: root.count >= 2 && !root.phone && !root.controller.look.leftSidebar
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         next: false

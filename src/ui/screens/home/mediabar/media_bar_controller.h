@@ -1,24 +1,29 @@
 #pragma once
 
 // What the home media bar does without drawing: which state and style it
-// shows, the slide in front, the rotation on a timer with the conditions
-// that hold it, the keys (a select held 500 ms plays; a select released
-// within 350 ms of the bar gaining focus, without its press, does nothing),
-// opening and playing a slide, the launch overlay of the gallery and the
-// bookshelf, and when to load the artwork of the slides it is about to show
-// (MediaBarPrefetch loads it). The
-// six layouts in QML read it and forward the keys and pointer to it. The
-// banner rotates on a timer of its own (BannerRotation). In the Tovrin style
-// the screen background follows the slide in front, and the Quastel card
-// hands its picture to it while the card is active.
+// shows, moving between the slides and the rotation on a timer with the
+// conditions that hold it (MediaBarRotation), the keys (MediaBarKeys says
+// what each does), opening and playing a slide, the launch overlay of the
+// gallery and the bookshelf, the trailer preview's host, and when to load the
+// artwork of the slides it is about to show (MediaBarPrefetch loads it). Its
+// parts hold the slides and what is known of them (`slideInfo`), how the
+// layouts are drawn (`look`) and the texts fitted to their room (`textFit`).
+// The six layouts in QML read it and forward the keys and pointer to it. In
+// the Tovrin style the screen background follows the slide in front, and
+// the Quastel card hands its picture to it while the card is active
+// (MediaBarBackdrop).
 
+#include "ui/screens/home/mediabar/media_bar_backdrop.h"
+#include "ui/screens/home/mediabar/media_bar_keys.h"
+#include "ui/screens/home/mediabar/media_bar_look.h"
 #include "ui/screens/home/mediabar/media_bar_prefetch.h"
 #include "ui/screens/home/mediabar/media_bar_rules.h"
+#include "ui/screens/home/mediabar/media_bar_slides.h"
+#include "ui/screens/home/mediabar/media_bar_text_fit.h"
 #include "ui/screens/home/mediabar/media_bar_trailer.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
-#include <QColor>
 #include <QObject>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -29,33 +34,32 @@
 namespace tarvo {
 
 class BackgroundService;
-class BannerRotation;
+class MediaBarRotation;
 class MediaBarViewModel;
 class Clock;
 class UserPreferences;
 
-// One slide as the layouts show it.
-struct MediaBarSlideRow {
-    QString id;
-    QString serverId;
-    QString name;
-    QString overview;        // without markup
-    QString backdropUrl;
-    QString logoUrl;
-    QString posterUrl;
-    QString officialRating;
-    QString year;
-    QString runtime;         // empty for a series
-    QString genres;          // joined with " • "
-    QString type;
-    QString number;          // "01", "02", ...
-    QColor glowColor;
-    double communityRating = -1; // below 0: none
-    double criticRating = -1;
-    bool operator==(const MediaBarSlideRow &) const = default;
+// Where the bar stands, as its view tells it.
+struct MediaBarHost {
+    bool shown = true;
+    bool paused = false;
+    bool hovered = false;
+    bool routeCurrent = true;
+    QString routerPath = QStringLiteral("/home");
+    bool applicationActive = true;
+    bool rightToLeft = false;
+    bool playerRouteOpen = false;
+    bool homeActive = true; // the route's state the bar last acted on
+
+    static bool isHomePath(const QString &path)
+    {
+        return path == QLatin1String("/home") || path.startsWith(QLatin1String("/home/"));
+    }
+    bool homeRouteActive() const { return routeCurrent && isHomePath(routerPath); }
 };
 
-// The home media bar without drawing: its slides, rotation, keys and the artwork it is about to show.
+// The home media bar without drawing: moving between its slides and opening them, its rotation, keys and trailer
+// preview as the view and the keys drive them, and the artwork it is about to show; its parts hold the rest.
 class MediaBarController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -76,17 +80,12 @@ private:
     Q_PROPERTY(QString errorTitle READ errorTitle NOTIFY errorChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY errorChanged)
     Q_PROPERTY(QString retryLabel READ retryLabel NOTIFY errorChanged)
-    Q_PROPERTY(QColor overlayColor READ overlayColor NOTIFY overlayColorChanged)
-    Q_PROPERTY(double overlayOpacity READ overlayOpacity NOTIFY overlayOpacityChanged)
-    Q_PROPERTY(int intervalMs READ intervalMs NOTIFY intervalMsChanged)
-    Q_PROPERTY(bool leftSidebar READ leftSidebar NOTIFY leftSidebarChanged)
-    Q_PROPERTY(bool cardFocusExpansion READ cardFocusExpansion NOTIFY cardFocusExpansionChanged)
+    Q_PROPERTY(tarvo::MediaBarSlides *slideInfo READ slideInfo CONSTANT)
+    Q_PROPERTY(tarvo::MediaBarLook *look READ look CONSTANT)
+    Q_PROPERTY(tarvo::MediaBarTextFit *textFit READ textFit CONSTANT)
     Q_PROPERTY(bool launching READ launching NOTIFY launchingChanged)
     Q_PROPERTY(bool rotating READ rotating NOTIFY rotatingChanged)
     Q_PROPERTY(bool animationsRunning READ animationsRunning NOTIFY animationsRunningChanged)
-    Q_PROPERTY(QString director READ director NOTIFY detailChanged)
-    Q_PROPERTY(QString cast READ cast NOTIFY detailChanged)
-    Q_PROPERTY(bool detailLoaded READ detailLoaded NOTIFY detailChanged)
     // The trailer preview's picture: its output (none before the first
     // preview), its opacity (0 until it runs) and whether it plays in front.
     Q_PROPERTY(QObject *trailerOutput READ trailerOutput NOTIFY trailerOutputChanged)
@@ -117,8 +116,6 @@ public:
         std::unique_ptr<MediaBarTrailer> trailer;
     };
 
-    static constexpr qint64 kLongPressMs = 500;
-    static constexpr qint64 kFocusGuardMs = 350;
     static constexpr qint64 kLaunchOverlayMs = 1400;
 
     explicit MediaBarController(Collaborators collaborators, QObject *parent = nullptr);
@@ -130,46 +127,41 @@ public:
 
     State state() const;
     Style style() const;
-    QObject *slidesObject() const { return m_slides; }
-    RecordListModel<MediaBarSlideRow> *slides() const { return m_slides; }
-    int count() const { return int(m_slides->rows().size()); }
-    int currentIndex() const { return m_index; }
-    QVariantMap current() const;
+    QObject *slidesObject() const { return m_slides->rows(); }
+    RecordListModel<MediaBarSlideRow> *slides() const { return m_slides->rows(); }
+    MediaBarSlides *slideInfo() const { return m_slides; }
+    MediaBarLook *look() const { return m_look; }
+    MediaBarTextFit *textFit() const { return m_textFit; }
+    int count() const { return m_slides->count(); }
+    int currentIndex() const { return m_slides->index(); }
+    QVariantMap current() const { return m_slides->current(); }
     QString errorTitle() const;
     QString errorText() const;
     QString retryLabel() const;
-    QColor overlayColor() const;
-    double overlayOpacity() const;
-    int intervalMs() const;
-    bool leftSidebar() const;
-    bool cardFocusExpansion() const;
     bool launching() const { return m_launching; }
     bool rotating() const;
     bool animationsRunning() const;
-    QString director() const;
-    QString cast() const;
-    bool detailLoaded() const;
     QObject *trailerOutput() const;
     double trailerOpacity() const;
     bool trailerPlaying() const;
     bool trailerBusy() const { return m_trailer && m_trailer->busy(); }
     MediaBarTrailer *trailer() const { return m_trailer.get(); }
 
-    bool shown() const { return m_shown; }
+    bool shown() const { return m_host.shown; }
     void setShown(bool shown);
-    bool paused() const { return m_paused; }
+    bool paused() const { return m_host.paused; }
     void setPaused(bool paused);
-    bool hovered() const { return m_hovered; }
+    bool hovered() const { return m_host.hovered; }
     void setHovered(bool hovered);
-    bool routeCurrent() const { return m_routeCurrent; }
+    bool routeCurrent() const { return m_host.routeCurrent; }
     void setRouteCurrent(bool current);
-    QString routerPath() const { return m_routerPath; }
+    QString routerPath() const { return m_host.routerPath; }
     void setRouterPath(const QString &path);
-    bool applicationActive() const { return m_appActive; }
+    bool applicationActive() const { return m_host.applicationActive; }
     void setApplicationActive(bool active);
-    bool rightToLeft() const { return m_rtl; }
-    void setRightToLeft(bool rtl) { if (rtl != m_rtl) { m_rtl = rtl; emit rightToLeftChanged(); } }
-    bool playerRouteOpen() const { return m_playerRoute; }
+    bool rightToLeft() const { return m_host.rightToLeft; }
+    void setRightToLeft(bool rtl) { if (rtl != m_host.rightToLeft) { m_host.rightToLeft = rtl; emit rightToLeftChanged(); } }
+    bool playerRouteOpen() const { return m_host.playerRouteOpen; }
     // A player page opened: the preview stops and lets its player go.
     void setPlayerRouteOpen(bool open);
 
@@ -187,12 +179,7 @@ public:
     Q_INVOKABLE void retry();
     // The Quastel card's picture while the card is active; empty is ignored.
     Q_INVOKABLE void ambientArtwork(const QString &url);
-    Q_INVOKABLE QVariantMap ratingsFor(const QString &itemId) const;
-    Q_INVOKABLE QVariantMap dotWindow(int limit) const;
-    Q_INVOKABLE QVariantMap galleryGroup() const;
-    Q_INVOKABLE QString spineTitle(const QString &title, double maxWidth, const QFont &font) const;
 
-    static bool isHomePath(const QString &path);
     // Whether a style plays the trailer preview: never the bookshelf or the
     // banner, and neither Tovrin nor the Quastel card on a phone.
     static bool stylePlaysTrailer(Style style, bool phone);
@@ -204,15 +191,9 @@ signals:
     void currentIndexChanged();
     void currentChanged();
     void errorChanged();
-    void overlayColorChanged();
-    void overlayOpacityChanged();
-    void intervalMsChanged();
-    void leftSidebarChanged();
-    void cardFocusExpansionChanged();
     void launchingChanged();
     void rotatingChanged();
     void animationsRunningChanged();
-    void detailChanged();
     void shownChanged();
     void pausedChanged();
     void hoveredChanged();
@@ -232,24 +213,18 @@ signals:
     void navigateLeft();
 
 private:
-    const std::vector<MediaBarSlideItem> &items() const;
-    bool homeRouteActive() const;
     void syncHomeRoute();
     void onStateChanged();
     void startAutoAdvance();
     void stopAutoAdvance();
-    void scheduleTick();
-    void tick();
+    void rotationDue();
     void bannerDue();
     void syncTovrinBackdrop();
-    void showBackground(const QString &url);
     void pageChanged(int index);
     void openCurrent(bool autoPlay);
     void launch();
-    void prefetchAround();
-    void prefetchGallery();
     void requestDetails();
-    void publish() { m_notifier.publish(); }
+    void publish();
     bool ready() const;
     void attachTrailer();
     void syncTrailerHost();
@@ -258,29 +233,18 @@ private:
     void trailerCompleted();
 
     Collaborators m_c;
-    std::shared_ptr<MediaBarViewModel> m_viewModel;
-    RecordListModel<MediaBarSlideRow> *m_slides;
-    int m_index = 0;
-    bool m_shown = true;
-    bool m_paused = false;
-    bool m_hovered = false;
-    bool m_routeCurrent = true;
-    QString m_routerPath = QStringLiteral("/home");
-    bool m_appActive = true;
-    bool m_rtl = false;
-    bool m_homeActive = true;
-    bool m_firstPrefetchDone = false;
+    MediaBarSlides *m_slides;    // a child
+    MediaBarLook *m_look;        // a child
+    MediaBarTextFit *m_textFit;  // a child
+    MediaBarRotation *m_rotation = nullptr; // a child
+    MediaBarKeys m_keys;
+    MediaBarBackdrop m_backdrop;
+    MediaBarHost m_host;
     bool m_launching = false;
-    std::optional<qint64> m_pressStart;
-    std::optional<qint64> m_focusGained;
-    std::shared_ptr<void> m_tick;
-    BannerRotation *m_banner;
-    QString m_lastTovrinBackdrop;
     std::shared_ptr<void> m_launchEnd;
     MediaBarPrefetch m_prefetch;
     QMetaObject::Connection m_watch;
     std::unique_ptr<MediaBarTrailer> m_trailer;
-    bool m_playerRoute = false;
     PropertyNotifier m_notifier{this};
 };
 

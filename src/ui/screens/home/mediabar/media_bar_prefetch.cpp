@@ -61,6 +61,20 @@ void MediaBarPrefetch::background(const std::vector<MediaBarSlideItem> &slides, 
     m_pass->timer = m_clock->singleShot(std::chrono::milliseconds(kBackgroundStartMs), [this] { step(0); });
 }
 
+void MediaBarPrefetch::listChanged(bool loading, bool ready, const std::vector<MediaBarSlideItem> &slides, int index,
+                                   bool bookshelf, bool gallery)
+{
+    if (loading)
+        m_listDone = false;
+    if (!ready || m_listDone)
+        return;
+    m_listDone = true;
+    around(slides, index, bookshelf);
+    background(slides, index, bookshelf);
+    if (gallery)
+        galleryWindow(slides, index);
+}
+
 void MediaBarPrefetch::step(std::size_t next)
 {
     if (!m_pass || next >= m_pass->work.size())

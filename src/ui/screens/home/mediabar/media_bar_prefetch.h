@@ -38,6 +38,11 @@ public:
     void galleryWindow(const std::vector<MediaBarSlideItem> &slides, int index);
     // Starts the slow pass over the slides after `index`, in place of any before.
     void background(const std::vector<MediaBarSlideItem> &slides, int index, bool bookshelf);
+    // The bar's list changed: a load starts the list again, and the first
+    // ready list after it loads the slides around `index`, starts the slow
+    // pass and, for the gallery, loads its group.
+    void listChanged(bool loading, bool ready, const std::vector<MediaBarSlideItem> &slides, int index, bool bookshelf,
+                     bool gallery);
 
 private:
     struct Pass;
@@ -52,6 +57,7 @@ private:
     double m_barHeight = 720;
     double m_dpr = 1;
     std::shared_ptr<Pass> m_pass;
+    bool m_listDone = false; // the first pass over the list ran
 };
 
 } // namespace tarvo

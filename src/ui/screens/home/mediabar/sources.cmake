@@ -1,4 +1,5 @@
-# The home media bar: its controller (rotation, keys, opening, prefetch), its
+# The home media bar: its controller (opening, prefetch) and its parts (slides,
+# look, text fitting, keys, rotation, backdrop), its
 # trailer preview and the preview's player, its pure rules, and the layouts
 # of its styles.
 set(TARVO_MEDIA_BAR_SOURCES
@@ -6,6 +7,12 @@ set(TARVO_MEDIA_BAR_SOURCES
   ui/screens/home/mediabar/banner_rotation.h ui/screens/home/mediabar/banner_rotation.cpp
   ui/screens/home/mediabar/media_bar_prefetch.h ui/screens/home/mediabar/media_bar_prefetch.cpp
   ui/screens/home/mediabar/media_bar_controller.h ui/screens/home/mediabar/media_bar_controller.cpp
+  ui/screens/home/mediabar/media_bar_slides.h ui/screens/home/mediabar/media_bar_slides.cpp
+  ui/screens/home/mediabar/media_bar_look.h ui/screens/home/mediabar/media_bar_look.cpp
+  ui/screens/home/mediabar/media_bar_text_fit.h ui/screens/home/mediabar/media_bar_text_fit.cpp
+  ui/screens/home/mediabar/media_bar_keys.h ui/screens/home/mediabar/media_bar_keys.cpp
+  ui/screens/home/mediabar/media_bar_rotation.h ui/screens/home/mediabar/media_bar_rotation.cpp
+  ui/screens/home/mediabar/media_bar_backdrop.h ui/screens/home/mediabar/media_bar_backdrop.cpp
   ui/screens/home/mediabar/trailer_preview_player.h ui/screens/home/mediabar/trailer_preview_player.cpp
   ui/screens/home/mediabar/media_bar_trailer.h ui/screens/home/mediabar/media_bar_trailer.cpp
 )

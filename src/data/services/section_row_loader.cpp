@@ -1,7 +1,7 @@
 // The rows of companion-plugin sections: one collection, genre or playlist of
 // the server, or an external list served by the plugin.
 
-#include "data/services/row_data_source.h"
+#include "data/services/section_row_loader.h"
 #include "data/services/row_data_source_support.h"
 
 #include "auth/services/log_service.h"
@@ -121,11 +121,11 @@ qint64 episodeSortKey(const AggregatedItem &episode)
 
 } // namespace
 
-QCoro::Task<HomeRow> RowDataSource::loadDynamicSection(std::optional<QString> additionalData, bool forceRefresh,
-                                                       pref::HomeSectionPluginSource source, QString rowId,
-                                                       QString sectionId, QString sectionServerId, QString title)
+QCoro::Task<HomeRow> SectionRowLoader::loadDynamicSection(std::optional<QString> additionalData, bool forceRefresh,
+                                                          pref::HomeSectionPluginSource source, QString rowId,
+                                                          QString sectionId, QString sectionServerId, QString title)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     if (source == pref::HomeSectionPluginSource::custom) {
         HomeRow row = co_await loadCustomSection(std::move(additionalData), forceRefresh, std::move(rowId),
                                                  std::move(sectionId), std::move(sectionServerId), std::move(title));
@@ -138,7 +138,7 @@ QCoro::Task<HomeRow> RowDataSource::loadDynamicSection(std::optional<QString> ad
     if (id.isEmpty())
         co_return emptySectionRow(rowId, title, rowType);
 
-    const UserPreferences *preferences = m_preferences.get();
+    const UserPreferences *preferences = m_source.m_preferences.get();
     try {
         if (rowType == HomeRowType::genres) {
             QString sortBy = QStringLiteral("SortName");
@@ -173,15 +173,15 @@ QCoro::Task<HomeRow> RowDataSource::loadDynamicSection(std::optional<QString> ad
     co_return emptySectionRow(rowId, title, rowType);
 }
 
-QCoro::Task<HomeRow> RowDataSource::loadCustomSection(std::optional<QString> additionalData, bool forceRefresh,
-                                                      QString rowId, QString sectionId, QString sectionServerId,
-                                                      QString title)
+QCoro::Task<HomeRow> SectionRowLoader::loadCustomSection(std::optional<QString> additionalData, bool forceRefresh,
+                                                         QString rowId, QString sectionId, QString sectionServerId,
+                                                         QString title)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     try {
         const HomeSectionConfig config = HomeSectionConfig::pluginDynamic(
             pref::HomeSectionPluginSource::custom, sectionServerId, sectionId, additionalData, title, true, 0);
-        const std::shared_ptr<CustomExternalListsService> lists = m_customLists ? m_customLists() : nullptr;
+        const std::shared_ptr<CustomExternalListsService> lists = m_source.m_customLists ? m_source.m_customLists() : nullptr;
         if (!lists)
             throw std::runtime_error("the external list service is not registered");
         ExternalList entries;
@@ -198,7 +198,7 @@ QCoro::Task<HomeRow> RowDataSource::loadCustomSection(std::optional<QString> add
         for (const ImdbExternalListItem &entry : entries)
             items.push_back(externalListItem(entry, showUserRatings));
         HomeRow row = emptySectionRow(rowId, title, HomeRowType::pluginDynamic);
-        row.items = withoutUnratedOrBlockedItems(items, *parentalFilter());
+        row.items = withoutUnratedOrBlockedItems(items, *m_source.parentalFilter());
         co_return row;
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RowDataSource] Failed to load custom dynamic section:" << redactedErrorText(error);
@@ -206,12 +206,12 @@ QCoro::Task<HomeRow> RowDataSource::loadCustomSection(std::optional<QString> add
     co_return emptySectionRow(rowId, title, HomeRowType::pluginDynamic);
 }
 
-QCoro::Task<HomeRow> RowDataSource::loadGenreRow(QString serverId, QString genreId, std::optional<QStringList> itemTypes,
-                                                 QString rowId, QString sortBy, QString sortOrder, QString title)
+QCoro::Task<HomeRow> SectionRowLoader::loadGenreRow(QString serverId, QString genreId, std::optional<QStringList> itemTypes,
+                                                    QString rowId, QString sortBy, QString sortOrder, QString title)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     RowItemsRequest request;
-    request.limit = kPageSize;
+    request.limit = RowDataSource::kPageSize;
     request.recursive = true;
     request.startIndex = 0;
     request.genreIds = QStringList{genreId};
@@ -219,19 +219,19 @@ QCoro::Task<HomeRow> RowDataSource::loadGenreRow(QString serverId, QString genre
     request.excludeItemTypes = QStringList{QStringLiteral("Episode")};
     request.sortBy = sortBy;
     request.sortOrder = sortOrder;
-    Json answer = co_await getItemsWithFallback(request);
-    co_return buildRow(rowId, std::move(answer), HomeRowType::genres, serverId, title);
+    Json answer = co_await m_source.getItemsWithFallback(request);
+    co_return m_source.buildRow(rowId, std::move(answer), HomeRowType::genres, serverId, title);
 }
 
-QCoro::Task<HomeRow> RowDataSource::loadPlaylistRow(QString serverId, QString playlistId, QString rowId,
-                                                    bool showEpisodes, QString sortBy, QString sortOrder, QString title,
-                                                    bool usePlaylistOrder)
+QCoro::Task<HomeRow> SectionRowLoader::loadPlaylistRow(QString serverId, QString playlistId, QString rowId,
+                                                       bool showEpisodes, QString sortBy, QString sortOrder, QString title,
+                                                       bool usePlaylistOrder)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     constexpr int kPlaylistLimit = 500;
     Json answer;
     if (usePlaylistOrder) {
-        answer = co_await m_client->itemsApi().getPlaylistItems(playlistId, kPlaylistLimit);
+        answer = co_await m_source.m_client->itemsApi().getPlaylistItems(playlistId, kPlaylistLimit);
     } else {
         RowItemsRequest request;
         request.parentId = playlistId;
@@ -239,19 +239,19 @@ QCoro::Task<HomeRow> RowDataSource::loadPlaylistRow(QString serverId, QString pl
         request.recursive = false;
         request.sortBy = sortBy;
         request.sortOrder = sortOrder;
-        answer = co_await getItemsWithFallback(request);
+        answer = co_await m_source.getItemsWithFallback(request);
     }
-    HomeRow row = buildRow(rowId, std::move(answer), HomeRowType::playlists, serverId, title);
+    HomeRow row = m_source.buildRow(rowId, std::move(answer), HomeRowType::playlists, serverId, title);
     row.items = showEpisodes ? capSectionItems(std::move(row.items)) : collapseEpisodesToSeries(row.items, serverId);
     row.totalCount = qint64(row.items.size());
     co_return row;
 }
 
-QCoro::Task<HomeRow> RowDataSource::loadCollectionRow(QString serverId, QString collectionId, QString rowId,
-                                                      bool showEpisodes, QString sortBy, QString sortOrder,
-                                                      QString title, bool useCustomOrder)
+QCoro::Task<HomeRow> SectionRowLoader::loadCollectionRow(QString serverId, QString collectionId, QString rowId,
+                                                         bool showEpisodes, QString sortBy, QString sortOrder,
+                                                         QString title, bool useCustomOrder)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     std::optional<QStringList> order;
     if (useCustomOrder)
         order = co_await customCollectionOrder(collectionId);
@@ -262,8 +262,8 @@ QCoro::Task<HomeRow> RowDataSource::loadCollectionRow(QString serverId, QString 
         request.limit = 500;
         request.recursive = true;
         request.startIndex = 0;
-        Json answer = co_await getItemsWithFallback(request);
-        AggregatedItemList items = parseItems(answer, serverId);
+        Json answer = co_await m_source.getItemsWithFallback(request);
+        AggregatedItemList items = m_source.parseItems(answer, serverId);
         QHash<QString, qsizetype> position;
         for (qsizetype i = 0; i < order->size(); ++i)
             position.insert(order->at(i), i); // a repeated id keeps its last place
@@ -280,14 +280,14 @@ QCoro::Task<HomeRow> RowDataSource::loadCollectionRow(QString serverId, QString 
 
     RowItemsRequest request;
     request.parentId = collectionId;
-    request.limit = showEpisodes ? 100 : kPageSize;
+    request.limit = showEpisodes ? 100 : RowDataSource::kPageSize;
     request.recursive = false;
     request.startIndex = 0;
     if (!useCustomOrder)
         request.sortBy = sortBy;
     request.sortOrder = sortOrder;
-    Json answer = co_await getItemsWithFallback(request);
-    HomeRow row = buildRow(rowId, std::move(answer), HomeRowType::collections, serverId, title);
+    Json answer = co_await m_source.getItemsWithFallback(request);
+    HomeRow row = m_source.buildRow(rowId, std::move(answer), HomeRowType::collections, serverId, title);
     if (!showEpisodes)
         co_return row;
     row.items = co_await expandSeriesItems(std::move(row.items), serverId);
@@ -295,7 +295,7 @@ QCoro::Task<HomeRow> RowDataSource::loadCollectionRow(QString serverId, QString 
     co_return row;
 }
 
-AggregatedItemList RowDataSource::collapseEpisodesToSeries(const AggregatedItemList &items, const QString &serverId)
+AggregatedItemList SectionRowLoader::collapseEpisodesToSeries(const AggregatedItemList &items, const QString &serverId)
 {
     AggregatedItemList out;
     out.reserve(items.size());
@@ -322,17 +322,17 @@ AggregatedItemList RowDataSource::collapseEpisodesToSeries(const AggregatedItemL
     return out;
 }
 
-QCoro::Task<AggregatedItemList> RowDataSource::expandSeriesItems(AggregatedItemList items, QString serverId)
+QCoro::Task<AggregatedItemList> SectionRowLoader::expandSeriesItems(AggregatedItemList items, QString serverId)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     AggregatedItemList gathered;
     for (std::size_t start = 0; start < items.size(); start += kSectionBatch) {
-        if (gathered.size() >= kSectionItemCap)
+        if (gathered.size() >= RowDataSource::kSectionItemCap)
             break;
         const std::size_t end = std::min(items.size(), start + std::size_t(kSectionBatch));
         std::vector<AggregatedItem> batch(items.begin() + qsizetype(start), items.begin() + qsizetype(end));
         // A named function object: GCC 12 destroys a lambda temporary passed to a coroutine twice.
-        const auto episodesOf = [self, serverId](const AggregatedItem &item) { return self->episodesForSeries(item, serverId); };
+        const auto episodesOf = [self, serverId](const AggregatedItem &item) { return self->m_sectionRows->episodesForSeries(item, serverId); };
         const std::vector<AggregatedItemList> expanded = co_await mapBounded(std::move(batch), kSectionBatch, episodesOf);
         for (const AggregatedItemList &part : expanded)
             gathered.insert(gathered.end(), part.begin(), part.end());
@@ -340,13 +340,13 @@ QCoro::Task<AggregatedItemList> RowDataSource::expandSeriesItems(AggregatedItemL
     co_return capSectionItems(std::move(gathered));
 }
 
-QCoro::Task<AggregatedItemList> RowDataSource::episodesForSeries(AggregatedItem item, QString serverId)
+QCoro::Task<AggregatedItemList> SectionRowLoader::episodesForSeries(AggregatedItem item, QString serverId)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     if (item.rawType() != "Series")
         co_return AggregatedItemList{item};
     try {
-        const Json answer = co_await m_client->itemsApi().getEpisodes(item.id());
+        const Json answer = co_await m_source.m_client->itemsApi().getEpisodes(item.id());
         AggregatedItemList episodes;
         for (const Json &element : rows::itemMaps(answer))
             episodes.emplace_back(jsonread::idText(jsonread::find(element, "Id")).value_or(QString()), serverId, element);
@@ -358,7 +358,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::episodesForSeries(AggregatedItem 
         });
         if (episodes.empty())
             co_return AggregatedItemList{item};
-        AggregatedItemList allowed = withoutBlockedItems(episodes, *parentalFilter(), item.officialRating());
+        AggregatedItemList allowed = withoutBlockedItems(episodes, *m_source.parentalFilter(), item.officialRating());
         if (allowed.size() > kEpisodesPerSeries)
             allowed.erase(allowed.begin() + qsizetype(kEpisodesPerSeries), allowed.end());
         co_return allowed;
@@ -368,13 +368,13 @@ QCoro::Task<AggregatedItemList> RowDataSource::episodesForSeries(AggregatedItem 
     co_return AggregatedItemList{item};
 }
 
-QCoro::Task<std::optional<QStringList>> RowDataSource::customCollectionOrder(QString collectionId)
+QCoro::Task<std::optional<QStringList>> SectionRowLoader::customCollectionOrder(QString collectionId)
 {
-    const auto self = shared_from_this();
-    if (!m_pluginCollectionOrder)
+    const auto self = m_source.shared_from_this();
+    if (!m_source.m_pluginCollectionOrder)
         co_return std::nullopt;
     try {
-        std::optional<QStringList> order = co_await m_pluginCollectionOrder(collectionId);
+        std::optional<QStringList> order = co_await m_source.m_pluginCollectionOrder(collectionId);
         if (!order || order->isEmpty())
             co_return std::nullopt;
         co_return order;

@@ -1,7 +1,9 @@
 // The progress row (continue watching and next up), paging of any row, the
 // user-data overlay and the reload of favourites and watch-list sections.
 
-#include "data/viewmodels/home_view_model.h"
+#include "data/viewmodels/home_row_updates.h"
+#include "data/viewmodels/home_sections.h"
+#include "data/viewmodels/home_external_rows.h"
 #include "data/viewmodels/home_view_model_support.h"
 
 #include "data/async/bounded_concurrency.h"
@@ -235,40 +237,40 @@ QCoro::Task<void> TarvoProgressFeed::mergeRead(AggregatedItemList items, bool ne
         onPartial(m_resolved, true);
 }
 
-std::shared_ptr<TarvoProgressResolver> HomeViewModel::progressResolver()
+std::shared_ptr<TarvoProgressResolver> HomeRowUpdates::progressResolver()
 {
     if (!m_progressResolver) {
-        m_progressResolver = TarvoProgressResolver::create({m_c.client, m_clock});
+        m_progressResolver = TarvoProgressResolver::create({m_vm.m_c.client, m_vm.m_clock});
     }
     return m_progressResolver;
 }
 
-std::shared_ptr<TarvoProgressFeed> HomeViewModel::progressFeed()
+std::shared_ptr<TarvoProgressFeed> HomeRowUpdates::progressFeed()
 {
-    if (!m_progressFeed) {
-        const std::shared_ptr<RowDataSource> rows = m_c.rows;
-        const std::shared_ptr<UserPreferences> preferences = m_c.preferences;
-        const QString server = serverId();
+    if (!m_vm.m_progressFeed) {
+        const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
+        const std::shared_ptr<UserPreferences> preferences = m_vm.m_c.preferences;
+        const QString server = m_vm.serverId();
         const std::shared_ptr<TarvoProgressResolver> resolver = progressResolver();
-        m_progressFeed = std::make_shared<TarvoProgressFeed>(
+        m_vm.m_progressFeed = std::make_shared<TarvoProgressFeed>(
             [resolver](AggregatedItemList items) { return resolver->resolve(std::move(items)); },
             [rows, server](int start) { return rows->loadResume(server, start); },
             [rows, server](int start) { return rows->loadNextUp(server, start); },
             [preferences](const AggregatedItemList &items) { return filterContinueWatching(*preferences, items); },
-            [preferences](const AggregatedItemList &items) { return filterNextUp(*preferences, items); }, m_clock);
+            [preferences](const AggregatedItemList &items) { return filterNextUp(*preferences, items); }, m_vm.m_clock);
     }
-    return m_progressFeed;
+    return m_vm.m_progressFeed;
 }
 
 // ---- when the feed drives the row ------------------------------------------------------
 
-bool HomeViewModel::liveProgressEnabled() const
+bool HomeRowUpdates::liveProgressEnabled() const
 {
-    if (!tarvoProgressEnabled() || m_disposed || m_userId.isEmpty() || isStale())
+    if (!m_vm.tarvoProgressEnabled() || m_vm.m_disposed || m_vm.m_userId.isEmpty() || m_vm.isStale())
         return false;
-    if (!m_c.preferences->get(D::mergeContinueWatchingNextUp))
+    if (!m_vm.m_c.preferences->get(D::mergeContinueWatchingNextUp))
         return false;
-    const QList<HomeSectionConfig> active = activeSections();
+    const QList<HomeSectionConfig> active = m_vm.activeSections();
     if (active.isEmpty())
         return true;
     for (const HomeSectionConfig &config : active) {
@@ -278,22 +280,22 @@ bool HomeViewModel::liveProgressEnabled() const
     return false;
 }
 
-QCoro::Task<void> HomeViewModel::loadResumeAndNextUpInBackground()
+QCoro::Task<void> HomeRowUpdates::loadResumeAndNextUpInBackground()
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
     if (liveProgressEnabled()) {
         co_await refreshTarvoProgress();
         co_return;
     }
     if (m_mergedProgressLoading)
         co_return;
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     m_mergedProgressLoading = true;
     try {
-        const bool many = multiServerEnabled();
-        const std::shared_ptr<MultiServerRepository> multi = m_c.multiServer;
-        const std::shared_ptr<RowDataSource> rows = m_c.rows;
-        const QString server = serverId();
+        const bool many = m_vm.multiServerEnabled();
+        const std::shared_ptr<MultiServerRepository> multi = m_vm.m_c.multiServer;
+        const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
+        const QString server = m_vm.serverId();
         // Both start before either is awaited.
         const auto failure = std::make_shared<std::exception_ptr>();
         QCoro::Task<std::optional<HomeRow>> resumeTask = loadRowOrNull(
@@ -305,7 +307,7 @@ QCoro::Task<void> HomeViewModel::loadResumeAndNextUpInBackground()
         if (!alive)
             co_return;
         if (!resume && !nextUp && *failure)
-            markRowFailed(QStringLiteral("resume"), *failure);
+            m_vm.markRowFailed(QStringLiteral("resume"), *failure);
         applyMergedResumeRows(resume, nextUp);
     } catch (const std::exception &error) {
         qDebug().noquote() << "[Home] Merged resume and next up load failed:" << error.what();
@@ -314,10 +316,10 @@ QCoro::Task<void> HomeViewModel::loadResumeAndNextUpInBackground()
         m_mergedProgressLoading = false;
 }
 
-QCoro::Task<std::optional<HomeRow>> HomeViewModel::loadRowOrNull(QCoro::Task<HomeRow> task, QString label,
+QCoro::Task<std::optional<HomeRow>> HomeRowUpdates::loadRowOrNull(QCoro::Task<HomeRow> task, QString label,
                                                                   std::shared_ptr<std::exception_ptr> failure)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
     try {
         HomeRow row = co_await std::move(task);
         co_return row;
@@ -329,14 +331,14 @@ QCoro::Task<std::optional<HomeRow>> HomeViewModel::loadRowOrNull(QCoro::Task<Hom
     co_return std::nullopt;
 }
 
-void HomeViewModel::applyMergedResumeRows(const std::optional<HomeRow> &resume, const std::optional<HomeRow> &nextUp)
+void HomeRowUpdates::applyMergedResumeRows(const std::optional<HomeRow> &resume, const std::optional<HomeRow> &nextUp)
 {
     if (!resume && !nextUp)
         return;
     AggregatedItemList merged;
     QHash<QString, std::size_t> at;
     if (resume) {
-        for (const AggregatedItem &item : filterContinueWatching(*m_c.preferences, resume->items)) {
+        for (const AggregatedItem &item : filterContinueWatching(*m_vm.m_c.preferences, resume->items)) {
             if (auto it = at.find(item.id()); it != at.end()) {
                 merged[*it] = item;
                 continue;
@@ -346,7 +348,7 @@ void HomeViewModel::applyMergedResumeRows(const std::optional<HomeRow> &resume, 
         }
     }
     if (nextUp) {
-        for (const AggregatedItem &item : filterNextUp(*m_c.preferences, nextUp->items)) {
+        for (const AggregatedItem &item : filterNextUp(*m_vm.m_c.preferences, nextUp->items)) {
             if (at.contains(item.id()))
                 continue;
             at.insert(item.id(), merged.size());
@@ -354,22 +356,22 @@ void HomeViewModel::applyMergedResumeRows(const std::optional<HomeRow> &resume, 
         }
     }
     sortByLastPlayed(merged);
-    const int current = indexOfRow(QStringLiteral("resume"));
-    if (current >= 0 && m_expandedRowIds.contains(QStringLiteral("resume")) && m_rows[current]->items.size() > merged.size())
+    const int current = m_vm.indexOfRow(QStringLiteral("resume"));
+    if (current >= 0 && m_vm.m_expandedRowIds.contains(QStringLiteral("resume")) && m_vm.m_rows[current]->items.size() > merged.size())
         return;
-    m_rowPageOffsets.insert(QStringLiteral("resume"), kPageSize);
+    m_vm.m_rowPageOffsets.insert(QStringLiteral("resume"), HomeViewModel::kPageSize);
     const std::int64_t total = (resume ? resume->totalCount : 0) + (nextUp ? nextUp->totalCount : 0);
     applyMergedResumeResult(merged, total);
 }
 
-void HomeViewModel::applyMergedResumeResult(const AggregatedItemList &items, std::int64_t totalCount)
+void HomeRowUpdates::applyMergedResumeResult(const AggregatedItemList &items, std::int64_t totalCount)
 {
-    HomeRowList rows = m_rows;
-    int index = indexOfRow(QStringLiteral("resume"));
+    HomeRowList rows = m_vm.m_rows;
+    int index = m_vm.indexOfRow(QStringLiteral("resume"));
     if (index < 0) {
         if (!liveProgressEnabled() || items.empty())
             return;
-        const QList<HomeSectionConfig> active = activeSections();
+        const QList<HomeSectionConfig> active = m_vm.activeSections();
         int resumeAt = -1;
         for (int i = 0; i < active.size(); ++i) {
             if (active[i].kind == pref::HomeSectionKind::builtin && active[i].type == HomeSectionType::resume) {
@@ -381,7 +383,7 @@ void HomeViewModel::applyMergedResumeResult(const AggregatedItemList &items, std
         bool found = false;
         for (int i = resumeAt + 1; i < active.size() && !found; ++i) {
             for (int r = 0; r < int(rows.size()); ++r) {
-                if (rowBelongsToConfig(*rows[r], active[i])) {
+                if (m_vm.m_sections->rowBelongsToConfig(*rows[r], active[i])) {
                     insertAt = r;
                     found = true;
                     break;
@@ -404,15 +406,15 @@ void HomeViewModel::applyMergedResumeResult(const AggregatedItemList &items, std
         changes.totalCount = totalCount;
         rows[index] = share(rows[index]->copyWith(changes));
     }
-    setRows(std::move(rows));
-    saveRowCache();
+    m_vm.setRows(std::move(rows));
+    m_vm.saveRowCache();
 }
 
 // ---- the feed's refresh ------------------------------------------------------------------
 
-QCoro::Task<void> HomeViewModel::refreshTarvoProgress()
+QCoro::Task<void> HomeRowUpdates::refreshTarvoProgress()
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
     if (m_progressRefreshRunning) {
         // One refresh at a time: this caller waits for the running one, which runs once more.
         m_progressRefreshAgain = true;
@@ -421,7 +423,7 @@ QCoro::Task<void> HomeViewModel::refreshTarvoProgress()
             co_await awaitSignalOnce(&running->notifier, &CompletionNotifier::fired);
         co_return;
     }
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     const auto running = std::make_shared<Gate>();
     m_progressRefreshRunning = running;
     try {
@@ -439,25 +441,25 @@ QCoro::Task<void> HomeViewModel::refreshTarvoProgress()
     running->open();
 }
 
-QCoro::Task<void> HomeViewModel::loadTarvoProgress(bool refresh)
+QCoro::Task<void> HomeRowUpdates::loadTarvoProgress(bool refresh)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
     if (!liveProgressEnabled())
         co_return;
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     QElapsedTimer stopwatch;
     stopwatch.start();
-    const FlowTicket progress = m_progressLoads.join(this); // stale once the cached progress is invalidated
-    const QString key = progressCacheKey();
-    const int existing = indexOfRow(QStringLiteral("resume"));
-    const bool finishedShown = existing >= 0 && !m_rows[existing]->isLoading && !m_rows[existing]->items.empty();
+    const FlowTicket progress = m_progressLoads.join(&m_vm); // stale once the cached progress is invalidated
+    const QString key = m_vm.progressCacheKey();
+    const int existing = m_vm.indexOfRow(QStringLiteral("resume"));
+    const bool finishedShown = existing >= 0 && !m_vm.m_rows[existing]->isLoading && !m_vm.m_rows[existing]->items.empty();
     const auto current = [this, progress, key]() {
-        return progress && liveProgressEnabled() && progressCacheKey() == key;
+        return progress && liveProgressEnabled() && m_vm.progressCacheKey() == key;
     };
     TarvoProgressFeed::Partial onPartial = [this, finishedShown, current](const AggregatedItemList &items, bool partial) {
         if (finishedShown || !current())
             return;
-        AggregatedItemList sorted = filterEmptyElements(items);
+        AggregatedItemList sorted = HomeViewModel::filterEmptyElements(items);
         sortByProgressFeed(sorted);
         applyMergedResumeResult(sorted, std::int64_t(sorted.size()) + (partial ? 1 : 0));
     };
@@ -465,8 +467,8 @@ QCoro::Task<void> HomeViewModel::loadTarvoProgress(bool refresh)
     std::optional<TarvoProgressFeed::Result> result = co_await feed->load(onPartial, refresh);
     if (!alive)
         co_return;
-    while (!m_disposed && result && result->items.empty() && result->hasMore) {
-        co_await m_clock->after(std::chrono::milliseconds(100));
+    while (!m_vm.m_disposed && result && result->items.empty() && result->hasMore) {
+        co_await m_vm.m_clock->after(std::chrono::milliseconds(100));
         if (!alive || !current())
             co_return;
         result = co_await feed->load(onPartial, false);
@@ -474,15 +476,15 @@ QCoro::Task<void> HomeViewModel::loadTarvoProgress(bool refresh)
             co_return;
     }
     if (!result && current() && feed->failure())
-        markRowFailed(QStringLiteral("resume"), feed->failure());
+        m_vm.markRowFailed(QStringLiteral("resume"), feed->failure());
     if (!result || !current()) {
         qDebug().noquote() << "[TarvoProgress] Refresh unavailable or superseded";
         co_return;
     }
-    const int now = indexOfRow(QStringLiteral("resume"));
-    if (refresh && !result->complete && now >= 0 && !m_rows[now]->isLoading)
+    const int now = m_vm.indexOfRow(QStringLiteral("resume"));
+    if (refresh && !result->complete && now >= 0 && !m_vm.m_rows[now]->isLoading)
         co_return;
-    AggregatedItemList sorted = filterEmptyElements(result->items);
+    AggregatedItemList sorted = HomeViewModel::filterEmptyElements(result->items);
     sortByProgressFeed(sorted);
     qDebug().noquote() << "[TarvoProgress] Refresh " + QString::fromLatin1(result->complete ? "complete" : "partial") + ": "
             + QString::number(sorted.size()) + " cards in " + QString::number(stopwatch.elapsed()) + " ms";
@@ -491,7 +493,7 @@ QCoro::Task<void> HomeViewModel::loadTarvoProgress(bool refresh)
     applyMergedResumeResult(sorted, std::int64_t(sorted.size()) + (result->hasMore ? 1 : 0));
 }
 
-void HomeViewModel::invalidateProgressCache(bool refreshIdentities)
+void HomeRowUpdates::invalidateProgressCache(bool refreshIdentities)
 {
     if (!liveProgressEnabled())
         return;
@@ -500,28 +502,28 @@ void HomeViewModel::invalidateProgressCache(bool refreshIdentities)
         m_progressRefreshAgain = true;
     if (refreshIdentities && m_progressResolver)
         m_progressResolver->invalidate();
-    if (m_progressFeed)
-        m_progressFeed->invalidate();
-    if (m_c.progressCache)
-        m_c.progressCache->invalidate(progressCacheKey());
+    if (m_vm.m_progressFeed)
+        m_vm.m_progressFeed->invalidate();
+    if (m_vm.m_c.progressCache)
+        m_vm.m_c.progressCache->invalidate(m_vm.progressCacheKey());
 }
 
-QCoro::Task<void> HomeViewModel::refreshResumeAndNextUp()
+QCoro::Task<void> HomeRowUpdates::refreshResumeAndNextUp()
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
     if (liveProgressEnabled()) {
         co_await loadResumeAndNextUpInBackground();
         co_return;
     }
-    if (m_isLoading)
+    if (m_vm.m_isLoading)
         co_return;
-    if (mergesProgressRows()) {
+    if (m_vm.mergesProgressRows()) {
         co_await loadResumeAndNextUpInBackground();
         co_return;
     }
     if (m_inPlaceRefreshRunning)
         co_return;
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     m_inPlaceRefreshRunning = true;
     try {
         QCoro::Task<void> resume = refreshRowInPlace(QStringLiteral("resume"), HomeSectionType::resume);
@@ -538,31 +540,31 @@ QCoro::Task<void> HomeViewModel::refreshResumeAndNextUp()
     if (!alive)
         co_return;
     m_inPlaceRefreshRunning = false;
-    co_await saveRowCache();
+    co_await m_vm.saveRowCache();
 }
 
-QCoro::Task<void> HomeViewModel::refreshRowInPlace(QString rowId, HomeSectionType type)
+QCoro::Task<void> HomeRowUpdates::refreshRowInPlace(QString rowId, HomeSectionType type)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    if (indexOfRow(rowId) < 0)
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    if (m_vm.indexOfRow(rowId) < 0)
         co_return;
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     HomeRow loaded;
     try {
-        loaded = co_await loadProgressSection(type);
+        loaded = co_await m_vm.m_sections->loadProgressSection(type);
     } catch (const std::exception &error) {
         qCDebug(lcHomeProgress) << "progress section not loaded:" << error.what();
         co_return;
     }
     if (!alive)
         co_return;
-    const int index = indexOfRow(rowId);
+    const int index = m_vm.indexOfRow(rowId);
     if (index < 0)
         co_return;
-    AggregatedItemList items = type == HomeSectionType::nextUp ? filterNextUp(*m_c.preferences, loaded.items)
-                                                               : filterContinueWatching(*m_c.preferences, loaded.items);
-    items = filterEmptyElements(items);
-    HomeRowList rows = m_rows;
+    AggregatedItemList items = type == HomeSectionType::nextUp ? filterNextUp(*m_vm.m_c.preferences, loaded.items)
+                                                               : filterContinueWatching(*m_vm.m_c.preferences, loaded.items);
+    items = HomeViewModel::filterEmptyElements(items);
+    HomeRowList rows = m_vm.m_rows;
     if (items.empty()) {
         rows.erase(rows.begin() + index);
     } else {
@@ -571,28 +573,28 @@ QCoro::Task<void> HomeViewModel::refreshRowInPlace(QString rowId, HomeSectionTyp
         changes.isLoading = false;
         rows[index] = share(rows[index]->copyWith(changes));
     }
-    setRows(std::move(rows));
+    m_vm.setRows(std::move(rows));
 }
 
 // ---- user data ------------------------------------------------------------------------------
 
-void HomeViewModel::applyUserDataChanges()
+void HomeRowUpdates::applyUserDataChanges()
 {
-    HomeRowList rows = m_rows;
+    HomeRowList rows = m_vm.m_rows;
     if (!overlayUserData(rows))
         return;
-    m_rows = std::move(rows);
-    emit rowsChanged();
+    m_vm.m_rows = std::move(rows);
+    emit m_vm.rowsChanged();
 }
 
-bool HomeViewModel::overlayUserData(HomeRowList &rows) const
+bool HomeRowUpdates::overlayUserData(HomeRowList &rows) const
 {
-    if (!m_c.userData)
+    if (!m_vm.m_c.userData)
         return false;
     bool any = false;
     for (HomeRowPtr &row : rows) {
         bool changed = false;
-        const QList<AggregatedItem> after = m_c.userData->applyAll(toQList(row->items), &changed);
+        const QList<AggregatedItem> after = m_vm.m_c.userData->applyAll(toQList(row->items), &changed);
         if (!changed)
             continue;
         HomeRow::Changes changes;
@@ -603,7 +605,7 @@ bool HomeViewModel::overlayUserData(HomeRowList &rows) const
     return any;
 }
 
-AggregatedItemList HomeViewModel::appendNewArrivals(const AggregatedItemList &existing, const AggregatedItemList &incoming)
+AggregatedItemList HomeRowUpdates::appendNewArrivals(const AggregatedItemList &existing, const AggregatedItemList &incoming)
 {
     AggregatedItemList out = existing;
     QSet<QString> seen;
@@ -623,22 +625,22 @@ AggregatedItemList HomeViewModel::appendNewArrivals(const AggregatedItemList &ex
 
 // ---- paging ------------------------------------------------------------------------------------
 
-QCoro::Task<void> HomeViewModel::loadMoreForRow(int rowIndex)
+QCoro::Task<void> HomeRowUpdates::loadMoreForRow(int rowIndex)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    if (rowIndex < 0 || rowIndex >= int(m_rows.size()))
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    if (rowIndex < 0 || rowIndex >= int(m_vm.m_rows.size()))
         co_return;
-    const HomeRowPtr row = m_rows[rowIndex];
+    const HomeRowPtr row = m_vm.m_rows[rowIndex];
     if (!row->hasMore() || m_rowsLoadingMore.contains(row->id))
         co_return;
     const QString id = row->id;
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     m_rowsLoadingMore.insert(id);
-    m_expandedRowIds.insert(id);
+    m_vm.m_expandedRowIds.insert(id);
     try {
-        if (const std::optional<HomeSectionType> seerr = seerrSectionTypeForRowId(id)) {
-            co_await loadMoreSeerrRow(id, *seerr);
-        } else if (id == QLatin1String("resume") && !multiServerEnabled() && mergesProgressRows()) {
+        if (const std::optional<HomeSectionType> seerr = m_vm.m_external->seerrSectionTypeForRowId(id)) {
+            co_await m_vm.m_external->loadMoreSeerrRow(id, *seerr);
+        } else if (id == QLatin1String("resume") && !m_vm.multiServerEnabled() && m_vm.mergesProgressRows()) {
             co_await loadMoreMergedResume(id);
         } else {
             co_await loadMoreRow(id);
@@ -650,97 +652,97 @@ QCoro::Task<void> HomeViewModel::loadMoreForRow(int rowIndex)
         m_rowsLoadingMore.remove(id);
 }
 
-QCoro::Task<void> HomeViewModel::loadMoreRow(QString rowId)
+QCoro::Task<void> HomeRowUpdates::loadMoreRow(QString rowId)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    const int index = indexOfRow(rowId);
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
+    const int index = m_vm.indexOfRow(rowId);
     if (index < 0)
         co_return;
-    const HomeRow row = *m_rows[index];
-    const qint64 offset = m_rowPageOffsets.value(rowId, qint64(row.items.size()));
+    const HomeRow row = *m_vm.m_rows[index];
+    const qint64 offset = m_vm.m_rowPageOffsets.value(rowId, qint64(row.items.size()));
     std::pair<AggregatedItemList, qint64> page;
-    if (multiServerEnabled() && !rowId.startsWith(QLatin1String("pluginDynamic:"))) {
-        const std::shared_ptr<MultiServerRepository> multi = m_c.multiServer;
+    if (m_vm.multiServerEnabled() && !rowId.startsWith(QLatin1String("pluginDynamic:"))) {
+        const std::shared_ptr<MultiServerRepository> multi = m_vm.m_c.multiServer;
         page = co_await multi->loadMore(row);
     } else {
-        const std::shared_ptr<RowDataSource> rows = m_c.rows;
-        page = co_await rows->loadMore(int(offset), row, serverId());
+        const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
+        page = co_await rows->loadMore(int(offset), row, m_vm.serverId());
     }
     if (!alive)
         co_return;
-    m_rowPageOffsets.insert(rowId, offset + kPageSize);
-    const AggregatedItemList items = filterEmptyElements(page.first);
+    m_vm.m_rowPageOffsets.insert(rowId, offset + HomeViewModel::kPageSize);
+    const AggregatedItemList items = HomeViewModel::filterEmptyElements(page.first);
     const std::size_t removed = page.first.size() - items.size();
     const bool grew = page.first.size() > row.items.size();
     const std::int64_t total = grew ? std::int64_t(page.second) - std::int64_t(removed) : std::int64_t(items.size());
-    const int now = indexOfRow(rowId);
+    const int now = m_vm.indexOfRow(rowId);
     if (now < 0)
         co_return;
-    HomeRowList rows = m_rows;
+    HomeRowList rows = m_vm.m_rows;
     HomeRow::Changes changes;
     changes.items = items;
     changes.totalCount = total;
     rows[now] = share(rows[now]->copyWith(changes));
-    setRows(std::move(rows));
+    m_vm.setRows(std::move(rows));
 }
 
-QCoro::Task<void> HomeViewModel::loadMoreMergedResume(QString rowId)
+QCoro::Task<void> HomeRowUpdates::loadMoreMergedResume(QString rowId)
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
-    if (tarvoProgressEnabled()) {
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
+    if (m_vm.tarvoProgressEnabled()) {
         if (!m_progressRefreshRunning)
             co_await loadTarvoProgress(false);
         co_return;
     }
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    const int index = indexOfRow(rowId);
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
+    const int index = m_vm.indexOfRow(rowId);
     if (index < 0)
         co_return;
-    const qint64 offset = m_rowPageOffsets.value(rowId, qint64(m_rows[index]->items.size()));
-    const std::shared_ptr<RowDataSource> rows = m_c.rows;
-    const QString server = serverId();
+    const qint64 offset = m_vm.m_rowPageOffsets.value(rowId, qint64(m_vm.m_rows[index]->items.size()));
+    const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
+    const QString server = m_vm.serverId();
     QCoro::Task<std::optional<HomeRow>> resumeTask = loadRowOrNull(rows->loadResume(server, int(offset)), QStringLiteral("resume"));
     QCoro::Task<std::optional<HomeRow>> nextUpTask = loadRowOrNull(rows->loadNextUp(server, int(offset)), QStringLiteral("next up"));
     const std::optional<HomeRow> resume = co_await std::move(resumeTask);
     const std::optional<HomeRow> nextUp = co_await std::move(nextUpTask);
     if (!alive || (!resume && !nextUp))
         co_return;
-    m_rowPageOffsets.insert(rowId, offset + kPageSize);
+    m_vm.m_rowPageOffsets.insert(rowId, offset + HomeViewModel::kPageSize);
     AggregatedItemList incoming;
     if (resume) {
-        const AggregatedItemList kept = filterContinueWatching(*m_c.preferences, resume->items);
+        const AggregatedItemList kept = filterContinueWatching(*m_vm.m_c.preferences, resume->items);
         incoming.insert(incoming.end(), kept.begin(), kept.end());
     }
     if (nextUp) {
-        const AggregatedItemList kept = filterNextUp(*m_c.preferences, nextUp->items);
+        const AggregatedItemList kept = filterNextUp(*m_vm.m_c.preferences, nextUp->items);
         incoming.insert(incoming.end(), kept.begin(), kept.end());
     }
-    const int now = indexOfRow(rowId);
+    const int now = m_vm.indexOfRow(rowId);
     if (now < 0)
         co_return;
-    const AggregatedItemList before = m_rows[now]->items;
-    const AggregatedItemList merged = filterEmptyElements(appendNewArrivals(before, incoming));
-    HomeRowList next = m_rows;
+    const AggregatedItemList before = m_vm.m_rows[now]->items;
+    const AggregatedItemList merged = HomeViewModel::filterEmptyElements(appendNewArrivals(before, incoming));
+    HomeRowList next = m_vm.m_rows;
     HomeRow::Changes changes;
     changes.items = merged;
     if (merged.size() == before.size())
         changes.totalCount = std::int64_t(merged.size());
     next[now] = share(next[now]->copyWith(changes));
-    setRows(std::move(next));
+    m_vm.setRows(std::move(next));
 }
 
 // ---- favourites and the watch list --------------------------------------------------------
 
-void HomeViewModel::onMemberListChanged(const MemberListChange &change)
+void HomeRowUpdates::onMemberListChanged(const MemberListChange &change)
 {
-    if (m_disposed || !m_c.client || !change.belongsTo(*m_c.client) || isStale() || multiServerEnabled())
+    if (m_vm.m_disposed || !m_vm.m_c.client || !change.belongsTo(*m_vm.m_c.client) || m_vm.isStale() || m_vm.multiServerEnabled())
         return;
     if (change.kind == MemberListKind::favorite) {
-        const QString server = serverId();
+        const QString server = m_vm.serverId();
         HomeRowList rows;
-        rows.reserve(m_rows.size());
-        for (const HomeRowPtr &row : m_rows) {
+        rows.reserve(m_vm.m_rows.size());
+        for (const HomeRowPtr &row : m_vm.m_rows) {
             bool touched = false;
             AggregatedItemList items = row->items;
             for (AggregatedItem &item : items) {
@@ -761,45 +763,45 @@ void HomeViewModel::onMemberListChanged(const MemberListChange &change)
                 rows.push_back(row);
             }
         }
-        setRows(std::move(rows));
-        if (m_c.progressCache)
-            m_c.progressCache->invalidate(progressCacheKey());
+        m_vm.setRows(std::move(rows));
+        if (m_vm.m_c.progressCache)
+            m_vm.m_c.progressCache->invalidate(m_vm.progressCacheKey());
     }
     m_pendingMemberListKinds.insert(int(change.kind));
     refreshMemberLists();
 }
 
-QCoro::Task<void> HomeViewModel::refreshMemberLists()
+QCoro::Task<void> HomeRowUpdates::refreshMemberLists()
 {
-    const std::shared_ptr<HomeViewModel> keep = shared_from_this(); // lives until this step ends
+    const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
     if (m_memberListRefreshRunning)
         co_return;
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     m_memberListRefreshRunning = true;
-    while (alive && !m_pendingMemberListKinds.isEmpty() && !m_disposed) {
+    while (alive && !m_pendingMemberListKinds.isEmpty() && !m_vm.m_disposed) {
         const QSet<int> kinds = m_pendingMemberListKinds;
         m_pendingMemberListKinds.clear();
         const bool favourite = kinds.contains(int(MemberListKind::favorite));
         const bool watchlist = kinds.contains(int(MemberListKind::watchlist));
-        const QList<HomeSectionConfig> active = activeSections();
+        const QList<HomeSectionConfig> active = m_vm.activeSections();
         bool liveTvShown = false;
         for (const HomeSectionConfig &config : active) {
             if (config.kind != pref::HomeSectionKind::builtin)
                 continue;
             liveTvShown = liveTvShown || config.type == HomeSectionType::liveTv;
-            const bool affected = (isFavoriteSectionType(config.type) && favourite)
+            const bool affected = (HomeSections::isFavoriteSectionType(config.type) && favourite)
                 || (config.type == HomeSectionType::seerrWatchlist && watchlist);
             if (!affected)
                 continue;
             std::vector<HomeRow> loaded;
             try {
-                loaded = co_await loadConfig(config, true);
+                loaded = co_await m_vm.m_sections->loadConfig(config, true);
             } catch (const std::exception &) {
                 if (!alive)
                     co_return;
                 continue;
             }
-            if (!alive || m_disposed || isStale()) {
+            if (!alive || m_vm.m_disposed || m_vm.isStale()) {
                 if (alive)
                     m_memberListRefreshRunning = false;
                 co_return;
@@ -809,14 +811,14 @@ QCoro::Task<void> HomeViewModel::refreshMemberLists()
                 if (!row.items.empty() || row.isLoading)
                     incoming.push_back(share(std::move(row)));
             }
-            setRows(replacedRows(m_rows, [this, &config](const HomeRow &row) { return rowBelongsToConfig(row, config); },
+            m_vm.setRows(replacedRows(m_vm.m_rows, [this, &config](const HomeRow &row) { return m_vm.m_sections->rowBelongsToConfig(row, config); },
                                  std::move(incoming)));
         }
         if (favourite && liveTvShown) {
             try {
-                const std::shared_ptr<RowDataSource> source = m_c.rows;
-                HomeRow channels = co_await source->loadFavoritesChannels(serverId());
-                if (!alive || m_disposed || isStale()) {
+                const std::shared_ptr<RowDataSource> source = m_vm.m_c.rows;
+                HomeRow channels = co_await source->loadFavoritesChannels(m_vm.serverId());
+                if (!alive || m_vm.m_disposed || m_vm.isStale()) {
                     if (alive)
                         m_memberListRefreshRunning = false;
                     co_return;
@@ -824,16 +826,16 @@ QCoro::Task<void> HomeViewModel::refreshMemberLists()
                 HomeRowList incoming;
                 if (!channels.items.empty() || channels.isLoading)
                     incoming.push_back(share(std::move(channels)));
-                setRows(replacedRows(
-                    m_rows, [](const HomeRow &row) { return row.rowType == HomeRowType::liveTvFavorites; },
+                m_vm.setRows(replacedRows(
+                    m_vm.m_rows, [](const HomeRow &row) { return row.rowType == HomeRowType::liveTvFavorites; },
                     std::move(incoming)));
             } catch (const std::exception &) {
                 if (!alive)
                     co_return;
             }
         }
-        if (!m_disposed)
-            co_await saveRowCache();
+        if (!m_vm.m_disposed)
+            co_await m_vm.saveRowCache();
     }
     if (alive)
         m_memberListRefreshRunning = false;

@@ -1,5 +1,5 @@
 // Genre and studio rows, and the paging of every single-server row.
-#include "data/services/row_data_source.h"
+#include "data/services/row_paging.h"
 #include "data/services/row_data_source_support.h"
 
 #include "data/async/bounded_concurrency.h"
@@ -43,27 +43,27 @@ QString sortKeyOf(pref::LibrarySortBy sortBy)
 
 // ---- Genres --------------------------------------------------------------------------------
 
-QCoro::Task<Json> RowDataSource::getGenresWithRetry(GenresQuery query, bool retryOnBadRequest)
+QCoro::Task<Json> RowPaging::getGenresWithRetry(GenresQuery query, bool retryOnBadRequest)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     try {
-        Json answer = co_await m_client->itemsApi().getGenres(query);
+        Json answer = co_await m_source.m_client->itemsApi().getGenres(query);
         co_return answer;
     } catch (const HttpClientException &error) {
         const int status = error.statusCode().value_or(0);
-        recordIfAccessDenied(status, query.parentId);
+        m_source.recordIfAccessDenied(status, query.parentId);
         if (status < 500 && !(retryOnBadRequest && status == 400))
             throw;
         qDebug().noquote() << "[RowDataSource] genres query failed with" << status << "- retrying without fields";
     }
     query.fields.reset();
-    Json answer = co_await m_client->itemsApi().getGenres(query);
+    Json answer = co_await m_source.m_client->itemsApi().getGenres(query);
     co_return answer;
 }
 
-QCoro::Task<std::optional<Json>> RowDataSource::enrichSingleGenre(Json genre, QStringList itemTypes)
+QCoro::Task<std::optional<Json>> RowPaging::enrichSingleGenre(Json genre, QStringList itemTypes)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     try {
         const QString id = jsonread::idText(jsonread::find(genre, "Id")).value_or(QString());
         if (id.isEmpty())
@@ -75,7 +75,7 @@ QCoro::Task<std::optional<Json>> RowDataSource::enrichSingleGenre(Json genre, QS
         request.excludeItemTypes = QStringList{QStringLiteral("Episode")};
         request.sortBy = QStringLiteral("Random");
         request.sortOrder = QStringLiteral("Ascending");
-        const Json answer = co_await getItemsWithFallback(request);
+        const Json answer = co_await m_source.getItemsWithFallback(request);
         std::vector<Json> items = rows::itemMaps(answer);
         if (items.empty())
             co_return std::nullopt;
@@ -94,9 +94,9 @@ QCoro::Task<std::optional<Json>> RowDataSource::enrichSingleGenre(Json genre, QS
     }
 }
 
-QCoro::Task<Json> RowDataSource::enrichGenreResponse(Json response, QStringList itemTypes)
+QCoro::Task<Json> RowPaging::enrichGenreResponse(Json response, QStringList itemTypes)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     std::vector<Json> kept;
     for (Json &genre : rows::itemMaps(response)) {
         if (mayHaveBrowsableItems(genre, itemTypes))
@@ -106,7 +106,7 @@ QCoro::Task<Json> RowDataSource::enrichGenreResponse(Json response, QStringList 
         co_return rows::withItems(std::move(response), Json::array());
     // A named function object: GCC 12 destroys a lambda temporary passed to a
     // coroutine twice.
-    auto enrich = [self, itemTypes](const Json &genre) { return self->enrichSingleGenre(genre, itemTypes); };
+    auto enrich = [self, itemTypes](const Json &genre) { return self->m_paging->enrichSingleGenre(genre, itemTypes); };
     const std::vector<std::optional<Json>> enriched = co_await mapBounded(std::move(kept), kGenreEnrichmentsInFlight, enrich);
     Json items = Json::array();
     for (const std::optional<Json> &genre : enriched) {
@@ -116,45 +116,45 @@ QCoro::Task<Json> RowDataSource::enrichGenreResponse(Json response, QStringList 
     co_return rows::withItems(std::move(response), std::move(items));
 }
 
-QCoro::Task<HomeRow> RowDataSource::loadGenres(QString serverId, QStringList itemTypes, std::optional<QString> parentId,
-                                               QString sortBy, QString sortOrder)
+QCoro::Task<HomeRow> RowPaging::loadGenres(QString serverId, QStringList itemTypes, std::optional<QString> parentId,
+                                           QString sortBy, QString sortOrder)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     const QStringList types = normalizeBrowsableGenreItemTypes(itemTypes);
     const QString title = currentAppLocalizations().genres();
-    if (isAccessDenied(parentId)) {
-        co_return buildRow(QStringLiteral("genres"), rows::emptyAnswer(), HomeRowType::genres, serverId, title);
+    if (m_source.isAccessDenied(parentId)) {
+        co_return m_source.buildRow(QStringLiteral("genres"), rows::emptyAnswer(), HomeRowType::genres, serverId, title);
     }
     GenresQuery query;
     query.parentId = parentId;
-    query.userId = m_client->userId();
+    query.userId = m_source.m_client->userId();
     query.sortBy = sortBy;
     query.sortOrder = sortOrder;
     query.recursive = true;
-    query.limit = kPageSize;
+    query.limit = RowDataSource::kPageSize;
     query.fields = QStringLiteral("ItemCounts,PrimaryImageAspectRatio");
     query.includeItemTypes = types;
     const Json response = co_await getGenresWithRetry(query, true);
     Json enriched = co_await enrichGenreResponse(response, types);
-    HomeRow row = buildRow(QStringLiteral("genres"), std::move(enriched), HomeRowType::genres, serverId, title);
-    row.totalCount = row.items.size() >= std::size_t(kPageSize) ? kPagingCap : qint64(row.items.size());
+    HomeRow row = m_source.buildRow(QStringLiteral("genres"), std::move(enriched), HomeRowType::genres, serverId, title);
+    row.totalCount = row.items.size() >= std::size_t(RowDataSource::kPageSize) ? RowDataSource::kPagingCap : qint64(row.items.size());
     co_return row;
 }
 
 // ---- Studios -------------------------------------------------------------------------------
 
-QCoro::Task<Json> RowDataSource::fetchStudiosPage(QString sortBy, QString sortOrder, int startIndex, int limit)
+QCoro::Task<Json> RowPaging::fetchStudiosPage(QString sortBy, QString sortOrder, int startIndex, int limit)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     StudiosQuery query;
-    query.userId = m_client->userId();
+    query.userId = m_source.m_client->userId();
     query.sortBy = sortBy;
     query.sortOrder = sortOrder;
     query.startIndex = startIndex;
     query.limit = limit;
     query.fields = QStringLiteral("ItemCounts,PrimaryImageAspectRatio");
     try {
-        Json answer = co_await m_client->itemsApi().getStudios(query);
+        Json answer = co_await m_source.m_client->itemsApi().getStudios(query);
         co_return answer;
     } catch (const HttpClientException &error) {
         const int status = error.statusCode().value_or(0);
@@ -162,13 +162,13 @@ QCoro::Task<Json> RowDataSource::fetchStudiosPage(QString sortBy, QString sortOr
             throw;
     }
     query.fields.reset();
-    Json answer = co_await m_client->itemsApi().getStudios(query);
+    Json answer = co_await m_source.m_client->itemsApi().getStudios(query);
     co_return answer;
 }
 
-QCoro::Task<std::vector<Json>> RowDataSource::collectStudios(QSet<QString> wanted, QString sortBy, QString sortOrder)
+QCoro::Task<std::vector<Json>> RowPaging::collectStudios(QSet<QString> wanted, QString sortBy, QString sortOrder)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     std::vector<Json> found;
     int startIndex = 0;
     while (!wanted.isEmpty()) {
@@ -188,10 +188,10 @@ QCoro::Task<std::vector<Json>> RowDataSource::collectStudios(QSet<QString> wante
     co_return found;
 }
 
-QCoro::Task<HomeRow> RowDataSource::loadStudios(QString serverId, QString chosenIds, QString sortBy, QString sortOrder,
-                                                QString title)
+QCoro::Task<HomeRow> RowPaging::loadStudios(QString serverId, QString chosenIds, QString sortBy, QString sortOrder,
+                                            QString title)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     QSet<QString> wanted;
     for (const QString &id : chosenIds.split(QLatin1Char(','))) {
         if (!id.trimmed().isEmpty())
@@ -199,7 +199,7 @@ QCoro::Task<HomeRow> RowDataSource::loadStudios(QString serverId, QString chosen
     }
     Json items = Json::array();
     if (wanted.isEmpty()) {
-        const Json page = co_await fetchStudiosPage(sortBy, sortOrder, 0, kPageSize);
+        const Json page = co_await fetchStudiosPage(sortBy, sortOrder, 0, RowDataSource::kPageSize);
         for (const Json &studio : rows::itemMaps(page))
             items.push_back(studio);
     } else {
@@ -207,7 +207,7 @@ QCoro::Task<HomeRow> RowDataSource::loadStudios(QString serverId, QString chosen
         for (const Json &studio : studios)
             items.push_back(studio);
     }
-    HomeRow row = buildRow(QStringLiteral("studios"), rows::withItems(Json::object(), std::move(items)),
+    HomeRow row = m_source.buildRow(QStringLiteral("studios"), rows::withItems(Json::object(), std::move(items)),
                            HomeRowType::studios, serverId, title);
     row.totalCount = qint64(row.items.size());
     co_return row;
@@ -215,17 +215,17 @@ QCoro::Task<HomeRow> RowDataSource::loadStudios(QString serverId, QString chosen
 
 // ---- Paging --------------------------------------------------------------------------------
 
-QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int startIndex, HomeRow row, QString serverId)
+QCoro::Task<std::pair<AggregatedItemList, qint64>> RowPaging::loadMore(int startIndex, HomeRow row, QString serverId)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     using Page = std::pair<AggregatedItemList, qint64>;
     const qint64 have = qint64(row.items.size());
     const Page unchanged{row.items, row.totalCount};
-    if (have >= row.totalCount || have >= kPagingCap)
+    if (have >= row.totalCount || have >= RowDataSource::kPagingCap)
         co_return unchanged;
 
-    const UserPreferences *preferences = m_preferences.get();
-    const QString audioOption = audioSortOption();
+    const UserPreferences *preferences = m_source.m_preferences.get();
+    const QString audioOption = m_source.audioSortOption();
     const int s = startIndex;
     RowItemsRequest request;
     request.startIndex = s;
@@ -235,17 +235,17 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int s
 
     switch (row.rowType) {
     case HomeRowType::resume: {
-        Json answer = co_await getResumeItemsWithFallback(std::nullopt, QStringLiteral("Video"), std::nullopt, s);
+        Json answer = co_await m_source.getResumeItemsWithFallback(std::nullopt, QStringLiteral("Video"), std::nullopt, s);
         response = std::move(answer);
         break;
     }
     case HomeRowType::resumeAudio: {
-        Json answer = co_await getResumeItemsWithFallback(std::nullopt, QStringLiteral("Audio"), std::nullopt, s);
+        Json answer = co_await m_source.getResumeItemsWithFallback(std::nullopt, QStringLiteral("Audio"), std::nullopt, s);
         response = std::move(answer);
         break;
     }
     case HomeRowType::nextUp: {
-        Json answer = co_await getNextUpWithFallback(s);
+        Json answer = co_await m_source.getNextUpWithFallback(s);
         response = std::move(answer);
         break;
     }
@@ -254,37 +254,37 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int s
         if (id.startsWith(QLatin1String("mergedtype_")))
             co_return unchanged;
         if (id.startsWith(QLatin1String("latest_"))) {
-            const int limit = s + kPageSize;
-            Json answer = co_await getLatestItemsWithFallback(limit, id.mid(7));
-            AggregatedItemList items = normalizeLatestMediaItems(parseItems(answer, serverId), limit);
-            const qint64 total = items.size() > row.items.size() ? kPagingCap : qint64(items.size());
+            const int limit = s + RowDataSource::kPageSize;
+            Json answer = co_await m_source.getLatestItemsWithFallback(limit, id.mid(7));
+            AggregatedItemList items = normalizeLatestMediaItems(m_source.parseItems(answer, serverId), limit);
+            const qint64 total = items.size() > row.items.size() ? RowDataSource::kPagingCap : qint64(items.size());
             co_return Page{std::move(items), total};
         }
         if (id.startsWith(QLatin1String("sinceYouWatched"))) {
-            const AggregatedItemList *cached = m_recommendations->rowList(id);
+            const AggregatedItemList *cached = m_source.m_recommendations->rowList(id);
             if (!cached)
                 co_return unchanged;
-            const std::size_t count = std::min(cached->size(), std::size_t(s + kPageSize));
+            const std::size_t count = std::min(cached->size(), std::size_t(s + RowDataSource::kPageSize));
             co_return Page{AggregatedItemList(cached->begin(), cached->begin() + qsizetype(count)),
                            qint64(cached->size())};
         }
         if (id.startsWith(QLatin1String("albumartist_"))) {
-            const auto sort = resolveAudioSort(audioOption, QStringLiteral("AlbumArtist"));
+            const auto sort = RowDataSource::resolveAudioSort(audioOption, QStringLiteral("AlbumArtist"));
             AlbumArtistsQuery query;
             query.fields = QStringLiteral("PrimaryImageAspectRatio,SortName");
-            query.limit = kPageSize;
+            query.limit = RowDataSource::kPageSize;
             query.sortBy = sort.first;
             query.sortOrder = sort.second;
             query.parentId = id.mid(12);
-            query.userId = m_client->userId();
+            query.userId = m_source.m_client->userId();
             query.recursive = true;
             query.startIndex = s;
-            Json answer = co_await m_client->itemsApi().getAlbumArtists(query);
+            Json answer = co_await m_source.m_client->itemsApi().getAlbumArtists(query);
             response = std::move(answer);
             break;
         }
         if (id.startsWith(QLatin1String("favorites_"))) {
-            const auto sort = resolveAudioSort(audioOption, QStringLiteral("Favorites"));
+            const auto sort = RowDataSource::resolveAudioSort(audioOption, QStringLiteral("Favorites"));
             request.parentId = id.mid(10);
             request.isFavorite = true;
             request.sortBy = sort.first;
@@ -307,7 +307,7 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int s
                 type = QStringLiteral("MusicArtist");
             else if (type == QLatin1String("Musicalbum"))
                 type = QStringLiteral("MusicAlbum");
-            const auto sort = resolveAudioSort(audioOption, type);
+            const auto sort = RowDataSource::resolveAudioSort(audioOption, type);
             request.parentId = id.mid(cut + 1);
             request.includeItemTypes = QStringList{type};
             request.sortBy = sort.first;
@@ -326,7 +326,7 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int s
     case HomeRowType::collections: {
         const pref::LibrarySortBy sortBy = rows::setting(preferences, D::collectionsRowSortBy);
         request.sortOrder = pref::serverValue(rows::setting(preferences, D::collectionsRowSortOrder));
-        const std::optional<ParsedStableId> stable = parseStableId(row.id);
+        const std::optional<ParsedStableId> stable = RowDataSource::parseStableId(row.id);
         if (stable && stable->source == QLatin1String("collections")) {
             request.parentId = stable->itemId;
             request.recursive = false;
@@ -350,19 +350,19 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int s
             query.sortOrder = sortOrder;
             query.recursive = true;
             query.startIndex = roundUpToPage(s);
-            query.limit = kPageSize;
+            query.limit = RowDataSource::kPageSize;
             query.fields = QStringLiteral("ItemCounts");
             query.includeItemTypes = normalized;
-            query.userId = m_client->userId();
+            query.userId = m_source.m_client->userId();
             const Json page = co_await getGenresWithRetry(query, false);
             Json enriched = co_await enrichGenreResponse(page, normalized);
             AggregatedItemList items = row.items;
-            for (AggregatedItem &item : parseItems(enriched, serverId))
+            for (AggregatedItem &item : m_source.parseItems(enriched, serverId))
                 items.push_back(std::move(item));
             const qint64 total = rows::totalRecordCount(enriched).value_or(qint64(items.size()));
             co_return Page{std::move(items), total};
         }
-        const std::optional<ParsedStableId> stable = parseStableId(row.id);
+        const std::optional<ParsedStableId> stable = RowDataSource::parseStableId(row.id);
         request.genreIds = QStringList{stable && stable->source == QLatin1String("genres") ? stable->itemId : row.id};
         request.includeItemTypes = types;
         request.excludeItemTypes = QStringList{QStringLiteral("Episode")};
@@ -372,9 +372,9 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int s
     }
     case HomeRowType::playlists: {
         playlistPage = true;
-        const std::optional<ParsedStableId> stable = parseStableId(row.id);
+        const std::optional<ParsedStableId> stable = RowDataSource::parseStableId(row.id);
         if (!stable || stable->source != QLatin1String("playlists")) {
-            const auto sort = resolveAudioSort(audioOption, QStringLiteral("Playlist"));
+            const auto sort = RowDataSource::resolveAudioSort(audioOption, QStringLiteral("Playlist"));
             request.includeItemTypes = QStringList{QStringLiteral("Playlist")};
             request.sortBy = sort.first;
             request.sortOrder = sort.second;
@@ -385,7 +385,7 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int s
         playlistPage = false; // the entries of one playlist, not playlists
         const pref::LibrarySortBy sortBy = rows::setting(preferences, D::playlistsRowSortBy);
         if (sortBy == pref::LibrarySortBy::playlistOrder) {
-            Json answer = co_await m_client->itemsApi().getPlaylistItems(stable->itemId, kPageSize, s);
+            Json answer = co_await m_source.m_client->itemsApi().getPlaylistItems(stable->itemId, RowDataSource::kPageSize, s);
             response = std::move(answer);
             break;
         }
@@ -414,15 +414,15 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int s
     }
 
     if (!response) {
-        Json answer = co_await getItemsWithFallback(request);
+        Json answer = co_await m_source.getItemsWithFallback(request);
         response = std::move(answer);
     }
     AggregatedItemList added;
     if (playlistPage || audioPlaylistPage) {
         const bool audio = audioPlaylistPage || row.isAudio;
-        added = co_await completePlaylistPage(*response, serverId, audio);
+        added = co_await m_source.m_libraryRows->completePlaylistPage(*response, serverId, audio);
     } else {
-        added = parseItems(*response, serverId);
+        added = m_source.parseItems(*response, serverId);
     }
     const qint64 total = rows::totalRecordCount(*response).value_or(have + qint64(added.size()));
     AggregatedItemList items = row.items;

@@ -1,4 +1,4 @@
-#include "ui/screens/detail/detail_page.h"
+#include "ui/screens/detail/detail_hero_reader.h"
 
 #include "data/catalogue/detail_page_rules.h"
 #include "data/catalogue/overview_text.h"
@@ -9,13 +9,17 @@
 #include "preference/button_layout.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/detail/classic_page_content.h"
+#include "ui/screens/detail/detail_hero_texts.h"
 #include "ui/screens/detail/modern/modern_detail_texts.h"
 
 #include <server_core/api/image_api.h>
 
 namespace tarvo {
 
-void DetailPage::readHero(const ItemDetailViewModel &vm, const QString &mediaSourceId, bool personBackdrop)
+DetailHeroReader::DetailHeroReader(std::function<quint32(quint32)> random) : m_random(std::move(random)) {}
+
+void DetailHeroReader::read(DetailHeroTexts &texts, const ItemDetailViewModel &vm, const HeaderContent &header,
+                            const QString &mediaSourceId, bool personBackdrop)
 {
     if (!vm.item())
         return;
@@ -24,10 +28,7 @@ void DetailPage::readHero(const ItemDetailViewModel &vm, const QString &mediaSou
     const auto [prefs, visibility, hideDescription] = DetailPagePreferences::of(vm.preferences().get());
     const ImageApi &images = vm.imageApi();
     const QString type = item.type().value_or(QString());
-    const HeaderContent header = headerContentFor(item, visibility, hideDescription, !vm.ratings().isEmpty());
-    DetailHeroValues &hero = m_hero->edit();
-    readTexts(item, header, vm.ratings(),
-              prefs && prefs->get(UserPreferences::navbarPosition) == pref::NavbarPosition::left);
+    DetailHeroValues &hero = texts.edit();
     hero.logoUrl = header.showLogo ? images.getLogoImageUrl(item.id(), 350, item.logoImageTag()) : QString();
     hero.seriesLogoUrl.clear();
     const std::optional<QString> seriesId = item.seriesId();
@@ -96,7 +97,7 @@ void DetailPage::readHero(const ItemDetailViewModel &vm, const QString &mediaSou
             pills.append(QVariantMap{{QStringLiteral("text"), pill.text}, {QStringLiteral("status"), pill.colorStatus}});
         factRows.append({int(fact.kind), fact.text, fact.ended, pills});
     }
-    m_hero->setFacts(factRows);
+    texts.setFacts(factRows);
     hero.factsLine = modernFactsLine(facts);
     hero.technicalChips.clear();
     hero.fileSize.clear();
@@ -106,7 +107,6 @@ void DetailPage::readHero(const ItemDetailViewModel &vm, const QString &mediaSou
         hero.fileSize = technical.fileSize.value_or(QString());
     }
     hero.versionBadge = modernVersionBadge(item, source, visibility.shows(pref::DetailSection::versionBadge)).value_or(QString());
-
 }
 
 } // namespace tarvo

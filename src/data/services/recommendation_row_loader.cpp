@@ -2,7 +2,7 @@
 // online mode through the request service and the movie database, the
 // since-you-watched rows and the rewatch row.
 
-#include "data/services/row_data_source.h"
+#include "data/services/recommendation_row_loader.h"
 #include "data/services/row_data_source_support.h"
 
 #include "auth/services/log_service.h"
@@ -209,18 +209,18 @@ bool isPlayedRaw(const Json &raw)
 
 // ---- Visible-library searches ----------------------------------------------------------------
 
-QCoro::Task<std::optional<QStringList>> RowDataSource::visibleLibraryIds(QStringList itemTypes)
+QCoro::Task<std::optional<QStringList>> RecommendationRowLoader::visibleLibraryIds(QStringList itemTypes)
 {
-    const auto self = shared_from_this();
-    if (!m_libraryScope)
+    const auto self = m_source.shared_from_this();
+    if (!m_source.m_libraryScope)
         co_return std::nullopt;
-    std::optional<QStringList> ids = co_await m_libraryScope->visibleLibraryIds(std::move(itemTypes));
+    std::optional<QStringList> ids = co_await m_source.m_libraryScope->visibleLibraryIds(std::move(itemTypes));
     co_return ids;
 }
 
-QCoro::Task<std::vector<Json>> RowDataSource::searchLibraries(std::optional<QStringList> libraryIds, LibraryFetch fetch)
+QCoro::Task<std::vector<Json>> RecommendationRowLoader::searchLibraries(std::optional<QStringList> libraryIds, LibraryFetch fetch)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     std::vector<Json> answers;
     if (!libraryIds) {
         Json answer = co_await fetch(std::nullopt);
@@ -241,15 +241,15 @@ QCoro::Task<std::vector<Json>> RowDataSource::searchLibraries(std::optional<QStr
     co_return answers;
 }
 
-QCoro::Task<AggregatedItemList> RowDataSource::searchVisibleLibraryItems(QString serverId, QStringList itemTypes,
-                                                                         LibraryFetch fetch, bool mergeByLastPlayed)
+QCoro::Task<AggregatedItemList> RecommendationRowLoader::searchVisibleLibraryItems(QString serverId, QStringList itemTypes,
+                                                                                   LibraryFetch fetch, bool mergeByLastPlayed)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     const std::optional<QStringList> libraryIds = co_await visibleLibraryIds(itemTypes);
     std::vector<Json> answers = co_await searchLibraries(libraryIds, std::move(fetch));
     AggregatedItemList items;
     for (Json &answer : answers) {
-        AggregatedItemList parsed = parseItems(answer, serverId);
+        AggregatedItemList parsed = m_source.parseItems(answer, serverId);
         items.insert(items.end(), parsed.begin(), parsed.end());
     }
     if (mergeByLastPlayed && answers.size() > 1)
@@ -259,12 +259,12 @@ QCoro::Task<AggregatedItemList> RowDataSource::searchVisibleLibraryItems(QString
 
 // ---- Local scoring ---------------------------------------------------------------------------
 
-QCoro::Task<AggregatedItemList> RowDataSource::getRecommendations(AggregatedItem source, bool local, int limit,
-                                                                  QString serverId,
-                                                                  std::optional<QStringList> candidateItemTypes,
-                                                                  std::optional<bool> includeWatched)
+QCoro::Task<AggregatedItemList> RecommendationRowLoader::getRecommendations(AggregatedItem source, bool local, int limit,
+                                                                            QString serverId,
+                                                                            std::optional<QStringList> candidateItemTypes,
+                                                                            std::optional<bool> includeWatched)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     if (!local) {
         AggregatedItemList online = co_await onlineRecommendations(source, limit);
         co_return online;
@@ -290,10 +290,10 @@ QCoro::Task<AggregatedItemList> RowDataSource::getRecommendations(AggregatedItem
     base.recursive = true;
     base.limit = kCandidateSearchLimit;
     base.fields = recommendationCandidateFields();
-    const std::shared_ptr<MediaServerClient> client = m_client;
+    const std::shared_ptr<MediaServerClient> client = m_source.m_client;
     const auto searchWith = [self, client, libraryIds](ItemsQuery query) {
         return std::function<QCoro::Task<std::vector<Json>>()>([self, client, libraryIds, query] {
-            return self->searchLibraries(libraryIds, [client, query](std::optional<QString> libraryId) {
+            return self->m_recommendationRows->searchLibraries(libraryIds, [client, query](std::optional<QString> libraryId) {
                 ItemsQuery perLibrary = query;
                 perLibrary.parentId = libraryId;
                 return fetchItems(client, std::move(perLibrary));
@@ -307,26 +307,26 @@ QCoro::Task<AggregatedItemList> RowDataSource::getRecommendations(AggregatedItem
         ItemsQuery query = base;
         query.genres = genres;
         const QString key = recommendationSearchKey(serverId, libraryKey, QStringLiteral("genres"), types, genres);
-        searches.push_back(runCandidateSearch(m_recommendations, key, searchWith(query), pool));
+        searches.push_back(runCandidateSearch(m_source.m_recommendations, key, searchWith(query), pool));
     }
     if (!tags.isEmpty()) {
         ItemsQuery query = base;
         query.tags = tags;
         const QString key = recommendationSearchKey(serverId, libraryKey, QStringLiteral("tags"), types, tags);
-        searches.push_back(runCandidateSearch(m_recommendations, key, searchWith(query), pool));
+        searches.push_back(runCandidateSearch(m_source.m_recommendations, key, searchWith(query), pool));
     }
     if (!personIds.isEmpty()) {
         ItemsQuery query = base;
         query.personIds = personIds;
         const QString key = recommendationSearchKey(serverId, libraryKey, QStringLiteral("people"), types, personIds);
-        searches.push_back(runCandidateSearch(m_recommendations, key, searchWith(query), pool));
+        searches.push_back(runCandidateSearch(m_source.m_recommendations, key, searchWith(query), pool));
     }
     for (auto &search : searches)
         co_await std::move(search);
 
-    const bool watched = includeWatched.value_or(rows::setting(m_preferences.get(), D::sinceYouWatchedIncludeWatched));
-    const bool cap = m_preferences ? m_preferences->derived().effectiveRecommendationsApplyParentalRatingCap() : true;
-    const std::shared_ptr<const ParentalFilter> filter = parentalFilter();
+    const bool watched = includeWatched.value_or(rows::setting(m_source.m_preferences.get(), D::sinceYouWatchedIncludeWatched));
+    const bool cap = m_source.m_preferences ? m_source.m_preferences->derived().effectiveRecommendationsApplyParentalRatingCap() : true;
+    const std::shared_ptr<const ParentalFilter> filter = m_source.parentalFilter();
     const RecommendationRules rules{watched, cap, filter.get()};
 
     std::vector<ScoredRecommendation> scored;
@@ -338,7 +338,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::getRecommendations(AggregatedItem
 
     if (int(scored.size()) < std::clamp(limit, 0, kFallbackLimit)) {
         const QString key = recommendationSearchKey(serverId, libraryKey, QStringLiteral("fallback"), types, genres);
-        std::shared_ptr<const std::vector<Json>> candidates = m_recommendations->search(key);
+        std::shared_ptr<const std::vector<Json>> candidates = m_source.m_recommendations->search(key);
         if (!candidates) {
             ItemsQuery query = base;
             if (!genres.isEmpty())
@@ -353,8 +353,8 @@ QCoro::Task<AggregatedItemList> RowDataSource::getRecommendations(AggregatedItem
                 for (const Json &answer : answers)
                     for (Json &candidate : rawItems(answer))
                         joined.push_back(std::move(candidate));
-                m_recommendations->storeSearch(key, std::move(joined));
-                candidates = m_recommendations->search(key);
+                m_source.m_recommendations->storeSearch(key, std::move(joined));
+                candidates = m_source.m_recommendations->search(key);
             } catch (const std::exception &error) {
                 qDebug().noquote() << "[RowDataSource] recommendation fallback left out:" << redactedErrorText(error);
             }
@@ -387,37 +387,37 @@ QCoro::Task<AggregatedItemList> RowDataSource::getRecommendations(AggregatedItem
 
 // ---- Online mode ---------------------------------------------------------------------------
 
-QCoro::Task<AggregatedItemList> RowDataSource::onlineRecommendations(AggregatedItem source, int limit)
+QCoro::Task<AggregatedItemList> RecommendationRowLoader::onlineRecommendations(AggregatedItem source, int limit)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     const std::optional<qint64> movieDatabaseId = co_await resolveMovieDatabaseId(source);
     if (!movieDatabaseId)
         co_return AggregatedItemList{};
     const bool series = source.rawType() == "Series";
     AggregatedItemList items = co_await seerrRecommendations(*movieDatabaseId, series, limit);
-    if (items.empty() && !rows::setting(m_preferences.get(), D::tmdbApiKey).isEmpty())
+    if (items.empty() && !rows::setting(m_source.m_preferences.get(), D::tmdbApiKey).isEmpty())
         items = co_await directMovieDatabaseRecommendations(*movieDatabaseId, series, limit);
     co_return items;
 }
 
-QCoro::Task<std::optional<qint64>> RowDataSource::resolveMovieDatabaseId(AggregatedItem source)
+QCoro::Task<std::optional<qint64>> RecommendationRowLoader::resolveMovieDatabaseId(AggregatedItem source)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     std::optional<QString> id = source.tmdbId();
     if (!id || id->isEmpty()) {
         id.reset();
         Json fetched;
         try {
-            fetched = co_await m_client->itemsApi().getItem(source.id(), QStringLiteral("ProviderIds"));
+            fetched = co_await m_source.m_client->itemsApi().getItem(source.id(), QStringLiteral("ProviderIds"));
         } catch (const std::exception &error) {
             qDebug().noquote() << "[RowDataSource] Failed to resolve TMDB ID for online recommendations:" << redactedErrorText(error);
             co_return std::nullopt;
         }
         id = providerId(fetched, "Tmdb");
         const std::optional<QString> imdb = providerId(fetched, "Imdb");
-        if (!id && imdb && m_seerr) {
+        if (!id && imdb && m_source.m_seerr) {
             try {
-                const std::shared_ptr<SeerrRepository> seerr = co_await m_seerr();
+                const std::shared_ptr<SeerrRepository> seerr = co_await m_source.m_seerr();
                 co_await seerr->ensureInitialized();
                 if (seerr->isSignedIn()) {
                     const SeerrDiscoverPage page = co_await seerr->search(*imdb);
@@ -438,14 +438,14 @@ QCoro::Task<std::optional<qint64>> RowDataSource::resolveMovieDatabaseId(Aggrega
     co_return number;
 }
 
-QCoro::Task<AggregatedItemList> RowDataSource::seerrRecommendations(qint64 movieDatabaseId, bool series, int limit)
+QCoro::Task<AggregatedItemList> RecommendationRowLoader::seerrRecommendations(qint64 movieDatabaseId, bool series, int limit)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     AggregatedItemList items;
-    if (!m_seerr)
+    if (!m_source.m_seerr)
         co_return items;
     try {
-        const std::shared_ptr<SeerrRepository> seerr = co_await m_seerr();
+        const std::shared_ptr<SeerrRepository> seerr = co_await m_source.m_seerr();
         co_await seerr->ensureInitialized();
         if (!seerr->isSignedIn())
             co_return items;
@@ -454,7 +454,7 @@ QCoro::Task<AggregatedItemList> RowDataSource::seerrRecommendations(qint64 movie
             page = co_await seerr->getTvRecommendations(movieDatabaseId);
         else
             page = co_await seerr->getMovieRecommendations(movieDatabaseId);
-        const bool blockAdult = m_seerrPreferences ? m_seerrPreferences->blockNsfw() : true;
+        const bool blockAdult = m_source.m_seerrPreferences ? m_source.m_seerrPreferences->blockNsfw() : true;
         for (const SeerrDiscoverItem &title : page.results) {
             if (int(items.size()) >= limit)
                 break;
@@ -471,28 +471,28 @@ QCoro::Task<AggregatedItemList> RowDataSource::seerrRecommendations(qint64 movie
     co_return items;
 }
 
-QCoro::Task<AggregatedItemList> RowDataSource::directMovieDatabaseRecommendations(qint64 movieDatabaseId, bool series,
-                                                                                  int limit)
+QCoro::Task<AggregatedItemList> RecommendationRowLoader::directMovieDatabaseRecommendations(qint64 movieDatabaseId, bool series,
+                                                                                            int limit)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     AggregatedItemList items;
-    if (!m_movieDatabaseHttp) {
+    if (!m_source.m_movieDatabaseHttp) {
         BaseOptions options;
         options.connectTimeout = kMovieDatabaseTimeout;
         options.receiveTimeout = kMovieDatabaseTimeout;
-        m_movieDatabaseHttp = HttpClient::create(std::move(options));
+        m_source.m_movieDatabaseHttp = HttpClient::create(std::move(options));
     }
-    QString root = m_movieDatabaseRoot;
+    QString root = m_source.m_movieDatabaseRoot;
     while (root.endsWith(QLatin1Char('/')))
         root.chop(1);
     RequestOptions request;
     request.path = root + QStringLiteral("/3/") + (series ? QStringLiteral("tv/") : QStringLiteral("movie/"))
                    + QString::number(movieDatabaseId) + QStringLiteral("/recommendations");
-    request.query.add(QStringLiteral("api_key"), rows::setting(m_preferences.get(), D::tmdbApiKey));
+    request.query.add(QStringLiteral("api_key"), rows::setting(m_source.m_preferences.get(), D::tmdbApiKey));
     request.query.add(QStringLiteral("language"), QStringLiteral("en-US"));
     request.query.add(QStringLiteral("page"), QStringLiteral("1"));
     request.responseType = ResponseType::json;
-    const std::shared_ptr<HttpClient> http = m_movieDatabaseHttp;
+    const std::shared_ptr<HttpClient> http = m_source.m_movieDatabaseHttp;
     try {
         const HttpResponse response = co_await http->fetch(std::move(request));
         if (response.statusCode == 200 && response.data().is_object()) {
@@ -512,11 +512,11 @@ QCoro::Task<AggregatedItemList> RowDataSource::directMovieDatabaseRecommendation
 
 // ---- Since-you-watched rows ----------------------------------------------------------------
 
-AggregatedItemList RowDataSource::filterServerRecommendations(const AggregatedItemList &items,
-                                                              const AggregatedItem &source) const
+AggregatedItemList RecommendationRowLoader::filterServerRecommendations(const AggregatedItemList &items,
+                                                                        const AggregatedItem &source) const
 {
-    const bool includeWatched = rows::setting(m_preferences.get(), D::sinceYouWatchedIncludeWatched);
-    const bool cap = m_preferences ? m_preferences->derived().effectiveRecommendationsApplyParentalRatingCap() : true;
+    const bool includeWatched = rows::setting(m_source.m_preferences.get(), D::sinceYouWatchedIncludeWatched);
+    const bool cap = m_source.m_preferences ? m_source.m_preferences->derived().effectiveRecommendationsApplyParentalRatingCap() : true;
     const std::optional<QString> sourceRating = source.officialRating();
     AggregatedItemList kept;
     for (const AggregatedItem &item : items) {
@@ -529,13 +529,13 @@ AggregatedItemList RowDataSource::filterServerRecommendations(const AggregatedIt
     return kept;
 }
 
-QCoro::Task<HomeRow> RowDataSource::loadSinceYouWatchedRow(QString serverId, int n)
+QCoro::Task<HomeRow> RecommendationRowLoader::loadSinceYouWatchedRow(QString serverId, int n)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     using pref::SinceYouWatchedSourceItem;
     using pref::SinceYouWatchedSourceType;
-    const auto sourceType = rows::setting(m_preferences.get(), D::sinceYouWatchedSourceType);
-    const auto sourceItem = rows::setting(m_preferences.get(), D::sinceYouWatchedSourceItem);
+    const auto sourceType = rows::setting(m_source.m_preferences.get(), D::sinceYouWatchedSourceType);
+    const auto sourceItem = rows::setting(m_source.m_preferences.get(), D::sinceYouWatchedSourceItem);
     const bool recentlyWatched = sourceItem == SinceYouWatchedSourceItem::recentlyWatched;
 
     QStringList sourceTypes;
@@ -582,7 +582,7 @@ QCoro::Task<HomeRow> RowDataSource::loadSinceYouWatchedRow(QString serverId, int
 
     const AggregatedItem source = sources[std::size_t(n - 1)];
     AggregatedItemList recommendations = co_await sinceYouWatchedRecommendations(source, serverId, candidateTypes);
-    m_recommendations->setRowList(row.id, recommendations);
+    m_source.m_recommendations->setRowList(row.id, recommendations);
     row.title = currentAppLocalizations().sinceYouWatchedTitle(source.name());
     row.totalCount = qint64(recommendations.size());
     if (recommendations.size() > std::size_t(kRowItems))
@@ -591,16 +591,16 @@ QCoro::Task<HomeRow> RowDataSource::loadSinceYouWatchedRow(QString serverId, int
     co_return row;
 }
 
-QCoro::Task<AggregatedItemList> RowDataSource::sinceYouWatchedRecommendations(AggregatedItem source, QString serverId,
-                                                                              QStringList candidateTypes)
+QCoro::Task<AggregatedItemList> RecommendationRowLoader::sinceYouWatchedRecommendations(AggregatedItem source, QString serverId,
+                                                                                        QStringList candidateTypes)
 {
-    const auto self = shared_from_this();
-    const auto mode = rows::setting(m_preferences.get(), D::sinceYouWatchedSource);
+    const auto self = m_source.shared_from_this();
+    const auto mode = rows::setting(m_source.m_preferences.get(), D::sinceYouWatchedSource);
     if (mode == pref::SinceYouWatchedSource::server) {
         try {
             Json answer =
-                co_await m_client->itemsApi().getSimilarItems(source.id(), kRecommendationLimit, QStringLiteral("velkora"));
-            co_return filterServerRecommendations(parseItems(answer, serverId), source);
+                co_await m_source.m_client->itemsApi().getSimilarItems(source.id(), kRecommendationLimit, QStringLiteral("velkora"));
+            co_return filterServerRecommendations(m_source.parseItems(answer, serverId), source);
         } catch (const std::exception &error) {
             qDebug().noquote() << "[RowDataSource] Server recommendation failed:" << redactedErrorText(error);
             co_return AggregatedItemList{};
@@ -611,11 +611,11 @@ QCoro::Task<AggregatedItemList> RowDataSource::sinceYouWatchedRecommendations(Ag
             co_await getRecommendations(source, false, kRecommendationLimit, serverId, candidateTypes);
         co_return online;
     }
-    if (m_pluginSimilarItems) {
+    if (m_source.m_pluginSimilarItems) {
         try {
-            std::optional<Json> answer = co_await m_pluginSimilarItems(source.id(), kRecommendationLimit);
+            std::optional<Json> answer = co_await m_source.m_pluginSimilarItems(source.id(), kRecommendationLimit);
             if (answer) {
-                AggregatedItemList fromPlugin = filterServerRecommendations(parseItems(*answer, serverId), source);
+                AggregatedItemList fromPlugin = filterServerRecommendations(m_source.parseItems(*answer, serverId), source);
                 if (!fromPlugin.empty())
                     co_return fromPlugin;
             }
@@ -628,9 +628,9 @@ QCoro::Task<AggregatedItemList> RowDataSource::sinceYouWatchedRecommendations(Ag
     co_return local;
 }
 
-QCoro::Task<AggregatedItemList> RowDataSource::collapseSourcesToSeries(AggregatedItemList merged, QString serverId)
+QCoro::Task<AggregatedItemList> RecommendationRowLoader::collapseSourcesToSeries(AggregatedItemList merged, QString serverId)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     AggregatedItemList walked;
     QStringList seriesIds;
     std::vector<QString> seriesOfEpisode(merged.size()); // by position in merged
@@ -656,8 +656,8 @@ QCoro::Task<AggregatedItemList> RowDataSource::collapseSourcesToSeries(Aggregate
         ItemsQuery query;
         query.ids = seriesIds;
         query.fields = RowFields::standard() + QStringLiteral(",Tags,People");
-        Json answer = co_await m_client->itemsApi().getItems(std::move(query));
-        for (const AggregatedItem &series : parseItems(answer, serverId))
+        Json answer = co_await m_source.m_client->itemsApi().getItems(std::move(query));
+        for (const AggregatedItem &series : m_source.parseItems(answer, serverId))
             seriesById.insert(series.id(), series);
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RowDataSource] series of the watched episodes not fetched:" << redactedErrorText(error);
@@ -690,13 +690,13 @@ QCoro::Task<AggregatedItemList> RowDataSource::collapseSourcesToSeries(Aggregate
 
 // ---- Rewatch row ---------------------------------------------------------------------------
 
-QCoro::Task<HomeRow> RowDataSource::loadRewatchRow(QString serverId)
+QCoro::Task<HomeRow> RecommendationRowLoader::loadRewatchRow(QString serverId)
 {
-    const auto self = shared_from_this();
-    const bool movies = rows::setting(m_preferences.get(), D::rewatchIncludeMovies);
-    const bool shows = rows::setting(m_preferences.get(), D::rewatchIncludeShows);
-    const bool collections = rows::setting(m_preferences.get(), D::rewatchIncludeCollections);
-    const bool random = rows::setting(m_preferences.get(), D::rewatchSortBy) == pref::RewatchSortBy::random;
+    const auto self = m_source.shared_from_this();
+    const bool movies = rows::setting(m_source.m_preferences.get(), D::rewatchIncludeMovies);
+    const bool shows = rows::setting(m_source.m_preferences.get(), D::rewatchIncludeShows);
+    const bool collections = rows::setting(m_source.m_preferences.get(), D::rewatchIncludeCollections);
+    const bool random = rows::setting(m_source.m_preferences.get(), D::rewatchSortBy) == pref::RewatchSortBy::random;
 
     AggregatedItemList entries;
     QHash<QString, QString> lastPlayed; // series and collections: their own latest play
@@ -755,8 +755,8 @@ QCoro::Task<HomeRow> RowDataSource::loadRewatchRow(QString serverId)
                 ItemsQuery query;
                 query.ids = seriesIds;
                 query.fields = RowFields::standard() + QStringLiteral(",UserData");
-                Json answer = co_await m_client->itemsApi().getItems(std::move(query));
-                const AggregatedItemList series = parseItems(answer, serverId);
+                Json answer = co_await m_source.m_client->itemsApi().getItems(std::move(query));
+                const AggregatedItemList series = m_source.parseItems(answer, serverId);
                 std::vector<QCoro::Task<bool>> checks;
                 for (const AggregatedItem &one : series)
                     checks.push_back(seriesFullyPlayed(one));
@@ -829,9 +829,9 @@ QCoro::Task<HomeRow> RowDataSource::loadRewatchRow(QString serverId)
     co_return row;
 }
 
-QCoro::Task<bool> RowDataSource::seriesFullyPlayed(AggregatedItem series)
+QCoro::Task<bool> RecommendationRowLoader::seriesFullyPlayed(AggregatedItem series)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     if (!isPlayedRaw(series.rawData()) || unplayedCountOf(series) > 0)
         co_return false;
     ItemsQuery query;
@@ -841,7 +841,7 @@ QCoro::Task<bool> RowDataSource::seriesFullyPlayed(AggregatedItem series)
     query.filters = QStringList{QStringLiteral("IsUnplayed")};
     query.limit = 1;
     try {
-        const Json answer = co_await m_client->itemsApi().getItems(std::move(query));
+        const Json answer = co_await m_source.m_client->itemsApi().getItems(std::move(query));
         qint64 count = rows::totalRecordCount(answer).value_or(-1);
         if (count < 0)
             count = qint64(rows::itemMaps(answer).size());
@@ -853,15 +853,15 @@ QCoro::Task<bool> RowDataSource::seriesFullyPlayed(AggregatedItem series)
     }
 }
 
-QCoro::Task<std::optional<QString>> RowDataSource::collectionLastPlayed(QString collectionId)
+QCoro::Task<std::optional<QString>> RecommendationRowLoader::collectionLastPlayed(QString collectionId)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     ItemsQuery query;
     query.parentId = collectionId;
     query.recursive = true;
     query.fields = QStringLiteral("UserData");
     try {
-        const Json answer = co_await m_client->itemsApi().getItems(std::move(query));
+        const Json answer = co_await m_source.m_client->itemsApi().getItems(std::move(query));
         const std::vector<Json> members = rows::itemMaps(answer);
         if (members.empty())
             co_return std::nullopt;
@@ -880,9 +880,9 @@ QCoro::Task<std::optional<QString>> RowDataSource::collectionLastPlayed(QString 
     }
 }
 
-QCoro::Task<AggregatedItem> RowDataSource::firstEpisodeOrSelf(AggregatedItem item, QString serverId)
+QCoro::Task<AggregatedItem> RecommendationRowLoader::firstEpisodeOrSelf(AggregatedItem item, QString serverId)
 {
-    const auto self = shared_from_this();
+    const auto self = m_source.shared_from_this();
     if (item.rawType() != "Series")
         co_return item;
     RowItemsRequest request;
@@ -892,8 +892,8 @@ QCoro::Task<AggregatedItem> RowDataSource::firstEpisodeOrSelf(AggregatedItem ite
     request.sortBy = QStringLiteral("SortName,ProductionYear");
     request.sortOrder = QStringLiteral("Ascending");
     try {
-        Json answer = co_await getItemsWithFallback(std::move(request));
-        AggregatedItemList episodes = parseItems(answer, serverId);
+        Json answer = co_await m_source.getItemsWithFallback(std::move(request));
+        AggregatedItemList episodes = m_source.parseItems(answer, serverId);
         if (!episodes.empty())
             co_return copyOf(episodes.front());
     } catch (const std::exception &error) {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/screens/playback/player_transport.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace tarvo {
+
+class VideoPlayerState;
+
+// The video player's transport and adjustment actions over the shared
+// transport: play and pause (resuming by the unpause rewind, or once a
+// scrub's seek has landed), seeks that hold the seek prompts back and fetch
+// the thumbnails ahead, the skips, the speed steps and the speed picker's
+// choice (one player change at a time), previous and next, the volume by the
+// keys (the cast target's while casting) and by the menu, and the quick
+// subtitle toggle. Each reveals the display as the press asks.
+class VideoPlayerTransport {
+public:
+    explicit VideoPlayerTransport(VideoPlayerState &screen);
+
+    // The shared transport below (the skip lengths, plain seeks).
+    const PlayerTransport &shared() const { return m_transport; }
+
+    void togglePlayPause();
+    // Kept within the item; reveal shows the display.
+    void seekRelative(qint64 deltaMs, bool reveal = true);
+    // By the viewer's skip lengths.
+    void skipBackward() { skipBy(-m_transport.skipBackMs()); }
+    void skipForward() { skipBy(m_transport.skipForwardMs()); }
+    // A seek by the keys' skip: TV shows the display with the seek bar focused.
+    void skipBy(qint64 deltaMs);
+    void stepPlaybackSpeed(int direction);
+    // The speed picker's choice: one player change, Back held off for 3 s.
+    void setPlaybackSpeed(double speed);
+    // The play/pause button: follows the face it shows, not the engine.
+    void playPausePressed();
+    void previous() { m_transport.previous(); }
+    void next() { m_transport.next(); }
+    // The volume menu's slider, 0 to 1.
+    void setOsdVolume(double value);
+    void changeVolumeBy(double delta);
+    void toggleMute();
+    void toggleSubtitlesQuick();
+    // A new entry: the quick toggle has nothing to turn back on.
+    void forgetSubtitleToggle() { m_subtitleBeforeToggle.reset(); }
+    QCoro::Task<void> resumeWithConfiguredRewind();
+
+private:
+    QCoro::Task<void> setSpeed(double speed);
+    QCoro::Task<void> toggleSubtitles();
+
+    VideoPlayerState &m_screen;
+    PlayerTransport m_transport;
+    std::optional<int> m_subtitleBeforeToggle;
+};
+
+} // namespace tarvo
