@@ -43,6 +43,8 @@ list(APPEND TARVO_APP_SOURCES
   playback/syncplay/time_sync_manager.h playback/syncplay/time_sync_manager.cpp
   playback/syncplay/sync_correction_policy.h playback/syncplay/sync_correction_policy.cpp
   playback/syncplay/syncplay_manager.h playback/syncplay/syncplay_manager.cpp
+  playback/syncplay/syncplay_item_titles.h playback/syncplay/syncplay_item_titles.cpp
+  playback/syncplay/syncplay_timings.h
   playback/syncplay/syncplay_runtime_coordinator.h playback/syncplay/syncplay_runtime_coordinator.cpp
   playback/syncplay/syncplay_transport_hold.h playback/syncplay/syncplay_transport_hold.cpp
   playback/syncplay/syncplay_alignment.h playback/syncplay/syncplay_alignment.cpp

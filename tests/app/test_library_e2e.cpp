@@ -404,7 +404,7 @@ private slots:
     {
         LibraryBrowseViewModel *books = open(QStringLiteral("/library/books"));
         QVERIFY(books);
-        QVERIFY(books->isBookLibrary());
+        QVERIFY(books->kind().isBookLibrary());
         // The direction is a setting of the user: later tests expect the vertical grid.
         const auto vertical = qScopeGuard([books] { books->display()->setScrollDirection(pref::LibraryScrollDirection::vertical); });
         QCOMPARE(pageRequests().last().queryValue(QStringLiteral("IncludeItemTypes")),

@@ -367,9 +367,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
         LiveTvGuideScreenModel *screen = guide();
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideCategory_0"), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(screen->countryChoices().size() > 1, 10000);
-        QVERIFY(!screen->filtersActive());
-        const QString country = screen->countryChoices().at(1);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->filters()->countryChoices().size() > 1, 10000);
+        QVERIFY(!screen->filters()->filtersActive());
+        const QString country = screen->filters()->countryChoices().at(1);
         if (m_form == QLatin1String("tv")) {
             press(Qt::Key_Down); // the control bar's band
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideReturn"), 5000);
@@ -385,7 +385,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideFacetOption_0"), 5000);
             QQuickItem *list = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("guideFacetPickerList"));
             QVERIFY(list);
-            QCOMPARE(list->property("count").toInt(), int(screen->countryChoices().size()));
+            QCOMPARE(list->property("count").toInt(), int(screen->filters()->countryChoices().size()));
             QAccessibleInterface *option = QAccessible::queryAccessibleInterface(m_window->activeFocusItem());
             QVERIFY(option);
             QCOMPARE(option->text(QAccessible::Name), QStringLiteral("All"));
@@ -393,8 +393,8 @@ private slots:
             QTRY_COMPARE(focusedName(), QStringLiteral("guideFacetOption_1"));
             shot(QStringLiteral("facet_picker"));
             press(Qt::Key_Return);
-            QTRY_VERIFY_WITH_TIMEOUT(screen->filtersActive(), 5000);
-            QCOMPARE(screen->countryIndex(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(screen->filters()->filtersActive(), 5000);
+            QCOMPARE(screen->filters()->countryIndex(), 1);
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideFacet_0"), 5000);
             QTRY_VERIFY(findVisibleText(top(), country.section(QStringLiteral(" ("), 0, 0)));
             // Open again, on the choice; Back closes it and changes nothing.
@@ -402,7 +402,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideFacetOption_1"), 5000);
             press(Qt::Key_Escape);
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideFacet_0"), 5000);
-            QCOMPARE(screen->countryIndex(), 1);
+            QCOMPARE(screen->filters()->countryIndex(), 1);
             QCOMPARE(router().path(), QStringLiteral("/live-tv/guide"));
         } else if (m_form == QLatin1String("phone")) {
             QVERIFY(!findVisibleNamedItem(top(), QStringLiteral("guideFacet_0")));
@@ -419,12 +419,12 @@ private slots:
             QTest::qWait(300);
             press(Qt::Key_Down);
             press(Qt::Key_Return);
-            QTRY_VERIFY_WITH_TIMEOUT(screen->filtersActive(), 5000);
-            QCOMPARE(screen->countryIndex(), 1);
+            QTRY_VERIFY_WITH_TIMEOUT(screen->filters()->filtersActive(), 5000);
+            QCOMPARE(screen->filters()->countryIndex(), 1);
             QTRY_COMPARE(filters->property("label").toString(), QStringLiteral("Filters (1)"));
             QQuickItem *count = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("guideFilterSheetCount"));
             QVERIFY(count);
-            QCOMPARE(count->property("text").toString(), screen->countText());
+            QCOMPARE(count->property("text").toString(), screen->filters()->countText());
             shot(QStringLiteral("filter_sheet"));
             QQuickItem *close = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("guideFilterSheetClose"));
             QVERIFY(close);
@@ -437,14 +437,14 @@ private slots:
         } else {
             QVERIFY(findVisibleNamedItem(top(), QStringLiteral("guideFacet_0")));
             QVERIFY(!findVisibleNamedItem(top(), QStringLiteral("guideFilters")));
-            screen->chooseFacet(int(LiveTvGuideScreenModel::Facet::Country), 1);
-            QTRY_VERIFY(screen->filtersActive());
+            screen->filters()->chooseFacet(int(GuideChannelFilters::Facet::Country), 1);
+            QTRY_VERIFY(screen->filters()->filtersActive());
         }
         QQuickItem *clear = findVisibleNamedItem(top(), QStringLiteral("guideClearFilters"));
         QVERIFY(clear);
         clear->forceActiveFocus();
         press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!screen->filtersActive(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!screen->filters()->filtersActive(), 5000);
     }
 
     // The link "/live-tv/recordings" lists the fake's recordings; the

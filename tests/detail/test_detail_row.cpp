@@ -329,15 +329,15 @@ private slots:
         QCOMPARE(pickers.count(), 1);
         QCOMPARE(pickers.last().at(2).toList().size(), 2);
         row.choose(QStringLiteral("audio"), 1);
-        QCOMPARE(vm->selectedAudioIndex(), std::optional<qint64>(2));
+        QCOMPARE(vm->streamChoices().selectedAudioIndex(), std::optional<qint64>(2));
         // A stale or cancelled answer changes nothing.
         row.choose(QStringLiteral("audio"), 0);
-        QCOMPARE(vm->selectedAudioIndex(), std::optional<qint64>(2));
+        QCOMPARE(vm->streamChoices().selectedAudioIndex(), std::optional<qint64>(2));
 
         // Subtitles: Off is the first row.
         row.press(DetailAction::Subtitles);
         row.choose(QStringLiteral("subtitles"), 0);
-        QCOMPARE(vm->selectedSubtitleIndex(), std::optional<qint64>(-1));
+        QCOMPARE(vm->streamChoices().selectedSubtitleIndex(), std::optional<qint64>(-1));
 
         // Another version: the page's choice, the track choices cleared.
         row.press(DetailAction::Version);
@@ -345,7 +345,7 @@ private slots:
                  QStringLiteral("Director's Cut"));
         row.choose(QStringLiteral("version"), 1);
         QCOMPARE(screen.mediaSourceId(), QStringLiteral("src-b"));
-        QCOMPARE(vm->selectedAudioIndex(), std::nullopt);
+        QCOMPARE(vm->streamChoices().selectedAudioIndex(), std::nullopt);
         // Its one audio stream takes Audio away; Version lights.
         QStringList keys;
         for (const DetailRowEntry &e : row.firstRow()->rows())
@@ -532,8 +532,8 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item() && actions.firstRow()->count() > 3, 10000);
             actions.press(picker == u"audio" ? DetailAction::Audio : DetailAction::Subtitles);
             actions.choose(picker, row);
-            QCOMPARE(screen.viewModel()->selectedAudioIndex(), choice(audio));
-            QCOMPARE(screen.viewModel()->selectedSubtitleIndex(), choice(subtitle));
+            QCOMPARE(screen.viewModel()->streamChoices().selectedAudioIndex(), choice(audio));
+            QCOMPARE(screen.viewModel()->streamChoices().selectedSubtitleIndex(), choice(subtitle));
             QTRY_COMPARE(rig.preferences->getItemAudioStreamIndex(filmId), audio);
             QTRY_COMPARE(rig.preferences->getItemSubtitleStreamIndex(filmId), subtitle);
         }
@@ -542,8 +542,8 @@ private slots:
         screen.setRoute(&route);
         QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item(), 10000);
         QTRY_COMPARE(screen.viewModel()->state(), ItemDetailState::ready);
-        QCOMPARE(screen.viewModel()->selectedAudioIndex(), choice(audio));
-        QCOMPARE(screen.viewModel()->selectedSubtitleIndex(), choice(subtitle));
+        QCOMPARE(screen.viewModel()->streamChoices().selectedAudioIndex(), choice(audio));
+        QCOMPARE(screen.viewModel()->streamChoices().selectedSubtitleIndex(), choice(subtitle));
         // Nothing cleared the stored choice on the way.
         QCOMPARE(rig.preferences->getItemAudioStreamIndex(filmId), audio);
         QCOMPARE(rig.preferences->getItemSubtitleStreamIndex(filmId), subtitle);

@@ -398,7 +398,7 @@ private slots:
         if (!told.isEmpty()) {
             QTRY_COMPARE_WITH_TIMEOUT(r.told.size(), 2, 10000);
             TARVO_COMPARE_EQ(r.told.last(), told);
-            QCOMPARE(r.screen->viewModel()->selectedSubtitleIndex(), std::nullopt);
+            QCOMPARE(r.screen->viewModel()->streamChoices().selectedSubtitleIndex(), std::nullopt);
             QVERIFY(r.rig.server.playerMedia().downloads.isEmpty());
             return;
         }
@@ -413,7 +413,7 @@ private slots:
         QCOMPARE(r.rig.server.playerMedia().downloads, QStringList{id + "/sub-9"});
         // Three polls found nothing: their pauses ran on the page's clock.
         QVERIFY2(clock->elapsedMs() - before >= 600, qPrintable(QString::number(clock->elapsedMs() - before)));
-        QCOMPARE(r.screen->viewModel()->selectedSubtitleIndex(), std::optional<qint64>(7));
+        QCOMPARE(r.screen->viewModel()->streamChoices().selectedSubtitleIndex(), std::optional<qint64>(7));
         QCOMPARE(outdated, QStringList{id});
         QVERIFY(active.requests(QStringLiteral("RemoteSearch")).isEmpty());
     }
@@ -630,7 +630,7 @@ private slots:
         r.open(id);
         QTRY_VERIFY_WITH_TIMEOUT(r.keys().contains(QStringLiteral("cast")), 10000);
         r.screen->setMediaSourceId(QStringLiteral("v2"));
-        r.screen->viewModel()->setSelectedSubtitleIndex(2);
+        r.screen->viewModel()->streamChoices().setSelectedSubtitleIndex(2);
         r.row.press(DetailAction::Cast);
         QCOMPARE(r.picker.shown.size(), 1);
         const CastPlayArguments &shown = r.picker.shown.first();

@@ -534,12 +534,12 @@ private slots:
         awaitTask(rig.preferences->setItemAudioStreamIndex(id, 2));
         auto page = rig.page(id);
         awaitTask(page->load());
-        QCOMPARE(page->selectedAudioIndex(), std::optional<qint64>(2));
-        QVERIFY(!page->selectedSubtitleIndex());
+        QCOMPARE(page->streamChoices().selectedAudioIndex(), std::optional<qint64>(2));
+        QVERIFY(!page->streamChoices().selectedSubtitleIndex());
         QSignalSpy changed(page.get(), &ItemDetailViewModel::changed);
-        page->setSelectedAudioIndex(2);
+        page->streamChoices().setSelectedAudioIndex(2);
         QCOMPARE(changed.count(), 0);
-        page->setSelectedAudioIndex(std::nullopt);
+        page->streamChoices().setSelectedAudioIndex(std::nullopt);
         QCOMPARE(changed.count(), 1);
         QTRY_COMPARE(rig.preferences->getItemAudioStreamIndex(id), qint64(-2));
     }
@@ -557,9 +557,9 @@ private slots:
             {
                 const ItemDetailViewModel::NotificationBatch inner(*page);
                 awaitTask(page->load());
-                page->setSelectedAudioIndex(3);
+                page->streamChoices().setSelectedAudioIndex(3);
             }
-            page->setSelectedSubtitleIndex(1);
+            page->streamChoices().setSelectedSubtitleIndex(1);
             QCOMPARE(changed.count(), 0);
             QCOMPARE(state.count(), 0);
         }

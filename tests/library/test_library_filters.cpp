@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(last.queryValue(QStringLiteral("IncludeItemTypes")), std::optional<QString>(QStringLiteral("Series")));
 
         page.filters()->choose(QStringLiteral("library"), QStringLiteral("-1"));
-        QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->libraryFilterId(), std::nullopt, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(page.viewModel()->libraryScope().chosen(), std::nullopt, 10000);
     }
 
     void playlistSectionsAndCategories()

@@ -337,6 +337,49 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(grid->loadedCount(), 100, 10000);
     }
 
+    // A user-data change made anywhere shows on the loaded items at once; the
+    // grid then asks the server once for its items' user data when it is
+    // shown again (every loaded item in one request; none more while it is
+    // under way), and not again until another change.
+    void userDataOverlayAndResync()
+    {
+        LibraryRig rig;
+        rig.server.putItems(generatedLibrary(QStringLiteral("lib"), QStringLiteral("movies"), QStringLiteral("Movie"), 100));
+        auto grid = rig.library(QStringLiteral("lib"));
+        awaitTask(grid->load());
+        const QString first = grid->loadedItems().front().id();
+        const auto refreshes = [&rig] {
+            int n = 0;
+            for (const FakeRequest &r : rig.pageRequests())
+                n += r.queryValue(QStringLiteral("Ids")).has_value();
+            return n;
+        };
+        awaitTask(grid->syncUserDataIfStale()); // nothing changed yet: nothing asked
+        QCOMPARE(refreshes(), 0);
+
+        QSignalSpy itemsTold(grid.get(), &LibraryBrowseViewModel::itemsChanged);
+        rig.userData.publish(first, json{{"IsFavorite", true}});
+        QVERIFY(grid->loadedItems().front().isFavorite());
+        QCOMPARE(itemsTold.count(), 1);
+
+        const auto held = rig.server.http().hold("GET", QStringLiteral("/Items$"), 1);
+        QCoro::Task<void> sync = grid->syncUserDataIfStale();
+        QTRY_COMPARE(held->arrived(), 1);
+        QCOMPARE(rig.pageRequests().last().queryValue(QStringLiteral("Ids")).value_or(QString()).split(',').size(),
+                 grid->loadedCount());
+        awaitTask(grid->syncUserDataIfStale()); // one under way: nothing more asked
+        QCOMPARE(refreshes(), 1);
+        held->releaseAll();
+        awaitTask(std::move(sync));
+        QCOMPARE(refreshes(), 1);
+        awaitTask(grid->syncUserDataIfStale());
+        QCOMPARE(refreshes(), 1);
+
+        rig.userData.publish(first, json{{"IsFavorite", true}}); // the server's answer said otherwise
+        awaitTask(grid->syncUserDataIfStale());
+        QCOMPARE(refreshes(), 2);
+    }
+
     void failures()
     {
         LibraryRig rig;

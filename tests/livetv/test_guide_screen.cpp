@@ -842,7 +842,7 @@ private slots:
         ScreenRig rig;
         auto screen = rig.guideScreen();
         QVERIFY(waitReady(*screen));
-        screen->selectCategory(1);
+        screen->filters()->selectCategory(1);
         QSignalSpy snacks(screen.get(), &LiveTvGuideScreenModel::snack);
         QVERIFY(!screen->jumpToChannel(QStringLiteral("999")));
         QCOMPARE(snacks.takeFirst().at(0).toString(), QStringLiteral("Channel number not found."));
@@ -860,19 +860,19 @@ private slots:
         ScreenRig rig;
         auto screen = rig.guideScreen();
         QVERIFY(waitReady(*screen));
-        const QStringList countries = screen->countryChoices();
+        const QStringList countries = screen->filters()->countryChoices();
         QVERIFY(countries.size() >= 3);
         QCOMPARE(countries.first(), QStringLiteral("All"));
         QVERIFY(countries.contains(QStringLiteral("US | United States (4)")));
         const int us = int(countries.indexOf(QStringLiteral("US | United States (4)")));
-        screen->chooseFacet(int(LiveTvGuideScreenModel::Facet::Country), us);
-        QCOMPARE(screen->countryIndex(), us);
+        screen->filters()->chooseFacet(int(GuideChannelFilters::Facet::Country), us);
+        QCOMPARE(screen->filters()->countryIndex(), us);
         QCOMPARE(screen->grid()->count(), 4);
-        QCOMPARE(screen->countText(), QStringLiteral("4 of 24 channels | 1 active filters"));
-        QVERIFY(screen->filtersActive());
-        screen->chooseFacet(int(LiveTvGuideScreenModel::Facet::Country), 0);
+        QCOMPARE(screen->filters()->countText(), QStringLiteral("4 of 24 channels | 1 active filters"));
+        QVERIFY(screen->filters()->filtersActive());
+        screen->filters()->chooseFacet(int(GuideChannelFilters::Facet::Country), 0);
         QCOMPARE(screen->grid()->count(), 24);
-        QCOMPARE(screen->countText(), QStringLiteral("24 of 24 channels"));
+        QCOMPARE(screen->filters()->countText(), QStringLiteral("24 of 24 channels"));
     }
 
     // The search and a facet narrow the channels from the header: the grid
@@ -897,7 +897,7 @@ private slots:
             screen->search(QStringLiteral("news"));
             rig.clock->advance(240);
         } else {
-            screen->chooseFacet(int(LiveTvGuideScreenModel::Facet::Country), 1);
+            screen->filters()->chooseFacet(int(GuideChannelFilters::Facet::Country), 1);
         }
         QVERIFY(screen->grid()->count() < 24);
         QCOMPARE(header.size(), 0);

@@ -149,7 +149,7 @@ private slots:
             PlayRequest request;
             request.queue = {AggregatedItem::fromServer(host.server.serverId(), raw)};
             awaitTask(member.playStart->play(request));
-            member.clock->advance(SyncPlayManager::kLocalQueueDebounceMs * 3);
+            member.clock->advance(syncplay_timing::kLocalQueueDebounceMs * 3);
         };
         tune(0);
         QVERIFY(member.playback->queue().items().value(0).isLive());
@@ -181,7 +181,7 @@ private slots:
 
         // A film again: the server waits for this member and plays its queue.
         member.playLocally({member.itemId("Movie", 1)});
-        member.clock->advance(SyncPlayManager::kLocalQueueDebounceMs * 3);
+        member.clock->advance(syncplay_timing::kLocalQueueDebounceMs * 3);
         QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/SetNewQueue")).size(), 2);
         TARVO_COMPARE_EQ(host.posted(QStringLiteral("/SyncPlay/SetIgnoreWait")).value(1), json({{"IgnoreWait", false}}));
     }
@@ -621,14 +621,14 @@ private slots:
         TARVO_COMPARE_EQ(member.backend->opens.isEmpty(), !opens);
         // The handshake's five ticks (the last one forced) and the group's
         // waiting updates bring no ready report.
-        for (int i = 0; i < 2 * SyncPlayManager::kReadyHandshakeTicks; ++i) {
-            member.clock->advance(SyncPlayManager::kReadyHandshakeMs);
+        for (int i = 0; i < 2 * syncplay_timing::kReadyHandshakeTicks; ++i) {
+            member.clock->advance(syncplay_timing::kReadyHandshakeMs);
             QCoreApplication::processEvents();
         }
         member.manager->handleGroupUpdate(groupUpdate(SyncPlayGroupUpdateType::stateUpdate,
                                                       SyncPlayStateUpdatePayload{{SyncPlayGroupState::waiting}}));
-        for (int i = 0; i < 2 * SyncPlayManager::kReadyHandshakeTicks; ++i) {
-            member.clock->advance(SyncPlayManager::kReadyHandshakeMs);
+        for (int i = 0; i < 2 * syncplay_timing::kReadyHandshakeTicks; ++i) {
+            member.clock->advance(syncplay_timing::kReadyHandshakeMs);
             QCoreApplication::processEvents();
         }
         QCOMPARE(host.posted(QStringLiteral("/SyncPlay/Ready")).size(), 0);

@@ -163,7 +163,7 @@ private slots:
         QTRY_COMPARE(focusedName(), QStringLiteral("trackRow_%1").arg(rows - 1));
         key(Qt::Key_Return);
         QTRY_VERIFY(!picker());
-        QTRY_COMPARE(pageModel()->selectedAudioIndex(), std::optional<qint64>(7));
+        QTRY_COMPARE(pageModel()->streamChoices().selectedAudioIndex(), std::optional<qint64>(7));
         // The focus is back on the button.
         QTRY_COMPARE(focusedName(), QStringLiteral("detailAction_audio"));
         awaitTask(m_app->registry().get<UserPreferences>()->setItemAudioStreamIndex(m_film, std::nullopt));
@@ -175,7 +175,7 @@ private slots:
     {
         router().pop();
         openPage(m_film);
-        QVERIFY(!pageModel()->selectedSubtitleIndex());
+        QVERIFY(!pageModel()->streamChoices().selectedSubtitleIndex());
         focusButton(QStringLiteral("detailAction_subtitles"));
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(picker(), 10000);
@@ -189,7 +189,7 @@ private slots:
         saveShot(m_window, m_layout, QStringLiteral("row-subtitle-picker"));
         key(Qt::Key_Escape);
         QTRY_VERIFY(!picker());
-        QVERIFY(!pageModel()->selectedSubtitleIndex());
+        QVERIFY(!pageModel()->streamChoices().selectedSubtitleIndex());
         QTRY_COMPARE(focusedName(), QStringLiteral("detailAction_subtitles"));
 
         for (int i = 0; i < 12 && !primaryFocused(); ++i)
@@ -210,7 +210,7 @@ private slots:
             QSKIP("the pointer reaches the player's audio button on the desktop");
         router().pop();
         openPage(m_film);
-        QVERIFY(!pageModel()->selectedAudioIndex());
+        QVERIFY(!pageModel()->streamChoices().selectedAudioIndex());
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 10000);
         PlayerState &player = manager().state();
@@ -236,11 +236,11 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(manager().audioStreamIndex(), std::optional<int>(7), 20000);
         leavePlayer();
-        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->selectedAudioIndex(), std::optional<qint64>(7), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pageModel()->streamChoices().selectedAudioIndex(), std::optional<qint64>(7), 10000);
 
         router().pop();
         openPage(m_film);
-        QCOMPARE(pageModel()->selectedAudioIndex(), std::optional<qint64>(7));
+        QCOMPARE(pageModel()->streamChoices().selectedAudioIndex(), std::optional<qint64>(7));
         QCOMPARE(m_app->registry().get<UserPreferences>()->getItemAudioStreamIndex(m_film), qint64(7));
         awaitTask(m_app->registry().get<UserPreferences>()->setItemAudioStreamIndex(m_film, std::nullopt));
     }

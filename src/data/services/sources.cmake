@@ -2,6 +2,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/audiobook_marks.h data/services/audiobook_marks.cpp
   data/services/crash_report_service.h data/services/crash_report_service.cpp
   data/services/user_data_sync.h data/services/user_data_sync.cpp
+  data/services/user_data_overlay.h data/services/user_data_overlay.cpp
   data/services/item_user_actions.h data/services/item_user_actions.cpp
   data/services/sync_service.h data/services/sync_service.cpp data/services/live_playback_reports.h
   data/services/offline_sync_source.h data/services/offline_sync_source.cpp

@@ -118,7 +118,7 @@ QCoro::Task<void> ItemDetailCollections::fetchCollectionPage(FlowTicket ticket)
     const Json answer = co_await client->itemsApi().getItems(query);
     if (!ticket)
         co_return;
-    const QList<AggregatedItem> page = m_page.mapItems(answer);
+    const QList<AggregatedItem> page = m_page.m_records.items(answer);
     const std::optional<std::int64_t> total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
     if (total)
         m_collectionTotalCount = int(*total);
@@ -260,7 +260,7 @@ QCoro::Task<void> ItemDetailCollections::ensurePlaylistIndexEntries(FlowTicket t
         if (total && *total > kPlaylistIndexLimit)
             qCInfo(lcItemDetail) << "[ItemDetailViewModel] play order cut to the first" << kPlaylistIndexLimit << "of"
                                  << *total << "children";
-        const QList<AggregatedItem> children = m_page.mapItems(answer);
+        const QList<AggregatedItem> children = m_page.m_records.items(answer);
         QList<AggregatedItem> leaves;
         QStringList series;
         for (const AggregatedItem &child : children) {
@@ -280,7 +280,7 @@ QCoro::Task<void> ItemDetailCollections::ensurePlaylistIndexEntries(FlowTicket t
                     try {
                         const Json answer = co_await client->itemsApi().getEpisodes(seriesId);
                         if (ticket)
-                            *slot = m_page.mapItems(answer, boxSetRating);
+                            *slot = m_page.m_records.items(answer, boxSetRating);
                     } catch (const std::exception &) {
                         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] episodes of a series in the set failed:" << item_detail::failureText(std::current_exception());
                     }
@@ -341,7 +341,7 @@ QCoro::Task<void> ItemDetailCollections::fetchPlaylistPage(FlowTicket ticket)
     const Json answer = co_await client->itemsApi().getItems(query);
     if (!ticket)
         co_return;
-    QList<AggregatedItem> items = m_page.mapItems(answer);
+    QList<AggregatedItem> items = m_page.m_records.items(answer);
     std::stable_sort(items.begin(), items.end(), [&page](const AggregatedItem &a, const AggregatedItem &b) {
         auto rank = [&page](const QString &id) {
             const qsizetype at = page.indexOf(id);
@@ -379,7 +379,7 @@ QCoro::Task<QHash<QString, AggregatedItem>> ItemDetailCollections::refetchItemsB
         const Json answer = co_await client->itemsApi().getItems(query);
         if (!ticket)
             co_return out;
-        for (const AggregatedItem &item : m_page.mapItems(answer))
+        for (const AggregatedItem &item : m_page.m_records.items(answer))
             out.insert(item.id(), item);
     }
     co_return out;
@@ -577,7 +577,7 @@ QCoro::Task<void> ItemDetailCollections::loadParentCollection(FlowTicket ticket)
                 query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo,ProviderIds");
                 const Json answer = co_await client->itemsApi().getItems(query);
                 if (ticket)
-                    *slot = sortCollectionByReleaseOrder(m_page.mapItems(answer));
+                    *slot = sortCollectionByReleaseOrder(m_page.m_records.items(answer));
             });
         }
         co_await item_detail::runTogether(std::move(fetches));
@@ -706,7 +706,7 @@ QCoro::Task<void> ItemDetailCollections::loadBoxSetSeerrItems(FlowTicket ticket)
         const Json answer = co_await client->itemsApi().getItems(query);
         if (!ticket)
             co_return;
-        const QList<AggregatedItem> children = m_page.mapItems(answer);
+        const QList<AggregatedItem> children = m_page.m_records.items(answer);
         const auto resolved = co_await resolveSeerrCollectionId(repository, ownTmdb, children);
         if (!ticket || !resolved)
             co_return;

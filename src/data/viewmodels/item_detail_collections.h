@@ -81,6 +81,7 @@ public:
 
 private:
     friend class ItemDetailViewModel; // starts the loads and overlays user data
+    friend class ItemDetailSections;  // starts the loads of the page's sections
 
     // Forgets what a former load of the page found.
     void reset();

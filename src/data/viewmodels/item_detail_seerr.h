@@ -91,6 +91,7 @@ public:
 
 private:
     friend class ItemDetailViewModel; // starts the loads and takes a request-only title's state
+    friend class ItemDetailSections;  // starts the loads of the page's sections
 
     // Forgets what a former load of the page found.
     void reset();

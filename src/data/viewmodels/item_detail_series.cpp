@@ -76,7 +76,7 @@ QCoro::Task<void> ItemDetailSeries::loadSeriesLogo(FlowTicket ticket)
         const Json answer = co_await client->itemsApi().getItem(id);
         if (!ticket)
             co_return;
-        m_seriesLogoTag = m_page.wrap(id, answer).logoImageTag();
+        m_seriesLogoTag = m_page.m_records.wrap(id, answer).logoImageTag();
         m_page.notifyListeners();
     } catch (const std::exception &) {
         qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] series logo failed:"
@@ -93,7 +93,7 @@ QCoro::Task<void> ItemDetailSeries::loadSeasons(FlowTicket ticket)
             co_await client->itemsApi().getSeasons(m_page.m_itemId, QStringLiteral("ChildCount,UserData,Overview,ProviderIds"));
         if (!ticket)
             co_return;
-        m_seasons = m_page.mapItems(std::move(answer), rating);
+        m_seasons = m_page.m_records.items(std::move(answer), rating);
     } catch (const std::exception &) {
         item_detail::logSectionFailure();
         if (!ticket)
@@ -119,14 +119,14 @@ QCoro::Task<void> ItemDetailSeries::loadEpisodes(FlowTicket ticket)
         Json answer = co_await client->itemsApi().getEpisodes(seriesId, item_detail::kEpisodeFields, wanted);
         if (!ticket)
             co_return;
-        QList<AggregatedItem> list = m_page.mapItems(std::move(answer), rating);
+        QList<AggregatedItem> list = m_page.m_records.items(std::move(answer), rating);
         std::optional<QString> season = wanted;
         if (ownSeason && wanted != ownSeason && !holdsId(list, id)) {
             // The season context does not hold this episode: show its own season.
             answer = co_await client->itemsApi().getEpisodes(seriesId, item_detail::kEpisodeFields, ownSeason);
             if (!ticket)
                 co_return;
-            list = m_page.mapItems(std::move(answer), rating);
+            list = m_page.m_records.items(std::move(answer), rating);
             season = ownSeason;
         }
         m_episodesSeasonId = season;
@@ -188,11 +188,11 @@ QCoro::Task<void> ItemDetailSeries::loadAllSeriesEpisodes()
         // destroyed a lambda temporary of the awaited expression twice, its
         // captured server id with it.)
         QFuture<QList<AggregatedItem>> wrapping = QtConcurrent::run(
-            [serverId = m_page.effectiveServerId()](Json list) { return ItemDetailViewModel::wrapAll(std::move(list), serverId); }, std::move(answer));
+            [serverId = m_page.effectiveServerId()](Json list) { return ItemDetailRecords::wrapAll(std::move(list), serverId); }, std::move(answer));
         QList<AggregatedItem> episodes = co_await wrapping;
         if (!ticket)
             co_return;
-        m_allSeriesEpisodes = m_page.filtered(episodes, rating);
+        m_allSeriesEpisodes = m_page.m_records.filtered(episodes, rating);
         m_allSeriesEpisodesLoaded = true;
         m_page.notifyListeners();
     } catch (const std::exception &) {

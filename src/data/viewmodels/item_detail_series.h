@@ -49,6 +49,7 @@ public:
 
 private:
     friend class ItemDetailViewModel; // starts the loads and overlays user data
+    friend class ItemDetailSections;  // starts the loads of the page's sections
 
     QCoro::Task<void> loadSeasons(FlowTicket ticket);
     QCoro::Task<void> loadEpisodes(FlowTicket ticket);

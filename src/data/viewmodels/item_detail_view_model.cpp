@@ -1,8 +1,7 @@
 // The detail page's view model: the item's load (a server item, a
-// request-service-only title or a movie database person), the secondary
-// loaders (similar items, ratings, extras, lyrics, albums, next up, a
-// person's works, the people of an item, the tracks of an album, artist or
-// playlist with the playlist's edits) and the user-data overlay.
+// request-service-only title or a movie database person), the people of an
+// item, the playlist's edits and the user-data overlay; the sections around
+// the item load in ItemDetailSections.
 
 #include "data/viewmodels/item_detail_view_model.h"
 
@@ -19,6 +18,7 @@
 #include "data/text/error_description.h"
 #include "data/viewmodels/detail_seerr_items.h"
 #include "data/viewmodels/item_detail_internal.h"
+#include "data/viewmodels/item_detail_sections.h"
 #include "data/viewmodels/seerr_media_detail_view_model.h"
 #include "l10n/app_localizations.h"
 #include "platform/load_metrics.h"
@@ -90,28 +90,27 @@ void checkDetailFields(const AggregatedItem &item)
     (void)item.tagline();
 }
 
-std::optional<qint64> storedIndex(qint64 value) { return value == -2 ? std::nullopt : std::optional<qint64>(value); }
-
 } // namespace
 
 ItemDetailViewModel::ItemDetailViewModel(ItemDetailCollaborators collaborators, ItemDetailRoute route, QObject *parent)
     : QObject(parent)
     , m_c(std::move(collaborators))
-    , m_userData(m_c.userData)
+    , m_userData(m_c.userData, this, [this](const UserDataSync &cache) { onUserDataChanged(cache); })
     , m_itemId(std::move(route.itemId))
     , m_seasonContext(std::move(route.seasonContext))
     , m_serverId(std::move(route.serverId))
     , m_seerrTitle(std::move(route.seerrTitle))
     , m_notifier(this)
+    , m_records(m_serverId, m_c.client, m_c.parentalFilter)
+    , m_streamChoices(m_c.preferences, m_itemId, [this] { notifyListeners(); })
     , m_actions(std::make_unique<ItemUserDataActions>(*this))
     , m_collections(std::make_unique<ItemDetailCollections>(*this))
     , m_seerr(std::make_unique<ItemDetailSeerr>(*this))
     , m_series(std::make_unique<ItemDetailSeries>(*this))
+    , m_sections(std::make_unique<ItemDetailSections>(*this))
 {
     if (m_c.seerr && !m_c.seerrPreferences)
         throw std::invalid_argument("The item page needs SeerrPreferences with the request service");
-    if (m_userData)
-        m_userDataConnection = connect(m_userData, &UserDataSync::changed, this, &ItemDetailViewModel::onUserDataChanged);
     m_notifier.start();
 }
 
@@ -125,7 +124,7 @@ void ItemDetailViewModel::dispose()
     m_loads.close();
     m_lifetime.close();
     m_trackEdits.close();
-    QObject::disconnect(m_userDataConnection);
+    m_userData.stop();
     m_seerr->dispose();
 }
 
@@ -159,55 +158,9 @@ QString ItemDetailViewModel::itemName() const { return m_item ? jsonread::str(m_
 
 QString ItemDetailViewModel::itemType() const { return m_item ? QString::fromUtf8(m_item->rawType()) : QString(); }
 
-QString ItemDetailViewModel::effectiveServerId() const { return m_serverId.value_or(m_c.client->baseUrl()); }
+QString ItemDetailViewModel::effectiveServerId() const { return m_records.serverId(); }
 
 ImageApi &ItemDetailViewModel::imageApi() const { return m_c.client->imageApi(); }
-
-AggregatedItem ItemDetailViewModel::wrap(const QString &id, Json raw) const
-{
-    return AggregatedItem(id, effectiveServerId(), std::move(raw));
-}
-
-QList<AggregatedItem> ItemDetailViewModel::filtered(const QList<AggregatedItem> &items,
-                                                    const std::optional<QString> &fallbackRating) const
-{
-    const auto filter = m_c.parentalFilter ? m_c.parentalFilter() : nullptr;
-    if (!filter || !filter->isActive())
-        return items;
-    const AggregatedItemList kept =
-        withoutBlockedItems(AggregatedItemList(items.begin(), items.end()), *filter, fallbackRating);
-    return QList<AggregatedItem>(kept.begin(), kept.end());
-}
-
-QList<AggregatedItem> ItemDetailViewModel::mapItems(const Json &answer, const std::optional<QString> &fallbackRating) const
-{
-    return mapItems(Json(answer), fallbackRating); // each entry is copied once, as it was before moving
-}
-
-QList<AggregatedItem> ItemDetailViewModel::mapItems(Json &&answer, const std::optional<QString> &fallbackRating) const
-{
-    return filtered(wrapAll(std::move(answer), effectiveServerId()), fallbackRating);
-}
-
-QList<AggregatedItem> ItemDetailViewModel::wrapAll(Json &&answer, const QString &serverId)
-{
-    Json *list = answer.is_array() ? &answer : nullptr;
-    if (!list && answer.is_object()) {
-        const auto items = answer.find("Items");
-        list = items != answer.end() ? &*items : nullptr;
-    }
-    QList<AggregatedItem> out;
-    if (!list || !list->is_array())
-        return out;
-    out.reserve(qsizetype(list->size()));
-    for (Json &entry : *list) {
-        if (!entry.is_object())
-            continue;
-        const QString id = jsonread::idText(jsonread::find(entry, "Id")).value_or(QString());
-        out.append(AggregatedItem(id, serverId, std::move(entry)));
-    }
-    return out;
-}
 
 std::optional<QString> ItemDetailViewModel::pageRating() const
 {
@@ -215,28 +168,6 @@ std::optional<QString> ItemDetailViewModel::pageRating() const
         return std::nullopt;
     const Json *rating = m_item->raw("OfficialRating");
     return jsonread::isString(rating) ? std::optional(jsonread::str(rating)) : std::nullopt;
-}
-
-void ItemDetailViewModel::setSelectedIndex(std::optional<qint64> &field, std::optional<qint64> index,
-                                           QCoro::Task<void> (UserPreferences::*persist)(const QString &, std::optional<qint64>))
-{
-    if (index == field)
-        return;
-    field = index;
-    // Stored in the background; the page goes on with the new choice.
-    if (m_c.preferences)
-        ((*m_c.preferences).*persist)(m_itemId, index);
-    notifyListeners();
-}
-
-void ItemDetailViewModel::setSelectedAudioIndex(std::optional<qint64> index)
-{
-    setSelectedIndex(m_selectedAudioIndex, index, &UserPreferences::setItemAudioStreamIndex);
-}
-
-void ItemDetailViewModel::setSelectedSubtitleIndex(std::optional<qint64> index)
-{
-    setSelectedIndex(m_selectedSubtitleIndex, index, &UserPreferences::setItemSubtitleStreamIndex);
 }
 
 void ItemDetailViewModel::resetForLoad()
@@ -284,7 +215,7 @@ QCoro::Task<void> ItemDetailViewModel::load(std::optional<QString> mediaSourceId
     if (!ticket || m_state != ItemDetailState::loading)
         co_return; // superseded, or blocked
     finishLoad(watch);
-    loadSecondary(ticket);
+    m_sections->loadSecondary(ticket);
 }
 
 QCoro::Task<std::optional<AggregatedItem>> ItemDetailViewModel::fetchCheckedItem(FlowTicket ticket, QString id,
@@ -297,7 +228,7 @@ QCoro::Task<std::optional<AggregatedItem>> ItemDetailViewModel::fetchCheckedItem
     if (!ticket)
         co_return std::nullopt;
     jsonread::requireObject(raw, "item");
-    const AggregatedItem item = wrap(id, std::move(raw));
+    const AggregatedItem item = m_records.wrap(id, std::move(raw));
     checkDetailFields(item);
     if (!gate)
         co_return item;
@@ -362,7 +293,7 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
                    {"ProfilePath", profile},
                    {"PremiereDate", field(person.birthday)},
                    {"EndDate", field(person.deathday)}};
-    m_item = wrap(m_itemId, synthetic);
+    m_item = m_records.wrap(m_itemId, synthetic);
 
     try {
         PersonsQuery query;
@@ -395,7 +326,7 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
         if (!jsonread::isString(overview) || overview->get_ref<const std::string &>().empty())
             raw["Overview"] = field("biography");
         raw["ProfilePath"] = profile;
-        m_item = wrap(serverPersonId, std::move(raw));
+        m_item = m_records.wrap(serverPersonId, std::move(raw));
     } catch (const std::exception &) {
         qCDebug(lcItemDetail) << "[ItemDetailViewModel] server person failed:"
                               << item_detail::failureText(std::current_exception());
@@ -405,91 +336,12 @@ QCoro::Task<void> ItemDetailViewModel::loadPerson(FlowTicket ticket, QString tmd
 void ItemDetailViewModel::finishLoad(const QElapsedTimer &watch)
 {
     m_lyrics = LyricsData{};
-    if (m_c.preferences) {
-        m_selectedSubtitleIndex = storedIndex(m_c.preferences->getItemSubtitleStreamIndex(m_itemId));
-        m_selectedAudioIndex = storedIndex(m_c.preferences->getItemAudioStreamIndex(m_itemId));
-    }
+    m_streamChoices.readStored();
     m_error = nullptr;
     m_errorText.clear();
     m_state = ItemDetailState::ready;
     TarvoLoadMetrics::record(QStringLiteral("media-details"), watch);
     notifyListeners();
-}
-
-QCoro::Task<void> ItemDetailViewModel::loadSecondary(FlowTicket ticket)
-{
-    const QString type = itemType();
-    std::vector<Loader> atOnce;
-    std::vector<Loader> deferred;
-    bool upcoming = false;
-    auto loader = [this, ticket](QCoro::Task<void> (ItemDetailViewModel::*fn)(FlowTicket)) -> Loader {
-        return [this, ticket, fn] { return (this->*fn)(ticket); };
-    };
-    const Loader features = loader(&ItemDetailViewModel::loadFeatures);
-    const Loader ratings = loader(&ItemDetailViewModel::loadRatings);
-    const Loader similar = loader(&ItemDetailViewModel::loadSimilar);
-    ItemDetailCollections &collections = *m_collections;
-    const Loader parents = [&collections, ticket] { return collections.loadParentCollection(ticket); };
-    ItemDetailSeerr &seerr = *m_seerr;
-    ItemDetailSeries &series = *m_series;
-    const Loader episodes = [&series, ticket] { return series.loadEpisodes(ticket); };
-
-    if (type == QLatin1String("Person")) {
-        atOnce = {loader(&ItemDetailViewModel::loadFilmography), [&seerr, ticket] { return seerr.loadAppearances(ticket); }};
-    } else if (type == QLatin1String("Series")) {
-        atOnce = {[&series, ticket] { return series.loadSeasons(ticket); }, loader(&ItemDetailViewModel::loadNextUp)};
-        upcoming = true;
-        deferred = {features, ratings, similar, parents};
-    } else if (type == QLatin1String("Season")) {
-        atOnce = {episodes};
-        deferred = {ratings, features, [&series, ticket] { return series.loadSeriesLogo(ticket); }};
-    } else if (type == QLatin1String("Episode")) {
-        atOnce = {episodes};
-        deferred = {ratings, similar, features};
-    } else if (type == QLatin1String("MusicArtist")) {
-        const QString artist = m_itemId;
-        atOnce = {loader(&ItemDetailViewModel::loadAlbums), [this, ticket, artist] { return loadTracks(ticket, artist); },
-                  similar};
-    } else if (type == QLatin1String("MusicAlbum") || type == QLatin1String("Playlist")) {
-        atOnce = {[this, ticket] { return loadPageTracks(ticket); }};
-    } else if (type == QLatin1String("AudioBook")) {
-        // The audiobook layouts list its chapters' files as tracks.
-        atOnce = {ratings, similar, [this, ticket] { return loadTracks(ticket, std::nullopt); }};
-    } else if (type == QLatin1String("Audio")) {
-        atOnce = {loader(&ItemDetailViewModel::loadLyrics)};
-    } else if (type == QLatin1String("BoxSet")) {
-        atOnce = {[&collections, ticket] { return collections.loadBoxSet(ticket); }};
-    } else if (type == QLatin1String("Movie") || type == QLatin1String("Trailer") || type == QLatin1String("Video")) {
-        deferred = {features, ratings, similar, parents};
-    } else if (type == QLatin1String("MusicVideo")) {
-        deferred = {features, ratings, similar};
-    } else {
-        atOnce = {ratings, similar};
-    }
-
-    try {
-        std::vector<QCoro::Task<void>> first;
-        for (const Loader &start : atOnce)
-            first.push_back(start());
-        if (upcoming)
-            series.loadUpcomingEpisode(ticket);
-        for (auto &task : first)
-            co_await task;
-        if (!ticket)
-            co_return;
-        seerr.loadOverlay(ticket);
-        for (std::size_t i = 0; i < deferred.size(); i += 2) {
-            if (!ticket)
-                co_return;
-            std::vector<Loader> pair{deferred[i]};
-            if (i + 1 < deferred.size())
-                pair.push_back(deferred[i + 1]);
-            co_await item_detail::runTogether(std::move(pair));
-        }
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail) << "[ItemDetailViewModel] secondary loads ended:"
-                              << item_detail::failureText(std::current_exception());
-    }
 }
 
 QCoro::Task<void> ItemDetailViewModel::reload(FlowTicket ticket)
@@ -507,11 +359,10 @@ QCoro::Task<void> ItemDetailViewModel::reload(FlowTicket ticket)
     }
 }
 
-void ItemDetailViewModel::onUserDataChanged()
+void ItemDetailViewModel::onUserDataChanged(const UserDataSync &cache)
 {
-    if (m_disposed || !m_userData)
+    if (m_disposed)
         return;
-    const UserDataSync &cache = *m_userData;
     bool any = false;
     auto overlay = [&](QList<AggregatedItem> &list) {
         bool changed = false;
@@ -541,13 +392,11 @@ void ItemDetailViewModel::onUserDataChanged()
         any = true;
     if (any)
         notifyListeners();
-    if (!m_userDataSyncing)
-        m_userDataStale = true;
 }
 
 QCoro::Task<void> ItemDetailViewModel::syncUserDataIfStale()
 {
-    if (m_disposed || m_userDataSyncing || !m_userDataStale || !m_userData)
+    if (m_disposed || !m_userData.needsSync())
         co_return;
     QStringList ids;
     QSet<QString> seen;
@@ -572,21 +421,12 @@ QCoro::Task<void> ItemDetailViewModel::syncUserDataIfStale()
             add(item.id());
 
     const FlowTicket ticket = m_lifetime.join(this);
-    const QPointer<UserDataSync> cache = m_userData;
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    m_userDataSyncing = true;
-    std::exception_ptr failure;
-    try {
-        co_await cache->refreshFromServer(client, ids);
-    } catch (const std::exception &) {
-        failure = std::current_exception();
-    }
+    const UserDataOverlay::Refreshed refreshed = co_await m_userData.refresh(m_c.client, ids);
     if (!ticket)
         co_return;
-    m_userDataSyncing = false;
-    m_userDataStale = false;
-    if (failure)
-        std::rethrow_exception(failure);
+    m_userData.synced();
+    if (refreshed.failure)
+        std::rethrow_exception(refreshed.failure);
 }
 
 QCoro::Task<void> ItemDetailViewModel::loadSeerrOnly(FlowTicket ticket, TmdbItemRef ref)
@@ -624,7 +464,7 @@ QCoro::Task<void> ItemDetailViewModel::loadSeerrOnly(FlowTicket ticket, TmdbItem
     m_errorText.clear();
     m_state = ItemDetailState::ready;
     notifyListeners();
-    loadRatings(ticket);
+    m_sections->loadRatings(ticket);
     if (state->tv)
         m_series->loadUpcomingEpisode(ticket);
 }
@@ -640,263 +480,7 @@ QList<AggregatedItem> ofType(const QList<AggregatedItem> &items, std::string_vie
     return out;
 }
 
-// A track list is a list of records, each with an id: anything else (a text
-// or a number where the list or a track stands, a track without a text or
-// whole-number id) is an answer the page cannot show, not an empty list. A
-// list left out is empty.
-void requireTrackRecords(const Json &answer)
-{
-    const Json *list = answer.is_array() ? &answer : nullptr;
-    if (!list) {
-        if (!answer.is_object())
-            throw FormatError("the track list is no record");
-        const auto items = answer.find("Items");
-        if (items == answer.end())
-            return;
-        list = &*items;
-    }
-    if (!list->is_array())
-        throw FormatError("the tracks are no list");
-    for (const Json &entry : *list) {
-        const Json *id = entry.is_object() ? jsonread::find(entry, "Id") : nullptr;
-        const bool hasId = id && ((id->is_string() && !id->get_ref<const std::string &>().empty()) || id->is_number_integer());
-        if (!hasId)
-            throw FormatError("a track is no record with an id");
-    }
-}
-
 } // namespace
-
-QCoro::Task<void> ItemDetailViewModel::loadSimilar(FlowTicket ticket)
-{
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QString id = m_itemId;
-    const QString type = itemType();
-    const std::optional<AggregatedItem> item = m_item;
-    const auto preferences = m_c.preferences;
-    const auto rows = m_c.recommendations;
-    const DetailPluginAccess plugin = m_c.plugin;
-    const QString serverId = effectiveServerId();
-
-    bool done = false;
-    if (item && (type == QLatin1String("Movie") || type == QLatin1String("Series"))) {
-        try {
-            const auto source = preferences ? preferences->derived().effectiveRecommendationSystemSource()
-                                            : pref::RecommendationSystemSource::local;
-            if (source == pref::RecommendationSystemSource::server) {
-                Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit, QStringLiteral("velkora"));
-                if (!ticket)
-                    co_return;
-                m_similarItems = mapItems(std::move(answer));
-                m_similarSource = SimilarSource::jellyfin;
-                done = true;
-            } else {
-                const bool useLocal = source == pref::RecommendationSystemSource::local;
-                if (useLocal && plugin.available && plugin.available() && plugin.recommendationsSupported &&
-                    plugin.recommendationsSupported() && plugin.similarItems) {
-                    try {
-                        const std::optional<Json> answer = co_await plugin.similarItems(id, kSimilarLimit);
-                        if (!ticket)
-                            co_return;
-                        const QList<AggregatedItem> found = answer ? mapItems(*answer) : QList<AggregatedItem>{};
-                        if (!found.isEmpty()) {
-                            m_similarItems = found;
-                            m_similarSource = SimilarSource::velkora;
-                            done = true;
-                        }
-                    } catch (const std::exception &) {
-                        qCDebug(lcItemDetail) << "[ItemDetailViewModel] Quorvane server recommendation failed, "
-                                                 "falling back to local:"
-                                              << item_detail::failureText(std::current_exception());
-                    }
-                }
-                if (!done && rows) {
-                    const AggregatedItemList found =
-                        co_await rows->getRecommendations(*item, useLocal, kSimilarLimit, serverId, std::nullopt, true);
-                    if (!ticket)
-                        co_return;
-                    if (!found.empty()) {
-                        m_similarItems = QList<AggregatedItem>(found.begin(), found.end());
-                        m_similarSource = useLocal ? SimilarSource::velkora : SimilarSource::tmdb;
-                        done = true;
-                    }
-                }
-            }
-        } catch (const std::exception &) {
-            qCDebug(lcItemDetail) << "[ItemDetailViewModel] Custom recommendation system failed:"
-                                  << item_detail::failureText(std::current_exception());
-        }
-        if (!ticket)
-            co_return;
-    }
-    if (!done) {
-        try {
-            Json answer = co_await client->itemsApi().getSimilarItems(id, kSimilarLimit);
-            if (!ticket)
-                co_return;
-            m_similarItems = mapItems(std::move(answer));
-            m_similarSource = SimilarSource::jellyfin;
-        } catch (const std::exception &) {
-            item_detail::logSectionFailure();
-            if (!ticket)
-                co_return;
-        }
-    }
-    m_similarLoaded = true;
-    notifyListeners();
-}
-
-QCoro::Task<void> ItemDetailViewModel::loadRatings(FlowTicket ticket)
-{
-    if (!m_item)
-        co_return;
-    const AggregatedItem item = *m_item;
-    const auto preferences = m_c.preferences;
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    try {
-        if (item.rawType() == "Episode") {
-            const auto tmdb = m_c.tmdb;
-            if (!tmdb || !preferences || !preferences->derived().canFetchEpisodeRatings())
-                co_return;
-            const auto seriesId = jsonread::idText(item.raw("SeriesId"));
-            const auto season = jsonread::toInt(item.raw("ParentIndexNumber"));
-            const auto episode = jsonread::toInt(item.raw("IndexNumber"));
-            if (!seriesId || !season || !episode)
-                co_return;
-            const Json series = co_await client->itemsApi().getItem(*seriesId);
-            if (!ticket)
-                co_return;
-            const auto seriesTmdb = jsonread::idText(jsonread::find(jsonread::find(series, "ProviderIds"), "Tmdb"));
-            if (!seriesTmdb || seriesTmdb->isEmpty())
-                co_return;
-            const std::optional<double> rating = co_await tmdb->getEpisodeRating(*seriesTmdb, int(*season), int(*episode));
-            if (!ticket || !rating || *rating <= 0)
-                co_return;
-            m_ratings = RatingMap{{QStringLiteral("tmdb_episode"), *rating}};
-            notifyListeners();
-            co_return;
-        }
-        const auto mdbList = m_c.mdbList;
-        if (!mdbList || !preferences || !preferences->get(UserPreferences::enableAdditionalRatings))
-            co_return;
-        const auto tmdbId = item.tmdbId();
-        if (!tmdbId || tmdbId->isEmpty())
-            co_return;
-        const QString type = item.rawType().empty() ? QStringLiteral("Movie") : QString::fromUtf8(item.rawType());
-        const std::optional<RatingMap> answer = co_await mdbList->getRatings(type, *tmdbId);
-        if (!ticket || !answer || answer->isEmpty())
-            co_return;
-        m_ratings = *answer;
-        notifyListeners();
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail) << "[ItemDetailViewModel] ratings failed:" << item_detail::failureText(std::current_exception());
-    }
-}
-
-template <typename T>
-QCoro::Task<void> ItemDetailViewModel::loadSection(FlowTicket ticket, QCoro::Task<Json> request,
-                                                   std::function<T(Json)> read, T ItemDetailViewModel::*section)
-{
-    T value{};
-    try {
-        Json answer = co_await std::move(request);
-        if (!ticket)
-            co_return;
-        value = read(std::move(answer));
-    } catch (const std::exception &) {
-        item_detail::logSectionFailure();
-        if (!ticket)
-            co_return;
-    }
-    this->*section = std::move(value);
-    notifyListeners();
-}
-
-QCoro::Task<void> ItemDetailViewModel::loadFeatures(FlowTicket ticket)
-{
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const QString id = m_itemId;
-    QCoro::Task<Json> request = client->itemsApi().getSpecialFeatures(id);
-    // The item is not one of its own extras.
-    const std::function<QList<AggregatedItem>(Json)> read = [this, id](Json answer) {
-        QList<AggregatedItem> found;
-        for (const AggregatedItem &feature : mapItems(std::move(answer)))
-            if (feature.id() != id)
-                found.append(feature);
-        return found;
-    };
-    co_await loadSection(ticket, std::move(request), read, &ItemDetailViewModel::m_features);
-}
-
-QCoro::Task<void> ItemDetailViewModel::loadLyrics(FlowTicket ticket)
-{
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    QCoro::Task<Json> request = client->itemsApi().getLyrics(m_itemId);
-    const std::function<LyricsData(Json)> read = [](Json answer) { return LyricsData::fromJson(answer); };
-    co_await loadSection(ticket, std::move(request), read, &ItemDetailViewModel::m_lyrics);
-}
-
-namespace {
-// The cards of a person's or an artist's works, newest first by `sortBy`.
-ItemsQuery newestCardsQuery(QStringList types, const QString &sortBy)
-{
-    ItemsQuery query;
-    query.includeItemTypes = std::move(types);
-    query.sortBy = sortBy;
-    query.sortOrder = QStringLiteral("Descending");
-    query.recursive = true;
-    query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
-    return query;
-}
-} // namespace
-
-QCoro::Task<void> ItemDetailViewModel::loadAlbums(FlowTicket ticket)
-{
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    ItemsQuery query = newestCardsQuery(QStringList{QStringLiteral("MusicAlbum")}, QStringLiteral("ProductionYear,SortName"));
-    query.artistIds = QStringList{m_itemId};
-    try {
-        const Json answer = co_await client->itemsApi().getItems(query);
-        if (!ticket)
-            co_return;
-        m_albums = mapItems(answer);
-        notifyListeners();
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] albums failed:" << item_detail::failureText(std::current_exception());
-    }
-}
-
-QCoro::Task<void> ItemDetailViewModel::loadNextUp(FlowTicket ticket)
-{
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    const std::shared_ptr<Clock> clock = m_c.clock ? m_c.clock : Clock::system();
-    const std::optional<QString> before = m_nextUp ? std::optional(m_nextUp->id()) : std::nullopt;
-    NextUpQuery query;
-    query.limit = 1;
-    query.seriesId = m_itemId;
-    query.fields = item_detail::kEpisodeFields;
-    std::optional<AggregatedItem> next;
-    try {
-        const Json answer = co_await awaitWithTimeout(client->itemsApi().getNextUp(query), m_c.nextUpTimeout, clock);
-        if (!ticket)
-            co_return;
-        const std::vector<Json> items = jsonread::listOfMaps(jsonread::find(answer, "Items"));
-        if (!items.empty()) {
-            const AggregatedItem candidate =
-                wrap(jsonread::idText(jsonread::find(items.front(), "Id")).value_or(QString()), items.front());
-            if (isEligibleNextEpisodeCandidate(candidate))
-                next = candidate;
-        }
-    } catch (const std::exception &) {
-        item_detail::logSectionFailure();
-        if (!ticket)
-            co_return;
-    }
-    m_nextUp = next;
-    const std::optional<QString> after = next ? std::optional(next->id()) : std::nullopt;
-    if (after != before)
-        notifyListeners();
-}
 
 QCoro::Task<void> ItemDetailViewModel::loadProductionCompanies()
 {
@@ -916,123 +500,18 @@ QCoro::Task<void> ItemDetailViewModel::loadProductionCompanies()
     notifyListeners();
 }
 
-QCoro::Task<void> ItemDetailViewModel::loadFilmography(FlowTicket ticket)
-{
-    std::optional<QString> personId = m_personServerId;
-    if (!personId && !m_itemId.startsWith(QLatin1String("tmdb:")))
-        personId = m_itemId;
-    if (!personId) {
-        m_filmography = {};
-        notifyListeners();
-        co_return;
-    }
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    ItemsQuery query = newestCardsQuery(QStringList{"Movie", "Series", "MusicVideo", "Episode"}, QStringLiteral("PremiereDate"));
-    query.personIds = QStringList{*personId};
-    query.limit = kFilmographyLimit;
-    try {
-        const Json answer = co_await client->itemsApi().getItems(query);
-        if (!ticket)
-            co_return;
-        const auto total = jsonread::toInt(jsonread::find(answer, "TotalRecordCount"));
-        if (total && *total > kFilmographyLimit)
-            qCInfo(lcItemDetail) << "[ItemDetailViewModel] filmography cut to the newest" << kFilmographyLimit << "of"
-                                 << *total << "works";
-        m_filmography = mapItems(answer);
-        notifyListeners();
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] filmography failed:" << item_detail::failureText(std::current_exception());
-    }
-}
-
 QList<AggregatedItem> ItemDetailViewModel::filmographyMovies() const { return ofType(m_filmography, "Movie"); }
 QList<AggregatedItem> ItemDetailViewModel::filmographySeries() const { return ofType(m_filmography, "Series"); }
 QList<AggregatedItem> ItemDetailViewModel::filmographyEpisodes() const { return ofType(m_filmography, "Episode"); }
 QList<AggregatedItem> ItemDetailViewModel::filmographyMusicVideos() const { return ofType(m_filmography, "MusicVideo"); }
 
-const ItemPersonList &ItemDetailViewModel::directors()
-{
-    if (m_item && m_item->rawType() == "BoxSet") {
-        QStringList ids;
-        for (const AggregatedItem &child : m_collections->collectionItems())
-            ids.append(child.id());
-        if (m_boxSetPeopleSource != ids) {
-            m_boxSetPeopleSource = ids;
-            m_boxSetPeople = gatherBoxSetPeople(m_collections->collectionItems());
-        }
-        return m_boxSetPeople.directors;
-    }
-    const std::shared_ptr<const Json> source = m_item ? m_item->sharedRawData() : nullptr;
-    if (source != m_peopleSource || (!source && !m_people.directors.empty())) {
-        m_peopleSource = source;
-        m_people = source ? splitPeople(*source) : PeopleByRole{};
-    }
-    return m_people.directors;
-}
+const ItemPersonList &ItemDetailViewModel::directors() { return m_people.of(m_item, m_collections->collectionItems()).directors; }
 
-const ItemPersonList &ItemDetailViewModel::writers()
-{
-    directors();
-    return m_item && m_item->rawType() == "BoxSet" ? m_boxSetPeople.writers : m_people.writers;
-}
+const ItemPersonList &ItemDetailViewModel::writers() { return m_people.of(m_item, m_collections->collectionItems()).writers; }
 
-const ItemPersonList &ItemDetailViewModel::actors()
-{
-    directors();
-    return m_item && m_item->rawType() == "BoxSet" ? m_boxSetPeople.actors : m_people.actors;
-}
+const ItemPersonList &ItemDetailViewModel::actors() { return m_people.of(m_item, m_collections->collectionItems()).actors; }
 
 // ---- playlists and tracks ------------------------------------------------
-
-QCoro::Task<void> ItemDetailViewModel::loadTracks(FlowTicket ticket, std::optional<QString> artistId)
-{
-    try {
-        co_await fetchTracks(ticket, std::move(artistId));
-    } catch (const std::exception &) {
-        qCDebug(lcItemDetail).noquote() << "[ItemDetailViewModel] tracks failed:" << item_detail::failureText(std::current_exception());
-    }
-}
-
-QCoro::Task<void> ItemDetailViewModel::loadPageTracks(FlowTicket ticket)
-{
-    std::exception_ptr failure;
-    try {
-        co_await fetchTracks(ticket, std::nullopt);
-    } catch (const std::exception &) {
-        failure = std::current_exception();
-    }
-    if (failure && ticket)
-        failLoad(failure);
-}
-
-QCoro::Task<void> ItemDetailViewModel::fetchTracks(FlowTicket ticket, std::optional<QString> artistId)
-{
-    const std::shared_ptr<MediaServerClient> client = m_c.client;
-    {
-        Json answer;
-        if (itemType() == QLatin1String("Playlist")) {
-            answer = co_await client->itemsApi().getPlaylistItems(m_itemId);
-        } else {
-            ItemsQuery query;
-            query.includeItemTypes = QStringList{QStringLiteral("Audio")};
-            query.fields = QStringLiteral("PrimaryImageAspectRatio,BasicSyncInfo");
-            if (!artistId) {
-                query.parentId = m_itemId;
-                query.sortBy = QStringLiteral("ParentIndexNumber,IndexNumber,SortName");
-            } else {
-                query.artistIds = QStringList{*artistId};
-                query.sortBy = QStringLiteral("Album,ParentIndexNumber,IndexNumber,SortName");
-                query.recursive = true;
-            }
-            answer = co_await client->itemsApi().getItems(query);
-        }
-        if (!ticket)
-            co_return;
-        requireTrackRecords(answer);
-        m_tracks = mapItems(answer);
-        notifyListeners();
-    }
-}
 
 bool ItemDetailViewModel::canManagePlaylistTracks() const
 {
@@ -1059,7 +538,7 @@ QCoro::Task<bool> ItemDetailViewModel::editTracks(FlowTicket edit, QList<Aggrega
         co_return false;
     }
     if (edit)
-        co_await loadTracks(edit, std::nullopt);
+        co_await m_sections->loadTracks(edit, std::nullopt);
     co_return true;
 }
 

@@ -8,7 +8,9 @@
 // page's user-data actions and list edits. Its parts keep one concern each:
 // collections() a box set's children and play order and the box sets holding
 // the item, series() the seasons and episodes, seerr() what the request
-// service knows of the title, actions() the user-data actions. Layouts read
+// service knows of the title, actions() the user-data actions,
+// streamChoices() the tracks chosen on the page; ItemDetailSections loads
+// the sections around the item. Layouts read
 // its fields and its parts' and call their operations; they never fetch on
 // their own.
 
@@ -16,9 +18,13 @@
 #include "data/models/shared_models.h"
 #include "data/repositories/mdblist_repository.h"
 #include "data/repositories/tmdb_repository.h"
+#include "data/services/user_data_overlay.h"
 #include "data/viewmodels/item_detail_collections.h"
+#include "data/viewmodels/item_detail_people.h"
+#include "data/viewmodels/item_detail_records.h"
 #include "data/viewmodels/item_detail_seerr.h"
 #include "data/viewmodels/item_detail_series.h"
+#include "data/viewmodels/item_detail_stream_choices.h"
 #include "data/viewmodels/item_user_data_actions.h"
 #include "async_support/flow_guard.h"
 #include "util/models/property_notifier.h"
@@ -57,6 +63,7 @@ class UpcomingEpisodeService;
 class UserDataSync;
 class UserPreferences;
 class ImageApi;
+class ItemDetailSections;
 class ParentalFilter;
 
 enum class ItemDetailState { loading, ready, blocked, error };
@@ -134,8 +141,6 @@ class ItemDetailViewModel : public QObject {
     Q_PROPERTY(QString redirectItemId READ redirectItemIdText NOTIFY redirectItemIdChanged)
 
 public:
-    static constexpr int kSimilarLimit = 20;
-    static constexpr int kFilmographyLimit = 100;
     static constexpr int kPersonSearchLimit = 20;
 
     ItemDetailViewModel(ItemDetailCollaborators collaborators, ItemDetailRoute route, QObject *parent = nullptr);
@@ -156,14 +161,12 @@ public:
     const std::optional<QString> &seasonContext() const { return m_seasonContext; }
     const std::shared_ptr<MediaServerClient> &client() const { return m_c.client; }
     ImageApi &imageApi() const;
-    const std::shared_ptr<MdbListRepository> &mdbListRepository() const { return m_c.mdbList; }
     const std::shared_ptr<UserPreferences> &preferences() const { return m_c.preferences; }
     bool isDisposed() const { return m_disposed; }
 
-    std::optional<qint64> selectedAudioIndex() const { return m_selectedAudioIndex; }
-    std::optional<qint64> selectedSubtitleIndex() const { return m_selectedSubtitleIndex; }
-    void setSelectedAudioIndex(std::optional<qint64> index);
-    void setSelectedSubtitleIndex(std::optional<qint64> index);
+    // The audio and subtitle tracks chosen on the page.
+    ItemDetailStreamChoices &streamChoices() { return m_streamChoices; }
+    const ItemDetailStreamChoices &streamChoices() const { return m_streamChoices; }
 
     // ---- lists ------------------------------------------------------------
     const QList<AggregatedItem> &similarItems() const { return m_similarItems; }
@@ -203,7 +206,6 @@ public:
     QString redirectServerId() const { return effectiveServerId(); }
 
     bool canManagePlaylistTracks() const;
-    bool supportsNumericUserRatings() const { return true; }
 
     // ---- flows ------------------------------------------------------------
     // Loads or reloads the page; returns when the main load is done (the
@@ -265,32 +267,19 @@ private:
     friend class ItemDetailCollections; // lists the item's children and sets its next up
     friend class ItemDetailSeerr;       // asks the request service about the item
     friend class ItemDetailSeries;      // lists the item's seasons and episodes
+    friend class ItemDetailSections;    // loads the sections around the item
     using Json = nlohmann::json;
-    using Loader = std::function<QCoro::Task<void>()>;
 
     void notifyListeners();
-    void setSelectedIndex(std::optional<qint64> &field, std::optional<qint64> index,
-                          QCoro::Task<void> (UserPreferences::*persist)(const QString &, std::optional<qint64>));
     void resetForLoad();
     void failLoad(std::exception_ptr error);
-    AggregatedItem wrap(const QString &id, Json raw) const;
-    QList<AggregatedItem> mapItems(const Json &answer, const std::optional<QString> &fallbackRating = std::nullopt) const;
-    // The same for an answer nobody reads afterwards: each entry moves into
-    // its item instead of being copied (a series' 200 episodes cost ~0.5 ms
-    // of copying and freeing on the UI thread otherwise).
-    QList<AggregatedItem> mapItems(Json &&answer, const std::optional<QString> &fallbackRating = std::nullopt) const;
-    // The entries of a list answer as items of the server, unfiltered; a pure
-    // function, so that a long list can be wrapped on a worker.
-    static QList<AggregatedItem> wrapAll(Json &&answer, const QString &serverId);
-    QList<AggregatedItem> filtered(const QList<AggregatedItem> &items, const std::optional<QString> &fallbackRating) const;
     std::optional<QString> pageRating() const;
     void finishLoad(const QElapsedTimer &watch);
-    void onUserDataChanged();
+    void onUserDataChanged(const UserDataSync &cache);
 
     QCoro::Task<void> loadServerItem(FlowTicket ticket, std::optional<QString> mediaSourceId);
     QCoro::Task<void> loadPerson(FlowTicket ticket, QString tmdbId);
     QCoro::Task<void> loadSeerrOnly(FlowTicket ticket, TmdbItemRef ref);
-    QCoro::Task<void> loadSecondary(FlowTicket ticket);
     QCoro::Task<void> reload(FlowTicket ticket);
     // The item from the server with its fields checked and the parental gate
     // asked (and told of it when `observe`); none when the gate blocks it.
@@ -300,39 +289,22 @@ private:
     // The checked item becomes the page's; none blocks the page. True for an item.
     bool takeCheckedItem(const std::optional<AggregatedItem> &item);
 
-    // Secondary loaders: each writes only its own fields.
-    QCoro::Task<void> loadSimilar(FlowTicket ticket);
-    QCoro::Task<void> loadRatings(FlowTicket ticket);
-    QCoro::Task<void> loadFeatures(FlowTicket ticket);
-    QCoro::Task<void> loadLyrics(FlowTicket ticket);
-    // A section's answer read by `read` into `section`; a failed request (a
-    // debug line) leaves the section empty. Nothing once the ticket is stale.
-    template <typename T>
-    QCoro::Task<void> loadSection(FlowTicket ticket, QCoro::Task<Json> request, std::function<T(Json)> read,
-                                  T ItemDetailViewModel::*section);
-    QCoro::Task<void> loadAlbums(FlowTicket ticket);
-    QCoro::Task<void> loadNextUp(FlowTicket ticket);
-    QCoro::Task<void> loadFilmography(FlowTicket ticket);
-    QCoro::Task<void> loadTracks(FlowTicket ticket, std::optional<QString> artistId);
     // A playlist edit: `edited` shows at once and `send` tells the server; a
     // refused edit (its debug line starts with `refused`) shows the tracks as
     // they were while it is the newest edit, one that went through reads them
     // again. True when it went through.
     QCoro::Task<bool> editTracks(FlowTicket edit, QList<AggregatedItem> edited, std::function<QCoro::Task<void>()> send,
                                  const char *refused);
-    // The tracks of an album or playlist page, its content: a failed or
-    // unreadable answer fails the page (its reason and Retry).
-    QCoro::Task<void> loadPageTracks(FlowTicket ticket);
-    QCoro::Task<void> fetchTracks(FlowTicket ticket, std::optional<QString> artistId);
 
     ItemDetailCollaborators m_c;
-    QPointer<UserDataSync> m_userData; // the cache may go first at shutdown
-    QMetaObject::Connection m_userDataConnection;
+    UserDataOverlay m_userData;
     QString m_itemId;
     std::optional<QString> m_seasonContext;
     std::optional<QString> m_serverId;
     std::optional<QString> m_seerrTitle;
     PropertyNotifier m_notifier;
+    ItemDetailRecords m_records;
+    ItemDetailStreamChoices m_streamChoices;
     FlowGeneration m_loads;
     // Tickets of the flows that may overlap (a favourite toggle, a row's
     // page): stale once the view model is disposed or destroyed. A flow asks
@@ -347,8 +319,6 @@ private:
     std::exception_ptr m_error;
     QString m_errorText;
     std::optional<QString> m_personServerId;
-    std::optional<qint64> m_selectedAudioIndex;
-    std::optional<qint64> m_selectedSubtitleIndex;
 
     QList<AggregatedItem> m_similarItems;
     bool m_similarLoaded = false;
@@ -368,11 +338,7 @@ private:
     // come after the newer edit's local change and would undo it).
     FlowGeneration m_trackEdits;
 
-    // People caches, keyed by the raw map / list they were split from.
-    std::shared_ptr<const Json> m_peopleSource;
-    PeopleByRole m_people;
-    std::optional<QStringList> m_boxSetPeopleSource;
-    PeopleByRole m_boxSetPeople;
+    ItemDetailPeople m_people;
 
     bool m_isSeerrOnly = false;
     std::optional<QString> m_redirectItemId;
@@ -381,8 +347,7 @@ private:
     std::unique_ptr<ItemDetailCollections> m_collections;
     std::unique_ptr<ItemDetailSeerr> m_seerr;
     std::unique_ptr<ItemDetailSeries> m_series;
-    bool m_userDataStale = false;
-    bool m_userDataSyncing = false;
+    std::unique_ptr<ItemDetailSections> m_sections;
 };
 
 } // namespace tarvo

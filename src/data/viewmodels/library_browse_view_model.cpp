@@ -36,6 +36,15 @@ namespace {
 
 using nlohmann::json;
 
+bool anyMatches(const AggregatedItemList &items, const QString &letter)
+{
+    for (const AggregatedItem &item : items) {
+        if (matchesAlphabetBucket(item, letter))
+            return true;
+    }
+    return false;
+}
+
 std::optional<QString> lowerText(const json &map, const char *key)
 {
     if (!map.is_object() || !map.contains(key) || !map[key].is_string())
@@ -57,180 +66,6 @@ bool isUnknownItem(const HttpClientException &failure)
     return failure.statusCode() == 404;
 }
 
-QString idText(const json &value)
-{
-    if (value.is_string())
-        return QString::fromStdString(value.get<std::string>());
-    if (value.is_number_integer())
-        return QString::number(value.get<qint64>());
-    return {};
-}
-
-bool isServerFailure(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const HttpClientException &failure) {
-        return failure.statusCode().value_or(0) >= 500;
-    } catch (...) {
-        return false;
-    }
-}
-
-struct PageReply {
-    json items = json::array();
-    std::optional<qint64> total;
-    // An answer kept as its document: its items there instead.
-    std::shared_ptr<const AnswerDocument> document;
-    std::optional<AnswerValue> documentItems;
-};
-
-// The items and total of an answer, the items moved out of reply.
-PageReply takeReply(json &reply)
-{
-    PageReply out;
-    if (reply.is_object()) {
-        if (auto items = reply.find("Items"); items != reply.end() && items->is_array())
-            out.items = std::move(*items);
-        if (auto total = reply.find("TotalRecordCount"); total != reply.end() && total->is_number_integer())
-            out.total = total->get<qint64>();
-    }
-    return out;
-}
-
-// The same of an answer: of its kept document without building its tree.
-PageReply takeReply(HttpResponse &answer)
-{
-    const std::shared_ptr<const AnswerDocument> &document = answer.document();
-    if (!document)
-        return takeReply(answer.data());
-    PageReply out;
-    const AnswerValue root = document->root();
-    if (const std::optional<AnswerValue> items = root.member("Items"); items && items->isArray()) {
-        out.document = document;
-        out.documentItems = *items;
-    }
-    if (const std::optional<AnswerValue> total = root.member("TotalRecordCount")) {
-        if (const json count = total->toJson(); count.is_number_integer())
-            out.total = count.get<qint64>();
-    }
-    return out;
-}
-
-// The entries of a page that become rows: items with an id.
-bool isListedEntry(const json &entry)
-{
-    return entry.contains("Id") && !idText(entry["Id"]).isEmpty();
-}
-
-// The same for a record made from an entry of a kept document.
-bool isListedRecord(const AggregatedItem &record)
-{
-    const json *id = record.raw("Id");
-    return id && !idText(*id).isEmpty();
-}
-
-// A page's records, made from the kept document when there is one.
-AggregatedItemList pageRecords(const QString &serverId, PageReply &page)
-{
-    if (page.documentItems)
-        return serverItemRecords(serverId, page.document, *page.documentItems, isListedRecord);
-    return serverItemRecords(serverId, page.items, isListedEntry);
-}
-
-// The items query with its retry in the reduced form after a server failure.
-QCoro::Task<HttpResponse> sendItemsQuery(std::shared_ptr<MediaServerClient> client, ItemsQuery query)
-{
-    std::exception_ptr failure;
-    try {
-        co_return co_await client->itemsApi().getItemsAnswer(query);
-    } catch (const std::exception &) {
-        failure = std::current_exception();
-    }
-    if (!isServerFailure(failure))
-        std::rethrow_exception(failure);
-    co_return co_await client->itemsApi().getItemsAnswer(reducedLibraryItemsQuery(std::move(query)));
-}
-
-HttpResponse answerOf(json tree)
-{
-    HttpResponse answer;
-    answer.setData(std::move(tree));
-    return answer;
-}
-
-// The whole list in the order of the user's own ratings; none when the ratings can't be had.
-QCoro::Task<std::optional<json>> myRatingPage(std::shared_ptr<MediaServerClient> client, LibraryQueryInput input,
-                                              std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> ratings)
-{
-    const std::optional<QHash<QString, double>> rated = co_await ratings();
-    if (!rated)
-        co_return std::nullopt;
-    const QStringList order = orderByMyRating(*rated, input.direction);
-    QHash<QString, json> byId;
-    for (qsizetype start = 0; start < order.size(); start += kMyRatingChunkSize) {
-        const ItemsQuery chunk = myRatingChunkQuery(input, order.mid(start, kMyRatingChunkSize));
-        json reply = co_await client->itemsApi().getItems(chunk);
-        for (json &item : takeReply(reply).items) {
-            if (item.is_object() && item.contains("Id")) {
-                const QString id = idText(item["Id"]);
-                if (!id.isEmpty())
-                    byId.insert(id, std::move(item));
-            }
-        }
-    }
-    json items = json::array();
-    for (const QString &id : order) {
-        if (auto found = byId.find(id); found != byId.end())
-            items.push_back(std::move(*found));
-    }
-    const auto count = qint64(items.size());
-    co_return json{{"Items", std::move(items)}, {"TotalRecordCount", count}};
-}
-
-QCoro::Task<HttpResponse> requestPage(std::shared_ptr<MediaServerClient> client, LibraryQueryInput input, int startIndex,
-                                      int pageSize, int loadedCount,
-                                      std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> ratings)
-{
-    if (input.usesMyRatingOrder() && ratings) {
-        if (startIndex > 0)
-            co_return answerOf(json{{"Items", json::array()}, {"TotalRecordCount", loadedCount}});
-        std::optional<json> rated = co_await myRatingPage(client, input, ratings);
-        if (rated)
-            co_return answerOf(std::move(*rated));
-    }
-    const LibraryPageRequest request = libraryPageRequest(input, startIndex, pageSize);
-    switch (request.endpoint) {
-    case LibraryPageEndpoint::albumArtists:
-        co_return answerOf(co_await client->itemsApi().getAlbumArtists(request.albumArtists));
-    case LibraryPageEndpoint::artists:
-        co_return answerOf(co_await client->itemsApi().getArtists(request.artists));
-    case LibraryPageEndpoint::items:
-        break;
-    }
-    co_return co_await sendItemsQuery(client, request.items);
-}
-
-// Playlist browses: the categories of the playlists, and in a music browse
-// only those of audio and audiobooks. Other items pass.
-QCoro::Task<AggregatedItemList> filterPlaylistCategories(std::shared_ptr<MediaServerClient> client,
-                                                         AggregatedItemList items, bool music,
-                                                         std::shared_ptr<QHash<QString, QString>> categories)
-{
-    AggregatedItemList kept;
-    for (const AggregatedItem &item : items) {
-        if (item.rawType() != "Playlist") {
-            kept.push_back(item);
-            continue;
-        }
-        const QString category = co_await resolvePlaylistCategory(*client, item, !music);
-        categories->insert(item.id(), category);
-        if (!music || category == QLatin1String("Audio") || category == QLatin1String("AudioBook"))
-            kept.push_back(item);
-    }
-    co_return kept;
-}
-
 } // namespace
 
 LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, LibraryBrowseRoute route, QObject *parent)
@@ -238,13 +73,9 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
     , m_route(std::move(route))
     , m_client(std::move(c.client))
     , m_preferences(std::move(c.preferences))
-    , m_userData(c.userData)
-    , m_parentalFilter(std::move(c.parentalFilter))
-    , m_myRatings(std::move(c.myRatings))
-    , m_myRatingsOffered(std::move(c.myRatingsOffered))
-    , m_letterJumpPoll(c.letterJumpPoll)
-    , m_searchDebounceMs(c.searchDebounce)
-    , m_clock(c.clock ? c.clock : Clock::system())
+    , m_userData(c.userData, this, [this](const UserDataSync &cache) { onUserDataChanged(cache); })
+    , m_pages({m_client, std::move(c.parentalFilter), std::move(c.myRatings), std::move(c.myRatingsOffered)})
+    , m_search(std::move(c.clock), c.searchDebounce, c.letterJumpPoll)
     , m_items(std::make_shared<const AggregatedItemList>())
     , m_focus(std::move(c.mdbList), m_preferences, m_client)
     , m_display(new LibraryDisplayChoices(m_preferences, m_client, this))
@@ -253,6 +84,10 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
 {
     m_kindFacts = new LibraryKindFacts(*this);
     connect(&m_focus, &LibraryFocusedItem::ratingsChanged, this, &LibraryBrowseViewModel::focusedRatingsChanged);
+    connect(&m_scope, &LibraryFilterScope::changed, this, [this] {
+        notify();
+        emit librariesChanged();
+    });
     m_kind.genreId = m_route.genreId;
     m_kind.studioName = m_route.studioName;
     if (m_route.includeItemTypes && !m_route.includeItemTypes->isEmpty())
@@ -264,9 +99,6 @@ LibraryBrowseViewModel::LibraryBrowseViewModel(LibraryBrowseCollaborators c, Lib
         m_groupIntoCollections = m_preferences->get(PreferenceDeclarations::groupItemsIntoCollections);
         m_preferences->watch(this, [this] { onPreferencesChanged(); }, PreferenceDeclarations::groupItemsIntoCollections);
     }
-    if (m_userData)
-        connect(m_userData, &UserDataSync::changed, this, &LibraryBrowseViewModel::onUserDataChanged);
-    m_searchDebounce = m_clock->createTimer();
     m_publishedItems = m_items.get();
     m_kindFacts->startNotifier();
     m_display->startNotifier();
@@ -308,7 +140,7 @@ LibraryQueryInput LibraryBrowseViewModel::queryInput() const
     LibraryQueryInput in;
     in.kind = m_kind;
     in.libraryId = m_route.libraryId;
-    in.libraryFilterId = m_libraryFilterId;
+    in.libraryFilterId = m_scope.chosen();
     in.sortBy = m_choices->sortBy();
     in.direction = m_choices->sortDirection();
     in.filters = m_choices->filters();
@@ -323,10 +155,8 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
     m_state = LibraryBrowseState::loading;
     setItems(std::make_shared<const AggregatedItemList>());
     m_counts.reset();
-    if (m_sourceResolver)
-        m_sourceResolver->invalidate();
+    m_pages.forgetSources();
     m_playlists.forget();
-    m_error = nullptr;
     m_errorText.clear();
     m_isNetworkError = false;
     notify();
@@ -342,12 +172,9 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
         }
         if (isFilterBrowse()) {
             m_libraryName = m_route.filterTitle.value_or(QString());
-            if (!m_libraryFilterInitialised) {
-                m_libraryFilterInitialised = true;
-                m_libraryFilterId = m_route.libraryId.isEmpty() ? std::nullopt : std::optional<QString>(m_route.libraryId);
-            }
-            if (m_libraries.isEmpty())
-                loadLibraries();
+            m_scope.startOn(m_route.libraryId);
+            if (m_scope.libraries().isEmpty())
+                m_scope.loadChoices(client);
             if (!m_route.libraryId.isEmpty()) {
                 std::optional<json> library;
                 try {
@@ -409,9 +236,9 @@ QCoro::Task<void> LibraryBrowseViewModel::load()
     } catch (const std::exception &) {
         if (!ticket)
             co_return;
-        m_error = std::current_exception();
-        m_isNetworkError = isNetworkException(m_error);
-        m_errorText = describeError(m_error, currentAppLocalizations());
+        const std::exception_ptr error = std::current_exception();
+        m_isNetworkError = isNetworkException(error);
+        m_errorText = describeError(error, currentAppLocalizations());
         m_state = LibraryBrowseState::error;
     }
     notify();
@@ -430,29 +257,17 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
     stopwatch.start();
     const int pageSize = pageSizeOverride ? *pageSizeOverride
                                           : startIndex == 0 ? kLibraryFirstPageSize : kLibraryPageSize;
-    const std::shared_ptr<MediaServerClient> client = m_client;
-    const QString serverId = client->baseUrl();
     const LibraryQueryInput input = queryInput();
     const bool playlists = isPlaylistBrowse();
-    const bool music = isMusicBrowse();
-    HttpResponse reply = co_await requestPage(client, input, startIndex, pageSize, loadedCount(), m_myRatings);
-    if (!ticket)
+    std::optional<LibraryPage> page =
+        co_await m_pages.fetch(ticket, input, startIndex, pageSize, loadedCount(), playlists, isMusicBrowse());
+    if (!page)
         co_return false;
-    PageReply page = takeReply(reply);
-    const int answered = int(page.documentItems ? page.documentItems->elementCount() : page.items.size());
-    const AggregatedItemList built = pageRecords(serverId, page);
-    AggregatedItemList kept = built;
-    if (m_parentalFilter) {
-        if (const auto filter = m_parentalFilter(); filter && filter->isActive())
-            kept = withoutBlockedItems(kept, *filter);
-    }
-    if (playlists) {
-        auto categories = std::make_shared<QHash<QString, QString>>();
-        kept = co_await filterPlaylistCategories(client, std::move(kept), music, categories);
-        if (!ticket)
-            co_return false;
-        m_playlists.learn(*categories);
-    }
+    if (playlists)
+        m_playlists.learn(page->playlistCategories);
+    const AggregatedItemList &built = page->built;
+    const AggregatedItemList &kept = page->kept;
+    const int answered = page->answered;
     m_counts.drop(int(built.size() - kept.size()));
     AggregatedItemList fresh;
     for (const AggregatedItem &item : kept) {
@@ -460,7 +275,7 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
             fresh.push_back(item);
     }
     const int before = startIndex == 0 ? 0 : loadedCount();
-    m_counts.pageAnswered(startIndex, answered, pageSize, page.total, before + int(fresh.size()));
+    m_counts.pageAnswered(startIndex, answered, pageSize, page->total, before + int(fresh.size()));
     // The loaded list is shared with its readers and never changed: a page makes a new one, sized once.
     auto list = std::make_shared<AggregatedItemList>();
     list->reserve((startIndex != 0 ? m_items->size() : 0) + fresh.size());
@@ -468,23 +283,13 @@ QCoro::Task<bool> LibraryBrowseViewModel::fetchPage(int startIndex, std::optiona
         list->insert(list->end(), m_items->begin(), m_items->end());
     list->insert(list->end(), fresh.begin(), fresh.end());
     if (input.isCombined()) {
-        if (!m_sourceResolver) {
-            TarvoProgressResolver::Collaborators rc;
-            rc.client = client;
-            m_sourceResolver = TarvoProgressResolver::create(std::move(rc));
-        }
-        const std::shared_ptr<TarvoProgressResolver> resolver = m_sourceResolver;
-        const BrowseSourceOf sourceOf = [resolver](const AggregatedItem &item) -> QCoro::Task<QString> {
-            const ProgressIdentity identity = co_await resolver->describe(item);
-            co_return copyOf(identity.kind);
-        };
         const std::size_t count = list->size();
-        AggregatedItemList merged = co_await preferLocalBrowseItems(*list, sourceOf);
+        AggregatedItemList merged = co_await m_pages.preferLocal(*list);
         if (!ticket)
             co_return false;
         m_counts.drop(int(count - merged.size()));
         *list = std::move(merged);
-        m_counts.merged(page.total, int(list->size()));
+        m_counts.merged(page->total, int(list->size()));
     }
     setItems(std::move(list));
     TarvoLoadMetrics::record(QStringLiteral("library-page"), stopwatch, answered);
@@ -540,32 +345,23 @@ QCoro::Task<void> LibraryBrowseViewModel::ensureAllItemsLoaded()
     }
 }
 
-bool LibraryBrowseViewModel::anyLoadedMatches(const QString &letter) const
-{
-    for (const AggregatedItem &item : *m_items) {
-        if (matchesAlphabetBucket(item, letter))
-            return true;
-    }
-    return false;
-}
-
 QCoro::Task<bool> LibraryBrowseViewModel::ensureItemsLoadedForPrefix(QString letter)
 {
     if (letter.isEmpty() || letter == QLatin1String("ALL"))
         co_return true;
-    if (anyLoadedMatches(letter))
+    if (anyMatches(*m_items, letter))
         co_return true;
     const FlowTicket ticket = m_generation.start(this);
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
     try {
-        while (!anyLoadedMatches(letter) && hasMore()) {
+        while (!anyMatches(*m_items, letter) && hasMore()) {
             if (!ticket) {
                 notify();
                 co_return false;
             }
             bool superseded = false;
             while (m_isLoadingMore) {
-                co_await m_clock->after(m_letterJumpPoll);
+                co_await m_search.poll();
                 if (!ticket) {
                     superseded = true;
                     break;
@@ -595,12 +391,12 @@ QCoro::Task<bool> LibraryBrowseViewModel::ensureItemsLoadedForPrefix(QString let
     if (!alive)
         co_return false;
     notify();
-    co_return anyLoadedMatches(letter);
+    co_return anyMatches(*m_items, letter);
 }
 
 std::shared_ptr<const AggregatedItemList> LibraryBrowseViewModel::items() const
 {
-    return m_views.searched(m_items, m_searchQuery);
+    return m_views.searched(m_items, m_search.text());
 }
 
 QList<LibraryCategory> LibraryBrowseViewModel::groupedCategories() const
@@ -626,24 +422,23 @@ AggregatedItemList LibraryBrowseViewModel::currentCategoryItems() const
 
 void LibraryBrowseViewModel::setSearchQuery(const QString &text)
 {
-    if (text == m_searchQuery)
+    if (!m_search.setText(text))
         return;
-    m_searchQuery = text;
     notify();
     emit itemsChanged();
-    m_searchDebounce->stop();
+    std::function<void()> loadAll;
     if (!text.trimmed().isEmpty() && hasMore())
-        m_searchDebounce->start(m_searchDebounceMs, false, [this] {
+        loadAll = [this] {
             if (!m_disposed)
                 ensureAllItemsLoaded();
-        });
+        };
+    m_search.loadAllLater(std::move(loadAll));
 }
 
 void LibraryBrowseViewModel::setLetterFilter(const QString &letter)
 {
-    if (letter == m_letterFilter)
+    if (!m_search.setLetter(letter))
         return;
-    m_letterFilter = letter;
     notify();
 }
 
@@ -667,53 +462,10 @@ bool LibraryBrowseViewModel::isNavigableFolder(const AggregatedItem &item)
     return item.isFolder() || type == "Folder" || type == "CollectionFolder" || type == "UserView";
 }
 
-namespace {
-
-LibraryBrowseViewModel::LibraryChoice libraryChoiceOf(const json &view)
-{
-    LibraryBrowseViewModel::LibraryChoice choice;
-    if (!view.is_object())
-        return choice;
-    if (const auto id = view.find("Id"); id != view.end() && id->is_string())
-        choice.id = QString::fromStdString(id->get<std::string>());
-    else if (id != view.end() && id->is_number_integer())
-        choice.id = QString::number(id->get<qint64>());
-    if (const auto name = view.find("Name"); name != view.end() && name->is_string())
-        choice.name = QString::fromStdString(name->get<std::string>());
-    return choice;
-}
-
-} // namespace
-
-QCoro::Task<void> LibraryBrowseViewModel::loadLibraries()
-{
-    const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    const std::shared_ptr<MediaServerClient> client = m_client;
-    json reply;
-    try {
-        reply = co_await client->userViewsApi().getUserViews();
-    } catch (const std::exception &) {
-        qCDebug(lcLibraryBrowse).noquote() << "libraries unavailable:" << failureReason();
-        co_return;
-    }
-    if (!alive || m_disposed)
-        co_return;
-    QList<LibraryChoice> libraries;
-    for (json &view : takeReply(reply).items) {
-        const std::optional<QString> type = lowerText(view, "CollectionType");
-        if (!type || *type == QLatin1String("movies") || *type == QLatin1String("tvshows"))
-            libraries.append(libraryChoiceOf(view));
-    }
-    m_libraries = libraries;
-    notify();
-    emit librariesChanged();
-}
-
 QCoro::Task<void> LibraryBrowseViewModel::setLibraryFilter(std::optional<QString> libraryId)
 {
-    if (libraryId == m_libraryFilterId)
+    if (!m_scope.choose(libraryId))
         co_return;
-    m_libraryFilterId = libraryId;
     m_kind.collectionType.reset();
     emit librariesChanged();
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
@@ -737,7 +489,7 @@ QCoro::Task<void> LibraryBrowseViewModel::setLibraryFilter(std::optional<QString
 
 QList<pref::LibrarySortBy> LibraryBrowseViewModel::sortOptions() const
 {
-    return librarySortOptions(m_kind, supportsMyRatingSort());
+    return librarySortOptions(m_kind, m_pages.offersMyRatingOrder());
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::reloadAfter(QCoro::Task<void> persist)
@@ -803,11 +555,6 @@ AggregatedItemList LibraryBrowseViewModel::visiblePlaylists() const
     return m_playlists.visible(*list);
 }
 
-QString LibraryBrowseViewModel::categoryForPlaylist(const AggregatedItem &item) const
-{
-    return m_playlists.categoryOf(item);
-}
-
 QList<LibraryCategory> LibraryBrowseViewModel::groupedPlaylists() const
 {
     return m_playlists.grouped(visiblePlaylists());
@@ -851,42 +598,32 @@ void LibraryBrowseViewModel::onPreferencesChanged()
     load();
 }
 
-void LibraryBrowseViewModel::onUserDataChanged()
+void LibraryBrowseViewModel::onUserDataChanged(const UserDataSync &cache)
 {
-    if (m_disposed || !m_userData)
+    if (m_disposed)
         return;
     const QList<AggregatedItem> current(m_items->begin(), m_items->end());
     bool changed = false;
-    const QList<AggregatedItem> applied = m_userData->applyAll(current, &changed);
+    const QList<AggregatedItem> applied = cache.applyAll(current, &changed);
     if (changed) {
         setItems(std::make_shared<const AggregatedItemList>(applied.begin(), applied.end()));
         notify();
     }
-    if (!m_userDataSyncing)
-        m_userDataStale = true;
 }
 
 QCoro::Task<void> LibraryBrowseViewModel::syncUserDataIfStale()
 {
-    if (m_disposed || m_userDataSyncing || !m_userDataStale || m_items->empty() || !m_userData)
+    if (m_disposed || !m_userData.needsSync() || m_items->empty())
         co_return;
-    m_userDataSyncing = true;
     QStringList ids;
     for (const AggregatedItem &item : *m_items)
         ids << item.id();
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
-    std::exception_ptr failure;
-    try {
-        co_await m_userData->refreshFromServer(m_client, ids);
-    } catch (const std::exception &) {
-        failure = std::current_exception();
-    }
-    if (alive) {
-        m_userDataSyncing = false;
-        m_userDataStale = false;
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    const UserDataOverlay::Refreshed refreshed = co_await m_userData.refresh(m_client, ids);
+    if (alive)
+        m_userData.synced();
+    if (refreshed.failure)
+        std::rethrow_exception(refreshed.failure);
 }
 
 void LibraryBrowseViewModel::dispose()
@@ -895,12 +632,12 @@ void LibraryBrowseViewModel::dispose()
         return;
     m_disposed = true;
     m_focus.dispose();
-    m_searchDebounce->stop();
+    m_scope.dispose();
+    m_search.loadAllLater(nullptr);
     m_generation.cancel();
     if (m_preferences)
         m_preferences->disconnect(this);
-    if (m_userData)
-        m_userData->disconnect(this);
+    m_userData.stop();
 }
 
 QCoro::Task<QList<AggregatedItem>> LibraryBrowseViewModel::randomAudio(std::shared_ptr<MediaServerClient> client,

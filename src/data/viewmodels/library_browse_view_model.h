@@ -8,20 +8,27 @@
 // loading ahead, filters the loaded items by a local search text, overlays
 // user-data changes made anywhere, and fetches external ratings of the focused
 // item. The sort, filter, grouping and display choices are kept per library in
-// the preferences; what a page asks of the server is library_query.h. The
-// paging counters (`LibraryPageCounts`), the searched and grouped views of the list (`LibraryItemViews`), the playlist
-// categories (`LibraryPlaylistCategories`), the display choices
-// (`LibraryDisplayChoices`), the sort and filters (`LibraryFilterChoices`)
-// and the focused item with its ratings (`LibraryFocusedItem`) are objects of
-// their own that it composes.
+// the preferences; what a page asks of the server is library_query.h. Where
+// the pages come from (`LibraryPageSource`), the paging counters
+// (`LibraryPageCounts`), the searched and grouped views of the list
+// (`LibraryItemViews`), the search text and letter (`LibraryLocalSearch`),
+// the playlist categories (`LibraryPlaylistCategories`), the display choices
+// (`LibraryDisplayChoices`), the sort and filters (`LibraryFilterChoices`),
+// the library a genre or studio grid is restricted to (`LibraryFilterScope`),
+// the user-data overlay (`UserDataOverlay`) and the focused item with its
+// ratings (`LibraryFocusedItem`) are objects of their own that it composes.
 
 #include "data/models/aggregated_item.h"
+#include "data/services/user_data_overlay.h"
 #include "data/viewmodels/library_display_choices.h"
 #include "data/viewmodels/library_filter_choices.h"
+#include "data/viewmodels/library_filter_scope.h"
 #include "data/viewmodels/library_focused_item.h"
 #include "data/viewmodels/library_item_views.h"
 #include "data/viewmodels/library_kind_facts.h"
+#include "data/viewmodels/library_local_search.h"
 #include "data/viewmodels/library_page_counts.h"
+#include "data/viewmodels/library_page_source.h"
 #include "data/viewmodels/library_playlist_categories.h"
 #include "data/viewmodels/library_query.h"
 #include "server_core/models/query_filter_values.h"
@@ -110,7 +117,6 @@ class LibraryBrowseViewModel : public QObject {
     // The sort and filters, and how the grid draws its items: objects of their own.
     Q_PROPERTY(tarvo::LibraryFilterChoices *choices READ choices CONSTANT)
     Q_PROPERTY(tarvo::LibraryDisplayChoices *display READ display CONSTANT)
-    Q_PROPERTY(QString libraryFilterId READ libraryFilterIdText NOTIFY librariesChanged)
     Q_PROPERTY(int groupBy READ groupByValue NOTIFY groupingChanged)
     Q_PROPERTY(bool isGrouping READ isGrouping NOTIFY groupingChanged)
     Q_PROPERTY(QString selectedCategoryTab READ selectedCategoryTabText NOTIFY groupingChanged)
@@ -145,9 +151,7 @@ public:
     void dispose();
 
     LibraryBrowseState state() const { return m_state; }
-    int stateValue() const { return int(m_state); }
     State stateEnum() const { return State(m_state); }
-    std::exception_ptr error() const { return m_error; }
     QString errorText() const { return m_errorText; }
     bool isNetworkError() const { return m_isNetworkError; }
     QString libraryName() const { return m_libraryName; }
@@ -179,30 +183,20 @@ public:
     const LibraryBrowseRoute &route() const { return m_route; }
     bool isMusicBrowse() const { return m_kind.isMusicBrowse(); }
     bool isSongsBrowse() const { return m_kind.isSongsBrowse(); }
-    bool isBookLibrary() const { return m_kind.isBookLibrary(); }
     bool isPlaylistBrowse() const { return m_kind.isPlaylistBrowse(); }
-    bool isSeriesLibrary() const { return m_kind.isSeriesLibrary(); }
-    bool isMovieOrSeriesLibrary() const { return m_kind.isMovieOrSeriesLibrary(); }
     bool isFilterBrowse() const { return m_kind.isFilterBrowse(); }
-    bool supportsVideoFilters() const { return !isMusicBrowse() && !isBookLibrary() && !isPlaylistBrowse(); }
     bool favoritesOnly() const { return m_route.favoritesOnly; }
     static bool isNavigableFolder(const AggregatedItem &item);
 
     // ---- the library a genre or studio browse is restricted to ----
-    // The movie and series libraries of the server, offered as choices.
-    struct LibraryChoice {
-        QString id;   // text, or a number written as text; empty when the view has none
-        QString name; // empty when the view has none
-    };
-    const QList<LibraryChoice> &libraries() const { return m_libraries; }
-    const std::optional<QString> &libraryFilterId() const { return m_libraryFilterId; }
+    const LibraryFilterScope &libraryScope() const { return m_scope; }
     // Restricts the browse to one library (none: the whole server) and reloads.
     QCoro::Task<void> setLibraryFilter(std::optional<QString> libraryId);
 
     // ---- local search, letters, focus ----
-    QString searchQuery() const { return m_searchQuery; }
+    QString searchQuery() const { return m_search.text(); }
     void setSearchQuery(const QString &text);
-    QString letterFilter() const { return m_letterFilter; }
+    QString letterFilter() const { return m_search.letter(); }
     void setLetterFilter(const QString &letter);
     QString focusedItemId() const { return m_focus.item() ? m_focus.item()->id() : QString(); }
     const std::optional<AggregatedItem> &focusedItem() const { return m_focus.item(); }
@@ -212,12 +206,10 @@ public:
     // ---- sort and filters: each change of the choices persists and reloads ----
     LibraryFilterChoices *choices() const { return m_choices; }
     QList<pref::LibrarySortBy> sortOptions() const;
-    bool supportsMyRatingSort() const { return m_myRatings && (!m_myRatingsOffered || m_myRatingsOffered()); }
     // Awaits the write a change of the choices returned, then reloads
     // (nothing when the change was none: the choice was the current one).
     QCoro::Task<void> reloadAfter(QCoro::Task<void> persist);
     QCoro::Task<void> reloadAfter(std::optional<QCoro::Task<void>> persist);
-    QString libraryFilterIdText() const { return m_libraryFilterId.value_or(QString()); }
 
     const QueryFilterValues &facetValues() const { return m_facets; }
     QCoro::Task<void> ensureFacetValuesLoaded();
@@ -225,7 +217,7 @@ public:
     // ---- grouping and display: each persists and notifies, without reloading ----
     pref::LibraryGroupBy groupBy() const { return m_groupBy; }
     int groupByValue() const { return int(m_groupBy); }
-    bool isGrouping() const { return m_groupBy != pref::LibraryGroupBy::none && isMovieOrSeriesLibrary(); }
+    bool isGrouping() const { return m_groupBy != pref::LibraryGroupBy::none && m_kind.isMovieOrSeriesLibrary(); }
     const std::optional<QString> &selectedCategoryTab() const { return m_selectedCategoryTab; }
     QString selectedCategoryTabText() const { return m_selectedCategoryTab.value_or(QString()); }
     void setGroupBy(pref::LibraryGroupBy groupBy);
@@ -234,8 +226,6 @@ public:
     // ---- playlists: categories, shown by category, filtered by category ----
     // items() without the playlists of a category not shown (every item outside a playlist browse).
     AggregatedItemList visiblePlaylists() const;
-    // The category of a playlist ("Video", "MusicVideo", "Audio", "AudioBook", "Book", "Photo", "Mixed").
-    QString categoryForPlaylist(const AggregatedItem &item) const;
     // The visible items by category, in the fixed category order; empty categories left out.
     QList<LibraryCategory> groupedPlaylists() const;
     bool groupByType() const { return m_playlists.inSections(); }
@@ -249,8 +239,6 @@ public:
 
     // The query the next page is built from.
     LibraryQueryInput queryInput() const;
-    QString preferenceKey() const { return m_prefKey; }
-    QString imagePreferenceKey() const { return m_imagePrefKey; }
 
 signals:
     void stateChanged();
@@ -275,22 +263,16 @@ private:
     void notify();
     void readSettings();
     QCoro::Task<bool> fetchPage(int startIndex, std::optional<int> pageSizeOverride);
-    QCoro::Task<void> loadLibraries();
     void setItems(std::shared_ptr<const AggregatedItemList> items);
     void onPreferencesChanged();
-    void onUserDataChanged();
-    bool anyLoadedMatches(const QString &letter) const;
+    void onUserDataChanged(const UserDataSync &cache);
 
     LibraryBrowseRoute m_route;
     std::shared_ptr<MediaServerClient> m_client;
     std::shared_ptr<UserPreferences> m_preferences;
-    UserDataSync *m_userData;
-    std::function<std::shared_ptr<const ParentalFilter>()> m_parentalFilter;
-    std::function<QCoro::Task<std::optional<QHash<QString, double>>>()> m_myRatings;
-    std::function<bool()> m_myRatingsOffered;
-    std::chrono::milliseconds m_letterJumpPoll;
-    std::chrono::milliseconds m_searchDebounceMs;
-    std::shared_ptr<Clock> m_clock;
+    UserDataOverlay m_userData;
+    LibraryPageSource m_pages;
+    LibraryLocalSearch m_search;
 
     LibraryKind m_kind;
     QString m_prefKey;
@@ -301,23 +283,14 @@ private:
     LibraryPageCounts m_counts;
     bool m_isLoadingMore = false;
     QString m_libraryName;
-    std::optional<QString> m_libraryFilterId;
-    QList<LibraryChoice> m_libraries;
-    std::exception_ptr m_error;
+    LibraryFilterScope m_scope;
     QString m_errorText;
     bool m_isNetworkError = false;
-    QString m_searchQuery;
-    QString m_letterFilter;
     LibraryFocusedItem m_focus;
     FlowGeneration m_generation;
     bool m_disposed = false;
-    bool m_libraryFilterInitialised = false;
     bool m_libraryInfoLoaded = false;
     bool m_groupIntoCollections = false;
-    bool m_userDataStale = false;
-    bool m_userDataSyncing = false;
-    std::shared_ptr<TarvoProgressResolver> m_sourceResolver;
-    std::unique_ptr<Timer> m_searchDebounce;
 
     QueryFilterValues m_facets;
     bool m_facetsRequested = false;

@@ -10,13 +10,13 @@ LibraryKindFacts::LibraryKindFacts(LibraryBrowseViewModel &viewModel)
 {
 }
 
-bool LibraryKindFacts::isMusicBrowse() const { return m_viewModel.isMusicBrowse(); }
-bool LibraryKindFacts::isSongsBrowse() const { return m_viewModel.isSongsBrowse(); }
-bool LibraryKindFacts::isBookLibrary() const { return m_viewModel.isBookLibrary(); }
-bool LibraryKindFacts::isPlaylistBrowse() const { return m_viewModel.isPlaylistBrowse(); }
-bool LibraryKindFacts::isSeriesLibrary() const { return m_viewModel.isSeriesLibrary(); }
-bool LibraryKindFacts::isMovieOrSeriesLibrary() const { return m_viewModel.isMovieOrSeriesLibrary(); }
-bool LibraryKindFacts::isFilterBrowse() const { return m_viewModel.isFilterBrowse(); }
-bool LibraryKindFacts::supportsVideoFilters() const { return m_viewModel.supportsVideoFilters(); }
+bool LibraryKindFacts::isMusicBrowse() const { return m_viewModel.kind().isMusicBrowse(); }
+bool LibraryKindFacts::isSongsBrowse() const { return m_viewModel.kind().isSongsBrowse(); }
+bool LibraryKindFacts::isBookLibrary() const { return m_viewModel.kind().isBookLibrary(); }
+bool LibraryKindFacts::isPlaylistBrowse() const { return m_viewModel.kind().isPlaylistBrowse(); }
+bool LibraryKindFacts::isSeriesLibrary() const { return m_viewModel.kind().isSeriesLibrary(); }
+bool LibraryKindFacts::isMovieOrSeriesLibrary() const { return m_viewModel.kind().isMovieOrSeriesLibrary(); }
+bool LibraryKindFacts::isFilterBrowse() const { return m_viewModel.kind().isFilterBrowse(); }
+bool LibraryKindFacts::supportsVideoFilters() const { return m_viewModel.kind().supportsVideoFilters(); }
 
 } // namespace tarvo

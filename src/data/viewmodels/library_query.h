@@ -37,6 +37,8 @@ struct LibraryKind {
     bool isSongsBrowse() const;
     bool isBookLibrary() const;
     bool isPlaylistBrowse() const;
+    // The video filters (played, features, quality, ...) apply: not music, books or playlists.
+    bool supportsVideoFilters() const { return !isMusicBrowse() && !isBookLibrary() && !isPlaylistBrowse(); }
     bool isHomeVideosLibrary() const;
     bool isMixedContentLibrary() const;
     bool isFolderyLibrary() const { return isHomeVideosLibrary() || isMixedContentLibrary(); }

@@ -9,6 +9,10 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/detail_seerr_items.h data/viewmodels/detail_seerr_items.cpp
   data/viewmodels/item_detail_internal.h
   data/viewmodels/item_detail_view_model.h data/viewmodels/item_detail_view_model.cpp
+  data/viewmodels/item_detail_sections.h data/viewmodels/item_detail_sections.cpp
+  data/viewmodels/item_detail_records.h data/viewmodels/item_detail_records.cpp
+  data/viewmodels/item_detail_people.h data/viewmodels/item_detail_people.cpp
+  data/viewmodels/item_detail_stream_choices.h data/viewmodels/item_detail_stream_choices.cpp
   data/viewmodels/item_detail_collections.h data/viewmodels/item_detail_collections.cpp
   data/viewmodels/item_user_data_actions.h data/viewmodels/item_user_data_actions.cpp
   data/viewmodels/item_detail_seerr.h data/viewmodels/item_detail_seerr.cpp
@@ -48,6 +52,9 @@ list(APPEND TARVO_APP_SOURCES
   data/viewmodels/library_query.h data/viewmodels/library_query.cpp
   data/viewmodels/library_kind_facts.h data/viewmodels/library_kind_facts.cpp
   data/viewmodels/library_browse_view_model.h data/viewmodels/library_browse_view_model.cpp
+  data/viewmodels/library_page_source.h data/viewmodels/library_page_source.cpp
+  data/viewmodels/library_filter_scope.h data/viewmodels/library_filter_scope.cpp
+  data/viewmodels/library_local_search.h data/viewmodels/library_local_search.cpp
   data/viewmodels/library_page_counts.h data/viewmodels/library_page_counts.cpp
   data/viewmodels/library_item_views.h data/viewmodels/library_item_views.cpp
   data/viewmodels/library_display_choices.h data/viewmodels/library_display_choices.cpp

@@ -385,9 +385,9 @@ void DetailPlayLauncher::catchUp(const AggregatedItem &item, const DetailPlayReq
     const std::optional<QueueEntry> current = m_c.manager->currentItem();
     if (vm && current && current->id() == item.id()) {
         if (const std::optional<int> audio = m_c.manager->audioStreamIndex())
-            vm->setSelectedAudioIndex(*audio);
+            vm->streamChoices().setSelectedAudioIndex(*audio);
         if (const std::optional<int> subtitle = m_c.manager->subtitleStreamIndex())
-            vm->setSelectedSubtitleIndex(*subtitle);
+            vm->streamChoices().setSelectedSubtitleIndex(*subtitle);
     }
     const std::optional<QueueEntry> played = m_c.manager->lastStartedItem();
     const QString pageType = launchItemType(item).toLower();

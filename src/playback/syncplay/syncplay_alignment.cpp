@@ -117,7 +117,7 @@ SyncCorrectionSettings SyncPlayAlignment::correctionSettings() const
 qint64 SyncPlayAlignment::clampedPositionMs(qint64 ms) const
 {
     const qint64 duration = m_c.playback->state().durationMs();
-    return std::clamp<qint64>(ms, 0, duration <= 0 ? SyncPlayManager::kUnknownDurationCapMs : duration);
+    return std::clamp<qint64>(ms, 0, duration <= 0 ? syncplay_timing::kUnknownDurationCapMs : duration);
 }
 
 bool SyncPlayAlignment::needsSeek(qint64 ms) const { return std::abs(m_c.playback->state().positionMs() - ms) > 250; }
@@ -231,7 +231,7 @@ void SyncPlayAlignment::handleUnpause(const SyncPlayCommand &command)
                 performResume(position);
         });
     } else if (advanced && delay < -300) {
-        performResume(clampedPositionMs(position + std::min(-delay, SyncPlayManager::kMaxLateCatchUpMs)));
+        performResume(clampedPositionMs(position + std::min(-delay, syncplay_timing::kMaxLateCatchUpMs)));
     } else {
         performResume(position);
     }
@@ -268,7 +268,7 @@ void SyncPlayAlignment::handleSeek(const SyncPlayCommand &command)
     const qint64 position = command.positionTicks / kTicksPerMs;
     qint64 target = position;
     if (advancedCorrectionEnabled() && late > 300 && m_state.groupState == SyncPlayGroupState::playing)
-        target = position + std::min(late, SyncPlayManager::kMaxLateCatchUpMs);
+        target = position + std::min(late, syncplay_timing::kMaxLateCatchUpMs);
     m_syncPointPositionMs = clampedPositionMs(target);
     m_syncPointServerTimeMs = serverNow;
     m_lastGroupSeekTargetMs = clampedPositionMs(position);
@@ -301,7 +301,7 @@ void SyncPlayAlignment::scheduleDriftCorrection()
     if (!m_driftCorrectionTimer)
         m_driftCorrectionTimer = preciseTimer();
     const FlowTicket alive = m_lifetime.join();
-    m_driftCorrectionTimer->start(std::chrono::milliseconds(SyncPlayManager::kDriftCheckMs), false, [this, alive] {
+    m_driftCorrectionTimer->start(std::chrono::milliseconds(syncplay_timing::kDriftCheckMs), false, [this, alive] {
         if (alive)
             performDriftCorrection();
     });
@@ -390,7 +390,7 @@ void SyncPlayAlignment::performDriftCorrection()
 void SyncPlayAlignment::armBufferingSuppression(bool forSeek)
 {
     m_bufferingSuppressedUntilMs =
-        nowMs() + (forSeek ? std::max(SyncPlayManager::kBufferingSuppressionMs, maxSeekLatencyMs()) : SyncPlayManager::kBufferingSuppressionMs);
+        nowMs() + (forSeek ? std::max(syncplay_timing::kBufferingSuppressionMs, maxSeekLatencyMs()) : syncplay_timing::kBufferingSuppressionMs);
 }
 
 bool SyncPlayAlignment::isEchoOfGroupSeek(qint64 positionMs) const

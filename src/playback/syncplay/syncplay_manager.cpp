@@ -6,6 +6,7 @@
 #include "l10n/app_localizations.h"
 #include "playback/services/play_start_service.h"
 #include "playback/syncplay/syncplay_alignment.h"
+#include "playback/syncplay/syncplay_item_titles.h"
 #include "playback/syncplay/syncplay_transport.h"
 #include "playback/syncplay/time_sync_manager.h"
 #include "playback_core/playback_manager.h"
@@ -31,6 +32,8 @@ Q_LOGGING_CATEGORY(lcSyncPlay, "tarvotv.syncplay")
 
 namespace tarvo {
 
+using namespace syncplay_timing;
+
 namespace {
 
 QString itemIdOf(const QueueEntry &entry) { return entry.id(); }
@@ -46,7 +49,9 @@ QString syncPlayPlayerPath(const AggregatedItem &item)
 
 SyncPlayManager::SyncPlayManager(Collaborators collaborators, QObject *parent)
     : QObject(parent), m_c(std::move(collaborators))
+    , m_itemTitles(new SyncPlayItemTitles([this] { return currentClient(); }, this))
 {
+    connect(m_itemTitles, &SyncPlayItemTitles::arrived, this, &SyncPlayManager::notify);
     if (!m_c.playback)
         throw std::invalid_argument("SyncPlayManager needs the playback manager");
     if (!m_c.transport)
@@ -836,42 +841,7 @@ void SyncPlayManager::onLocalQueueChanged()
     });
 }
 
-std::optional<QString> SyncPlayManager::itemTitleFor(const QString &itemId)
-{
-    if (itemId.isEmpty())
-        return std::nullopt;
-    const auto cached = m_itemTitles.constFind(itemId);
-    if (cached != m_itemTitles.cend())
-        return *cached;
-    if (!m_itemTitleRequests.contains(itemId)) {
-        m_itemTitleRequests.insert(itemId);
-        runDetached(fetchTitle(itemId), lcSyncPlay, "item title");
-    }
-    return std::nullopt;
-}
-
-QCoro::Task<void> SyncPlayManager::fetchTitle(QString itemId)
-{
-    const std::shared_ptr<MediaServerClient> client = currentClient();
-    if (!client)
-        co_return;
-    const FlowTicket alive = m_lifetime.join(this);
-    try {
-        const nlohmann::json raw = co_await client->itemsApi().getItem(itemId);
-        if (!alive)
-            co_return;
-        const auto name = raw.find("Name");
-        if (raw.is_object() && name != raw.end() && name->is_string() && !name->get<std::string>().empty()) {
-            m_itemTitles.insert(itemId, QString::fromStdString(name->get<std::string>()));
-            notify();
-        }
-    } catch (const std::exception &failure) {
-        if (!alive)
-            co_return;
-        qCDebug(lcSyncPlay) << "title lookup failed:" << failureReason();
-        m_itemTitleRequests.remove(itemId);
-    }
-}
+std::optional<QString> SyncPlayManager::itemTitleFor(const QString &itemId) { return m_itemTitles->titleFor(itemId); }
 
 // ---- readiness and the playback observers ----
 

@@ -5,10 +5,12 @@
 // groups, the server's group updates, the shared queue and the readiness
 // reports. While in a group the local player moves only on the server's
 // commands, carried out by its SyncPlayAlignment, and the viewer's transport
-// actions go to the group through its SyncPlayTransport. Failures never reach
+// actions go to the group through its SyncPlayTransport; the queue's item
+// titles are its SyncPlayItemTitles. Failures never reach
 // the caller: they leave a fixed sentence in error(). UI thread only.
 
 #include "playback/syncplay/syncplay_alignment.h"
+#include "playback/syncplay/syncplay_timings.h"
 #include "server_core/models/syncplay.h"
 
 #include <async_support/flow_guard.h>
@@ -32,6 +34,7 @@ class MediaServerClient;
 class PlayStartService;
 class PlaybackManager;
 class SyncPlayApi;
+class SyncPlayItemTitles;
 class SyncPlayTransport;
 class SyncPlayTransportHold;
 class Timer;
@@ -57,6 +60,7 @@ struct SyncPlayState {
     bool operator==(const SyncPlayState &) const = default;
 };
 
+// Group watching for this session: the group, its queue and readiness, the server's commands and the viewer's requests.
 class SyncPlayManager : public QObject, private SyncPlayMembership {
     Q_OBJECT
 public:
@@ -135,20 +139,6 @@ public:
     const SyncCorrectionPolicy &correctionPolicy() const { return m_alignment->policy(); }
     bool observersAttached() const { return m_observersAttached; }
 
-    static constexpr qint64 kPingIntervalMs = 15000;
-    static constexpr qint64 kDriftCheckMs = 2000;
-    static constexpr qint64 kLocalQueueDebounceMs = 400;
-    static constexpr qint64 kQueueFollowUpMs = 750;
-    static constexpr qint64 kReadyHandshakeMs = 2500;
-    static constexpr int kReadyHandshakeTicks = 5;
-    static constexpr qint64 kReadyReportMs = 900;
-    static constexpr qint64 kBufferingReportMs = 350;
-    static constexpr qint64 kSeekDebounceMs = 250;
-    static constexpr qint64 kBufferingSuppressionMs = 2500;
-    static constexpr qint64 kReportRetryMs = 1200;
-    static constexpr qint64 kMaxLateCatchUpMs = 15000;
-    static constexpr qint64 kUnknownDurationCapMs = 21'600'000;
-
 signals:
     // Any change of what the getters answer.
     void changed();
@@ -210,7 +200,6 @@ private:
     // group's item again.
     bool watchingAlone() const override;
     void followWatchingAlone();
-    QCoro::Task<void> fetchTitle(QString itemId);
     std::optional<QString> localCurrentItemId() const;
 
     // Readiness and the playback observers.
@@ -248,8 +237,7 @@ private:
     int m_readyHandshakeTicks = 0;
     bool m_observersAttached = false;
     QList<QMetaObject::Connection> m_observerConnections;
-    QHash<QString, QString> m_itemTitles;
-    QSet<QString> m_itemTitleRequests;
+    SyncPlayItemTitles *m_itemTitles; // a child
     std::optional<QString> m_activeIdentity;
     std::shared_ptr<MediaServerClient> m_activeClient;
     std::optional<QString> m_lastCommandKey;

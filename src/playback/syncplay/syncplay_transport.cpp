@@ -70,7 +70,7 @@ QCoro::Task<bool> SyncPlayTransport::intercept(TransportAction action, std::opti
         if (!m_seekRequestTimer)
             m_seekRequestTimer = m_c.clock->createTimer(TimerAccuracy::precise);
         const FlowTicket alive = m_lifetime.join();
-        m_seekRequestTimer->start(std::chrono::milliseconds(SyncPlayManager::kSeekDebounceMs), false, [this, alive] {
+        m_seekRequestTimer->start(std::chrono::milliseconds(syncplay_timing::kSeekDebounceMs), false, [this, alive] {
             if (alive)
                 sendPendingSeek();
         });
@@ -109,7 +109,7 @@ bool SyncPlayTransport::groupSeekAwaited() const
 {
     return m_requestedSeekLocalMs != 0
            && nowMs() - m_requestedSeekLocalMs
-                  <= std::max(SyncPlayManager::kBufferingSuppressionMs, m_alignment.maxSeekLatencyMs());
+                  <= std::max(syncplay_timing::kBufferingSuppressionMs, m_alignment.maxSeekLatencyMs());
 }
 
 std::optional<qint64> SyncPlayTransport::awaitedSeekTarget() const

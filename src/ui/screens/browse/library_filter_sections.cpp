@@ -90,8 +90,8 @@ QList<Listed> listedValues(const LibraryBrowseViewModel &vm, const QString &key)
         named(facets.subtitleLanguages);
     } else if (key == QLatin1String("library")) {
         out.append({QStringLiteral("-1"), l10n.allLibraries()});
-        for (qsizetype i = 0; i < vm.libraries().size(); ++i)
-            out.append({QString::number(i), vm.libraries().at(i).name});
+        for (qsizetype i = 0; i < vm.libraryScope().libraries().size(); ++i)
+            out.append({QString::number(i), vm.libraryScope().libraries().at(i).name});
     }
     return out;
 }
@@ -128,10 +128,10 @@ QStringList chosenValues(const LibraryBrowseViewModel &vm, const QString &key)
 
 int chosenLibraryIndex(const LibraryBrowseViewModel &vm)
 {
-    if (!vm.libraryFilterId())
+    if (!vm.libraryScope().chosen())
         return -1;
-    for (qsizetype i = 0; i < vm.libraries().size(); ++i) {
-        if (vm.libraries().at(i).id == *vm.libraryFilterId())
+    for (qsizetype i = 0; i < vm.libraryScope().libraries().size(); ++i) {
+        if (vm.libraryScope().libraries().at(i).id == *vm.libraryScope().chosen())
             return int(i);
     }
     return -2; // a filter that names no offered library
@@ -142,13 +142,13 @@ int chosenLibraryIndex(const LibraryBrowseViewModel &vm)
 QStringList libraryFilterSectionKeys(const LibraryBrowseViewModel &vm)
 {
     QStringList keys;
-    if (vm.supportsVideoFilters())
+    if (vm.kind().supportsVideoFilters())
         keys << QStringLiteral("features") << QStringLiteral("quality") << QStringLiteral("source");
     for (const QString &key : kValueListKeys) {
         if (!listedValues(vm, key).isEmpty())
             keys << key;
     }
-    if (vm.route().genreId && !vm.libraries().isEmpty())
+    if (vm.route().genreId && !vm.libraryScope().libraries().isEmpty())
         keys << QStringLiteral("library");
     return keys;
 }
@@ -183,7 +183,7 @@ QString libraryFilterSectionSummary(const LibraryBrowseViewModel &vm, const QStr
 {
     if (key == QLatin1String("library")) {
         const int chosen = chosenLibraryIndex(vm);
-        return chosen >= 0 ? vm.libraries().at(chosen).name : QString();
+        return chosen >= 0 ? vm.libraryScope().libraries().at(chosen).name : QString();
     }
     const QStringList chosen = chosenValues(vm, key);
     int count = 0;
@@ -231,8 +231,8 @@ QCoro::Task<void> chooseLibraryFilterValue(LibraryBrowseViewModel &vm, QString k
         const int index = value.toInt();
         if (index < 0)
             co_await vm.setLibraryFilter(std::nullopt);
-        else if (index < vm.libraries().size())
-            co_await vm.setLibraryFilter(vm.libraries().at(index).id);
+        else if (index < vm.libraryScope().libraries().size())
+            co_await vm.setLibraryFilter(vm.libraryScope().libraries().at(index).id);
         co_return;
     }
     bool isNumber = false;

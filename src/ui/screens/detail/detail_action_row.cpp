@@ -535,10 +535,10 @@ void DetailActionRowModel::openStreamPicker(bool audio)
     // The row marked is the track a start would play: the page's choice, the
     // one playing now, else what the track settings pick (the start's rule).
     const auto picked = [](std::optional<qint64> index) { return index ? std::optional<int>(int(*index)) : std::nullopt; };
-    std::optional<int> current = picked(audio ? vm->selectedAudioIndex() : vm->selectedSubtitleIndex());
+    std::optional<int> current = picked(audio ? vm->streamChoices().selectedAudioIndex() : vm->streamChoices().selectedSubtitleIndex());
     if (services && services->forecast) {
         const DetailTrackChoice tracks = services->forecast->highlightedTracks(
-            item, source, picked(vm->selectedAudioIndex()), picked(vm->selectedSubtitleIndex()));
+            item, source, picked(vm->streamChoices().selectedAudioIndex()), picked(vm->streamChoices().selectedSubtitleIndex()));
         current = audio ? tracks.audio : tracks.subtitle;
     }
     const std::optional<DetailUserRights> user =
@@ -570,7 +570,7 @@ void DetailActionRowModel::openStreamPicker(bool audio)
                        return;
                    }
                    if (choice.kind == StreamPickerChoice::Kind::audio) {
-                       target->setSelectedAudioIndex(choice.serverIndex);
+                       target->streamChoices().setSelectedAudioIndex(choice.serverIndex);
                        return;
                    }
                    int index = -1;
@@ -578,7 +578,7 @@ void DetailActionRowModel::openStreamPicker(bool audio)
                        index = choice.serverIndex;
                    else if (choice.kind != StreamPickerChoice::Kind::subtitlesOff)
                        return;
-                   target->setSelectedSubtitleIndex(index);
+                   target->streamChoices().setSelectedSubtitleIndex(index);
                    // An episode's choice is the series' too.
                    const QString seriesId = item.seriesId().value_or(QString());
                    const std::shared_ptr<UserPreferences> preferences = target->preferences();
@@ -694,7 +694,7 @@ QCoro::Task<void> DetailActionRowModel::downloadRemoteSubtitle(AggregatedItem it
     }
     if (!mounted() || !vm)
         co_return;
-    vm->setSelectedSubtitleIndex(stream->index.value_or(-1));
+    vm->streamChoices().setSelectedSubtitleIndex(stream->index.value_or(-1));
     screen->tell(l10n.subtitleDownloadedSelected(subtitleName(*stream, l10n)));
 }
 
@@ -720,8 +720,8 @@ void DetailActionRowModel::openVersionPicker()
             return;
         // Another version has tracks of its own.
         if (target) {
-            target->setSelectedAudioIndex(std::nullopt);
-            target->setSelectedSubtitleIndex(std::nullopt);
+            target->streamChoices().setSelectedAudioIndex(std::nullopt);
+            target->streamChoices().setSelectedSubtitleIndex(std::nullopt);
         }
         screen->setMediaSourceId(ids.at(row));
     });
@@ -942,8 +942,8 @@ void DetailActionRowModel::castToDevice()
             arguments->mediaSourceId = m_screen->mediaSourceId();
         const MediaStreamList streams =
             mediaStreamsForItem(item, selectedMediaSourceForItem(item, arguments->mediaSourceId));
-        arguments->audioStreamIndex = castStreamIndex(vm->selectedAudioIndex(), streams, QLatin1String("Audio"));
-        arguments->subtitleStreamIndex = castStreamIndex(vm->selectedSubtitleIndex(), streams, QLatin1String("Subtitle"));
+        arguments->audioStreamIndex = castStreamIndex(vm->streamChoices().selectedAudioIndex(), streams, QLatin1String("Audio"));
+        arguments->subtitleStreamIndex = castStreamIndex(vm->streamChoices().selectedSubtitleIndex(), streams, QLatin1String("Subtitle"));
     }
     runDetached(services->castPicker->showPlayTo(std::move(*arguments), QPointer<QObject>(m_screen)), lcDetailPlayback,
                 "casting");

@@ -652,9 +652,9 @@ void ItemDetailScreenModel::startPlayback(AggregatedItem item, DetailPlayRequest
     const ItemDetailViewModel &vm = *m_viewModel;
     if (!m_mediaSourceId.isEmpty())
         request.mediaSourceId = m_mediaSourceId;
-    if (const std::optional<qint64> audio = vm.selectedAudioIndex())
+    if (const std::optional<qint64> audio = vm.streamChoices().selectedAudioIndex())
         request.audioStreamIndex = int(*audio);
-    if (const std::optional<qint64> subtitle = vm.selectedSubtitleIndex())
+    if (const std::optional<qint64> subtitle = vm.streamChoices().selectedSubtitleIndex())
         request.subtitleStreamIndex = int(*subtitle);
     request.episodes = vm.series().episodes();
     request.nextUp = vm.nextUp();

@@ -15,22 +15,22 @@ FocusRestoringDialog {
     // function(label, choices, index, action) opening the TV picker.
     property var openPicker: null
     readonly property var facetList: [
-        { label: "Country", facet: LiveTvGuideScreenModel.Country },
-        { label: "Sports package", facet: LiveTvGuideScreenModel.Package },
-        { label: "Tag / group", facet: LiveTvGuideScreenModel.Tag }
+        { label: "Country", facet: GuideChannelFilters.Country },
+        { label: "Sports package", facet: GuideChannelFilters.Package },
+        { label: "Tag / group", facet: GuideChannelFilters.Tag }
     ]
 
     function choicesOf(facet) {
         if (!screen)
             return []
-        return facet === LiveTvGuideScreenModel.Country ? screen.countryChoices
-             : facet === LiveTvGuideScreenModel.Package ? screen.packageChoices : screen.tagChoices
+        return facet === GuideChannelFilters.Country ? screen.filters.countryChoices
+             : facet === GuideChannelFilters.Package ? screen.filters.packageChoices : screen.filters.tagChoices
     }
     function indexOf(facet) {
         if (!screen)
             return 0
-        return facet === LiveTvGuideScreenModel.Country ? screen.countryIndex
-             : facet === LiveTvGuideScreenModel.Package ? screen.packageIndex : screen.tagIndex
+        return facet === GuideChannelFilters.Country ? screen.filters.countryIndex
+             : facet === GuideChannelFilters.Package ? screen.filters.packageIndex : screen.filters.tagIndex
     }
     function selector(i) { return i >= 0 && i < 3 ? (sheet.tv ? tvSelectors.itemAt(i) : boxes.itemAt(i)) : null }
 
@@ -76,8 +76,8 @@ FocusRestoringDialog {
                         anchors.rightMargin: 8
                         icon: "filter_alt_off"
                         tooltip: "Clear channel filters"
-                        enabledAction: sheet.screen !== null && sheet.screen.filtersActive
-                        action: () => sheet.screen.clearFilters()
+                        enabledAction: sheet.screen !== null && sheet.screen.filters.filtersActive
+                        action: () => sheet.screen.filters.clearFilters()
                         KeyNavigation.right: sheetClose
                         KeyNavigation.down: sheet.selector(0)
                     }
@@ -103,7 +103,7 @@ FocusRestoringDialog {
                         label: modelData.label
                         model: sheet.choicesOf(modelData.facet)
                         currentIndex: sheet.indexOf(modelData.facet)
-                        onChosen: idx => sheet.screen.chooseFacet(modelData.facet, idx)
+                        onChosen: idx => sheet.screen.filters.chooseFacet(modelData.facet, idx)
                         verticalAction: up => {
                             const next = up ? (index > 0 ? sheet.selector(index - 1) : sheetClose) : sheet.selector(index + 1)
                             if (next)
@@ -121,11 +121,11 @@ FocusRestoringDialog {
                         width: column.width
                         label: modelData.label
                         // The index names what the value depends on.
-                        value: sheet.screen ? (sheet.indexOf(modelData.facet), sheet.screen.facetValue(modelData.facet)) : "All"
+                        value: sheet.screen ? (sheet.indexOf(modelData.facet), sheet.screen.filters.facetValue(modelData.facet)) : "All"
                         pressAction: () => {
                             if (typeof sheet.openPicker === "function")
                                 sheet.openPicker(modelData.label, sheet.choicesOf(modelData.facet), sheet.indexOf(modelData.facet),
-                                                 idx => sheet.screen.chooseFacet(modelData.facet, idx))
+                                                 idx => sheet.screen.filters.chooseFacet(modelData.facet, idx))
                         }
                         upAction: () => { const next = index > 0 ? sheet.selector(index - 1) : sheetClose; next.forceActiveFocus() }
                         downAction: () => { const next = sheet.selector(index + 1); if (next) next.forceActiveFocus() }
@@ -134,7 +134,7 @@ FocusRestoringDialog {
                 Text {
                     objectName: "guideFilterSheetCount"
                     width: column.width
-                    text: sheet.screen ? sheet.screen.countText : ""
+                    text: sheet.screen ? sheet.screen.filters.countText : ""
                     textFormat: Text.PlainText
                     color: Theme.withOpacity("white", 0.7)
                     font.pixelSize: 12

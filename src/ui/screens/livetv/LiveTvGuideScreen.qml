@@ -350,7 +350,7 @@ FocusScope {
             orientation: ListView.Horizontal
             spacing: 4
             clip: true
-            model: screen.categories
+            model: screen.filters.categories
             keyNavigationEnabled: false
             delegate: FocusableWrapper {
                 id: chip
@@ -365,9 +365,9 @@ FocusScope {
                 semanticLabel: modelData
                 Accessible.role: Accessible.Button
                 Accessible.name: modelData
-                readonly property bool selected: index === screen.selectedCategory
+                readonly property bool selected: index === screen.filters.selectedCategory
                 focusGround: selected ? Theme.colors.accent : undefined
-                tapAction: () => screen.selectCategory(chip.index)
+                tapAction: () => screen.filters.selectCategory(chip.index)
                 leftAction: index > 0 ? () => rail.itemAtIndex(chip.index - 1).forceActiveFocus() : null
                 rightAction: index < rail.count - 1 ? () => rail.itemAtIndex(chip.index + 1).forceActiveFocus() : null
                 // On TV Up reaches the band; Down goes to the preview's band, which has nothing to focus.
@@ -652,7 +652,7 @@ FocusScope {
                     label: modelData.label
                     model: page.choicesOf(modelData.facet)
                     currentIndex: page.choiceIndexOf(modelData.facet)
-                    onChosen: idx => screen.chooseFacet(modelData.facet, idx)
+                    onChosen: idx => screen.filters.chooseFacet(modelData.facet, idx)
                     KeyNavigation.left: index > 0 ? page.facetAt(index - 1) : page.previewControl
                     KeyNavigation.right: index < 2 ? page.facetAt(index + 1) : clearButton
                     verticalAction: up => page.leaveFacets(up)
@@ -666,7 +666,7 @@ FocusScope {
                     required property int index
                     objectName: "guideFacet_" + index
                     label: modelData.label
-                    value: (page.choiceIndexOf(modelData.facet), screen.facetValue(modelData.facet))
+                    value: (page.choiceIndexOf(modelData.facet), screen.filters.facetValue(modelData.facet))
                     pressAction: () => page.openFacetPicker(modelData.label, modelData.facet)
                     KeyNavigation.left: index > 0 ? page.facetAt(index - 1) : page.previewControl
                     KeyNavigation.right: index < 2 ? page.facetAt(index + 1) : clearButton
@@ -680,7 +680,7 @@ FocusScope {
                 objectName: "guideFilters"
                 visible: page.narrowFacets
                 icon: "tune"
-                label: screen.filtersButtonText
+                label: screen.filters.filtersButtonText
                 action: () => filterSheet.open()
                 KeyNavigation.left: page.previewControl
                 KeyNavigation.right: clearButton
@@ -693,7 +693,7 @@ FocusScope {
                 width: Math.max(60, page.width - 2 * page.side - filtersButton.width - (clearButton.visible ? clearButton.width + 8 : 0) - 16)
                 height: 40
                 verticalAlignment: Text.AlignVCenter
-                text: screen.filterSummary
+                text: screen.filters.filterSummary
                 textFormat: Text.PlainText
                 color: Theme.withOpacity("white", 0.7)
                 font.pixelSize: 12
@@ -705,7 +705,7 @@ FocusScope {
                 visible: !page.narrowFacets
                 height: 40
                 verticalAlignment: Text.AlignVCenter
-                text: screen.countText
+                text: screen.filters.countText
                 textFormat: Text.PlainText
                 color: Theme.withOpacity("white", 0.7)
                 font.pixelSize: 12
@@ -713,11 +713,11 @@ FocusScope {
             GuidePill {
                 id: clearButton
                 objectName: "guideClearFilters"
-                visible: !page.narrowFacets || screen.filtersActive
+                visible: !page.narrowFacets || screen.filters.filtersActive
                 icon: "filter_alt_off"
                 tooltip: "Clear channel filters"
-                enabledAction: screen.filtersActive
-                action: () => screen.clearFilters()
+                enabledAction: screen.filters.filtersActive
+                action: () => screen.filters.clearFilters()
                 KeyNavigation.left: page.narrowFacets ? filtersButton : (page.facetAt(2) || page.previewControl)
                 KeyNavigation.up: page.isTV ? null : firstChip
                 downAction: page.isTV ? null : () => page.enterGrid()
@@ -727,19 +727,19 @@ FocusScope {
         }
     }
     readonly property var facetList: [
-        { label: "Country", facet: LiveTvGuideScreenModel.Country },
-        { label: "Sports package", facet: LiveTvGuideScreenModel.Package },
-        { label: "Tag / group", facet: LiveTvGuideScreenModel.Tag }
+        { label: "Country", facet: GuideChannelFilters.Country },
+        { label: "Sports package", facet: GuideChannelFilters.Package },
+        { label: "Tag / group", facet: GuideChannelFilters.Tag }
     ]
     // The facet bar folds into its "Filters" button below 820 px and on phones.
     readonly property bool narrowFacets: page.phone || page.width - 2 * page.side < 820
     function choicesOf(facet) {
-        return facet === LiveTvGuideScreenModel.Country ? screen.countryChoices
-             : facet === LiveTvGuideScreenModel.Package ? screen.packageChoices : screen.tagChoices
+        return facet === GuideChannelFilters.Country ? screen.filters.countryChoices
+             : facet === GuideChannelFilters.Package ? screen.filters.packageChoices : screen.filters.tagChoices
     }
     function choiceIndexOf(facet) {
-        return facet === LiveTvGuideScreenModel.Country ? screen.countryIndex
-             : facet === LiveTvGuideScreenModel.Package ? screen.packageIndex : screen.tagIndex
+        return facet === GuideChannelFilters.Country ? screen.filters.countryIndex
+             : facet === GuideChannelFilters.Package ? screen.filters.packageIndex : screen.filters.tagIndex
     }
     function facetAt(i) {
         if (page.narrowFacets || i < 0 || i > 2)
@@ -757,7 +757,7 @@ FocusScope {
             page.enterGrid()
     }
     function openFacetPicker(label, facet) {
-        facetPicker.openFor(label, page.choicesOf(facet), page.choiceIndexOf(facet), idx => screen.chooseFacet(facet, idx))
+        facetPicker.openFor(label, page.choicesOf(facet), page.choiceIndexOf(facet), idx => screen.filters.chooseFacet(facet, idx))
     }
     readonly property Item firstChip: page.mini ? miniPlayer : (rail.itemAtIndex(0) || rail)
     readonly property Item previewControl: screen.previewRunning ? stopPreviewButton : previewButton
@@ -1294,18 +1294,18 @@ FocusScope {
                         objectName: "guideSortOption_" + index
                         width: sortColumn.width
                         height: 40
-                        autofocus: index === screen.sortOrder
-                        focus: index === screen.sortOrder
+                        autofocus: index === screen.filters.sortOrder
+                        focus: index === screen.filters.sortOrder
                         semanticLabel: modelData
                         Accessible.role: Accessible.RadioButton
                         Accessible.name: modelData
                         KeyNavigation.down: index < 2 ? sortRepeater.itemAt(index + 1) : null
                         KeyNavigation.up: index > 0 ? sortRepeater.itemAt(index - 1) : null
-                        pressAction: () => { screen.setSortOrder(sortOption.index); sortDialog.close() }
+                        pressAction: () => { screen.filters.setSortOrder(sortOption.index); sortDialog.close() }
                         Text {
                             x: 12
                             anchors.verticalCenter: parent.verticalCenter
-                            text: (sortOption.index === screen.sortOrder ? "\u25C9  " : "\u25CB  ") + sortOption.modelData
+                            text: (sortOption.index === screen.filters.sortOrder ? "\u25C9  " : "\u25CB  ") + sortOption.modelData
                             textFormat: Text.PlainText
                             color: "white"
                             font.pixelSize: 16

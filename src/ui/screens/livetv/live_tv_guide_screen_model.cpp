@@ -29,10 +29,6 @@ namespace tarvo {
 namespace {
 using D = PreferenceDeclarations;
 
-// The categories of the rail, in order; recently watched is not offered.
-const QList<GuideFilter> kRail{GuideFilter::all,    GuideFilter::movies, GuideFilter::series,
-                               GuideFilter::sports, GuideFilter::news,   GuideFilter::kids,
-                               GuideFilter::premiere, GuideFilter::favorites};
 } // namespace
 
 LiveTvGuideScreenModel::LiveTvGuideScreenModel(QObject *parent)
@@ -60,7 +56,11 @@ LiveTvGuideScreenModel::LiveTvGuideScreenModel(QObject *parent)
           this))
     , m_dialog(std::make_unique<GuideProgramDialogState>(*this))
     , m_panels(new GuideSidePanels(this))
+    , m_filters(new GuideChannelFilters([this] { return m_vm.get(); },
+                                        [this] { return m_services ? m_services->preferences : nullptr; }, this))
 {
+    connect(this, &LiveTvGuideScreenModel::changed, m_filters, &GuideChannelFilters::changed);
+    connect(m_filters, &GuideChannelFilters::chosen, m_focus, &GuideFocusController::backToFirstRow);
     connect(m_focus, &GuideFocusController::focusChanged, this, &LiveTvGuideScreenModel::updateHero);
 }
 
@@ -201,8 +201,10 @@ void LiveTvGuideScreenModel::rebuildRows()
 QVariantList LiveTvGuideScreenModel::shownState() const
 {
     return {int(body()),     bodyText(),       listView(),       gridWidth(),    rulerLabels(),    windowText(),
-            selectedCategory(), countText(),   filtersActive(),  sortOrder(),    countryChoices(), packageChoices(),
-            tagChoices(),    countryIndex(),   packageIndex(),   tagIndex(),     previewAvailable()};
+            m_filters->selectedCategory(), m_filters->countText(),   m_filters->filtersActive(),
+            m_filters->sortOrder(),        m_filters->countryChoices(), m_filters->packageChoices(),
+            m_filters->tagChoices(),       m_filters->countryIndex(),   m_filters->packageIndex(),
+            m_filters->tagIndex(),         previewAvailable()};
 }
 
 LiveTvGuideScreenModel::Body LiveTvGuideScreenModel::body() const
@@ -279,120 +281,6 @@ QString LiveTvGuideScreenModel::remainingLabel(const QDateTime &end, const QDate
     const int h = int(m / 60);
     const int r = int(m % 60);
     return r == 0 ? t.guideHoursLeft(h) : t.guideHoursMinutesLeft(h, r);
-}
-
-QStringList LiveTvGuideScreenModel::categories() const
-{
-    const AppLocalizations &t = currentAppLocalizations();
-    return {t.all(), t.movies(), t.series(), t.sports(), t.news(), t.kids(), t.premiere(), t.favorites()};
-}
-
-int LiveTvGuideScreenModel::selectedCategory() const { return m_vm ? int(kRail.indexOf(m_vm->filter())) : 0; }
-
-void LiveTvGuideScreenModel::selectCategory(int index)
-{
-    if (!m_vm || index < 0 || index >= kRail.size())
-        return;
-    m_vm->setFilter(kRail.at(index));
-}
-
-QString LiveTvGuideScreenModel::countText() const
-{
-    if (!m_vm)
-        return {};
-    QString text = QStringLiteral("%1 of %2 channels").arg(m_vm->filteredChannels().size()).arg(m_vm->channels().size());
-    if (const int active = m_vm->activeChannelFilterCount(); active >= 1)
-        text += QStringLiteral(" | %1 active filters").arg(active);
-    return text;
-}
-
-bool LiveTvGuideScreenModel::filtersActive() const { return m_vm && m_vm->activeChannelFilterCount() > 0; }
-
-QString LiveTvGuideScreenModel::facetValue(int facet) const
-{
-    QString value;
-    if (m_vm) {
-        switch (Facet(facet)) {
-        case Facet::Country: value = m_vm->countryFilter(); break;
-        case Facet::Package: value = m_vm->packageFilter(); break;
-        case Facet::Tag: value = m_vm->tagFilter(); break;
-        }
-    }
-    return value.isEmpty() ? QStringLiteral("All") : value;
-}
-
-QString LiveTvGuideScreenModel::filtersButtonText() const
-{
-    const int active = m_vm ? m_vm->activeChannelFilterCount() : 0;
-    return active >= 1 ? QStringLiteral("Filters (%1)").arg(active) : QStringLiteral("Filters");
-}
-
-QString LiveTvGuideScreenModel::filterSummary() const
-{
-    if (!m_vm)
-        return {};
-    QStringList chosen;
-    for (const QString &value : {m_vm->countryFilter(), m_vm->packageFilter(), m_vm->tagFilter()})
-        if (!value.isEmpty())
-            chosen << value;
-    return chosen.isEmpty() ? countText() : chosen.join(QStringLiteral(" / "));
-}
-
-void LiveTvGuideScreenModel::clearFilters()
-{
-    if (m_vm)
-        m_vm->clearBrowseFilters();
-}
-
-namespace {
-QStringList choicesOf(const std::vector<ChannelFilterOption> &options)
-{
-    QStringList out{QStringLiteral("All")};
-    for (const ChannelFilterOption &o : options)
-        out << QStringLiteral("%1 (%2)").arg(o.label).arg(o.count);
-    return out;
-}
-
-int indexIn(const std::vector<ChannelFilterOption> &options, const QString &value)
-{
-    for (std::size_t i = 0; i < options.size(); ++i)
-        if (options[i].label == value)
-            return int(i) + 1;
-    return 0;
-}
-} // namespace
-
-QStringList LiveTvGuideScreenModel::countryChoices() const { return m_vm ? choicesOf(m_vm->countryOptions()) : QStringList(); }
-QStringList LiveTvGuideScreenModel::packageChoices() const { return m_vm ? choicesOf(m_vm->packageOptions()) : QStringList(); }
-QStringList LiveTvGuideScreenModel::tagChoices() const { return m_vm ? choicesOf(m_vm->tagOptions()) : QStringList(); }
-int LiveTvGuideScreenModel::countryIndex() const { return m_vm ? indexIn(m_vm->countryOptions(), m_vm->countryFilter()) : 0; }
-int LiveTvGuideScreenModel::packageIndex() const { return m_vm ? indexIn(m_vm->packageOptions(), m_vm->packageFilter()) : 0; }
-int LiveTvGuideScreenModel::tagIndex() const { return m_vm ? indexIn(m_vm->tagOptions(), m_vm->tagFilter()) : 0; }
-
-void LiveTvGuideScreenModel::chooseFacet(int facet, int index)
-{
-    if (!m_vm || index < 0)
-        return;
-    const auto valueOf = [index](const std::vector<ChannelFilterOption> &options) {
-        return index == 0 || index > int(options.size()) ? QString() : options[std::size_t(index - 1)].label;
-    };
-    switch (Facet(facet)) {
-    case Facet::Country: m_vm->setChannelFilters(valueOf(m_vm->countryOptions()), std::nullopt, std::nullopt); break;
-    case Facet::Package: m_vm->setChannelFilters(std::nullopt, valueOf(m_vm->packageOptions()), std::nullopt); break;
-    case Facet::Tag: m_vm->setChannelFilters(std::nullopt, std::nullopt, valueOf(m_vm->tagOptions())); break;
-    }
-    m_focus->backToFirstRow();
-}
-
-int LiveTvGuideScreenModel::sortOrder() const { return m_vm ? int(m_vm->sortBy()) : 0; }
-
-void LiveTvGuideScreenModel::setSortOrder(int order)
-{
-    if (!m_vm || order < 0 || order > int(ChannelSortBy::favoritesFirst))
-        return;
-    if (m_services->preferences)
-        runDetached(m_services->preferences->set(D::liveTvChannelSortBy, ChannelSortBy(order)), lcGuideScreen, "channel order");
-    m_vm->setSortBy(ChannelSortBy(order));
 }
 
 void LiveTvGuideScreenModel::shiftWindow(int direction)

@@ -2,13 +2,15 @@
 
 // The programme guide's model for QML: it makes the visit's guide view model
 // once the page knows its width, turns the filtered channels into the grid's
-// rows, keeps the focus, the header texts (toolbar, hero, facet count), the
-// category rail, the search (240 ms after the last key), the jump by number,
+// rows, keeps the focus, the header texts (toolbar, hero), the search (240 ms
+// after the last key), the jump by number,
 // the lazy programme loading of the rows in view (80 ms, one fetch at a time)
 // and opens the programme dialog (`dialog`); the texts beside the mini player
-// are a part of their own (`panels`). The view lays out and forwards keys.
+// are a part of their own (`panels`), and so are the category rail, facets
+// and channel order (`filters`). The view lays out and forwards keys.
 
 #include "ui/navigation/route_screen_model.h"
+#include "ui/screens/livetv/guide_channel_filters.h"
 #include "ui/screens/livetv/guide_date_picker.h"
 #include "ui/screens/livetv/guide_grid_model.h"
 #include "ui/screens/livetv/guide_program_dialog_state.h"
@@ -63,20 +65,8 @@ class LiveTvGuideScreenModel : public RouteScreenModel {
     Q_PROPERTY(double gridWidth READ gridWidth NOTIFY changed)
     Q_PROPERTY(QStringList rulerLabels READ rulerLabels NOTIFY changed)
     Q_PROPERTY(QString windowText READ windowText NOTIFY changed)
-    Q_PROPERTY(QStringList categories READ categories CONSTANT)
-    Q_PROPERTY(int selectedCategory READ selectedCategory NOTIFY changed)
-    Q_PROPERTY(QString countText READ countText NOTIFY changed)
-    Q_PROPERTY(bool filtersActive READ filtersActive NOTIFY changed)
-    // The folded facet bar of narrow windows: its button and its summary.
-    Q_PROPERTY(QString filtersButtonText READ filtersButtonText NOTIFY changed)
-    Q_PROPERTY(QString filterSummary READ filterSummary NOTIFY changed)
-    Q_PROPERTY(int sortOrder READ sortOrder NOTIFY changed)
-    Q_PROPERTY(QStringList countryChoices READ countryChoices NOTIFY changed)
-    Q_PROPERTY(QStringList packageChoices READ packageChoices NOTIFY changed)
-    Q_PROPERTY(QStringList tagChoices READ tagChoices NOTIFY changed)
-    Q_PROPERTY(int countryIndex READ countryIndex NOTIFY changed)
-    Q_PROPERTY(int packageIndex READ packageIndex NOTIFY changed)
-    Q_PROPERTY(int tagIndex READ tagIndex NOTIFY changed)
+    // The category rail, the facets, the channel order and the count line.
+    Q_PROPERTY(tarvo::GuideChannelFilters *filters READ filters CONSTANT)
     Q_PROPERTY(QString heroTitle READ heroTitle NOTIFY heroChanged)
     Q_PROPERTY(QString heroMeta READ heroMeta NOTIFY heroChanged)
     Q_PROPERTY(QString heroOverview READ heroOverview NOTIFY heroChanged)
@@ -107,8 +97,6 @@ public:
     // only put the on-screen keyboard away, or go home as the return button does.
     enum class BackStep { Leave, HideKeyboard, GoHome };
     Q_ENUM(BackStep)
-    enum class Facet { Country, Package, Tag };
-    Q_ENUM(Facet)
 
     explicit LiveTvGuideScreenModel(QObject *parent = nullptr);
     LiveTvGuideScreenModel(LiveTvServices *services, QObject *parent = nullptr);
@@ -129,27 +117,7 @@ public:
     double gridWidth() const;
     QStringList rulerLabels() const;
     QString windowText() const;
-    QStringList categories() const;
-    int selectedCategory() const;
-    QString countText() const;
-    bool filtersActive() const;
-    int sortOrder() const;
-    // "All" first, then each option as its value and channel count.
-    QStringList countryChoices() const;
-    QStringList packageChoices() const;
-    QStringList tagChoices() const;
-    // The selected choice: 0 for all.
-    int countryIndex() const;
-    int packageIndex() const;
-    int tagIndex() const;
-    // Picks choice `index` of a facet (0: all); the lists jump back to the top.
-    Q_INVOKABLE void chooseFacet(int facet, int index);
-    // The facet's chosen value, "All" when none is.
-    Q_INVOKABLE QString facetValue(int facet) const;
-    // "Filters", or "Filters (n)" with n active filters.
-    QString filtersButtonText() const;
-    // The chosen facet values joined by " / ", or the count text when none is.
-    QString filterSummary() const;
+    GuideChannelFilters *filters() const { return m_filters; }
     QString heroTitle() const { return m_heroTitle; }
     QString heroMeta() const { return m_heroMeta; }
     QString heroOverview() const { return m_heroOverview; }
@@ -209,13 +177,10 @@ public:
     Q_INVOKABLE void search(const QString &text);
     // False with the snack bar's text sent when no channel has the number.
     Q_INVOKABLE bool jumpToChannel(const QString &number);
-    Q_INVOKABLE void selectCategory(int index);
-    Q_INVOKABLE void clearFilters();
     Q_INVOKABLE void shiftWindow(int direction);
     Q_INVOKABLE void goToNow();
     // Opens the date picker on the guide's day; false while it is open.
     Q_INVOKABLE bool openDatePicker();
-    Q_INVOKABLE void setSortOrder(int order);
     // Select on the focused cell: a programme opens its dialog, a channel plays.
     Q_INVOKABLE void activate();
 
@@ -280,6 +245,7 @@ private:
     bool m_listView = true;
     std::unique_ptr<GuideProgramDialogState> m_dialog;
     GuideSidePanels *m_panels;
+    GuideChannelFilters *m_filters;
     GuideFilter m_rowsFilter = GuideFilter::all;
     QVariantList m_shown;
     int m_shownFirst = 0, m_shownLast = -1; // the rows in view, as the view said last

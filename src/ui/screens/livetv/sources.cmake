@@ -4,6 +4,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/livetv/guide_grid_model.h ui/screens/livetv/guide_grid_model.cpp
   ui/screens/livetv/guide_program_row.h ui/screens/livetv/guide_program_row.cpp
   ui/screens/livetv/guide_date_picker.h ui/screens/livetv/guide_date_picker.cpp
+  ui/screens/livetv/guide_channel_filters.h ui/screens/livetv/guide_channel_filters.cpp
   ui/screens/livetv/guide_header_bands.h ui/screens/livetv/guide_header_bands.cpp
   ui/screens/livetv/live_tv_guide_screen_model.h ui/screens/livetv/live_tv_guide_screen_model.cpp
   ui/screens/livetv/guide_program_dialog_state.h ui/screens/livetv/guide_program_dialog_state.cpp

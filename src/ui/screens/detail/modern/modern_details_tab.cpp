@@ -89,8 +89,8 @@ void ModernDetailsTab::rebuild()
         updateVerdict();
         return;
     }
-    const std::optional<int> pickedAudio = streamIndexOf(vm->selectedAudioIndex());
-    const std::optional<int> pickedSubtitle = streamIndexOf(vm->selectedSubtitleIndex());
+    const std::optional<int> pickedAudio = streamIndexOf(vm->streamChoices().selectedAudioIndex());
+    const std::optional<int> pickedSubtitle = streamIndexOf(vm->streamChoices().selectedSubtitleIndex());
     DetailTrackChoice tracks;
     if (m_services && m_services->forecast)
         tracks = m_services->forecast->highlightedTracks(*item, chosen, pickedAudio, pickedSubtitle);
