@@ -36,6 +36,9 @@ using Micros = std::chrono::microseconds;
 // time a getter reads it, and the whole map the first time rawData() or
 // sharedRawData() is asked for, on whichever thread asks; each is the value
 // the map would hold.
+//
+// Large by design: a record, with a getter for each field of an item the
+// servers give.
 class AggregatedItem {
 public:
     AggregatedItem(QString id, QString serverId, Json rawData);

@@ -72,6 +72,9 @@ struct MpvBackendOptions {
 // fails with the catalogue's text, and headers go only to the stream's origin. The server's
 // stream "Index" maps to the engine's "ff-index" for tracks inside the file,
 // and to the added subtitle file for external subtitles.
+//
+// Large by design: the facade of the engine, one entry point per property
+// and command the player backend has.
 class MpvPlayerBackend final : public PlayerBackend {
     Q_OBJECT
 public:

@@ -133,6 +133,9 @@ struct RememberedTracks {
 // the engine and its reports, and the transport; the bring-up of one entry,
 // the recovery of a failed stream and the track switches are parts of their
 // own over the same item.
+//
+// Large by design: the facade of playback, every caller's one entry point;
+// the work itself is in its parts.
 class PlaybackManager : public QObject {
     Q_OBJECT
 public:

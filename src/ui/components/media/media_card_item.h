@@ -33,6 +33,9 @@ class CardLabelLine;
 // hide; the components are compiled once per engine: the parts are one
 // table in media_card_item.cpp (its file, where it lies, when it shows). A
 // screen reader finds a button named by the card's label lines.
+//
+// Large by design: one drawn item for the whole card, every look it takes a
+// property QML sets.
 class MediaCardItem : public MediaCardMarks {
     Q_OBJECT
     QML_ELEMENT
