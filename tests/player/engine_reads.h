@@ -21,7 +21,7 @@ inline QVariant engineProperty(MpvCore *core, const QString &name)
     std::optional<QVariant> value;
     core->call([name](MpvCore::Engine &engine) { return engine.property(name); }, &context,
                [&value](const QVariant &v) { value = v; });
-    QTest::qWaitFor([&value] { return value.has_value(); }, 20000);
+    (void)QTest::qWaitFor([&value] { return value.has_value(); }, 20000);
     return value.value_or(QVariant());
 }
 

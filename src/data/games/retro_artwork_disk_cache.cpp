@@ -409,7 +409,7 @@ void RetroArtworkDiskLruCache::scheduleSave()
             return;
         auto store = m_store;
         // Errors of a delayed save are ignored (the next write tries again).
-        QtConcurrent::run(m_worker.get(), [store] {
+        (void)QtConcurrent::run(m_worker.get(), [store] {
             try {
                 store->saveIfDirty();
             } catch (const std::exception &error) {

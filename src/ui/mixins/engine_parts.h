@@ -50,7 +50,7 @@ protected:
     virtual void takeFromEngine(Parts *...parts) = 0;
 
 private:
-    static void takeParts(TakesEngineParts &self, QQmlEngine *engine)
+    static void takeParts(TakesEngineParts &self, [[maybe_unused]] QQmlEngine *engine)
     {
         // Braces: the singletons are resolved in the order the head names them.
         std::tuple<Parts *...> parts{qmlSingleton<Parts>(engine)...};
