@@ -121,7 +121,7 @@ FocusScope {
     }
 
     onWidthChanged: if (width > 0) screen.setAvailableWidth(width)
-    Component.onCompleted: Qt.callLater(() => { if (page.width > 0) screen.setAvailableWidth(page.width) })
+    Component.onCompleted: Qt.callLater(() => { if (page && page.width > 0) screen.setAvailableWidth(page.width) })
 
     Connections {
         target: screen
