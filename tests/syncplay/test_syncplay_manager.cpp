@@ -508,6 +508,52 @@ private slots:
         TARVO_COMPARE_EQ(member.playback->seekStepBaseMs(), member.playback->state().positionMs());
     }
 
+    // The group's transport requests reach the server in the order asked:
+    // the next leaves once the one before it is answered, so a slow answer
+    // never lets a later request overtake it on another connection.
+    void transportRequestsGoOutInTheOrderAsked_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<qint64>("ticks"); // the later request's position, -1: none
+        QTest::newRow("a seek after a seek") << QStringLiteral("/SyncPlay/Seek") << qint64(200'000'000);
+        QTest::newRow("a pause after a seek") << QStringLiteral("/SyncPlay/Pause") << qint64(-1);
+    }
+    void transportRequestsGoOutInTheOrderAsked()
+    {
+        QFETCH(QString, then);
+        QFETCH(qint64, ticks);
+        SyncPlayServer host;
+        SyncPlayMember member(host);
+        member.playLocally({member.itemId("Movie")});
+        member.createGroup(QStringLiteral("Night"));
+        joinedAs(member, SyncPlayGroupState::playing);
+        const QString seek = QStringLiteral("/SyncPlay/Seek");
+        const std::shared_ptr<FakeHold> held = host.server.http().hold("POST", QStringLiteral("^/SyncPlay/Seek$"), 1);
+        awaitTask(member.playback->seekTo(10'000));
+        member.clock->advance(250);
+        QTRY_COMPARE(held->arrived(), 1);
+        if (then == seek)
+            awaitTask(member.playback->seekTo(20'000));
+        else
+            awaitTask(member.playback->pause());
+        member.clock->advance(250);
+        // A request asked after it reaches the server while the seek's answer
+        // is held; the transport request asked before it has not left.
+        awaitTask(member.manager->fetchGroups());
+        TARVO_COMPARE_EQ(host.posted(then).size(), qsizetype(then == seek ? 1 : 0));
+        held->releaseAll();
+        QTRY_COMPARE(host.posted(then).size(), then == seek ? 2 : 1);
+        QList<std::pair<QString, json>> sent;
+        for (const auto &[path, request] : host.admin->syncPlayLog())
+            if (path == seek || path == then)
+                sent.append({path, request});
+        QCOMPARE(sent.size(), 2);
+        TARVO_COMPARE_EQ(sent[0].second, json({{"PositionTicks", 100'000'000}}));
+        TARVO_COMPARE_EQ(sent[1].first, then);
+        if (ticks >= 0)
+            TARVO_COMPARE_EQ(sent[1].second, json({{"PositionTicks", ticks}}));
+    }
+
     // The end of an item with another after it in the group's queue asks the
     // group for it and keeps the player; the end of the group's last item
     // ends the player as a lone item's end does and asks the group to stop.

@@ -321,6 +321,8 @@ void SyncPlayManager::startPingLoop()
 void SyncPlayManager::resetState()
 {
     m_state = SyncPlayState();
+    // What was asked of the group left is not sent to the next one.
+    m_waitingTransport.clear();
     m_alignment->stopTimeSync();
     m_pingTimer.reset();
     stopPlaybackObservers();
@@ -1112,12 +1114,23 @@ void SyncPlayManager::askGroup(TransportAction action, std::optional<qint64> pos
     }
 }
 
-// A transport request: its failure is dropped.
+// A transport request: its failure is dropped, and the next one goes out.
 QCoro::Task<void> SyncPlayManager::transportRequest(Send send)
 {
+    m_waitingTransport.append(std::move(send));
+    if (m_transportOnItsWay)
+        co_return;
+    m_transportOnItsWay = true;
+    const FlowTicket alive = m_lifetime.join(this);
     const QString ignored;
     const std::function<void()> undo;
-    co_await memberRequest(send, ignored, undo);
+    while (!m_waitingTransport.isEmpty()) {
+        const Send next = m_waitingTransport.takeFirst();
+        co_await memberRequest(next, ignored, undo);
+        if (!alive)
+            co_return;
+    }
+    m_transportOnItsWay = false;
 }
 
 QCoro::Task<void> SyncPlayManager::requestPause()

@@ -173,6 +173,10 @@ private:
     // sentence: the failure is dropped, as for transport requests).
     using Send = std::function<QCoro::Task<void>(SyncPlayApi &)>;
     QCoro::Task<void> memberRequest(Send send, QString failure, std::function<void()> undo);
+    // The transport requests (pause, seek, ...) go out one at a time in the
+    // order asked, each once the one before it is answered: requests on
+    // separate connections may overtake each other, and the server would
+    // act last on an older one (the group ends at an earlier seek target).
     QCoro::Task<void> transportRequest(Send send);
     // A request with nothing shown ahead of its answer.
     QCoro::Task<void> queueRequest(Send send, QString failure);
@@ -251,6 +255,9 @@ private:
     // The server was told not to wait for this member while it watches a
     // live channel alone.
     bool m_aloneSent = false;
+    // The transport requests asked while one is on its way, oldest first.
+    QList<Send> m_waitingTransport;
+    bool m_transportOnItsWay = false;
     QMetaObject::Connection m_pictureConnection;
     // The parts, destroyed before the state they hold on to.
     std::unique_ptr<SyncPlayAlignment> m_alignment;
