@@ -134,9 +134,9 @@ class SettingPagesEndToEndTest : public QObject {
         for (int i = 0; i < 8 && keysInSettings(); ++i) {
             const QPointer<QQuickItem> before = m_window->activeFocusItem();
             press(Qt::Key_Escape);
-            QTest::qWaitFor([&] { return m_window->activeFocusItem() != before.data() || !keysInSettings(); }, 5000);
+            (void)QTest::qWaitFor([&] { return m_window->activeFocusItem() != before.data() || !keysInSettings(); }, 5000);
         }
-        QTest::qWaitFor([&] { return !inSettings(); }, 10000);
+        (void)QTest::qWaitFor([&] { return !inSettings(); }, 10000);
     }
 
 private slots:
