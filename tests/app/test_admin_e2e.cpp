@@ -151,8 +151,14 @@ class AdminEndToEndTest : public QObject {
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/admin"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(shellModel(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), wide() ? QStringLiteral("adminDrawer_dashboard") : QStringLiteral("adminMenu"),
-                                  10000);
+        const QString placed = wide() ? QStringLiteral("adminDrawer_dashboard") : QStringLiteral("adminMenu");
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), placed, 10000);
+        // The panel, done sliding out, leaves the keys where the frame put
+        // them (a key pressed meanwhile acts there), not on the page.
+        QObject *panel = m_window->findChild<QObject *>(QStringLiteral("settingsSheet"));
+        QVERIFY(panel);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->property("visible").toBool(), 5000);
+        QCOMPARE(focusedName(), placed);
     }
     bool wide() const { return shellModel() && shellModel()->wide(); }
     // The phone layout: the bottom bar's avatar opens the hub, whose

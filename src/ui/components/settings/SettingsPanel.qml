@@ -164,15 +164,19 @@ Popup {
         const window = parent ? parent.Window.window : null
         const focused = window ? window.activeFocusItem : null
         // A page the panel led to (an item's page, the player) is on top:
-        // the keys go to it, not back to the page beneath, unless they are
-        // on it already or in a popup opened over it since (a drawer).
+        // the keys go to it while they are nowhere, on the control that
+        // opened the panel or on the page beneath. Anywhere else on show
+        // they stay: the page, the frame it opened in (the administration's
+        // drawer) or a popup opened over it placed them, or a key moved them,
+        // while the panel slid out.
         const top = AppRouter.currentPage
         if (top && top !== pageBeforeOpen && top.item) {
-            const overlay = parent ? parent.Overlay.overlay : null
-            let inside = focused
-            while (inside && inside !== top.item && inside !== overlay)
-                inside = inside.parent
-            if (!inside || (inside === overlay && !focused.visible))
+            const beneath = pageBeforeOpen ? pageBeforeOpen.item : null
+            let onBeneath = false
+            for (let item = focused; item && beneath && !onBeneath; item = item.parent)
+                onBeneath = item === beneath
+            if (!focused || focused === window.contentItem || !focused.visible || focused === focusBeforeOpen
+                    || onBeneath)
                 top.item.forceActiveFocus()
             return
         }
