@@ -67,6 +67,24 @@ struct SettingsForecast : DetailPlayForecast {
     QCoro::Task<DirectPlayVerdict> directPlayVerdict(AggregatedItem, DirectPlayKey) override { co_return {}; }
 };
 
+// One film's item page with its action row, as the page's QML makes them.
+struct FilmPage {
+    FilmPage(ItemDetailServices &services, const QString &itemId) : route(argsOf(itemId)), screen(&services)
+    {
+        screen.setRoute(&route);
+        row.setScreenModel(&screen);
+    }
+    static RoutePage::Data argsOf(const QString &itemId)
+    {
+        RoutePage::Data data;
+        data.args = {{QStringLiteral("itemId"), itemId}};
+        return data;
+    }
+    RoutePage route;
+    ItemDetailScreenModel screen;
+    DetailActionRowModel row;
+};
+
 QString keysOf(const QList<DetailRowEntry> &entries)
 {
     QStringList out;
@@ -313,13 +331,9 @@ private slots:
         services.playback = playback;
         services.launcher = playback;
         services.messages = messages;
-        RoutePage::Data data;
-        data.args = {{QStringLiteral("itemId"), filmId}};
-        RoutePage route(data);
-        ItemDetailScreenModel screen(&services);
-        screen.setRoute(&route);
-        DetailActionRowModel row;
-        row.setScreenModel(&screen);
+        FilmPage page(services, filmId);
+        ItemDetailScreenModel &screen = page.screen;
+        DetailActionRowModel &row = page.row;
         ItemDetailViewModel *vm = screen.viewModel();
         QTRY_VERIFY_WITH_TIMEOUT(vm->item() && row.firstRow()->count() > 3, 10000);
         QSignalSpy pickers(&row, &DetailActionRowModel::pickerRequested);
@@ -429,13 +443,9 @@ private slots:
         ItemDetailServices services(nullptr);
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
         services.forecast = std::make_shared<SettingsForecast>(*rig.preferences);
-        RoutePage::Data data;
-        data.args = {{QStringLiteral("itemId"), filmId}};
-        RoutePage route(data);
-        ItemDetailScreenModel screen(&services);
-        screen.setRoute(&route);
-        DetailActionRowModel row;
-        row.setScreenModel(&screen);
+        FilmPage page(services, filmId);
+        ItemDetailScreenModel &screen = page.screen;
+        DetailActionRowModel &row = page.row;
         QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item() && row.firstRow()->count() > 3, 10000);
         QSignalSpy pickers(&row, &DetailActionRowModel::pickerRequested);
         row.press(DetailAction::Audio);
@@ -565,13 +575,9 @@ private slots:
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
         services.playback = playback;
         services.launcher = playback;
-        RoutePage::Data data;
-        data.args = {{QStringLiteral("itemId"), filmId}};
-        RoutePage route(data);
-        ItemDetailScreenModel screen(&services);
-        screen.setRoute(&route);
-        DetailActionRowModel row;
-        row.setScreenModel(&screen);
+        FilmPage page(services, filmId);
+        ItemDetailScreenModel &screen = page.screen;
+        DetailActionRowModel &row = page.row;
         const auto hasAudio = [&row] {
             const QList<DetailRowEntry> &rows = row.firstRow()->rows();
             return std::any_of(rows.cbegin(), rows.cend(), [](const DetailRowEntry &e) { return e.key == u"audio"; });
@@ -604,13 +610,9 @@ private slots:
         services.makeViewModel = [&rig](const ItemDetailRoute &route) { return rig.page(route.itemId); };
         services.playback = playback;
         services.launcher = playback;
-        RoutePage::Data data;
-        data.args = {{QStringLiteral("itemId"), filmId}};
-        RoutePage route(data);
-        ItemDetailScreenModel screen(&services);
-        screen.setRoute(&route);
-        DetailActionRowModel row;
-        row.setScreenModel(&screen);
+        FilmPage page(services, filmId);
+        ItemDetailScreenModel &screen = page.screen;
+        DetailActionRowModel &row = page.row;
         QTRY_VERIFY_WITH_TIMEOUT(screen.viewModel()->item() && row.firstRow()->count() > 3, 10000);
         QSignalSpy navigated(&row, &DetailActionRowModel::navigate);
 
