@@ -10,6 +10,7 @@
 // TARVO_E2E_SHOTS when set.
 
 #include "app/tarvo_application.h"
+#include "data/viewmodels/item_detail_view_model.h"
 #include "application_start.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
@@ -315,6 +316,12 @@ private slots:
         NouveauEpisodesRail *rail = pageModel()->episodes();
         QTRY_VERIFY_WITH_TIMEOUT(rail->selectorFocusable() || rail->compact(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("nouveauDetailsTitle")), 20000);
+        // The row's buttons come with the series' own lists, which arrive
+        // apart from the rail's episodes (Shuffle with its seasons or next
+        // episode): the texts are read once both are in.
+        ItemDetailViewModel *vm = detailViewModelOf(currentDetailScreen(router()));
+        QVERIFY(vm);
+        QTRY_VERIFY_WITH_TIMEOUT(vm->series().seasonsLoaded() && vm->nextUp(), 20000);
         DetailActionRowModel *row = qobject_cast<DetailActionRowModel *>(
             named(QStringLiteral("detailActions"))->property("rowModel").value<QObject *>());
         QVERIFY(row);
