@@ -1,8 +1,10 @@
 // The sign-in page as main composes the application, against the loopback
 // fake Jellyfin server: its arrow keys between the fields, the Sign In button
 // and the Password toggle, for a user picked from the picker (the name given)
-// and for a new one; and Quick Connect after a refused password, pressed once
-// by keys or by a click, shows a new code whose approval signs the user in.
+// and for a new one; an arrow pressed as a refused password lands goes on
+// from the password field the refusal focused; and Quick Connect after a
+// refused password, pressed once by keys or by a click, shows a new code
+// whose approval signs the user in.
 // TARVO_E2E_LAYOUT=tv|desktop|phone picks the form (ctest runs desktop and
 // tv); with TARVO_E2E_SHOTS=<folder> the page after the refusal and with the
 // new code is saved as PNGs.
@@ -11,6 +13,7 @@
 #include "application_start.h"
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
+#include "ui/screens/auth/login_screen_model.h"
 #include "util/services/service_registry.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
@@ -19,13 +22,42 @@
 #include "quick_items.h"
 #include "test_registry.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 using namespace tarvo;
 using namespace tarvo::test;
+
+namespace {
+
+// Runs a call when the event posted to it arrives, ahead of every event
+// posted at the normal priority: as a key waiting for the window is handled
+// before what the turn that handled a server's answer left for later.
+class CallAheadOfLaterWork final : public QObject {
+public:
+    explicit CallAheadOfLaterWork(std::function<void()> call) : m_call(std::move(call)) {}
+    void post() { QCoreApplication::postEvent(this, new QEvent(QEvent::User), Qt::HighEventPriority); }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::User)
+            return QObject::event(event);
+        m_call();
+        return true;
+    }
+
+private:
+    std::function<void()> m_call;
+};
+
+} // namespace
 
 class QuickConnectEndToEndTest : public QObject {
     Q_OBJECT
@@ -54,6 +86,16 @@ class QuickConnectEndToEndTest : public QObject {
     {
         saveSettledWindow(m_window, qEnvironmentVariable("TARVO_E2E_SHOTS"),
                           QStringLiteral("quick-connect-%1-%2.png").arg(m_layout, name));
+    }
+
+    // The screen model of the sign-in page that shows the password field.
+    LoginScreenModel *loginModel() const
+    {
+        for (QQuickItem *item = named(QStringLiteral("passwordField")); item; item = item->parentItem()) {
+            if (auto *model = item->findChild<LoginScreenModel *>(QString(), Qt::FindDirectChildrenOnly))
+                return model;
+        }
+        return nullptr;
     }
 
     QString serverId() { return m_app->registry().maybeGet<ServerRepository>()->servers().constFirst().id; }
@@ -164,6 +206,49 @@ private slots:
         // The password form stays: no arrow switched the mode.
         QVERIFY(named(QStringLiteral("passwordField")));
         QVERIFY(shownCode().isEmpty());
+    }
+
+    // An arrow the user presses as a wrong password is refused, waiting in
+    // the queue behind the answer, moves on from the password field the
+    // refusal focused: no later focus move takes it back.
+    void arrowAsARefusalLands_data()
+    {
+        QTest::addColumn<int>("arrow");
+        QTest::addColumn<QString>("reached");
+        QTest::newRow("Up to the Password toggle") << int(Qt::Key_Up) << "passwordToggle";
+        QTest::newRow("Down to Sign In") << int(Qt::Key_Down) << "signInButton";
+    }
+    void arrowAsARefusalLands()
+    {
+        QFETCH(int, arrow);
+        QFETCH(QString, reached);
+        QVERIFY(openLogin(true));
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
+        LoginScreenModel *model = loginModel();
+        QVERIFY(model);
+        QVERIFY(typeIntoField(QStringLiteral("nope")));
+
+        // Posted in the turn that sets the refusal's words: the arrow comes
+        // next, before anything that turn left for later. Ends with the check.
+        bool pressed = false;
+        CallAheadOfLaterWork press([&] {
+            key(Qt::Key(arrow));
+            pressed = true;
+        });
+        bool posted = false;
+        connect(model, &LoginScreenModel::errorTextChanged, &press, [&] {
+            if (!posted && !model->errorText().isEmpty()) {
+                posted = true;
+                press.post();
+            }
+        });
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(pressed, 10000);
+        QCOMPARE(errorShown(), QStringLiteral("Invalid username or password"));
+        QTRY_COMPARE(focusedName(), reached);
     }
 
     // A wrong password refused, then Quick Connect pressed once: a new code,

@@ -33,7 +33,10 @@ FocusScope {
             if (quickConnectSelected && (usernameField.activeFocus || passwordField.activeFocus || signInButton.activeFocus))
                 quickConnectToggle.forceActiveFocus()
         }
-        onFocusRequested: target => Qt.callLater(page.focusTarget, target)
+        // Carried out at once, in the turn that asks (a refusal's, with its
+        // words): a key the user presses next goes on from the control it
+        // focused, never undone by a focus move left for later.
+        onFocusRequested: target => page.focusTarget(target)
         onCertificateConsentRequested: fingerprint => {
             trustDialog.fingerprint = fingerprint
             trustDialog.open()
