@@ -94,6 +94,16 @@ class TestVideoOutput : public QObject {
     QTemporaryDir m_dir;
     QString m_clip;
 
+    // The test's clips, no sound device, software decoding.
+    MpvPlayerBackend::Options clipOptions() const
+    {
+        MpvPlayerBackend::Options options;
+        options.localMediaFolders = {m_dir.path()};
+        options.audioOutput = "null";
+        options.engine = {{"hwdec", "no"}};
+        return options;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -105,11 +115,8 @@ private slots:
 
     void softwareFrame()
     {
-        MpvPlayerBackend::Options options;
-        options.localMediaFolders = {m_dir.path()};
-        options.audioOutput = "null";
+        MpvPlayerBackend::Options options = clipOptions();
         options.softwareVideo = true;
-        options.engine = {{"hwdec", "no"}};
         MpvPlayerBackend backend(nullptr, options);
         QVERIFY(backend.core());
         QTRY_VERIFY_WITH_TIMEOUT(backend.core()->isStarted(), 20000);
@@ -147,10 +154,7 @@ private slots:
                            QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-map"), QStringLiteral("1:v"),
                            QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-c:v"), QStringLiteral("png"),
                            QStringLiteral("-disposition:v"), QStringLiteral("attached_pic"), song}));
-        MpvPlayerBackend::Options options;
-        options.localMediaFolders = {m_dir.path()};
-        options.audioOutput = "null";
-        options.engine = {{"hwdec", "no"}};
+        MpvPlayerBackend::Options options = clipOptions();
         MpvPlayerBackend backend(nullptr, options);
         QSignalSpy loaded(&backend, &PlayerBackend::loaded);
         QSignalSpy failed(&backend, &PlayerBackend::failed);
@@ -202,10 +206,7 @@ private slots:
         else
             QVERIFY(QFile::copy(m_clip, served));
 
-        MpvPlayerBackend::Options options;
-        options.localMediaFolders = {m_dir.path()};
-        options.audioOutput = "null";
-        options.engine = {{"hwdec", "no"}};
+        MpvPlayerBackend::Options options = clipOptions();
         auto clock = std::make_shared<FakeClock>();
         options.clock = clock;
         MpvPlayerBackend backend(nullptr, options);
@@ -280,10 +281,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("the OpenGL video item draws only on a (virtual) display");
-        MpvPlayerBackend::Options options;
-        options.localMediaFolders = {m_dir.path()};
-        options.audioOutput = "null";
-        options.engine = {{"hwdec", "no"}};
+        MpvPlayerBackend::Options options = clipOptions();
         MpvPlayerBackend backend(nullptr, options);
         QVERIFY(backend.core());
 
@@ -350,10 +348,7 @@ private slots:
                                QStringLiteral("ultrafast"), QStringLiteral("-g"), QStringLiteral("25"),
                                QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), silent}));
         }
-        MpvPlayerBackend::Options options;
-        options.localMediaFolders = {m_dir.path()};
-        options.audioOutput = "null";
-        options.engine = {{"hwdec", "no"}};
+        MpvPlayerBackend::Options options = clipOptions();
         MpvPlayerBackend backend(nullptr, options);
         QVERIFY(backend.core());
         MpvVideoOutput *output = backend.videoOutput();
@@ -437,10 +432,7 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(bool, direct);
         QFETCH(bool, darkLabel);
-        MpvPlayerBackend::Options options;
-        options.localMediaFolders = {m_dir.path()};
-        options.audioOutput = "null";
-        options.engine = {{"hwdec", "no"}};
+        MpvPlayerBackend::Options options = clipOptions();
         MpvPlayerBackend backend(nullptr, options);
         QVERIFY(backend.core());
 
