@@ -33,8 +33,15 @@ struct FakePlayer final : PreviewPlayer {
         bool looping = false;
         int stops = 0;
         bool openResult = true;
+        // The player fails as if its stream or picture were lost.
+        std::function<void()> fail;
     };
-    explicit FakePlayer(std::shared_ptr<Log> log) : log(std::move(log)) { ++this->log->made; }
+    explicit FakePlayer(std::shared_ptr<Log> log) : log(std::move(log))
+    {
+        ++this->log->made;
+        this->log->fail = [this] { reportFailure(); };
+    }
+    ~FakePlayer() override { log->fail = nullptr; }
     QCoro::Task<bool> open(QString url, std::chrono::milliseconds) override
     {
         log->opened << url;
@@ -314,6 +321,35 @@ private slots:
         m_clock->advance(1200ms);
         QTRY_VERIFY(m_preview->ready());
         QCOMPARE(m_player->made, 2);
+    }
+
+    // A player that fails once its preview plays (its stream or its picture
+    // lost) ends the preview as leaving the card would: no black picture
+    // marked ready, the card's artwork shows, the transcode is stopped and
+    // nothing restarts by itself; the next card plays on the same player.
+    void failureWhilePlayingEndsThePreview()
+    {
+        m_preview->schedule(film("a"), 0, 0);
+        m_clock->advance(1200ms);
+        QTRY_VERIFY(m_preview->ready());
+        const int stops = m_player->stops;
+        m_player->fail();
+        QVERIFY(!m_preview->ready());
+        QVERIFY(m_preview->activeKey().isEmpty());
+        QCOMPARE(m_player->stops, stops + 1);
+        QCOMPARE(m_stopped.size(), 1);
+        QCOMPARE(m_lines.filter(QStringLiteral("Home preview: stopped: the stream failed")).size(), 1);
+        m_clock->advance(60s);
+        QCOMPARE(m_player->opened.size(), 1);
+        // Told again while nothing plays: nothing changes.
+        m_player->fail();
+        QCOMPARE(m_stopped.size(), 1);
+        QCOMPARE(m_player->stops, stops + 1);
+        m_preview->schedule(film("b"), 0, 0);
+        m_clock->advance(1200ms);
+        QTRY_VERIFY(m_preview->ready());
+        QCOMPARE(m_preview->activeKey(), QStringLiteral("s1:b:0"));
+        QCOMPARE(m_player->made, 1);
     }
 
     void previewsThatCannotStart()

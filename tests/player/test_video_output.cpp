@@ -4,7 +4,8 @@
 // opened before the window's next frame still showing its picture, and an
 // item that fills its window drawing straight into it (beneath what lies
 // above it) unless it is clipped, translucent or inside a layer, and the
-// picture unchanged by how the scene drew the words above it.
+// picture unchanged by how the scene drew the words above it; an item made
+// again while its clip plays keeps the picture.
 // With TARVO_VIDEO_SHOTS=<folder> the window is saved as PNGs.
 #include "playback/backend/mpv_player_backend.h"
 
@@ -18,6 +19,7 @@
 #include "test_clips.h"
 
 #include <QDir>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -92,6 +94,16 @@ class TestVideoOutput : public QObject {
     QTemporaryDir m_dir;
     QString m_clip;
 
+    // The test's clips, no sound device, software decoding.
+    MpvPlayerBackend::Options clipOptions() const
+    {
+        MpvPlayerBackend::Options options;
+        options.localMediaFolders = {m_dir.path()};
+        options.audioOutput = "null";
+        options.engine = {{"hwdec", "no"}};
+        return options;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -103,11 +115,8 @@ private slots:
 
     void softwareFrame()
     {
-        MpvPlayerBackend::Options options;
-        options.localMediaFolders = {m_dir.path()};
-        options.audioOutput = "null";
+        MpvPlayerBackend::Options options = clipOptions();
         options.softwareVideo = true;
-        options.engine = {{"hwdec", "no"}};
         MpvPlayerBackend backend(nullptr, options);
         QVERIFY(backend.core());
         QTRY_VERIFY_WITH_TIMEOUT(backend.core()->isStarted(), 20000);
@@ -145,10 +154,7 @@ private slots:
                            QStringLiteral("-map"), QStringLiteral("0:a"), QStringLiteral("-map"), QStringLiteral("1:v"),
                            QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-c:v"), QStringLiteral("png"),
                            QStringLiteral("-disposition:v"), QStringLiteral("attached_pic"), song}));
-        MpvPlayerBackend::Options options;
-        options.localMediaFolders = {m_dir.path()};
-        options.audioOutput = "null";
-        options.engine = {{"hwdec", "no"}};
+        MpvPlayerBackend::Options options = clipOptions();
         MpvPlayerBackend backend(nullptr, options);
         QSignalSpy loaded(&backend, &PlayerBackend::loaded);
         QSignalSpy failed(&backend, &PlayerBackend::failed);
@@ -200,10 +206,7 @@ private slots:
         else
             QVERIFY(QFile::copy(m_clip, served));
 
-        MpvPlayerBackend::Options options;
-        options.localMediaFolders = {m_dir.path()};
-        options.audioOutput = "null";
-        options.engine = {{"hwdec", "no"}};
+        MpvPlayerBackend::Options options = clipOptions();
         auto clock = std::make_shared<FakeClock>();
         options.clock = clock;
         MpvPlayerBackend backend(nullptr, options);
@@ -278,10 +281,7 @@ private slots:
     {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("the OpenGL video item draws only on a (virtual) display");
-        MpvPlayerBackend::Options options;
-        options.localMediaFolders = {m_dir.path()};
-        options.audioOutput = "null";
-        options.engine = {{"hwdec", "no"}};
+        MpvPlayerBackend::Options options = clipOptions();
         MpvPlayerBackend backend(nullptr, options);
         QVERIFY(backend.core());
 
@@ -319,6 +319,92 @@ private slots:
         QCOMPARE(shot.pixelColor(5, 195).rgb() & 0xFFFFFF, QColor(40, 40, 60).rgb() & 0xFFFFFF);
     }
 
+    // A card's picture made again while its clip plays (its delegate
+    // re-created: the old item goes and a new one comes in the same turn, so
+    // the window drops the old node and makes the new one in one sync). The
+    // clip has no sound, so an engine that lost its video output would have
+    // nothing left to play and end the file. The picture comes back in the
+    // new item and the render context is never given up; an item removed
+    // with none to follow, or a window that goes, still frees it.
+    void replacedItem_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("replaced in one turn") << "replaced";
+        QTest::newRow("replaced by two in one turn") << "replaced by two";
+        QTest::newRow("removed") << "removed";
+        QTest::newRow("window destroyed") << "window destroyed";
+    }
+
+    void replacedItem()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("the OpenGL video item draws only on a (virtual) display");
+        QFETCH(QString, change);
+        const QString silent = m_dir.filePath(QStringLiteral("silent.mp4"));
+        if (!QFile::exists(silent)) {
+            QVERIFY(runFfmpeg({QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                               QStringLiteral("testsrc=duration=30:size=320x180:rate=25"), QStringLiteral("-an"),
+                               QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                               QStringLiteral("ultrafast"), QStringLiteral("-g"), QStringLiteral("25"),
+                               QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), silent}));
+        }
+        MpvPlayerBackend::Options options = clipOptions();
+        MpvPlayerBackend backend(nullptr, options);
+        QVERIFY(backend.core());
+        MpvVideoOutput *output = backend.videoOutput();
+
+        auto window = std::make_unique<QQuickWindow>();
+        window->resize(340, 200);
+        const QRect area(10, 10, 320, 180);
+        const auto makeItem = [&] {
+            auto *item = new MpvVideoItem(window->contentItem());
+            item->setSize(area.size());
+            item->setPosition(area.topLeft());
+            item->setOutput(output);
+            return item;
+        };
+        QPointer<MpvVideoItem> item = makeItem();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+
+        QSignalSpy loaded(&backend, &PlayerBackend::loaded);
+        QSignalSpy failed(&backend, &PlayerBackend::failed);
+        QSignalSpy positions(&backend, &PlayerBackend::positionChanged);
+        backend.open(clipRequest(silent));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(colourCount(window->grabWindow(), area) > 8, 20000);
+        QVERIFY(!output->isReleased());
+        const auto position = [&] { return positions.isEmpty() ? 0 : positions.constLast().at(0).toLongLong(); };
+
+        QSignalSpy released(output, &MpvVideoOutput::released);
+        if (change == QLatin1String("window destroyed")) {
+            window.reset();
+            QTRY_VERIFY_WITH_TIMEOUT(output->isReleased(), 10000);
+            QCOMPARE(output->itemCount(), 0);
+            return;
+        }
+        delete item;
+        if (change == QLatin1String("removed")) {
+            QTRY_VERIFY_WITH_TIMEOUT(output->isReleased(), 10000);
+            QTRY_COMPARE(released.size(), 1);
+            return;
+        }
+        item = makeItem();
+        QPointer<MpvVideoItem> second = change == QLatin1String("replaced by two") ? makeItem() : nullptr;
+        const qint64 replacedAt = position();
+        // The clip plays on past the change (the engine would have ended it
+        // by then had it lost its video output), its picture in the new item.
+        QTRY_VERIFY_WITH_TIMEOUT(position() > replacedAt + 1500 || !failed.isEmpty(), 20000);
+        QVERIFY2(failed.isEmpty(), failed.isEmpty() ? "" : qPrintable(failed.constFirst().at(0).toString()));
+        QTRY_VERIFY_WITH_TIMEOUT(colourCount(window->grabWindow(), area) > 8, 10000);
+        QCOMPARE(released.size(), 0);
+        QVERIFY(output->isReady());
+        QCOMPARE(output->itemCount(), second ? 2 : 1);
+        // The picture still moves in the new item.
+        const QImage before = window->grabWindow().copy(area);
+        QTRY_VERIFY_WITH_TIMEOUT(window->grabWindow().copy(area) != before, 10000);
+    }
+
     // The player screen's case: the item fills the window. Whatever the scene
     // draws above it stays above it; a window-sized item that cannot draw
     // straight into the window's frame (a clipping parent, translucency, a
@@ -346,10 +432,7 @@ private slots:
         QFETCH(QString, setting);
         QFETCH(bool, direct);
         QFETCH(bool, darkLabel);
-        MpvPlayerBackend::Options options;
-        options.localMediaFolders = {m_dir.path()};
-        options.audioOutput = "null";
-        options.engine = {{"hwdec", "no"}};
+        MpvPlayerBackend::Options options = clipOptions();
         MpvPlayerBackend backend(nullptr, options);
         QVERIFY(backend.core());
 

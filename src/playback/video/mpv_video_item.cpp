@@ -26,18 +26,19 @@ struct VideoItemLink {
 namespace {
 
 // A node's claim on the output's OpenGL render context: the last claim to go
-// frees the context, on the render thread with the context current.
+// frees the context, on the render thread with the context current (at the
+// end of the window's sync when another item may claim it in that sync).
 class RendererClaim {
 public:
-    explicit RendererClaim(MpvVideoOutput *output) : m_output(output)
+    RendererClaim(MpvVideoOutput *output, QQuickWindow *window) : m_output(output), m_window(window)
     {
         if (m_output)
-            m_output->attachRenderer();
+            m_output->attachRenderer(m_window);
     }
     ~RendererClaim()
     {
         if (m_output)
-            m_output->detachRenderer();
+            m_output->detachRenderer(m_window);
     }
     RendererClaim(const RendererClaim &) = delete;
     RendererClaim &operator=(const RendererClaim &) = delete;
@@ -46,6 +47,7 @@ public:
 
 private:
     QPointer<MpvVideoOutput> m_output;
+    QQuickWindow *m_window;
 };
 
 void clearToBlack()
@@ -60,8 +62,8 @@ void clearToBlack()
 // drawn after (the node is not depth-aware, so the scene keeps its order).
 class DirectVideoNode final : public QSGRenderNode {
 public:
-    DirectVideoNode(MpvVideoOutput *output, std::shared_ptr<VideoItemLink> link)
-        : m_claim(output), m_link(std::move(link))
+    DirectVideoNode(QQuickWindow *window, MpvVideoOutput *output, std::shared_ptr<VideoItemLink> link)
+        : m_claim(output, window), m_link(std::move(link))
     {
     }
 
@@ -126,7 +128,7 @@ private:
 // picture: for items that do not cover their window.
 class TextureVideoNode final : public QObject, public QSGSimpleTextureNode {
 public:
-    TextureVideoNode(QQuickWindow *window, MpvVideoOutput *output) : m_window(window), m_claim(output)
+    TextureVideoNode(QQuickWindow *window, MpvVideoOutput *output) : m_window(window), m_claim(output, window)
     {
         // The picture is drawn before the window's frame is recorded.
         connect(window, &QQuickWindow::beforeRendering, this, &TextureVideoNode::renderFrame, Qt::DirectConnection);
@@ -213,6 +215,8 @@ void MpvVideoItem::updateAttachment()
 {
     const bool draws = m_output && window() && isVisible() && width() > 0 && height() > 0 && !m_cannotDraw;
     MpvVideoOutput *wanted = draws ? m_output.data() : nullptr;
+    if (wanted)
+        wanted->watchWindow(window());
     if (wanted == m_attached)
         return;
     if (MpvVideoOutput *previous = std::exchange(m_attached, wanted))
@@ -284,7 +288,7 @@ QSGNode *MpvVideoItem::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
     if (direct) {
         auto *current = dynamic_cast<DirectVideoNode *>(node);
         if (!current || current->output() != m_output) {
-            current = new DirectVideoNode(m_output, m_link);
+            current = new DirectVideoNode(w, m_output, m_link);
             delete node;
         }
         current->setRect(boundingRect());

@@ -9,10 +9,17 @@
 #include <QMetaObject>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QQuickWindow>
 
 namespace tarvo {
 
 Q_LOGGING_CATEGORY(lcVideo, "tarvotv.playback.video")
+
+// The output as a window's render thread sees it: null once it is gone.
+struct VideoOutputLink {
+    QMutex lock;
+    MpvVideoOutput *output = nullptr;
+};
 
 namespace {
 
@@ -24,10 +31,18 @@ void *procAddress(void *, const char *name)
 
 } // namespace
 
-MpvVideoOutput::MpvVideoOutput(MpvCore *core, Api api, QObject *parent) : QObject(parent), m_core(core), m_api(api) {}
+MpvVideoOutput::MpvVideoOutput(MpvCore *core, Api api, QObject *parent)
+    : QObject(parent), m_core(core), m_api(api), m_link(std::make_shared<VideoOutputLink>())
+{
+    m_link->output = this;
+}
 
 MpvVideoOutput::~MpvVideoOutput()
 {
+    {
+        QMutexLocker lock(&m_link->lock);
+        m_link->output = nullptr;
+    }
     if (m_api == Api::openGl && m_context.load())
         qCWarning(lcVideo) << "an OpenGL picture is freed off its render thread";
     freeContext();
@@ -41,6 +56,29 @@ void MpvVideoOutput::detachItem()
     while (items > 0 && !m_items.compare_exchange_weak(items, items - 1)) {
     }
     emit itemDetached();
+}
+
+void MpvVideoOutput::watchWindow(QQuickWindow *window)
+{
+    if (!window || m_api != Api::openGl)
+        return;
+    m_windows.removeAll(nullptr);
+    if (m_windows.contains(window))
+        return;
+    m_windows.append(window);
+    // The connections go with the window; the link outlives the output.
+    const std::shared_ptr<VideoOutputLink> link = m_link;
+    const auto relay = [link, window](void (MpvVideoOutput::*step)(QQuickWindow *)) {
+        return [link, window, step] {
+            QMutexLocker lock(&link->lock);
+            if (link->output)
+                (link->output->*step)(window);
+        };
+    };
+    connect(window, &QQuickWindow::beforeSynchronizing, window, relay(&MpvVideoOutput::syncStarted),
+            Qt::DirectConnection);
+    connect(window, &QQuickWindow::afterSynchronizing, window, relay(&MpvVideoOutput::syncEnded),
+            Qt::DirectConnection);
 }
 
 bool MpvVideoOutput::createContext()
@@ -144,20 +182,53 @@ bool MpvVideoOutput::renderOpenGl(unsigned int framebuffer, QSize size, bool fli
     return m_core->api()->renderRender(context, params) >= 0;
 }
 
-void MpvVideoOutput::attachRenderer()
+void MpvVideoOutput::attachRenderer(QQuickWindow *window)
 {
     QMutexLocker lock(&m_renderLock);
     ++m_renderers;
+    // The context held back in this window's sync goes on with this renderer.
+    if (window == m_freeHeldIn)
+        m_freeHeldIn = nullptr;
 }
 
-void MpvVideoOutput::detachRenderer()
+void MpvVideoOutput::detachRenderer(QQuickWindow *window)
 {
     QMutexLocker lock(&m_renderLock);
     if (--m_renderers > 0)
         return;
     m_renderers = 0;
-    if (m_api == Api::openGl)
+    if (m_api == Api::openGl) {
+        // An item still about to draw gets its node later in this sync: the
+        // free waits for the sync's end (the GUI thread waits meanwhile, so
+        // the count of items holds still).
+        if (window && window == m_syncing && m_items.load() > 0 && m_context.load()) {
+            m_freeHeldIn = window;
+            return;
+        }
         freeContext();
+    }
+    QMetaObject::invokeMethod(this, &MpvVideoOutput::released, Qt::QueuedConnection);
+}
+
+void MpvVideoOutput::syncStarted(QQuickWindow *window)
+{
+    QMutexLocker lock(&m_renderLock);
+    m_syncing = window;
+}
+
+void MpvVideoOutput::syncEnded(QQuickWindow *window)
+{
+    QMutexLocker lock(&m_renderLock);
+    if (m_syncing == window)
+        m_syncing = nullptr;
+    if (m_freeHeldIn != window)
+        return;
+    m_freeHeldIn = nullptr;
+    if (m_renderers > 0)
+        return;
+    // No item claimed the context in this sync: it goes now, still on the
+    // render thread with the window's GL context current.
+    freeContext();
     QMetaObject::invokeMethod(this, &MpvVideoOutput::released, Qt::QueuedConnection);
 }
 

@@ -5,9 +5,14 @@
 #include <QObject>
 #include <QSize>
 
+#include <QList>
+#include <QPointer>
+
 #include <atomic>
+#include <memory>
 
 struct mpv_render_context;
+class QQuickWindow;
 
 namespace tarvo {
 
@@ -36,14 +41,23 @@ public:
     void attachItem();
     void detachItem();
     int itemCount() const { return m_items; }
+    // Follows the window's syncs (GUI thread, any number of calls): a render
+    // context whose last renderer goes during one of them waits for the
+    // sync's end, in case another item of the window claims it meanwhile.
+    void watchWindow(QQuickWindow *window);
     // Asks the items for a frame (frameAvailable): their first draw makes
     // the render context.
     void requestFrame() { emit frameAvailable(); }
     // Renderers on the render thread, with the GL context current; the last
     // one to go frees the OpenGL render context, in one step with its count,
-    // so that isReleased never answers between the two.
-    void attachRenderer();
-    void detachRenderer();
+    // so that isReleased never answers between the two. When it goes inside
+    // a sync of its window while an item is still about to draw (a delegate
+    // made again: the window drops the old item's node and makes the new
+    // one's in the same sync), the free waits for the sync's end and a new
+    // renderer takes the context over: freed and made again, the engine
+    // would drop its video output under the playing file.
+    void attachRenderer(QQuickWindow *window);
+    void detachRenderer(QQuickWindow *window);
 
     // Software API: the current frame scaled into an image of the size
     // (black before the first frame); a null image when the engine refused.
@@ -72,6 +86,9 @@ private:
     bool createContext();
     void freeContext();
     static void onUpdate(void *context);
+    // On the window's render thread, its GL context current.
+    void syncStarted(QQuickWindow *window);
+    void syncEnded(QQuickWindow *window);
 
     MpvCore *m_core;
     Api m_api;
@@ -79,6 +96,14 @@ private:
     mutable QMutex m_renderLock;
     std::atomic_int m_items{0};
     int m_renderers = 0; // under m_renderLock
+    // The window whose sync runs, and the one whose sync holds the free back
+    // (under m_renderLock).
+    QQuickWindow *m_syncing = nullptr;
+    QQuickWindow *m_freeHeldIn = nullptr;
+    // The windows followed (GUI thread), and what their render threads reach
+    // this output through while it exists.
+    QList<QPointer<QQuickWindow>> m_windows;
+    std::shared_ptr<struct VideoOutputLink> m_link;
     std::atomic_bool m_updateQueued{false};
 };
 

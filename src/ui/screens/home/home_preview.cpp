@@ -213,6 +213,16 @@ void HomePreview::stopEncoding()
         m_c.stopEncoding(client, playId);
 }
 
+void HomePreview::playerFailed()
+{
+    // A failure while the stream opens is the open's answer.
+    if (!m_ready)
+        return;
+    if (m_c.log)
+        m_c.log(QStringLiteral("Home preview: stopped: the stream failed while it played"));
+    finish();
+}
+
 bool HomePreview::requestValid(const FlowTicket &preview, const QString &key) const
 {
     if (!preview)
@@ -310,6 +320,8 @@ QCoro::Task<void> HomePreview::start(AggregatedItem item, QString key)
         setReady(false);
         if (!m_player && m_c.makePlayer) {
             m_player = m_c.makePlayer();
+            if (m_player)
+                m_player->onFailure([this] { playerFailed(); });
             emit playerChanged();
         }
         if (!m_player) {

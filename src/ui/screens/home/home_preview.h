@@ -60,6 +60,19 @@ public:
     virtual void setVolume(int volume) = 0;
     virtual void setLooping(bool loop) = 0;
     virtual void stop() = 0;
+    // Told when the stream, once playing, fails (its stream or its picture
+    // lost); none by default.
+    void onFailure(std::function<void()> handler) { m_failure = std::move(handler); }
+
+protected:
+    void reportFailure() const
+    {
+        if (m_failure)
+            m_failure();
+    }
+
+private:
+    std::function<void()> m_failure;
 };
 
 class HomePreview : public QObject {
@@ -126,6 +139,9 @@ private:
     void setActiveKey(const QString &key);
     void setReady(bool ready);
     void stopEncoding();
+    // The player failed: a preview that played ends (the card shows its
+    // artwork again rather than a black picture).
+    void playerFailed();
 
     Collaborators m_c;
     std::unique_ptr<Timer> m_startTimer;

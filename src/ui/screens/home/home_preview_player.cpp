@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 namespace tarvo {
 
 SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, std::shared_ptr<Clock> clock, bool headless,
@@ -28,8 +30,12 @@ SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, std::share
         emit settled();
     });
     connect(&engine, &PlayerBackend::failed, this, [this] {
-        m_loaded = false;
+        // Failed once it played (its stream or its picture lost): the
+        // preview is told; failed while it opened: the open answers.
+        const bool played = std::exchange(m_loaded, false);
         emit settled();
+        if (played)
+            reportFailure();
     });
 }
 
