@@ -265,7 +265,10 @@ private slots:
         page.buy(0);
         QVERIFY(page.busy());
         QVERIFY(!page.mayBuy(0));
-        QCOMPARE(spendColumn(page.offers(), "affordable").count(QStringLiteral("true")), 0);
+        // While the purchase runs nothing may be bought, but an offer the
+        // score covers stays affordable (enabled, its focus kept).
+        QCOMPARE(spendColumn(page.offers(), "buyable").count(QStringLiteral("true")), 0);
+        QCOMPARE(spendColumn(page.offers(), "affordable").first(), QStringLiteral("true"));
         QTRY_VERIFY(!page.busy());
         QCOMPARE(page.score(), score);
         QCOMPARE(notices.isEmpty() ? QString() : notices.first().first().toString(), notice);

@@ -202,9 +202,22 @@ private slots:
         QCOMPARE(propertyOf(QStringLiteral("shopOffer_0"), "title").toString(), QStringLiteral("XP Boost"));
         QCOMPARE(propertyOf(QStringLiteral("shopOffer_2"), "affordable").toBool(), false);
         shot(QStringLiteral("achievements_shop"));
+        // An offer the score does not cover is disabled: dimmed, and the
+        // keys pass it by.
+        QCOMPARE(propertyOf(QStringLiteral("shopOffer_2"), "enabled").toBool(), false);
+        QVERIFY(propertyOf(QStringLiteral("shopOffer_2"), "opacity").toDouble() < 1);
+        QCOMPARE(propertyOf(QStringLiteral("shopOffer_0"), "enabled").toBool(), true);
         if (m_form != QLatin1String("phone")) {
             // The first offer holds the keys, on the desktop as on a TV.
             QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("shopOffer_0"), 5000);
+            QStringList walked;
+            for (int i = 0; i < 5; ++i) {
+                press(Qt::Key_Down);
+                QTest::qWait(80);
+                walked << focused();
+            }
+            QVERIFY2(!walked.contains(QStringLiteral("shopOffer_2")), qPrintable(walked.join(u',')));
+            QVERIFY2(pressUntilFocused(window(), Qt::Key_Up, QStringLiteral("shopOffer_0")), qPrintable(focused()));
             press(Qt::Key_Return);
         } else {
             QVERIFY(tapWhenStill(window(), named(QStringLiteral("shopOffer_0"))));

@@ -11,6 +11,9 @@
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 #include "preference/user_preferences.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_tag.h"
+#include "fakes/await_task.h"
 #include "ui/screens/search/search_screen_model.h"
 #include "custom_tv_text_field/custom_keyboard_model.h"
 #include "custom_tv_text_field/keyboard_controller.h"
@@ -252,6 +255,41 @@ private slots:
         QVERIFY(keyboard->chipLabels().size() <= 5);
         shot(QStringLiteral("keyboard_suggestions"));
         press(Qt::Key_Escape);
+    }
+
+    // The language changed while results show (from the settings panel
+    // over the page): the pills and the rows' titles read the new language
+    // at once, without a new search.
+    void languageChangeRenamesTheTabs()
+    {
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const QString before = preferences->get(UserPreferences::languageOverride);
+        auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, before)); });
+        QVERIFY(openSearch());
+        type(QStringLiteral("zephyr"));
+        QVERIFY(waitForBody(SearchScreenModel::Body::Results));
+        QQuickItem *strip = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((strip = named(QStringLiteral("searchTabs"))), 10000);
+        const AppLocalizations english = lookupAppLocalizations(LocaleTag::parse(u"en"));
+        const AppLocalizations german = lookupAppLocalizations(LocaleTag::parse(u"de"));
+        const auto labels = [](const AppLocalizations &t) {
+            return QStringList{t.all() + QStringLiteral(": 11"), t.movies() + QStringLiteral(": 9"),
+                               t.series() + QStringLiteral(": 1"), t.channels() + QStringLiteral(": 1")};
+        };
+        QVERIFY(labels(german) != labels(english));
+        QTRY_COMPARE_WITH_TIMEOUT(strip->property("labels").toStringList(), labels(english), 5000);
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("de")));
+        QTRY_COMPARE_WITH_TIMEOUT(screen()->tabLabels(), labels(german), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(strip->property("labels").toStringList(), labels(german), 5000);
+        QStringList titles;
+        for (const SearchRowRow &row : screen()->rowModel()->rows())
+            titles << row.title;
+        QVERIFY2(titles.contains(german.movies()) && titles.contains(german.series()), qPrintable(titles.join(u',')));
+        shot(QStringLiteral("results_german"));
+        // Back in English, the same page reads English again.
+        awaitTask(preferences->set(UserPreferences::languageOverride, before));
+        QTRY_COMPARE_WITH_TIMEOUT(strip->property("labels").toStringList(), labels(english), 5000);
+        restore.dismiss();
     }
 
     // A tab of one group shows its grid; a new query starts on "All" again.

@@ -34,10 +34,13 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <algorithm>
 #include <functional>
 #include <QElapsedTimer>
 #include <QQmlEngine>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QWheelEvent>
 #include <QScopeGuard>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -180,12 +183,60 @@ class SettingsEndToEndTest : public QObject {
         QTest::qWait(1000);
         return openPanelOnce();
     }
+    // Puts the language back, and the layout direction with it, when it
+    // goes out of scope.
+    auto keepLanguage()
+    {
+        auto preferences = m_app->registry().get<UserPreferences>();
+        return qScopeGuard([preferences, before = preferences->get(UserPreferences::languageOverride)] {
+            awaitTask(preferences->set(UserPreferences::languageOverride, before));
+            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+        });
+    }
+    // Opens the panel on the section's screen and the picker of its tile by
+    // keys; the picker's list, or null when a step did not come (the tile in
+    // `tileOut`).
+    QQuickItem *openPickerOf(const QString &section, const QString &tileName, QQuickItem **tileOut = nullptr)
+    {
+        if (!openPanel())
+            return nullptr;
+        QQuickItem *page = nullptr;
+        if (!QTest::qWaitFor([&] { return (page = named(QStringLiteral("settingsPanelPage"))); }, 5000))
+            return nullptr;
+        QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, section), Q_ARG(QVariant, section));
+        QQuickItem *tile = nullptr;
+        // The page has slid in before the tile takes the keys.
+        if (!QTest::qWaitFor([&] { return (tile = named(tileName)) && sheetSettled(); }, 5000))
+            return nullptr;
+        if (tileOut)
+            *tileOut = tile;
+        tile->forceActiveFocus();
+        if (!QTest::qWaitFor([&] { return tile->hasActiveFocus(); }, 5000))
+            return nullptr;
+        press(Qt::Key_Return);
+        QQuickItem *list = nullptr;
+        (void)QTest::qWaitFor([&] { return (list = named(QStringLiteral("settingsPickerList"))); }, 5000);
+        return list;
+    }
     void typeText(const QString &text)
     {
         for (const QChar c : text)
             QTest::keyClick(m_window, c.toLatin1());
     }
     bool searchFieldFocused() const { return focusedName().startsWith(QLatin1String("settingsSearch")); }
+    // From the panel's first page to its search field: by a tap on the
+    // phone, else Up from the first category, where the keys start.
+    bool focusSearchField()
+    {
+        if (phone()) {
+            named(QStringLiteral("settingsSearchInput"))->forceActiveFocus();
+        } else {
+            if (!QTest::qWaitFor([this] { return focusedName() == QLatin1String("settingsCategory_1"); }, 5000))
+                return false;
+            press(Qt::Key_Up);
+        }
+        return QTest::qWaitFor([this] { return searchFieldFocused(); }, 5000);
+    }
     void typeQuery(const QString &text)
     {
         if (tv()) {
@@ -324,6 +375,11 @@ private slots:
         }
     }
 
+    // No settings page may log a binding loop while it opens or follows a
+    // change of language (a value bubble sized by the room its own width
+    // takes in a mirrored row).
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral("[Bb]inding loop"))); }
+
     void panelOpensSearchesAndCloses()
     {
         QTest::qWait(500);
@@ -413,13 +469,7 @@ private slots:
         PreferenceStore &store = *m_app->registry().get<PreferenceStore>();
         QCOMPARE(store.get(AuthenticationPreferences::sortBy), pref::UserSortBy::lastUsed);
         QVERIFY2(openPanel(), qPrintable(focusedName()));
-        if (phone()) {
-            named(QStringLiteral("settingsSearchInput"))->forceActiveFocus();
-        } else {
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("settingsCategory_1"), 5000);
-            press(Qt::Key_Up);
-        }
-        QTRY_VERIFY2_WITH_TIMEOUT(searchFieldFocused(), qPrintable(focusedName()), 5000);
+        QVERIFY2(focusSearchField(), qPrintable(focusedName()));
         typeQuery(QStringLiteral("sort servers"));
         const QString result = QStringLiteral("settingsResult_account.pref_user_sort_by");
         QTRY_VERIFY_WITH_TIMEOUT(named(result), 5000);
@@ -739,18 +789,8 @@ private slots:
         auto preferences = m_app->registry().get<UserPreferences>();
         const auto before = preferences->get(UserPreferences::focusColor);
         auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::focusColor, before)); });
-        QVERIFY2(openPanel(), qPrintable(focusedName()));
-        QQuickItem *page = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
-        QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, QStringLiteral("style")),
-                                  Q_ARG(QVariant, QStringLiteral("style")));
-        QQuickItem *tile = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((tile = named(QStringLiteral("EnumPreferenceTile_focus_color"))), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000);
-        tile->forceActiveFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(tile->hasActiveFocus(), 5000);
-        press(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsPickerList")), 5000);
+        QVERIFY2(openPickerOf(QStringLiteral("style"), QStringLiteral("EnumPreferenceTile_focus_color")),
+                 qPrintable(focusedName()));
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pickerOption_white"), 5000);
         for (int i = 0; i < 6 && focusedName() != QLatin1String("pickerOption_purple"); ++i) {
             press(Qt::Key_Down);
@@ -835,11 +875,7 @@ private slots:
     void languageChangeRereadsTheOpenSection()
     {
         auto preferences = m_app->registry().get<UserPreferences>();
-        const QString before = preferences->get(UserPreferences::languageOverride);
-        auto restore = qScopeGuard([&] {
-            awaitTask(preferences->set(UserPreferences::languageOverride, before));
-            QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-        });
+        auto restore = keepLanguage();
         QVERIFY2(openPanel(), qPrintable(focusedName()));
         QQuickItem *page = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
@@ -881,6 +917,140 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
     }
 
+    // The language picker opens over the panel: the mouse wheel scrolls its
+    // long list (the panel under it is modal too, which kept the wheel from
+    // every popup above it), and Escape closes the picker and then the panel.
+    void pickerListScrollsByTheWheel()
+    {
+        QQuickItem *list = openPickerOf(QStringLiteral("account"), QStringLiteral("interfaceLanguageTile"));
+        QVERIFY2(list, qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("count").toInt() > 20, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(list->property("contentHeight").toDouble() > list->height(), 5000);
+        QTest::qWait(300); // the picker's opening is over
+        const double before = list->property("contentY").toDouble();
+        const QPointF at = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+        for (int i = 0; i < 3; ++i) {
+            QWheelEvent wheel(at, m_window->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(m_window, &wheel);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(list->property("contentY").toDouble() > before + 40,
+                                  qPrintable(QStringLiteral("contentY %1").arg(list->property("contentY").toDouble())),
+                                  5000);
+        shot(QStringLiteral("language_picker_wheel"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("settingsPickerList")), 5000);
+        // The panel is modal again: a wheel over the page beside it moves nothing there.
+        QTRY_VERIFY_WITH_TIMEOUT(sheet()->property("modal").toBool(), 5000);
+        press(Qt::Key_Escape);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+    }
+
+    // Typing in the panel's search field shows the text and finds the
+    // setting in a left-to-right and in a right-to-left language (where the
+    // field's parts are mirrored: the input keeps its room beside the glyph).
+    void searchFieldTakesTypingInEveryDirection_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QString();
+        QTest::newRow("Arabic") << QStringLiteral("ar");
+    }
+    void searchFieldTakesTypingInEveryDirection()
+    {
+        QFETCH(QString, language);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        auto restore = keepLanguage();
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000);
+        if (!language.isEmpty()) {
+            awaitTask(preferences->set(UserPreferences::languageOverride, language));
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 5000);
+        }
+        QQuickItem *field = named(QStringLiteral("settingsSearchField"));
+        QVERIFY(field);
+        QVERIFY2(focusSearchField(), qPrintable(focusedName()));
+        if (!tv()) {
+            // The hint stands inside the field, beside the glyph.
+            QQuickItem *input = named(QStringLiteral("settingsSearchInput"));
+            QVERIFY(input);
+            const QRectF box = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+            const QRectF room = input->mapRectToScene(QRectF(0, 0, input->width(), input->height()));
+            QVERIFY2(room.width() > box.width() / 2, qPrintable(QStringLiteral("the input is %1 wide").arg(room.width())));
+            QVERIFY(box.contains(room));
+            QVERIFY(named(QStringLiteral("settingsSearchHint")));
+        }
+        typeQuery(QStringLiteral("ssl"));
+        QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), QStringLiteral("ssl"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(panelModel()->query(), QStringLiteral("ssl"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("settingsResult_account.pref_allow_self_signed_certs")), 5000);
+        if (!tv()) {
+            // What was typed shows: its drawn text lies inside the field.
+            QQuickItem *input = named(QStringLiteral("settingsSearchInput"));
+            QVERIFY(input->property("contentWidth").toDouble() > 0);
+            QVERIFY(!named(QStringLiteral("settingsSearchHint")));
+        }
+        shot(QStringLiteral("search_typed_") + QString::fromUtf8(QTest::currentDataTag()));
+        for (int i = 0; i < 6 && !sheetClosed(); ++i) {
+            press(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return sheetClosed(); }, 1500);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+    }
+
+    // A snack bar raised while the panel is open shows over the panel (the
+    // panel is a popup above the window's content, where the window's bar
+    // stands), and a tap where it shows still reaches the tile beneath.
+    void snackBarShowsOverThePanel()
+    {
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000);
+        SnackBarQueue &snackBars = m_app->registry().get<ChromeSystem>()->snackBars();
+        const int id = snackBars.show(QStringLiteral("Saved for later"), 60000, false);
+        auto hide = qScopeGuard([&] { snackBars.hide(id); });
+        QQuickItem *trap = named(QStringLiteral("SettingsPanelTrap"));
+        QVERIFY(trap);
+        QQuickItem *bar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bar = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("snackBar")))
+                                     && bar->opacity() == 1.0,
+                                 5000);
+        // The one bar that shows is the panel's own, inside the panel.
+        QVERIFY2(trap->isAncestorOf(bar), "the snack bar shows under the panel");
+        const QRectF panelBox = trap->mapRectToScene(trap->boundingRect());
+        const QRectF barBox = bar->mapRectToScene(bar->boundingRect());
+        QVERIFY(panelBox.contains(barBox));
+        shot(QStringLiteral("snack_bar_over_panel"));
+        // The bar takes no pointer: a tap where it shows reaches the page
+        // beneath it (the phone's tiles, the panel's buttons).
+        std::function<bool(QQuickItem *)> takesPointer = [&](QQuickItem *item) {
+            if (item->acceptedMouseButtons() != Qt::NoButton || item->acceptTouchEvents())
+                return true;
+            const auto children = item->childItems();
+            return std::any_of(children.begin(), children.end(), takesPointer);
+        };
+        QVERIFY(!takesPointer(bar));
+        if (phone()) {
+            // A tap on a tile still opens it while the bar shows.
+            QQuickItem *tile = named(QStringLiteral("settingsCategory_1"));
+            QVERIFY(tile);
+            QTest::mouseClick(m_window, Qt::LeftButton, {}, tile->mapToScene(QPointF(40, tile->height() / 2)).toPoint());
+            QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("accountSecurityScreen")), 5000);
+        }
+        hide.dismiss();
+        snackBars.hide(id);
+        for (int i = 0; i < 6 && !sheetClosed(); ++i) {
+            press(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return sheetClosed(); }, 1500);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+        // With the panel closed the window's bar shows again.
+        const int again = snackBars.show(QStringLiteral("Back on the page"), 60000, false);
+        QTRY_VERIFY_WITH_TIMEOUT((bar = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("snackBar")))
+                                     && !trap->isAncestorOf(bar),
+                                 5000);
+        snackBars.hide(again);
+    }
+
     void pickersShowTheirChoices_data()
     {
         QTest::addColumn<QString>("section");
@@ -901,18 +1071,9 @@ private slots:
         const auto themeBefore = preferences->get(UserPreferences::visualTheme);
         awaitTask(preferences->set(UserPreferences::visualTheme, pref::VisualThemeId(theme)));
         auto restoreTheme = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::visualTheme, themeBefore)); });
-        QVERIFY2(openPanel(), qPrintable(focusedName()));
-        QQuickItem *page = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((page = named(QStringLiteral("settingsPanelPage"))), 5000);
-        QMetaObject::invokeMethod(page, "openSection", Q_ARG(QVariant, section), Q_ARG(QVariant, section));
         QQuickItem *tileItem = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((tileItem = named(tile)), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000); // the page has slid in
-        tileItem->forceActiveFocus();
-        QTRY_VERIFY_WITH_TIMEOUT(tileItem->hasActiveFocus(), 5000);
-        press(Qt::Key_Return);
-        QQuickItem *list = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((list = named(QStringLiteral("settingsPickerList"))), 5000);
+        QQuickItem *list = openPickerOf(section, tile, &tileItem);
+        QVERIFY2(list, qPrintable(focusedName()));
         const QString chosen = QStringLiteral("pickerOption_")
                                + tileItem->property("binding").value<QObject *>()->property("value").toString();
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), chosen, 5000);

@@ -114,6 +114,22 @@ QList<SearchResultGroup> SearchViewModel::searchGroups()
     };
 }
 
+void SearchViewModel::retitleGroups()
+{
+    const QList<SearchResultGroup> table = m_libraryId ? bookSearchGroups() : searchGroups();
+    bool moved = false;
+    for (SearchResultGroup &group : m_groups) {
+        for (const SearchResultGroup &fixed : table) {
+            if (fixed.itemTypes == group.itemTypes && fixed.title != group.title) {
+                group.title = fixed.title;
+                moved = true;
+            }
+        }
+    }
+    if (moved)
+        emit changed();
+}
+
 QList<SearchResultGroup> SearchViewModel::bookSearchGroups()
 {
     const AppLocalizations &t = currentAppLocalizations();

@@ -120,6 +120,10 @@ public:
     // keyboard while the text is typed (in the scoped library only).
     QCoro::Task<QStringList> suggest(QString text);
 
+    // The shown groups' titles in the current catalogue's words (after a
+    // change of language); changed() when one moved.
+    void retitleGroups();
+
     // The groups of a search in their fixed order, with no hits.
     static QList<SearchResultGroup> searchGroups();
     static QList<SearchResultGroup> bookSearchGroups();

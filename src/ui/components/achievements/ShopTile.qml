@@ -3,18 +3,23 @@ import TarvoTV
 import TarvoTV.L10n
 
 // A power-up offer of the shop: storefront icon, name (with " ×N" for a
-// pack), description, price. Buying is offered only while affordable.
+// pack), description, price. An offer the score does not cover is disabled:
+// dimmed, out of the keys' way and not tappable. Buying is offered while
+// `buyable` (affordable, and no purchase runs).
 AchievementRow {
     id: tile
     property string type
     property int bundleSize: 1
     property int priceScore: 0
     property bool affordable: false
+    property bool buyable: affordable
     // function(), run to buy.
     property var buy: null
     readonly property color accent: AchievementKit.hueOn(FocusTheme.accent, inverted)
 
-    action: affordable ? buy : null
+    enabled: affordable
+    opacity: affordable ? 1 : 0.45
+    action: buyable ? buy : null
     title: AchievementKit.shopTitle(type, bundleSize)
     threeLine: true
     Accessible.description: price.text

@@ -52,7 +52,8 @@ Item {
         OfflineBanner { objectName: "offlineBanner"; width: banners.width; online: chrome.online; serverReachable: chrome.serverReachable }
     }
     FloatingNotificationHost { z: 950 }
-    SnackBarHost { z: 960 }
+    // The open settings panel shows the snack bar over itself.
+    SnackBarHost { z: 960; hosted: !settingsPanel.visible }
 
     Loader {
         id: accountSlot

@@ -2,10 +2,13 @@ import QtQuick
 import TarvoTV
 import TarvoTV.Design
 
-// The one snack bar at the bottom of the window.
+// The snack bar at the bottom of the window, or of the settings panel while
+// that is open: the panel is a popup above the window's content, and shows
+// the bar itself (`hosted` tells which of the two shows it).
 Rectangle {
     id: bar
     objectName: "snackBar"
+    property bool hosted: true
     anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
     anchors.bottom: parent ? parent.bottom : undefined
     anchors.bottomMargin: 24 + (parent && parent.bottomInset !== undefined ? parent.bottomInset : 0)
@@ -18,7 +21,7 @@ Rectangle {
     color: SnackBarQueue.tone === SnackBarQueue.Accent ? Theme.colors.accent
          : SnackBarQueue.tone === SnackBarQueue.Error ? bar.errorColor
          : Theme.withOpacity(Theme.colors.surfaceVariant, 0.97)
-    visible: opacity > 0
+    visible: hosted && opacity > 0
     opacity: SnackBarQueue.showing ? 1 : 0
     Behavior on opacity { NumberAnimation { duration: 150 } }
     Row {

@@ -126,8 +126,20 @@ Popup {
 
     readonly property SettingsScreens screens: SettingsScreens { host: panel }
 
+    // Pickers open over the panel as popups of their own. A modal popup
+    // keeps the mouse wheel from every item outside itself, a popup above it
+    // included: while one is open the panel lends it the modality (the
+    // picker, modal itself, still keeps the pointer from the page) and keeps
+    // its dimming.
+    property int popupsAbove: 0
+    function lendModality(popup) {
+        popupsAbove += 1
+        popup.closed.connect(() => { panel.popupsAbove = Math.max(0, panel.popupsAbove - 1) })
+    }
+
     parent: Overlay.overlay
-    modal: true
+    modal: popupsAbove === 0
+    dim: true
     focus: true
     closePolicy: Popup.CloseOnPressOutside
     x: screenWidth - width
@@ -137,6 +149,9 @@ Popup {
     padding: 0
 
     Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, panel.wide ? 0.72 : 0.54)
+    }
+    Overlay.modeless: Rectangle {
         color: Qt.rgba(0, 0, 0, panel.wide ? 0.72 : 0.54)
     }
 
@@ -154,6 +169,7 @@ Popup {
         focusInto(navigator.currentItem)
     }
     onClosed: {
+        popupsAbove = 0
         SettingsTiles.panelOpen = false
         if (SettingsTiles.activePanel === panel)
             SettingsTiles.activePanel = null
@@ -227,6 +243,13 @@ Popup {
             popExit: Transition {
                 NumberAnimation { property: "x"; from: 0; to: navigator.width; duration: 160; easing.type: Easing.OutCubic }
             }
+        }
+        // The window's snack bar stands under the panel (a popup above the
+        // window's content): while the panel is open it shows here, over
+        // the panel's pages. It takes no pointer: taps reach the tiles.
+        SnackBarHost {
+            z: 10
+            hosted: panel.visible
         }
     }
 

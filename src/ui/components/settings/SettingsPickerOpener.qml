@@ -21,6 +21,10 @@ QtObject {
         if (!dialog)
             return
         open = true
+        // The wheel reaches the dialog's list over an open settings panel.
+        const panel = SettingsTiles.activePanel
+        if (panel && panel.visible && typeof panel.lendModality === "function")
+            panel.lendModality(dialog)
         dialog.chosen.connect(value => onChosen(value))
         dialog.closed.connect(() => {
             opener.open = false

@@ -29,8 +29,12 @@ Item {
     readonly property real textsHeight: texts.implicitHeight
     // The title's font, and the room the title shares with the trailing
     // part (their gap included): a value bubble yields to a long title.
+    // Counted from the leading edge rather than read from the texts' place,
+    // which a mirrored layout (Arabic, Hebrew) takes from the trailing
+    // part's width: the bubble's width would depend on itself.
     readonly property font titleFont: titleLabel.font
-    readonly property real sharedRoom: width - texts.x - 16
+    readonly property real textsStart: (shell.visible ? 16 + shell.width + 14 : 16) + leftInset
+    readonly property real sharedRoom: width - textsStart - 16
 
     implicitWidth: 360
     implicitHeight: Math.max(60, texts.implicitHeight + 16)

@@ -9,8 +9,15 @@ AchievementsPage {
     objectName: "achievementsShopScreen"
     title: L10n.tr.achievementsShop
     model: shop
-    // The first offer takes the keys, in every form.
-    initialItem: offers.count > 0 ? offers.itemAt(0) : null
+    // The first offer the score covers takes the keys, in every form.
+    initialItem: {
+        for (let i = 0; i < offers.count; ++i) {
+            const offer = offers.itemAt(i)
+            if (offer && offer.affordable)
+                return offer
+        }
+        return null
+    }
 
     function askBuy(row) {
         if (!shop.mayBuy(row))
@@ -57,6 +64,7 @@ AchievementsPage {
                 ShopTile {
                     required property int index
                     required affordable
+                    required buyable
                     required type
                     required bundleSize
                     required priceScore

@@ -156,7 +156,8 @@ ShopScreenModel::ShopScreenModel(QObject *parent)
            RecordListModel<ShopOfferRow>::field("type", &ShopOfferRow::type),
            RecordListModel<ShopOfferRow>::field("bundleSize", &ShopOfferRow::bundleSize),
            RecordListModel<ShopOfferRow>::field("priceScore", &ShopOfferRow::priceScore),
-           RecordListModel<ShopOfferRow>::field("affordable", &ShopOfferRow::enabled)},
+           RecordListModel<ShopOfferRow>::field("affordable", &ShopOfferRow::affordable),
+           RecordListModel<ShopOfferRow>::field("buyable", &ShopOfferRow::enabled)},
           this))
 {
     m_notifier.start();
@@ -188,7 +189,8 @@ void ShopScreenModel::refreshRows()
         row.type = offer.type;
         row.bundleSize = spendInt(offer.bundleSize);
         row.priceScore = spendInt(offer.priceScore);
-        row.enabled = m_score >= offer.priceScore && !busy();
+        row.affordable = m_score >= offer.priceScore;
+        row.enabled = row.affordable && !busy();
         rows.append(row);
     }
     m_rows->setRows(rows);

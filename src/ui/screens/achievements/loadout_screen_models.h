@@ -42,7 +42,10 @@ struct ShopOfferRow {
     QString id, type;
     int bundleSize = 1;
     int priceScore = 0;
-    // The score covers the price and no purchase runs.
+    // The score covers the price: an offer it does not cover is shown
+    // disabled and takes no focus.
+    bool affordable = false;
+    // Affordable and no purchase runs: it may be bought now.
     bool enabled = false;
     bool operator==(const ShopOfferRow &) const = default;
 };

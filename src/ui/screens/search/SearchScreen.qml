@@ -364,12 +364,12 @@ FocusScope {
         SlidingPillTabs {
             id: tabStrip
             objectName: "searchTabs"
-            visible: page.bodyState === SearchScreenModel.Results && tabsRepeater.count > 0
+            visible: page.bodyState === SearchScreenModel.Results && screen.tabLabels.length > 0
             x: page.side
             y: 12
             width: parent.width - 2 * page.side
             alignment: Qt.AlignLeft
-            labels: tabsRepeater.labels
+            labels: screen.tabLabels
             selectedIndex: screen.selectedTab
             onChangeRequested: index => screen.selectTab(index)
             verticalKeyAction: function(up) {
@@ -380,28 +380,6 @@ FocusScope {
                 page.focusFirstResult()
                 return true
             }
-        }
-        // The tab labels as a plain list for the strip.
-        Repeater {
-            id: tabsRepeater
-            model: screen.tabs
-            property var labels: []
-            delegate: Item {
-                required property string label
-                required property int index
-            }
-            function refresh() {
-                const out = []
-                for (let i = 0; i < count; ++i)
-                    out.push(itemAt(i).label)
-                labels = out
-            }
-            onItemAdded: Qt.callLater(refresh)
-            onItemRemoved: Qt.callLater(refresh)
-        }
-        Connections {
-            target: screen.tabs
-            function onDataChanged() { Qt.callLater(tabsRepeater.refresh) }
         }
 
         // ---- the rows of "All" ----

@@ -7,6 +7,7 @@
 #include "data/services/voice_search_controller.h"
 #include "data/viewmodels/search_cards.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n_qml.h"
 #include "preference/user_preferences.h"
 #include "ui/components/focus/item_context_actions.h"
 #include "ui/components/media/card_rules.h"
@@ -89,6 +90,17 @@ void SearchScreenModel::takeServices(QQmlEngine *engine)
 {
     m_services = qmlSingleton<SearchServices>(engine);
     makeParts();
+    // The tabs and the rows' titles follow a change of language at once.
+    if (L10n *l10n = qmlSingleton<L10n>(engine))
+        connect(l10n, &L10n::catalogueChanged, this, &SearchScreenModel::onCatalogueChanged);
+}
+
+void SearchScreenModel::onCatalogueChanged()
+{
+    if (m_viewModel)
+        m_viewModel->retitleGroups();
+    rebuildTabs();
+    rebuildRows();
 }
 
 void SearchScreenModel::makeParts()
@@ -427,6 +439,10 @@ void SearchScreenModel::rebuildTabs()
     QList<SearchTabRow> tabs;
     if (!m_viewModel) {
         m_tabs->setRows(tabs);
+        if (!m_tabLabels.isEmpty()) {
+            m_tabLabels.clear();
+            emit tabLabelsChanged();
+        }
         return;
     }
     const AppLocalizations &t = currentAppLocalizations();
@@ -450,6 +466,13 @@ void SearchScreenModel::rebuildTabs()
         }
     }
     m_tabs->setRows(tabs);
+    QStringList labels;
+    for (const SearchTabRow &tab : std::as_const(tabs))
+        labels << tab.label;
+    if (labels != m_tabLabels) {
+        m_tabLabels = labels;
+        emit tabLabelsChanged();
+    }
 }
 
 QList<SearchCardRow> SearchScreenModel::cardsOf(const QString &key, double cardWidth, std::optional<double> rowAspect) const

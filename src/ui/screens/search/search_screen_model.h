@@ -118,6 +118,8 @@ class SearchScreenModel : public RouteScreenModel {
     Q_PROPERTY(Source source READ source NOTIFY resultsChanged)
     Q_PROPERTY(QStringList recentSearches READ recentSearches NOTIFY recentSearchesChanged)
     Q_PROPERTY(QObject *tabs READ tabs CONSTANT)
+    // The tabs' labels in order, for the pill strip.
+    Q_PROPERTY(QStringList tabLabels READ tabLabels NOTIFY tabLabelsChanged)
     Q_PROPERTY(int selectedTab READ selectedTab NOTIFY selectedTabChanged)
     Q_PROPERTY(bool allTabSelected READ allTabSelected NOTIFY selectedTabChanged)
     Q_PROPERTY(QObject *rows READ rows CONSTANT)
@@ -155,6 +157,7 @@ public:
     Source source() const;
     QStringList recentSearches() const { return m_recentSearches; }
     QObject *tabs() const;
+    QStringList tabLabels() const { return m_tabLabels; }
     int selectedTab() const { return m_selectedTab; }
     bool allTabSelected() const;
     QObject *rows() const;
@@ -198,6 +201,7 @@ signals:
     void fieldTextChanged();
     void recentSearchesChanged();
     void selectedTabChanged();
+    void tabLabelsChanged();
     void remoteTypingChanged();
     // Text the view puts in the field (remote typing), without submitting.
     void fieldTextSet(const QString &text);
@@ -212,6 +216,8 @@ private:
     void begin(const QVariantMap &args) override;
     void makeParts();
     void onViewModelChanged();
+    // A change of language: the groups' and tabs' words again.
+    void onCatalogueChanged();
     void rebuildTabs();
     void rebuildRows();
     void rebuildGrid();
@@ -235,6 +241,7 @@ private:
     QString m_fieldText;
     QString m_lastTabQuery;
     QStringList m_lastTabKeys;
+    QStringList m_tabLabels;
     int m_selectedTab = 0;
     double m_gridAspect = 2.0 / 3.0;
     QStringList m_recentSearches;

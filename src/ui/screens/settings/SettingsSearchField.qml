@@ -95,8 +95,12 @@ FocusScope {
         radius: height / 2
         color: root.fill
 
+        // Anchored, not placed: under a mirrored layout (Arabic, Hebrew)
+        // the glyph moves to the right edge and the input keeps its room
+        // between the glyph and the clear button.
         Item {
             id: glyphBox
+            anchors.left: parent.left
             width: 46
             height: parent.height
             SfSymbol {
@@ -127,8 +131,13 @@ FocusScope {
                     event.accepted = true
             }
             Text {
+                objectName: "settingsSearchHint"
                 visible: input.text.length === 0
+                anchors.left: parent.left
+                anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
+                horizontalAlignment: Text.AlignLeft
+                elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: root.hintText
                 color: root.hint
