@@ -4,10 +4,9 @@ import TarvoTV
 
 // The subtitle preview at the smallest, a middle and the largest size: the
 // sample sentence at 1.3 times the size, bold from weight 700, line height
-// 1.4, its drawn lines and their background inside the box. The box is 140
-// high while the sentence fits; at the larger sizes it grows with the wrapped
-// lines, at most to 280 (past that the sentence is drawn smaller), and the
-// sentence always shows whole, nothing cut or elided.
+// 1.4, its drawn lines and their background inside the 140-pixel box. The
+// smallest size shows it whole; the larger ones wrap and end what the box
+// cannot hold with an ellipsis, cutting nothing at the edges.
 Item {
     id: root
     width: 700
@@ -25,10 +24,9 @@ Item {
 
         function test_sentenceInsideTheBox_data() {
             return [
-                { tag: "12 px", size: 12, weight: 400, grows: false },
-                { tag: "32 px bold", size: 32, weight: 700, grows: true },
-                { tag: "48 px", size: 48, weight: 400, grows: true },
-                { tag: "80 px, drawn smaller", size: 80, weight: 400, grows: true },
+                { tag: "12 px", size: 12, weight: 400, whole: true },
+                { tag: "32 px bold", size: 32, weight: 700, whole: false },
+                { tag: "48 px", size: 48, weight: 400, whole: false },
             ]
         }
         function test_sentenceInsideTheBox(data) {
@@ -36,10 +34,7 @@ Item {
                              outlineColor: "#000000", backgroundColor: "#80000000" }
             const line = findChild(preview, "subtitlePreviewLine")
             verify(line)
-            if (data.grows)
-                verify(preview.height > 140 && preview.height <= 280, "height " + preview.height)
-            else
-                compare(preview.height, 140)
+            compare(preview.height, 140)
             compare(line.text, "The quick brown fox jumps over the lazy dog")
             fuzzyCompare(line.font.pixelSize, data.size * 1.3, 1)
             compare(line.font.bold, data.weight >= 700)
@@ -52,8 +47,7 @@ Item {
             verify(top >= 0, "top " + top)
             verify(left + line.contentWidth <= preview.width, "right " + (left + line.contentWidth))
             verify(top + line.contentHeight <= preview.height, "bottom " + (top + line.contentHeight))
-            verify(!line.truncated)
-            verify(line.lineCount > (data.grows ? 1 : 0), "lines " + line.lineCount)
+            compare(line.truncated, !data.whole)
             // The background stands behind the lines and inside the box too.
             const back = findChild(preview, "subtitlePreviewBackground")
             verify(back.x >= 0 && back.y >= 0)

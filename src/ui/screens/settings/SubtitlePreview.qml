@@ -5,11 +5,8 @@ import TarvoTV.L10n
 
 // The catalogue's sample sentence drawn in a subtitle look (colours, 1.3
 // times its size, bold from weight 700, line height 1.4), centred on the
-// theme's surface colours. The box is 140 high; a sentence that wraps to
-// more lines than that holds (a large size, a long language) makes it
-// taller, up to twice that, and past that the sentence is drawn smaller to
-// fit: the whole sentence always shows, and the controls under the preview
-// move by at most the one extra box height while the size is dragged.
+// theme's surface colours. A sentence too long for the box wraps, and past
+// the lines that fit it ends with an ellipsis: nothing is cut at the edges.
 Item {
     id: preview
 
@@ -19,11 +16,9 @@ Item {
     readonly property real fontSize: Math.max(8, Number(preview.look.size || 20) * 1.3)
     readonly property real lineHeight: 1.4
     readonly property real cornerRadius: Math.min(12, height / 2)
-    // Room above the lines for the label, when there is one.
-    readonly property real labelRoom: label.length > 0 ? 24 : 0
 
     objectName: "subtitlePreview"
-    height: Math.min(280, Math.max(140, measure.implicitHeight + 2 * padding + 16 + labelRoom))
+    height: 140
 
     Shape {
         anchors.fill: parent
@@ -70,17 +65,16 @@ Item {
         id: line
         objectName: "subtitlePreviewLine"
         anchors.centerIn: parent
-        anchors.verticalCenterOffset: preview.labelRoom / 2
         width: preview.width - 2 * preview.padding - 16
-        height: preview.height - 2 * preview.padding - preview.labelRoom
         text: L10n.tr.subtitlePreviewText
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        // A word longer than the line is broken inside it.
-        wrapMode: Text.Wrap
-        fontSizeMode: Text.Fit
-        minimumPixelSize: 8
+        wrapMode: Text.WordWrap
+        // As many lines as the box holds, the last one elided when more would follow.
+        maximumLineCount: Math.max(1, Math.floor((preview.height - 2 * preview.padding)
+                                                 / (metrics.height * preview.lineHeight)))
+        elide: Text.ElideRight
         lineHeightMode: Text.ProportionalHeight
         lineHeight: preview.lineHeight
         color: preview.look.textColor || "white"
@@ -89,16 +83,8 @@ Item {
         font.pixelSize: preview.fontSize
         font.weight: Number(preview.look.weight || 400) >= 700 ? Font.Bold : Font.Normal
     }
-    // The sentence's height at its true size, which the box grows to.
-    Text {
-        id: measure
-        visible: false
-        width: line.width
-        text: line.text
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        lineHeightMode: Text.ProportionalHeight
-        lineHeight: preview.lineHeight
+    FontMetrics {
+        id: metrics
         font: line.font
     }
 }
