@@ -217,6 +217,39 @@ private slots:
         QCOMPARE(action.property(QStringLiteral("runs")).toInt(), 2);
     }
 
+    // Under the pointer a pill button grows to its label on the desktop. On
+    // a phone a tap leaves the pointer over the button it pressed: it keeps
+    // its size there, so the bar's other entries stay in sight.
+    void pillButtonUnderThePointer_data()
+    {
+        QTest::addColumn<int>("formFactor");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("desktop") << int(NavigationChrome::Desktop) << true;
+        QTest::newRow("phone") << int(NavigationChrome::Phone) << false;
+    }
+    void pillButtonUnderThePointer()
+    {
+        QFETCH(int, formFactor);
+        QFETCH(bool, grows);
+        QQuickWindow *window = load(formFactor, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_libraries"))));
+        auto *pill = qobject_cast<ExpandableIconButton *>(button);
+        QVERIFY(pill);
+        QTRY_COMPARE(pill->width(), pill->baseSize());
+        const QPoint middle = pill->mapToScene(QPointF(pill->width() / 2, pill->height() / 2)).toPoint();
+        QTest::mouseMove(window, middle);
+        QTRY_VERIFY(pill->hovered());
+        QCOMPARE(pill->expanded(), grows);
+        if (grows) {
+            QTRY_VERIFY(pill->width() > pill->baseSize() + 20);
+        } else {
+            QTest::qWait(300); // longer than a widening takes
+            QCOMPARE(pill->width(), pill->baseSize());
+        }
+    }
+
     void focusMovesBetweenTheToolbarAndThePage()
     {
         QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("top"), QStringLiteral("dock"));
