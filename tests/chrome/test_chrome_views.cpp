@@ -2,6 +2,8 @@
 
 #include "chrome_samples.h"
 
+#include "design/theme_registry.h"
+#include "design/theme_tokens.h"
 #include "l10n/l10n_qml.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/expandable_icon_button.h"
@@ -248,6 +250,36 @@ private slots:
             QTest::qWait(300); // longer than a widening takes
             QCOMPARE(pill->width(), pill->baseSize());
         }
+    }
+
+    // A look that colours the navigation entries (Neon Pulse) colours them
+    // when it is chosen while the bar shows, in either bar, and the colours
+    // go again with the next look; no entry reads a colour it has not got.
+    void entriesTakeTheLooksColours_data()
+    {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("top bar") << QStringLiteral("top") << QStringLiteral("toolbar_search");
+        QTest::newRow("sidebar") << QStringLiteral("left") << QStringLiteral("sidebar-search");
+    }
+    void entriesTakeTheLooksColours()
+    {
+        QFETCH(QString, position);
+        QFETCH(QString, entry);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("undefined|Unable to assign")));
+        QQuickWindow *window = load(NavigationChrome::Desktop, position, QStringLiteral("dock"));
+        QVERIFY(window);
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = tarvo::test::findNamedItem(window->contentItem(), entry)));
+        const auto colour = [button] { return button->property("color").value<QColor>(); };
+        auto *tokens = qmlSingleton<ThemeTokens>(m_engine.get());
+        QVERIFY(tokens);
+        tokens->registry().setActiveById(QStringLiteral("velkora"));
+        QTRY_COMPARE(colour().alpha(), 0);
+        tokens->registry().setActiveById(QStringLiteral("neon_pulse"));
+        QTRY_VERIFY(colour().alpha() > 0);
+        tokens->registry().setActiveById(QStringLiteral("velkora"));
+        QTRY_COMPARE(colour().alpha(), 0);
     }
 
     void focusMovesBetweenTheToolbarAndThePage()
