@@ -1717,6 +1717,18 @@ private slots:
         return false;
     }
 
+    // The account menu shows the user's picture cut round, as the bar does.
+    void accountMenuAvatarIsRound()
+    {
+        m_app->registry().get<ChromeSystem>()->dialogs().showAccountMenu();
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("accountPanel")), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(avatarCornerFault(QStringLiteral("accountAvatar")).isEmpty(),
+                                  qPrintable(avatarCornerFault(QStringLiteral("accountAvatar"))), 10000);
+        shot(QStringLiteral("account-menu"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(m_window->contentItem(), QStringLiteral("accountPanel")), 5000);
+    }
+
     void exitPromptCancelFocusesTheAvatar()
     {
         QVERIFY(focusRows());

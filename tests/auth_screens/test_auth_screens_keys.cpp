@@ -545,6 +545,43 @@ private slots:
         QTRY_COMPARE(focusedName(), QStringLiteral("userCard_1"));
     }
 
+    // The pointer while a page slides in: a click on the sign-in page's
+    // Password toggle reaches it at once, and a click on the user picker on
+    // its way out opens nothing.
+    void clickWhileThePageSlidesIn()
+    {
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        m_env = std::make_unique<ScreenEnv>();
+        const Server server = *awaitTask(m_env->env.servers->addServer(fake.origin()));
+        openWindow();
+        m_navigation->router().go(QStringLiteral("/server?serverId=") + server.id);
+        QTRY_COMPARE(focusedName(), QStringLiteral("userCard_0"));
+        QObject *view = m_window->findChild<QObject *>(QStringLiteral("routerView"));
+        QVERIFY(view);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->property("busy").toBool(), 10000);
+        const auto centre = [](QQuickItem *i) { return i->mapToScene(QPointF(i->width() / 2, i->height() / 2)).toPoint(); };
+        const QPoint guest = centre(item(QStringLiteral("userCard_1")));
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre(item(QStringLiteral("userCard_0"))));
+        QTRY_COMPARE(path(), QStringLiteral("/login"));
+        const QString location = m_navigation->router().location();
+        QVERIFY(location.contains(QStringLiteral("username=demo")));
+        QVERIFY(view->property("busy").toBool());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, guest);
+        QQuickItem *toggle = nullptr;
+        QTRY_VERIFY((toggle = item(QStringLiteral("passwordToggle"))));
+        // Clicked once its place is in the window, the page still sliding.
+        const QRectF window(QPointF(), QSizeF(m_window->size()));
+        QTRY_VERIFY(window.contains(toggle->mapRectToScene(QRectF(0, 0, toggle->width(), toggle->height()))));
+        QVERIFY2(view->property("busy").toBool(), "the page settled before its toggle came into the window");
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre(toggle));
+        QTRY_VERIFY(item(QStringLiteral("passwordField")));
+        QVERIFY(!item(QStringLiteral("quickConnectCode")));
+        QCOMPARE(m_navigation->router().location(), location);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->property("busy").toBool(), 10000);
+        QCOMPARE(m_navigation->router().location(), location);
+    }
+
     void quickConnectByKeys()
     {
         FakeMediaServer fake;

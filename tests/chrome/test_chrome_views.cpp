@@ -2,6 +2,8 @@
 
 #include "chrome_samples.h"
 
+#include "design/theme_registry.h"
+#include "design/theme_tokens.h"
 #include "l10n/l10n_qml.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/components/chrome/expandable_icon_button.h"
@@ -215,6 +217,69 @@ private slots:
         QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
         QCoreApplication::sendEvent(window, &repeat);
         QCOMPARE(action.property(QStringLiteral("runs")).toInt(), 2);
+    }
+
+    // Under the pointer a pill button grows to its label on the desktop. On
+    // a phone a tap leaves the pointer over the button it pressed: it keeps
+    // its size there, so the bar's other entries stay in sight.
+    void pillButtonUnderThePointer_data()
+    {
+        QTest::addColumn<int>("formFactor");
+        QTest::addColumn<bool>("grows");
+        QTest::newRow("desktop") << int(NavigationChrome::Desktop) << true;
+        QTest::newRow("phone") << int(NavigationChrome::Phone) << false;
+    }
+    void pillButtonUnderThePointer()
+    {
+        QFETCH(int, formFactor);
+        QFETCH(bool, grows);
+        QQuickWindow *window = load(formFactor, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_libraries"))));
+        auto *pill = qobject_cast<ExpandableIconButton *>(button);
+        QVERIFY(pill);
+        QTRY_COMPARE(pill->width(), pill->baseSize());
+        const QPoint middle = pill->mapToScene(QPointF(pill->width() / 2, pill->height() / 2)).toPoint();
+        QTest::mouseMove(window, middle);
+        QTRY_VERIFY(pill->hovered());
+        QCOMPARE(pill->expanded(), grows);
+        if (grows) {
+            QTRY_VERIFY(pill->width() > pill->baseSize() + 20);
+        } else {
+            QTest::qWait(300); // longer than a widening takes
+            QCOMPARE(pill->width(), pill->baseSize());
+        }
+    }
+
+    // A look that colours the navigation entries (Neon Pulse) colours them
+    // when it is chosen while the bar shows, in either bar, and the colours
+    // go again with the next look; no entry reads a colour it has not got.
+    void entriesTakeTheLooksColours_data()
+    {
+        QTest::addColumn<QString>("position");
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("top bar") << QStringLiteral("top") << QStringLiteral("toolbar_search");
+        QTest::newRow("sidebar") << QStringLiteral("left") << QStringLiteral("sidebar-search");
+    }
+    void entriesTakeTheLooksColours()
+    {
+        QFETCH(QString, position);
+        QFETCH(QString, entry);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("undefined|Unable to assign")));
+        QQuickWindow *window = load(NavigationChrome::Desktop, position, QStringLiteral("dock"));
+        QVERIFY(window);
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = tarvo::test::findNamedItem(window->contentItem(), entry)));
+        const auto colour = [button] { return button->property("color").value<QColor>(); };
+        auto *tokens = qmlSingleton<ThemeTokens>(m_engine.get());
+        QVERIFY(tokens);
+        tokens->registry().setActiveById(QStringLiteral("velkora"));
+        QTRY_COMPARE(colour().alpha(), 0);
+        tokens->registry().setActiveById(QStringLiteral("neon_pulse"));
+        QTRY_VERIFY(colour().alpha() > 0);
+        tokens->registry().setActiveById(QStringLiteral("velkora"));
+        QTRY_COMPARE(colour().alpha(), 0);
     }
 
     void focusMovesBetweenTheToolbarAndThePage()

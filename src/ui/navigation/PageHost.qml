@@ -13,6 +13,7 @@ FocusScope {
         anchors.fill: parent
         focus: true
     }
+    LeavingPageBlocker { }
 
     function load() {
         if (entry)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import TarvoTV
 
 // A page stack that follows a list of router entries (pages or shells). Items
 // that stay at the same place are kept; the rest are popped and the new ones
@@ -9,6 +10,11 @@ StackView {
 
     property var entries: []
     property bool ready: false
+
+    // A click on a page that is still sliding in reaches it. (The slides
+    // move the pages' pictures: meanwhile a page takes the pointer where it
+    // comes to rest.)
+    PageStackPointer { stack: stack }
 
     onEntriesChanged: sync()
     Component.onCompleted: { ready = true; sync() }

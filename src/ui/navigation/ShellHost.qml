@@ -23,4 +23,5 @@ FocusScope {
                 setSource(host.entry.component, { shell: host.entry, navigator: inner })
         }
     }
+    LeavingPageBlocker { }
 }

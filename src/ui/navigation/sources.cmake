@@ -23,11 +23,13 @@ list(APPEND TARVO_APP_SOURCES
   ui/navigation/router_player_pages.h ui/navigation/router_player_pages.cpp
   ui/navigation/navigation_system.h ui/navigation/navigation_system.cpp
   ui/navigation/navigation_qml.h ui/navigation/navigation_qml.cpp
+  ui/navigation/page_stack_pointer.h ui/navigation/page_stack_pointer.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/navigation/RouterView.qml
   ui/navigation/PageStack.qml
   ui/navigation/PageHost.qml
+  ui/navigation/LeavingPageBlocker.qml
   ui/navigation/ShellHost.qml
   ui/navigation/PlaceholderPage.qml
   ui/navigation/PlaceholderShell.qml

@@ -61,6 +61,8 @@ FocusScope {
                 objectName: "accountAvatar"
                 anchors.fill: parent
                 anchors.margins: 3
+                // The box's clip is square: the picture is cut round itself.
+                cornerRadius: width / 2
                 visible: !card.addCard && status === Image.Ready
                 active: !card.addCard && !card.imageFailed
                 source: card.imageUrl

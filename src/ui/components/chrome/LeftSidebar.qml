@@ -218,8 +218,7 @@ FocusScope {
                         required property string icon
                         required property string title
                         required property string route
-                        required property var entryColor
-                        required property bool hasColor
+                        required property color entryColor
                         required property int badge
                         required property bool entryVisible
                         visible: entryVisible
@@ -230,7 +229,7 @@ FocusScope {
                             icon: entryColumn.icon
                             label: entryColumn.title
                             showLabel: barState.labelsShown
-                            color: entryColumn.hasColor ? entryColumn.entryColor : "transparent"
+                            color: entryColumn.entryColor
                             focusColor: barState.focusColor
                             badgeCount: entryColumn.badge
                             pressAction: () => sidebar.runEntry(entryColumn.key, entryColumn.route)

@@ -240,14 +240,13 @@ FocusScope {
                             icon: model.icon
                             required property string title
                             required property string route
-                            required property var entryColor
-                            required property bool hasColor
+                            required property color entryColor
                             required property int badge
                             required property bool entryVisible
                             visible: entryVisible
                             height: pillRow.height
                             label: title
-                            color: hasColor ? entryColor : "transparent"
+                            color: entryColor
                             badgeCount: badge
                             uiScale: toolbar.isPhone || toolbar.isTV ? 1.0 : barState.uiScale
                             alwaysExpanded: (key === "home" && pill.fit.firstExpanded) || barState.navbarAlwaysExpanded

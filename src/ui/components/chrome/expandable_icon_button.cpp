@@ -332,7 +332,9 @@ qreal ExpandableIconButton::iconSize() const { return (isPhone() ? 22 : isTV() ?
 bool ExpandableIconButton::focusVisuals() const { return hasActiveFocus() && m_input && m_input->keyboardMode(); }
 bool ExpandableIconButton::hovered() const { return DrawnItem::hovered() && !isTV(); }
 bool ExpandableIconButton::strongFocus() const { return focusVisuals() && !isPhone(); }
-bool ExpandableIconButton::expanded() const { return m_alwaysExpanded || focusVisuals() || hovered(); }
+// A phone's pointer is a finger that stays where it tapped: hover lights the
+// button there but never widens it (the packed entries would be pushed out).
+bool ExpandableIconButton::expanded() const { return m_alwaysExpanded || focusVisuals() || (hovered() && !isPhone()); }
 qreal ExpandableIconButton::hpad() const { return expanded() ? (isPhone() ? 18 : 24) : 0; }
 
 // The chrome's focus accent is the user's focus colour.

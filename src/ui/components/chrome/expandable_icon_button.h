@@ -57,7 +57,7 @@ qreal pillLabelAdvance(const QString &label, const QFont &font);
 } // namespace chrome
 
 // The toolbar's pill button: an icon that widens to show its label while it
-// shows focus, while hovered away from TV, or always when asked, with a count
+// shows focus, while hovered on the desktop, or always when asked, with a count
 // badge while there is a count.
 //
 // One item: the glyph, the badge and the label are drawn into one image that

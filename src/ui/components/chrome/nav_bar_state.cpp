@@ -36,8 +36,11 @@ NavBarState::NavBarState(QObject *parent)
 
 void NavBarState::takeFromEngine(ThemeTokens *tokens, L10n *l10n, ChromeServices *services, NavigationChrome *chrome)
 {
-    if (tokens)
+    if (tokens && !m_themes) {
         m_themes = &tokens->registry();
+        // The entries take the colours of the look chosen while the bar shows.
+        connect(m_themes, &ThemeRegistry::activeChanged, this, &NavBarState::refreshEntries);
+    }
     if (l10n) {
         m_l10n = l10n;
         connect(l10n, &L10n::catalogueChanged, this, &NavBarState::refreshEntries);

@@ -7,8 +7,11 @@ NavEntriesModel::NavEntriesModel(QObject *parent)
           {field("key", &NavEntry::key), field("icon", &NavEntry::icon), field("labelKey", &NavEntry::labelKey),
            field("labelText", &NavEntry::labelText), field("route", &NavEntry::route),
            field("colorSlot", &NavEntry::colorSlot),
-           {"entryColor", [](const NavEntry &e) { return e.color.isValid() ? QVariant(e.color) : QVariant(); }},
-           {"hasColor", [](const NavEntry &e) { return QVariant(e.color.isValid()); }}, field("badge", &NavEntry::badge),
+           // Always a colour (transparent for none): a delegate that read
+           // whether there is one apart from the colour itself could read
+           // the two in the middle of a change of look, one of them stale.
+           {"entryColor", [](const NavEntry &e) { return QVariant(e.color.isValid() ? e.color : QColor(Qt::transparent)); }},
+           field("badge", &NavEntry::badge),
            field("entryVisible", &NavEntry::visible), field("title", &NavEntry::title)},
           parent)
 {
