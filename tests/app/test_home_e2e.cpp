@@ -974,6 +974,7 @@ private slots:
         QTest::qWait(800); // past the return's placement and refresh: the focus stays
         QVERIFY2(strays.isEmpty(), qPrintable(strays.join(QLatin1String(", "))));
         QCOMPARE(focusedName(), wanted);
+        shot(QStringLiteral("back-before-favourites"));
         key(Qt::Key_Down);
         QTRY_VERIFY2(focusedName() == QLatin1String("homeMediaBar") || rowFocused(), qPrintable(focusedName()));
     }
