@@ -65,6 +65,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QScopeGuard>
 #include <QSet>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -352,6 +353,25 @@ class HomeEndToEndTest : public QObject {
             }
         }
         return m->activeRow() == 0 && QTest::qWaitFor([this] { return selectionSettled(); }, 5000);
+    }
+
+    // From the rows up into the top bar and along it, by keys, to the entry
+    // of `key` ("toolbar_" + key); a failed step fails the test.
+    void toBarEntry(const QString &key)
+    {
+        QVERIFY(focusRows());
+        QVERIFY(toFirstRow());
+        this->key(Qt::Key_Up);
+        QTRY_COMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+        this->key(Qt::Key_Up);
+        QTRY_VERIFY2(chromeHasFocus(), qPrintable(focusedName()));
+        const QString wanted = QStringLiteral("toolbar_") + key;
+        for (int i = 0; i < 12 && focusedName() != wanted; ++i) {
+            const QString before = focusedName();
+            this->key(Qt::Key_Right);
+            QTRY_VERIFY(focusedName() != before);
+        }
+        QCOMPARE(focusedName(), wanted);
     }
 
     // Down, row by row, each move once the selection has settled, to `target`.
@@ -913,6 +933,52 @@ private slots:
         shot(QStringLiteral("two-downs"));
     }
 
+    // Back from the favourites page before its items came: their answer,
+    // landing while the page leaves, takes no focus from home, whose bar
+    // keeps it on the favourites entry all along (TV).
+    void backBeforeTheFavouritesCameKeepsTheFocusOnTheEntry()
+    {
+        if (!tv())
+            QSKIP("only the TV layout gives the focus back on return");
+        toBarEntry(QStringLiteral("favorites"));
+        if (QTest::currentTestFailed())
+            return;
+        const QString wanted = QStringLiteral("toolbar_favorites");
+        const auto held = onServer([](FakeMediaServer &server) {
+            return server.http().holdWhen("GET", QStringLiteral("/Items$"), [](const FakeRequest &request) {
+                return std::any_of(request.query.begin(), request.query.end(), [](const auto &pair) {
+                    return pair.first.contains(QLatin1String("Favorite"), Qt::CaseInsensitive)
+                           || pair.second.contains(QLatin1String("Favorite"), Qt::CaseInsensitive);
+                });
+            }, 1);
+        });
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/favorites"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(arrived(held), 1, 10000);
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        // From here on every focus the window gives lies on home.
+        QStringList strays;
+        const QMetaObject::Connection watch = connect(m_window, &QQuickWindow::activeFocusItemChanged, this, [&] {
+            for (QQuickItem *node = m_window->activeFocusItem(); node; node = node->parentItem()) {
+                if (node->objectName() == QLatin1String("favoritesScreen")) {
+                    strays << focusedName();
+                    return;
+                }
+            }
+        });
+        auto unwatch = qScopeGuard([watch] { QObject::disconnect(watch); });
+        release(held);
+        QTRY_VERIFY_WITH_TIMEOUT(!findNamedItem(m_window->contentItem(), QStringLiteral("favoritesScreen")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), wanted, 10000);
+        QTest::qWait(800); // past the return's placement and refresh: the focus stays
+        QVERIFY2(strays.isEmpty(), qPrintable(strays.join(QLatin1String(", "))));
+        QCOMPARE(focusedName(), wanted);
+        shot(QStringLiteral("back-before-favourites"));
+        key(Qt::Key_Down);
+        QTRY_VERIFY2(focusedName() == QLatin1String("homeMediaBar") || rowFocused(), qPrintable(focusedName()));
+    }
+
     // A page opened by an entry of the top bar: Back gives the focus to
     // that entry again, not to the row home was on before (TV).
     void backFromATopBarPageFocusesItsEntry_data()
@@ -929,19 +995,10 @@ private slots:
             QSKIP("only the TV layout gives the focus back on return");
         QFETCH(QString, entry);
         QFETCH(QString, path);
-        QVERIFY(focusRows());
-        QVERIFY(toFirstRow());
-        key(Qt::Key_Up);
-        QTRY_COMPARE(focusedName(), QStringLiteral("homeMediaBar"));
-        key(Qt::Key_Up);
-        QTRY_VERIFY2(chromeHasFocus(), qPrintable(focusedName()));
+        toBarEntry(entry);
+        if (QTest::currentTestFailed())
+            return;
         const QString wanted = QStringLiteral("toolbar_") + entry;
-        for (int i = 0; i < 12 && focusedName() != wanted; ++i) {
-            const QString before = focusedName();
-            key(Qt::Key_Right);
-            QTRY_VERIFY(focusedName() != before);
-        }
-        QCOMPARE(focusedName(), wanted);
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), path, 10000);
         key(Qt::Key_Escape);
@@ -990,19 +1047,10 @@ private slots:
             librariesMenuStaysInsideThePhoneWindow();
             return;
         }
-        QVERIFY(focusRows());
-        QVERIFY(toFirstRow());
-        key(Qt::Key_Up);
-        QTRY_COMPARE(focusedName(), QStringLiteral("homeMediaBar"));
-        key(Qt::Key_Up);
-        QTRY_VERIFY2(chromeHasFocus(), qPrintable(focusedName()));
+        toBarEntry(QStringLiteral("libraries"));
+        if (QTest::currentTestFailed())
+            return;
         const QString wanted = QStringLiteral("toolbar_libraries");
-        for (int i = 0; i < 12 && focusedName() != wanted; ++i) {
-            const QString before = focusedName();
-            key(Qt::Key_Right);
-            QTRY_VERIFY(focusedName() != before);
-        }
-        QCOMPARE(focusedName(), wanted);
         key(Qt::Key_Return);
         // The menu takes the keys as soon as it shows: a Down at once moves.
         QQuickItem *list = nullptr;

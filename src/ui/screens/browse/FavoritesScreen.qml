@@ -33,6 +33,9 @@ FocusScope {
         plainAlpha: 191
     }
 
+    // The first items take the focus once, while the page is on top: a page
+    // already left (Back before its answer came) or covered by another takes
+    // nothing from the page the keys are on.
     property bool gridFocusedOnce: false
     Connections {
         target: screen
@@ -41,6 +44,8 @@ FocusScope {
                     && !page.gridFocusedOnce) {
                 page.gridFocusedOnce = true
                 Qt.callLater(() => {
+                    if (page.route && !page.route.active)
+                        return
                     if (tabs.visible)
                         tabs.forceActiveFocus()
                     else if (grid.count > 0)
