@@ -635,7 +635,7 @@ FocusScope {
                         anchors.centerIn: parent
                         spacing: 4
                         Repeater {
-                            model: page.ready && page.st.lyrics.available ? [L10n.tr.upNext, L10n.tr.detailSectionLyrics] : [L10n.tr.upNext]
+                            model: page.ready && page.st.lyrics.available ? [L10n.tr.upNext, L10n.tr.lyrics] : [L10n.tr.upNext]
                             delegate: Rectangle {
                                 required property int index
                                 required property string modelData
@@ -870,7 +870,7 @@ FocusScope {
                         Text {
                             id: chip
                             anchors.centerIn: parent
-                            text: parent.modelData === "lyrics" ? L10n.tr.detailSectionLyrics : L10n.tr.upNext
+                            text: parent.modelData === "lyrics" ? L10n.tr.lyrics : L10n.tr.upNext
                             textFormat: Text.PlainText
                             font.bold: parent.selected
                             font.pixelSize: 14
