@@ -10,7 +10,8 @@
 // takes the search field's and the facets' walks only (the other walks lead
 // the keys as the desktop and the phone do). With TARVO_LIVETV_SHOTS naming a
 // folder (and TARVO_LIVETV_SHOT_FORM "tv", "desktop" or "phone") the guide,
-// the dialog, the search field and the recordings are saved.
+// the dialog, the search field and the recordings are saved. The guide reads
+// in the language chosen (French, Arabic, English).
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -445,6 +446,65 @@ private slots:
         clear->forceActiveFocus();
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!screen->filters()->filtersActive(), 5000);
+    }
+
+    // The guide in the language chosen: the channel count with its plural,
+    // the active filter once a facet is chosen, the search field's prompt and
+    // the header's day (the language's own day and month names).
+    void guideInTheLanguageChosen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("count"); // %1 shown of %2 channels
+        QTest::addColumn<QString>("oneFilter");
+        QTest::addColumn<QString>("search");
+        QTest::newRow("fr") << "fr" << "%1 sur %2 chaînes" << " | 1 filtre actif" << "Rechercher des chaînes";
+        QTest::newRow("ar") << "ar" << "%1 من %2 قناة" << " | عامل تصفية نشط واحد" << "البحث في القنوات";
+        QTest::newRow("en") << "en" << "%1 of %2 channels" << " | 1 active filter" << "Search channels";
+    }
+    void guideInTheLanguageChosen()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, count);
+        QFETCH(QString, oneFilter);
+        QFETCH(QString, search);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        router().push(QStringLiteral("/live-tv/guide"));
+        QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
+        LiveTvGuideScreenModel *screen = guide();
+        const int channels = int(screen->viewModel()->channels().size());
+        QVERIFY(channels > 2);
+        const QString all = count.arg(channels).arg(channels);
+        const bool narrow = findVisibleNamedItem(top(), QStringLiteral("guideFilterSummary"));
+        QQuickItem *line = findVisibleNamedItem(top(), narrow ? QStringLiteral("guideFilterSummary") : QStringLiteral("guideFacetCount"));
+        QVERIFY(line);
+        QTRY_COMPARE(line->property("text").toString(), all);
+        QQuickItem *field = findNamedItem(top(), QStringLiteral("guideSearch"));
+        QVERIFY(field);
+        QCOMPARE(field->property("placeholderText").toString(), search);
+        // The day: the language's short day and month names, not English ones.
+        const QLocale locale(language);
+        const QDate day = screen->viewModel()->selectedDate().toLocalTime().date();
+        const QString header = findVisibleNamedItem(top(), QStringLiteral("guideWindowText"))->property("text").toString();
+        QVERIFY2(header.contains(locale.monthName(day.month(), QLocale::ShortFormat)), qPrintable(header));
+        QVERIFY2(header.contains(locale.dayName(day.dayOfWeek(), QLocale::ShortFormat)), qPrintable(header));
+        if (language != QLatin1String("en"))
+            QVERIFY2(!header.contains(QLocale::c().monthName(day.month(), QLocale::ShortFormat)), qPrintable(header));
+        shot(QStringLiteral("guide_") + language);
+        // One facet chosen: one active filter, in the singular.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->filters()->countryChoices().size() > 1, 10000);
+        screen->filters()->chooseFacet(int(GuideChannelFilters::Facet::Country), 1);
+        QTRY_VERIFY(screen->filters()->filtersActive());
+        const int shown = int(screen->viewModel()->filteredChannels().size());
+        QVERIFY(shown < channels);
+        QCOMPARE(screen->filters()->countText(), count.arg(shown).arg(channels) + oneFilter);
+        if (!narrow)
+            QTRY_COMPARE(line->property("text").toString(), screen->filters()->countText());
+        screen->filters()->clearFilters();
+        QTRY_VERIFY(!screen->filters()->filtersActive());
+        awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
     }
 
     // The link "/live-tv/recordings" lists the fake's recordings; the

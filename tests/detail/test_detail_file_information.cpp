@@ -45,7 +45,7 @@ private slots:
     {
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
-        QCOMPARE(detailFileSize(bytes < 0 ? std::nullopt : std::optional<std::int64_t>(bytes)), text);
+        QCOMPARE(detailFileSize(bytes < 0 ? std::nullopt : std::optional<std::int64_t>(bytes), currentAppLocalizations()), text);
     }
 
     void namesAndRates()

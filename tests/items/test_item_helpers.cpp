@@ -47,6 +47,8 @@ private slots:
     void previewLayout();
     void actionsAndChapters();
     void pureFormatters();
+    void shortDayLabels_data();
+    void shortDayLabels();
     void decodeCopyEncode();
     void presetsAndEstimates();
     void groupsAndLabels();
@@ -406,6 +408,29 @@ void ItemHelpersTest::pureFormatters()
     QVERIFY(showsMediaTypeBadges(MediaTypeBadgeBehavior::mixedRowsOnly, row));
     QVERIFY(!(showsMediaTypeBadges(MediaTypeBadgeBehavior::never, row)));
     QVERIFY(showsMediaTypeBadges(MediaTypeBadgeBehavior::always, {}));
+}
+
+// The long date of each language without its year, its names shortened: the
+// year's joining words go with it (a quoted "de", a trailing "г.", a leading
+// year), the rest of the order stays the language's.
+void ItemHelpersTest::shortDayLabels_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("en: month first") << "en" << "Mon, Jan 4";
+    QTest::newRow("fr: day first") << "fr" << "lun. 4 janv.";
+    QTest::newRow("es: quoted words") << "es" << "lun, 4 de ene";
+    QTest::newRow("ru: words after the year") << "ru" << "пн, 4 янв.";
+    QTest::newRow("lv: year in the middle") << "lv" << "pirmd., 4. janv.";
+    QTest::newRow("zh: year first") << "zh" << "1月4日周一";
+    QTest::newRow("ar: its own digits") << "ar" << "الاثنين، ٤ يناير";
+}
+
+void ItemHelpersTest::shortDayLabels()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    TARVO_COMPARE_EQ(shortDayLabel(QDate(2027, 1, 4), QLocale(locale)), text);
 }
 
 void ItemHelpersTest::decodeCopyEncode()

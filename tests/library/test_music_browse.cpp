@@ -4,6 +4,7 @@
 
 #include "data/services/row_data_source.h"
 #include "data/viewmodels/music_browse_view_model.h"
+#include "l10n/app_localizations.h"
 #include "ui/screens/browse/music_browse_screen_model.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
@@ -15,6 +16,7 @@
 #include "test_registry.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -104,6 +106,19 @@ QStringList idsOf(const QList<HomeRow> &rows)
 }
 
 AggregatedItem itemOf(const json &raw) { return AggregatedItem(QString::fromStdString(raw.value("Id", "x")), "srv", raw); }
+
+// The screen model's services over the rig's server: its view model, no play.
+std::unique_ptr<MusicBrowseServices> screenServices(MusicRig &rig)
+{
+    auto services = std::make_unique<MusicBrowseServices>(nullptr);
+    services->preferences = rig.preferences;
+    services->play = [](RoutePage *, AggregatedItem, DetailPlayRequest) -> QCoro::Task<void> { co_return; };
+    services->makeViewModel = [&rig](const QString &libraryId) {
+        return std::make_unique<MusicBrowseViewModel>(MusicBrowseCollaborators{rig.client, rig.rows, rig.preferences},
+                                                      libraryId);
+    };
+    return services;
+}
 
 } // namespace
 
@@ -293,19 +308,31 @@ private slots:
         QCOMPARE(pages().size(), 2);
     }
 
+    // The sort dialog's row switches name the latest row after the library,
+    // and say so again once the load brought its name: a dialog made before
+    // it read ", recently added".
+    void rowSwitchesNameTheLoadedLibrary()
+    {
+        MusicRig rig(3);
+        const std::unique_ptr<MusicBrowseServices> services = screenServices(rig);
+        MusicBrowseScreenModel screen(services.get());
+        QCOMPARE(screen.rowSwitches().first().toMap().value("label").toString(),
+                 currentAppLocalizations().latestLibraryName(QString()));
+        QSignalSpy switches(&screen, &MusicBrowseScreenModel::choicesChanged);
+        screen.start({{QStringLiteral("libraryId"), kLibrary}});
+        QTRY_VERIFY(!screen.loading());
+        QVERIFY(switches.count() > 0);
+        QCOMPARE(screen.rowSwitches().first().toMap().value("label").toString(),
+                 currentAppLocalizations().latestLibraryName(QStringLiteral("Tunes")));
+    }
+
     // Focus on a card from the eighth before a row's end asks for its next
     // page; before that, nothing. See-all links exist on the sorted rows only.
     void loadMoreNearARowsEnd()
     {
         MusicRig rig(40);
-        MusicBrowseServices services(nullptr);
-        services.preferences = rig.preferences;
-        services.play = [](RoutePage *, AggregatedItem, DetailPlayRequest) -> QCoro::Task<void> { co_return; };
-        services.makeViewModel = [&rig](const QString &libraryId) {
-            return std::make_unique<MusicBrowseViewModel>(MusicBrowseCollaborators{rig.client, rig.rows, rig.preferences},
-                                                          libraryId);
-        };
-        MusicBrowseScreenModel screen(&services);
+        const std::unique_ptr<MusicBrowseServices> services = screenServices(rig);
+        MusicBrowseScreenModel screen(services.get());
         screen.start({{QStringLiteral("libraryId"), kLibrary}});
         QTRY_VERIFY(!screen.loading());
         const int albums = screen.rowCount() - 1;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 
 namespace tarvo {
@@ -53,6 +54,77 @@ QString formatClockTime(const QDateTime &time, bool use24Hour)
         return QStringLiteral("%1:%2").arg(hour, 2, 10, QLatin1Char('0')).arg(minutes);
     const int h12 = hour == 0 ? 12 : (hour > 12 ? hour - 12 : hour);
     return QStringLiteral("%1:%2 %3").arg(h12).arg(minutes, hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+namespace {
+
+// One piece of a date format: a run of one field letter, a quoted literal
+// (quotes kept) or other literal characters.
+struct FormatPiece {
+    QString text;
+    bool field = false;
+};
+
+QList<FormatPiece> formatPieces(const QString &format)
+{
+    QList<FormatPiece> pieces;
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format.at(i);
+        qsizetype end = i + 1;
+        bool field = false;
+        if (c == u'\'') {
+            while (end < format.size() && format.at(end) != u'\'')
+                ++end;
+            end = std::min(end + 1, format.size());
+        } else if (c.isLetter() && c.unicode() < 128) {
+            field = true;
+            while (end < format.size() && format.at(end) == c)
+                ++end;
+        } else {
+            while (end < format.size() && format.at(end) != u'\'' && !(format.at(end).isLetter() && format.at(end).unicode() < 128))
+                ++end;
+        }
+        if (!field && !pieces.isEmpty() && !pieces.last().field)
+            pieces.last().text += format.mid(i, end - i);
+        else
+            pieces.append({format.mid(i, end - i), field});
+        i = end;
+    }
+    return pieces;
+}
+
+} // namespace
+
+QString shortDayLabel(const QDate &day, const QLocale &locale)
+{
+    QList<FormatPiece> pieces = formatPieces(locale.dateFormat(QLocale::LongFormat));
+    // The year goes with the literal that joins it to the date: the one before
+    // it when it ends the date, else the one after it.
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (!pieces.at(i).field || !pieces.at(i).text.startsWith(u'y'))
+            continue;
+        const bool last = i + 1 == pieces.size() || (i + 2 == pieces.size() && !pieces.at(i + 1).field);
+        qsizetype from = i;
+        qsizetype to = i + 1;
+        if (last && i > 0 && !pieces.at(i - 1).field)
+            from = i - 1;
+        else if (!last && to < pieces.size() && !pieces.at(to).field)
+            ++to;
+        if (last)
+            to = pieces.size();
+        pieces.remove(from, to - from);
+        break;
+    }
+    QString format;
+    for (const FormatPiece &piece : pieces) {
+        if (piece.field && piece.text == QLatin1String("dddd"))
+            format += QStringLiteral("ddd");
+        else if (piece.field && piece.text == QLatin1String("MMMM"))
+            format += QStringLiteral("MMM");
+        else
+            format += piece.text;
+    }
+    return locale.toString(day, format.trimmed());
 }
 
 namespace {

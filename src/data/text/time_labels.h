@@ -4,6 +4,7 @@
 #include "server_core/json_readers.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <chrono>
@@ -26,6 +27,9 @@ QString formatPlaybackDuration(std::chrono::microseconds duration);
 enum class ZeroMinutes { Drop, Show };
 QString formatRuntimeShort(std::chrono::microseconds duration, ZeroMinutes zeroMinutes = ZeroMinutes::Drop);
 QString formatClockTime(const QDateTime &time, bool use24Hour);
+// A day as the locale writes its long date, without the year and with the short
+// names of the weekday and the month: "Mon, Jan 4", "lun. 4 janv.", "1月4日周一".
+QString shortDayLabel(const QDate &day, const QLocale &locale);
 QString videoRangeLabel(const Json &videoStream);
 QString videoRangeLabel(const MediaStream &videoStream);
 bool showsMediaTypeBadges(MediaTypeBadgeBehavior behavior, const std::vector<AggregatedItem> &items);

@@ -38,7 +38,7 @@ std::optional<double> averageFrameRate(const AggregatedItem &item, const QString
 
 QString formatLanguage(const QString &language)
 {
-    return language.isEmpty() ? QStringLiteral("Unknown") : language.toUpper();
+    return language.isEmpty() ? currentAppLocalizations().unknown() : language.toUpper();
 }
 
 QList<DetailTrackLine> trackLines(const QList<const MediaStream *> &streams, std::optional<int> highlighted, bool showAll,
@@ -69,11 +69,11 @@ QString detailFileName(const QString &path)
     return path.split(u'/').last().split(u'\\').last();
 }
 
-QString detailFileSize(std::optional<std::int64_t> bytes)
+QString detailFileSize(std::optional<std::int64_t> bytes, const AppLocalizations &l10n)
 {
     if (!bytes || *bytes < 1)
-        return QStringLiteral("Unknown Size");
-    return fileSizeLabel(*bytes).value_or(QStringLiteral("Unknown Size"));
+        return l10n.unknownSize();
+    return fileSizeLabel(*bytes).value_or(l10n.unknownSize());
 }
 
 std::optional<QString> detailFrameRate(std::optional<double> rate)
@@ -89,10 +89,11 @@ DetailFileInformation detailFileInformation(const AggregatedItem &item, const Me
 {
     DetailFileInformation info;
     info.fileName = detailFileName(source.path);
-    info.sizeLine = l10n.fileSizeFormat(detailFileSize(source.size),
-                                        source.container.isEmpty() ? QStringLiteral("Unknown") : source.container.toUpper());
+    info.sizeLine = l10n.fileSizeFormat(detailFileSize(source.size, l10n),
+                                        source.container.isEmpty() ? l10n.unknown() : source.container.toUpper());
     if (const std::optional<QDateTime> created = item.dateCreated())
-        info.dateLine = l10n.dateCreatedFormat(QLocale().toString(created->toLocalTime().date(), QStringLiteral("MMM d, yyyy")));
+        info.dateLine = l10n.dateCreatedFormat(
+            QLocale(l10n.localeName()).toString(created->toLocalTime().date(), QStringLiteral("MMM d, yyyy")));
 
     QList<const MediaStream *> audio;
     QList<const MediaStream *> subtitles;
@@ -107,7 +108,7 @@ DetailFileInformation detailFileInformation(const AggregatedItem &item, const Me
     }
     if (video) {
         QStringList parts;
-        QString codec = video->codec.isEmpty() ? QStringLiteral("Unknown Codec") : video->codec.toUpper();
+        QString codec = video->codec.isEmpty() ? l10n.unknownCodec() : video->codec.toUpper();
         if (!video->profile.isEmpty())
             codec += QStringLiteral(" (") + video->profile + u')';
         parts.append(codec);

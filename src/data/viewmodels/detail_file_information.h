@@ -41,7 +41,7 @@ struct DetailFileInformation {
 // The last piece of a path split at "/" and then at "\".
 QString detailFileName(const QString &path);
 // "Unknown Size" below 1 byte; above 999 MiB in GB with two decimals, else whole MB.
-QString detailFileSize(std::optional<std::int64_t> bytes);
+QString detailFileSize(std::optional<std::int64_t> bytes, const AppLocalizations &l10n);
 // "23.976 fps"; none for no rate.
 std::optional<QString> detailFrameRate(std::optional<double> rate);
 

@@ -148,7 +148,7 @@ FocusScope {
                         width: statusText.implicitWidth + 12
                         height: statusText.implicitHeight + 4
                         radius: Theme.radius(4)
-                        color: status === "Continuing" ? "#22C55E" : "#EF4444"
+                        color: header.screenModel && header.screenModel.focusedContinuing ? "#22C55E" : "#EF4444"
                         Text {
                             id: statusText
                             anchors.centerIn: parent

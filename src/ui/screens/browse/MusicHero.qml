@@ -77,7 +77,7 @@ FocusScope {
             spacing: 4
             Text {
                 textFormat: Text.PlainText
-                text: "JUMP BACK IN"
+                text: L10n.tr.jumpBackIn.toUpperCase()
                 color: Theme.colors.accent
                 font.pixelSize: hero.phone ? 10 : 12
                 font.weight: Font.Bold

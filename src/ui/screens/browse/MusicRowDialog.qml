@@ -49,14 +49,14 @@ FocusRestoringDialog {
                     topPadding: 10
                     bottomPadding: 4
                     textFormat: Text.PlainText
-                    text: "Sort By"
+                    text: L10n.tr.sortBy
                     color: Theme.withOpacity(dialog.onSurface, 0.7)
                     font.pixelSize: 13
                     font.weight: Font.DemiBold
                 }
                 Repeater {
-                    model: [{ value: "name", label: "Name" }, { value: "release_year", label: "Release Year" },
-                            { value: "date_added", label: "Date Added to Library" }]
+                    model: [{ value: "name", label: L10n.tr.sortByName }, { value: "release_year", label: L10n.tr.musicSortReleaseYear },
+                            { value: "date_added", label: L10n.tr.musicSortDateAddedToLibrary }]
                     delegate: LibraryDialogRow {
                         required property var modelData
                         required property int index
@@ -81,7 +81,7 @@ FocusRestoringDialog {
                     topPadding: 10
                     bottomPadding: 4
                     textFormat: Text.PlainText
-                    text: "Row Visibility"
+                    text: L10n.tr.musicRowVisibility
                     color: Theme.withOpacity(dialog.onSurface, 0.7)
                     font.pixelSize: 13
                     font.weight: Font.DemiBold

@@ -36,9 +36,11 @@ QString scopeLabel(BookScope scope, const AppLocalizations &l10n)
     return l10n.all();
 }
 
-QVariantMap statOf(const QString &label, int count)
+// A tile of the stats band: the count above a label that names what it counts,
+// in the singular for exactly one ("1 / AUDIOBOOK", "12 / AUDIOBOOKS").
+QVariantMap statOf(const QString &one, const QString &many, int count)
 {
-    return {{QStringLiteral("label"), label}, {QStringLiteral("count"), count}};
+    return {{QStringLiteral("label"), count == 1 ? one : many}, {QStringLiteral("count"), count}};
 }
 
 } // namespace
@@ -155,16 +157,19 @@ void BookBrowseScreenModel::rebuild()
     QVariantList stats;
     if (mixedScope) {
         if (s.bookCount > 0)
-            stats << statOf(l10n.books(), s.bookCount);
+            stats << statOf(l10n.bookFormatBook(), l10n.books(), s.bookCount);
         if (s.audiobookCount > 0)
-            stats << statOf(l10n.audiobooks(), s.audiobookCount);
+            stats << statOf(l10n.bookFormatAudiobook(), l10n.audiobooks(), s.audiobookCount);
         if (s.comicCount > 0)
-            stats << statOf(l10n.comics(), s.comicCount);
+            stats << statOf(l10n.bookFormatComic(), l10n.comics(), s.comicCount);
+    } else if (vm.isAudiobookLibrary()) {
+        stats << statOf(l10n.bookFormatAudiobook(), l10n.audiobooks(), s.totalCount);
     } else {
-        stats << statOf(vm.isAudiobookLibrary() ? l10n.audiobooks() : l10n.books(), s.totalCount);
+        stats << statOf(l10n.bookFormatBook(), l10n.books(), s.totalCount);
     }
-    stats << statOf(l10n.series(), vm.seriesCount()) << statOf(l10n.authors(), vm.authorCount())
-          << statOf(l10n.genres(), s.genreCount);
+    stats << statOf(l10n.series(), l10n.series(), vm.seriesCount())
+          << statOf(l10n.adminMetadataPersonKindAuthor(), l10n.authors(), vm.authorCount())
+          << statOf(l10n.genre(), l10n.genres(), s.genreCount);
     m_stats = stats;
 
     // The hero.

@@ -531,7 +531,14 @@ QString LibraryBrowseScreenModel::focusedStatus() const
     const std::optional<QString> status = item->seriesStatus();
     if (!status)
         return {};
-    return *status == u"Continuing" ? QStringLiteral("Continuing") : QStringLiteral("Ended");
+    const AppLocalizations &t = currentAppLocalizations();
+    return *status == u"Continuing" ? t.continuing() : t.ended();
+}
+
+bool LibraryBrowseScreenModel::focusedContinuing() const
+{
+    const AggregatedItem *item = shownFocus();
+    return item && item->rawType() == "Series" && item->seriesStatus() == u"Continuing";
 }
 
 QString LibraryBrowseScreenModel::focusedOfficialRating() const

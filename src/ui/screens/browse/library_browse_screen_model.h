@@ -148,6 +148,7 @@ class LibraryBrowseScreenModel : public ServicesScreenModel<LibraryBrowseService
     Q_PROPERTY(int backdropBlur READ backdropBlur NOTIFY headerSettingsChanged)
     Q_PROPERTY(QStringList focusedFacts READ focusedFacts NOTIFY focusedChanged)
     Q_PROPERTY(QString focusedStatus READ focusedStatus NOTIFY focusedChanged)
+    Q_PROPERTY(bool focusedContinuing READ focusedContinuing NOTIFY focusedChanged)
     Q_PROPERTY(QString focusedOfficialRating READ focusedOfficialRating NOTIFY focusedChanged)
     Q_PROPERTY(QVariantMap focusedRatings READ focusedRatings NOTIFY focusedChanged)
     Q_PROPERTY(QVariant focusedCommunityRating READ focusedCommunityRating NOTIFY focusedChanged)
@@ -196,6 +197,8 @@ public:
     bool hideBackdrops() const;
     int backdropBlur() const;
     QString focusedStatus() const;
+    // The focused series is still running (its status reads "Continuing").
+    bool focusedContinuing() const;
     QString focusedOfficialRating() const;
     QVariantMap focusedRatings() const;
     QVariant focusedCommunityRating() const;

@@ -138,6 +138,11 @@ void MusicBrowseScreenModel::rebuild()
     }
     m_hero = hero;
     emit changed();
+    // The row switches name the latest row after the library, known once it loaded.
+    if (const QString name = libraryName(); name != m_switchesLibraryName) {
+        m_switchesLibraryName = name;
+        emit choicesChanged();
+    }
 }
 
 bool MusicBrowseScreenModel::loading() const { return !m_viewModel || m_viewModel->isLoading(); }

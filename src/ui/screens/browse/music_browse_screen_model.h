@@ -139,6 +139,7 @@ private:
     BrowsingBackdrop *m_backdrop = nullptr;
     QVariantMap m_hero;
     bool m_initialBackdropSent = false;
+    QString m_switchesLibraryName;
     // The spinner shows from a track's start until the player's page covers
     // this one (or the start fails), not while the player stays open.
     bool m_starting = false;

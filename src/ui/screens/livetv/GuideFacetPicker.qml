@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The TV facet selector's dialog: the facet's name, a list of "All" and the
 // facet's values with their channel counts (the chosen one marked and
@@ -115,7 +116,7 @@ FocusRestoringDialog {
             GuidePill {
                 id: cancelButton
                 objectName: "guideFacetPickerCancel"
-                label: "Cancel"
+                label: L10n.tr.cancel
                 action: () => picker.close()
                 KeyNavigation.up: list
             }

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import TarvoTV
 import TarvoTV.Design
+import TarvoTV.L10n
 
 // The facet bar folded for narrow windows, opened from its "Filters"
 // button: a sheet along the bottom with its header ("Channel filters", the
@@ -15,9 +16,9 @@ FocusRestoringDialog {
     // function(label, choices, index, action) opening the TV picker.
     property var openPicker: null
     readonly property var facetList: [
-        { label: "Country", facet: GuideChannelFilters.Country },
-        { label: "Sports package", facet: GuideChannelFilters.Package },
-        { label: "Tag / group", facet: GuideChannelFilters.Tag }
+        { label: L10n.tr.adminSdCountry, facet: GuideChannelFilters.Country },
+        { label: L10n.tr.guideSportsPackage, facet: GuideChannelFilters.Package },
+        { label: L10n.tr.guideTagGroup, facet: GuideChannelFilters.Tag }
     ]
 
     function choicesOf(facet) {
@@ -63,7 +64,7 @@ FocusRestoringDialog {
                         anchors.left: parent.left
                         anchors.right: sheetClear.left
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Channel filters"
+                        text: L10n.tr.guideChannelFilters
                         textFormat: Text.PlainText
                         color: "white"
                         font.pixelSize: 18
@@ -75,7 +76,7 @@ FocusRestoringDialog {
                         anchors.right: sheetClose.left
                         anchors.rightMargin: 8
                         icon: "filter_alt_off"
-                        tooltip: "Clear channel filters"
+                        tooltip: L10n.tr.guideClearChannelFilters
                         enabledAction: sheet.screen !== null && sheet.screen.filters.filtersActive
                         action: () => sheet.screen.filters.clearFilters()
                         KeyNavigation.right: sheetClose
@@ -86,7 +87,7 @@ FocusRestoringDialog {
                         objectName: "guideFilterSheetClose"
                         anchors.right: parent.right
                         icon: "close"
-                        tooltip: "Close channel filters"
+                        tooltip: L10n.tr.guideCloseChannelFilters
                         action: () => sheet.close()
                         KeyNavigation.left: sheetClear
                         KeyNavigation.down: sheet.selector(0)
@@ -121,7 +122,7 @@ FocusRestoringDialog {
                         width: column.width
                         label: modelData.label
                         // The index names what the value depends on.
-                        value: sheet.screen ? (sheet.indexOf(modelData.facet), sheet.screen.filters.facetValue(modelData.facet)) : "All"
+                        value: sheet.screen ? (sheet.indexOf(modelData.facet), sheet.screen.filters.facetValue(modelData.facet)) : L10n.tr.all
                         pressAction: () => {
                             if (typeof sheet.openPicker === "function")
                                 sheet.openPicker(modelData.label, sheet.choicesOf(modelData.facet), sheet.indexOf(modelData.facet),

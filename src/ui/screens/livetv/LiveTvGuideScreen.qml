@@ -286,11 +286,11 @@ FocusScope {
             spacing: 6
             GuidePill { id: backPill; objectName: "guideBack"; visible: !page.isTV; icon: "arrow_back"; label: ""; tooltip: L10n.tr.back
                 action: () => screen.returnHome(); KeyNavigation.right: earlierPill; KeyNavigation.down: page.isTV ? null : firstChip }
-            GuidePill { id: earlierPill; objectName: "guideEarlier"; icon: "chevron_left"; tooltip: "Earlier"
+            GuidePill { id: earlierPill; objectName: "guideEarlier"; icon: "chevron_left"; tooltip: L10n.tr.guideEarlier
                 action: () => screen.shiftWindow(-1); KeyNavigation.right: nowPill; KeyNavigation.down: page.isTV ? null : firstChip }
             GuidePill { id: nowPill; objectName: "guideNow"; label: L10n.tr.now; action: () => screen.goToNow()
                 KeyNavigation.right: laterPill; KeyNavigation.down: page.isTV ? null : firstChip }
-            GuidePill { id: laterPill; objectName: "guideLater"; icon: "chevron_right"; tooltip: "Later"
+            GuidePill { id: laterPill; objectName: "guideLater"; icon: "chevron_right"; tooltip: L10n.tr.guideLater
                 action: () => screen.shiftWindow(1); KeyNavigation.right: sortPill; KeyNavigation.down: page.isTV ? null : firstChip }
             Text {
                 objectName: "guideWindowText"
@@ -305,7 +305,7 @@ FocusScope {
             }
             GuidePill { id: sortPill; objectName: "guideSort"; icon: "sort"; tooltip: L10n.tr.sortBy
                 action: () => sortDialog.open(); KeyNavigation.right: datePill; KeyNavigation.down: page.isTV ? null : firstChip }
-            GuidePill { id: datePill; objectName: "guideDate"; icon: "calendar_today"; tooltip: "Choose a day"
+            GuidePill { id: datePill; objectName: "guideDate"; icon: "calendar_today"; tooltip: L10n.tr.guideChooseDay
                 action: () => { if (screen.openDatePicker()) datePicker.open() }
                 KeyNavigation.right: recordingsPill; KeyNavigation.down: page.isTV ? null : firstChip }
             GuidePill { id: recordingsPill; objectName: "guideRecordings"; icon: "fiber_dvr"; label: L10n.tr.recordings
@@ -313,7 +313,7 @@ FocusScope {
                 KeyNavigation.right: page.phone ? viewPill : null }
             // The phone: the list of now/next entries or the grid; the icon shows the other one.
             GuidePill { id: viewPill; objectName: "guideViewToggle"; visible: page.phone
-                icon: screen.listView ? "grid_view" : "view_agenda"; tooltip: screen.listView ? "Grid" : "List"
+                icon: screen.listView ? "grid_view" : "view_agenda"; tooltip: screen.listView ? L10n.tr.guideGridView : L10n.tr.guideListView
                 action: () => screen.toggleMobileView(); KeyNavigation.down: page.isTV ? null : firstChip }
         }
 
@@ -496,7 +496,7 @@ FocusScope {
                 x: returnSlot.x; y: controlSlots.y + returnSlot.y
                 icon: "arrow_back"
                 label: "TarvoTV"
-                tooltip: "Return to TarvoTV"
+                tooltip: L10n.tr.guideReturnToApp
                 action: () => screen.returnHome()
                 KeyNavigation.right: searchBand.compact ? numberField : searchField
                 KeyNavigation.up: page.isTV ? null : firstChip
@@ -527,8 +527,8 @@ FocusScope {
                 }
                 objectName: "guideSearch"
                 width: screen.searchFieldWidthFor(header.width)
-                placeholderText: "Search channels"
-                Accessible.name: "Search channels"
+                placeholderText: L10n.tr.guideSearchChannels
+                Accessible.name: L10n.tr.guideSearchChannels
                 onTextEdited: screen.search(text)
                 KeyNavigation.priority: KeyNavigation.AfterItem
                 KeyNavigation.left: returnButton
@@ -545,7 +545,7 @@ FocusScope {
                 borderRadius: 18
                 disableScale: true
                 fillOnFocus: true
-                semanticLabel: "Clear channel search"
+                semanticLabel: L10n.tr.guideClearChannelSearch
                 Accessible.role: Accessible.Button
                 Accessible.name: semanticLabel
                 tapAction: () => {
@@ -578,8 +578,8 @@ FocusScope {
                 }
                 objectName: "guideChannelNumber"
                 width: searchBand.compact ? 96 : 110
-                placeholderText: "Channel #"
-                Accessible.name: "Channel #"
+                placeholderText: L10n.tr.guideChannelNumberField
+                Accessible.name: L10n.tr.guideChannelNumberField
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
                 onAccepted: if (screen.jumpToChannel(text)) gridArea.forceActiveFocus()
                 KeyNavigation.priority: KeyNavigation.AfterItem
@@ -592,7 +592,7 @@ FocusScope {
                 objectName: "guideJump"
                 x: jumpSlot.x; y: controlSlots.y + jumpSlot.y
                 icon: "arrow_forward"
-                tooltip: "Jump to channel"
+                tooltip: L10n.tr.guideJumpToChannel
                 action: () => { if (screen.jumpToChannel(numberField.text)) gridArea.forceActiveFocus() }
                 KeyNavigation.left: numberField
                 KeyNavigation.right: searchBand.compact ? searchField : page.previewControl
@@ -607,8 +607,8 @@ FocusScope {
                 x: previewSlot.x; y: controlSlots.y + previewSlot.y
                 width: 108
                 icon: "play_arrow"
-                label: "Preview"
-                tooltip: "Watch preview"
+                label: L10n.tr.loadingAnimationPreview
+                tooltip: L10n.tr.guideWatchPreview
                 enabledAction: screen.previewAvailable
                 action: () => screen.preview()
                 KeyNavigation.left: searchBand.compact ? searchClear : jumpButton
@@ -622,7 +622,7 @@ FocusScope {
                 visible: screen.previewRunning
                 x: previewSlot.x; y: controlSlots.y + previewSlot.y
                 icon: "stop_circle"
-                tooltip: "Stop preview"
+                tooltip: L10n.tr.guideStopPreview
                 action: () => screen.stopPreview()
                 KeyNavigation.left: searchBand.compact ? searchClear : jumpButton
                 KeyNavigation.right: page.firstFacetControl
@@ -715,7 +715,7 @@ FocusScope {
                 objectName: "guideClearFilters"
                 visible: !page.narrowFacets || screen.filters.filtersActive
                 icon: "filter_alt_off"
-                tooltip: "Clear channel filters"
+                tooltip: L10n.tr.guideClearChannelFilters
                 enabledAction: screen.filters.filtersActive
                 action: () => screen.filters.clearFilters()
                 KeyNavigation.left: page.narrowFacets ? filtersButton : (page.facetAt(2) || page.previewControl)
@@ -727,9 +727,9 @@ FocusScope {
         }
     }
     readonly property var facetList: [
-        { label: "Country", facet: GuideChannelFilters.Country },
-        { label: "Sports package", facet: GuideChannelFilters.Package },
-        { label: "Tag / group", facet: GuideChannelFilters.Tag }
+        { label: L10n.tr.adminSdCountry, facet: GuideChannelFilters.Country },
+        { label: L10n.tr.guideSportsPackage, facet: GuideChannelFilters.Package },
+        { label: L10n.tr.guideTagGroup, facet: GuideChannelFilters.Tag }
     ]
     // The facet bar folds into its "Filters" button below 820 px and on phones.
     readonly property bool narrowFacets: page.phone || page.width - 2 * page.side < 820
@@ -892,7 +892,7 @@ FocusScope {
                                 radius: 4
                                 color: "#E0685C"
                                 anchors.verticalCenter: parent.verticalCenter
-                                Text { id: liveText; anchors.centerIn: parent; text: "LIVE"; textFormat: Text.PlainText
+                                Text { id: liveText; anchors.centerIn: parent; text: L10n.tr.liveBadge; textFormat: Text.PlainText
                                        color: "#3A0E0A"; font.pixelSize: 9; font.weight: Font.DemiBold }
                             }
                             Text {
@@ -1222,7 +1222,7 @@ FocusScope {
                     focus: true
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Table
-                    Accessible.name: "Choose a day, " + datePicker.picker.title
+                    Accessible.name: L10n.tr.format("guideChooseDayIn", [datePicker.picker.title])
                     Keys.onPressed: event => {
                         const steps = { [Qt.Key_Left]: -1, [Qt.Key_Right]: 1, [Qt.Key_Up]: -7, [Qt.Key_Down]: 7 }
                         if (steps[event.key] !== undefined) {
@@ -1286,7 +1286,7 @@ FocusScope {
                 Text { text: L10n.tr.sortBy; textFormat: Text.PlainText; color: "white"; font.pixelSize: 20 }
                 Repeater {
                     id: sortRepeater
-                    model: ["Channel Number", "Name", "Favorites First"]
+                    model: [L10n.tr.guideSortChannelNumber, L10n.tr.sortByName, L10n.tr.guideSortFavoritesFirst]
                     delegate: FocusableButton {
                         id: sortOption
                         required property int index

@@ -50,9 +50,10 @@ QString GuideChannelFilters::countText() const
     const LiveTvGuideViewModel *vm = m_guide();
     if (!vm)
         return {};
-    QString text = QStringLiteral("%1 of %2 channels").arg(vm->filteredChannels().size()).arg(vm->channels().size());
+    const AppLocalizations &t = currentAppLocalizations();
+    QString text = t.guideChannelsShown(int(vm->filteredChannels().size()), int(vm->channels().size()));
     if (const int active = vm->activeChannelFilterCount(); active >= 1)
-        text += QStringLiteral(" | %1 active filters").arg(active);
+        text += QStringLiteral(" | ") + t.guideActiveFilters(active);
     return text;
 }
 
@@ -73,14 +74,15 @@ QString GuideChannelFilters::facetValue(int facet) const
         case Facet::Tag: value = vm->tagFilter(); break;
         }
     }
-    return value.isEmpty() ? QStringLiteral("All") : value;
+    return value.isEmpty() ? currentAppLocalizations().all() : value;
 }
 
 QString GuideChannelFilters::filtersButtonText() const
 {
     const LiveTvGuideViewModel *vm = m_guide();
     const int active = vm ? vm->activeChannelFilterCount() : 0;
-    return active >= 1 ? QStringLiteral("Filters (%1)").arg(active) : QStringLiteral("Filters");
+    const AppLocalizations &t = currentAppLocalizations();
+    return active >= 1 ? t.filtersWithCount(active) : t.filters();
 }
 
 QString GuideChannelFilters::filterSummary() const
@@ -105,7 +107,7 @@ void GuideChannelFilters::clearFilters()
 namespace {
 QStringList choicesOf(const std::vector<ChannelFilterOption> &options)
 {
-    QStringList out{QStringLiteral("All")};
+    QStringList out{currentAppLocalizations().all()};
     for (const ChannelFilterOption &o : options)
         out << QStringLiteral("%1 (%2)").arg(o.label).arg(o.count);
     return out;

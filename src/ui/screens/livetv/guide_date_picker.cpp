@@ -1,5 +1,9 @@
 #include "ui/screens/livetv/guide_date_picker.h"
 
+#include "l10n/app_localizations.h"
+
+#include <QLocale>
+
 #include <algorithm>
 
 namespace tarvo {
@@ -13,9 +17,9 @@ GuideDatePicker::GuideDatePicker(std::function<QDate()> today, std::function<voi
 
 QString GuideDatePicker::title() const
 {
-    static const char *const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
-    return QStringLiteral("%1 %2").arg(QLatin1String(months[m_highlighted.month() - 1])).arg(m_highlighted.year());
+    // The month as the locale names it standing alone, and the year.
+    const QLocale locale(currentAppLocalizations().localeName());
+    return locale.standaloneMonthName(m_highlighted.month()) + u' ' + QString::number(m_highlighted.year());
 }
 
 bool GuideDatePicker::openOn(const QDate &day)

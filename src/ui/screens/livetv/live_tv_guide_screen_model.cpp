@@ -256,10 +256,7 @@ QStringList LiveTvGuideScreenModel::rulerLabels() const
 
 QString LiveTvGuideScreenModel::formatDate(const QDateTime &day)
 {
-    static const char *const days[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
-    static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const QDate d = day.toLocalTime().date();
-    return QStringLiteral("%1, %2 %3").arg(QLatin1String(days[d.dayOfWeek() - 1]), QLatin1String(months[d.month() - 1])).arg(d.day());
+    return shortDayLabel(day.toLocalTime().date(), QLocale(currentAppLocalizations().localeName()));
 }
 
 QString LiveTvGuideScreenModel::windowText() const
@@ -319,7 +316,7 @@ bool LiveTvGuideScreenModel::jumpToChannel(const QString &number)
         return false;
     const std::optional<GuideChannel> channel = m_vm->channelForNumber(number);
     if (!channel) {
-        emit snack(QStringLiteral("Channel number not found."));
+        emit snack(currentAppLocalizations().guideChannelNumberNotFound());
         return false;
     }
     m_searchDebounce->stop();
@@ -390,7 +387,7 @@ void LiveTvGuideScreenModel::updateHero()
         QStringList pieces;
         const QDateTime t = now();
         if (t > p.startDate && t < p.endDate)
-            pieces << QStringLiteral("Live");
+            pieces << currentAppLocalizations().guideLive();
         pieces << clock(p.startDate) + QStringLiteral(" - ") + clock(p.endDate);
         const QString genre = epgGenreFor(p, QColor()).label;
         if (!genre.isEmpty())

@@ -253,7 +253,7 @@ FocusScope {
             to: page.ready ? page.st.sliderMax : 1
             value: page.ready ? page.st.sliderValue : 0
             focusPolicy: Qt.NoFocus
-            Accessible.name: "Seek"
+            Accessible.name: L10n.tr.audioPlayerSeek
             onMoved: page.st.seek(value)
             background: Rectangle {
                 x: slider.leftPadding
@@ -359,7 +359,7 @@ FocusScope {
             objectName: "transportRepeat"
             width: transport.slot
             icon: page.ready && page.st.repeat === AudioPlayerState.One ? "repeat_one" : "repeat"
-            label: "Repeat"
+            label: L10n.tr.syncPlayRepeat
             tint: page.ready && page.st.repeat !== AudioPlayerState.Off ? Theme.colors.accent
                                                                         : Theme.withOpacity(Theme.colors.onSurface, 0.7)
             keyFocused: transport.keyFocus && page.ready && page.st.keys.transportIndex === 4
@@ -388,7 +388,7 @@ FocusScope {
             model: page.ready ? page.st.queue.rows : null
             boundsBehavior: Flickable.StopAtBounds
             Accessible.role: Accessible.List
-            Accessible.name: "Up Next"
+            Accessible.name: L10n.tr.upNext
             NumberAnimation {
                 id: queueScroll
                 target: queueView
@@ -635,7 +635,7 @@ FocusScope {
                         anchors.centerIn: parent
                         spacing: 4
                         Repeater {
-                            model: page.ready && page.st.lyrics.available ? ["Up Next", "Lyrics"] : ["Up Next"]
+                            model: page.ready && page.st.lyrics.available ? [L10n.tr.upNext, L10n.tr.lyrics] : [L10n.tr.upNext]
                             delegate: Rectangle {
                                 required property int index
                                 required property string modelData
@@ -870,7 +870,7 @@ FocusScope {
                         Text {
                             id: chip
                             anchors.centerIn: parent
-                            text: parent.modelData === "lyrics" ? "Lyrics" : "Up Next"
+                            text: parent.modelData === "lyrics" ? L10n.tr.lyrics : L10n.tr.upNext
                             textFormat: Text.PlainText
                             font.bold: parent.selected
                             font.pixelSize: 14
@@ -956,7 +956,7 @@ FocusScope {
                 width: parent.width - 40
                 spacing: 12
                 Text {
-                    text: "PLAYBACK SPEED"
+                    text: L10n.tr.audiobookPlaybackSpeed.toUpperCase()
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     font.bold: true
@@ -981,7 +981,7 @@ FocusScope {
                     }
                 }
                 Text {
-                    text: "SLEEP TIMER"
+                    text: L10n.tr.audiobookSleepTimer.toUpperCase()
                     textFormat: Text.PlainText
                     font.pixelSize: 12
                     font.bold: true
@@ -993,20 +993,20 @@ FocusScope {
                     spacing: 8
                     Chip {
                         objectName: "sleepOff"
-                        label: "Off"
+                        label: L10n.tr.off
                         selected: page.ready && !page.st.sleepTimerActive
                         onChosen: page.st.chooseSleep(AudioPlayerState.Off)
                     }
-                    Chip { objectName: "sleep15"; label: "15 min"; onChosen: page.st.chooseSleep(AudioPlayerState.Minutes15) }
-                    Chip { objectName: "sleep30"; label: "30 min"; onChosen: page.st.chooseSleep(AudioPlayerState.Minutes30) }
-                    Chip { objectName: "sleep60"; label: "60 min"; onChosen: page.st.chooseSleep(AudioPlayerState.Minutes60) }
-                    Chip { objectName: "sleepEnd"; label: "End of track"; onChosen: page.st.chooseSleep(AudioPlayerState.EndOfTrack) }
+                    Chip { objectName: "sleep15"; label: L10n.tr.format("minutesShort", [15]); onChosen: page.st.chooseSleep(AudioPlayerState.Minutes15) }
+                    Chip { objectName: "sleep30"; label: L10n.tr.format("minutesShort", [30]); onChosen: page.st.chooseSleep(AudioPlayerState.Minutes30) }
+                    Chip { objectName: "sleep60"; label: L10n.tr.format("minutesShort", [60]); onChosen: page.st.chooseSleep(AudioPlayerState.Minutes60) }
+                    Chip { objectName: "sleepEnd"; label: L10n.tr.audioSleepEndOfTrack; onChosen: page.st.chooseSleep(AudioPlayerState.EndOfTrack) }
                 }
                 ChromeButton {
                     objectName: "saveQueueAsPlaylist"
                     width: parent.width
                     icon: "playlist_add"
-                    text: "Save queue as playlist"
+                    text: L10n.tr.audioSaveQueueAsPlaylist
                     minHeight: 48
                     fontSize: 15
                     pressAction: () => {
@@ -1046,7 +1046,7 @@ FocusScope {
                 width: parent.width - 48
                 spacing: 16
                 Text {
-                    text: "Save queue as playlist"
+                    text: L10n.tr.audioSaveQueueAsPlaylist
                     textFormat: Text.PlainText
                     color: Theme.colors.onSurface
                     font.pixelSize: 20
@@ -1056,13 +1056,13 @@ FocusScope {
                     id: nameField
                     objectName: "playlistNameField"
                     width: parent.width
-                    placeholderText: "Playlist name"
+                    placeholderText: L10n.tr.playlistName
                     color: Theme.colors.onSurface
                     placeholderTextColor: Theme.withOpacity(Theme.colors.onSurface, 0.4)
                     font.pixelSize: 16
                     leftPadding: 12
                     rightPadding: 12
-                    Accessible.name: "Playlist name"
+                    Accessible.name: L10n.tr.playlistName
                     background: Rectangle {
                         implicitHeight: 44
                         radius: 8
@@ -1079,10 +1079,10 @@ FocusScope {
                 Row {
                     anchors.right: parent.right
                     spacing: 8
-                    ChromeButton { text: "Cancel"; minHeight: 44; fontSize: 15; pressAction: () => playlistPrompt.close() }
+                    ChromeButton { text: L10n.tr.cancel; minHeight: 44; fontSize: 15; pressAction: () => playlistPrompt.close() }
                     ChromeButton {
                         objectName: "playlistSave"
-                        text: "Save"
+                        text: L10n.tr.save
                         filled: true
                         minHeight: 44
                         fontSize: 15

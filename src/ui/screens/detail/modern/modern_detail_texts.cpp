@@ -51,6 +51,19 @@ void runtimeAndSeasons(const ModernFactInputs &in, const AppLocalizations &l10n,
     out.append({ModernFact::Kind::text, l10n.endsAt(endsAtLabel(item, *runtime, in.use24HourClock, in.now))});
 }
 
+// A series' status as the language says it; one the catalogue does not name
+// stays as the server wrote it.
+QString seriesStatusText(const QString &status, const AppLocalizations &l10n)
+{
+    if (status.compare(u"Continuing", Qt::CaseInsensitive) == 0)
+        return l10n.continuing();
+    if (status.compare(u"Ended", Qt::CaseInsensitive) == 0)
+        return l10n.ended();
+    if (status.compare(u"Unreleased", Qt::CaseInsensitive) == 0)
+        return l10n.filterUnreleased();
+    return status;
+}
+
 } // namespace
 
 const QStringList &modernFactOrder()
@@ -81,7 +94,7 @@ QList<ModernFact> modernFacts(const ModernFactInputs &in, const AppLocalizations
         } else if (id == u"status") {
             const std::optional<QString> status = item.seriesStatus();
             if (series && status && !status->isEmpty())
-                out.append({ModernFact::Kind::status, *status, status->toLower() == u"ended"});
+                out.append({ModernFact::Kind::status, seriesStatusText(*status, l10n), status->toLower() == u"ended"});
         } else if (id == u"genres") {
             const QStringList genres = item.genres();
             if (!genres.isEmpty())
