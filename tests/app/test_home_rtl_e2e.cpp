@@ -7,10 +7,11 @@
 // point outward, as Left and Right move; a slide's logo stands in place of
 // its title; the modern page's tab bar starts at the right with the pill
 // under the selected tab; search's filter bar starts at the right with its
-// pill under the selected tab, and its groups' headings stand at the right.
-// TARVO_E2E_LAYOUT picks the layout (tv by default; a phone checks only the
-// tab bar), TARVO_E2E_LANGUAGE the language (ar by default); screenshots go
-// to TARVO_E2E_SHOTS when set.
+// pill under the selected tab, and its groups' headings stand at the right;
+// with the navigation at the side, the sidebar stands at the right and the
+// rows stand clear of it. TARVO_E2E_LAYOUT picks the layout (tv by
+// default; a phone checks only the tab bar), TARVO_E2E_LANGUAGE the language
+// (ar by default); screenshots go to TARVO_E2E_SHOTS when set.
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
@@ -763,6 +764,58 @@ private slots:
         if (!before.toolbarEntry.isEmpty())
             QVERIFY2(qAbs(after.toolbarEntry.left() - before.toolbarEntry.left()) <= 2,
                      qPrintable(text(after.toolbarEntry) + u' ' + text(before.toolbarEntry)));
+    }
+
+    // With the navigation at the side the sidebar stands at the right, and
+    // the rows' titles and cards stand clear of it, to its left.
+    void rowsStandClearOfTheSidebar()
+    {
+        if (phone())
+            QSKIP("a phone's rows run under its sidebar in either direction");
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::navbarPosition, pref::NavbarPosition::left));
+        auto top = qScopeGuard([&] { awaitTask(prefs->set(UserPreferences::navbarPosition, pref::NavbarPosition::top)); });
+        QQuickItem *sidebar = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sidebar = onScreenNamed(QStringLiteral("LeftSidebar"))), 10000);
+        const double w = window()->width();
+        QTRY_VERIFY2(qAbs(sceneRect(sidebar).right() - w) < 1,
+                     qPrintable(QStringLiteral("the sidebar at %1..%2").arg(sceneRect(sidebar).left()).arg(sceneRect(sidebar).right())));
+        // From the media bar down to the rows: each title and card shown
+        // stands left of the bar.
+        for (int i = 0; i < 12 && focusedName() != QLatin1String("homeMediaBar"); ++i) {
+            QTest::keyClick(window(), Qt::Key_Up);
+            (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("homeMediaBar"); }, 1000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("homeMediaBar"));
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(window(), Qt::Key_Down);
+            (void)QTest::qWaitFor([this] { return model()->activeRow() >= 0; }, 1500);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(model()->activeRow() >= 0, qPrintable(focusedName()), 5000);
+        settleFrames(window());
+        shot(QStringLiteral("sidebar-rows"));
+        const double edge = sceneRect(sidebar).left();
+        const QRectF box(0, 0, w, window()->height());
+        int cards = 0;
+        QStringList under;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible() || item->opacity() <= 0 || item == sidebar)
+                return;
+            const QRectF at = sceneRect(item);
+            const bool title = item->objectName().startsWith(QLatin1String("homeRowTitle_"));
+            if ((title || item->inherits("tarvo::MediaCardItem")) && at.intersects(box)) {
+                cards += title ? 0 : 1;
+                if (at.right() > edge + 1)
+                    under << QStringLiteral("%1 at %2..%3").arg(item->property(title ? "text" : "title").toString())
+                                 .arg(at.left()).arg(at.right());
+                return;
+            }
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(screen());
+        QVERIFY(cards > 0);
+        QVERIFY2(under.isEmpty(), qPrintable(under.join(u", ") + QStringLiteral(", the sidebar from ") + QString::number(edge)));
     }
 
     // The user picker's arrows point outward, to the side each scrolls to

@@ -521,6 +521,63 @@ private slots:
         QVERIFY(box(focused).left() > box(settings).left());
     }
 
+    // The sidebar stands at the start side of the reading direction, as a
+    // rail and opened: the right edge under a right-to-left layout, where
+    // its panel and entries keep to the window's edge, and the floating
+    // back button stands beside it, not under it.
+    void sidebarStandsAtTheStartSide_data()
+    {
+        QTest::addColumn<int>("formFactor");
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("desktop") << int(NavigationChrome::Desktop) << false;
+        QTest::newRow("desktop, right to left") << int(NavigationChrome::Desktop) << true;
+        QTest::newRow("phone") << int(NavigationChrome::Phone) << false;
+        QTest::newRow("phone, right to left") << int(NavigationChrome::Phone) << true;
+        QTest::newRow("tv, right to left") << int(NavigationChrome::Tv) << true;
+    }
+    void sidebarStandsAtTheStartSide()
+    {
+        QFETCH(int, formFactor);
+        QFETCH(bool, mirrored);
+        QQuickWindow *window = load(formFactor, QStringLiteral("left"), QStringLiteral("dock"));
+        QVERIFY(window);
+        window->setProperty("mirrored", mirrored);
+        window->setProperty("route", QStringLiteral("/search"));
+        QQuickItem *sidebar = nullptr;
+        QTRY_VERIFY((sidebar = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("LeftSidebar"))));
+        const double w = window->width();
+        const auto box = [](QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const auto atStart = [&](const QRectF &b) { return mirrored ? qAbs(b.right() - w) < 1 : qAbs(b.left()) < 1; };
+        const auto show = [](const QRectF &b) { return QStringLiteral("%1..%2").arg(b.left()).arg(b.right()); };
+        QTRY_VERIFY2(atStart(box(sidebar)), qPrintable(show(box(sidebar))));
+        // The floating back button beside the rail (desktop and phone).
+        if (formFactor != NavigationChrome::Tv) {
+            QQuickItem *back = nullptr;
+            QTRY_VERIFY((back = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("floatingBackButton"))));
+            const QRectF rail = box(sidebar);
+            const QRectF b = box(back);
+            QVERIFY2(mirrored ? b.right() <= rail.left() - 8 : b.left() >= rail.right() + 8, qPrintable(show(b) + u' ' + show(rail)));
+        }
+        auto *state = sidebar->property("navState").value<LeftSidebarState *>();
+        QVERIFY(state);
+        // Opened with the pointer resting over the page, away from the bar
+        // (the pointer's late leaving may close it once: opened again).
+        QTest::mouseMove(window, QPoint(int(w / 2), window->height() / 2));
+        QTRY_VERIFY([&] {
+            if (!state->expanded())
+                state->expand();
+            return qFuzzyCompare(sidebar->width(), 280.0);
+        }());
+        QVERIFY2(atStart(box(sidebar)), qPrintable(show(box(sidebar))));
+        // The entries keep to the panel, drawn 264 wide from the outer edge.
+        QQuickItem *home = tarvo::test::findNamedItem(sidebar, QStringLiteral("sidebar-home"));
+        QVERIFY(home);
+        const QRectF entry = box(home);
+        const QRectF panel = mirrored ? QRectF(w - 264, 0, 264, window->height()) : QRectF(0, 0, 264, window->height());
+        QVERIFY2(entry.left() >= panel.left() - 1 && entry.right() <= panel.right() + 1,
+                 qPrintable(show(entry) + u' ' + show(panel)));
+    }
+
     void qrDialogShowsTheAddressAsACode()
     {
         QQuickWindow *window = load(NavigationChrome::Tv, QStringLiteral("top"), QStringLiteral("dock"));

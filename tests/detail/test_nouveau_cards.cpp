@@ -413,6 +413,56 @@ private slots:
         QVERIFY(owner->property("chosen").toInt() >= chosenBefore);
     }
 
+    // A card's caption at rest stands at the start side of the layout,
+    // whatever its own direction: a Latin chapter name at the right under a
+    // right-to-left layout, an Arabic one at the right in either.
+    void captionStandsAtTheStartSide_data()
+    {
+        QTest::addColumn<bool>("mirrored");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("atRight");
+        QTest::newRow("latin") << false << "Chapter 1" << false;
+        QTest::newRow("latin, right to left") << true << "Chapter 1" << true;
+        QTest::newRow("arabic, right to left") << true << QString::fromUtf8("\u0627\u0644\u0641\u0635\u0644") << true;
+        QTest::newRow("arabic in its own direction") << false << QString::fromUtf8("\u0627\u0644\u0641\u0635\u0644") << true;
+    }
+    void captionStandsAtTheStartSide()
+    {
+        QFETCH(bool, mirrored);
+        QFETCH(QString, text);
+        QFETCH(bool, atRight);
+        Scene scene;
+        QVERIFY(scene.load(QByteArray("Rectangle { anchors.fill: parent; color: 'black'\n"
+                                      " LayoutMirroring.enabled: ") + (mirrored ? "true" : "false") + "\n"
+                           " LayoutMirroring.childrenInherit: true\n"
+                           " NouveauOverflowText { objectName: 'caption'; x: 100; y: 100; width: 400; height: 24;"
+                           " color: 'white'; horizontalPadding: 8; font.pixelSize: 16; text: '" + text.toUtf8() + "' } }"));
+        QQuickItem *caption = scene.item(QStringLiteral("caption"));
+        QVERIFY(caption);
+        // The columns of the caption's box that hold ink.
+        int first = -1, last = -1;
+        const auto ink = [&] {
+            const QImage frame = scene.window->grabWindow();
+            first = last = -1;
+            for (int x = 100; x < 500; ++x) {
+                for (int y = 100; y < 124; ++y) {
+                    if (qGray(frame.pixel(x, y)) > 128) {
+                        first = first < 0 ? x : first;
+                        last = x;
+                        break;
+                    }
+                }
+            }
+            return first >= 0;
+        };
+        QTRY_VERIFY(ink());
+        const QString where = QStringLiteral("ink at %1..%2 of 100..500").arg(first).arg(last);
+        if (atRight)
+            QVERIFY2(last >= 500 - 8 - 6 && first > 300, qPrintable(where)); // the padding, and a glyph's side bearing
+        else
+            QVERIFY2(first <= 100 + 8 + 6 && last < 300, qPrintable(where));
+    }
+
     // The views over the items load and are wired: the landscape card's
     // details part takes the focus from a request, the selector makes one
     // segment per value, a focused poster shows its overlay once the focus

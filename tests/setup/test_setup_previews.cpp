@@ -335,8 +335,8 @@ private slots:
 
     // Right to left, a miniature stands mirrored as its screen does: the
     // piece that starts a line (the logo or title, the rows' titles, the
-    // detail page's content) is in the card's left half, and in its right
-    // half under a mirrored layout.
+    // detail page's content, its buttons and its posters) is in the card's
+    // left half, and in its right half under a mirrored layout.
     void theStartSideMirrors_data()
     {
         QTest::addColumn<QString>("type");
@@ -350,6 +350,10 @@ private slots:
         QTest::newRow("home rows") << "SetupHomeRowsPreview" << "1" << "setupPreviewRowTitle";
         QTest::newRow("modern detail") << "SetupDetailPreview" << "1" << "setupPreviewDetailTitle";
         QTest::newRow("minimalist detail") << "SetupDetailPreview" << "4" << "setupPreviewDetailTitle";
+        QTest::newRow("modern detail's buttons") << "SetupDetailPreview" << "1" << "setupPreviewDetailButtons";
+        QTest::newRow("spotlight detail's buttons") << "SetupDetailPreview" << "2" << "setupPreviewDetailButtons";
+        QTest::newRow("nouveau detail's buttons") << "SetupDetailPreview" << "3" << "setupPreviewDetailButtons";
+        QTest::newRow("nouveau detail's posters") << "SetupDetailPreview" << "3" << "setupPreviewNouveauPosters";
     }
     void theStartSideMirrors()
     {

@@ -16,6 +16,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -272,6 +273,62 @@ private slots:
             QCOMPARE(a->text(QAccessible::Name), card->property("label").toString());
             QCOMPARE(a->role(), QAccessible::RadioButton);
             QCOMPARE(bool(a->state().checked), card->property("selected").toBool());
+        }
+    }
+
+    // The answers' labels, the theme step's line and its themes' names stand
+    // at the start side of the reading direction, Latin names too: the
+    // right side of their boxes under a right-to-left layout.
+    void textsStandAtTheReadingSide_data()
+    {
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("rightToLeft");
+        using L = pref::InterfaceLayout;
+        for (const bool rtl : {false, true}) {
+            const char *dir = rtl ? ", right to left" : "";
+            QTest::addRow("media bar labels, desktop%s", dir) << int(L::desktop) << int(SetupStep::mediaBar) << "setupOptionLabel" << rtl;
+            QTest::addRow("detail labels, phone%s", dir) << int(L::phone) << int(SetupStep::detailStyle) << "setupOptionLabel" << rtl;
+            QTest::addRow("theme line, tv%s", dir) << int(L::tv) << int(SetupStep::tour) << "setupPickALook" << rtl;
+            QTest::addRow("theme names, desktop%s", dir) << int(L::desktop) << int(SetupStep::tour) << "setupThemeSwatchName" << rtl;
+        }
+        QTest::addRow("theme line, phone, right to left") << int(L::phone) << int(SetupStep::tour) << "setupPickALook" << true;
+    }
+    void textsStandAtTheReadingSide()
+    {
+        QFETCH(int, layout);
+        QFETCH(int, step);
+        QFETCH(QString, name);
+        QFETCH(bool, rightToLeft);
+        QGuiApplication::setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+        PageRig p;
+        QVERIFY(p.open(pref::InterfaceLayout(layout)));
+        QVERIFY(p.walkTo(SetupStep(step)));
+        const auto box = [](const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        QList<QQuickItem *> texts;
+        QTRY_VERIFY([&] {
+            texts.clear();
+            for (QQuickItem *item : p.items())
+                if (item->objectName() == name && item->isVisible() && item->property("contentWidth").toDouble() > 0)
+                    texts << item;
+            return !texts.isEmpty();
+        }());
+        for (QQuickItem *text : texts) {
+            // The room the text stands in: its answer's label row, its swatch, or the step's column.
+            QQuickItem *frame = text->parentItem();
+            const double ink = text->property("contentWidth").toDouble();
+            const int align = text->property("effectiveHorizontalAlignment").toInt() & Qt::AlignHorizontal_Mask;
+            const QRectF b = box(text);
+            const double left = align == Qt::AlignRight ? b.right() - ink : align == Qt::AlignHCenter ? b.center().x() - ink / 2 : b.left();
+            const QRectF shown(left, b.top(), ink, b.height());
+            const QRectF room = box(frame);
+            const QString where = QStringLiteral("%1 at %2..%3 in %4..%5")
+                                      .arg(text->property("text").toString())
+                                      .arg(shown.left()).arg(shown.right()).arg(room.left()).arg(room.right());
+            // At the start edge, give or take the selected answer's dot.
+            QVERIFY2(rightToLeft ? shown.right() >= room.right() - 12 : shown.left() <= room.left() + 12, qPrintable(where));
         }
     }
 

@@ -36,6 +36,7 @@
 #include "test_clips.h"
 #include "test_registry.h"
 
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -203,6 +204,47 @@ private slots:
         state->showControls();
         QTRY_VERIFY_WITH_TIMEOUT(findNamedItem(m_window->contentItem(), QStringLiteral("playerLogo"))->height() > 0, 10000);
         shot(QStringLiteral("title-paused"));
+    }
+
+    // The top bar's logo and its Latin episode line stand at the start of
+    // the reading direction: at the block's left in English, at its right
+    // in Arabic, and back at the left after the change back.
+    void titleBlockStandsAtTheReadingSide()
+    {
+        VideoPlayerState *state = playerState();
+        QVERIFY(state);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, QString())); });
+        const auto box = [](const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const auto show = [](const QRectF &a, const QRectF &b) {
+            return QStringLiteral("%1..%2 in %3..%4").arg(a.left()).arg(a.right()).arg(b.left()).arg(b.right());
+        };
+        for (const QString &language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+            const bool rtl = language == u"ar";
+            awaitTask(preferences->set(UserPreferences::languageOverride, language));
+            QTRY_COMPARE(QGuiApplication::layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+            state->showControls();
+            QQuickItem *block = nullptr, *title = nullptr, *logo = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((block = visible(QStringLiteral("playerTitleBlock"))) && (title = visible(QStringLiteral("playerTitle")))
+                                         && (logo = visible(QStringLiteral("playerLogoImage"))) && logo->property("status").toInt() == 1
+                                         && logo->width() < block->width() - 20,
+                                     10000);
+            settleFrames(m_window);
+            shot(QStringLiteral("title-") + language);
+            const QRectF room = box(block);
+            const double ink = title->property("contentWidth").toDouble();
+            const bool inkRight = (title->property("effectiveHorizontalAlignment").toInt() & Qt::AlignHorizontal_Mask) == Qt::AlignRight;
+            const QRectF t = box(title);
+            const QRectF line = inkRight ? QRectF(t.right() - ink, t.top(), ink, t.height()) : QRectF(t.left(), t.top(), ink, t.height());
+            const QRectF picture = box(logo);
+            if (rtl) {
+                QVERIFY2(qAbs(line.right() - room.right()) < 1.5, qPrintable(show(line, room)));
+                QVERIFY2(qAbs(picture.right() - room.right()) < 1.5, qPrintable(show(picture, room)));
+            } else {
+                QVERIFY2(qAbs(line.left() - room.left()) < 1.5, qPrintable(show(line, room)));
+                QVERIFY2(qAbs(picture.left() - room.left()) < 1.5, qPrintable(show(picture, room)));
+            }
+        }
     }
 
     void pickersAndInformation()

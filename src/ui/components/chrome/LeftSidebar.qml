@@ -13,6 +13,9 @@ FocusScope {
     readonly property alias navState: barState
     readonly property bool isTV: NavigationChrome.isTV
     readonly property bool isPhone: NavigationChrome.isPhone
+    // Right to left the bar stands at the right: its panel and entries keep
+    // to its outer (right) edge and the panel fades out towards the content.
+    readonly property bool mirrored: LayoutMirroring.enabled
 
     width: barState.expanded ? 280 : 72
     Behavior on width { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
@@ -107,6 +110,7 @@ FocusScope {
         height: parent.height
         Rectangle {
             visible: !Theme.isGlass
+            x: sidebar.mirrored ? 16 : 0
             width: 264; height: parent.height
             color: barState.surfaceColor
             Rectangle {
@@ -118,16 +122,18 @@ FocusScope {
         }
         Loader {
             active: Theme.isGlass
+            x: sidebar.mirrored ? 16 : 0
             width: 264; height: parent.height
             sourceComponent: GlassSurface { radius: Theme.radius(18); color: "transparent" }
         }
         Rectangle {
             visible: !Theme.isGlass
-            x: 264; width: 16; height: parent.height
+            x: sidebar.mirrored ? 0 : 264
+            width: 16; height: parent.height
             gradient: Gradient {
                 orientation: Gradient.Horizontal
-                GradientStop { position: 0; color: barState.surfaceColor }
-                GradientStop { position: 1; color: "transparent" }
+                GradientStop { position: 0; color: sidebar.mirrored ? "transparent" : barState.surfaceColor }
+                GradientStop { position: 1; color: sidebar.mirrored ? barState.surfaceColor : "transparent" }
             }
         }
     }
@@ -136,6 +142,7 @@ FocusScope {
 
     Column {
         id: content
+        x: sidebar.mirrored ? sidebar.width - width : 0
         width: barState.expanded ? 264 : 72
         height: parent.height
 

@@ -95,6 +95,8 @@ FocusScope {
     Loader {
         id: sidebarLoader
         active: layout.arrangement === NavigationLayoutState.SidebarArrangement
+        // At the start side: the right one in a right-to-left layout.
+        x: layout.LayoutMirroring.enabled ? parent.width - width : 0
         height: parent.height
         opacity: layout.showNavigation && !layout.immersiveHidden ? 1 : 0
         enabled: layout.barTakesFocus
@@ -140,9 +142,11 @@ FocusScope {
             && (layout.arrangement === NavigationLayoutState.BottomBarArrangement
                 || layout.arrangement === NavigationLayoutState.SidebarArrangement
                 || !layout.showNavigation)
-        x: layout.arrangement === NavigationLayoutState.SidebarArrangement ? 88 : 16
+        readonly property real inset: layout.arrangement === NavigationLayoutState.SidebarArrangement ? 88 : 16
+        x: layout.LayoutMirroring.enabled ? parent.width - width - inset : inset
         y: 16
         sourceComponent: Rectangle {
+            objectName: "floatingBackButton"
             width: 40; height: 40; radius: 20
             color: Theme.transparentNavbarSurface ? "transparent" : (toolbarLoader.item ? toolbarLoader.item.navState.surfaceColor
                    : sidebarLoader.item ? sidebarLoader.item.navState.surfaceColor : Qt.rgba(0.3, 0.3, 0.3, 0.5))

@@ -73,7 +73,9 @@ SetupFocusable {
                 visible: card.selected
             }
             Text {
+                objectName: "setupOptionLabel"
                 width: parent.width - (card.selected ? 10 : 0)
+                horizontalAlignment: Text.AlignLeft // mirrored with the layout
                 text: card.label
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
@@ -86,6 +88,7 @@ SetupFocusable {
         Text {
             width: parent.width
             visible: card.hint.length > 0
+            horizontalAlignment: Text.AlignLeft // mirrored with the layout
             text: card.hint
             textFormat: Text.PlainText
             wrapMode: Text.Wrap

@@ -18,8 +18,13 @@ SetupFocusable {
 
     Column {
         id: column
+        // Right to left the swatch and its name stand at the right.
+        readonly property bool mirrored: LayoutMirroring.enabled
+        width: Math.max(72, name.implicitWidth)
         spacing: 4
         Rectangle {
+            objectName: "setupThemeSwatchTile"
+            x: column.mirrored ? column.width - width : 0
             width: 72
             height: 44
             radius: Theme.radius(8)
@@ -32,7 +37,7 @@ SetupFocusable {
                 GradientStop { position: 1; color: swatch.colors.background || Theme.colors.background }
             }
             Row {
-                x: 6
+                x: column.mirrored ? parent.width - width - 6 : 6
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 6
                 spacing: 4
@@ -46,6 +51,9 @@ SetupFocusable {
         }
         Text {
             id: name
+            objectName: "setupThemeSwatchName"
+            width: column.width
+            horizontalAlignment: Text.AlignLeft // mirrored with the layout
             text: swatch.label
             textFormat: Text.PlainText
             font.pixelSize: 12

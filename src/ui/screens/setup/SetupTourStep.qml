@@ -58,6 +58,9 @@ Flickable {
         spacing: 16
 
         Text {
+            objectName: "setupPickALook"
+            width: parent.width
+            horizontalAlignment: Text.AlignLeft // mirrored with the layout
             text: L10n.tr.setupPickALook
             textFormat: Text.PlainText
             font.pixelSize: 14

@@ -159,6 +159,8 @@ void NouveauOverflowText::drawImages(QList<DrawnImage> &images)
     const qreal dpr = devicePixelRatio();
     drawn_text::Style style;
     style.color = m_color;
+    // At the start side of the layout, whatever the text's own direction.
+    style.alignment = effectiveAlignment(Qt::AlignLeft);
     const double room = std::max(0.0, width() - 2 * m_padding);
     if (!m_running) {
         // At rest: the line cut with an ellipsis in its room.

@@ -11,6 +11,8 @@ Column {
     property var titles
     property real screenWidth: 1920
     readonly property bool hasLogo: titles && titles.logoSource.length > 0
+    // Right to left the names stand at the right, a Latin title too.
+    readonly property bool mirrored: LayoutMirroring.enabled
     spacing: 2
 
     Text {
@@ -21,6 +23,7 @@ Column {
         textFormat: Text.PlainText
         color: "#B3FFFFFF"
         font.pixelSize: 14
+        horizontalAlignment: Text.AlignLeft // mirrored with the layout
         elide: Text.ElideRight
         maximumLineCount: 1
     }
@@ -34,11 +37,13 @@ Column {
         height: block.titles ? block.titles.logoHeight(ratio, block.screenWidth) : 64
         Image {
             id: logo
+            objectName: "playerLogoImage"
             source: block.hasLogo ? block.titles.logoSource : ""
+            x: block.mirrored ? parent.width - width : 0
             height: parent.height
             width: Math.min(parent.width, logoBox.ratio > 0 ? height * logoBox.ratio : parent.width)
             fillMode: Image.PreserveAspectFit
-            horizontalAlignment: Image.AlignLeft
+            horizontalAlignment: block.mirrored ? Image.AlignRight : Image.AlignLeft
             asynchronous: true
             visible: status !== Image.Error
             onSourceChanged: logoBox.ratio = 0
@@ -54,6 +59,7 @@ Column {
             color: "white"
             font.pixelSize: 18
             font.weight: 600
+            horizontalAlignment: Text.AlignLeft // mirrored with the layout
             elide: Text.ElideRight
         }
     }
@@ -66,6 +72,7 @@ Column {
         color: "white"
         font.pixelSize: 18
         font.weight: 600
+        horizontalAlignment: Text.AlignLeft // mirrored with the layout
         elide: Text.ElideRight
         maximumLineCount: 1
     }

@@ -4,8 +4,9 @@ import TarvoTV.Design
 import TarvoTV.L10n
 
 // Wide: the play pill and circle buttons in a row; a phone: the full
-// pill over the buttons spread across.
-Column {
+// pill over the buttons spread across. The rows stand at the start edge
+// (the right one in a right-to-left layout).
+PreviewColumn {
     id: buttons
     property bool wide: true
     property var icons: []
@@ -13,6 +14,7 @@ Column {
     width: parent ? parent.width : 0
     spacing: 12
     Row {
+        objectName: "setupPreviewDetailButtons"
         spacing: parent.gap
         PreviewPlayPill { wide: true; visible: buttons.wide }
         Repeater {

@@ -503,6 +503,8 @@ SetupPreviewFrame {
                 clip: true
                 Row {
                     id: posters
+                    objectName: "setupPreviewNouveauPosters"
+                    x: LayoutMirroring.enabled ? parent.width - width : 0
                     spacing: 12
                     Repeater {
                         model: preview.wide ? 6 : 4
