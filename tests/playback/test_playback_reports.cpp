@@ -191,7 +191,7 @@ private slots:
         QFETCH(FakeFlavour, flavour);
         Rig rig(flavour);
         awaitTask(rig.manager->playItems({rig.item(kMovie)}));
-        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1; }));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1 && !rig.manager->reportOutbox().sending(); }));
         awaitTask(rig.manager->seekTo(420000));
         const quint16 port = rig.server.http().port();
         rig.server.http().stop();
@@ -267,12 +267,93 @@ private slots:
             hold->releaseAll();
     }
 
-    // The viewer leaves the player and starts the next item while the stop
-    // report is still on its way: the late end of the stop leaves the new
-    // start alone (no session end for its player, its preparation kept).
+    // The viewer leaves the player, or plays another film, while the server
+    // holds its answer to the stop report or to a progress report still on
+    // its way before it (a server that takes connections and never answers):
+    // the session ends, or the other film plays, at once; the stop reaches
+    // the server once it answers, with the position left, before the other
+    // film's start.
+    void leavingDoesNotWaitForTheServer_data()
+    {
+        QTest::addColumn<QString>("held");
+        QTest::addColumn<bool>("playsAnother");
+        QTest::newRow("stop held, leaving") << "stop" << false;
+        QTest::newRow("progress held, leaving") << "progress" << false;
+        QTest::newRow("stop held, another film") << "stop" << true;
+        QTest::newRow("progress held, another film") << "progress" << true;
+    }
+    void leavingDoesNotWaitForTheServer()
+    {
+        QFETCH(QString, held);
+        QFETCH(bool, playsAnother);
+        Rig rig(FakeFlavour::jellyfin);
+        const QStringList ids = rig.server.itemIds(QStringLiteral("Movie"));
+        QVERIFY(ids.size() >= 2);
+        awaitTask(rig.manager->playItems({rig.item(ids[0])}));
+        QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1 && !rig.manager->reportOutbox().sending(); }));
+        QSignalSpy ended(rig.manager.get(), &PlaybackManager::sessionEnded);
+        const std::shared_ptr<FakeHold> hold = rig.server.http().hold(
+            "POST", held == QLatin1String("stop") ? QStringLiteral("/Sessions/Playing/Stopped$")
+                                                  : QStringLiteral("/Sessions/Playing/Progress$"),
+            1);
+        if (held == QLatin1String("progress")) {
+            rig.clock->advance(PlaybackManager::kProgressIntervalMs);
+            QVERIFY(Rig::waitFor([&] { return hold->arrived() == 1; }));
+        }
+        awaitTask(rig.manager->seekTo(300000));
+
+        bool done = false;
+        if (playsAnother)
+            markWhenDone(rig.manager->playItems({rig.item(ids[1])}), &done);
+        else
+            markWhenDone(rig.manager->stop(false), &done);
+        QVERIFY(Rig::waitFor([&] { return done; }));
+        if (held == QLatin1String("stop"))
+            QVERIFY(Rig::waitFor([&] { return hold->arrived() == 1; }));
+        QVERIFY(rig.manager->reportOutbox().sending());
+        if (playsAnother) {
+            QCOMPARE(rig.manager->bringupState().phase, PlaybackBringupPhase::ready);
+            QCOMPARE(rig.manager->currentItem()->id(), ids[1]);
+        } else {
+            QCOMPARE(rig.manager->queue().size(), 0);
+            QVERIFY(!rig.manager->currentItem());
+            QCOMPARE(ended.count(), 1);
+        }
+        // A held stop reached the server unanswered; behind a held progress
+        // it waits.
+        QCOMPARE(rig.reports("stopped").size(), held == QLatin1String("stop") ? 1 : 0);
+        QCOMPARE(rig.reports("start").size(), 1);
+
+        hold->releaseAll();
+        QVERIFY(Rig::waitFor([&] { return rig.reports("stopped").size() == 1; }));
+        QCOMPARE(ticksOf(rig.reports("stopped").first()), qint64(300000) * 10000);
+        QCOMPARE(QString::fromStdString(json::parse(rig.reports("stopped").first().body.toStdString()).value("ItemId", "")),
+                 ids[0]);
+        if (playsAnother) {
+            QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 2; }));
+            QCOMPARE(QString::fromStdString(json::parse(rig.reports("start").last().body.toStdString()).value("ItemId", "")),
+                     ids[1]);
+            QStringList seen;
+            for (const FakeRequest &r : rig.server.http().requests())
+                if (r.path.endsWith(kStopPath) || r.path.endsWith(kStartPath))
+                    seen << r.path.section(QLatin1Char('/'), -1);
+            QCOMPARE(seen, QStringList({"Playing", "Stopped", "Playing"}));
+        } else {
+            QVERIFY(Rig::waitFor([&] {
+                return rig.manager->reportOutbox().pendingCount() == 0 && !rig.manager->reportOutbox().sending();
+            }));
+        }
+    }
+
+    // The viewer leaves a live stream's player and starts the next item while
+    // the stop, which lets the live stream go, is still on its way (that one
+    // stop waits for the server, as the next item may need the tuner): the
+    // late end of the stop leaves the new start alone (no session end for
+    // its player, its preparation kept).
     void stopAnsweredAfterTheNextStartBegan()
     {
         Rig rig(FakeFlavour::jellyfin);
+        rig.answerInfoWith(transcodingSource(QStringLiteral("live-1")));
         awaitTask(rig.manager->playItems({rig.item(kMovie)}));
         QVERIFY(Rig::waitFor([&] { return rig.reports("start").size() == 1; }));
         QSignalSpy ended(rig.manager.get(), &PlaybackManager::sessionEnded);

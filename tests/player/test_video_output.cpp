@@ -173,7 +173,9 @@ private slots:
     // context set"); an item that is not shown holds nothing back, and a
     // window that does not draw holds it back only for a while: the stream
     // starts without video and gets it once the window draws; the backend
-    // says meanwhile that its picture does not show.
+    // says meanwhile that its picture does not show. An item shown only once
+    // the stream was handed over (the player's page laid out a moment after
+    // the open) finds it playing without video, and it gets its video then.
     void openBeforeTheFirstFrame_data()
     {
         QTest::addColumn<QString>("windowShown");
@@ -183,6 +185,7 @@ private slots:
         QTest::newRow("window shown later") << "later" << true;
         QTest::newRow("hidden item") << "before" << false;
         QTest::newRow("window shown after the wait") << "after the wait" << true;
+        QTest::newRow("item shown after the open") << "item after the open" << true;
     }
 
     void openBeforeTheFirstFrame()
@@ -198,6 +201,7 @@ private slots:
         const QString movie = server.itemIds(QStringLiteral("Movie")).first();
         // Started without video, the clip plays on its sound meanwhile.
         const bool afterTheWait = windowShown == QLatin1String("after the wait");
+        const bool itemLater = windowShown == QLatin1String("item after the open");
         const QString served = media + QLatin1Char('/') + movie + (afterTheWait ? QStringLiteral(".mkv") : QStringLiteral(".mp4"));
         QFile::remove(media + QLatin1Char('/') + movie + QStringLiteral(".mp4"));
         QFile::remove(media + QLatin1Char('/') + movie + QStringLiteral(".mkv"));
@@ -215,8 +219,8 @@ private slots:
         MpvVideoItem item(window.contentItem());
         item.setSize(QSizeF(320, 180));
         item.setPosition(QPointF(10, 10));
-        item.setVisible(itemShown);
-        if (windowShown == QLatin1String("before")) {
+        item.setVisible(itemShown && !itemLater);
+        if (windowShown == QLatin1String("before") || itemLater) {
             window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&window));
         }
@@ -247,6 +251,12 @@ private slots:
         }
         if (windowShown == QLatin1String("later"))
             window.show();
+        if (itemLater) {
+            // Handed over at once, as no item was about to draw, and up
+            // before the item shows.
+            QTRY_VERIFY_WITH_TIMEOUT(loaded.size() + failed.size() > 0, 20000);
+            item.setVisible(true);
+        }
         if (afterTheWait) {
             clock->advance(MpvPlayerBackend::kVideoWaitMs - 1);
             QCOMPARE(engineProperty(core, QStringLiteral("playlist-count")).toInt(), 0);
@@ -259,7 +269,8 @@ private slots:
         QCOMPARE(loaded.size(), 1);
         if (!itemShown)
             return;
-        QCOMPARE(drawableWhenLoaded, !afterTheWait);
+        if (!itemLater)
+            QCOMPARE(drawableWhenLoaded, !afterTheWait);
         // The backend says whether the picture shows (what a group member
         // asks before it tells the group it is ready).
         QSignalSpy picture(&backend, &PlayerBackend::pictureChanged);

@@ -47,6 +47,7 @@
 #include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include "playback_core/playback_reports.h"
@@ -290,6 +291,13 @@ private slots:
             m_server->http().holdWhen({}, QStringLiteral(".*"), [silent](const FakeRequest &) { return *silent; });
         if (refusing)
             m_server->http().stop();
+        // A check below that fails still leaves the cases after it a server
+        // that answers.
+        auto answerAgain = qScopeGuard([this, silent, port] {
+            *silent = false;
+            m_server->http().stop();
+            (void)m_server->http().listen(port);
+        });
         m_app->registry().get<ChromeSystem>()->dialogs().requestPanel(QStringLiteral("downloads"));
         QQuickItem *row = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((row = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("savedMediaRow_0"))),
@@ -322,6 +330,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!manager().currentItem(), 20000);
 
         // The server answers again: a check finds it.
+        answerAgain.dismiss();
         if (*silent) {
             *silent = false;
             m_server->http().stop(); // the held connections go

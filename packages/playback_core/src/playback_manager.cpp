@@ -391,7 +391,7 @@ QCoro::Task<void> PlaybackManager::retryFailedStart()
 QCoro::Task<void> PlaybackManager::startQueued(int index, bool asFailedStart)
 {
     const FlowTicket ticket = m_starts.start();
-    co_await stopCurrentItem(true, false, StopThen::nextItem);
+    co_await stopCurrentItem(true);
     if (!ticket)
         co_return;
     if (index >= 0)
@@ -491,13 +491,16 @@ void PlaybackManager::onTick()
 
 QCoro::Task<void> PlaybackManager::postStop(QueueEntry entry, StreamResolutionResult result, quint64 session,
                                             std::shared_ptr<PlayerService> reporter, qint64 positionMs,
-                                            bool releaseLiveStream, StopThen then)
+                                            bool releaseLiveStream)
 {
-    // The next item need not wait for the server to hear of this one: the
-    // outbox sends one report at a time, oldest first, so this stop still
-    // goes before the next start. A live stream let go by the stop is the
-    // exception, as the next one may need the tuner it holds.
-    const bool wait = then == StopThen::end || (releaseLiveStream && result.liveStreamId);
+    // Neither the end of the session nor the next item waits for the server
+    // to hear of this one (a server that takes the connection and never
+    // answers would hold them for its whole time-out, and so would a report
+    // still on its way before this one): the outbox sends one report at a
+    // time, oldest first, so this stop still goes before the next start. A
+    // live stream let go by the stop is the exception, as the next one may
+    // need the tuner it holds.
+    const bool wait = releaseLiveStream && result.liveStreamId;
     PlaybackReport report;
     report.kind = PlaybackReport::Kind::stop;
     report.session = session;
@@ -514,7 +517,7 @@ QCoro::Task<void> PlaybackManager::postStop(QueueEntry entry, StreamResolutionRe
 
 // ---- stopping and advancing ----
 
-QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool keepPicture, StopThen then)
+QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool keepPicture)
 {
     m_entryStart->supersede(QStringLiteral("superseded"));
     m_tick.reset();
@@ -535,14 +538,14 @@ QCoro::Task<void> PlaybackManager::stopCurrentItem(bool releaseLiveStream, bool 
     // Stopped while a lost stream was being opened again: its session ends.
     if (const std::optional<StreamRecovery::Unstopped> unstopped = m_recovery->takeUnstopped(); unstopped && !session) {
         co_await postStop(unstopped->entry, unstopped->result, unstopped->session, unstopped->reporter, position,
-                          releaseLiveStream, then);
+                          releaseLiveStream);
         co_return;
     }
     if (!entry || !result)
         co_return;
     if (session && sessionReporter) {
         // Posted before the first suspension: an exit that follows finds it queued.
-        co_await postStop(*entry, *result, session, sessionReporter, position, releaseLiveStream, then);
+        co_await postStop(*entry, *result, session, sessionReporter, position, releaseLiveStream);
         co_return;
     }
     if (result->liveStreamId && releaseLiveStream && m_reporter) {
@@ -579,9 +582,10 @@ QCoro::Task<void> PlaybackManager::stop(bool userInitiated, TransportOrigin orig
     co_await stopCurrentItem(true);
     if (!life)
         co_return;
-    // A start that began while the stop was being reported (the viewer left
-    // the player and chose the next item at once) is not ended by it: the
-    // old session ends without telling the new player.
+    // A start that began while the stop waited (for the server to take the
+    // stop that lets a live stream go: the viewer left the player and chose
+    // the next item at once) is not ended by it: the old session ends
+    // without telling the new player.
     if (!ticket)
         co_return;
     if (m_bringup.phase == PlaybackBringupPhase::preparing) {
@@ -649,9 +653,8 @@ QCoro::Task<void> PlaybackManager::advanceAfterCompletion()
     const FlowTicket ticket = m_starts.start();
     const std::optional<QueueEntry> current = m_queue->current();
     const bool preroll = current && current->isPreroll();
-    const StopThen then = (preroll || m_advanceOnCompletion) && m_queue->hasNext() ? StopThen::nextItem : StopThen::end;
 
-    co_await stopCurrentItem(true, false, then);
+    co_await stopCurrentItem(true);
     if (!ticket)
         co_return;
     if (!preroll && !m_advanceOnCompletion) {
@@ -802,7 +805,7 @@ QCoro::Task<void> PlaybackManager::nextInQueue(TransportOrigin origin)
     const FlowTicket ticket = m_starts.start();
     if (!m_queue->hasNext())
         co_return;
-    co_await stopCurrentItem(true, false, StopThen::nextItem);
+    co_await stopCurrentItem(true);
     if (!ticket)
         co_return;
     m_chapters.clear();
@@ -832,7 +835,7 @@ QCoro::Task<void> PlaybackManager::previous(TransportOrigin origin)
         co_return;
     }
     const FlowTicket ticket = m_starts.start();
-    co_await stopCurrentItem(true, false, StopThen::nextItem);
+    co_await stopCurrentItem(true);
     if (!ticket)
         co_return;
     m_chapters.clear();

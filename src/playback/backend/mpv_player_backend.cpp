@@ -248,12 +248,13 @@ void MpvPlayerBackend::ensureCore()
         connect(m_video.get(), &MpvVideoOutput::released, this, &PlayerBackend::pictureChanged);
         connect(m_video.get(), &MpvVideoOutput::itemDetached, this, [this] {
             // The last item that was about to draw went away: the load waits
-            // for nothing any more.
+            // for nothing any more (and starts without video, as there is no
+            // render context).
             if (m_waitingForVideo && m_video->itemCount() == 0) {
                 m_waitingForVideo = false;
                 m_videoWait.reset();
                 if (m_loading)
-                    load();
+                    load(m_video->isReady());
             }
         });
     }
@@ -372,7 +373,12 @@ void MpvPlayerBackend::continueOpen()
     m_waitingForVideo = m_video && m_video->itemCount() > 0 && !m_video->isReady();
     if (!m_waitingForVideo) {
         m_videoWait.reset();
-        load();
+        // No item about to draw and no render context (the player's page
+        // shows its item a moment after the open, or no page draws at all):
+        // the file starts with its video track off, as the engine would end
+        // it on a video output it cannot start, and gets it back once an item
+        // draws.
+        load(!m_video || m_video->isReady());
         return;
     }
     // The items' first draw makes the render context: ask for it, as nothing
@@ -414,9 +420,15 @@ void MpvPlayerBackend::onVideoReady()
         load();
         return;
     }
-    // A file that started without a render context gets its video back.
+    // A file that started without a render context gets its video back (one
+    // whose load the engine has not answered yet gets it with the answer).
     if (m_entry == 0)
         return;
+    restoreVideo();
+}
+
+void MpvPlayerBackend::restoreVideo()
+{
     m_core->call([](MpvCore::Engine &engine) -> QVariant {
         if (!trackOff(engine.property(QStringLiteral("vid"))))
             return {};
@@ -493,7 +505,7 @@ void MpvPlayerBackend::load(bool withVideo)
         if (!error.isEmpty())
             return QVariantMap{{QStringLiteral("error"), error}};
         return answer;
-    }, this, [this, open](const QVariant &result) {
+    }, this, [this, open, withVideo](const QVariant &result) {
         if (!open || !m_loading)
             return; // stopped, or another item opened meanwhile
         const QVariantMap answer = result.toMap();
@@ -504,6 +516,9 @@ void MpvPlayerBackend::load(bool withVideo)
             return;
         }
         m_entry = answer.value(QStringLiteral("playlist_entry_id")).toLongLong();
+        // Started without video, and the render context came meanwhile.
+        if (!withVideo && m_video && m_video->isReady())
+            restoreVideo();
     });
 }
 

@@ -204,6 +204,8 @@ private:
     void continueOpen();
     void load(bool withVideo = true);
     void onVideoReady();
+    // Turns the video track back on where the file started without it.
+    void restoreVideo();
     void onPropertyChanged(const QString &name, const QVariant &value);
     void onPreloaded(const QVariantMap &values);
     void chooseRequestedTracks(const QVariant &trackList);

@@ -221,8 +221,12 @@ void MpvVideoItem::updateAttachment()
         return;
     if (MpvVideoOutput *previous = std::exchange(m_attached, wanted))
         previous->detachItem();
-    if (wanted)
+    if (wanted) {
         wanted->attachItem();
+        // Its first draw makes the render context, also for a file that plays
+        // without video meanwhile (no frame would ask for the draw).
+        update();
+    }
 }
 
 void MpvVideoItem::itemChange(ItemChange change, const ItemChangeData &value)

@@ -330,16 +330,14 @@ private:
     // current one), as the failed start of that entry would have when asked.
     QCoro::Task<void> startQueued(int index, bool asFailedStart);
     // keepPicture: the engine keeps the item's last frame (an end held by next-up).
-    // StopThen::nextItem: another item of the queue starts at once, so the stop
-    // report is posted without waiting for it (the outbox still sends it
-    // before the next item's start), unless it lets a live stream go.
-    enum class StopThen { end, nextItem };
-    QCoro::Task<void> stopCurrentItem(bool releaseLiveStream, bool keepPicture = false, StopThen then = StopThen::end);
+    // The stop report is posted without waiting for the server (the outbox
+    // sends it, and before any later item's start), unless it lets a live
+    // stream go.
+    QCoro::Task<void> stopCurrentItem(bool releaseLiveStream, bool keepPicture = false);
     QCoro::Task<bool> offerTransport(TransportAction action, std::optional<qint64> position, TransportOrigin origin);
     QCoro::Task<void> advanceAfterCompletion();
     QCoro::Task<void> postStop(QueueEntry entry, StreamResolutionResult result, quint64 session,
-                               std::shared_ptr<PlayerService> reporter, qint64 positionMs, bool releaseLiveStream,
-                               StopThen then = StopThen::end);
+                               std::shared_ptr<PlayerService> reporter, qint64 positionMs, bool releaseLiveStream);
     void resetDelays();
     void reportProgress();
 
