@@ -206,12 +206,14 @@ private slots:
         QVERIFY(!named(QStringLiteral("photoViewer")));
         QCOMPARE(root->property("ownActions").toInt(), 1);
 
-        // A shop tile that can be bought runs its buy on select; one that
-        // cannot does nothing.
+        // A shop tile that can be bought runs its buy on select; one the
+        // score does not cover is disabled and never takes the focus.
         QQuickItem *dear = named(QStringLiteral("dearShopTile"));
+        QVERIFY(!dear->isEnabled());
         dear->forceActiveFocus();
-        QTRY_VERIFY(dear->hasActiveFocus());
+        QVERIFY(!dear->hasActiveFocus());
         QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QCOMPARE(root->property("buys").toInt(), 0);
         QQuickItem *shop = named(QStringLiteral("shopTile"));
         shop->forceActiveFocus();
         QTRY_VERIFY(shop->hasActiveFocus());
