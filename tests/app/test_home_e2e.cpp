@@ -1305,6 +1305,9 @@ private slots:
     // sections are still being asked for.
     void cachedRowsWhileSectionsReload()
     {
+        // The preview's player goes with the old screen only once the window
+        // has freed its picture.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("freed off its render thread")));
         const QStringList before = rowIds();
         QQuickItem *oldScreen = screen();
         std::shared_ptr<FakeHold> latest = hold(QStringLiteral("/Items/Latest$"));
