@@ -1264,6 +1264,17 @@ private slots:
             key(Qt::Key_Down);
             QTRY_VERIFY(m->activeRow() > from);
         }
+        // The row takes the focus at the card it remembers, which need not be
+        // its first: its focused title moves along when a progress row is
+        // reordered (a reload under load may do so). From the first card, one
+        // Right moves one card.
+        while (focusedIndex() > 0) {
+            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+            const int from = focusedIndex();
+            key(Qt::Key_Left);
+            QTRY_VERIFY(focusedIndex() < from);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedIndex(), 1);
         // The row may still take the last answers of its load, which can put
