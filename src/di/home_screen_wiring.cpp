@@ -113,6 +113,7 @@ public:
         , m_playback(std::move(playback))
         , m_screensaver(std::move(screensaver))
         , m_clock(std::move(clock))
+        , m_retiring(std::make_shared<RetiringPlayers>())
     {
     }
 
@@ -120,6 +121,8 @@ public:
     {
         return std::make_unique<SecondaryPreviewPlayer>(m_preferences->get(UserPreferences::hardwareDecoding), m_clock);
     }
+
+    std::shared_ptr<RetiringPlayers> retiring() override { return m_retiring; }
 
     std::unique_ptr<MediaBarTrailer> makeTrailer(std::shared_ptr<Clock> clock) override
     {
@@ -133,6 +136,7 @@ public:
         c.arbiter = m_arbiter;
         c.mainPlayer = &m_playback->state();
         c.segments = std::make_shared<SponsorBlockService>();
+        c.retiring = m_retiring;
         auto trailer = std::make_unique<MediaBarTrailer>(std::move(c));
         MediaBarTrailer *made = trailer.get();
         const std::shared_ptr<ScreensaverController> screensaver = m_screensaver;
@@ -153,6 +157,8 @@ private:
     std::shared_ptr<PlaybackManager> m_playback;
     std::shared_ptr<ScreensaverController> m_screensaver;
     std::shared_ptr<Clock> m_clock;
+    // As long as the home screen's services, which outlive the windows.
+    std::shared_ptr<RetiringPlayers> m_retiring;
 };
 
 } // namespace

@@ -30,6 +30,7 @@ list(APPEND TARVO_APP_SOURCES
   playback/services/server_playback_directory.h playback/services/server_playback_directory.cpp
   playback/services/detail_play_launcher.h playback/services/detail_play_launcher.cpp
   playback/services/play_start_service.h playback/services/play_start_service.cpp
+  playback/services/retiring_players.h playback/services/retiring_players.cpp
   playback/services/secondary_player.h playback/services/secondary_player.cpp
   playback/services/sponsor_block_skip_session.h playback/services/sponsor_block_skip_session.cpp
   playback/services/theme_music_service.h playback/services/theme_music_service.cpp

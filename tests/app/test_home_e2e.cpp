@@ -1312,6 +1312,17 @@ private slots:
             key(Qt::Key_Down);
             QTRY_VERIFY(m->activeRow() > from);
         }
+        // The row takes the focus at the card it remembers, which need not be
+        // its first: its focused title moves along when a progress row is
+        // reordered (a reload under load may do so). From the first card, one
+        // Right moves one card.
+        while (focusedIndex() > 0) {
+            QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
+            const int from = focusedIndex();
+            key(Qt::Key_Left);
+            QTRY_VERIFY(focusedIndex() < from);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(selectionSettled(), qPrintable(selectionReport()), 15000);
         key(Qt::Key_Right);
         QTRY_COMPARE(focusedIndex(), 1);
         // The row may still take the last answers of its load, which can put
@@ -1353,6 +1364,9 @@ private slots:
     // sections are still being asked for.
     void cachedRowsWhileSectionsReload()
     {
+        // The preview's player goes with the old screen only once the window
+        // has freed its picture.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("freed off its render thread")));
         const QStringList before = rowIds();
         QQuickItem *oldScreen = screen();
         std::shared_ptr<FakeHold> latest = hold(QStringLiteral("/Items/Latest$"));

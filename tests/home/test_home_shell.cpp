@@ -15,6 +15,7 @@
 
 #include "server_jellyfin/jellyfin_media_server_client.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
@@ -35,6 +36,8 @@ struct FakePlayer final : PreviewPlayer {
         bool openResult = true;
         // The player fails as if its stream or picture were lost.
         std::function<void()> fail;
+        // Its picture has left the window: it may be freed.
+        bool retired = true;
     };
     explicit FakePlayer(std::shared_ptr<Log> log) : log(std::move(log))
     {
@@ -50,6 +53,7 @@ struct FakePlayer final : PreviewPlayer {
     void setVolume(int v) override { log->volume = v; }
     void setLooping(bool loop) override { log->looping = loop; }
     void stop() override { ++log->stops; }
+    bool retired() const override { return log->retired; }
     std::shared_ptr<Log> log;
 };
 
@@ -66,6 +70,7 @@ class TestHomeShell : public QObject {
     std::shared_ptr<FakeClock> m_clock;
     std::shared_ptr<FakePlayer::Log> m_player;
     std::shared_ptr<MediaServerClient> m_client;
+    std::shared_ptr<RetiringPlayers> m_retiring;
     std::unique_ptr<HomePreview> m_preview;
     bool m_enabled = true;
     bool m_audio = false;
@@ -91,6 +96,8 @@ private slots:
         c.log = [this](const QString &line) { m_lines << line; };
         c.timers = m_clock;
         c.makePlayer = [this] { return std::make_unique<FakePlayer>(m_player); };
+        m_retiring = std::make_shared<RetiringPlayers>();
+        c.retiring = m_retiring;
         c.clientFor = [this](const QString &) { return m_client; };
         c.enabled = [this] { return m_enabled; };
         c.audioEnabled = [this] { return m_audio; };
@@ -98,7 +105,11 @@ private slots:
         c.stopEncoding = [this](std::shared_ptr<MediaServerClient>, QString playId) { m_stopped << playId; };
         m_preview = std::make_unique<HomePreview>(std::move(c));
     }
-    void cleanup() { m_preview.reset(); }
+    void cleanup()
+    {
+        m_preview.reset();
+        m_retiring.reset();
+    }
 
     // The home screen's backdrop follows its setting, the browsing blur and
     // the window: decoded at the window's width (for at most twice its
@@ -321,6 +332,58 @@ private slots:
         m_clock->advance(1200ms);
         QTRY_VERIFY(m_preview->ready());
         QCOMPARE(m_player->made, 2);
+    }
+
+    // A released player (main playback starts, or the preview itself goes:
+    // the user's services made anew) is stopped and freed only once it is
+    // retired, its picture gone from the window's render thread, never inside
+    // its own call; one already retired goes at once. Its failures no longer
+    // reach the preview.
+    void releasedPlayerGoesOnceRetired_data()
+    {
+        QTest::addColumn<bool>("previewGoes");
+        QTest::addColumn<bool>("retiredAtRelease");
+        QTest::newRow("main playback") << false << false;
+        QTest::newRow("the preview goes") << true << false;
+        QTest::newRow("already retired") << false << true;
+    }
+    void releasedPlayerGoesOnceRetired()
+    {
+        QFETCH(bool, previewGoes);
+        QFETCH(bool, retiredAtRelease);
+        m_preview->schedule(film("a"), 0, 0);
+        m_clock->advance(1200ms);
+        QTRY_VERIFY(m_preview->ready());
+        const QPointer<PreviewPlayer> player(m_preview->player());
+        m_player->retired = retiredAtRelease;
+        const int stops = m_player->stops;
+        if (previewGoes) {
+            m_preview.reset();
+        } else {
+            m_preview->setMainPlaybackActive(true);
+            QVERIFY(!m_preview->hasPlayer());
+        }
+        QCOMPARE(m_player->stops, stops + 1);
+        QCOMPARE(m_stopped.size(), 1);
+        if (retiredAtRelease) {
+            QVERIFY(!player);
+            QCOMPARE(m_retiring->size(), 0);
+            return;
+        }
+        QVERIFY(player);
+        QCOMPARE(m_retiring->size(), 1);
+        m_player->fail();
+        QVERIFY(m_lines.filter(QStringLiteral("Home preview: stopped")).isEmpty());
+        // Told while its picture is still held: it stays.
+        emit player->mayRetire();
+        QCoreApplication::processEvents();
+        QVERIFY(player);
+        m_player->retired = true;
+        emit player->mayRetire();
+        QVERIFY(player);
+        QTRY_VERIFY(!player);
+        QCOMPARE(m_retiring->size(), 0);
+        QCOMPARE(m_player->made, 1);
     }
 
     // A player that fails once its preview plays (its stream or its picture

@@ -49,6 +49,8 @@ public:
     bool holdOpens = false;
     bool openResult = true;
     bool isRunning = false;
+    // Its picture has left the window: it may be freed.
+    bool isRetired = true;
 
     QCoro::Task<bool> open(QString url, QMap<QString, QString> headers, std::chrono::milliseconds) override
     {
@@ -78,6 +80,7 @@ public:
         emit seekFinished();
     }
     bool running() const override { return isRunning; }
+    bool retired() const override { return isRetired; }
     QObject *videoOutput() const override { return nullptr; }
     void setRunning(bool running)
     {
@@ -131,6 +134,8 @@ struct TrailerRig {
     PlayerState mainPlayer;
     QPointer<ScriptedTrailerPlayer> player;
     int playersMade = 0;
+    // Outlives the bar, as the home screen's services do.
+    std::shared_ptr<RetiringPlayers> retiring = std::make_shared<RetiringPlayers>();
     std::unique_ptr<MediaBarTrailer> trailer;
 
     TrailerRig()
@@ -170,6 +175,7 @@ struct TrailerRig {
         c.arbiter = arbiter;
         c.mainPlayer = &mainPlayer;
         c.segments = std::make_shared<SponsorBlockService>(site.origin(), clock);
+        c.retiring = retiring;
         trailer = std::make_unique<MediaBarTrailer>(std::move(c));
     }
     static MediaBarTrailer::Slide slide(const QString &id, const QString &link = QStringLiteral("http://127.0.0.1:9/t.mp4"))
@@ -537,6 +543,41 @@ private slots:
         QTRY_VERIFY(!rig.trailer->hasPlayer());
         QVERIFY(rig.revealed(QStringLiteral("c")));
         QCOMPARE(rig.playersMade, 2);
+    }
+
+    // A released player whose picture the window still holds is stopped and
+    // kept by the shared holder until it is retired, also when the bar itself
+    // goes (the home screen made anew), and then freed after the event that
+    // told so: freed at once, its picture went off its render thread.
+    void releasedPlayerKeptUntilRetired_data()
+    {
+        QTest::addColumn<bool>("barGoes");
+        QTest::newRow("idle") << false;
+        QTest::newRow("the bar goes") << true;
+    }
+    void releasedPlayerKeptUntilRetired()
+    {
+        QFETCH(bool, barGoes);
+        TrailerRig rig;
+        QVERIFY(rig.revealed(QStringLiteral("a")));
+        const QPointer<ScriptedTrailerPlayer> player = rig.player;
+        player->isRetired = false;
+        const int stops = player->stops;
+        if (barGoes) {
+            rig.trailer.reset();
+        } else {
+            rig.trailer->cancel();
+            rig.advance(MediaBarTrailer::kIdleRelease.count());
+            QTRY_VERIFY(!rig.trailer->hasPlayer());
+        }
+        QVERIFY(player);
+        QVERIFY(player->stops > stops);
+        QCOMPARE(rig.retiring->size(), 1);
+        player->isRetired = true;
+        emit player->mayRetire();
+        QVERIFY(player);
+        QTRY_VERIFY(!player);
+        QCOMPARE(rig.retiring->size(), 0);
     }
 
     // A trailer that ends tells the bar (which moves on), once; a changed

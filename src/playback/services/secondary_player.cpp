@@ -1,5 +1,8 @@
 #include "playback/services/secondary_player.h"
 
+#include "playback/services/retiring_players.h"
+#include "playback/video/mpv_video_output.h"
+
 #include <QLoggingCategory>
 
 namespace tarvo {
@@ -40,12 +43,34 @@ bool SecondaryPlayer::isAllowedUrl(const QUrl &url)
     return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+void SecondaryPlayer::stop()
+{
+    m_stopped = true;
+    m_engine.stop();
+}
+
+void SecondaryPlayer::preparePicture(RetirablePlayer *owner)
+{
+    m_engine.core();
+    if (MpvVideoOutput *output = m_engine.videoOutput()) {
+        connect(output, &MpvVideoOutput::released, owner, &RetirablePlayer::mayRetire);
+        connect(output, &MpvVideoOutput::itemDetached, owner, &RetirablePlayer::mayRetire);
+    }
+}
+
+bool SecondaryPlayer::retired() const
+{
+    const MpvVideoOutput *output = m_engine.videoOutput();
+    return m_stopped && (!output || (output->isReleased() && output->itemCount() == 0));
+}
+
 bool SecondaryPlayer::open(const QString &url, const QMap<QString, QString> &headers, qint64 startMs)
 {
     if (!isAllowedUrl(QUrl(url))) {
         qCWarning(lcSecondary) << "refused to open an address that is not http or https";
         return false;
     }
+    m_stopped = false;
     MediaOpenRequest request;
     request.url = url;
     request.headers = headers;

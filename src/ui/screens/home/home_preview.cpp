@@ -122,6 +122,8 @@ HomePreview::HomePreview(Collaborators collaborators, QObject *parent)
 {
     if (!m_c.timers)
         m_c.timers = Clock::system();
+    if (!m_c.retiring)
+        m_c.retiring = std::make_shared<RetiringPlayers>();
     m_startTimer = m_c.timers->createTimer(TimerAccuracy::precise);
     m_limitTimer = m_c.timers->createTimer(TimerAccuracy::precise);
 }
@@ -192,8 +194,12 @@ void HomePreview::finish(bool release)
         m_player->stop();
     }
     if (release && m_player) {
-        m_player.reset();
+        // The card's video item may still hold the picture's render context:
+        // the engine goes only once the window's render thread freed it.
+        m_player->onFailure(nullptr);
+        std::unique_ptr<PreviewPlayer> player = std::move(m_player);
         emit playerChanged();
+        m_c.retiring->keep(std::move(player));
     }
     if (!m_activeKey.isEmpty() || m_ready || !m_pendingKey.isEmpty()) {
         setActiveKey({});

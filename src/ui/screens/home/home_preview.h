@@ -9,6 +9,7 @@
 
 #include "data/catalogue/preview_target.h"
 #include "data/models/aggregated_item.h"
+#include "playback/services/retiring_players.h"
 
 #include <async_support/flow_guard.h>
 
@@ -50,10 +51,11 @@ QString buildPreviewUrl(const AggregatedItem &item, const PreviewStream &stream)
 
 } // namespace home
 
-// The shared player of the previews.
-class PreviewPlayer {
+// The shared player of the previews; a released one is freed once it is
+// retired (its picture gone from the card's window).
+class PreviewPlayer : public RetirablePlayer {
 public:
-    virtual ~PreviewPlayer() = default;
+    using RetirablePlayer::RetirablePlayer;
     // Completes with true once the stream plays, false when it failed or did
     // not start within `limit`.
     virtual QCoro::Task<bool> open(QString url, std::chrono::milliseconds limit) = 0;
@@ -88,6 +90,9 @@ public:
         // the system clock when absent.
         std::shared_ptr<Clock> timers;
         std::function<std::unique_ptr<PreviewPlayer>()> makePlayer;
+        // Holds a released player until its picture has left the window; one
+        // of the preview's own when absent (it goes with the preview).
+        std::shared_ptr<RetiringPlayers> retiring;
         // The client of an item's server; none when it has none.
         std::function<std::shared_ptr<MediaServerClient>(const QString &serverId)> clientFor;
         // The item to play (a series' next-up episode, then the full item); none for no preview.
@@ -114,7 +119,8 @@ public:
     void schedule(const AggregatedItem &item, int rowIndex, double scrollOffset);
     // A classic card lost focus or the pointer.
     void stopFor(const AggregatedItem &item, int rowIndex);
-    // Stops any preview; with `release` also drops the player.
+    // Stops any preview; with `release` also drops the player (freed once
+    // its picture has left the window).
     void finish(bool release = false);
     // The list scrolled: more than 150 away from the start stops the preview.
     void scrolled(double offset);

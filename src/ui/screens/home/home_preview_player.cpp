@@ -14,7 +14,7 @@ namespace tarvo {
 
 SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, std::shared_ptr<Clock> clock, bool headless,
                                                QObject *parent)
-    : QObject(parent)
+    : PreviewPlayer(parent)
     , m_player(previewBackendOptions(hardwareDecoding, headless, 120))
     , m_clock(clock ? std::move(clock) : Clock::system())
 {
@@ -24,7 +24,7 @@ SecondaryPreviewPlayer::SecondaryPreviewPlayer(bool hardwareDecoding, std::share
     engine.setZoomMode(pref::ZoomMode::autoCrop);
     // The engine and its picture exist before a stream opens: the card's
     // video item attaches first, and the load waits for its first draw.
-    engine.core();
+    m_player.preparePicture(this);
     connect(&engine, &PlayerBackend::loaded, this, [this] {
         m_loaded = true;
         emit settled();

@@ -6,15 +6,13 @@
 #include "playback/services/secondary_player.h"
 #include "ui/screens/home/home_preview.h"
 
-#include <QObject>
-
 #include <memory>
 
 namespace tarvo {
 
 class Clock;
 
-class SecondaryPreviewPlayer : public QObject, public PreviewPlayer {
+class SecondaryPreviewPlayer : public PreviewPlayer {
     Q_OBJECT
 public:
     // `headless` plays without a picture (tests, machines without OpenGL).
@@ -27,6 +25,7 @@ public:
     void setVolume(int volume) override { m_player.setVolume(volume); }
     void setLooping(bool loop) override { m_player.setLooping(loop); }
     void stop() override;
+    bool retired() const override { return m_player.retired(); }
 
     QObject *videoOutput() const;
 

@@ -231,8 +231,10 @@ void HomeScreenModel::build()
     // The preview.
     HomePreview::Collaborators preview;
     preview.timers = m_timers;
-    if (const std::shared_ptr<HomePreviewPlayers> players = s.players)
+    if (const std::shared_ptr<HomePreviewPlayers> players = s.players) {
         preview.makePlayer = [players] { return players->makePreviewPlayer(); };
+        preview.retiring = players->retiring();
+    }
     if (session)
         preview.clientFor = [session](const QString &serverId) { return session->clientFor(serverId); };
     preview.resolveTarget = [](std::shared_ptr<MediaServerClient> client,

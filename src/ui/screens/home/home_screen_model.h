@@ -53,6 +53,7 @@ class HomeRowListModel;
 class HomeSelection;
 class HomeViewModel;
 class MediaBarController;
+class RetiringPlayers;
 class MediaBarTrailer;
 class MediaServerClient;
 class ScreensaverController;
@@ -92,6 +93,9 @@ public:
     virtual ~HomePreviewPlayers() = default;
     virtual std::unique_ptr<PreviewPlayer> makePreviewPlayer() = 0;
     virtual std::unique_ptr<MediaBarTrailer> makeTrailer(std::shared_ptr<Clock> clock) = 0;
+    // Holds the players released (by the preview, the trailer, or the screen
+    // going) until their pictures have left the windows.
+    virtual std::shared_ptr<RetiringPlayers> retiring() = 0;
 };
 
 // What the home screen is made with. The composition root fills it and gives

@@ -1,7 +1,6 @@
 #include "ui/screens/playback/trailer_stream.h"
 
 #include "playback/services/secondary_player.h"
-#include "playback/video/mpv_video_output.h"
 
 namespace tarvo {
 
@@ -28,7 +27,7 @@ SecondaryTrailerStream::SecondaryTrailerStream(bool headless, QObject *parent)
     MpvPlayerBackend &engine = m_player->engine();
     // The engine and its picture exist before the stream opens: the video
     // item attaches first.
-    engine.core();
+    m_player->preparePicture(this);
     connect(&engine, &PlayerBackend::loaded, this, &TrailerStream::loaded);
     connect(&engine, &PlayerBackend::positionChanged, this, &TrailerStream::positionChanged);
     connect(&engine, &PlayerBackend::completed, this, &TrailerStream::completed);
@@ -38,30 +37,22 @@ SecondaryTrailerStream::SecondaryTrailerStream(bool headless, QObject *parent)
         if (reason == PlaybackEndReason::failed)
             emit failed(message);
     });
-    if (MpvVideoOutput *output = engine.videoOutput())
-        connect(output, &MpvVideoOutput::released, this, &SecondaryTrailerStream::mayRetire);
 }
 
 SecondaryTrailerStream::~SecondaryTrailerStream() = default;
 
 bool SecondaryTrailerStream::open(const QString &url, const QMap<QString, QString> &headers)
 {
-    m_stopped = false;
     return m_player->open(url, headers);
 }
 
 void SecondaryTrailerStream::stop()
 {
     m_player->stop();
-    m_stopped = true;
     emit mayRetire();
 }
 
-bool SecondaryTrailerStream::isRetired() const
-{
-    const MpvVideoOutput *output = m_player->engine().videoOutput();
-    return m_stopped && (!output || (output->isReleased() && output->itemCount() == 0));
-}
+bool SecondaryTrailerStream::retired() const { return m_player->retired(); }
 
 TrailerStreamPool::TrailerStreamPool(bool headless, QObject *parent) : QObject(parent), m_headless(headless) {}
 
@@ -70,17 +61,11 @@ TrailerStreamPool::~TrailerStreamPool() = default;
 
 TrailerStream *TrailerStreamPool::make()
 {
-    prune();
+    // Not yet opened, so not retired: kept until it is.
     auto stream = std::make_unique<SecondaryTrailerStream>(m_headless);
-    // After the current event: a stream is never freed inside its own call.
-    connect(stream.get(), &SecondaryTrailerStream::mayRetire, this, &TrailerStreamPool::prune, Qt::QueuedConnection);
-    m_streams.push_back(std::move(stream));
-    return m_streams.back().get();
-}
-
-void TrailerStreamPool::prune()
-{
-    std::erase_if(m_streams, [](const std::unique_ptr<SecondaryTrailerStream> &s) { return s->isRetired(); });
+    TrailerStream *made = stream.get();
+    m_streams.keep(std::move(stream));
+    return made;
 }
 
 QObject *SecondaryTrailerStream::videoOutput() const { return m_player->engine().videoOutput(); }

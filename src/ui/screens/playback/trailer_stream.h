@@ -1,11 +1,11 @@
 #pragma once
 
+#include "playback/services/retiring_players.h"
+
 #include <QMap>
-#include <QObject>
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 namespace tarvo {
 
@@ -13,10 +13,10 @@ class SecondaryPlayer;
 
 // The trailer page's own player for direct links: one engine beside the
 // main one, never reported to a server.
-class TrailerStream : public QObject {
+class TrailerStream : public RetirablePlayer {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    using RetirablePlayer::RetirablePlayer;
 
     // Starts playing; false (and nothing opened) for an address the player
     // refuses (anything but http and https).
@@ -44,17 +44,11 @@ public:
     bool open(const QString &url, const QMap<QString, QString> &headers) override;
     void stop() override;
     QObject *videoOutput() const override;
-
     // Stopped, and no window holds its picture any more: the engine may go.
-    bool isRetired() const;
-
-signals:
-    // Stopped, or its picture left the last window: ask isRetired again.
-    void mayRetire();
+    bool retired() const override;
 
 private:
     std::unique_ptr<SecondaryPlayer> m_player;
-    bool m_stopped = false;
 };
 
 // The trailer pages' players: a new one for each page that plays a direct
@@ -70,13 +64,11 @@ public:
 
     TrailerStream *make();
     // The players alive (playing, or stopped with their picture still shown).
-    int size() const { return int(m_streams.size()); }
+    int size() const { return m_streams.size(); }
 
 private:
-    void prune();
-
     bool m_headless;
-    std::vector<std::unique_ptr<SecondaryTrailerStream>> m_streams;
+    RetiringPlayers m_streams;
 };
 
 } // namespace tarvo

@@ -61,6 +61,8 @@ MediaBarTrailer::MediaBarTrailer(MediaBarTrailerCollaborators collaborators, QOb
         throw std::invalid_argument("MediaBarTrailer needs a way to make its player");
     if (!m_c.clock)
         m_c.clock = Clock::system();
+    if (!m_c.retiring)
+        m_c.retiring = std::make_shared<RetiringPlayers>();
     m_hardwareDecoding = m_c.preferences->get(P::hardwareDecoding);
     m_audioOwner = std::make_shared<AudioOwner>(this);
     if (m_c.arbiter)
@@ -83,8 +85,11 @@ MediaBarTrailer::~MediaBarTrailer()
     if (m_c.arbiter)
         m_c.arbiter->unregisterOwner(m_audioOwner);
     clearSegments();
-    if (m_player)
+    if (m_player) {
+        m_player->disconnect(this);
         m_player->stop();
+        m_c.retiring->keep(std::move(m_player));
+    }
 }
 
 // ---- conditions ----------------------------------------------------------------------------------
@@ -337,7 +342,6 @@ void MediaBarTrailer::cancelInternal(bool restartRotation)
 void MediaBarTrailer::releasePlayer()
 {
     cancelInternal(false);
-    pruneRetiring();
     if (!m_player)
         return;
     clearSegments();
@@ -345,15 +349,9 @@ void MediaBarTrailer::releasePlayer()
     player->disconnect(this);
     emit videoOutputChanged();
     player->stop();
-    if (player->retired())
-        return;
-    connect(player.get(), &TrailerPreviewPlayer::mayRetire, this, &MediaBarTrailer::pruneRetiring, Qt::QueuedConnection);
-    m_retiring.push_back(std::move(player));
-}
-
-void MediaBarTrailer::pruneRetiring()
-{
-    std::erase_if(m_retiring, [](const std::unique_ptr<TrailerPreviewPlayer> &p) { return p->retired(); });
+    // Freed once its picture has left the window (freeing earlier let the
+    // render thread read a freed picture output).
+    m_c.retiring->keep(std::move(player));
 }
 
 void MediaBarTrailer::revoked()

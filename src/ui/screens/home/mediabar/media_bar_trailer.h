@@ -37,6 +37,7 @@ namespace tarvo {
 class Clock;
 class PlaybackArbiter;
 class PlayerState;
+class RetiringPlayers;
 class SponsorBlockService;
 class Timer;
 class TrailerPreviewPlayer;
@@ -53,6 +54,9 @@ struct MediaBarTrailerCollaborators {
     // The main player's state; may be absent (main playback never counts as running).
     QPointer<PlayerState> mainPlayer;
     std::shared_ptr<SponsorBlockService> segments;  // may be absent: no segment skipping
+    // Holds a released player until its picture has left the windows; one of
+    // the bar's own when absent (it goes with the bar).
+    std::shared_ptr<RetiringPlayers> retiring;
 };
 
 class MediaBarTrailer : public QObject {
@@ -152,11 +156,6 @@ private:
     MediaBarTrailerCollaborators m_c;
     std::shared_ptr<AudioOwner> m_audioOwner;
     std::unique_ptr<TrailerPreviewPlayer> m_player;
-    // Released players whose picture the render thread may still draw:
-    // freed once they say they are retired (freeing earlier let the render
-    // thread read a freed picture output).
-    std::vector<std::unique_ptr<TrailerPreviewPlayer>> m_retiring;
-    void pruneRetiring();
     std::unique_ptr<Timer> m_prepareTimer;
     std::unique_ptr<Timer> m_revealTimer;
     std::unique_ptr<Timer> m_mainIdleTimer;

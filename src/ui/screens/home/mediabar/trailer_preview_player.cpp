@@ -31,12 +31,9 @@ MpvTrailerPreviewPlayer::MpvTrailerPreviewPlayer(bool hardwareDecoding, std::sha
     // The picture covers the bar: a clip of another shape is cut, never shown with bars.
     engine.setZoomMode(pref::ZoomMode::autoCrop);
     // The engine and its picture exist before a stream opens.
-    engine.core();
-    if (MpvVideoOutput *output = engine.videoOutput()) {
-        connect(output, &MpvVideoOutput::released, this, &TrailerPreviewPlayer::mayRetire);
-        connect(output, &MpvVideoOutput::itemDetached, this, &TrailerPreviewPlayer::mayRetire);
+    m_player.preparePicture(this);
+    if (MpvVideoOutput *output = engine.videoOutput())
         connect(output, &MpvVideoOutput::ready, this, &TrailerPreviewPlayer::pictureReadyChanged);
-    }
     connect(&engine, &PlayerBackend::loaded, this, [this] {
         m_loaded = true;
         emit settled();
@@ -77,7 +74,6 @@ MpvTrailerPreviewPlayer::~MpvTrailerPreviewPlayer()
 
 QCoro::Task<bool> MpvTrailerPreviewPlayer::open(QString url, QMap<QString, QString> headers, std::chrono::milliseconds limit)
 {
-    m_stopped = false;
     m_loaded = false;
     m_playing = false;
     m_buffering = true;
@@ -95,7 +91,6 @@ QCoro::Task<bool> MpvTrailerPreviewPlayer::open(QString url, QMap<QString, QStri
 
 void MpvTrailerPreviewPlayer::stop()
 {
-    m_stopped = true;
     m_loaded = false;
     m_player.stop();
     m_playing = false;
@@ -124,10 +119,6 @@ bool MpvTrailerPreviewPlayer::pictureReady() const
     return !output || output->isReady();
 }
 
-bool MpvTrailerPreviewPlayer::retired() const
-{
-    const MpvVideoOutput *output = const_cast<SecondaryPlayer &>(m_player).engine().videoOutput();
-    return m_stopped && (!output || (output->isReleased() && output->itemCount() == 0));
-}
+bool MpvTrailerPreviewPlayer::retired() const { return m_player.retired(); }
 
 } // namespace tarvo

@@ -4,11 +4,11 @@
 // (never reported, http and https only) with its own video output, and the
 // small interface the preview drives, so that its tests run a scripted one.
 
+#include "playback/services/retiring_players.h"
 #include "playback/services/secondary_player.h"
 
 #include <QCoroTask>
 #include <QMap>
-#include <QObject>
 
 #include <memory>
 #include <QString>
@@ -19,10 +19,10 @@ namespace tarvo {
 
 class Clock;
 
-class TrailerPreviewPlayer : public QObject {
+class TrailerPreviewPlayer : public RetirablePlayer {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    using RetirablePlayer::RetirablePlayer;
     // Completes with true once the stream loaded (it plays at once), false
     // when the address is refused, the stream failed or did not load within
     // `limit`.
@@ -40,12 +40,8 @@ public:
     // The picture's output can draw (its item drew once): a stream opened
     // before plays without a picture. pictureReadyChanged() tells when it turns.
     virtual bool pictureReady() const { return true; }
-    // Stopped and its picture no longer drawn by the render thread: it may
-    // be freed. mayRetire() tells when that may have changed.
-    virtual bool retired() const { return true; }
 
 signals:
-    void mayRetire();
     void pictureReadyChanged();
     void runningChanged();
     void positionChanged(qint64 ms);
@@ -87,7 +83,6 @@ private:
     qint64 m_buffered = 0;
     qint64 m_position = 0;
     bool m_running = false;
-    bool m_stopped = false;
 };
 
 } // namespace tarvo
