@@ -122,6 +122,13 @@ class HomeRightToLeftEndToEndTest : public QObject {
         walk(window()->contentItem());
         return found;
     }
+    // The navigation at the side until the guard returned goes, then back on top.
+    auto navigationAtTheSide()
+    {
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::navbarPosition, pref::NavbarPosition::left));
+        return qScopeGuard([prefs] { awaitTask(prefs->set(UserPreferences::navbarPosition, pref::NavbarPosition::top)); });
+    }
     static Qt::Alignment effectiveAlignment(const QQuickItem *text)
     {
         return Qt::Alignment(text->property("effectiveHorizontalAlignment").toInt()) & Qt::AlignHorizontal_Mask;
@@ -776,9 +783,7 @@ private slots:
     {
         if (phone())
             QSKIP("a phone's rows run under its sidebar in either direction");
-        auto prefs = m_home.registry().get<UserPreferences>();
-        awaitTask(prefs->set(UserPreferences::navbarPosition, pref::NavbarPosition::left));
-        auto top = qScopeGuard([&] { awaitTask(prefs->set(UserPreferences::navbarPosition, pref::NavbarPosition::top)); });
+        const auto top = navigationAtTheSide();
         QQuickItem *sidebar = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((sidebar = onScreenNamed(QStringLiteral("LeftSidebar"))), 10000);
         const double w = window()->width();
@@ -830,9 +835,7 @@ private slots:
     {
         if (phone())
             QSKIP("a phone's sidebar opens from its menu, not by keys");
-        auto prefs = m_home.registry().get<UserPreferences>();
-        awaitTask(prefs->set(UserPreferences::navbarPosition, pref::NavbarPosition::left));
-        auto top = qScopeGuard([&] { awaitTask(prefs->set(UserPreferences::navbarPosition, pref::NavbarPosition::top)); });
+        const auto top = navigationAtTheSide();
         QTRY_VERIFY_WITH_TIMEOUT(onScreenNamed(QStringLiteral("LeftSidebar")), 10000);
         NavigationChrome *chrome = qmlSingleton<NavigationChrome>(m_home.app->engine());
         QVERIFY(chrome);
