@@ -18,6 +18,7 @@
 #include "auth/repositories/session_repository.h"
 #include "home_screen_items.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/navigation_chrome.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
@@ -31,8 +32,11 @@
 #include "settings_keys.h"
 #include "test_registry.h"
 
+#include <qml_singletons/qml_singletons.h>
+
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
@@ -117,6 +121,13 @@ class HomeRightToLeftEndToEndTest : public QObject {
         };
         walk(window()->contentItem());
         return found;
+    }
+    // The navigation at the side until the guard returned goes, then back on top.
+    auto navigationAtTheSide()
+    {
+        auto prefs = m_home.registry().get<UserPreferences>();
+        awaitTask(prefs->set(UserPreferences::navbarPosition, pref::NavbarPosition::left));
+        return qScopeGuard([prefs] { awaitTask(prefs->set(UserPreferences::navbarPosition, pref::NavbarPosition::top)); });
     }
     static Qt::Alignment effectiveAlignment(const QQuickItem *text)
     {
@@ -772,9 +783,7 @@ private slots:
     {
         if (phone())
             QSKIP("a phone's rows run under its sidebar in either direction");
-        auto prefs = m_home.registry().get<UserPreferences>();
-        awaitTask(prefs->set(UserPreferences::navbarPosition, pref::NavbarPosition::left));
-        auto top = qScopeGuard([&] { awaitTask(prefs->set(UserPreferences::navbarPosition, pref::NavbarPosition::top)); });
+        const auto top = navigationAtTheSide();
         QQuickItem *sidebar = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((sidebar = onScreenNamed(QStringLiteral("LeftSidebar"))), 10000);
         const double w = window()->width();
@@ -816,6 +825,51 @@ private slots:
         walk(screen());
         QVERIFY(cards > 0);
         QVERIFY2(under.isEmpty(), qPrintable(under.join(u", ") + QStringLiteral(", the sidebar from ") + QString::number(edge)));
+    }
+
+    // With the sidebar at the right, the key towards it follows it there:
+    // Left walks a row onward from its first (rightmost) card and never
+    // leaves it, Right at that card enters the sidebar, and Left in the
+    // sidebar, towards the content, comes back to the row it left.
+    void keysTowardTheSidebarFollowItsSide()
+    {
+        if (phone())
+            QSKIP("a phone's sidebar opens from its menu, not by keys");
+        const auto top = navigationAtTheSide();
+        QTRY_VERIFY_WITH_TIMEOUT(onScreenNamed(QStringLiteral("LeftSidebar")), 10000);
+        NavigationChrome *chrome = qmlSingleton<NavigationChrome>(m_home.app->engine());
+        QVERIFY(chrome);
+        const auto rowFocused = [this] { return focusedName().startsWith(QLatin1String("LockedFocusRow:")); };
+        const auto index = [this] {
+            QQuickItem *item = window()->activeFocusItem();
+            return item ? item->property("focusedIndex").toInt() : -1;
+        };
+        for (int i = 0; i < 4 && !rowFocused(); ++i) {
+            QTest::keyClick(window(), Qt::Key_Down);
+            (void)QTest::qWaitFor(rowFocused, 1500);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(rowFocused() && model()->activeRow() >= 0, qPrintable(focusedName()), 5000);
+        const int row = model()->activeRow();
+        for (int i = 0; i < 12 && index() > 0; ++i) {
+            const int before = index();
+            QTest::keyClick(window(), Qt::Key_Right);
+            QTRY_COMPARE(index(), before - 1);
+        }
+        QCOMPARE(index(), 0);
+        // Left walks onward, Right back to the first card.
+        QTest::keyClick(window(), Qt::Key_Left);
+        QTRY_COMPARE(index(), 1);
+        QTest::keyClick(window(), Qt::Key_Right);
+        QTRY_COMPARE(index(), 0);
+        QVERIFY2(rowFocused() && !chrome->sidebarFocused(), qPrintable(focusedName()));
+        settleFrames(window());
+        QTest::keyClick(window(), Qt::Key_Right);
+        QTRY_VERIFY2_WITH_TIMEOUT(chrome->sidebarFocused(), qPrintable(focusedName()), 5000);
+        shot(QStringLiteral("sidebar-focused"));
+        QTest::keyClick(window(), Qt::Key_Left);
+        QTRY_VERIFY2_WITH_TIMEOUT(rowFocused() && !chrome->sidebarFocused(), qPrintable(focusedName()), 5000);
+        QCOMPARE(model()->activeRow(), row);
+        QCOMPARE(index(), 0);
     }
 
     // The user picker's arrows point outward, to the side each scrolls to

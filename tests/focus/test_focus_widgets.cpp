@@ -234,6 +234,40 @@ private slots:
         QCOMPARE(focusedName(), QStringLiteral("top"));
     }
 
+    // The key towards a row's start walks back to its first card and then
+    // reaches the row's start edge (where the side navigation stands), once
+    // a press; the other key walks on to the last card and goes no further.
+    // A mirrored row starts at the right: Right is the key towards its start.
+    void rowStartEdgeFollowsTheReadingSide_data()
+    {
+        QTest::addColumn<bool>("mirrored");
+        QTest::newRow("left to right") << false;
+        QTest::newRow("right to left") << true;
+    }
+    void rowStartEdgeFollowsTheReadingSide()
+    {
+        QFETCH(bool, mirrored);
+        load("RowsScene.qml");
+        root()->setProperty("mirrored", mirrored);
+        auto *rowA = root()->property("rowA").value<QQuickItem *>();
+        QMetaObject::invokeMethod(rowA, "requestFocusAt", Q_ARG(QVariant, 2));
+        QVERIFY(rowA->hasActiveFocus());
+        const Qt::Key back = mirrored ? Qt::Key_Right : Qt::Key_Left;
+        const Qt::Key onward = mirrored ? Qt::Key_Left : Qt::Key_Right;
+        key(back);
+        key(back);
+        QCOMPARE(rowA->property("focusedIndex").toInt(), 0);
+        QCOMPARE(log(), QStringList());
+        key(back);
+        key(back);
+        QCOMPARE(log(), QStringList({"left edge A", "left edge A"}));
+        for (int i = 0; i < 8; ++i)
+            key(onward);
+        QCOMPARE(rowA->property("focusedIndex").toInt(), 5);
+        QCOMPARE(log().size(), 2);
+        QVERIFY(rowA->hasActiveFocus());
+    }
+
     // A row's focus follows its item when the items change, in place (a
     // list model) or replaced whole (a list of maps with a key): a card that
     // arrives before it or a re-ordering moves the focus with the item, which

@@ -204,8 +204,11 @@ private slots:
         QTest::newRow("one slide: right stays") << "velkora" << 1 << 0 << false << int(Qt::Key_Right) << 0 << false;
         QTest::newRow("rtl left moves on") << "velkora" << 3 << 0 << true << int(Qt::Key_Left) << 1 << false;
         QTest::newRow("rtl right goes back") << "velkora" << 3 << 1 << true << int(Qt::Key_Right) << 0 << false;
-        QTest::newRow("rtl bookshelf left at the end leaves")
-            << "bookshelf" << 3 << 2 << true << int(Qt::Key_Left) << 2 << true;
+        // Right to left the side navigation stands at the right: Right on
+        // the first slide leaves for it, Left at a bookshelf's end stays.
+        QTest::newRow("rtl right on the first leaves") << "velkora" << 3 << 0 << true << int(Qt::Key_Right) << 0 << true;
+        QTest::newRow("rtl bookshelf left at the end stays")
+            << "bookshelf" << 3 << 2 << true << int(Qt::Key_Left) << 2 << false;
     }
     void arrowKeys()
     {
@@ -242,37 +245,43 @@ private slots:
         QCOMPARE(down.count(), 1);
     }
 
-    // While the bar loads or shows its error box: up, down and left leave,
-    // right stays, select retries only a failed load; releases, repeats and
-    // other keys are not the bar's.
+    // While the bar loads or shows its error box: up, down and the key
+    // towards the start (left; right in a right-to-left layout, where the
+    // side navigation stands at the right) leave, the other side key stays,
+    // select retries only a failed load; releases, repeats and other keys
+    // are not the bar's.
     void boxKeys_data()
     {
         using A = MediaBarKeys::Action;
         QTest::addColumn<bool>("failed");
+        QTest::addColumn<bool>("rightToLeft");
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("pressed");
         QTest::addColumn<bool>("repeat");
         QTest::addColumn<int>("action");
-        QTest::newRow("up leaves") << false << int(Qt::Key_Up) << true << false << int(A::leaveUp);
-        QTest::newRow("down leaves") << true << int(Qt::Key_Down) << true << false << int(A::leaveDown);
-        QTest::newRow("left leaves") << false << int(Qt::Key_Left) << true << false << int(A::leaveLeft);
-        QTest::newRow("right stays") << false << int(Qt::Key_Right) << true << false << int(A::handled);
-        QTest::newRow("select retries a failure") << true << int(Qt::Key_Select) << true << false << int(A::retry);
-        QTest::newRow("enter retries a failure") << true << int(Qt::Key_Enter) << true << false << int(A::retry);
-        QTest::newRow("select while loading") << false << int(Qt::Key_Return) << true << false << int(A::ignored);
-        QTest::newRow("select released") << true << int(Qt::Key_Return) << false << false << int(A::ignored);
-        QTest::newRow("up repeated") << false << int(Qt::Key_Up) << true << true << int(A::ignored);
-        QTest::newRow("another key") << true << int(Qt::Key_A) << true << false << int(A::ignored);
+        QTest::newRow("up leaves") << false << false << int(Qt::Key_Up) << true << false << int(A::leaveUp);
+        QTest::newRow("down leaves") << true << false << int(Qt::Key_Down) << true << false << int(A::leaveDown);
+        QTest::newRow("left leaves") << false << false << int(Qt::Key_Left) << true << false << int(A::leaveLeft);
+        QTest::newRow("right stays") << false << false << int(Qt::Key_Right) << true << false << int(A::handled);
+        QTest::newRow("right to left: right leaves") << false << true << int(Qt::Key_Right) << true << false << int(A::leaveLeft);
+        QTest::newRow("right to left: left stays") << true << true << int(Qt::Key_Left) << true << false << int(A::handled);
+        QTest::newRow("select retries a failure") << true << false << int(Qt::Key_Select) << true << false << int(A::retry);
+        QTest::newRow("enter retries a failure") << true << false << int(Qt::Key_Enter) << true << false << int(A::retry);
+        QTest::newRow("select while loading") << false << false << int(Qt::Key_Return) << true << false << int(A::ignored);
+        QTest::newRow("select released") << true << false << int(Qt::Key_Return) << false << false << int(A::ignored);
+        QTest::newRow("up repeated") << false << false << int(Qt::Key_Up) << true << true << int(A::ignored);
+        QTest::newRow("another key") << true << false << int(Qt::Key_A) << true << false << int(A::ignored);
     }
     void boxKeys()
     {
         QFETCH(bool, failed);
+        QFETCH(bool, rightToLeft);
         QFETCH(int, key);
         QFETCH(bool, pressed);
         QFETCH(bool, repeat);
         QFETCH(int, action);
         MediaBarKeys keys(std::make_shared<FakeClock>());
-        const MediaBarKeys::Bar bar{.ready = false, .failed = failed};
+        const MediaBarKeys::Bar bar{.ready = false, .failed = failed, .rightToLeft = rightToLeft};
         QCOMPARE(int(keys.key(key, pressed, repeat, bar)), action);
     }
 

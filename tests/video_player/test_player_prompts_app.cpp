@@ -247,6 +247,36 @@ private slots:
         }
     }
 
+    // The paused panel's Latin overview stands at the reading side like
+    // the title block: its lines at the right in Arabic, at the left in
+    // English; the series title above it stays centred.
+    void pausedDescriptionStandsAtTheReadingSide()
+    {
+        VideoPlayerState *state = playerState();
+        QVERIFY(state);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->displayPlaying(), 10000);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const auto restore = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::languageOverride, QString())); });
+        const auto alignment = [](const QQuickItem *text) {
+            return Qt::Alignment(text->property("effectiveHorizontalAlignment").toInt()) & Qt::AlignHorizontal_Mask;
+        };
+        for (const QString &language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+            const bool rtl = language == u"ar";
+            awaitTask(preferences->set(UserPreferences::languageOverride, language));
+            QTRY_COMPARE(QGuiApplication::layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight);
+            QQuickItem *overview = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((overview = visible(QStringLiteral("pausedDescriptionText")))
+                                         && !overview->property("text").toString().isEmpty(),
+                                     10000);
+            settleFrames(m_window);
+            shot(QStringLiteral("paused-description-") + language);
+            QTRY_COMPARE(alignment(overview), rtl ? Qt::AlignRight : Qt::AlignLeft);
+            QQuickItem *title = visible(QStringLiteral("pausedDescriptionTitle"));
+            QVERIFY(title);
+            QCOMPARE(alignment(title), Qt::AlignHCenter);
+        }
+    }
+
     void pickersAndInformation()
     {
         VideoPlayerState *state = playerState();

@@ -7,6 +7,10 @@ Rectangle {
     height: 700
     color: "#101014"
     property var log: []
+    // A right-to-left layout: the rows start at the right.
+    property bool mirrored: false
+    LayoutMirroring.enabled: mirrored
+    LayoutMirroring.childrenInherit: true
     property alias rowA: rowA
     property alias rowB: rowB
     property alias coordinator: coordinator

@@ -76,12 +76,14 @@ FocusScope {
         }
     }
 
+    // The key towards the content leaves the bar (Right; Left right to
+    // left, where the bar stands at the right); the outer one stays on TV.
     Keys.onPressed: event => {
-        if (DpadKeys.isRightKey(event.key)) {
+        if (sidebar.mirrored ? DpadKeys.isLeftKey(event.key) : DpadKeys.isRightKey(event.key)) {
             barState.collapse()
             barState.restoreFocusOutside()
             event.accepted = true
-        } else if (DpadKeys.isLeftKey(event.key)) {
+        } else if (sidebar.mirrored ? DpadKeys.isRightKey(event.key) : DpadKeys.isLeftKey(event.key)) {
             event.accepted = sidebar.isTV
         } else if (DpadKeys.isUpKey(event.key) && sidebar.isTV && homeEntry.activeFocus) {
             profile.forceActiveFocus()

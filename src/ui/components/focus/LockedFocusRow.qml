@@ -23,6 +23,8 @@ FocusScope {
     property var focusedItemAction: null
     property var rowFocusAction: null
     property var verticalNavigation: null
+    // The key towards the row's start at its first card: Left, or Right in
+    // a mirrored layout (towards the side navigation, on either side).
     property var leftEdgeAction: null
     property real leftPadding: 0
     property real rightPadding: 0

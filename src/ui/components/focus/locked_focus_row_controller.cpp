@@ -248,21 +248,21 @@ bool LockedFocusRowController::handleKey(int key, int phaseValue)
     if (DpadKeys::isDownKey(key))
         return askVertical(false);
     if (DpadKeys::isLeftKey(key) || DpadKeys::isRightKey(key)) {
+        // Back walks towards the row's start: Left in a left-to-right
+        // layout, Right in a mirrored one, where the row starts at the
+        // right. Past the first card is the start edge, where the side
+        // navigation stands in either; past the last one, nothing.
         const bool back = DpadKeys::isLeftKey(key) != m_mirrored;
         if (back) {
             if (m_index > 0) {
                 setFocusedIndex(m_index - 1);
                 emit scrollToIndexRequested(m_index);
-            } else if (!m_mirrored) {
+            } else {
                 emit leftEdge();
             }
-        } else {
-            if (m_index < m_count - 1) {
-                setFocusedIndex(m_index + 1);
-                emit scrollToIndexRequested(m_index);
-            } else if (m_mirrored) {
-                emit leftEdge();
-            }
+        } else if (m_index < m_count - 1) {
+            setFocusedIndex(m_index + 1);
+            emit scrollToIndexRequested(m_index);
         }
         return true;
     }

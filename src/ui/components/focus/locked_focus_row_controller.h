@@ -89,6 +89,8 @@ signals:
     void longPressed(int index);
     void focusedItemChanged(int index);
     void rowFocusChanged(bool focused);
+    // The key towards the row's start at its first card (Left, Right in a
+    // mirrored layout): the side the side navigation stands on.
     void leftEdge();
     void scrollToIndexRequested(int index);
 

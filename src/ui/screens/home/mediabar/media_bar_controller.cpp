@@ -513,9 +513,6 @@ bool MediaBarController::handleKey(int key, bool pressed, bool autoRepeat)
     case MediaBarKeys::Action::previous:
         step(false, false);
         break;
-    case MediaBarKeys::Action::nextOrLeaveLeft:
-        step(true, true);
-        break;
     case MediaBarKeys::Action::previousOrLeaveLeft:
         step(false, true);
         break;

@@ -26,9 +26,9 @@ MediaBarKeys::Action MediaBarKeys::key(int key, bool pressed, bool autoRepeat, c
         case Qt::Key_Down:
             return Action::leaveDown;
         case Qt::Key_Left:
-            return Action::leaveLeft;
+            return bar.rightToLeft ? Action::handled : Action::leaveLeft;
         case Qt::Key_Right:
-            return Action::handled;
+            return bar.rightToLeft ? Action::leaveLeft : Action::handled;
         default:
             return isSelectKey(key) && bar.failed ? Action::retry : Action::ignored;
         }
@@ -56,9 +56,9 @@ MediaBarKeys::Action MediaBarKeys::key(int key, bool pressed, bool autoRepeat, c
         return Action::ignored;
     switch (key) {
     case Qt::Key_Right:
-        return bar.rightToLeft ? Action::previous : Action::next;
+        return bar.rightToLeft ? Action::previousOrLeaveLeft : Action::next;
     case Qt::Key_Left:
-        return bar.rightToLeft ? Action::nextOrLeaveLeft : Action::previousOrLeaveLeft;
+        return bar.rightToLeft ? Action::next : Action::previousOrLeaveLeft;
     case Qt::Key_Down:
         return Action::leaveDown;
     case Qt::Key_Up:

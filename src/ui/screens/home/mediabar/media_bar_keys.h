@@ -1,8 +1,10 @@
 #pragma once
 
 // What a key on the media bar does, without doing it: on the loading and
-// error boxes up, down and left leave, select retries a failed load and right
-// stays; on the slides the arrows step (mirrored right to left, left leaving
+// error boxes up, down and the key towards the start (left; right in a
+// right-to-left layout, where the side navigation stands at the right) leave,
+// select retries a failed load and the other side key stays; on the slides
+// the arrows step (mirrored right to left, the key towards the start leaving
 // at the first slide), up and down leave, and select opens on release, plays
 // when held 500 ms (the gallery and the bookshelf launch instead), and a
 // release within 350 ms of the bar gaining focus, without its press, does
@@ -28,12 +30,13 @@ public:
         handled,
         leaveUp,
         leaveDown,
+        // Towards the start side (left, right in a right-to-left layout).
         leaveLeft,
         retry,
         next,
         previous,
-        // A step of the left key: the focus leaves left when nothing moved.
-        nextOrLeaveLeft,
+        // A step towards the first slide: the focus leaves towards the
+        // start side when nothing moved.
         previousOrLeaveLeft,
         open,
         play,

@@ -34,6 +34,7 @@ Item {
                 width: parent.width
                 spacing: 12
                 Text {
+                    objectName: "pausedDescriptionTitle"
                     visible: text.length > 0
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
@@ -48,6 +49,8 @@ Item {
                 Text {
                     objectName: "pausedDescriptionText"
                     width: parent.width
+                    // At the reading side, a Latin overview too.
+                    horizontalAlignment: Text.AlignLeft // mirrored with the layout
                     text: overlay.st ? overlay.st.titles.pausedDescription : ""
                     textFormat: Text.PlainText
                     color: "white"
