@@ -23,13 +23,32 @@ FocusScope {
     readonly property color ink: FocusTheme.onSurface
     readonly property color faint: Qt.rgba(ink.r, ink.g, ink.b, 0.6)
 
+    // From the list's coming until it is first drawn its rows have no
+    // places yet: a move into the page measured meanwhile can land on a row
+    // further down, or on Save. The focus that enters then goes on to the
+    // first setting.
+    property bool listUnplaced: false
+
     SettingsFormModel {
         id: formModel
-        onLoaded: Qt.callLater(() => { if (page.activeFocus) page.focusFirst() })
+        onLoaded: {
+            page.listUnplaced = true
+            Qt.callLater(() => { if (page.activeFocus) page.focusFirst() })
+        }
         onFailedChanged: if (failed && page.activeFocus) Qt.callLater(() => retryButton.forceActiveFocus())
+    }
+    Connections {
+        target: page.Window.window
+        enabled: page.listUnplaced
+        function onFrameSwapped() { page.listUnplaced = false }
     }
 
     onActiveFocusChanged: {
+        if (activeFocus && listUnplaced && !formModel.failed) {
+            listUnplaced = false
+            focusFirst()
+            return
+        }
         if (!activeFocus || column.containsFocus())
             return
         if (formModel.failed)
