@@ -240,13 +240,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(slot->property("expanded").toBool(), 5000);
         settleFrames(window());
         shot(QStringLiteral("focused-card"));
-        const QRectF cardBox = sceneRect(card);
-        const QRectF lines = sceneRect(section);
+        // Where the row comes to rest: a loaded machine may still be
+        // scrolling the focused card into sight.
+        QRectF cardBox;
+        QRectF lines;
+        const auto measured = [&] {
+            cardBox = sceneRect(card);
+            lines = sceneRect(section);
+            return true;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(measured() && lines.left() >= 0,
+                                  qPrintable(QStringLiteral("lines from %1, the card %2..%3, card %4 of row %5")
+                                                 .arg(lines.left()).arg(cardBox.left()).arg(cardBox.right())
+                                                 .arg(slot->property("index").toInt()).arg(model()->activeRow())),
+                                  5000);
         QVERIFY2(lines.width() >= cardBox.width() - 1, qPrintable(QStringLiteral("%1").arg(lines.width())));
         QVERIFY2(qAbs(lines.right() - cardBox.right()) <= 1.5,
                  qPrintable(QStringLiteral("lines end at %1, the card at %2").arg(lines.right()).arg(cardBox.right())));
-        QVERIFY2(lines.left() >= 0, qPrintable(QStringLiteral("lines from %1, the card %2..%3")
-                                                  .arg(lines.left()).arg(cardBox.left()).arg(cardBox.right())));
         QCOMPARE(effectiveAlignment(overview), Qt::AlignRight);
         if (QQuickItem *metadata = findVisibleNamedItem(slot, QStringLiteral("homeCardMetadata"))) {
             for (QQuickItem *line : metadata->childItems()) {
