@@ -292,13 +292,15 @@ FocusScope {
             Text {
                 id: positionText
                 objectName: "audioPosition"
-                x: 8
+                anchors.left: parent.left
+                anchors.leftMargin: 8
                 text: page.ready ? page.st.positionText : ""
                 textFormat: Text.PlainText
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.6)
                 font.pixelSize: 12
             }
             Text {
+                objectName: "audioTrailing"
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 text: page.ready ? page.st.trailingText : ""
@@ -442,7 +444,8 @@ FocusScope {
                 }
                 Artwork {
                     id: thumb
-                    x: 12
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     side: 48
                     radius: 4
@@ -456,7 +459,9 @@ FocusScope {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
+                        objectName: "queueRowTitle"
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
                         text: row.model.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -466,6 +471,7 @@ FocusScope {
                     }
                     Text {
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         text: row.model.subtitle
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
