@@ -605,6 +605,13 @@ private slots:
         const QRectF e = ink(elapsed), t = ink(total);
         const QString where = QStringLiteral("elapsed %1..%2, total %3..%4").arg(e.left()).arg(e.right()).arg(t.left()).arg(t.right());
         QVERIFY2(rtl ? e.left() > t.right() + 20 : t.left() > e.right() + 20, qPrintable(where));
+        // The played part of the bar runs from the elapsed time's side to the handle.
+        QQuickItem *played = findNamedItem(top(), QStringLiteral("audioProgressPlayed"));
+        QVERIFY(played);
+        const QRectF p = box(played), bar = box(played->parentItem());
+        const QString fill = QStringLiteral("bar %1..%2, played %3..%4").arg(bar.left()).arg(bar.right()).arg(p.left()).arg(p.right());
+        QVERIFY2(p.width() < bar.width() / 2, qPrintable(fill)); // seconds into a two-minute song
+        QVERIFY2(rtl ? qAbs(p.right() - bar.right()) <= 1 : qAbs(p.left() - bar.left()) <= 1, qPrintable(fill));
         if (m_form == QLatin1String("phone"))
             player()->toggleQueuePanel();
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("queue-1")), 5000);
@@ -617,9 +624,9 @@ private slots:
         const QRectF r = box(row), a = ink(title);
         const QString at = QStringLiteral("row %1..%2, title %3..%4").arg(r.left()).arg(r.right()).arg(a.left()).arg(a.right());
         QVERIFY2(a.width() > 20 && a.left() >= r.left() && a.right() <= r.right(), qPrintable(at));
-        // The artwork leaves the reading side's first 72 pixels to itself.
-        QVERIFY2(rtl ? a.right() <= r.right() - 72 && a.right() > r.right() - 100 : a.left() >= r.left() + 72 && a.left() < r.left() + 100,
-                 qPrintable(at));
+        // The artwork keeps the reading side's start to itself (72 pixels, more on a TV's larger scale).
+        const double start = rtl ? r.right() - a.right() : a.left() - r.left();
+        QVERIFY2(start >= 72 && start < 160, qPrintable(at));
         if (m_form == QLatin1String("phone"))
             player()->toggleQueuePanel();
         awaitTask(preferences->set(UserPreferences::languageOverride, QString()));

@@ -262,8 +262,11 @@ FocusScope {
                 height: 4
                 radius: 2
                 color: Theme.colors.rangeTrack
+                // The played part, from the reading side's start to the handle.
                 Rectangle {
-                    width: slider.visualPosition * parent.width
+                    objectName: "audioProgressPlayed"
+                    anchors.left: parent.left
+                    width: slider.position * parent.width
                     height: parent.height
                     radius: 2
                     color: Theme.colors.rangeProgress
