@@ -613,15 +613,19 @@ private slots:
         QVERIFY(openLibraryTile(QStringLiteral("mlib")));
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicRow_0")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicHero"))
+                                     && !findNamedItem(named(QStringLiteral("musicHero")), QStringLiteral("musicHeroTitle"))
+                                             ->property("text").toString().isEmpty(),
+                                 10000);
+        settleFrames(m_window);
+        shot(QStringLiteral("music_hero_") + language);
+        // Looked up after the page settled: a late answer may build the hero anew.
         QQuickItem *hero = named(QStringLiteral("musicHero"));
         QVERIFY(hero);
         QQuickItem *art = findNamedItem(hero, QStringLiteral("musicHeroArt"));
         QQuickItem *text = findNamedItem(hero, QStringLiteral("musicHeroText"));
         QQuickItem *title = findNamedItem(hero, QStringLiteral("musicHeroTitle"));
         QVERIFY(art && text && title);
-        QTRY_VERIFY_WITH_TIMEOUT(!title->property("text").toString().isEmpty(), 10000);
-        settleFrames(m_window);
-        shot(QStringLiteral("music_hero_") + language);
         const auto box = [](const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
         const QRectF h = box(hero), a = box(art), c = box(text);
         const QString where = QStringLiteral("hero %1..%2, cover %3..%4, texts %5..%6")
