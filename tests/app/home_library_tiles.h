@@ -14,6 +14,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QGuiApplication>
 #include <QTest>
 
 namespace tarvo::test {
@@ -86,9 +87,11 @@ inline bool openLibraryTileByKeys(TarvoApplication &app, QQuickWindow *window, c
                    << "rows:" << rows.join(QStringLiteral(" "));
         return false;
     }
+    // A right-to-left row holds its later tiles to the left.
+    const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
     for (int i = 0; i < 20 && focusedIndex() != at; ++i) {
         const int before = focusedIndex();
-        press(before < at ? Qt::Key_Right : Qt::Key_Left);
+        press((before < at) != mirrored ? Qt::Key_Right : Qt::Key_Left);
         (void)QTest::qWaitFor([&] { return focusedIndex() != before; }, 3000);
     }
     if (focusedIndex() != at) {

@@ -14,6 +14,7 @@
 #include "playback/services/sleep_timer_controller.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
+#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
@@ -381,6 +382,43 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!book()->sleep()->expiryOpen(), 5000);
         QVERIFY(!manager()->state().isPlaying());
         awaitTask(manager()->resume());
+    }
+
+    // A running timer's buttons read in the language chosen, the pause
+    // button turning to resume once pressed.
+    void sleepButtonsInTheLanguageChosen_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("pause");
+        QTest::addColumn<QString>("resume");
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("fr") << "fr" << "Mettre la minuterie en pause" << "Reprendre la minuterie" << "Arrêter la minuterie";
+        QTest::newRow("en") << "en" << "Pause Timer" << "Resume Timer" << "Stop Timer";
+    }
+    void sleepButtonsInTheLanguageChosen()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, pause);
+        QFETCH(QString, resume);
+        QFETCH(QString, stop);
+        QVERIFY(book());
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        m_app->registry().get<SleepTimerController>()->startDuration(5 * 60'000);
+        QTRY_VERIFY_WITH_TIMEOUT(book()->sleep()->active(), 5000);
+        book()->sleep()->openSheet();
+        QTRY_VERIFY_WITH_TIMEOUT(anywhere(QStringLiteral("audiobookPauseSleep")), 5000);
+        QQuickItem *pauseButton = anywhere(QStringLiteral("audiobookPauseSleep"));
+        QTRY_COMPARE_WITH_TIMEOUT(pauseButton->property("label").toString(), pause, 5000);
+        QCOMPARE(anywhere(QStringLiteral("audiobookStopSleep"))->property("label").toString(), stop);
+        book()->sleep()->togglePause();
+        QTRY_COMPARE_WITH_TIMEOUT(pauseButton->property("label").toString(), resume, 5000);
+        settle();
+        shot(QStringLiteral("sleep_buttons_") + language);
+        book()->sleep()->stop();
+        book()->sleep()->closeSheet();
+        QTRY_VERIFY_WITH_TIMEOUT(!anywhere(QStringLiteral("audiobookSleepContent")), 5000);
+        awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
     }
 
     void speedSheet()

@@ -507,6 +507,33 @@ private slots:
         awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
     }
 
+    // The language changed while the guide is open: its count line and its
+    // header's day read in the new language at once, and back again.
+    void guideFollowsALanguageChangeAtOnce()
+    {
+        auto preferences = m_app->registry().get<UserPreferences>();
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("en")));
+        router().push(QStringLiteral("/live-tv/guide"));
+        QTRY_VERIFY_WITH_TIMEOUT(guide() && guide()->body() == LiveTvGuideScreenModel::Body::Grid, 20000);
+        LiveTvGuideScreenModel *screen = guide();
+        const int channels = int(screen->viewModel()->channels().size());
+        const bool narrow = findVisibleNamedItem(top(), QStringLiteral("guideFilterSummary"));
+        QQuickItem *line = findVisibleNamedItem(top(), narrow ? QStringLiteral("guideFilterSummary") : QStringLiteral("guideFacetCount"));
+        QQuickItem *header = findVisibleNamedItem(top(), QStringLiteral("guideWindowText"));
+        QVERIFY(line && header);
+        const QDate day = screen->viewModel()->selectedDate().toLocalTime().date();
+        for (const auto &[language, count] : {std::pair{"fr", "%1 sur %2 chaînes"}, {"ar", "%1 من %2 قناة"}, {"en", "%1 of %2 channels"}}) {
+            awaitTask(preferences->set(UserPreferences::languageOverride, QString::fromLatin1(language)));
+            const QString dayName = QLocale(QString::fromLatin1(language)).dayName(day.dayOfWeek(), QLocale::ShortFormat);
+            QTRY_COMPARE_WITH_TIMEOUT(line->property("text").toString(), QString::fromUtf8(count).arg(channels).arg(channels), 3000);
+            QTRY_VERIFY2_WITH_TIMEOUT(header->property("text").toString().contains(dayName),
+                                      qPrintable(header->property("text").toString() + QStringLiteral(" / ") + dayName), 3000);
+        }
+        awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
+    }
+
     // The link "/live-tv/recordings" lists the fake's recordings; the
     // schedule tab its timers; the series recordings screen its series timer.
     void recordingScreens()

@@ -592,6 +592,58 @@ private slots:
         QVERIFY(router().path().startsWith(QStringLiteral("/books/blib")));
     }
 
+    // The music page's hero in Arabic and in English: the cover at the
+    // reading side's start, the title and secondary line beside it, clear of
+    // the cover and of the play button at the far end.
+    void musicHeroReadsInBothDirections_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ar") << "ar";
+        QTest::newRow("en") << "en";
+    }
+    void musicHeroReadsInBothDirections()
+    {
+        QFETCH(QString, language);
+        const bool rtl = language == u"ar";
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QVERIFY(openLibraryTile(QStringLiteral("mlib")));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicRow_0")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicHero"))
+                                     && !findNamedItem(named(QStringLiteral("musicHero")), QStringLiteral("musicHeroTitle"))
+                                             ->property("text").toString().isEmpty(),
+                                 10000);
+        settleFrames(m_window);
+        shot(QStringLiteral("music_hero_") + language);
+        // Looked up after the page settled: a late answer may build the hero anew.
+        QQuickItem *hero = named(QStringLiteral("musicHero"));
+        QVERIFY(hero);
+        QQuickItem *art = findNamedItem(hero, QStringLiteral("musicHeroArt"));
+        QQuickItem *text = findNamedItem(hero, QStringLiteral("musicHeroText"));
+        QQuickItem *title = findNamedItem(hero, QStringLiteral("musicHeroTitle"));
+        QVERIFY(art && text && title);
+        const auto box = [](const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const QRectF h = box(hero), a = box(art), c = box(text);
+        const QString where = QStringLiteral("hero %1..%2, cover %3..%4, texts %5..%6")
+                                  .arg(h.left()).arg(h.right()).arg(a.left()).arg(a.right()).arg(c.left()).arg(c.right());
+        QVERIFY2(rtl ? qAbs(a.right() - h.right()) <= 1 : qAbs(a.left() - h.left()) <= 1, qPrintable(where));
+        QVERIFY2(c.width() > 40, qPrintable(where));
+        QVERIFY2(rtl ? c.right() <= a.left() : c.left() >= a.right(), qPrintable(where));
+        QVERIFY2(c.left() >= h.left() && c.right() <= h.right(), qPrintable(where));
+        // The title's letters start beside the cover, a Latin title too.
+        const double ink = title->property("contentWidth").toDouble();
+        const QRectF t = box(title);
+        const int align = title->property("effectiveHorizontalAlignment").toInt() & Qt::AlignHorizontal_Mask;
+        const double start = rtl ? (align == Qt::AlignRight ? t.right() : t.left() + ink) : (align == Qt::AlignRight ? t.right() - ink : t.left());
+        QVERIFY2(rtl ? qAbs(start - c.right()) <= 1 : qAbs(start - c.left()) <= 1,
+                 qPrintable(where + QStringLiteral(", title starts at %1").arg(start)));
+        awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
+    }
+
     // The book library in Arabic, measured against the English run: the
     // hero's cover and texts, the stats band and the scope filter stand
     // where the English page has them, seen in a mirror; the scope filter's

@@ -16,6 +16,7 @@
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
 #include "playback_core/queue_service.h"
+#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
@@ -31,6 +32,7 @@
 #include "test_registry.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -564,6 +566,70 @@ private slots:
                 named_ = r.json().value("Name", "") == "Mix";
         QVERIFY(named_);
         awaitTask(manager()->setPlaybackSpeed(1.0));
+        leavePlayer();
+    }
+
+    // In Arabic and in English: the elapsed time stands at the reading side's
+    // start and the total at its end, apart; the queue's rows show their
+    // titles between the artwork, at the reading side's start, and the far end.
+    void readsInBothDirections_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ar") << "ar";
+        QTest::newRow("en") << "en";
+    }
+    void readsInBothDirections()
+    {
+        QFETCH(QString, language);
+        const bool rtl = language == u"ar";
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight, 5000);
+        const auto box = [](const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        // Where a text's letters stand, by its alignment in its box.
+        const auto ink = [](const QQuickItem *text) {
+            const double w = text->property("contentWidth").toDouble();
+            const int align = text->property("effectiveHorizontalAlignment").toInt() & Qt::AlignHorizontal_Mask;
+            const double left = align == Qt::AlignRight ? text->width() - w : align == Qt::AlignHCenter ? (text->width() - w) / 2 : 0;
+            return text->mapRectToScene(QRectF(left, 0, w, text->height()));
+        };
+        QVERIFY(playAlbum(0));
+        QVERIFY(openPlayer());
+        QTRY_COMPARE_WITH_TIMEOUT(textOf("nowPlayingTitle"), QStringLiteral("Track 1"), 5000);
+        QQuickItem *elapsed = named(QStringLiteral("audioPosition"));
+        QQuickItem *total = named(QStringLiteral("audioTrailing"));
+        QVERIFY(elapsed && total);
+        QTRY_VERIFY_WITH_TIMEOUT(!total->property("text").toString().isEmpty(), 10000);
+        settle();
+        shot(QStringLiteral("player_") + language);
+        const QRectF e = ink(elapsed), t = ink(total);
+        const QString where = QStringLiteral("elapsed %1..%2, total %3..%4").arg(e.left()).arg(e.right()).arg(t.left()).arg(t.right());
+        QVERIFY2(rtl ? e.left() > t.right() + 20 : t.left() > e.right() + 20, qPrintable(where));
+        // The played part of the bar runs from the elapsed time's side to the handle.
+        QQuickItem *played = findNamedItem(top(), QStringLiteral("audioProgressPlayed"));
+        QVERIFY(played);
+        const QRectF p = box(played), bar = box(played->parentItem());
+        const QString fill = QStringLiteral("bar %1..%2, played %3..%4").arg(bar.left()).arg(bar.right()).arg(p.left()).arg(p.right());
+        QVERIFY2(p.width() < bar.width() / 2, qPrintable(fill)); // seconds into a two-minute song
+        QVERIFY2(rtl ? qAbs(p.right() - bar.right()) <= 1 : qAbs(p.left() - bar.left()) <= 1, qPrintable(fill));
+        if (m_form == QLatin1String("phone"))
+            player()->toggleQueuePanel();
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("queue-1")), 5000);
+        settle();
+        shot(QStringLiteral("queue_") + language);
+        QQuickItem *row = named(QStringLiteral("queue-1"));
+        QQuickItem *title = findNamedItem(row, QStringLiteral("queueRowTitle"));
+        QVERIFY(title);
+        QCOMPARE(title->property("text").toString(), QStringLiteral("Track 2"));
+        const QRectF r = box(row), a = ink(title);
+        const QString at = QStringLiteral("row %1..%2, title %3..%4").arg(r.left()).arg(r.right()).arg(a.left()).arg(a.right());
+        QVERIFY2(a.width() > 20 && a.left() >= r.left() && a.right() <= r.right(), qPrintable(at));
+        // The artwork keeps the reading side's start to itself (72 pixels, more on a TV's larger scale).
+        const double start = rtl ? r.right() - a.right() : a.left() - r.left();
+        QVERIFY2(start >= 72 && start < 160, qPrintable(at));
+        if (m_form == QLatin1String("phone"))
+            player()->toggleQueuePanel();
+        awaitTask(preferences->set(UserPreferences::languageOverride, QString()));
         leavePlayer();
     }
 };

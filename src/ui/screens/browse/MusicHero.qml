@@ -45,7 +45,8 @@ FocusScope {
 
         Rectangle {
             id: art
-            x: 0
+            objectName: "musicHeroArt"
+            anchors.left: parent.left
             width: parent.height
             height: parent.height
             radius: 16
@@ -69,6 +70,7 @@ FocusScope {
             }
         }
         Column {
+            objectName: "musicHeroText"
             anchors.left: art.right
             anchors.leftMargin: hero.phone ? 12 : 20
             anchors.right: play.left
@@ -76,6 +78,8 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 4
             Text {
+                width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 text: L10n.tr.jumpBackIn.toUpperCase()
                 color: Theme.colors.accent
@@ -86,6 +90,7 @@ FocusScope {
             Text {
                 objectName: "musicHeroTitle"
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 text: hero.item.title || ""
@@ -96,6 +101,7 @@ FocusScope {
             Text {
                 visible: text.length > 0
                 width: parent.width
+                horizontalAlignment: Text.AlignLeft
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 text: hero.item.subtitle || ""

@@ -8,6 +8,7 @@
 #include "data/text/error_description.h"
 #include "data/text/time_labels.h"
 #include "l10n/app_localizations.h"
+#include "l10n/l10n_qml.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
 #include "server_core/errors.h"
@@ -85,6 +86,17 @@ void LiveTvGuideScreenModel::takeServices(QQmlEngine *engine)
 {
     m_services = qmlSingleton<LiveTvServices>(engine);
     makeParts();
+    // The count, date and ruler lines, the list's labels and the hero follow a change of language at once.
+    if (L10n *l10n = qmlSingleton<L10n>(engine))
+        connect(l10n, &L10n::catalogueChanged, this, &LiveTvGuideScreenModel::retell);
+}
+
+void LiveTvGuideScreenModel::retell()
+{
+    m_shown = shownState();
+    emit changed();
+    rebuildNowNext();
+    updateHero();
 }
 
 QDateTime LiveTvGuideScreenModel::now() const

@@ -218,6 +218,8 @@ private:
     void rebuildRows();
     // What the `changed` properties show, to tell whether a rebuild changed any.
     QVariantList shownState() const;
+    // Every text shown anew in the language just chosen.
+    void retell();
     void updateHero();
     void startLoad(int hours);
     void fetchPending();

@@ -262,8 +262,11 @@ FocusScope {
                 height: 4
                 radius: 2
                 color: Theme.colors.rangeTrack
+                // The played part, from the reading side's start to the handle.
                 Rectangle {
-                    width: slider.visualPosition * parent.width
+                    objectName: "audioProgressPlayed"
+                    anchors.left: parent.left
+                    width: slider.position * parent.width
                     height: parent.height
                     radius: 2
                     color: Theme.colors.rangeProgress
@@ -292,13 +295,15 @@ FocusScope {
             Text {
                 id: positionText
                 objectName: "audioPosition"
-                x: 8
+                anchors.left: parent.left
+                anchors.leftMargin: 8
                 text: page.ready ? page.st.positionText : ""
                 textFormat: Text.PlainText
                 color: Theme.withOpacity(Theme.colors.onSurface, 0.6)
                 font.pixelSize: 12
             }
             Text {
+                objectName: "audioTrailing"
                 anchors.right: parent.right
                 anchors.rightMargin: 8
                 text: page.ready ? page.st.trailingText : ""
@@ -442,7 +447,8 @@ FocusScope {
                 }
                 Artwork {
                     id: thumb
-                    x: 12
+                    anchors.left: parent.left
+                    anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter
                     side: 48
                     radius: 4
@@ -456,7 +462,9 @@ FocusScope {
                     anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     Text {
+                        objectName: "queueRowTitle"
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft // mirrored with the layout, a Latin text too
                         text: row.model.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
@@ -466,6 +474,7 @@ FocusScope {
                     }
                     Text {
                         width: parent.width
+                        horizontalAlignment: Text.AlignLeft
                         text: row.model.subtitle
                         textFormat: Text.PlainText
                         elide: Text.ElideRight

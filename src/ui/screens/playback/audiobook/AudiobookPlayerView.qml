@@ -1141,17 +1141,19 @@ FocusScope {
                     width: parent.width
                     spacing: 8
                     SheetButton {
+                        objectName: "audiobookPauseSleep"
                         width: (parent.width - 8) / 2
                         icon: view.book && view.book.sleep.paused ? "play_arrow" : "pause"
-                        label: view.book && view.book.sleep.paused ? "Resume Timer" : "Pause Timer"
+                        label: view.book && view.book.sleep.paused ? L10n.tr.audiobookResumeTimer : L10n.tr.audiobookPauseTimer
                         onPressed: view.book.sleep.togglePause()
                     }
                     SheetButton {
+                        objectName: "audiobookStopSleep"
                         width: (parent.width - 8) / 2
                         icon: "stop"
                         tint: "#E53935"
                         color: Qt.rgba(1, 0, 0, 0.15)
-                        label: "Stop Timer"
+                        label: L10n.tr.audiobookStopTimer
                         onPressed: view.book.sleep.stop()
                     }
                 }
@@ -1398,7 +1400,7 @@ FocusScope {
                 Text { text: "Sleep Timer Finished"; textFormat: Text.PlainText; font.pixelSize: 18; font.bold: true; color: Theme.colors.onSurface }
                 Text { objectName: "audiobookExpiryText"; width: parent.width; text: view.ready ? view.book.sleep.expiryText : ""; textFormat: Text.PlainText; wrapMode: Text.Wrap; font.pixelSize: 14; color: Theme.withOpacity(Theme.colors.onSurface, 0.8) }
                 SheetButton { id: restartButton; objectName: "audiobookRestartSleep"; width: parent.width; primary: true; label: "Restart Sleep Timer"; onPressed: view.book.sleep.restart() }
-                SheetButton { objectName: "audiobookStopAfterSleep"; width: parent.width; label: "Stop Playback"; tint: Theme.colors.onSurface; onPressed: view.book.sleep.stopAfterExpiry() }
+                SheetButton { objectName: "audiobookStopAfterSleep"; width: parent.width; label: L10n.tr.shortcutStopPlayback; tint: Theme.colors.onSurface; onPressed: view.book.sleep.stopAfterExpiry() }
                 SheetButton { objectName: "audiobookAddCustomSleep"; width: parent.width; label: "Add Custom Value to Timer"; tint: Theme.colors.onSurface; onPressed: view.book.sleep.addCustom() }
             }
         }
