@@ -405,8 +405,9 @@ private slots:
         // The desktop's rail takes the focus first; elsewhere the bar lies under the hero.
         const bool rail = focusedName() == QLatin1String("musicCategory_0");
         for (int i = 0; i < 3 && focusedName() != QLatin1String("musicCategory_0"); ++i) {
+            const QString before = focusedName();
             press(Qt::Key_Down);
-            QTest::qWait(100);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicCategory_0"), 5000);
         press(rail ? Qt::Key_Down : Qt::Key_Right, 2);
@@ -417,8 +418,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(focusedName() == QLatin1String("libraryFirstButton")
                                      || focusedName().startsWith(QLatin1String("song-track-")), 10000);
         for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("song-track-")); ++i) {
+            const QString before = focusedName();
             press(Qt::Key_Down);
-            QTest::qWait(150);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
         }
         QVERIFY2(focusedName().startsWith(QLatin1String("song-track-")), qPrintable(focusedName()));
         const QString song = focusedName();
@@ -428,8 +430,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("trackActionSheetSurface")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trackSheet_play"), 5000);
         shot(QStringLiteral("song_sheet"));
-        for (int i = 0; i < 4 && focusedName() != QLatin1String("trackSheet_viewDetails"); ++i)
+        for (int i = 0; i < 4 && focusedName() != QLatin1String("trackSheet_viewDetails"); ++i) {
+            const QString before = focusedName();
             press(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return focusedName() != before; }, 3000);
+        }
         QCOMPARE(focusedName(), QStringLiteral("trackSheet_viewDetails"));
         press(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/item/") + song.mid(int(qstrlen("song-track-"))), 10000);
