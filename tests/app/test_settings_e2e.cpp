@@ -9,6 +9,7 @@
 
 #include "app/tarvo_application.h"
 #include "auth/store/authentication_preferences.h"
+#include "design/app_color_scheme.h"
 #include "design/app_theme.h"
 #include "design/theme_tokens.h"
 #include "l10n/app_localizations.h"
@@ -192,6 +193,17 @@ class SettingsEndToEndTest : public QObject {
             awaitTask(preferences->set(UserPreferences::languageOverride, before));
             QGuiApplication::setLayoutDirection(Qt::LeftToRight);
         });
+    }
+    // Opens the panel and settles it, then switches to the right-to-left
+    // `language` when one is given (empty: the language stays).
+    bool openPanelIn(const QString &language)
+    {
+        if (!openPanel() || !QTest::qWaitFor([this] { return sheetSettled(); }, 5000))
+            return false;
+        if (language.isEmpty())
+            return true;
+        awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, language));
+        return QTest::qWaitFor([] { return QGuiApplication::layoutDirection() == Qt::RightToLeft; }, 5000);
     }
     // Opens the panel on the section's screen and the picker of its tile by
     // keys; the picker's list, or null when a step did not come (the tile in
@@ -484,8 +496,8 @@ private slots:
         }
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("accountSecurityScreen")), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pinCodeTile"), 5000);
-        QVERIFY2(pressDownUntil(QStringLiteral("serverSortTile"), 6), qPrintable(focusedName()));
+        // The screen opens with the keys on the row searched for.
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("serverSortTile"), 5000);
         QQuickItem *tile = named(QStringLiteral("serverSortTile"));
         QVERIFY(findVisibleText(tile, QStringLiteral("Last Used")));
         shot(QStringLiteral("account_security"));
@@ -500,6 +512,70 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleText(named(QStringLiteral("serverSortTile")), QStringLiteral("Alphabetical")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("serverSortTile"), 5000);
         // Back through the results and out of the panel.
+        for (int i = 0; i < 6 && !sheetClosed(); ++i) {
+            press(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return sheetClosed(); }, 1500);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+    }
+
+    // A setting found by the search opens its screen with the keys on its
+    // own row, scrolled into view, not on the screen's first row; in a
+    // right-to-left language too (searched by its title there).
+    void searchResultFocusesItsRow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("title");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("row");
+        const QString language = QStringLiteral("account.pref_language_override");
+        const QString clearCache = QStringLiteral("advanced.clear_image_cache");
+        const QString selfSigned = QStringLiteral("account.pref_allow_self_signed_certs");
+        QTest::newRow("interface language") << "" << 0 << language << "interfaceLanguageTile";
+        QTest::newRow("interface language, arabic") << "ar" << 0 << language << "interfaceLanguageTile";
+        QTest::newRow("clear image cache") << "" << 1 << clearCache << "clearImageCacheTile";
+        QTest::newRow("clear image cache, arabic") << "ar" << 1 << clearCache << "clearImageCacheTile";
+        QTest::newRow("self-signed, the last row") << "" << 2 << selfSigned << "selfSignedTile";
+    }
+    void searchResultFocusesItsRow()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, title);
+        QFETCH(QString, result);
+        QFETCH(QString, row);
+        using Title = QString (AppLocalizations::*)() const;
+        const Title titles[] = {&AppLocalizations::interfaceLanguage, &AppLocalizations::clearImageCache,
+                                &AppLocalizations::settingsAllowSelfSignedCerts};
+        const AppLocalizations catalogue = lookupAppLocalizations(LocaleTag::parse(language.isEmpty() ? QStringLiteral("en") : language));
+        auto restore = keepLanguage();
+        QVERIFY2(openPanelIn(language), qPrintable(focusedName()));
+        panelModel()->setSearchText((catalogue.*titles[title])());
+        const QString resultName = QStringLiteral("settingsResult_") + result;
+        QQuickItem *found = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((found = named(resultName)), 5000);
+        found->forceActiveFocus();
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), resultName, 5000);
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(row) && sheetSettled(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), row, 5000);
+        // It stays there once the screen has placed its first focus.
+        QTest::qWait(400);
+        QCOMPARE(focusedName(), row);
+        // Scrolled into view: wholly inside the screen's list.
+        QQuickItem *tile = named(row);
+        QQuickItem *list = tile->parentItem();
+        while (list && !list->inherits("QQuickFlickable"))
+            list = list->parentItem();
+        QVERIFY(list);
+        const QRectF shown = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        const auto tileBox = [&] { return tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height())); };
+        QTRY_VERIFY2_WITH_TIMEOUT(shown.contains(tileBox()),
+                                  qPrintable(QStringLiteral("row at %1..%2, list %3..%4 (scrolled %5 of %6)")
+                                                 .arg(tileBox().top()).arg(tileBox().bottom()).arg(shown.top())
+                                                 .arg(shown.bottom()).arg(list->property("contentY").toDouble())
+                                                 .arg(list->property("contentHeight").toDouble())),
+                                  5000);
+        shot(QStringLiteral("search_focus_") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'_').remove(u','));
         for (int i = 0; i < 6 && !sheetClosed(); ++i) {
             press(Qt::Key_Escape);
             (void)QTest::qWaitFor([this] { return sheetClosed(); }, 1500);
@@ -959,14 +1035,8 @@ private slots:
     void searchFieldTakesTypingInEveryDirection()
     {
         QFETCH(QString, language);
-        auto preferences = m_app->registry().get<UserPreferences>();
         auto restore = keepLanguage();
-        QVERIFY2(openPanel(), qPrintable(focusedName()));
-        QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000);
-        if (!language.isEmpty()) {
-            awaitTask(preferences->set(UserPreferences::languageOverride, language));
-            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::RightToLeft, 5000);
-        }
+        QVERIFY2(openPanelIn(language), qPrintable(focusedName()));
         QQuickItem *field = named(QStringLiteral("settingsSearchField"));
         QVERIFY(field);
         QVERIFY2(focusSearchField(), qPrintable(focusedName()));
@@ -1000,9 +1070,24 @@ private slots:
 
     // A snack bar raised while the panel is open shows over the panel (the
     // panel is a popup above the window's content, where the window's bar
-    // stands), and a tap where it shows still reaches the tile beneath.
+    // stands), looking as the window's bar does: the same opaque surface and
+    // text colours, standing off the panel and readable, in each look (Neon
+    // Pulse's raised surface is its panel's own colour). A tap where it
+    // shows still reaches the tile beneath.
+    void snackBarShowsOverThePanel_data()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("velkora") << int(pref::VisualThemeId::velkora);
+        QTest::newRow("neon pulse") << int(pref::VisualThemeId::neonPulse);
+        QTest::newRow("8-bit hero") << int(pref::VisualThemeId::eightbitHero);
+    }
     void snackBarShowsOverThePanel()
     {
+        QFETCH(int, theme);
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const auto themeBefore = preferences->get(UserPreferences::visualTheme);
+        awaitTask(preferences->set(UserPreferences::visualTheme, pref::VisualThemeId(theme)));
+        auto restoreTheme = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::visualTheme, themeBefore)); });
         QVERIFY2(openPanel(), qPrintable(focusedName()));
         QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000);
         SnackBarQueue &snackBars = m_app->registry().get<ChromeSystem>()->snackBars();
@@ -1019,7 +1104,33 @@ private slots:
         const QRectF panelBox = trap->mapRectToScene(trap->boundingRect());
         const QRectF barBox = bar->mapRectToScene(bar->boundingRect());
         QVERIFY(panelBox.contains(barBox));
-        shot(QStringLiteral("snack_bar_over_panel"));
+        // The window's own bar (hidden while the panel shows its own) and
+        // the panel's take the same colours.
+        QQuickItem *windowBar = nullptr;
+        std::function<void(QQuickItem *)> seek = [&](QQuickItem *item) {
+            if (item->objectName() == QLatin1String("snackBar") && !trap->isAncestorOf(item))
+                windowBar = item;
+            for (QQuickItem *child : item->childItems())
+                seek(child);
+        };
+        seek(m_window->contentItem());
+        QVERIFY(windowBar);
+        const QColor surface = bar->property("color").value<QColor>();
+        const QColor text = bar->property("textColor").value<QColor>();
+        QCOMPARE(surface, windowBar->property("color").value<QColor>());
+        QCOMPARE(text, windowBar->property("textColor").value<QColor>());
+        QCOMPARE(surface.alphaF(), 1.0);
+        QQuickItem *panelSurface = findNamedItem(m_window->contentItem(), QStringLiteral("settingsPanelSurface"));
+        QVERIFY(panelSurface);
+        const QColor behind = panelSurface->property("color").value<QColor>();
+        const double apart = std::max({std::abs(surface.redF() - behind.redF()), std::abs(surface.greenF() - behind.greenF()),
+                                       std::abs(surface.blueF() - behind.blueF())});
+        QVERIFY2(apart >= 0.04, qPrintable(QStringLiteral("bar %1 over panel %2").arg(surface.name(QColor::HexArgb),
+                                                                                       behind.name(QColor::HexArgb))));
+        QVERIFY(bar->property("border").value<QObject *>()->property("width").toDouble() >= 1);
+        QVERIFY2(contrastRatio(text, surface) >= 4.5,
+                 qPrintable(QStringLiteral("text %1 on %2").arg(text.name(), surface.name())));
+        shot(QStringLiteral("snack_bar_over_panel_") + QString::fromUtf8(QTest::currentDataTag()).replace(u' ', u'_'));
         // The bar takes no pointer: a tap where it shows reaches the page
         // beneath it (the phone's tiles, the panel's buttons).
         std::function<bool(QQuickItem *)> takesPointer = [&](QQuickItem *item) {

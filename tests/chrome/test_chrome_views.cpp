@@ -419,6 +419,52 @@ private slots:
         QTRY_VERIFY(inWindow.left() >= 0 && inWindow.right() <= 412);
     }
 
+    // The add card's label shows whole in every language: a long one
+    // ("Benutzer hinzufügen") wraps inside the card rather than being cut.
+    void accountMenuShowsTheWholeAddUserLabel_data()
+    {
+        QTest::addColumn<int>("formFactor");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("desktop german") << int(NavigationChrome::Desktop) << "de";
+        QTest::newRow("tv german") << int(NavigationChrome::Tv) << "de";
+        QTest::newRow("desktop french") << int(NavigationChrome::Desktop) << "fr";
+        QTest::newRow("desktop english") << int(NavigationChrome::Desktop) << "en";
+    }
+    void accountMenuShowsTheWholeAddUserLabel()
+    {
+        QFETCH(int, formFactor);
+        QFETCH(QString, language);
+        QQuickWindow *window = load(formFactor, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        L10n *l10n = qmlSingleton<L10n>(m_engine.get());
+        QVERIFY(l10n);
+        const AppLocalizations catalogue = lookupAppLocalizations(LocaleTag::parse(language));
+        l10n->setCatalogue(catalogue);
+        auto restore = qScopeGuard([&] { l10n->setCatalogue(lookupAppLocalizations(LocaleTag::parse(u"en"))); });
+        dialogs().showAccountMenu();
+        QQuickItem *label = nullptr;
+        QTRY_VERIFY((label = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("addUserLabel")))
+                    && label->isVisible());
+        QTRY_COMPARE(label->property("text").toString(), catalogue.addUser());
+        QTRY_VERIFY(label->height() > 0);
+        QVERIFY2(!label->property("truncated").toBool(), qPrintable(catalogue.addUser()));
+        QVERIFY(label->property("contentWidth").toDouble() <= label->width() + 0.5);
+        // The label lies inside the strip that shows the cards, not clipped by it.
+        QQuickItem *strip = label->parentItem();
+        while (strip && !strip->clip())
+            strip = strip->parentItem();
+        QVERIFY(strip);
+        const QRectF shown = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
+        const QRectF box = label->mapRectToScene(QRectF(0, 0, label->width(), label->property("contentHeight").toDouble()));
+        QVERIFY2(shown.contains(box), qPrintable(QStringLiteral("label %1,%2 %3x%4 in strip %5,%6 %7x%8")
+                                                     .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())
+                                                     .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+        QObject *account = m_root->property("chrome").value<QObject *>()->property("accountDialog").value<QObject *>();
+        QVERIFY(account);
+        QMetaObject::invokeMethod(account, "close");
+        QTRY_VERIFY(!account->property("visible").toBool());
+    }
+
     void phoneToolbarShowsEveryEntry()
     {
         QQuickWindow *window = load(NavigationChrome::Phone, QStringLiteral("top"), QStringLiteral("dock"));

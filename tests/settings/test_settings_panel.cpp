@@ -19,6 +19,7 @@
 #include "compare_eq.h"
 #include "test_registry.h"
 
+#include <algorithm>
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -174,6 +175,17 @@ private slots:
         TARVO_COMPARE_EQ(opened.size(), 1);
         TARVO_COMPARE_EQ(opened.at(0).at(0).toString(), QString("account"));
         TARVO_COMPARE_EQ(opened.at(0).at(1).toString(), QString("Account & Security"));
+        // ... with the focus on the setting's own row, known by its key.
+        TARVO_COMPARE_EQ(opened.at(0).at(2).toString(), QString("pref_allow_self_signed_certs"));
+        // A screen opens on its own first row.
+        QVERIFY(model.setSearchText(QStringLiteral("account")));
+        const auto screenRow = std::find_if(model.resultRows().begin(), model.resultRows().end(),
+                                            [](const auto &row) { return row.id == QLatin1String("account"); });
+        QVERIFY(screenRow != model.resultRows().end());
+        model.chooseResult(int(screenRow - model.resultRows().begin()));
+        TARVO_COMPARE_EQ(opened.size(), 2);
+        TARVO_COMPARE_EQ(opened.at(1).at(0).toString(), QString("account"));
+        TARVO_COMPARE_EQ(opened.at(1).at(2).toString(), QString());
         QVERIFY(model.setSearchText(QString()));
         QVERIFY(!model.showingResults());
         TARVO_COMPARE_EQ(model.results()->rowCount(), 0);

@@ -70,7 +70,11 @@ FocusScope {
             }
         }
         Item { width: 1; height: 12 }
+        // A user's name stays on one line; the add card's label, which has
+        // no server line under it, wraps onto a second where a language's
+        // words are longer than the card ("Benutzer hinzufügen").
         Text {
+            objectName: card.addCard ? "addUserLabel" : "accountCardTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             textFormat: Text.PlainText
@@ -78,6 +82,8 @@ FocusScope {
             color: Theme.colors.onSurface
             font.pixelSize: 20
             font.weight: Font.Medium
+            wrapMode: card.addCard ? Text.Wrap : Text.NoWrap
+            maximumLineCount: card.addCard ? 2 : 1
             elide: Text.ElideRight
         }
         Item { width: 1; height: card.addCard ? 0 : 2 }

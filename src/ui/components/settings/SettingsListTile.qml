@@ -12,6 +12,9 @@ TvFocusHighlight {
     property string title
     property string subtitle
     property bool autofocus: false
+    // The key the settings search knows this row by, for a row that stores
+    // no preference of its own (a preference row is known by its `key`).
+    property string searchKey
     // function(), run when the row is chosen.
     property var tapAction: null
     // Replaces the chevron when given.

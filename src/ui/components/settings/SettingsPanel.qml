@@ -80,8 +80,9 @@ Popup {
         return !focused || focused === window.contentItem || navigator.activeFocus
     }
 
-    // Opens a settings screen by its section id.
-    function openSection(section, title) { return screens.open(section, title) }
+    // Opens a settings screen by its section id, with the focus on the row
+    // whose key is `row` when given.
+    function openSection(section, title, row) { return screens.open(section, title, row) }
 
     // Back from a settings page: the page before it, or the panel closes.
     function popScreen() {

@@ -43,6 +43,33 @@ QString SettingsTiles::fontFamily()
     return QStringLiteral("Noto Sans");
 }
 
+QQuickItem *SettingsTiles::rowFor(QQuickItem *page, const QString &key)
+{
+    if (!page || key.isEmpty())
+        return nullptr;
+    const auto matches = [&key](const QQuickItem *item) {
+        const QVariant searchKey = item->property("searchKey");
+        if (searchKey.isValid() && !searchKey.toString().isEmpty())
+            return searchKey.toString() == key;
+        const QVariant own = item->property("key");
+        return own.isValid() && own.toString() == key;
+    };
+    // Depth first in child order: the page's order from the top.
+    QList<QQuickItem *> todo = page->childItems();
+    std::reverse(todo.begin(), todo.end());
+    while (!todo.isEmpty()) {
+        QQuickItem *item = todo.takeLast();
+        if (!item->isVisible())
+            continue;
+        if (item->activeFocusOnTab() && matches(item))
+            return item;
+        QList<QQuickItem *> children = item->childItems();
+        std::reverse(children.begin(), children.end());
+        todo.append(children);
+    }
+    return nullptr;
+}
+
 QFont SettingsTiles::inheritedFont(QQuickItem *item)
 {
     for (QQuickItem *p = item; p; p = p->parentItem()) {

@@ -43,6 +43,11 @@ public:
     // enclosing control or popup, else the window's, else the application's.
     // Dialogs opened from a tile take it, so they read like the page.
     Q_INVOKABLE static QFont inheritedFont(QQuickItem *item);
+    // The row under `page` that stands for the setting `key` (a settings
+    // search result): the first shown item, in the page's order, that takes
+    // the keys and whose "searchKey", else "key", property is `key`; null
+    // when none does.
+    Q_INVOKABLE static QQuickItem *rowFor(QQuickItem *page, const QString &key);
     // Settings pages lighten their background under the Apple phone and
     // desktop idioms.
     Q_INVOKABLE static bool lightensPageBackground(const QString &idiom);

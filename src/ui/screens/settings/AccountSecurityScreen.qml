@@ -6,7 +6,8 @@ import TarvoTV.L10n
 
 // The "Account & Security" category: sign-in at start, the account PIN, the
 // interface language, the order of the server list, kids mode and blocked ratings, the exit confirmation
-// and self-signed certificates. The PIN code row takes the first focus.
+// and self-signed certificates. The row a settings search asked for, else the
+// PIN code row, takes the first focus.
 CleanSettingsTypography {
     id: screen
     objectName: "accountSecurityScreen"
@@ -14,6 +15,8 @@ CleanSettingsTypography {
     property string section
     property string title
     property var host: null
+    // The key of the row a settings search opened the screen for.
+    property string focusRow
 
     function open(section, title) {
         if (host)
@@ -25,14 +28,32 @@ CleanSettingsTypography {
         id: kids
         onKidsModeEntered: if (screen.host) screen.host.popToFirst()
     }
-    // The PIN code row takes the first focus once the page shows.
+    // The searched row, else the PIN code row, takes the first focus once
+    // the page shows.
     Timer {
         property int attempt: 0
+        // The searched row once focused: kept in view for a few frames more,
+        // while the rows still take their heights.
+        property Item placed: null
+        property int settle: 0
         interval: 16
         running: true
         onTriggered: {
-            if (screen.visible && pinRow.visible) {
-                pinRow.forceActiveFocus()
+            if (placed) {
+                if (placed.activeFocus)
+                    FocusScroll.ensureVisible(placed, 0.9, 0)
+                if (placed.activeFocus && ++settle < 20)
+                    restart()
+                return
+            }
+            const searched = screen.visible ? SettingsTiles.rowFor(rows, screen.focusRow) : null
+            const target = searched ? searched : pinRow
+            if (screen.visible && target.visible) {
+                target.forceActiveFocus()
+                if (target === searched) {
+                    placed = target
+                    restart()
+                }
                 return
             }
             if (++attempt < 10)
@@ -102,6 +123,7 @@ CleanSettingsTypography {
                 SettingsListTile {
                     id: serverSortTile
                     objectName: "serverSortTile"
+                    searchKey: "pref_user_sort_by"
                     title: L10n.tr.settingsSortServersBy
                     icon: "swap_vert"
                     tapAction: () => serverSortPicker.show(title, account.serverSortOptions(), account.serverSort,

@@ -42,6 +42,7 @@ SettingsCategoryPage {
     }
     SettingsListTile {
         objectName: "clearImageCacheTile"
+        searchKey: "clear_image_cache"
         title: L10n.tr.clearImageCache
         icon: "delete_sweep"
         tapAction: () => actions.clearImageCache()

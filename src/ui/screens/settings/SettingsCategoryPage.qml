@@ -6,8 +6,9 @@ import TarvoTV.L10n
 
 // The frame of a settings category screen: the settings app bar with back,
 // then its rows in a scrolling list. `category` answers which conditional
-// rows show and follows every settings change; `initialItem` takes the
-// first focus once the page shows, else the first row that can.
+// rows show and follows every settings change; the row a search asked for
+// (`focusRow`), else `initialItem`, takes the first focus once the page
+// shows, else the first row that can.
 CleanSettingsTypography {
     id: page
 
@@ -16,6 +17,9 @@ CleanSettingsTypography {
     property var host: null
     property string heading: title
     property Item initialItem: null
+    // The key of the row a settings search opened the page for: it takes the
+    // first focus instead of `initialItem`.
+    property string focusRow
     // An action button at the bar's end (the plugin screen's refresh).
     property Component barAction: null
     readonly property alias barActionItem: barActionLoader.item
@@ -75,14 +79,38 @@ CleanSettingsTypography {
     Timer {
         objectName: "firstFocusPlacement"
         property int attempt: 0
+        // The searched row once focused: kept in view for a few frames more,
+        // while the page's rows still take their heights.
+        property Item placed: null
+        property int settle: 0
         interval: 16
         running: true
         onTriggered: {
+            if (placed) {
+                if (placed.activeFocus)
+                    FocusScroll.ensureVisible(placed, 0.9, 0)
+                if (placed.activeFocus && ++settle < 20)
+                    restart()
+                return
+            }
             if (page.focusInDialog())
                 return
-            const target = page.initialItem && page.initialItem.visible ? page.initialItem : page.firstFocusable()
+            const searched = page.visible ? SettingsTiles.rowFor(column, page.focusRow) : null
+            // A row asked for that has not come (a block still loading) is
+            // waited for a moment before the page's own first row.
+            if (page.focusRow !== "" && !searched && attempt < 30) {
+                ++attempt
+                restart()
+                return
+            }
+            const target = searched ? searched
+                         : page.initialItem && page.initialItem.visible ? page.initialItem : page.firstFocusable()
             if (page.visible && target) {
                 target.forceActiveFocus()
+                if (target === searched) {
+                    placed = target
+                    restart()
+                }
                 return
             }
             if (++attempt < 190)

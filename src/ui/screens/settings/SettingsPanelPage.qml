@@ -23,11 +23,11 @@ CleanSettingsTypography {
         if (host)
             host.closePanel()
     }
-    function openSection(section, title) {
+    function openSection(section, title, row) {
         if (!host)
             return
         page.initialFocusPending = false
-        host.openSection(section, title)
+        host.openSection(section, title, row)
     }
     function focusFirstRow() {
         const list = page.activeList
@@ -66,7 +66,7 @@ CleanSettingsTypography {
 
     SettingsPanelModel {
         id: panelModel
-        onScreenRequested: (section, title) => page.openSection(section, title)
+        onScreenRequested: (section, title, row) => page.openSection(section, title, row)
         onAdministrationRequested: {
             page.closePanel()
             AppRouter.navigateTopLevel("/admin")

@@ -9,7 +9,9 @@ QtObject {
     property var host: null
     readonly property SettingsCategoryModel router: SettingsCategoryModel {}
 
-    function open(section, title) {
+    // `row`, when given, is the key of the row that takes the first focus (a
+    // settings search result), on a screen that can place it.
+    function open(section, title, row) {
         if (!host)
             return null
         let component = standIn
@@ -72,7 +74,10 @@ QtObject {
         case SettingsPanelModel.RowImageTypesScreen: component = rowImageTypes; break
         case SettingsPanelModel.AchievementsHubScreen: component = achievementsHub; break
         }
-        return host.pushSettingsScreen(component, { section: section, title: title, host: host })
+        const page = host.pushSettingsScreen(component, { section: section, title: title, host: host })
+        if (page && row && page.focusRow !== undefined)
+            page.focusRow = row
+        return page
     }
 
     readonly property Component standIn: Component { SettingsScreenStandIn {} }

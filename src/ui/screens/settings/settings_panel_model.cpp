@@ -201,7 +201,7 @@ void SettingsPanelModel::chooseEntry(int row)
         exitKidsMode();
         return;
     default:
-        emit screenRequested(sectionOf(entry.category), entry.title);
+        emit screenRequested(sectionOf(entry.category), entry.title, QString());
         return;
     }
 }
@@ -215,11 +215,15 @@ void SettingsPanelModel::chooseResult(int row)
         emit administrationRequested();
         return;
     }
-    // A setting opens the screen it lives on.
+    // A setting opens the screen it lives on, with the focus on its row (its
+    // id is the section's, a dot, then the row's key); a screen opens on its
+    // own first row.
+    const QString prefix = result.section + u'.';
+    const QString rowKey = result.id.startsWith(prefix) ? result.id.mid(prefix.size()) : QString();
     const std::vector<SettingsSearchSection> sections = settingsSearchSections(currentAppLocalizations());
     for (const SettingsSearchSection &section : sections) {
         if (section.id == result.section) {
-            emit screenRequested(section.id, section.title());
+            emit screenRequested(section.id, section.title(), rowKey);
             return;
         }
     }

@@ -399,8 +399,10 @@ signals:
     void showingResultsChanged();
     void noResultsTextChanged();
     void kidsModeBusyChanged();
-    // Open a settings screen inside the panel's navigator.
-    void screenRequested(const QString &section, const QString &title);
+    // Open a settings screen inside the panel's navigator; `row` is the key
+    // of the setting that takes the first focus there (empty: the screen's
+    // own first row).
+    void screenRequested(const QString &section, const QString &title, const QString &row);
     // Close the panel, then open "/admin" on the application router.
     void administrationRequested();
     // Kids mode went on: the view returns to the panel's first page.
