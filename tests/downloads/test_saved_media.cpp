@@ -129,13 +129,17 @@ private slots:
         QTest::addColumn<QString>("metadata");
         QTest::addColumn<bool>("insideShow");
         QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("german");
         QTest::newRow("film") << "Movie" << R"({"ProductionYear": 1999, "OfficialRating": "PG-13"})" << false
-                              << "1999 • PG-13 • Movie";
-        QTest::newRow("no rating") << "Movie" << R"({"ProductionYear": 1999.7})" << false << "1999 • Movie";
-        QTest::newRow("year as text") << "Book" << R"({"ProductionYear": "2004"})" << false << "2004 • Book";
-        QTest::newRow("bad metadata") << "Audio" << "not json" << false << "Audio";
-        QTest::newRow("episode in show") << "Episode" << "{}" << true << "S2 E5 • original";
-        QTest::newRow("episode alone") << "Episode" << "{}" << false << "Show z • S2 E5";
+                              << "1999 • PG-13 • Movie" << "1999 • PG-13 • Film";
+        QTest::newRow("no rating") << "Movie" << R"({"ProductionYear": 1999.7})" << false << "1999 • Movie" << "1999 • Film";
+        QTest::newRow("year as text") << "Book" << R"({"ProductionYear": "2004"})" << false << "2004 • Book" << "2004 • Buch";
+        QTest::newRow("bad metadata") << "Audio" << "not json" << false << "Audio" << "Audio";
+        QTest::newRow("audiobook") << "AudioBook" << "{}" << false << "Audiobook" << "Hörbuch";
+        QTest::newRow("music video") << "MusicVideo" << "{}" << false << "Music Video" << "Musikvideo";
+        QTest::newRow("other type as stored") << "Photo" << "{}" << false << "Photo" << "Photo";
+        QTest::newRow("episode in show") << "Episode" << "{}" << true << "S2 E5 • original" << "S2 E5 • original";
+        QTest::newRow("episode alone") << "Episode" << "{}" << false << "Show z • S2 E5" << "Show z • S2 E5";
     }
 
     void subtitles()
@@ -144,10 +148,12 @@ private slots:
         QFETCH(QString, metadata);
         QFETCH(bool, insideShow);
         QFETCH(QString, expected);
+        QFETCH(QString, german);
         DownloadedItem row = type == u"Episode" ? savedEpisode(QStringLiteral("e"), QStringLiteral("z"), 2, 5)
                                                 : savedRow(QStringLiteral("i"), type, QStringLiteral("Name"));
         row.metadataJson = metadata.toUtf8();
-        TARVO_COMPARE_EQ(savedMediaSubtitle(row, insideShow), expected);
+        TARVO_COMPARE_EQ(savedMediaSubtitle(english, row, insideShow), expected);
+        TARVO_COMPARE_EQ(savedMediaSubtitle(lookupAppLocalizations(LocaleTag::parse(QStringLiteral("de"))), row, insideShow), german);
     }
 
     void showsSeasonsAndNextUnwatched()

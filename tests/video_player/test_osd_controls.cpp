@@ -10,6 +10,7 @@
 #include "ui/components/dialogs/track_option.h"
 #include "platform/scroll_sensitivity.h"
 
+#include "l10n/app_localizations.h"
 #include "test_registry.h"
 
 using namespace tarvo;
@@ -354,6 +355,19 @@ private slots:
             QCOMPARE(tooltipOf(controls, QStringLiteral("fullscreen")), QStringLiteral("Exit fullscreen (Esc)"));
             QVERIFY(!buttonIds(controls).contains(QStringLiteral("floatOnTop")));
         }
+    }
+
+    // A shortcut in a tooltip is the key's name in the reader's language.
+    void tooltipShortcutsNameTheKey()
+    {
+        ScreenRig rig{PlayerLayout::desktop};
+        rig.manager->queue().setQueue({entryOf({{"Id", "m"}})}, 0);
+        OsdControls &controls = *rig.open().controls();
+        setLanguageOverride(QStringLiteral("de"));
+        const QString german = controls.playPauseTooltip();
+        setLanguageOverride(QStringLiteral("system"));
+        QVERIFY2(german == u"Abspielen (Leertaste)" || german == u"Pause (Leertaste)", qPrintable(german));
+        QVERIFY2(controls.playPauseTooltip().endsWith(u" (Space)"), qPrintable(controls.playPauseTooltip()));
     }
 
     // Facts of the item: a favourite, chapters, cast and crew, subtitles to

@@ -186,6 +186,25 @@ private slots:
         QCOMPARE(picker.preselected.value_or(-1), preselected);
     }
 
+    // The delivery word under a subtitle is the catalogue's, in the reader's language.
+    void subtitleDeliveryWordsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("rows");
+        QTest::newRow("de") << "de" << "Aus; 1 - B | ASS · Eingebettet; 2 - C | UNKNOWN · Intern; 3 - A | SRT · Extern";
+        QTest::newRow("ar") << "ar" << "إيقاف; 1 - B | ASS · مضمّن; 2 - C | UNKNOWN · داخلي; 3 - A | SRT · خارجي";
+    }
+    void subtitleDeliveryWordsFollowTheLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, rows);
+        const AppLocalizations words = lookupAppLocalizations(LocaleTag::parse(locale));
+        const json streams = parse(R"([{"Type":"Subtitle","Index":1,"Title":"A","Codec":"srt","IsExternal":true},
+            {"Type":"Subtitle","Index":2,"Title":"B","Codec":"ass","DeliveryMethod":"Embed"},
+            {"Type":"Subtitle","Index":3,"Title":"C"}])");
+        QCOMPARE(rowsText(pickers::streamPicker(false, streamRecords(streams), 1, false, words).rows), rows);
+    }
+
     void audioPicker()
     {
         const json streams = parse(R"([{"Type":"Audio","Index":1,"Language":"eng","Codec":"eac3","Channels":6},

@@ -238,7 +238,24 @@ std::optional<QString> savedEpisodeLabel(const DownloadedItem &row)
     return episodeNumberLabel(rowInfo(row));
 }
 
-QString savedMediaSubtitle(const DownloadedItem &row, bool insideShow)
+QString savedTypeName(const AppLocalizations &l10n, const QString &type)
+{
+    if (type == u"Movie")
+        return l10n.movie();
+    if (type == u"Audio")
+        return l10n.audioLabel();
+    if (type == u"AudioBook")
+        return l10n.playlistTypeAudiobook();
+    if (type == u"Book")
+        return l10n.playlistTypeBook();
+    if (type == u"MusicVideo")
+        return l10n.playlistTypeMusicVideo();
+    if (type == u"Video")
+        return l10n.playlistTypeVideo();
+    return type;
+}
+
+QString savedMediaSubtitle(const AppLocalizations &l10n, const DownloadedItem &row, bool insideShow)
 {
     QStringList parts;
     if (row.type != QLatin1String("Episode")) {
@@ -250,7 +267,7 @@ QString savedMediaSubtitle(const DownloadedItem &row, bool insideShow)
                 parts << QString::fromStdString(rating->get<std::string>());
         }
         if (!row.type.isEmpty())
-            parts << row.type;
+            parts << savedTypeName(l10n, row.type);
     } else if (insideShow) {
         if (const std::optional<QString> label = savedEpisodeLabel(row))
             parts << *label;

@@ -55,9 +55,11 @@ bool savedMediaIsPlayable(const DownloadedItem &row);
 std::optional<std::int64_t> savedProductionYear(const DownloadedItem &row);
 // "S1 E2", "E2", "S1", or none.
 std::optional<QString> savedEpisodeLabel(const DownloadedItem &row);
-// Year, rating and type; inside a show the episode label and the quality;
+// The catalogue's word for a stored item type ("Movie", "AudioBook", ...); any other type as stored.
+QString savedTypeName(const AppLocalizations &l10n, const QString &type);
+// Year, rating and type word; inside a show the episode label and the quality;
 // else the series name and the episode label; joined by " • ".
-QString savedMediaSubtitle(const DownloadedItem &row, bool insideShow = false);
+QString savedMediaSubtitle(const AppLocalizations &l10n, const DownloadedItem &row, bool insideShow = false);
 QString savedShowSubtitle(const AppLocalizations &l10n, const SavedGroup &group);
 
 struct SavedSeason {

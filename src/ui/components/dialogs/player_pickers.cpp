@@ -37,11 +37,11 @@ TrackOption streamRow(bool audio, const MediaStream &stream, int number, const A
             row.secondLine = parts.join(QStringLiteral(" · "));
     } else {
         const QString codec = pickerFirstText({stream.codec, QStringLiteral("Unknown")}).toUpper();
-        QString delivery = QStringLiteral("Internal");
+        QString delivery = l10n.internal();
         if (stream.isExternal)
-            delivery = QStringLiteral("External");
+            delivery = l10n.external();
         else if (stream.deliveryMethod.trimmed().compare(QLatin1String("embed"), Qt::CaseInsensitive) == 0)
-            delivery = QStringLiteral("Embedded");
+            delivery = l10n.embedded();
         row.secondLine = codec + QStringLiteral(" · ") + delivery;
     }
     row.labelLineLimit = 1;

@@ -335,7 +335,7 @@ void DownloadsHomeScreenModel::rebuild()
         row.key = group.key;
         row.title = group.title;
         row.show = group.isShow();
-        row.subtitle = row.show ? savedShowSubtitle(l10n, group) : savedMediaSubtitle(first);
+        row.subtitle = row.show ? savedShowSubtitle(l10n, group) : savedMediaSubtitle(l10n, first);
         row.sizeLabel = formatBytes(group.totalBytes());
         const QString seriesPoster = row.show ? catalog.containerPosters.value(*group.seriesId) : QString();
         row.artworkPath = !seriesPoster.isEmpty() ? seriesPoster : first.posterPath.value_or(QString());
@@ -649,7 +649,7 @@ void SavedShowScreenModel::rebuild()
             SavedMediaRowView row;
             row.key = episode.itemId;
             row.title = episode.name;
-            row.subtitle = savedMediaSubtitle(episode, true);
+            row.subtitle = savedMediaSubtitle(l10n, episode, true);
             row.sizeLabel = formatBytes(episode.fileSizeBytes);
             row.artworkPath = episode.thumbPath && !episode.thumbPath->isEmpty() ? *episode.thumbPath
                                                                                   : episode.posterPath.value_or(QString());

@@ -156,7 +156,7 @@ QString OsdControls::seekForwardTooltip() const
 QString OsdControls::playPauseTooltip() const
 {
     const AppLocalizations l10n = currentAppLocalizations();
-    return tooltipMessage(m_displayPlaying ? l10n.pause() : l10n.play(), QStringLiteral("Space"), layout());
+    return tooltipMessage(m_displayPlaying ? l10n.pause() : l10n.play(), l10n.keyNameSpace(), layout());
 }
 
 QString OsdControls::speedLabel(double speed)
@@ -325,7 +325,7 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
             return std::nullopt;
         if (m_window.isFullscreen())
             return control(QStringLiteral("fullscreen_exit"),
-                           tooltipMessage(l10n.playerTooltipExitFullscreen(), QStringLiteral("Esc"), layout));
+                           tooltipMessage(l10n.playerTooltipExitFullscreen(), l10n.keyNameEsc(), layout));
         return control(QStringLiteral("fullscreen"),
                        tooltipMessage(l10n.playerTooltipEnterFullscreen(), QStringLiteral("F11"), layout));
     case OsdButton::floatOnTop: {
