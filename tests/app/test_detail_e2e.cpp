@@ -285,6 +285,10 @@ private slots:
 
     void keysWalkSeriesSeasonEpisodeAndFilm()
     {
+        // No page on the way logs a binding loop; the season's and the
+        // episode's pages are made in the neon look, whose episode cards read
+        // the accent colour their own binding is still to set.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("[Bb]inding loop")));
         // The episodes are liked: their Rate buttons are lit.
         nlohmann::json liked = nlohmann::json::array();
         for (nlohmann::json item : m_server->library()["Items"]) {
@@ -303,6 +307,8 @@ private slots:
 
         // Into the first season from the seasons row.
         downTo(QStringLiteral("detailSeriesSeasons"));
+        auto preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(PreferenceDeclarations::visualTheme, pref::VisualThemeId::neonPulse));
         const QString season = pageModel()->series().seasons().at(0).id();
         key(Qt::Key_Return);
         waitReady(season);
@@ -355,6 +361,7 @@ private slots:
         }
         shot(QStringLiteral("episode"));
         walkSections();
+        awaitTask(preferences->set(PreferenceDeclarations::visualTheme, pref::VisualThemeId::velkora));
 
         // Back out to the season and the series.
         key(Qt::Key_Escape);

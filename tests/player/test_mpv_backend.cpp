@@ -459,6 +459,29 @@ private slots:
         QCOMPARE(subtitleOffsetAbove(offset, clearance, top, bottom), lifted);
     }
 
+    // The text is sized to the shown picture where the picture fills a small
+    // band of a tall view (a phone held upright), else to the view.
+    void subtitlesSizedToASmallPicture_data()
+    {
+        QTest::addColumn<double>("top");
+        QTest::addColumn<double>("bottom");
+        QTest::addColumn<bool>("followsPicture");
+        QTest::newRow("picture fills the view") << 0.0 << 0.0 << false;
+        QTest::newRow("wide film on a landscape screen") << 0.13 << 0.13 << false;
+        QTest::newRow("half the view") << 0.25 << 0.25 << false;
+        QTest::newRow("upright phone") << 0.37 << 0.37 << true;
+        QTest::newRow("bars of different heights") << 0.5 << 0.1 << true;
+        QTest::newRow("no picture") << 0.5 << 0.5 << false;
+        QTest::newRow("no reading") << qQNaN() << 0.0 << false;
+    }
+    void subtitlesSizedToASmallPicture()
+    {
+        QFETCH(double, top);
+        QFETCH(double, bottom);
+        QFETCH(bool, followsPicture);
+        QCOMPARE(subtitlesFollowPicture(top, bottom), followsPicture);
+    }
+
     // The engine draws the subtitles within the picture, and lifts them while
     // the controls show.
     void subtitleClearanceReachesTheEngine()

@@ -436,6 +436,16 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(subtitlePosition() < 90, 10000);
         else if (m_layout == QLatin1String("phone"))
             QTRY_COMPARE_WITH_TIMEOUT(subtitlePosition(), 96, 10000);
+        // Their size follows the upright phone's small picture, and the
+        // window on the other forms.
+        const auto sizedToWindow = [this] {
+            auto *mpv = dynamic_cast<MpvPlayerBackend *>(manager().backend());
+            return mpv ? engineProperty(mpv->core(), QStringLiteral("sub-scale-with-window")).toBool() : true;
+        };
+        if (m_layout == QLatin1String("phone"))
+            QTRY_VERIFY_WITH_TIMEOUT(!sizedToWindow(), 10000);
+        else
+            QVERIFY(sizedToWindow());
         shot(QStringLiteral("playing-controls"));
         QTRY_VERIFY_WITH_TIMEOUT(!state->controlsVisible(), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(subtitlePosition(), 96, 10000);

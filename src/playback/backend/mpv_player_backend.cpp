@@ -92,6 +92,12 @@ int mpvSubtitlePosition(double offset)
     return std::clamp(int(std::lround(100.0 - 100.0 * offset)), 0, 100);
 }
 
+bool subtitlesFollowPicture(double topMargin, double bottomMargin)
+{
+    const double picture = 1.0 - topMargin - bottomMargin;
+    return std::isfinite(picture) && picture > 0 && picture < 0.5;
+}
+
 double subtitleOffsetAbove(double offset, double clearance, double topMargin, double bottomMargin)
 {
     const double picture = 1.0 - topMargin - bottomMargin;
@@ -1059,6 +1065,14 @@ void MpvPlayerBackend::applySubtitlePosition()
     const double bottom = m_viewHeight > 0 ? m_pictureBottom / view : 0;
     m_core->setProperty(QStringLiteral("sub-pos"),
                         mpvSubtitlePosition(subtitleOffsetAbove(m_subtitleStyle->offset, m_subtitleClearance, top, bottom)));
+    // A picture in a small band of a tall view (a phone held upright): the
+    // text is sized to the picture, not to the view. Told only once it moves
+    // from the engine's own choice, which a user's mpv.conf may have set.
+    const bool followPicture = m_viewHeight > 0 && subtitlesFollowPicture(top, bottom);
+    if (followPicture != m_subtitlesFollowPicture) {
+        m_subtitlesFollowPicture = followPicture;
+        m_core->setProperty(QStringLiteral("sub-scale-with-window"), !followPicture);
+    }
 }
 
 void MpvPlayerBackend::setZoomMode(pref::ZoomMode mode)

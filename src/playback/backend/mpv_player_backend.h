@@ -288,6 +288,8 @@ private:
     // The shown picture's bars above and below it, and the view's height, as
     // the engine reports them (engine pixels).
     double m_pictureTop = 0, m_pictureBottom = 0, m_viewHeight = 0;
+    // The subtitles are sized to the shown picture instead of the view.
+    bool m_subtitlesFollowPicture = false;
     std::unique_ptr<HdrOutput> m_hdr;
     bool m_statsVisible = false;
 };
@@ -304,5 +306,9 @@ int mpvSubtitlePosition(double offset);
 // of the view is covered, `offset` above that; the picture's margins in the
 // view (its black bars) are shares of the view's height.
 double subtitleOffsetAbove(double offset, double clearance, double topMargin, double bottomMargin);
+// Whether the subtitles' size follows the shown picture rather than the view:
+// when the picture (between its bars, shares of the view's height) fills less
+// than half of the view's height, text sized to the view would cover it.
+bool subtitlesFollowPicture(double topMargin, double bottomMargin);
 
 } // namespace tarvo
