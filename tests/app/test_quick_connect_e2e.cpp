@@ -131,6 +131,22 @@ class QuickConnectEndToEndTest : public QObject {
         }, 10000);
     }
 
+    // The demo user's sign-in page turned to the password form by keys, the
+    // password field focused: its screen model, or null.
+    LoginScreenModel *openPasswordFormByKeys()
+    {
+        const auto reaches = [this](const QString &name) {
+            return QTest::qWaitFor([&] { return focusedName() == name; }, 5000);
+        };
+        if (!openLogin(true))
+            return nullptr;
+        key(Qt::Key_Right);
+        if (!reaches(QStringLiteral("passwordToggle")))
+            return nullptr;
+        key(Qt::Key_Return);
+        return reaches(QStringLiteral("passwordField")) ? loginModel() : nullptr;
+    }
+
     // Types into the focused field; on TV its text entry opens first.
     bool typeIntoField(const QString &text)
     {
@@ -223,13 +239,8 @@ private slots:
     {
         QFETCH(int, arrow);
         QFETCH(QString, reached);
-        QVERIFY(openLogin(true));
-        key(Qt::Key_Right);
-        QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
-        key(Qt::Key_Return);
-        QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
-        LoginScreenModel *model = loginModel();
-        QVERIFY(model);
+        LoginScreenModel *model = openPasswordFormByKeys();
+        QVERIFY2(model, qPrintable(focusedName()));
         QVERIFY(typeIntoField(QStringLiteral("nope")));
 
         // Posted in the turn that sets the refusal's words: the arrow comes
@@ -265,13 +276,8 @@ private slots:
     void keysStayInTheFieldAfterARefusal()
     {
         QFETCH(bool, selectFirst);
-        QVERIFY(openLogin(true));
-        key(Qt::Key_Right);
-        QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
-        key(Qt::Key_Return);
-        QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
-        LoginScreenModel *model = loginModel();
-        QVERIFY(model);
+        LoginScreenModel *model = openPasswordFormByKeys();
+        QVERIFY2(model, qPrintable(focusedName()));
         const auto fieldText = [this] {
             QQuickItem *field = named(QStringLiteral("passwordField"));
             return field ? field->property("text").toString() : QStringLiteral("(no password field)");
