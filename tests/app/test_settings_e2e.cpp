@@ -347,6 +347,22 @@ class SettingsEndToEndTest : public QObject {
         return focusedName() == name;
     }
 
+    // A row per look of the tests that compare looks.
+    static void threeLooks()
+    {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("velkora") << int(pref::VisualThemeId::velkora);
+        QTest::newRow("neon pulse") << int(pref::VisualThemeId::neonPulse);
+        QTest::newRow("8-bit hero") << int(pref::VisualThemeId::eightbitHero);
+    }
+    // The look worn until the returned guard goes, then the one before.
+    [[nodiscard]] QScopeGuard<std::function<void()>> wearLook(int theme)
+    {
+        auto preferences = m_app->registry().get<UserPreferences>();
+        const auto before = preferences->get(UserPreferences::visualTheme);
+        awaitTask(preferences->set(UserPreferences::visualTheme, pref::VisualThemeId(theme)));
+        return QScopeGuard<std::function<void()>>([preferences, before] { awaitTask(preferences->set(UserPreferences::visualTheme, before)); });
+    }
 private slots:
     void initTestCase()
     {
@@ -432,11 +448,11 @@ private slots:
             press(Qt::Key_Return);
         }
         // The setting's screen opens inside the panel, its first focus on
-        // the PIN code row.
+        // the row that was searched for.
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("accountSecurityScreen")), 5000);
         QVERIFY(named(QStringLiteral("selfSignedTile")));
         if (!phone())
-            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("pinCodeTile"), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("selfSignedTile"), 5000);
         press(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("accountSecurityScreen")), 5000);
         if (!phone())
@@ -830,18 +846,12 @@ private slots:
     // through its rows.
     void panelSurfaceIsOpaque_data()
     {
-        QTest::addColumn<int>("theme");
-        QTest::newRow("velkora") << int(pref::VisualThemeId::velkora);
-        QTest::newRow("neon pulse") << int(pref::VisualThemeId::neonPulse);
-        QTest::newRow("8-bit hero") << int(pref::VisualThemeId::eightbitHero);
+        threeLooks();
     }
     void panelSurfaceIsOpaque()
     {
         QFETCH(int, theme);
-        auto preferences = m_app->registry().get<UserPreferences>();
-        const auto themeBefore = preferences->get(UserPreferences::visualTheme);
-        awaitTask(preferences->set(UserPreferences::visualTheme, pref::VisualThemeId(theme)));
-        auto restoreTheme = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::visualTheme, themeBefore)); });
+        const auto restoreTheme = wearLook(theme);
         QVERIFY2(openPanel(), qPrintable(focusedName()));
         QQuickItem *surface = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((surface = named(QStringLiteral("settingsPanelSurface"))), 5000);
@@ -1076,18 +1086,12 @@ private slots:
     // shows still reaches the tile beneath.
     void snackBarShowsOverThePanel_data()
     {
-        QTest::addColumn<int>("theme");
-        QTest::newRow("velkora") << int(pref::VisualThemeId::velkora);
-        QTest::newRow("neon pulse") << int(pref::VisualThemeId::neonPulse);
-        QTest::newRow("8-bit hero") << int(pref::VisualThemeId::eightbitHero);
+        threeLooks();
     }
     void snackBarShowsOverThePanel()
     {
         QFETCH(int, theme);
-        auto preferences = m_app->registry().get<UserPreferences>();
-        const auto themeBefore = preferences->get(UserPreferences::visualTheme);
-        awaitTask(preferences->set(UserPreferences::visualTheme, pref::VisualThemeId(theme)));
-        auto restoreTheme = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::visualTheme, themeBefore)); });
+        const auto restoreTheme = wearLook(theme);
         QVERIFY2(openPanel(), qPrintable(focusedName()));
         QTRY_VERIFY_WITH_TIMEOUT(sheetSettled(), 5000);
         SnackBarQueue &snackBars = m_app->registry().get<ChromeSystem>()->snackBars();
@@ -1178,10 +1182,7 @@ private slots:
         QFETCH(QString, section);
         QFETCH(QString, tile);
         QFETCH(int, theme);
-        auto preferences = m_app->registry().get<UserPreferences>();
-        const auto themeBefore = preferences->get(UserPreferences::visualTheme);
-        awaitTask(preferences->set(UserPreferences::visualTheme, pref::VisualThemeId(theme)));
-        auto restoreTheme = qScopeGuard([&] { awaitTask(preferences->set(UserPreferences::visualTheme, themeBefore)); });
+        const auto restoreTheme = wearLook(theme);
         QQuickItem *tileItem = nullptr;
         QQuickItem *list = openPickerOf(section, tile, &tileItem);
         QVERIFY2(list, qPrintable(focusedName()));

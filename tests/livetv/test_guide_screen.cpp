@@ -868,7 +868,7 @@ private slots:
         screen->filters()->chooseFacet(int(GuideChannelFilters::Facet::Country), us);
         QCOMPARE(screen->filters()->countryIndex(), us);
         QCOMPARE(screen->grid()->count(), 4);
-        QCOMPARE(screen->filters()->countText(), QStringLiteral("4 of 24 channels | 1 active filters"));
+        QCOMPARE(screen->filters()->countText(), QStringLiteral("4 of 24 channels | 1 active filter"));
         QVERIFY(screen->filters()->filtersActive());
         screen->filters()->chooseFacet(int(GuideChannelFilters::Facet::Country), 0);
         QCOMPARE(screen->grid()->count(), 24);

@@ -82,7 +82,8 @@ Popup {
 
     // Opens a settings screen by its section id, with the focus on the row
     // whose key is `row` when given.
-    function openSection(section, title, row) { return screens.open(section, title, row) }
+    function openSection(section, title) { return screens.open(section, title, "") }
+    function openSectionAt(section, title, row) { return screens.open(section, title, row) }
 
     // Back from a settings page: the page before it, or the panel closes.
     function popScreen() {

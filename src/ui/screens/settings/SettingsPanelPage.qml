@@ -23,11 +23,14 @@ CleanSettingsTypography {
         if (host)
             host.closePanel()
     }
-    function openSection(section, title, row) {
+    // A settings screen by its section id; `openSectionAt` puts the keys
+    // on the row whose key is `row` (a search result's setting).
+    function openSection(section, title) { openSectionAt(section, title, "") }
+    function openSectionAt(section, title, row) {
         if (!host)
             return
         page.initialFocusPending = false
-        host.openSection(section, title, row)
+        host.openSectionAt(section, title, row)
     }
     function focusFirstRow() {
         const list = page.activeList
@@ -66,7 +69,7 @@ CleanSettingsTypography {
 
     SettingsPanelModel {
         id: panelModel
-        onScreenRequested: (section, title, row) => page.openSection(section, title, row)
+        onScreenRequested: (section, title, row) => page.openSectionAt(section, title, row)
         onAdministrationRequested: {
             page.closePanel()
             AppRouter.navigateTopLevel("/admin")

@@ -33,7 +33,8 @@ FocusScope {
         const focused = window ? window.activeFocusItem : null
         return !focused || focused === window.contentItem || root.activeFocus
     }
-    function openSection(section, title, row) { return screens.open(section, title, row) }
+    function openSection(section, title) { return screens.open(section, title, "") }
+    function openSectionAt(section, title, row) { return screens.open(section, title, row) }
     function popScreen() {
         if (navigator.depth > 1)
             navigator.pop()
