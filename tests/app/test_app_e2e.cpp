@@ -306,9 +306,19 @@ private slots:
             auto *actions = menu->property("actions").value<QAbstractItemModel *>();
             QVERIFY(actions && actions->rowCount() > downs);
             QCOMPARE(actions->index(downs, 0).data(actions->roleNames().key("label")).toString(), label);
-            QTRY_VERIFY(menu->hasActiveFocus());
-            for (int i = 0; i < downs; ++i)
+            // The pointer rests off the menu (a row under it takes the focus
+            // on hover), and the keys start from the first row once it has them.
+            QTest::mouseMove(m_window, QPoint(m_window->width() - 2, m_window->height() - 2));
+            const auto onRow = [this] {
+                QQuickItem *focused = m_window->activeFocusItem();
+                return focused ? focused->objectName() : QString();
+            };
+            QTRY_VERIFY2(menu->hasActiveFocus() && onRow().startsWith(QLatin1String("contextAction_")), qPrintable(onRow()));
+            for (int i = 0; i < downs; ++i) {
+                const QString before = onRow();
                 key(Qt::Key_Down);
+                QTRY_VERIFY2(onRow() != before, qPrintable(before));
+            }
             key(Qt::Key_Return);
         };
         const auto requested = [this](const QByteArray &method, const QString &pathEnd) {
