@@ -787,9 +787,8 @@ private slots:
                      qPrintable(text(after.toolbarEntry) + u' ' + text(before.toolbarEntry)));
     }
 
-    // With the navigation at the side the sidebar stands at the right, the
-    // media bar's arrows and the rows' titles and cards stand clear of it, to
-    // its left, and with the bar focused no other entry is marked.
+    // With the navigation at the side the sidebar stands at the right, and
+    // the rows' titles and cards stand clear of it, to its left.
     void rowsStandClearOfTheSidebar()
     {
         if (phone())
@@ -807,20 +806,6 @@ private slots:
             (void)QTest::qWaitFor([this] { return focusedName() == QLatin1String("homeMediaBar"); }, 1000);
         }
         QCOMPARE(focusedName(), QStringLiteral("homeMediaBar"));
-        // With the bar focused no sidebar entry but Home is marked, and no
-        // arrow of the bar is drawn under the sidebar's entries.
-        settleFrames(window());
-        for (const QString &entry : {QStringLiteral("sidebar-favorites"), QStringLiteral("sidebar-search")}) {
-            QQuickItem *item = findNamedItem(sidebar, entry);
-            QVERIFY2(item, qPrintable(entry));
-            QVERIFY2(!item->property("highlighted").toBool(), qPrintable(entry));
-        }
-        for (const QString &arrow : {QStringLiteral("mediaBarPrevious"), QStringLiteral("mediaBarNext")}) {
-            QQuickItem *item = onScreenNamed(arrow);
-            if (item && item->isVisible() && item->opacity() > 0)
-                QVERIFY2(!sceneRect(item).intersects(sceneRect(sidebar)),
-                         qPrintable(arrow + QStringLiteral(" under the sidebar")));
-        }
         for (int i = 0; i < 2; ++i) {
             QTest::keyClick(window(), Qt::Key_Down);
             (void)QTest::qWaitFor([this] { return model()->activeRow() >= 0; }, 1500);

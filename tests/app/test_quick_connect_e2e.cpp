@@ -2,8 +2,7 @@
 // fake Jellyfin server: its arrow keys between the fields, the Sign In button
 // and the Password toggle, for a user picked from the picker (the name given)
 // and for a new one; an arrow pressed as a refused password lands goes on
-// from the password field the refusal focused; after a refused password
-// typed on keys the keys stay in the field; and Quick Connect after a
+// from the password field the refusal focused; and Quick Connect after a
 // refused password, pressed once by keys or by a click, shows a new code
 // whose approval signs the user in.
 // TARVO_E2E_LAYOUT=tv|desktop|phone picks the form (ctest runs desktop and
@@ -131,22 +130,6 @@ class QuickConnectEndToEndTest : public QObject {
         }, 10000);
     }
 
-    // The demo user's sign-in page turned to the password form by keys, the
-    // password field focused: its screen model, or null.
-    LoginScreenModel *openPasswordFormByKeys()
-    {
-        const auto reaches = [this](const QString &name) {
-            return QTest::qWaitFor([&] { return focusedName() == name; }, 5000);
-        };
-        if (!openLogin(true))
-            return nullptr;
-        key(Qt::Key_Right);
-        if (!reaches(QStringLiteral("passwordToggle")))
-            return nullptr;
-        key(Qt::Key_Return);
-        return reaches(QStringLiteral("passwordField")) ? loginModel() : nullptr;
-    }
-
     // Types into the focused field; on TV its text entry opens first.
     bool typeIntoField(const QString &text)
     {
@@ -239,8 +222,13 @@ private slots:
     {
         QFETCH(int, arrow);
         QFETCH(QString, reached);
-        LoginScreenModel *model = openPasswordFormByKeys();
-        QVERIFY2(model, qPrintable(focusedName()));
+        QVERIFY(openLogin(true));
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
+        LoginScreenModel *model = loginModel();
+        QVERIFY(model);
         QVERIFY(typeIntoField(QStringLiteral("nope")));
 
         // Posted in the turn that sets the refusal's words: the arrow comes
@@ -261,49 +249,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pressed, 10000);
         QCOMPARE(errorShown(), QStringLiteral("Invalid username or password"));
         QTRY_COMPARE(focusedName(), reached);
-    }
-
-    // A wrong password typed on keys and refused: the keys stay in the field
-    // that shows the focus. Backspace deletes the wrong one (the page stays),
-    // the right one typed and Enter sign the user in. Typed at once into the
-    // focused field, or after Select opened its text entry.
-    void keysStayInTheFieldAfterARefusal_data()
-    {
-        QTest::addColumn<bool>("selectFirst");
-        QTest::newRow("typed at once") << false;
-        QTest::newRow("entry opened by Select") << true;
-    }
-    void keysStayInTheFieldAfterARefusal()
-    {
-        QFETCH(bool, selectFirst);
-        LoginScreenModel *model = openPasswordFormByKeys();
-        QVERIFY2(model, qPrintable(focusedName()));
-        const auto fieldText = [this] {
-            QQuickItem *field = named(QStringLiteral("passwordField"));
-            return field ? field->property("text").toString() : QStringLiteral("(no password field)");
-        };
-        if (selectFirst) {
-            QVERIFY(typeIntoField(QStringLiteral("nope")));
-        } else {
-            for (const char c : QByteArrayLiteral("nope"))
-                QTest::keyClick(m_window, c);
-        }
-        QTRY_COMPARE(fieldText(), QStringLiteral("nope"));
-        key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(errorShown(), QStringLiteral("Invalid username or password"), 10000);
-        QTRY_VERIFY(!model->busy());
-        QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
-
-        for (int i = 0; i < 4; ++i)
-            key(Qt::Key_Backspace);
-        QTRY_COMPARE(fieldText(), QString());
-        QCOMPARE(router().path(), QStringLiteral("/login"));
-        for (const char c : QByteArrayLiteral("demo"))
-            QTest::keyClick(m_window, c);
-        QTRY_COMPARE(fieldText(), QStringLiteral("demo"));
-        key(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
-        QCOMPARE(currentUserId(), std::optional<QString>(m_server->demoUserId()));
     }
 
     // A wrong password refused, then Quick Connect pressed once: a new code,

@@ -29,38 +29,6 @@ FocusScope {
 
     function openKeyboard() { if (tvLayout) tvField.openKeyboard() }
     function closeKeyboard() { if (tvLayout) tvField.closeKeyboard(false) }
-    // After the page refused what was submitted: on TV, text typed on keys
-    // goes on in the field's text entry, so Backspace deletes and Enter
-    // submits again instead of acting as Back and Select. Text given on the
-    // on-screen keyboard leaves it closed, the refusal's words in view.
-    function resumeEntry() {
-        const typed = root._submittedTyped
-        root._submittedTyped = false
-        if (tvLayout && typed && root.activeFocus && !root.busy)
-            tvField.switchToSystemKeyboard()
-    }
-
-    // A key that moved the focus on before the TV field's text entry took
-    // it (an arrow as a refusal lands) ends that entry: it never takes the
-    // focus back later.
-    onActiveFocusChanged: {
-        if (!activeFocus && tvLayout && tvField.fieldState.isSystemImeActive && !tvField.fieldState.onScreenKeyboardVisible)
-            tvField.closeKeyboard(false)
-    }
-
-    // Whether the TV field's latest text entry was typed on keys, and
-    // whether the latest submission was.
-    property bool _typing: false
-    property bool _submittedTyped: false
-    Connections {
-        target: tvField.fieldState
-        function onStateChanged() {
-            if (tvField.fieldState.isSystemImeActive)
-                root._typing = true
-            else if (tvField.fieldState.onScreenKeyboardVisible)
-                root._typing = false
-        }
-    }
 
     implicitWidth: 320
     implicitHeight: column.implicitHeight
@@ -71,9 +39,8 @@ FocusScope {
             event.accepted = true
             return
         }
-        // An open on-screen keyboard keeps its own arrows; a text entry not
-        // yet holding the focus does not.
-        const target = root.tvLayout && tvField.fieldState.onScreenKeyboardVisible ? null
+        // An open on-screen keyboard keeps its own arrows.
+        const target = root.keyboardVisible ? null
                      : DpadKeys.isUpKey(event.key) ? root.upItem : DpadKeys.isDownKey(event.key) ? root.downItem : null
         if (target) {
             target.forceActiveFocus()
@@ -162,10 +129,7 @@ FocusScope {
                         : root.urlInput ? TvInput.InputPurpose.Url : TvInput.InputPurpose.Username
             recentSuggestions: root.recentSuggestions
             preferSystemIme: FocusEnvironment.preferSystemImeKeyboard
-            onSubmitted: {
-                root._submittedTyped = root._typing
-                root.submitted()
-            }
+            onSubmitted: root.submitted()
             onKeyboardVisibilityReported: visible => root.keyboardVisibilityReported(visible)
             FocusRing {
                 objectName: "focusIndicator"

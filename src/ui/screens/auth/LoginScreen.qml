@@ -46,11 +46,8 @@ FocusScope {
     function focusTarget(target) {
         if (target === LoginScreenModel.Username && usernameField.visible)
             usernameField.forceActiveFocus()
-        else if (target === LoginScreenModel.Password && passwordField.visible) {
+        else if (target === LoginScreenModel.Password && passwordField.visible)
             passwordField.forceActiveFocus()
-            // A refused password typed on keys: the keys stay in the field.
-            passwordField.resumeEntry()
-        }
         else if (target === LoginScreenModel.AllowSelfSigned && allowButton.visible)
             allowButton.forceActiveFocus()
         else if (signInButton.visible)
