@@ -339,6 +339,51 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(connectivity->isServerUsable(), 60000);
     }
 
+    // After a play from the downloads panel, a play link closes the exit
+    // prompt it comes over: the player has the keys and the pointer (the
+    // panel and the prompt leave nothing above it), and Escape leaves.
+    void playLinkOverTheExitPromptAfterADownloadsPlay()
+    {
+        if (tv())
+            QSKIP("a TV's chrome has no downloads");
+        router().go(QStringLiteral("/home"));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        AppDialogs &dialogs = m_app->registry().get<ChromeSystem>()->dialogs();
+        for (int i = 0; i < 4 && !dialogs.exitConfirmationOpen(); ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return dialogs.exitConfirmationOpen(); }, 3000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("ExitDialogCancel"), 10000);
+        m_app->openLink(QStringLiteral("tarvotv://play?id=%1&serverId=%2").arg(m_film, m_server->serverId()));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialogs.exitConfirmationOpen(), 10000);
+        PlayerState &player = manager().state();
+        QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 0, 30000);
+        const auto keysInPlayer = [this] {
+            for (QQuickItem *item = m_window->activeFocusItem(); item; item = item->parentItem()) {
+                if (item->objectName() == QLatin1String("videoPlayerScreen"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(keysInPlayer(), qPrintable(focusedName()), 10000);
+        // A click reaches the player: on the picture it shows the controls,
+        // on the play button it pauses.
+        QQuickItem *playPause = nullptr;
+        for (int i = 0; i < 3 && !playPause; ++i) {
+            QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+                              QPoint(m_window->width() / 4, m_window->height() * 2 / 5));
+            (void)QTest::qWaitFor([&] {
+                return (playPause = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("playPauseButton")));
+            }, 3000);
+        }
+        QVERIFY(playPause);
+        QVERIFY(tapWhenStill(m_window, playPause));
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+    }
+
     // The download folder changed, as the download page's confirmed change
     // does, and the application started again over the same files: the film
     // saved in the earlier folder still plays from its file there, and its

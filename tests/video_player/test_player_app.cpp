@@ -39,9 +39,14 @@
 #include "test_clips.h"
 #include "test_registry.h"
 #include "l10n/app_localizations.h"
+#include "platform/single_instance.h"
+
+#include <async_support/clock.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QProcess>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -71,8 +76,12 @@ class TestPlayerApp : public QObject {
     QString m_lost;  // its stream goes silent at 40 % until the test lets it go on
     QString m_short; // its file is served cut at 40 %
     QString m_cut;   // its server goes away at 40 % and comes back
+    QString m_linked; // opened by play links, from its start: a minute long
     qint64 m_cutBytes = 0;
     QString m_layout;
+    // Later starts reach the application through it, as main wires it.
+    std::unique_ptr<SingleInstance> m_instance;
+    QString m_instanceName;
 
     AppRouter &router() { return m_app->navigation().router(); }
     PlaybackManager &manager() { return *m_app->registry().get<PlaybackManager>(); }
@@ -134,6 +143,14 @@ class TestPlayerApp : public QObject {
         return false;
     }
     QPoint centreOf(QQuickItem *item) const { return sceneCentre(item); }
+    // Where the keys go: the focused item and its ancestors.
+    static QString focusChain(QQuickWindow *window)
+    {
+        QStringList chain;
+        for (QQuickItem *item = window->activeFocusItem(); item; item = item->parentItem())
+            chain << (item->objectName().isEmpty() ? QString::fromLatin1(item->metaObject()->className()) : item->objectName());
+        return QStringLiteral("keys on: ") + (chain.isEmpty() ? QStringLiteral("nothing") : chain.join(QStringLiteral(" < ")));
+    }
     // A tap on the picture away from the middle: shows a hidden display.
     void revealControls()
     {
@@ -375,11 +392,25 @@ private slots:
         QVERIFY(writeFile(media + QLatin1Char('/') + m_cut + QStringLiteral(".mp4"), bytes));
         m_cutBytes = bytes.size();
         m_server->playerMedia().silentFromByte.insert(m_lost, bytes.size() * 2 / 5);
+        // Long enough to outlast the key checks on a loaded machine: a clip
+        // that ends far before the film's runtime reads as a cut stream.
+        for (const QString &film : freshFilms(*m_server)) {
+            if (!QStringList{m_movie, m_missing, m_lost, m_short, m_cut}.contains(film)) {
+                m_linked = film;
+                break;
+            }
+        }
+        QVERIFY(!m_linked.isEmpty());
+        QVERIFY(makeVideoClip(media + QLatin1Char('/') + m_linked + QStringLiteral(".mp4"), 320, 180, 90));
 
         // The stored layout; short skips (below) keep seeks inside the clip.
         m_app = makePlayerApplication(m_dir, m_layout, m_server->origin(), m_time.clock());
         m_window = openPlayerAppAtHome(*m_app, m_layout, *m_socket);
         QVERIFY(m_window);
+        m_instanceName = QStringLiteral("tarvotv-test-%1").arg(QCoreApplication::applicationPid());
+        m_instance = std::make_unique<SingleInstance>(m_instanceName);
+        QVERIFY(m_instance->listen());
+        connect(m_instance.get(), &SingleInstance::linkReceived, m_app.get(), &TarvoApplication::openLink);
         auto preferences = m_app->registry().get<UserPreferences>();
         preferences->set(PreferenceDeclarations::skipForwardLength, qint64(3000));
         preferences->set(PreferenceDeclarations::skipBackLength, qint64(2000));
@@ -387,6 +418,7 @@ private slots:
 
     void cleanupTestCase()
     {
+        m_instance.reset();
         if (m_app)
             m_app->shutdown();
         m_app.reset();
@@ -730,11 +762,24 @@ private slots:
         m_server->http().clearFaults();
     }
 
-    // The exit confirmation asked for at home, then a play link: the player
-    // opens, the confirmation, pointless over it, closes, and the player
-    // takes the keys.
+    // The exit confirmation asked for at home, then a play link, given to
+    // this process or handed over by a second start of the program: the
+    // player opens, the confirmation, pointless over it, closes, and the
+    // player takes the keys.
+    void playLinkClosesTheExitConfirmation_data()
+    {
+        QTest::addColumn<bool>("secondStart");
+        QTest::newRow("link given to this process") << false;
+        QTest::newRow("link from a second start") << true;
+    }
     void playLinkClosesTheExitConfirmation()
     {
+        QFETCH(bool, secondStart);
+        // Back home from the page the last link opened.
+        for (int i = 0; i < 4 && router().path() != QLatin1String("/home"); ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == QLatin1String("/home"); }, 3000);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         AppDialogs &dialogs = m_app->registry().get<ChromeSystem>()->dialogs();
         // Asked for by Back at home, as a viewer asks for it.
@@ -744,18 +789,29 @@ private slots:
         }
         QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("ExitDialogCancel")), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("ExitDialogCancel"), 10000);
-        m_app->openLink(QStringLiteral("tarvotv://play?id=%1&serverId=%2").arg(m_movie, m_server->serverId()));
+        const QString link = QStringLiteral("tarvotv://play?id=%1&serverId=%2").arg(m_linked, m_server->serverId());
+        QProcess second;
+        if (secondStart) {
+            // The hand-over of a later start: this process answers it.
+            second.setProcessChannelMode(QProcess::ForwardedChannels);
+            second.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("TestPlayerApp"), QStringLiteral("--second-start"), m_instanceName, link});
+            QVERIFY(second.waitForStarted(20000));
+        } else {
+            m_app->openLink(link);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs.exitConfirmationOpen(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!visible(QStringLiteral("ExitDialogCancel")), 10000);
         PlayerState &player = manager().state();
         QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
-        shot(QStringLiteral("played-over-exit-prompt"));
+        shot(secondStart ? QStringLiteral("played-over-exit-prompt-second-start")
+                         : QStringLiteral("played-over-exit-prompt"));
         // The player has the keys: Tab moves among its controls, Space pauses
         // and plays on, Escape leaves.
-        QTRY_VERIFY_WITH_TIMEOUT(m_window->activeFocusItem() && playerState()
-                                     && isInside(m_window->activeFocusItem(), QStringLiteral("videoPlayerScreen")),
-                                 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_window->activeFocusItem() && playerState()
+                                      && isInside(m_window->activeFocusItem(), QStringLiteral("videoPlayerScreen")),
+                                  qPrintable(focusChain(m_window)), 10000);
         if (desktop()) {
             key(Qt::Key_Space);
             QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
@@ -768,8 +824,32 @@ private slots:
         }
         key(Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/player/video"), 10000);
+        if (secondStart) {
+            QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 60000);
+            QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(second.exitCode(), 0);
+        }
     }
 };
 
-TARVO_TEST_MAIN(TestPlayerApp)
+namespace {
+
+// "TestPlayerApp --second-start NAME LINK": a later start of the program,
+// which hands its link to the running instance listening on NAME and ends;
+// status 0 once that instance took it.
+int runPlayerAppOrSecondStart(int argc, char **argv)
+{
+    if (argc > 3 && qstrcmp(argv[1], "--second-start") == 0) {
+        const bool taken = SingleInstance::sendToRunning(QString::fromLocal8Bit(argv[2]), {QString::fromLocal8Bit(argv[3])},
+                                                         *Clock::system(), 30000);
+        return taken ? 0 : 1;
+    }
+    return runTestClass<TestPlayerApp>(argc, argv);
+}
+
+const TestClassRegistration playerAppRegistration("TestPlayerApp", &QTest::Internal::callInitMain<TestPlayerApp>,
+                                                  &makeTestApp<QGuiApplication>, &runPlayerAppOrSecondStart);
+
+} // namespace
+
 #include "test_player_app.moc"

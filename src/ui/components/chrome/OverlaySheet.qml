@@ -49,7 +49,19 @@ FocusScope {
             sheet.slide = sheet.fromLeft ? 1 : 0.04
             closeTimer.start()
         }
-        function onRemoveRequested() { sheet.destroy() }
+        function onRemoveRequested() {
+            // Focus the sheet still holds goes to the page on top first (the
+            // item it came from, given it back after this where it still can
+            // take it, may be on a page covered meanwhile: a link or a remote
+            // command opened another over the sheet). Else it would rest on
+            // the chrome's layer, where no key does anything and the page,
+            // seeing it taken by a layer over it, leaves it there.
+            const handOver = sheet.activeFocus
+            sheet.destroy()
+            const top = handOver ? AppRouter.currentPage : null
+            if (top && top.item)
+                top.item.forceActiveFocus()
+        }
     }
     Timer { id: closeTimer; interval: sheet.fromLeft ? 220 : 200; onTriggered: if (sheet.sheetState) sheet.sheetState.closeAnimationFinished() }
     Component.onDestruction: if (sheetState) sheetState.dispose()
