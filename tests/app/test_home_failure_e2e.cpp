@@ -228,32 +228,65 @@ private slots:
     }
 
     // The sections of the libraries fail (their list of libraries does not
-    // come): each says why in its place, the progress row stays.
+    // come): each says why in its place, the progress row stays, and each
+    // failed row's Retry is on the keys' way up and down, its focus shown.
+    // Retry once the server answers again brings the row's cards back, the
+    // keys on its first card.
     void failedSectionSaysSoInItsPlace()
     {
         m_server->http().addFault("GET", QStringLiteral("^/UserViews$|^/Users/[^/]+/Views$"), FakeResponse::text("", 503));
         reload();
         HomeScreenModel *m = model();
-        QTRY_VERIFY_WITH_TIMEOUT(m->rows()->indexOf(QStringLiteral("latestMedia")) >= 0
-                                     && m->rows()->entries()[size_t(m->rows()->indexOf(QStringLiteral("latestMedia")))].kind
-                                            == HomeRowKind::Failed,
-                                 30000);
+        const auto failedRow = [m] {
+            const int row = m->rows()->indexOf(QStringLiteral("latestMedia"));
+            return row >= 0 && m->rows()->entries()[size_t(row)].kind == HomeRowKind::Failed ? row : -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(failedRow() >= 0 && !m->loading(), 30000);
         const std::vector<HomeRowEntry> &entries = m->rows()->entries();
-        const int failed = m->rows()->indexOf(QStringLiteral("latestMedia"));
+        const int failed = failedRow();
         bool others = false;
         for (size_t i = 0; i < entries.size(); ++i)
             others = others || entries[i].hasItems;
-        QVERIFY(failed >= 0);
         QVERIFY(others);
-        QCOMPARE(entries[size_t(failed)].id, QStringLiteral("latestMedia"));
         QCOMPARE(entries[size_t(failed)].subtitle, currentAppLocalizations().failureServerProblem());
-        QVERIFY(!entries[size_t(failed)].focusable);
         QVERIFY(m->failureText().isEmpty());
         QVERIFY(!m->showEmpty());
+
+        // By keys, from wherever home holds them, to each failed row's Retry.
+        const auto rowOfFocus = [this]() -> int {
+            for (QQuickItem *at = m_window->activeFocusItem(); at; at = at->parentItem())
+                if (at->objectName().startsWith(QLatin1String("homeRow_")))
+                    return at->objectName().mid(8).toInt();
+            return -1; // the media bar, the navigation bar
+        };
+        const QString retry = QStringLiteral("homeRowRetry_%1").arg(failed);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->activeFocusItem(), 10000);
+        for (int step = 0; step < 20 && m_window->activeFocusItem()->objectName() != retry; ++step) {
+            QQuickItem *before = m_window->activeFocusItem();
+            const int at = rowOfFocus();
+            QTest::keyClick(m_window, at >= 0 && at > failed ? Qt::Key_Up : Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return m_window->activeFocusItem() != before; }, 3000);
+        }
+        QCOMPARE(m_window->activeFocusItem()->objectName(), retry);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(m_window).isEmpty(), qPrintable(focusFrameFault(m_window)), 10000);
+        QCOMPARE(m->activeRow(), failed);
+        shot(QStringLiteral("failed_row_retry"));
+        // Away and back: Down leaves it (or stays on the last row), Up comes back.
+        QTest::keyClick(m_window, Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(m_window->activeFocusItem()->objectName() != retry || failed == int(entries.size()) - 1, 5000);
+        if (m_window->activeFocusItem()->objectName() != retry) {
+            QTest::keyClick(m_window, Qt::Key_Up);
+            QTRY_COMPARE_WITH_TIMEOUT(m_window->activeFocusItem()->objectName(), retry, 5000);
+        }
+
         m_server->http().clearFaults();
-        reload();
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(failedRow() < 0 && !m->loading(), 30000);
         for (const HomeRowEntry &entry : m->rows()->entries())
             QVERIFY2(entry.kind != HomeRowKind::Failed, qPrintable(entry.id));
+        const int shown = m->rows()->indexOf(QStringLiteral("latestMedia"));
+        QTRY_COMPARE_WITH_TIMEOUT(rowOfFocus(), shown, 10000);
+        QVERIFY(m_window->activeFocusItem()->objectName() != retry);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "auth_screen_env.h"
 
 #include "app/static_qml_plugins.h"
+#include "l10n/app_localizations.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/app_router.h"
 #include "ui/screens/auth/auth_screen_services_qml.h"
@@ -685,6 +686,64 @@ private slots:
         shot("secure-storage-warning");
         key(Qt::Key_Return);
         QTRY_COMPARE(path(), QStringLiteral("/server-select"));
+    }
+
+    // A sign-in whose token the keyring kept in memory only (it has no
+    // collection to store it in): before home, the warning says the sign-in
+    // holds for this run only, with the focus on OK; OK goes home, and
+    // nothing asks again.
+    void signInTheKeyringCannotKeepIsTold_data()
+    {
+        QTest::addColumn<int>("card");
+        QTest::addColumn<bool>("password");
+        QTest::newRow("by password") << 0 << true;
+        QTest::newRow("a user without a password") << 1 << false;
+    }
+    void signInTheKeyringCannotKeepIsTold()
+    {
+        QFETCH(int, card);
+        QFETCH(bool, password);
+        FakeMediaServer fake;
+        QVERIFY(fake.start());
+        m_env = std::make_unique<ScreenEnv>();
+        m_env->env.secrets = std::make_shared<MemorySecretStore>(false);
+        m_env->env.credentials = std::make_shared<CredentialStoreImpl>(m_env->env.secrets, [this] {
+            return m_env->env.secrets->isPersistent();
+        });
+        m_env->env.open();
+        m_env->makeSessions();
+        Server server;
+        server.id = fake.serverId();
+        server.name = fake.serverName();
+        server.address = fake.origin();
+        server.serverType = ServerType::jellyfin;
+        awaitTask(m_env->env.store->putServer(server));
+        openWindow();
+        m_navigation->router().go(QStringLiteral("/server?serverId=") + server.id);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 15000);
+        for (int i = 0; i < card; ++i)
+            key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("userCard_%1").arg(card));
+        key(Qt::Key_Return);
+        if (password) {
+            QTRY_COMPARE(path(), QStringLiteral("/login"));
+            QTRY_COMPARE(focusedName(), QStringLiteral("quickConnectToggle"));
+            key(Qt::Key_Right);
+            QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
+            key(Qt::Key_Return);
+            QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
+            QVERIFY(fill(QStringLiteral("demo")));
+            key(Qt::Key_Return);
+        }
+        const QString from = password ? QStringLiteral("/login") : QStringLiteral("/server");
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("dialogConfirm"), 20000);
+        QCOMPARE(path(), from);
+        QVERIFY(m_env->sessions->currentUserId().has_value());
+        QCOMPARE(text("dialogMessage"), currentAppLocalizations().secureStorageUnavailableMessage());
+        shot(password ? "sign-in-kept-for-this-run" : "guest-sign-in-kept-for-this-run");
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(path(), QStringLiteral("/home"), 20000);
+        QVERIFY(item("dialogConfirm") == nullptr || !item("dialogConfirm")->isVisible());
     }
 };
 

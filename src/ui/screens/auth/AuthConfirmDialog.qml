@@ -42,6 +42,7 @@ FocusRestoringDialog {
                 wrapMode: Text.WordWrap
             }
             Text {
+                objectName: "dialogMessage"
                 width: parent.width
                 textFormat: Text.PlainText
                 text: dialog.message

@@ -68,6 +68,8 @@ FocusScope {
     Rectangle { anchors.fill: parent; color: "#FF121416"; visible: vm.loading }
     BusyIndicator { anchors.centerIn: parent; visible: vm.loading; running: visible }
 
+    SecureStorageWarning { notice: vm.storageNotice }
+
     AllowSelfSignedDialog {
         id: trustDialog
         onAnswered: yes => vm.certificateConsent(yes, usernameField.text, passwordField.text)

@@ -224,6 +224,7 @@ FocusScope {
     }
 
     AuthInitialFocus { page: page; target: () => userRow.itemAtIndex(0) }
+    SecureStorageWarning { notice: vm.storageNotice }
 
     Component.onCompleted: vm.load(route && route.args && route.args.serverId ? route.args.serverId : "")
 }

@@ -226,6 +226,13 @@ QCoro::Task<> LoginScreenModel::signIn(QString username, QString password)
 
 QCoro::Task<> LoginScreenModel::finishSignIn(FlowTicket ticket, QString userId, bool passwordPath)
 {
+    // A sign-in the keyring would not keep holds for this run only: said
+    // before home opens.
+    if (SecureStorageNotice::due(m_services.credentials.get())) {
+        co_await m_storageNotice->shown();
+        if (!ticket)
+            co_return;
+    }
     if (!m_services.preferences || !PinCodeUtil(*m_services.preferences, QStringLiteral("user"), userId).isPinEnabled()) {
         emit navigate(QStringLiteral("/home"));
         co_return;

@@ -5,6 +5,7 @@
 #include "auth/models/server.h"
 #include "ui/mixins/engine_parts.h"
 #include "ui/screens/auth/auth_screen_services.h"
+#include "ui/screens/auth/secure_storage_notice.h"
 
 #include <QObject>
 #include <QQmlParserStatus>
@@ -39,6 +40,8 @@ class LoginScreenModel : public TakesEngineParts<QmlMade<>> {
     Q_PROPERTY(bool certificatePrompt READ certificatePrompt NOTIFY certificatePromptChanged)
     Q_PROPERTY(QString code READ displayCode NOTIFY codeChanged)
     Q_PROPERTY(bool hasCode READ hasCode NOTIFY codeChanged)
+    // The warning that the keyring refused to keep the sign-in.
+    Q_PROPERTY(tarvo::SecureStorageNotice *storageNotice READ storageNotice CONSTANT)
 
 public:
     // The control a focus request names.
@@ -66,6 +69,7 @@ public:
     bool certificatePrompt() const { return m_certificatePrompt; }
     QString displayCode() const;
     bool hasCode() const { return !m_code.isEmpty(); }
+    SecureStorageNotice *storageNotice() const { return m_storageNotice; }
     bool polling() const;
     // A Quick Connect check is out.
     bool checkingQuickConnect() const { return m_pollOutstanding; }
@@ -146,6 +150,7 @@ private:
     FlowGeneration m_signInFlow;
     FlowGeneration m_quickConnectFlow;
     FlowGeneration m_certificateFlow;
+    SecureStorageNotice *m_storageNotice = new SecureStorageNotice(this);
 };
 
 } // namespace tarvo

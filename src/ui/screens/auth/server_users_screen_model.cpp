@@ -237,6 +237,13 @@ QCoro::Task<> ServerUsersScreenModel::signInAs(MergedServerUser user, QString lo
     }
     if (!ticket)
         co_return;
+    // A sign-in the keyring would not keep holds for this run only: said
+    // before home opens.
+    if (switched && SecureStorageNotice::due(services.credentials.get())) {
+        co_await m_storageNotice->shown();
+        if (!ticket)
+            co_return;
+    }
     emit navigate(switched ? QStringLiteral("/home") : loginRoute);
 }
 

@@ -4,6 +4,7 @@
 #include "auth/models/server.h"
 #include "ui/mixins/engine_parts.h"
 #include "ui/screens/auth/auth_screen_services.h"
+#include "ui/screens/auth/secure_storage_notice.h"
 #include "util/models/record_list_model.h"
 
 #include <QObject>
@@ -47,6 +48,8 @@ class ServerUsersScreenModel : public TakesEngineParts<QmlMade<>> {
     Q_PROPERTY(QString loginDisclaimer READ loginDisclaimer NOTIFY serverChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
     Q_PROPERTY(tarvo::RecordListModelBase *users READ users CONSTANT)
+    // The warning that the keyring refused to keep the sign-in.
+    Q_PROPERTY(tarvo::SecureStorageNotice *storageNotice READ storageNotice CONSTANT)
 
 public:
     // QML: the sign-in services of the engine that makes it (classBegin).
@@ -61,6 +64,7 @@ public:
     QString loginDisclaimer() const;
     QString errorMessage() const { return m_error; }
     RecordListModel<ServerUserRow> *users() const { return m_userRows; }
+    SecureStorageNotice *storageNotice() const { return m_storageNotice; }
     const QList<MergedServerUser> &mergedUsers() const { return m_users; }
 
     Q_INVOKABLE void load(const QString &serverId);
@@ -96,6 +100,7 @@ private:
     RecordListModel<ServerUserRow> *m_userRows;
     FlowGeneration m_loadFlow;
     FlowGeneration m_choiceFlow;
+    SecureStorageNotice *m_storageNotice = new SecureStorageNotice(this);
 };
 
 } // namespace tarvo

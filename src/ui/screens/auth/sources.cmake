@@ -9,10 +9,12 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/auth/server_select_screen_model.h ui/screens/auth/server_select_screen_model.cpp
   ui/screens/auth/server_users_screen_model.h ui/screens/auth/server_users_screen_model.cpp
   ui/screens/auth/login_screen_model.h ui/screens/auth/login_screen_model.cpp
+  ui/screens/auth/secure_storage_notice.h ui/screens/auth/secure_storage_notice.cpp
 )
 list(APPEND TARVO_APP_QML
   ui/screens/auth/LoginScaffold.qml
   ui/screens/auth/AuthConfirmDialog.qml
+  ui/screens/auth/SecureStorageWarning.qml
   ui/screens/auth/AllowSelfSignedDialog.qml
   ui/screens/auth/AuthTextField.qml
   ui/screens/auth/AuthInitialFocus.qml

@@ -361,8 +361,20 @@ FocusScope {
                 // when the arrow is clicked does not take the row back.
                 function scrollRowBy(delta) { FocusScroll.scrollListBy(cardRow.listView, delta, 380) }
 
+                // Its Retry held the keys: once the row shows cards again, its
+                // first card takes them.
+                property bool retryHeldKeys: false
+                onKindChanged: {
+                    if (retryHeldKeys && kind !== HomeRowKind.Failed && kind !== HomeRowKind.Loading) {
+                        retryHeldKeys = false
+                        Qt.callLater(() => rowItem.focusAt(0))
+                    }
+                }
+
                 function focusAt(i) {
-                    if (i >= 0)
+                    if (kind === HomeRowKind.Failed)
+                        rowRetry.forceActiveFocus()
+                    else if (i >= 0)
                         cardRow.requestFocusAt(i)
                     else
                         cardRow.requestFocusFromMemory()
@@ -623,6 +635,50 @@ FocusScope {
                             text: rowItem.subtitle
                             color: Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g, Theme.colors.onSurface.b, failure ? 0.75 : 0.5)
                             font.pixelSize: failure ? 15 : 13
+                        }
+                        // A failed section's Retry: on the keys' way up and
+                        // down like a row of cards; the rows load again and
+                        // keep what they show.
+                        FocusableButton {
+                            id: rowRetry
+                            objectName: "homeRowRetry_" + rowItem.index
+                            visible: rowItem.kind === HomeRowKind.Failed
+                            x: list.placed(16, width, parent.width)
+                            padding: 10
+                            semanticLabel: L10n.tr.retry
+                            pressAction: () => {
+                                rowItem.retryHeldKeys = activeFocus
+                                homeModel.retryFailedRows()
+                            }
+                            onActiveFocusChanged: homeModel.rowFocusChanged(rowItem.index, activeFocus)
+                            Keys.onUpPressed: event => {
+                                list.placement.moveVertically(rowItem.index, true)
+                                event.accepted = true
+                            }
+                            Keys.onDownPressed: event => {
+                                list.placement.moveVertically(rowItem.index, false)
+                                event.accepted = true
+                            }
+                            Keys.onLeftPressed: event => {
+                                list.placement.leftEdge()
+                                event.accepted = true
+                            }
+                            Row {
+                                spacing: 6
+                                SfSymbol {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    icon: "refresh"
+                                    size: 18
+                                    color: Theme.colors.onSurface
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    textFormat: Text.PlainText
+                                    text: L10n.tr.retry
+                                    color: Theme.colors.onSurface
+                                    font.pixelSize: 15
+                                }
+                            }
                         }
                         Item { width: 1; height: rowItem.headerBottomMargin }
                         BusyIndicatorRing {

@@ -196,11 +196,12 @@ HomeRowEntry buildRowEntry(const HomeRow &row, int rowIndex, const EntryContext 
     e.leadingPadding = s.modernStyle && e.modern ? 16 : 0;
     const double F = s.uiScale;
     if (e.kind == HomeRowKind::Failed) {
-        // The row's title and, under it, why its section shows nothing.
+        // The row's title, under it why its section shows nothing, and its
+        // Retry, which the keys reach as they reach a row of cards.
         e.subtitle = row.failure;
-        e.focusable = false;
+        e.focusable = true;
         e.hasItems = false;
-        e.contentHeight = e.headerTopMargin + 28 * F + 2 * 20 * F + e.headerBottomMargin;
+        e.contentHeight = e.headerTopMargin + 28 * F + 2 * 20 * F + e.headerBottomMargin + 48 * F;
         e.extent = e.contentHeight + 16 * F;
         e.contentTop = 0;
         return e;

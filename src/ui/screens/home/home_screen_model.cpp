@@ -598,6 +598,14 @@ void HomeScreenModel::retry()
     runDetached(m_viewModel->refresh(false), lcHomeScreen, "home refresh");
 }
 
+void HomeScreenModel::retryFailedRows()
+{
+    if (!m_viewModel)
+        return;
+    reloadFailedMediaBar();
+    runDetached(m_viewModel->refresh(true), lcHomeScreen, "home refresh of its failed rows");
+}
+
 void HomeScreenModel::reloadFailedMediaBar()
 {
     // A media bar that failed with the rows (an error, no slides, or no

@@ -213,6 +213,9 @@ public:
     // The row's horizontal end is `distanceToEnd` away: pages when near.
     Q_INVOKABLE void maybeLoadMore(int row, double distanceToEnd);
     Q_INVOKABLE void retry();
+    // A failed row's Retry: the rows load again, those that show stay
+    // meanwhile.
+    Q_INVOKABLE void retryFailedRows();
     // The application asked home to reload (the refresh bus).
     Q_INVOKABLE void refreshRequested();
 
