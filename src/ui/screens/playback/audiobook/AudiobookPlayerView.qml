@@ -769,15 +769,23 @@ FocusScope {
         Accessible.name: title
         Accessible.onPressAction: row.tapped()
         Row {
+            id: leadingRow
             anchors.left: parent.left
             anchors.leftMargin: 6
             anchors.right: trailingRow.left
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
+            // What stands before the title; the title takes the rest. It is
+            // not read from the title's x, which a mirrored row sets from the
+            // title's own width.
+            readonly property real leading: (row.number.length > 0 ? numberWidth + spacing : 0)
+                                            + (row.badge.length > 0 ? 22 + spacing : 0)
+            readonly property real numberWidth: row.dense ? 22 : 36
             Text {
+                objectName: "audiobookRowNumber"
                 visible: row.number.length > 0
-                width: row.dense ? 22 : 36
+                width: leadingRow.numberWidth
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignRight
                 text: row.number
@@ -796,9 +804,10 @@ FocusScope {
                 SfSymbol { anchors.centerIn: parent; icon: row.badge; size: 13; color: row.selected ? "white" : row.badgeColor }
             }
             Column {
-                width: parent.width - x
+                width: Math.max(0, leadingRow.width - leadingRow.leading)
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    objectName: "audiobookRowTitle"
                     width: parent.width
                     text: row.title
                     textFormat: Text.PlainText
