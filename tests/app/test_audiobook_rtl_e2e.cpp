@@ -3,8 +3,9 @@
 // sound output that cannot open: Play on the book's page opens the player,
 // and the player's own play button, pressed by keys, leaves the event loop
 // answering (a layout that never settles would hold the interface thread:
-// no frame, no key, no timer). In the wide layout the drawer's rows keep
-// their titles inside the row, read from the right. TARVO_E2E_LAYOUT picks
+// no frame, no key, no timer). The view reads from the right: the header's
+// close button at the right, Left moving to the control at the left, and in
+// the wide layout the drawer's rows keep their titles inside the row. TARVO_E2E_LAYOUT picks
 // the layout (desktop by default); screenshots go to TARVO_E2E_SHOTS when set.
 
 #include "app/tarvo_application.h"
@@ -234,6 +235,23 @@ private slots:
         }
         for (int i = 0; i < 5; ++i)
             QVERIFY2(eventLoopAnswers(), "a timer did not fire within a second of Play");
+
+        // The view reads from the right: the close button at the right end
+        // of the header, and Left moves the focus to the control at the left.
+        QQuickItem *close = findVisibleNamedItem(top(), QStringLiteral("audiobookClose"));
+        QVERIFY(close);
+        QVERIFY(sceneBox(close).center().x() > m_window->width() / 2.0);
+        if (book()->dpadNav()) {
+            QCOMPARE(book()->navigation()->transportIndex(), 2);
+            QTest::keyClick(m_window, Qt::Key_Left);
+            QCOMPARE(book()->navigation()->transportIndex(), 3);
+            QQuickItem *play = findVisibleNamedItem(top(), QStringLiteral("audiobookPlayPause"));
+            QQuickItem *forward = findVisibleNamedItem(top(), QStringLiteral("audiobookSkipForward"));
+            QVERIFY(play && forward);
+            QVERIFY(sceneBox(forward).center().x() < sceneBox(play).center().x());
+            QTest::keyClick(m_window, Qt::Key_Right);
+            QCOMPARE(book()->navigation()->transportIndex(), 2);
+        }
 
         if (wide) {
             // The inline drawer's rows, read from the right: each title lies
