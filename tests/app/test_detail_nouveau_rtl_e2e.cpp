@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace tarvo;
@@ -176,6 +177,11 @@ private slots:
                     return QString::fromStdString(item.value("Name", std::string()));
             return QString();
         }();
+        // Two buttons beside the pill, the rest behind More.
+        awaitTask(m_guest.registry().get<UserPreferences>()->set(UserPreferences::detailButtonsMaxVisible, 3));
+        const auto allButtons = qScopeGuard([this] {
+            awaitTask(m_guest.registry().get<UserPreferences>()->set(UserPreferences::detailButtonsMaxVisible, 0));
+        });
         openPage(film, name);
         if (QTest::currentTestFailed())
             return;
@@ -234,6 +240,24 @@ private slots:
         key(Qt::Key_Left);
         QTest::qWait(200);
         QCOMPARE(focusedName(), walked.last());
+        QVERIFY(row->hasMore());
+        {
+            // More's dialog opens and reads from the right: each tile's
+            // label left of its icon, inside the tile.
+            key(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(u"nouveauOverflowAction_"), 5000);
+            QQuickItem *tile = m_window->activeFocusItem();
+            QQuickItem *label = findVisibleNamedItem(tile, QStringLiteral("nouveauOverflowLabel"));
+            QVERIFY(label);
+            const QRectF tileBox = boxInScene(tile);
+            QTRY_VERIFY2_WITH_TIMEOUT(tileBox.contains(boxInScene(label)) && boxInScene(label).width() > tileBox.width() / 2,
+                                      qPrintable(QStringLiteral("label %1..%2 in tile %3..%4")
+                                                     .arg(boxInScene(label).left()).arg(boxInScene(label).right())
+                                                     .arg(tileBox.left()).arg(tileBox.right())),
+                                      5000);
+            key(Qt::Key_Escape);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), walked.last(), 5000);
+        }
         // Right walks back to the pill and stays there.
         for (int i = buttons - 2; i >= 0; --i) {
             key(Qt::Key_Right);

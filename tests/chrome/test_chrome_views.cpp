@@ -16,6 +16,8 @@
 
 #include <qml_singletons/qml_singletons.h>
 
+#include <QFont>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QQmlComponent>
@@ -249,6 +251,50 @@ private slots:
         } else {
             QTest::qWait(300); // longer than a widening takes
             QCOMPARE(pill->width(), pill->baseSize());
+        }
+    }
+
+    // Grown to its label, a pill button shows a label of one word whole,
+    // however long the word; a label of several words stops at 200 px and
+    // is cut with an ellipsis.
+    void pillButtonKeepsAOneWordLabelWhole_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("one long word") << QStringLiteral("Wiedergabeeinstellungen") << true;
+        QTest::newRow("one short word") << QStringLiteral("Suche") << true;
+        QTest::newRow("several words") << QStringLiteral("Open the settings of this server now") << false;
+    }
+    void pillButtonKeepsAOneWordLabelWhole()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, whole);
+        QQuickWindow *window = load(NavigationChrome::Desktop, QStringLiteral("top"), QStringLiteral("dock"));
+        QVERIFY(window);
+        window->requestActivate();
+        QQuickItem *button = nullptr;
+        QTRY_VERIFY((button = tarvo::test::findNamedItem(window->contentItem(), QStringLiteral("toolbar_messages"))));
+        auto *pill = qobject_cast<ExpandableIconButton *>(button);
+        QVERIFY(pill);
+        pill->setLabel(label);
+        auto *input = qmlSingleton<InputModeTracker>(m_engine.get());
+        QVERIFY(input);
+        input->attach();
+        const auto detach = qScopeGuard([input] { input->detach(); });
+        input->keyUsed();
+        pill->forceActiveFocus();
+        QTRY_VERIFY(pill->expanded());
+        QFont font = QGuiApplication::font();
+        font.setWeight(QFont::DemiBold);
+        font.setPixelSize(16);
+        const qreal advance = chrome::pillLabelAdvance(label, font);
+        // The glyph, a gap of 10, the label and the padding of 24 each side.
+        const qreal needed = pill->iconSize() + 10 + advance + 48;
+        if (whole) {
+            QTRY_VERIFY2(pill->width() >= needed - 0.5, qPrintable(QStringLiteral("%1 < %2").arg(pill->width()).arg(needed)));
+        } else {
+            QVERIFY(needed > 200);
+            QTRY_COMPARE(pill->width(), 200.0);
         }
     }
 

@@ -410,8 +410,20 @@ void ExpandableIconButton::refresh()
         emit lookChanged();
 }
 
+// The label's room within the 200 px of an expanded button; a label of one
+// word is never cut, so it has the room it takes (in German or Russian one
+// word can be wider), a longer label is cut with an ellipsis.
+qreal ExpandableIconButton::labelRoom() const
+{
+    const qreal room = kMaxWidth - iconSize() - 2 * hpad() - 10;
+    const QString label = m_label.trimmed();
+    const bool oneWord = std::none_of(label.cbegin(), label.cend(), [](QChar c) { return c.isSpace(); });
+    return oneWord && m_labelAdvance > room ? std::ceil(m_labelAdvance) : room;
+}
+
 // The width follows the row (the glyph, and the label while expanded) within
-// the base size and 200 px; a change after the first layout is animated.
+// the base size and the label's room; a change after the first layout is
+// animated.
 void ExpandableIconButton::updateWidth()
 {
     const qreal base = baseSize();
@@ -429,10 +441,10 @@ void ExpandableIconButton::updateWidth()
         }
         if (m_labelAdvance < 0)
             m_labelAdvance = chrome::pillLabelAdvance(m_label, m_labelFont);
-        const qreal room = kMaxWidth - iconSize() - 2 * hpad() - 10;
-        row += 10 + std::min(m_labelAdvance, room);
+        row += 10 + std::min(m_labelAdvance, labelRoom());
     }
-    const qreal target = std::max(base, std::min(expanded() ? kMaxWidth : base, row + 2 * hpad()));
+    const qreal widest = iconSize() + 10 + labelRoom() + 2 * hpad();
+    const qreal target = std::max(base, std::min(expanded() ? widest : base, row + 2 * hpad()));
     if (m_widthAnimation && m_widthAnimation->state() == QAbstractAnimation::Running
         && m_widthAnimation->endValue().toReal() == target)
         return;
@@ -544,7 +556,7 @@ void ExpandableIconButton::prepareDraw()
     if (expanded() && !m_label.isEmpty()) {
         content.label = m_label;
         content.labelFont = m_labelFont;
-        content.labelWidth = std::min(m_labelAdvance, kMaxWidth - iconSize() - 2 * hpad() - 10);
+        content.labelWidth = std::min(m_labelAdvance, labelRoom());
     }
     if (m_badgeCount >= 1)
         content.badge = ChromeFormat::badgeText(m_badgeCount);

@@ -155,6 +155,7 @@ private:
     QColor focusColor() const;
     QColor fillTarget() const;
     qreal hpad() const;
+    qreal labelRoom() const;
     // Follows a change of anything the look reads.
     void refresh();
     void setPressed(bool pressed);

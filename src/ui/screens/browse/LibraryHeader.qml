@@ -212,6 +212,17 @@ FocusScope {
             id: buttons
             objectName: "libraryToolbar"
             spacing: 2
+            // The width of the shown children before `item` with their
+            // spacing: the room the row's end has, read from the children's
+            // widths and not from the places a mirrored row gives them.
+            function widthBefore(item) {
+                let w = 0
+                for (let i = 0; i < children.length && children[i] !== item; ++i) {
+                    if (children[i].visible)
+                        w += children[i].width + spacing
+                }
+                return w
+            }
             // At the start: the right of a right-to-left page.
             anchors.left: header.compact && !header.letters ? undefined : parent.left
             anchors.horizontalCenter: header.compact && !header.letters ? parent.horizontalCenter : undefined
@@ -280,7 +291,7 @@ FocusScope {
             LibraryLetterBar {
                 id: rowLetters
                 visible: header.letters && !header.lettersBelow
-                width: visible ? column.width - x : 0
+                width: visible ? column.width - buttons.widthBefore(rowLetters) : 0
                 onLetterChosen: letter => header.screenModel.jumpToLetter(letter)
                 onUpRequested: header.focusSearch()
                 onDownRequested: header.downRequested()

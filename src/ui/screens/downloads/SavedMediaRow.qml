@@ -134,7 +134,11 @@ FocusScope {
             Column {
                 id: textColumn
                 anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - x - sizeText.width - 10
+                // What stands before it, not its own place, which a
+                // mirrored row sets from this width.
+                readonly property real leading: (row.selectionMode ? 22 + 12 : 0) + (row.leadingLabel.length > 0 ? 22 + 10 : 0)
+                                                + art.width + 12
+                width: parent.width - leading - sizeText.width - 10
                 spacing: 2
                 Row {
                     width: parent.width

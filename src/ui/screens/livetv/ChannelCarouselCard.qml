@@ -38,8 +38,9 @@ Item {
             width: parent.width
             height: 42
             spacing: 6
-            SfSymbol { visible: card.entry.isFavorite === true; icon: "favorite"; size: 16; color: "#F44336"; anchors.verticalCenter: parent.verticalCenter }
+            SfSymbol { id: favouriteMark; visible: card.entry.isFavorite === true; icon: "favorite"; size: 16; color: "#F44336"; anchors.verticalCenter: parent.verticalCenter }
             Text {
+                id: channelNumber
                 visible: text.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 text: card.entry.number || ""
@@ -49,7 +50,11 @@ Item {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, parent.width - x - (logo.visible ? 70 : 0) - (dot.visible ? 20 : 0))
+                // The room after the mark and the number, not read from its
+                // own place, which a mirrored row sets from this width.
+                readonly property real leading: (card.entry.isFavorite === true ? favouriteMark.width + 6 : 0)
+                                                + (channelNumber.text.length > 0 ? channelNumber.width + 6 : 0)
+                width: Math.max(0, parent.width - leading - (logo.visible ? 70 : 0) - (dot.visible ? 20 : 0))
                 text: card.entry.name || ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight

@@ -201,6 +201,7 @@ FocusScope {
                 width: parent.width
                 spacing: 8
                 LiveTvControlButton {
+                    id: liveTvBack
                     objectName: "liveTvBack"
                     visible: !page.tv
                     icon: "arrow_back"
@@ -208,6 +209,7 @@ FocusScope {
                     onActivated: page.st.exitPlayback()
                 }
                 Rectangle {
+                    id: channelNumberBadge
                     objectName: "liveTvChannelNumber"
                     visible: page.ready && page.st.channelNumber.length > 0
                     anchors.verticalCenter: parent.verticalCenter
@@ -228,7 +230,12 @@ FocusScope {
                 Text {
                     objectName: "liveTvChannelName"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(0, topColumn.width - x - channelControls.width - 16)
+                    // The room after the back button and the number, not
+                    // read from its own place, which a mirrored row sets
+                    // from this width.
+                    readonly property real leading: (!page.tv ? liveTvBack.width + 8 : 0)
+                                                    + (page.ready && page.st.channelNumber.length > 0 ? channelNumberBadge.width + 8 : 0)
+                    width: Math.max(0, topColumn.width - leading - channelControls.width - 16)
                     text: page.ready ? page.st.channelName : ""
                     textFormat: Text.PlainText
                     elide: Text.ElideRight

@@ -5,6 +5,7 @@
 #include "ui/screens/playback/audiobook_player_state.h"
 #include "ui/screens/playback/qml_key_input.h"
 
+#include <QGuiApplication>
 #include <algorithm>
 
 namespace tarvo {
@@ -86,14 +87,17 @@ bool AudiobookNavigationState::handleKey(const DpadKeyInput &input)
     if (m_player.marks()->noteKeysBlocked())
         return true;
     const int key = input.key;
+    // Read from the right, the view stands mirrored (the drawer at the
+    // right, each row from the right): Left moves towards a row's end.
+    const int leftward = QGuiApplication::layoutDirection() == Qt::RightToLeft ? 1 : -1;
     if (DpadKeys::isUpKey(key))
         moveVertical(-1);
     else if (DpadKeys::isDownKey(key))
         moveVertical(1);
     else if (DpadKeys::isLeftKey(key))
-        moveHorizontal(-1);
+        moveHorizontal(leftward);
     else if (DpadKeys::isRightKey(key))
-        moveHorizontal(1);
+        moveHorizontal(-leftward);
     else if (DpadKeys::isSelectKey(key)) {
         if (input.phase == KeyPhase::Down)
             activate();

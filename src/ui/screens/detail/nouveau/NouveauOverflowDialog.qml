@@ -91,14 +91,16 @@ FocusRestoringDialog {
                             anchors.verticalCenter: parent.verticalCenter
                             spacing: dialog.phone ? 13 : 14 * dialog.a
                             SfSymbol {
+                                id: tileIcon
                                 anchors.verticalCenter: parent.verticalCenter
                                 icon: tile.model.icon
                                 size: dialog.phone ? 21 : 23 * dialog.a
                                 color: tile.tint
                             }
                             Text {
+                                objectName: "nouveauOverflowLabel"
                                 anchors.verticalCenter: parent.verticalCenter
-                                width: row.width - x
+                                width: row.width - tileIcon.width - row.spacing
                                 text: tile.model.label
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight

@@ -19,6 +19,9 @@ FocusScope {
     readonly property bool keyboard: InputModeTracker.keyboardMode
     readonly property bool ringsShown: keys && keyboard
     readonly property color noteColor: Theme.navColorCycle.length >= 2 ? Theme.navColorCycle[1] : Theme.colors.accent
+    // Read from the right, the timelines run from the right too.
+    readonly property bool rightToLeft: LayoutMirroring.enabled
+    function along(fraction, extent) { return (rightToLeft ? 1 - fraction : fraction) * extent }
     signal closeRequested()
 
     onWidthChanged: if (ready) book.drawer.setAvailableWidth(width)
@@ -226,9 +229,10 @@ FocusScope {
         IconControl {
             id: closeButton
             objectName: "audiobookClose"
-            x: view.ready && view.book.tv ? 16 : 12
+            anchors.left: parent.left
+            anchors.leftMargin: view.ready && view.book.tv ? 16 : 12
             anchors.verticalCenter: parent.verticalCenter
-            icon: view.ready && view.book.tv ? "arrow_back" : "keyboard_arrow_down"
+            icon: view.ready && view.book.tv ? (view.rightToLeft ? "arrow_forward" : "arrow_back") : "keyboard_arrow_down"
             size: view.ready && view.book.tv ? 26 : 28
             label: L10n.tr.back
             ring: view.focusedIn(AudiobookNavigationState.Header, 0) && view.book.navigation.headerIndex === 0
@@ -339,7 +343,7 @@ FocusScope {
         color: Theme.withOpacity(Theme.colors.surface, 0.55)
         Accessible.role: Accessible.Button
         Accessible.name: view.ready ? view.book.chapters.indicator + ", " + view.book.chapters.name : ""
-        SfSymbol { id: stripIcon; x: 16; anchors.verticalCenter: parent.verticalCenter; icon: "bookmark_border"; size: 18; color: Theme.colors.accent }
+        SfSymbol { id: stripIcon; anchors.left: parent.left; anchors.leftMargin: 16; anchors.verticalCenter: parent.verticalCenter; icon: "bookmark_border"; size: 18; color: Theme.colors.accent }
         Column {
             id: stripColumn
             anchors.left: stripIcon.right
@@ -349,6 +353,7 @@ FocusScope {
             anchors.verticalCenter: parent.verticalCenter
             spacing: 2
             Text {
+                width: parent.width
                 text: view.ready ? view.book.chapters.indicator : ""
                 textFormat: Text.PlainText
                 font.pixelSize: 11
@@ -376,7 +381,7 @@ FocusScope {
                 Rectangle { width: parent.width * Math.max(0, Math.min(1, view.ready ? view.book.chapters.fraction : 0)); height: parent.height; radius: 2; color: Theme.colors.accent }
             }
         }
-        SfSymbol { id: chevron; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; visible: view.ready && !view.book.tv; icon: "chevron_right"; size: 24; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
+        SfSymbol { id: chevron; anchors.right: parent.right; anchors.rightMargin: 16; anchors.verticalCenter: parent.verticalCenter; visible: view.ready && !view.book.tv; icon: view.rightToLeft ? "chevron_left" : "chevron_right"; size: 24; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
         HoverHandler { cursorShape: Qt.PointingHandCursor }
         TapHandler { onTapped: view.book.drawer.openChapters() }
     }
@@ -387,7 +392,7 @@ FocusScope {
         Item {
             width: parent.width
             height: 16
-            Text { x: 4; text: view.ready ? view.book.timeline.windowLeftText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.6) }
+            Text { anchors.left: parent.left; anchors.leftMargin: 4; text: view.ready ? view.book.timeline.windowLeftText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.6) }
             Text { anchors.horizontalCenter: parent.horizontalCenter; text: L10n.tr.audiobookFocusedTimeline; textFormat: Text.PlainText; font.pixelSize: 11; font.italic: true; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
             Text { anchors.right: parent.right; anchors.rightMargin: 4; text: view.ready ? view.book.timeline.windowRightText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.6) }
         }
@@ -401,15 +406,15 @@ FocusScope {
                 anchors.rightMargin: 24
                 Repeater {
                     model: view.ready ? view.book.timeline.zoomChapterTicks : []
-                    delegate: Rectangle { required property real modelData; x: modelData * ticks.width - 1; width: 2; height: ticks.height; color: "white"; opacity: 0.6 }
+                    delegate: Rectangle { required property real modelData; x: view.along(modelData, ticks.width) - 1; width: 2; height: ticks.height; color: "white"; opacity: 0.6 }
                 }
                 Repeater {
                     model: view.ready ? view.book.timeline.zoomBookmarkTicks : []
-                    delegate: Rectangle { required property real modelData; x: modelData * ticks.width - 0.9; width: 1.8; height: ticks.height; color: Theme.colors.accent }
+                    delegate: Rectangle { required property real modelData; x: view.along(modelData, ticks.width) - 0.9; width: 1.8; height: ticks.height; color: Theme.colors.accent }
                 }
                 Repeater {
                     model: view.ready ? view.book.timeline.zoomNoteTicks : []
-                    delegate: Rectangle { required property real modelData; x: modelData * ticks.width - 0.9; width: 1.8; height: ticks.height; color: view.noteColor }
+                    delegate: Rectangle { required property real modelData; x: view.along(modelData, ticks.width) - 0.9; width: 1.8; height: ticks.height; color: view.noteColor }
                 }
             }
             Slider {
@@ -431,7 +436,7 @@ FocusScope {
                     height: 4
                     radius: 2
                     color: Theme.colors.rangeTrack
-                    Rectangle { width: slider.visualPosition * parent.width; height: parent.height; radius: 2; color: Theme.colors.rangeProgress }
+                    Rectangle { x: slider.mirrored ? parent.width - width : 0; width: slider.position * parent.width; height: parent.height; radius: 2; color: Theme.colors.rangeProgress }
                 }
                 handle: Item {
                     x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
@@ -448,31 +453,31 @@ FocusScope {
 
     component BookOverview: Column {
         spacing: 4
-        Text { x: 4; text: L10n.tr.audiobookFullTimeline; textFormat: Text.PlainText; font.pixelSize: 11; font.italic: true; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
+        Text { anchors.left: parent.left; anchors.leftMargin: 4; text: L10n.tr.audiobookFullTimeline; textFormat: Text.PlainText; font.pixelSize: 11; font.italic: true; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
         Item {
             id: overview
             x: 4
             width: parent.width - 8
             height: 8
             Rectangle { anchors.verticalCenter: parent.verticalCenter; width: parent.width; height: 3; radius: 1.5; color: Theme.colors.rangeTrack }
-            Rectangle { anchors.verticalCenter: parent.verticalCenter; width: parent.width * (view.ready ? view.book.timeline.overviewProgress : 0); height: 3; radius: 1.5; color: Theme.colors.rangeProgress }
+            Rectangle { anchors.verticalCenter: parent.verticalCenter; x: view.rightToLeft ? parent.width - width : 0; width: parent.width * (view.ready ? view.book.timeline.overviewProgress : 0); height: 3; radius: 1.5; color: Theme.colors.rangeProgress }
             Repeater {
                 model: view.ready ? view.book.timeline.overviewChapterMarks : []
-                delegate: Rectangle { required property real modelData; x: modelData * overview.width - 0.6; width: 1.2; height: overview.height; color: Theme.withOpacity(Theme.colors.onSurface, 0.35) }
+                delegate: Rectangle { required property real modelData; x: view.along(modelData, overview.width) - 0.6; width: 1.2; height: overview.height; color: Theme.withOpacity(Theme.colors.onSurface, 0.35) }
             }
             Repeater {
                 model: view.ready ? view.book.timeline.overviewBookmarkMarks : []
-                delegate: Rectangle { required property real modelData; x: modelData * overview.width - 0.8; width: 1.6; height: overview.height; color: Theme.colors.accent }
+                delegate: Rectangle { required property real modelData; x: view.along(modelData, overview.width) - 0.8; width: 1.6; height: overview.height; color: Theme.colors.accent }
             }
             Repeater {
                 model: view.ready ? view.book.timeline.overviewNoteMarks : []
-                delegate: Rectangle { required property real modelData; x: modelData * overview.width - 0.8; width: 1.6; height: overview.height; color: view.noteColor }
+                delegate: Rectangle { required property real modelData; x: view.along(modelData, overview.width) - 0.8; width: 1.6; height: overview.height; color: view.noteColor }
             }
         }
         Item {
             width: parent.width
             height: 16
-            Text { x: 4; text: view.ready ? view.book.timeline.percentText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
+            Text { anchors.left: parent.left; anchors.leftMargin: 4; text: view.ready ? view.book.timeline.percentText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
             Text { objectName: "audiobookPosition"; anchors.horizontalCenter: parent.horizontalCenter; text: view.ready ? view.book.timeline.positionText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
             Text { anchors.right: parent.right; anchors.rightMargin: 4; text: view.ready ? view.book.timeline.remainingText : ""; textFormat: Text.PlainText; font.pixelSize: 11; color: Theme.withOpacity(Theme.colors.onSurface, 0.5) }
         }
@@ -769,15 +774,23 @@ FocusScope {
         Accessible.name: title
         Accessible.onPressAction: row.tapped()
         Row {
+            id: leadingRow
             anchors.left: parent.left
             anchors.leftMargin: 6
             anchors.right: trailingRow.left
             anchors.rightMargin: 6
             anchors.verticalCenter: parent.verticalCenter
             spacing: 6
+            // What stands before the title; the title takes the rest. It is
+            // not read from the title's x, which a mirrored row sets from the
+            // title's own width.
+            readonly property real leading: (row.number.length > 0 ? numberWidth + spacing : 0)
+                                            + (row.badge.length > 0 ? 22 + spacing : 0)
+            readonly property real numberWidth: row.dense ? 22 : 36
             Text {
+                objectName: "audiobookRowNumber"
                 visible: row.number.length > 0
-                width: row.dense ? 22 : 36
+                width: leadingRow.numberWidth
                 anchors.verticalCenter: parent.verticalCenter
                 horizontalAlignment: Text.AlignRight
                 text: row.number
@@ -796,9 +809,10 @@ FocusScope {
                 SfSymbol { anchors.centerIn: parent; icon: row.badge; size: 13; color: row.selected ? "white" : row.badgeColor }
             }
             Column {
-                width: parent.width - x
+                width: Math.max(0, leadingRow.width - leadingRow.leading)
                 anchors.verticalCenter: parent.verticalCenter
                 Text {
+                    objectName: "audiobookRowTitle"
                     width: parent.width
                     text: row.title
                     textFormat: Text.PlainText
