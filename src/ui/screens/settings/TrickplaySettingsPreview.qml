@@ -28,6 +28,9 @@ FocusScope {
         windowWidth: frameBox.width
     }
 
+    // Scrolled into view, its middle in the list's middle, once it has the keys.
+    onActiveFocusChanged: if (activeFocus) Qt.callLater(() => FocusScroll.ensureVisible(root, 0.5, 150))
+
     Keys.onPressed: event => {
         if (DpadKeys.isUpKey(event.key) || DpadKeys.isDownKey(event.key)) {
             const next = root.nextItemInFocusChain(DpadKeys.isDownKey(event.key))
