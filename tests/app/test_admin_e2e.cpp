@@ -41,6 +41,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace tarvo;
 using namespace tarvo::test;
 
@@ -690,6 +692,53 @@ private slots:
     // The drawer's activity entry: pages of the 65 entries walked by Down,
     // a tab, a date range picked in the month grid; then the analytics
     // entry: its libraries' tabs walked and one chosen.
+    // The focus ring of the administration's buttons follows the input last
+    // used: reached by keys it shows, a pointer move takes it away while the
+    // button keeps the focus (on TV, which has no pointer mode, it stays),
+    // and the next key brings it back.
+    void focusRingFollowsTheInput()
+    {
+        startApp();
+        signInAdministrator();
+        openAdministration();
+        if (QTest::currentTestFailed())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminDashboardScreen")), 10000);
+        QTest::qWait(500); // the settings panel (or the TV's page stack) has handed the focus over
+        if (focusedName() != QLatin1String("adminRestartButton")) {
+            if (wide()) {
+                const int toContent = QGuiApplication::layoutDirection() == Qt::RightToLeft ? Qt::Key_Left : Qt::Key_Right;
+                QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminDrawer_dashboard"), 5000);
+                QVERIFY2(keyTo(toContent, QStringLiteral("adminRestartButton"), 2), qPrintable(focusedName()));
+            } else {
+                QVERIFY2(keyTo(Qt::Key_Down, QStringLiteral("adminRestartButton"), 3), qPrintable(focusedName()));
+            }
+        }
+        QQuickItem *button = named(QStringLiteral("adminRestartButton"));
+        QVERIFY(button);
+        const auto ringShows = [button] {
+            const auto children = button->childItems();
+            return std::any_of(children.cbegin(), children.cend(), [](QQuickItem *child) {
+                return child->metaObject()->indexOfProperty("showing") >= 0 && child->property("showing").toBool();
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ringShows(), 5000);
+        const QPoint away(m_window->width() / 2, m_window->height() - 4);
+        QTest::mouseMove(m_window, away);
+        QTest::mouseMove(m_window, away + QPoint(6, 0));
+        if (m_layout == QLatin1String("tv")) {
+            QTest::qWait(300); // nothing is to change: a moment for it not to
+            QVERIFY(ringShows());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!ringShows(), 5000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("adminRestartButton"));
+        shot(QStringLiteral("ring-after-pointer"));
+        key(Qt::Key_Shift);
+        QTRY_VERIFY_WITH_TIMEOUT(ringShows(), 5000);
+        stopApp();
+    }
+
     void activityAndAnalyticsByKeys()
     {
         nlohmann::json log = nlohmann::json::array();

@@ -12,6 +12,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "archive_fixtures.h"
 #include "book_fixtures.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
@@ -132,6 +133,13 @@ private slots:
         QVERIFY(books::writeFile(m_media.filePath("book-epub.epub"), books::epubBook(3)));
         QVERIFY(books::writePdf(m_media.filePath("book-pdf.pdf"), 4));
         QVERIFY(books::writeFile(m_media.filePath("book-cbz.cbz"), books::cbzBook(5)));
+        // A 7z comic: three pages in a folder, named out of order, and its index file.
+        QVERIFY(books::writeFile(m_media.filePath("book-cb7.cb7"),
+                                 comics::writeArchive({{QStringLiteral("Issue/p03.png"), books::pngOf(3)},
+                                                       {QStringLiteral("Issue/p01.png"), books::pngOf(1)},
+                                                       {QStringLiteral("Issue/p02.png"), books::pngOf(2)},
+                                                       {QStringLiteral("ComicInfo.xml"), "<ComicInfo/>"}},
+                                                      comics::WriteFormat::sevenZip)));
         QVERIFY(books::writeFile(m_media.filePath("book-long.epub"), books::longEpubBook(2)));
         m_server = std::make_unique<ThreadedFakeServer>();
         FakeMediaServerOptions options;
@@ -143,6 +151,7 @@ private slots:
             server.putItems(nlohmann::json::array({books::bookItem("book-epub", "<b>Evil</b>", "/books/evil.epub"),
                                                    books::bookItem("book-pdf", "Manual", "/books/manual.pdf"),
                                                    books::bookItem("book-cbz", "Comic", "/books/comic.cbz"),
+                                                   books::bookItem("book-cb7", "Comic Seven", "/books/seven.cb7"),
                                                    books::bookItem("book-long", "Saga", "/books/saga.epub")}));
             origin = server.origin();
         });
@@ -409,6 +418,23 @@ private slots:
         QVERIFY(openByKeys("book-pdf", BookReaderScreenModel::Mode::Pdf));
         QTRY_COMPARE_WITH_TIMEOUT(reader()->pdf()->page(), 3, 10000);
         back("book-pdf");
+    }
+
+    // A 7z comic opens by keys like any other: its pages in name order,
+    // the first drawn, Right turns to the next.
+    void comicSeven()
+    {
+        QVERIFY(openByKeys("book-cb7", BookReaderScreenModel::Mode::Comic));
+        BookReaderScreenModel *r = reader();
+        QCOMPARE(r->comic()->pageCount(), 3);
+        QCOMPARE(r->comic()->currentPage(), 0);
+        QQuickItem *first = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((first = named(QStringLiteral("readerComicPage0")))
+                                     && first->property("status").toInt() == 1, 20000);
+        shot(QStringLiteral("comic-cb7"));
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 1, 10000);
+        back(QStringLiteral("book-cb7"));
     }
 
     void comic()

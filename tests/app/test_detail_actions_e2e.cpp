@@ -9,10 +9,13 @@
 #include "detail_row_walk.h"
 #include "data/downloads/download_service.h"
 #include "data/viewmodels/item_detail_view_model.h"
+#include "l10n/app_localizations.h"
+#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_page.h"
 
+#include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/fake_player_media.h"
 #include "quick_items.h"
@@ -23,6 +26,7 @@
 #include <QAbstractItemModel>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +39,8 @@ using json = nlohmann::json;
 namespace {
 
 const char *const kFilm = "f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7f7";
+// A film larger than any drive the tests run on.
+const char *const kHugeFilm = "f8f8f8f8f8f8f8f8f8f8f8f8f8f8f8f8";
 
 json filmWithVersions()
 {
@@ -210,7 +216,14 @@ private slots:
         m_server->mergeUserPolicy(QStringLiteral("guest"), {{"IsAdministrator", true},
                                                              {"EnableContentDownloading", true},
                                                              {"EnableSubtitleManagement", true}});
-        m_server->putItems(json::array({filmWithVersions()}));
+        m_server->putItems(json::array({filmWithVersions(),
+                                        {{"Id", kHugeFilm},
+                                         {"Name", "Vaste"},
+                                         {"Type", "Movie"},
+                                         {"MediaType", "Video"},
+                                         {"ProductionYear", 2020},
+                                         {"MediaSources", json::array({{{"Id", "h1"}, {"Container", "mkv"},
+                                                                        {"Size", 1'000'000'000'000'000LL}}})}}}));
         FakeRemoteSubtitles remote;
         remote.results = json::array({{{"Id", "sub-1"}, {"Name", "Harbour.Lights.2019.<b>EN</b>"},
                                        {"ThreeLetterISOLanguageName", "eng"}, {"ProviderName", "Open Subtitles"},
@@ -331,6 +344,36 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(pickerLabels(), (QStringList{"All episodes", "All unwatched episodes"}), 10000);
         shot(QStringLiteral("scope"));
         closePicker(QStringLiteral("What to download"));
+    }
+
+    // A film that the download folder's drive cannot hold is refused, by
+    // keys, in the language the user chose: the snack bar names the film
+    // and the catalogue's sentence with the sizes, and nothing is queued.
+    void downloadThatDoesNotFitIsRefusedInTheLanguage()
+    {
+        if (m_tv)
+            QSKIP("The TV layout offers no downloads");
+        const std::shared_ptr<UserPreferences> preferences = m_app->registry().get<UserPreferences>();
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("fr")));
+        const auto restore = qScopeGuard(
+            [&preferences] { awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("system"))); });
+        const AppLocalizations fr = lookupAppLocalizations(LocaleTag::parse(u"fr"));
+        const QString film = QString::fromLatin1(kHugeFilm);
+        m_app->openLink(QStringLiteral("tarvotv://open?id=") + film);
+        waitReady(film);
+        QTRY_VERIFY_WITH_TIMEOUT(walk().allKeys().contains(QStringLiteral("download")), 20000);
+        QVERIFY(focusEntry(QStringLiteral("download")));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(pickerOpen(fr.downloadQuality()), 5000);
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!pickerOpen(fr.downloadQuality()), 5000);
+        const QString needed = fr.downloadNotEnoughStorage(QStringLiteral("931322.6 GB"), QString()).section(u',', 0, 0);
+        QVERIFY2(needed.startsWith(u"Espace insuffisant"), qPrintable(needed));
+        QTRY_VERIFY_WITH_TIMEOUT(windowShows(QStringLiteral("Vaste: ") + needed), 20000);
+        shot(QStringLiteral("refused-storage-fr"));
+        const auto downloads = m_app->registry().get<DownloadService>();
+        QVERIFY(!downloads->activeDownloads().value(film).queued);
+        QVERIFY(!downloads->hasDownloadedFiles(film));
     }
 
     void shuffleASeasonIntoThePlayer()

@@ -8,6 +8,7 @@
 
 #include "app/tarvo_application.h"
 #include "application_start.h"
+#include "detail_row_walk.h"
 #include "home_card_walk.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -302,6 +304,82 @@ private slots:
             (void)QTest::qWaitFor([&] { return router().path() == u"/home"; }, 3000);
         }
         QCOMPARE(router().path(), QStringLiteral("/home"));
+    }
+
+    // A film whose row folds buttons away: More reads "More Actions" and
+    // opens them in a dialog (never a second row) with one tile per folded
+    // button in the row's order, the first focused; Down walks the tiles,
+    // Select on Favourite closes the dialog, the focus is back on More and
+    // the film is a favourite; Back closes it choosing nothing.
+    void moreActionsDialogByKeys()
+    {
+        const std::shared_ptr<UserPreferences> preferences = m_guest.registry().get<UserPreferences>();
+        const qint64 few = 2;
+        awaitTask(preferences->set(UserPreferences::detailButtonsMaxVisible, few));
+        const auto restore = qScopeGuard([&preferences] {
+            const qint64 automatic = 0;
+            awaitTask(preferences->set(UserPreferences::detailButtonsMaxVisible, automatic));
+        });
+        const QString film = m_server->itemIds(QStringLiteral("Movie")).value(1);
+        QVERIFY(!film.isEmpty());
+        router().push(QStringLiteral("/item/") + film);
+        waitForPage(film);
+        if (QTest::currentTestFailed())
+            return;
+        DetailRowWalk walk(m_window, router());
+        QTRY_VERIFY_WITH_TIMEOUT(walk.keysOf("overflow").contains(QStringLiteral("favorite")), 20000);
+        const QStringList folded = walk.keysOf("overflow");
+        for (int i = 0; i < 8 && focusedName() != u"detailMoreButton"; ++i) {
+            const QString from = focusedName();
+            key(Qt::Key_Right);
+            (void)QTest::qWaitFor([&] { return focusedName() != from; }, 2000);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("detailMoreButton"));
+        QCOMPARE(m_window->activeFocusItem()->property("label").toString(), QStringLiteral("More Actions"));
+
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailOverflowMenu_") + folded.first(), 5000);
+        QVERIFY(!walk.rowModel()->property("expanded").toBool());
+        shot(QStringLiteral("more-actions"));
+        // The tiles, in the row's order, by Down; Down on the last stays.
+        QStringList tiles{focusedName()};
+        for (int i = 1; i < int(folded.size()) + 1; ++i) {
+            const QString from = focusedName();
+            key(Qt::Key_Down);
+            if (QTest::qWaitFor([&] { return focusedName() != from; }, 1000))
+                tiles << focusedName();
+        }
+        QStringList expected;
+        for (const QString &k : folded)
+            expected << QStringLiteral("detailOverflowMenu_") + k;
+        QCOMPARE(tiles, expected);
+        // Back closes it choosing nothing: the focus returns to More.
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailMoreButton"), 5000);
+
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailOverflowMenu_") + folded.first(), 5000);
+        for (int i = 0; i < folded.indexOf(QStringLiteral("favorite")); ++i) {
+            const QString from = focusedName();
+            key(Qt::Key_Down);
+            QTRY_VERIFY(focusedName() != from);
+        }
+        QCOMPARE(focusedName(), QStringLiteral("detailOverflowMenu_favorite"));
+        const auto favourites = [this, &film] {
+            int n = 0;
+            for (const FakeRequest &r : m_server->http().requests())
+                n += r.method == "POST" && r.path.contains(QStringLiteral("FavoriteItems/") + film);
+            return n;
+        };
+        const int before = favourites();
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(favourites(), before + 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailMoreButton"), 5000);
+        QVERIFY(!walk.rowModel()->property("expanded").toBool());
+        for (int i = 0; i < 4 && router().path() != u"/home"; ++i) {
+            key(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router().path() == u"/home"; }, 3000);
+        }
     }
 
     // A season of 60 episodes: its episodes view makes only the rows in and

@@ -535,6 +535,59 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
     }
 
+    // "trickplay" typed as one word finds the Trick Play setting; it opens
+    // the video playback screen on that row, where the simulated player
+    // stands under it with its hint: Down reaches its slider, Right moves
+    // the simulated frame one step, and trick play switched off takes the
+    // preview away.
+    void trickplaySearchedShowsItsPreview()
+    {
+        UserPreferences &preferences = *m_app->registry().get<UserPreferences>();
+        const auto restore = qScopeGuard([&preferences] {
+            awaitTask(preferences.set(UserPreferences::trickPlayMode, pref::TrickplayMode::single));
+        });
+        QVERIFY2(openPanel(), qPrintable(focusedName()));
+        QVERIFY2(focusSearchField(), qPrintable(focusedName()));
+        typeQuery(QStringLiteral("trickplay"));
+        const QString result = QStringLiteral("settingsResult_video.trickplay_mode");
+        QTRY_VERIFY_WITH_TIMEOUT(named(result), 5000);
+        QVERIFY(findVisibleText(named(result), QStringLiteral("Trick Play")));
+        if (phone()) {
+            named(result)->forceActiveFocus();
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), result, 5000);
+        } else {
+            QTRY_VERIFY2_WITH_TIMEOUT(searchFieldFocused(), qPrintable(focusedName()), 5000);
+            press(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), result, 5000);
+        }
+        press(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trickplayModeTile"), 5000);
+        QQuickItem *preview = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((preview = named(QStringLiteral("trickplaySettingsPreview"))), 5000);
+        QVERIFY(findVisibleText(preview, QStringLiteral("Drag the slider to preview scrubbing")));
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(preview, QStringLiteral("trickplayPreviewCurrent")), 5000);
+        auto *model = preview->property("preview").value<QObject *>();
+        QVERIFY(model);
+        QCOMPARE(model->property("frame").toDouble(), 60.0);
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trickplaySettingsPreview"), 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(model->property("frame").toDouble(), 61.0, 5000);
+        shot(QStringLiteral("trickplay_preview"));
+        // Down goes on to the next row; Up comes back.
+        press(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName() != u"trickplaySettingsPreview", 5000);
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("trickplaySettingsPreview"), 5000);
+        awaitTask(preferences.set(UserPreferences::trickPlayMode, pref::TrickplayMode::disabled));
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("trickplaySettingsPreview")), 5000);
+        for (int i = 0; i < 6 && !sheetClosed(); ++i) {
+            press(Qt::Key_Escape);
+            (void)QTest::qWaitFor([this] { return sheetClosed(); }, 1500);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(sheetClosed(), 5000);
+    }
+
     // A setting found by the search opens its screen with the keys on its
     // own row, scrolled into view, not on the screen's first row; in a
     // right-to-left language too (searched by its title there).

@@ -14,6 +14,7 @@
 #include "ui/screens/auth/start_server_address.h"
 #include "ui/navigation/navigation_environment.h"
 #include "util/focus/focus_system.h"
+#include "util/focus/input_mode_tracker.h"
 #include "util/focus/global_key_filter.h"
 #include "util/device/platform_detection.h"
 
@@ -24,6 +25,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include "quick_items.h"
@@ -163,6 +165,16 @@ class TestAuthScreensKeys : public QObject {
     }
     // The focused control's own focus mark: a shown FocusRing inside it that
     // no clipping ancestor cuts.
+    // The input-mode tracker watching, as the application's does, for a test
+    // that looks at focus marks: they show while the keys were used last.
+    auto trackInputMode()
+    {
+        m_focus->inputMode().attach();
+        return qScopeGuard([this] {
+            if (m_focus)
+                m_focus->inputMode().detach();
+        });
+    }
     QString focusIndicatorProblem(QQuickItem *control)
     {
         if (!control)
@@ -205,6 +217,8 @@ class TestAuthScreensKeys : public QObject {
             m_walkProblems << screen + QStringLiteral(": the page did not settle");
         QStringList seen;
         QString previous;
+        // A keys user: a modifier alone says so without moving the focus.
+        key(Qt::Key_Shift);
         for (int step = 0; step < 40; ++step) {
             if (step > 0 && !QTest::qWaitFor([&] { return focusedName() != previous; }, 5000)) {
                 m_walkProblems << screen + QStringLiteral(": Tab leaves the focus on ") + previous;
@@ -384,6 +398,7 @@ private slots:
     // shows the shared focus mark.
     void everyFocusableControlShowsItsFocus()
     {
+        const auto tracking = trackInputMode();
         FakeMediaServer fake;
         QVERIFY(fake.start());
         // A server that answers every connection with garbage: each connect
@@ -604,6 +619,7 @@ private slots:
     // dialog takes it from there.
     void leavingHomeKeepsTheFocusOnServerSelection()
     {
+        const auto tracking = trackInputMode();
         FakeMediaServer fake;
         QVERIFY(fake.start());
         m_env = std::make_unique<ScreenEnv>();
@@ -614,6 +630,8 @@ private slots:
         QTRY_COMPARE(path(), QStringLiteral("/home"));
         m_navigation->router().go(QStringLiteral("/server-select"));
         QTRY_COMPARE(focusedName(), QStringLiteral("savedServer_0"));
+        // A keys user: a modifier alone says so without moving anything.
+        key(Qt::Key_Shift);
         QObject *view = m_window->findChild<QObject *>(QStringLiteral("routerView"));
         QVERIFY(view);
         QTRY_VERIFY(!view->property("busy").toBool() && !item(QStringLiteral("homeScreen")));

@@ -97,8 +97,7 @@ private slots:
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message"); // empty: the archive reader's own error
-        QTest::newRow("cb7 on this platform") << "cb7" << writeArchive(numberedPages(2), WriteFormat::sevenZip)
-                                              << "CB7 extraction is not available on this platform.";
+        QTest::newRow("cb7 that is no archive") << "cb7" << QByteArray("7z not really") << "";
         QTest::newRow("cbr that is no archive") << "cbr" << QByteArray("Rar!not really")
                                                 << "CBR extraction plugin is not available on this platform.";
         QTest::newRow("cbr without images") << "cbr" << writeArchive({{"a.txt", "x"}}, WriteFormat::sevenZip)
@@ -139,6 +138,38 @@ private slots:
         TARVO_COMPARE_EQ(leftovers(temp.path()), QStringList());
         // Without a channel the same comic is refused.
         QVERIFY_THROWS_EXCEPTION(UnsupportedComicError, extractComicBook(bytes, "cbr", {{}, temp.path()}));
+    }
+
+    // A 7z comic: its pages unpacked through the channel in name order,
+    // folders and other files aside; one without pages has none; without
+    // a channel it is refused with the catalogue's sentence. No temporary
+    // folder stays behind.
+    void cb7OpensThroughTheChannel()
+    {
+        QTemporaryDir temp;
+        const QByteArray second = pngPage(30, 40, Qt::blue);
+        const QByteArray bytes = writeArchive({{"Issue 1/", {}, ArchiveItem::folder},
+                                               {"Issue 1/p02.png", second},
+                                               {"Issue 1/P01.jpg", pngPage()},
+                                               {"ComicInfo.xml", "<x/>"}},
+                                              WriteFormat::sevenZip);
+        const ComicBook book = extractComicBook(bytes, "cb7", libarchiveChannel(temp.path()));
+        TARVO_COMPARE_EQ(pageNames(book), (QStringList{"Issue 1/P01.jpg", "Issue 1/p02.png"}));
+        TARVO_COMPARE_EQ(book.readPage(1), second);
+        TARVO_COMPARE_EQ(leftovers(temp.path()), QStringList());
+
+        const ComicBook empty = extractComicBook(writeArchive({{"a.txt", "x"}}, WriteFormat::sevenZip), "cb7",
+                                                 libarchiveChannel(temp.path()));
+        QCOMPARE(empty.pageCount(), 0);
+
+        QString error;
+        try {
+            extractComicBook(bytes, "cb7", {{}, temp.path()});
+        } catch (const UnsupportedComicError &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        TARVO_COMPARE_EQ(error, QStringLiteral("CB7 extraction is not available on this platform."));
+        TARVO_COMPARE_EQ(leftovers(temp.path()), QStringList());
     }
 
     void extractionWritesNothingOutside_data()
@@ -274,7 +305,12 @@ private slots:
         QTest::newRow("a broken epub") << "epub" << "This book's file is damaged and cannot be opened." << false;
         QTest::newRow("a broken kindle book") << "kindle" << "This book's file is damaged and cannot be opened." << false;
         QTest::newRow("no pages") << "empty" << "This book's file is damaged and cannot be opened." << false;
-        QTest::newRow("a 7z comic") << "cb7" << "This book's format (.cb7) is not supported by the reader." << true;
+        QTest::newRow("a 7z comic without the channel")
+            << "cb7" << "Failed to open in-app reader: CB7 extraction is not available on this platform." << true;
+        QTest::newRow("a RAR comic no extractor reads")
+            << "cbr" << "Failed to open in-app reader: CBR extraction plugin is not available on this platform." << true;
+        QTest::newRow("another extension")
+            << "cbx" << "Failed to open in-app reader: Unsupported comic archive format: .cbx" << true;
         QTest::newRow("an encrypted kindle book")
             << "drm" << "This book is protected by copy protection (DRM), which the reader cannot open." << true;
     }
@@ -301,8 +337,8 @@ private slots:
                 throw kindle::PdbException(QStringLiteral("not a Palm database"));
             } else if (kind == u"empty") {
                 throw EmptyComicError("No image pages found inside .cbz archive.");
-            } else if (kind == u"cb7") {
-                extension = QStringLiteral("cb7");
+            } else if (kind == u"cb7" || kind == u"cbr" || kind == u"cbx") {
+                extension = kind;
                 extractComicBook(QByteArray("7z"), extension, {});
             } else {
                 extension = QStringLiteral("azw3");

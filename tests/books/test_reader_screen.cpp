@@ -24,6 +24,8 @@
 #include "signed_in_server.h"
 #include "test_registry.h"
 
+#include <archive_extract/archive_extract.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -111,6 +113,9 @@ private slots:
         QVERIFY(books::writeFile(m_media.filePath("book-cbz.cbz"), books::cbzBook(5)));
         QVERIFY(books::writeFile(m_media.filePath("book-long.epub"), books::longEpubBook(2)));
         QVERIFY(books::writeFile(m_media.filePath("book-six.epub"), books::epubBook(6)));
+        QVERIFY(books::writeFile(m_media.filePath("book-bad-mobi.mobi"), QByteArray(4096, 'k')));
+        QVERIFY(books::writeFile(m_media.filePath("book-bad-cbr.cbr"), QByteArray("Rar!not really")));
+        QVERIFY(books::writeFile(m_media.filePath("book-bad-cb7.cb7"), QByteArray("7z not really")));
         FakeMediaServerOptions options;
         options.mediaDir = m_media.path();
         m_fake = std::make_unique<SignedInFakeServer>(options);
@@ -119,7 +124,10 @@ private slots:
                                                        books::bookItem("book-pdf-mixed", "Plans", "/books/plans.pdf"),
                                                        books::bookItem("book-cbz", "Comic", "/books/comic.cbz"),
                                                        books::bookItem("book-long", "Saga", "/books/saga.epub"),
-                                                       books::bookItem("book-six", "Sextet", "/books/sextet.epub")}));
+                                                       books::bookItem("book-six", "Sextet", "/books/sextet.epub"),
+                                                       books::bookItem("book-bad-mobi", "Torn", "/books/torn.mobi"),
+                                                       books::bookItem("book-bad-cbr", "Rar", "/books/rar.cbr"),
+                                                       books::bookItem("book-bad-cb7", "Seven", "/books/seven.cb7")}));
         std::shared_ptr<MediaServerClient> client = m_fake->client;
         auto clients = std::make_shared<MediaServerClientFactory>(
             client->deviceInfo(), [client](ServerType, const QString &, const DeviceInfo &, const QByteArray &) { return client; });
@@ -133,6 +141,9 @@ private slots:
         m_services->fetcher = std::make_shared<BookFetcher>();
         m_services->clock = m_clock;
         m_services->pages = std::make_shared<BookPageSources>();
+        m_services->sevenZip = [](const QString &archivePath, const QString &destinationPath) {
+            archive::extract7z(archivePath, destinationPath);
+        };
     }
 
     void cleanup()
@@ -1014,6 +1025,36 @@ private slots:
         QCOMPARE(m_store->revision(), atOnce);
         m_clock->advance(1); // the reset's own save
         QTRY_VERIFY(m_store->revision() > atOnce);
+    }
+
+    // A book the reader cannot show falls back with its reason: a Kindle
+    // book it cannot convert names its format on the panel and the damage
+    // on the error line; a comic archive no extractor reads gives the
+    // catalogue's sentence of what is missing, a 7z one that is damaged the
+    // damage. Each offers the file to another program only where the
+    // format is the cause.
+    void openFailuresShowTheirReasons_data()
+    {
+        const AppLocalizations l10n = currentAppLocalizations();
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("a Kindle book that is no Kindle book")
+            << "book-bad-mobi" << l10n.formatCannotRenderInApp(QStringLiteral("mobi")) << l10n.bookFileDamaged();
+        const QString rar = l10n.failedToOpenInAppReader(l10n.cbrExtractionPluginUnavailable());
+        QTest::newRow("a RAR comic no extractor reads") << "book-bad-cbr" << rar << rar;
+        QTest::newRow("a damaged 7z comic") << "book-bad-cb7" << l10n.bookFileDamaged() << l10n.bookFileDamaged();
+    }
+    void openFailuresShowTheirReasons()
+    {
+        QFETCH(QString, id);
+        QFETCH(QString, panel);
+        QFETCH(QString, error);
+        std::unique_ptr<BookReaderScreenModel> r = open(id);
+        QVERIFY(r);
+        QCOMPARE(r->mode(), BookReaderScreenModel::Mode::Fallback);
+        TARVO_COMPARE_EQ(r->fallbackMessage(), panel);
+        TARVO_COMPARE_EQ(r->error(), error);
     }
 
     // The file comes from the item's download, else its file, else its

@@ -314,21 +314,39 @@ private slots:
         TARVO_COMPARE_EQ(rules::friendlyHttpError(status ? std::optional<int>(status) : std::nullopt, message), text);
     }
     // The storage limit refuses a download only past it, counting what is
-    // used and reserved; the room it leaves is never below 0; below 1 MB
-    // there is no limit.
+    // used and reserved; below 1 MB there is no limit. A known free space
+    // refuses one that leaves less than 200 MiB beside the reserved bytes,
+    // in the catalogue's words with both sizes. The room left is the
+    // smaller of the two, never below 0.
     void storageLimit_data()
     {
         QTest::addColumn<int>("limitMb");
         QTest::addColumn<qint64>("used");
         QTest::addColumn<qint64>("reserved");
+        QTest::addColumn<qint64>("free"); // -1: unknown
         QTest::addColumn<qint64>("estimate");
-        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("refusal");
         QTest::addColumn<qint64>("headroom"); // -1: none
         const qint64 mb = 1048576;
-        QTest::newRow("no limit") << 0 << 50 * mb << 0ll << 900 * mb << false << -1ll;
-        QTest::newRow("exactly at the limit") << 100 << 60 * mb << 10 * mb << 30 * mb << false << 30 * mb;
-        QTest::newRow("one byte past it") << 100 << 60 * mb << 10 * mb << 30 * mb + 1 << true << 30 * mb;
-        QTest::newRow("already past it") << 100 << 120 * mb << 0ll << 1ll << true << 0ll;
+        const QString limit = QStringLiteral("Storage limit reached. Free up space or increase the limit.");
+        QTest::newRow("no limit") << 0 << 50 * mb << 0ll << -1ll << 900 * mb << QString() << -1ll;
+        QTest::newRow("exactly at the limit") << 100 << 60 * mb << 10 * mb << -1ll << 30 * mb << QString() << 30 * mb;
+        QTest::newRow("one byte past it") << 100 << 60 * mb << 10 * mb << -1ll << 30 * mb + 1 << limit << 30 * mb;
+        QTest::newRow("already past it") << 100 << 120 * mb << 0ll << -1ll << 1ll << limit << 0ll;
+        QTest::newRow("the drive: exactly the margin left")
+            << 0 << 0ll << 100 * mb << 500 * mb << 200 * mb << QString() << 200 * mb;
+        QTest::newRow("the drive: one byte short")
+            << 0 << 0ll << 100 * mb << 500 * mb << 200 * mb + 1 << QStringLiteral("Not enough storage: 200.0 MB needed, 500.0 MB free")
+            << 200 * mb;
+        QTest::newRow("1 GiB free, 700 MiB reserved, 200 MiB refused")
+            << 0 << 0ll << 700 * mb << 1024 * mb << 200 * mb << QStringLiteral("Not enough storage: 200.0 MB needed, 1.0 GB free")
+            << 124 * mb;
+        QTest::newRow("the limit first, the drive tighter")
+            << 100 << 60 * mb << 0ll << 150 * mb << 50 * mb << limit << 0ll;
+        QTest::newRow("the limit tighter than the drive")
+            << 100 << 60 * mb << 10 * mb << 10240 * mb << 20 * mb << QString() << 30 * mb;
+        QTest::newRow("a full drive leaves no room") << 0 << 0ll << 0ll << 50 * mb << 1ll
+            << QStringLiteral("Not enough storage: 1 B needed, 50.0 MB free") << 0ll;
     }
 
     void storageLimit()
@@ -336,11 +354,12 @@ private slots:
         QFETCH(int, limitMb);
         QFETCH(qint64, used);
         QFETCH(qint64, reserved);
+        QFETCH(qint64, free);
         QFETCH(qint64, estimate);
-        QFETCH(bool, refused);
+        QFETCH(QString, refusal);
         QFETCH(qint64, headroom);
-        const DownloadStorageUse use{limitMb, used, reserved};
-        QCOMPARE(downloadStorageRefusal(use, estimate).has_value(), refused);
+        const DownloadStorageUse use{limitMb, used, reserved, free < 0 ? std::nullopt : std::optional<qint64>(free)};
+        TARVO_COMPARE_EQ(downloadStorageRefusal(use, estimate).value_or(QString()), refusal);
         QCOMPARE(downloadStorageHeadroom(use), headroom < 0 ? std::nullopt : std::optional<qint64>(headroom));
     }
 };

@@ -8,6 +8,7 @@
 #include "download_rig.h"
 
 #include "data/downloads/download_rules.h"
+#include "l10n/app_localizations.h"
 
 #include "compare_eq.h"
 #include "test_registry.h"
@@ -260,6 +261,43 @@ private slots:
                          text.contains(u"%1") ? text.arg(rig.root()) : text);
         QVERIFY(!rig.row(item.id()));
         QCOMPARE(rig.errors.size(), 1);
+        QVERIFY(!QFileInfo::exists(rig.root() + QStringLiteral("/Movies")));
+    }
+
+    // A download that does not fit is refused in the language the user
+    // chose: the drive's free space (the estimate, what runs and 200 MiB)
+    // and the storage limit each give their catalogue sentence, the record
+    // and the failure line carry it, and nothing is written.
+    void storageRefusalSpeaksTheLanguage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("the drive") << "free" << QStringLiteral("Espace insuffisant\u00A0: 200.0 MB nécessaires, 350.0 MB libres");
+        QTest::newRow("the limit") << "limit"
+                                   << QStringLiteral("Limite de stockage atteinte. Libérez de l'espace ou augmentez la limite.");
+    }
+
+    void storageRefusalSpeaksTheLanguage()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, text);
+        setLanguageOverride(QStringLiteral("fr"));
+        const auto restore = qScopeGuard([] { setLanguageOverride(QStringLiteral("system")); });
+        DownloadRig rig;
+        json raw = film("film-6", "Grand");
+        raw["MediaSources"] = json::array({{{"Id", "ms"}, {"Container", "mkv"}, {"Size", 200 * 1048576}}});
+        const AggregatedItem item = rig.put(raw);
+        if (kind == u"free") {
+            rig.device->free = qint64(350) * 1048576;
+        } else {
+            const int limit = 100;
+            awaitTask(rig.preferences->set(D::downloadStorageLimitMb, limit));
+        }
+        rig.service->downloadItem(item, DownloadQuality::original);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.settled(item.id()), 20000);
+        TARVO_COMPARE_EQ(rig.progress(item.id()).error.value_or(QString()), text);
+        QCOMPARE(rig.errors, QStringList{QStringLiteral("Grand: ") + text});
+        QVERIFY(!rig.row(item.id()));
         QVERIFY(!QFileInfo::exists(rig.root() + QStringLiteral("/Movies")));
     }
 

@@ -6,11 +6,15 @@
 #include "util/focus/focus_system.h"
 #include "util/focus/focus_traversal.h"
 #include "util/focus/global_key_filter.h"
+#include "util/focus/input_mode_tracker.h"
 #include "util/models/record_list_model.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QScopeGuard>
+
+#include <algorithm>
 #include "test_registry.h"
 
 using namespace tarvo;
@@ -98,6 +102,41 @@ private slots:
         SelectKeyUpSuppressor::reset();
     }
     void cleanup() { m_view.reset(); }
+
+    // The focus ring of a focused control follows the input last used: a
+    // key shows it, a pointer move hides it (the focus stays), the next key
+    // brings it back.
+    void ringFollowsTheInputMode()
+    {
+        InputModeTracker &tracker = m_focus->inputMode();
+        const bool attached = tracker.isAttached();
+        if (!attached)
+            tracker.attach();
+        const auto detach = qScopeGuard([&tracker, attached] {
+            if (!attached)
+                tracker.detach();
+        });
+        load("RingScene.qml");
+        named("tabA")->forceActiveFocus();
+        QCOMPARE(focusedName(), QStringLiteral("tabA"));
+        const auto ringShows = [this](const char *name) {
+            const auto children = named(QLatin1String(name))->childItems();
+            return std::any_of(children.cbegin(), children.cend(), [](QQuickItem *child) {
+                return child->metaObject()->indexOfProperty("showing") >= 0 && child->property("showing").toBool();
+            });
+        };
+        key(Qt::Key_Shift);
+        QTRY_VERIFY(ringShows("tabA"));
+        QVERIFY(!ringShows("tabB"));
+        QTest::mouseMove(m_view.get(), QPoint(300, 150));
+        QTest::mouseMove(m_view.get(), QPoint(310, 160));
+        QTRY_VERIFY(!ringShows("tabA"));
+        QCOMPARE(focusedName(), QStringLiteral("tabA"));
+        key(Qt::Key_Right);
+        QCOMPARE(focusedName(), QStringLiteral("tabB"));
+        QTRY_VERIFY(ringShows("tabB"));
+        QVERIFY(!ringShows("tabA"));
+    }
 
     void directionalTraversalInAGrid()
     {

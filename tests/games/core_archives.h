@@ -3,7 +3,7 @@
 // Core and support archives for the download tests, written with libarchive,
 // and the smallest bytes that pass for an ELF shared object.
 
-#include "../books/archive_fixtures.h"
+#include "archive_fixtures.h"
 
 namespace tarvo::test {
 

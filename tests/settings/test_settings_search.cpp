@@ -27,7 +27,7 @@ SettingsSearchGates allOpen(Layout layout = Layout::desktop)
     g.layout = layout;
     g.glassTheme = g.coreDownloads = g.nativeEmulator = g.inAppUpdates = true;
     g.administrator = layout != Layout::tv;
-    g.seerr = g.plugin = g.pluginLists = g.social = true;
+    g.seerr = g.plugin = g.pluginLists = g.social = g.achievements = true;
     return g;
 }
 
@@ -56,19 +56,19 @@ class TestSettingsSearch : public QObject {
     Q_OBJECT
 
 private slots:
-    // The table as written: 275 rows, 73 of them gated, and with every gate
-    // combination no more than 275 entries, none of them sharing an id, every
+    // The table as written: 276 rows, 74 of them gated, and with every gate
+    // combination no more than 276 entries, none of them sharing an id, every
     // text found in the catalogue and every icon in the icon font.
     void everyGateCombinationGivesUniqueCompleteEntries()
     {
-        TARVO_COMPARE_EQ(settingsSearchTableRows(), 275);
-        TARVO_COMPARE_EQ(settingsSearchGatedRows(), 73);
-        TARVO_COMPARE_EQ(int(settingsSearchSections(english()).size()), 56);
+        TARVO_COMPARE_EQ(settingsSearchTableRows(), 276);
+        TARVO_COMPARE_EQ(settingsSearchGatedRows(), 74);
+        TARVO_COMPARE_EQ(int(settingsSearchSections(english()).size()), 57);
         const AppLocalizations l10n = english();
         const QString separator = QString::fromUtf16(kSettingsBreadcrumbSeparator);
         int largest = 0;
         for (const Layout layout : {Layout::desktop, Layout::tv, Layout::phone}) {
-            for (int bits = 0; bits < (1 << 9); ++bits) {
+            for (int bits = 0; bits < (1 << 10); ++bits) {
                 SettingsSearchGates g;
                 g.layout = layout;
                 g.glassTheme = bits & 1;
@@ -80,6 +80,7 @@ private slots:
                 g.plugin = bits & 64;
                 g.pluginLists = bits & 128;
                 g.social = bits & 256;
+                g.achievements = bits & 512;
                 const std::vector<SettingsSearchEntry> index = buildSettingsSearchIndex(l10n, g);
                 largest = std::max(largest, int(index.size()));
                 QSet<QString> seen;
@@ -89,7 +90,7 @@ private slots:
                                              .arg(entry.id).arg(int(layout)).arg(bits)));
                     seen.insert(entry.id);
                 }
-                if (bits != (1 << 9) - 1)
+                if (bits != (1 << 10) - 1)
                     continue;
                 for (const SettingsSearchEntry &entry : index) {
                     QVERIFY2(!entry.title.isEmpty(), qPrintable(entry.id));
@@ -99,7 +100,7 @@ private slots:
                 }
             }
         }
-        QVERIFY(largest <= 275);
+        QVERIFY(largest <= 276);
     }
 
     void filter_data()
@@ -124,6 +125,41 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QStringList, expected);
         TARVO_COMPARE_EQ(search(query), expected);
+    }
+
+    // A section is found by the words a user types for it, spacing and case
+    // aside, and every entry the Integrations screen shows has one: the
+    // best match comes first, and the words may not be cut from inside a
+    // word ("kplay" is no word of "Trick Play").
+    void spacingAndCaseAside_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("found"); // empty: nothing found
+        QTest::addColumn<bool>("first");
+        QTest::newRow("trickplay run together") << "trickplay" << "video.trickplay_mode" << true;
+        QTest::newRow("upper case run together") << "TrickPlay" << "video.trickplay_mode" << true;
+        QTest::newRow("as the title spells it") << "trick play" << "video.trickplay_mode" << true;
+        QTest::newRow("two words run together in a keyword") << "skipintro" << "automation" << true;
+        QTest::newRow("the achievements plugin by name") << "plaudex" << "achievements" << true;
+        QTest::newRow("the achievements plugin by what it holds") << "leaderboard" << "achievements" << true;
+        QTest::newRow("the request service") << "SEERR" << "seerr" << false;
+        QTest::newRow("the companion plugin") << "plugin" << "plugin" << true;
+        QTest::newRow("metadata and ratings") << "metadata" << "metadata" << false;
+        QTest::newRow("external lists") << "externallists" << "external-lists" << true;
+        QTest::newRow("not from inside a word") << "kplay" << "" << true;
+    }
+    void spacingAndCaseAside()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, found);
+        QFETCH(bool, first);
+        const QStringList results = search(query);
+        if (found.isEmpty())
+            TARVO_COMPARE_EQ(results, QStringList());
+        else if (first)
+            TARVO_COMPARE_EQ(results.value(0), found);
+        else
+            QVERIFY2(results.contains(found), qPrintable(results.join(u',')));
     }
 
     void keywordsAndBreadcrumbs()
@@ -208,6 +244,10 @@ private slots:
             << noSeerr << QStringList{"seasonal-row", "seerr"}
             << QStringList{"external-lists", "imdb", "tmdb", "calendars", "seerr-lists", "custom-rows",
                            "navigation.pref_show_seerr_button"};
+        SettingsSearchGates noAchievements = allOpen();
+        noAchievements.achievements = false;
+        QTest::newRow("achievements plugin unavailable") << noAchievements << QStringList{"seerr", "plugin"}
+                                                         << QStringList{"achievements"};
         SettingsSearchGates noLists = allOpen();
         noLists.pluginLists = false;
         QTest::newRow("no movie database lists") << noLists << QStringList{"imdb"} << QStringList{"tmdb"};

@@ -79,32 +79,56 @@ QList<ComicBook::Page> readExtractedFolder(const QString &folder)
     return pages;
 }
 
-ComicBook extractCbr(const QByteArray &bytes, const ComicExtraction &extraction)
-{
-    const QString root = extraction.tempRoot.isEmpty() ? QDir::tempPath() : extraction.tempRoot;
-    QTemporaryDir folder(root + QStringLiteral("/velkora_cbr_XXXXXX"));
-    if (!folder.isValid())
-        throw std::runtime_error("Could not create a temporary folder for the comic");
-    const QString archivePath = folder.path() + QStringLiteral("/archive.cbr");
-    const QString out = folder.path() + QStringLiteral("/out");
+// A temporary folder holding the archive's bytes as `archiveName` and an
+// empty "out" folder to unpack into; removed with the object.
+struct UnpackFolder {
+    QTemporaryDir folder;
+    QString archivePath;
+    QString out;
+
+    UnpackFolder(const QByteArray &bytes, const ComicExtraction &extraction, const QString &prefix,
+                 const QString &archiveName)
+        : folder((extraction.tempRoot.isEmpty() ? QDir::tempPath() : extraction.tempRoot) + u'/' + prefix
+                 + QStringLiteral("XXXXXX"))
     {
+        if (!folder.isValid())
+            throw std::runtime_error("Could not create a temporary folder for the comic");
+        archivePath = folder.path() + u'/' + archiveName;
+        out = folder.path() + QStringLiteral("/out");
         QSaveFile file(archivePath);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             throw std::runtime_error("Could not write the comic archive");
+        if (!QDir().mkpath(out))
+            throw std::runtime_error("Could not create a temporary folder for the comic");
     }
-    if (!QDir().mkpath(out))
-        throw std::runtime_error("Could not create a temporary folder for the comic");
+};
+
+ComicBook extractCbr(const QByteArray &bytes, const ComicExtraction &extraction)
+{
+    UnpackFolder unpack(bytes, extraction, QStringLiteral("velkora_cbr_"), QStringLiteral("archive.cbr"));
     if (extraction.sevenZip) {
         try {
-            extraction.sevenZip(archivePath, out);
-            QList<ComicBook::Page> pages = readExtractedFolder(out);
+            extraction.sevenZip(unpack.archivePath, unpack.out);
+            QList<ComicBook::Page> pages = readExtractedFolder(unpack.out);
             if (!pages.isEmpty())
                 return ComicBook::fromPages(std::move(pages));
         } catch (const std::exception &error) {
             qCInfo(lcComicArchive) << "the 7z channel could not read the RAR comic:" << error.what();
         }
     }
-    throw UnsupportedComicError("CBR extraction plugin is not available on this platform.");
+    throw UnsupportedComicError(currentAppLocalizations().cbrExtractionPluginUnavailable().toStdString());
+}
+
+// A 7z comic, unpacked through the 7z channel and read whole; the archive
+// reader's refusal passes through. An archive without pages gives a book
+// without pages.
+ComicBook extractCb7(const QByteArray &bytes, const ComicExtraction &extraction)
+{
+    if (!extraction.sevenZip)
+        throw UnsupportedComicError(currentAppLocalizations().cb7ExtractionUnavailable().toStdString());
+    UnpackFolder unpack(bytes, extraction, QStringLiteral("velkora_cb7_"), QStringLiteral("archive.cb7"));
+    extraction.sevenZip(unpack.archivePath, unpack.out);
+    return ComicBook::fromPages(readExtractedFolder(unpack.out));
 }
 
 } // namespace
@@ -180,8 +204,8 @@ ComicBook extractComicBook(QByteArray bytes, const QString &extension, const Com
     if (extension == u"cbr")
         return extractCbr(bytes, extraction);
     if (extension == u"cb7")
-        throw UnsupportedComicError("CB7 extraction is not available on this platform.");
-    throw UnsupportedComicError(QStringLiteral("Unsupported comic archive format: .%1").arg(extension).toStdString());
+        return extractCb7(bytes, extraction);
+    throw UnsupportedComicError(currentAppLocalizations().unsupportedComicArchiveFormat(extension).toStdString());
 }
 
 ComicPageCache::ComicPageCache(std::shared_ptr<const ComicBook> book, qint64 byteBudget)
@@ -282,8 +306,11 @@ BookOpenFailure describeBookOpenFailure(std::exception_ptr failure, const QStrin
         const int megabytes = int(e.limitBytes() / (1024 * 1024));
         return {Kind::tooLarge, e.limit() == ComicTooLargeError::Limit::entry ? l10n.bookEntryTooLarge(megabytes)
                                                                                : l10n.bookTooLarge(megabytes)};
-    } catch (const UnsupportedComicError &) {
-        return {Kind::unsupported, l10n.bookFormatNotSupported(extension)};
+    } catch (const UnsupportedComicError &e) {
+        // Its message is the catalogue's sentence of what this platform lacks.
+        const QString lacks = QString::fromStdString(e.what());
+        return {Kind::unsupported,
+                lacks.isEmpty() ? l10n.bookFormatNotSupported(extension) : l10n.failedToOpenInAppReader(lacks)};
     } catch (const kindle::HeaderException &e) {
         if (e.message().contains(QLatin1String("encrypted")))
             return {Kind::unsupported, l10n.bookEncrypted()};

@@ -2,9 +2,9 @@
 
 // A comic's pages from its archive. ZIP (cbz, zip) and TAR (cbt) archives
 // stay in memory as downloaded and each page is decompressed when it is
-// first read; RAR (cbr) comics are unpacked through the 7z extraction
-// channel into a temporary folder, read whole and the folder removed; 7z
-// (cb7) comics are refused on this platform. Pages are the entries whose
+// first read; RAR (cbr) and 7z (cb7) comics are unpacked through the 7z
+// extraction channel into a temporary folder, read whole and the folder
+// removed (without a channel they are refused). Pages are the entries whose
 // lower-cased name ends in .jpg, .jpeg, .png, .webp or .gif, ordered by that
 // lower-cased name code unit by code unit (page10 before page2).
 //

@@ -33,12 +33,26 @@ bool DownloadPipeline::wifiPolicyAllows() const
 
 QCoro::Task<DownloadStorageUse> DownloadPipeline::storageUse()
 {
+    const FlowTicket alive = m_ledger.alive();
+    const std::shared_ptr<DownloadDevice> device = m_c.device;
+    const std::shared_ptr<StoragePathService> storage = m_c.storage;
     DownloadStorageUse use;
     use.limitMb = m_c.preferences->get(D::downloadStorageLimitMb);
     use.reservedBytes = m_ledger.reservedBytes();
     if (use.limited()) {
         const std::shared_ptr<OfflineRepository> repository = m_c.repository;
         use.usedBytes = co_await repository->getTotalStorageUsed();
+        if (!alive)
+            co_return use;
+    }
+    // The free space of the download folder's drive, where the device tells it.
+    if (device && storage) {
+        const QString root = co_await storage->getOfflineRoot();
+        if (!alive)
+            co_return use;
+        use.freeBytes = device->freeBytes(root);
+        qCDebug(lcDownloads).noquote() << "free space at" << root << ":"
+                                       << (use.freeBytes ? QString::number(*use.freeBytes) : QStringLiteral("unknown"));
     }
     co_return use;
 }
@@ -59,7 +73,9 @@ QCoro::Task<std::optional<qint64>> DownloadPipeline::storageHeadroomBytes()
     if (!alive)
         co_return std::nullopt;
     const std::optional<qint64> headroom = downloadStorageHeadroom(use);
-    qCDebug(lcDownloads).noquote() << "headroom: limit=" << use.limitMb << "MB reserved=" << use.reservedBytes << "->"
+    qCDebug(lcDownloads).noquote() << "headroom: limit=" << use.limitMb << "MB free="
+                                   << (use.freeBytes ? QString::number(*use.freeBytes) : QStringLiteral("unknown"))
+                                   << "reserved=" << use.reservedBytes << "->"
                                    << (headroom ? QString::number(*headroom) : QStringLiteral("none"));
     co_return headroom;
 }

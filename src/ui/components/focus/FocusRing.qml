@@ -1,7 +1,10 @@
 import QtQuick
 import TarvoTV
 
-// The focus decoration of FocusTheme: fill, corners, ring and glow.
+// The focus decoration of FocusTheme: fill, corners, ring and glow. The ring
+// and the glow are drawn while the user steers by keys (the input mode
+// tracker's keyboard mode): after a pointer move a focused control keeps its
+// focus without its ring, which comes back with the next key.
 Item {
     id: ring
 
@@ -10,10 +13,12 @@ Item {
     property color fill: "transparent"
     property var ringColor: undefined
     property bool suppressGlow: false
-    readonly property var decoration: FocusTheme.focusDecoration(focused, radius, fill, ringColor, suppressGlow)
+    // Whether the focus is shown: focused, and the keys were used last.
+    readonly property bool lit: focused && InputModeTracker.keyboardMode
+    readonly property var decoration: FocusTheme.focusDecoration(lit, radius, fill, ringColor, suppressGlow)
     // True while the ring draws a focus mark a viewer can see: a border, or
     // a fill of at least 15 % opacity, on a shown item of some size.
-    readonly property bool showing: focused && visible && opacity > 0 && width > 0 && height > 0
+    readonly property bool showing: lit && visible && opacity > 0 && width > 0 && height > 0
                                     && ((decoration.borderWidth > 0 && decoration.borderColor.a > 0.5)
                                         || decoration.fill.a >= 0.15)
 

@@ -300,7 +300,8 @@ QCoro::Task<> BookReaderScreenModel::prepareContent(std::optional<QCoro::Task<st
                 qCInfo(lcBookReader) << "the Kindle book could not be opened:" << error.what();
                 const BookOpenFailure told = describeBookOpenFailure(std::current_exception(), extension, tr);
                 m_mode = Mode::Fallback;
-                m_fallbackMessage = told.sentence;
+                // The panel names the format; the error line says why.
+                m_fallbackMessage = tr.formatCannotRenderInApp(extension);
                 m_error = told.sentence;
                 // Only the downloaded file, never an address with the token.
                 m_fallbackUri = told.offerElsewhere() && localPath ? fallback : QUrl();

@@ -32,6 +32,9 @@ FocusScope {
     property bool edgeBeside: false
     // The layout's own cap on the first row's controls (-1: the preference's).
     property int forcedCount: -1
+    // More opens "More Actions" (the spotlight look) instead of unfolding
+    // the second row.
+    property bool overflowMenu: false
     readonly property real uiScale: screenModel ? screenModel.uiScale : 1
     readonly property real gap: compact ? 4 : 8 * uiScale
     readonly property real lineGap: compact ? 10 : 12 * uiScale
@@ -51,6 +54,7 @@ FocusScope {
         rowWidth: firstFlow.width
         edgeBeside: root.edgeBeside
         forcedCount: root.forcedCount
+        overflowMenu: root.overflowMenu
         onDisplayOptionsRequested: root.displayOptionsRequested()
     }
 
@@ -173,7 +177,7 @@ FocusScope {
                 look: root.look
                 label: rowModel.moreLabel
                 icon: rowModel.moreIcon
-                onActivated: rowModel.toggleExpanded()
+                onActivated: rowModel.overflowMenu ? host.openOverflowMenu() : rowModel.toggleExpanded()
                 keyHandler: (event) => root.handleKey(event, DetailActionRowModel.More, 0)
                 onActiveFocusChanged: if (activeFocus) root.focused(this, false)
             }

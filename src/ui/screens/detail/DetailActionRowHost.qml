@@ -14,6 +14,7 @@ Item {
     property bool edgeBeside: false
     property int forcedCount: -1
     property bool nouveau: false
+    property bool overflowMenu: false
     signal displayOptionsRequested()
     readonly property alias model: rowModel
     readonly property var picker: pickerSlot.item
@@ -29,6 +30,7 @@ Item {
         edgeBeside: root.edgeBeside
         forcedCount: root.forcedCount
         nouveau: root.nouveau
+        overflowMenu: root.overflowMenu
         onNavigate: (location) => AppRouter.push(location)
         onDisplayOptionsRequested: root.displayOptionsRequested()
         onSeerrRequestDialogRequested: (viewModel, is4k, qualityToggle, isContinuing, season) =>
@@ -59,6 +61,29 @@ Item {
         id: ratingSlot
         active: false
         sourceComponent: PersonalRatingDialog { }
+    }
+
+    // "More Actions" of a row whose More opens a menu: built when it first
+    // opens, and kept; the chosen action runs once it has gone.
+    function openOverflowMenu() {
+        if (!rowModel.hasMore)
+            return
+        menuSlot.active = true
+        menuSlot.item.open()
+    }
+    Loader {
+        id: menuSlot
+        active: false
+        sourceComponent: DetailOverflowMenu {
+            objectName: "detailOverflowMenu"
+            entries: rowModel.overflow
+            onChosen: (action, held) => {
+                if (held)
+                    rowModel.longPress(action)
+                else
+                    rowModel.press(action)
+            }
+        }
     }
 
     // Built when a picker first opens, and kept.

@@ -239,6 +239,16 @@ void DetailActionRowModel::setNouveau(bool nouveau)
     rebuild();
 }
 
+void DetailActionRowModel::setOverflowMenu(bool menu)
+{
+    if (menu == m_metrics.spotlightOverflow)
+        return;
+    m_metrics.spotlightOverflow = menu;
+    m_expanded = false;
+    emit layoutChanged();
+    rebuild();
+}
+
 void DetailActionRowModel::setEdgeBeside(bool beside)
 {
     if (beside == m_edgeBeside)
@@ -250,11 +260,15 @@ void DetailActionRowModel::setEdgeBeside(bool beside)
 QString DetailActionRowModel::moreLabel() const
 {
     const AppLocalizations l10n = currentAppLocalizations();
+    if (m_metrics.spotlightOverflow)
+        return l10n.spotlightMoreActions();
     return m_expanded ? text(l10n, "less") : text(l10n, "more");
 }
 
 QString DetailActionRowModel::moreIcon() const
 {
+    if (m_metrics.spotlightOverflow)
+        return QStringLiteral("more_horiz");
     return m_expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more");
 }
 
@@ -1239,7 +1253,8 @@ QCoro::Task<void> DetailActionRowModel::deleteItem()
 
 void DetailActionRowModel::toggleExpanded()
 {
-    if (!m_split.hasMore())
+    // Behind a menu the second row never unfolds.
+    if (!m_split.hasMore() || m_metrics.spotlightOverflow)
         return;
     m_expanded = !m_expanded;
     emit rowChanged();

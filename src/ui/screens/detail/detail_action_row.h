@@ -59,6 +59,9 @@ class DetailActionRowModel : public QObject {
     // The nouveau look: the primary pill and its round buttons, what does
     // not fit behind More (its dialog); one line.
     Q_PROPERTY(bool nouveau READ nouveau WRITE setNouveau NOTIFY layoutChanged FINAL)
+    // The spotlight look: More ("More Actions") lists what waits behind it
+    // in a dialog instead of unfolding a second row.
+    Q_PROPERTY(bool overflowMenu READ overflowMenu WRITE setOverflowMenu NOTIFY layoutChanged FINAL)
     Q_PROPERTY(tarvo::RecordListModelBase *firstRow READ firstRow CONSTANT FINAL)
     Q_PROPERTY(tarvo::RecordListModelBase *overflow READ overflow CONSTANT FINAL)
     // The split and the more control change together on every rebuild.
@@ -114,6 +117,8 @@ public:
     void setForcedCount(int count);
     bool nouveau() const { return m_metrics.nouveau; }
     void setNouveau(bool nouveau);
+    bool overflowMenu() const { return m_metrics.spotlightOverflow; }
+    void setOverflowMenu(bool menu);
     RecordListModel<DetailRowEntry> *firstRow() const { return m_firstRow; }
     RecordListModel<DetailRowEntry> *overflow() const { return m_overflow; }
     RecordListModel<SeerrDownloadRow> *seerrDownloads() const { return m_seerrDownloads; }

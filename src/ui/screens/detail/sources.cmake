@@ -125,6 +125,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/detail/modern/ModernSectionsBody.qml
   ui/screens/detail/modern/ModernSeerrBody.qml
   ui/screens/detail/DetailActionRowHost.qml
+  ui/screens/detail/DetailOverflowMenu.qml
   ui/screens/detail/nouveau/NouveauDetailContent.qml
   ui/screens/detail/nouveau/NouveauHero.qml
   ui/screens/detail/nouveau/NouveauActionButtons.qml

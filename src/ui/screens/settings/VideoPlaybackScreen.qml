@@ -122,6 +122,7 @@ SettingsCategoryPage {
         labelFor: v => ({ disabled: L10n.tr.disabled, single: L10n.tr.trickplayDisplayStyleSingle,
                           strip: L10n.tr.trickplayDisplayStyleStrip, full: L10n.tr.trickplayModeFull })[v] || v
     }
+    TrickplaySettingsPreview { }
     SliderPreferenceTile {
         visible: screen.shows(SettingsRow.TrickplayDetails)
         key: "trickplay_preview_scale_percent"

@@ -133,6 +133,7 @@ SettingsSearchGates SettingsPanelModel::searchGates() const
         gates.coreDownloads = features->coreDownloads();
         gates.inAppUpdates = features->inAppUpdates();
         gates.social = features->socialAvailable();
+        gates.achievements = features->achievementsAvailable();
     }
     // Without preferences the native backend counts as chosen.
     gates.nativeEmulator = !s.preferences || s.preferences->get(UserPreferences::useNativeEmulator);

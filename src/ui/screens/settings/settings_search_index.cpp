@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace tarvo {
 
@@ -26,6 +27,7 @@ enum Gate : quint16 {
     gPlugin = 1 << 11,
     gPluginLists = 1 << 12,
     gSocial = 1 << 13,
+    gAchievements = 1 << 14,
 };
 
 // A catalogue message by its key, or a fixed text.
@@ -123,6 +125,7 @@ constexpr SectionRow kSections[] = {
     {"metadata", "star", {msg("integrations"), msg("settingsMetadataAndRatings")}, "ratings mdblist tmdb"},
     {"rating-sources", "star_half", {msg("integrations"), msg("settingsMetadataAndRatings"), msg("ratingSources")}, "rotten tomatoes imdb metacritic trakt letterboxd reorder"},
     {"seerr", "movie_filter", {msg("integrations"), msg("seerr")}, "requests jellyseerr overseerr discover nsfw notifications"},
+    {"achievements", "military_tech", {msg("integrations"), msg("plaudex")}, "achievements badges ranks quests leaderboard"},
     {"about", "info_outline", {msg("aboutTitle")}, "version update discord license"},
     {"diagnostics", "bug_report", {msg("aboutTitle"), fixed("Diagnostics & Logging")}, "logs report debug"},
     {"keyboard_shortcuts", "keyboard", {msg("aboutTitle"), msg("keyboardShortcutsTitle")}, "keys hotkeys keybind keyboard player"},
@@ -393,6 +396,7 @@ constexpr EntryRow kEntries[] = {
     {Kind::setting, "metadata", "showRatingBadges", msg("ratingBadges"), msg("showDecorativeBadges"), nullptr, nullptr, 0},
     {Kind::screen, "rating-sources", nullptr, {}, {}, nullptr, nullptr, 0},
     {Kind::screen, "seerr", nullptr, {}, {}, nullptr, nullptr, 0},
+    {Kind::screen, "achievements", nullptr, {}, {}, nullptr, nullptr, gAchievements},
     {Kind::screen, "about", nullptr, {}, {}, nullptr, nullptr, 0},
     {Kind::screen, "keyboard_shortcuts", nullptr, {}, {}, nullptr, nullptr, gDesktop},
     {Kind::setting, "about", "check_updates", msg("settingsCheckForUpdates"), msg("settingsCheckForUpdatesSubtitle"), nullptr, nullptr, gInAppUpdates},
@@ -419,7 +423,7 @@ bool gatesHold(quint16 gates, const SettingsSearchGates &g)
     using Layout = SettingsSearchGates::Layout;
     const bool tv = g.layout == Layout::tv;
     const bool phone = g.layout == Layout::phone;
-    const std::array<std::pair<Gate, bool>, 14> checks{{
+    const std::array<std::pair<Gate, bool>, 15> checks{{
         {gTv, tv},
         {gNotTv, !tv},
         {gPhone, phone},
@@ -434,6 +438,7 @@ bool gatesHold(quint16 gates, const SettingsSearchGates &g)
         {gPlugin, g.plugin},
         {gPluginLists, g.pluginLists},
         {gSocial, g.social},
+        {gAchievements, g.achievements},
     }};
     return std::all_of(checks.begin(), checks.end(),
                        [gates](const auto &check) { return !(gates & check.first) || check.second; });
@@ -581,6 +586,41 @@ std::vector<SettingsSearchEntry> buildSettingsSearchIndex(const AppLocalizations
     return index;
 }
 
+namespace {
+
+// Whether `word` stands in `text` from the start of one of its words, the
+// text's spaces set aside ("trickplay" in "trick play"); from `at` only when
+// `onlyAt` is given.
+bool standsSpacedAside(const QString &text, const QString &word, std::optional<qsizetype> onlyAt = std::nullopt)
+{
+    for (qsizetype i = onlyAt.value_or(0); i < text.size(); ++i) {
+        if (text.at(i).isSpace() || (i > 0 && !text.at(i - 1).isSpace())) {
+            if (onlyAt)
+                return false;
+            continue;
+        }
+        qsizetype j = i;
+        qsizetype k = 0;
+        while (k < word.size() && j < text.size()) {
+            if (text.at(j).isSpace()) {
+                ++j;
+                continue;
+            }
+            if (text.at(j) != word.at(k))
+                break;
+            ++j;
+            ++k;
+        }
+        if (k == word.size())
+            return true;
+        if (onlyAt)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
 std::vector<SettingsSearchEntry> filterSettingsIndex(const std::vector<SettingsSearchEntry> &index,
                                                      const QString &query)
 {
@@ -589,6 +629,7 @@ std::vector<SettingsSearchEntry> filterSettingsIndex(const std::vector<SettingsS
         return {};
     static const QRegularExpression whitespace(QStringLiteral("\\s+"));
     const QStringList tokens = wanted.split(whitespace, Qt::SkipEmptyParts);
+    const QString wantedJoined = tokens.join(QString());
     struct Candidate {
         int order;
         int score;
@@ -596,12 +637,17 @@ std::vector<SettingsSearchEntry> filterSettingsIndex(const std::vector<SettingsS
     std::vector<Candidate> candidates;
     for (int i = 0; i < int(index.size()); ++i) {
         const SettingsSearchEntry &entry = index[size_t(i)];
+        // Each word occurs as typed, or from a word's start with the text's
+        // spacing set aside.
         const bool matches = std::all_of(tokens.begin(), tokens.end(), [&entry](const QString &token) {
-            return entry.searchLower.contains(token);
+            return entry.searchLower.contains(token) || standsSpacedAside(entry.searchLower, token);
         });
         if (!matches)
             continue;
-        const int score = entry.titleLower.startsWith(wanted) ? 3 : entry.titleLower.contains(wanted) ? 2 : 1;
+        const QString &title = entry.titleLower;
+        const int score = title.startsWith(wanted) || standsSpacedAside(title, wantedJoined, 0) ? 3
+                          : title.contains(wanted) || standsSpacedAside(title, wantedJoined) ? 2
+                                                                                              : 1;
         candidates.push_back({i, score});
     }
     std::sort(candidates.begin(), candidates.end(), [](const Candidate &a, const Candidate &b) {

@@ -36,6 +36,8 @@ struct SettingsSearchGates {
     bool pluginLists = false;
     // The achievements plugin's social features.
     bool social = false;
+    // The achievements plugin answers (its entry under Integrations).
+    bool achievements = false;
 
     bool operator==(const SettingsSearchGates &) const = default;
 };
@@ -72,8 +74,10 @@ std::vector<SettingsSearchSection> settingsSearchSections(const AppLocalizations
 std::vector<SettingsSearchEntry> buildSettingsSearchIndex(const AppLocalizations &l10n,
                                                           const SettingsSearchGates &gates);
 // At most 30 entries, best first: every whitespace-separated word of the
-// query must occur in an entry's search text; a title starting with the whole
-// query ranks 3, containing it 2, anything else 1; equal ranks keep index order.
+// query must occur in an entry's search text, as typed or from a word's start
+// with the text's spacing set aside ("trickplay" finds "Trick Play"); a title
+// starting with the whole query (its spacing aside too) ranks 3, containing
+// it 2, anything else 1; equal ranks keep index order.
 std::vector<SettingsSearchEntry> filterSettingsIndex(const std::vector<SettingsSearchEntry> &index,
                                                      const QString &query);
 

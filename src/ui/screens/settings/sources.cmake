@@ -15,6 +15,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/settings/subtitle_settings_screen_model.h ui/screens/settings/subtitle_settings_screen_model.cpp
   ui/screens/settings/download_settings_screen_model.h ui/screens/settings/download_settings_screen_model.cpp
   ui/screens/settings/auto_download_settings_model.h ui/screens/settings/auto_download_settings_model.cpp
+  ui/screens/settings/trickplay_settings_preview.h ui/screens/settings/trickplay_settings_preview.cpp
   ui/screens/settings/parental_settings_screen_model.h ui/screens/settings/parental_settings_screen_model.cpp
   ui/screens/settings/pin_code_settings_screen_model.h ui/screens/settings/pin_code_settings_screen_model.cpp
   ui/screens/settings/diagnostics_texts.h
@@ -61,6 +62,7 @@ list(APPEND TARVO_APP_QML
   ui/screens/settings/HomeSettingsScreen.qml
   ui/screens/settings/PlaybackCategoryScreen.qml
   ui/screens/settings/VideoPlaybackScreen.qml
+  ui/screens/settings/TrickplaySettingsPreview.qml
   ui/screens/settings/AudioPreferencesScreen.qml
   ui/screens/settings/PlaybackTimeLayoutScreen.qml
   ui/screens/settings/OsdButtonsScreen.qml

@@ -229,6 +229,7 @@ FocusScope {
                     compact: root.compact
                     screenModel: root.screenModel
                     forcedCount: pageModel.actionCount
+                    overflowMenu: true
                     sidebarAction: () => { if (pageModel.navbarLeft) NavigationChrome.focusNavbar() }
                     upAction: () => { if (overview.visible && overview.overflows) overview.forceActiveFocus(); else NavigationChrome.focusNavbar() }
                     downAction: () => { if (!root.focusCard(0)) NavigationChrome.focusNavbar() }
