@@ -46,11 +46,12 @@ json songs()
                          {"CollectionType", "music"}, {"IsFolder", true}});
     items.push_back(json{{"Id", "fail-album"}, {"Name", "Quiet"}, {"Type", "MusicAlbum"}, {"ParentId", "fail-music"},
                          {"AlbumArtist", "The Testers"}, {"IsFolder", true}});
-    for (const char *id : {"fail-song", "refused-song"}) {
+    for (const char *id : {"fail-song", "refused-song", "fail-book"}) {
+        const std::string name = std::string(id) == "fail-song" ? "Silent Song" : std::string(id) == "fail-book" ? "Silent Book" : "Refused Song";
         items.push_back(json{
             {"Id", id},
-            {"Name", std::string(id) == "fail-song" ? "Silent Song" : "Refused Song"},
-            {"Type", "Audio"},
+            {"Name", name},
+            {"Type", std::string(id) == "fail-book" ? "AudioBook" : "Audio"},
             {"MediaType", "Audio"},
             {"ParentId", "fail-album"},
             {"AlbumId", "fail-album"},
@@ -171,6 +172,23 @@ private slots:
         if (reports(QStringLiteral("start")) > 0)
             QTRY_COMPARE_WITH_TIMEOUT(reports(QStringLiteral("stopped")), reports(QStringLiteral("start")), 10000);
         QVERIFY(named(QStringLiteral("nowPlayingFailure")));
+    }
+
+    // An audiobook on the same machine: its own view says why Play does
+    // nothing, over the book, and Play there stays without sound.
+    void anAudiobookSaysWhyItCannotPlay()
+    {
+        if (router().path() == u"/player/audio")
+            router().pop();
+        start("fail-book");
+        QTRY_VERIFY_WITH_TIMEOUT(player() && player()->audiobookView(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("audiobookFailure")), 10000);
+        QQuickItem *note = named(QStringLiteral("nowPlayingFailure"));
+        QVERIFY(note && named(QStringLiteral("audiobookFailure"))->isAncestorOf(note));
+        QCOMPARE(note->property("text").toString(), currentAppLocalizations().playbackNoSoundDevice());
+        QCOMPARE(note->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(!manager()->state().isPlaying());
+        shot(QStringLiteral("audiobook_no_sound_device"));
     }
 };
 

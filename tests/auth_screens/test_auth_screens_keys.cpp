@@ -708,19 +708,22 @@ private slots:
 
     // A sign-in whose token the keyring kept in memory only (it has no
     // collection to store it in): before home, the warning says the sign-in
-    // holds for this run only, with the focus on OK; OK goes home, and
-    // nothing asks again.
+    // holds for this run only, with the focus on OK; OK goes home. Once a
+    // run: after the start-up's warning, the sign-in goes home at once.
     void signInTheKeyringCannotKeepIsTold_data()
     {
         QTest::addColumn<int>("card");
         QTest::addColumn<bool>("password");
-        QTest::newRow("by password") << 0 << true;
-        QTest::newRow("a user without a password") << 1 << false;
+        QTest::addColumn<bool>("toldAtStart");
+        QTest::newRow("by password") << 0 << true << false;
+        QTest::newRow("a user without a password") << 1 << false << false;
+        QTest::newRow("told at start-up") << 0 << true << true;
     }
     void signInTheKeyringCannotKeepIsTold()
     {
         QFETCH(int, card);
         QFETCH(bool, password);
+        QFETCH(bool, toldAtStart);
         FakeMediaServer fake;
         QVERIFY(fake.start());
         m_env = std::make_unique<ScreenEnv>();
@@ -737,6 +740,14 @@ private slots:
         server.serverType = ServerType::jellyfin;
         awaitTask(m_env->env.store->putServer(server));
         openWindow();
+        if (toldAtStart) {
+            // The start finds the keyring unusable and no session: it warns.
+            awaitTask(m_env->env.credentials->deleteToken(QStringLiteral("no-server")));
+            m_navigation->router().go(QStringLiteral("/"));
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("dialogConfirm"), 10000);
+            key(Qt::Key_Return);
+            QTRY_VERIFY(path() != QStringLiteral("/"));
+        }
         m_navigation->router().go(QStringLiteral("/server?serverId=") + server.id);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("userCard_0"), 15000);
         for (int i = 0; i < card; ++i)
@@ -752,6 +763,11 @@ private slots:
             QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
             QVERIFY(fill(QStringLiteral("demo")));
             key(Qt::Key_Return);
+        }
+        if (toldAtStart) {
+            QTRY_COMPARE_WITH_TIMEOUT(path(), QStringLiteral("/home"), 20000);
+            QVERIFY(item("dialogConfirm") == nullptr || !item("dialogConfirm")->isVisible());
+            return;
         }
         const QString from = password ? QStringLiteral("/login") : QStringLiteral("/server");
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("dialogConfirm"), 20000);

@@ -116,6 +116,7 @@ int main(int argc, char **argv)
     FakeMediaServer server(options);
     if (options.flavour == FakeFlavour::emby)
         giveEmbyDemoItsOwnTitles(server);
+    countSeriesFromEpisodes(server);
     // Administration (Jellyfin only) and the companion plugin's games library.
     std::unique_ptr<FakeAdminServer> admin;
     if (options.flavour == FakeFlavour::jellyfin)

@@ -39,7 +39,7 @@ QJsonObject probeMedia(const QString &path)
     QProcess probe;
     probe.start(QStandardPaths::findExecutable(QStringLiteral("ffprobe")),
                 {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_streams"),
-                 QStringLiteral("-show_chapters"), QStringLiteral("-of"), QStringLiteral("json"), path});
+                 QStringLiteral("-show_chapters"), QStringLiteral("-show_format"), QStringLiteral("-of"), QStringLiteral("json"), path});
     if (!probe.waitForFinished(60000))
         return {};
     return QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
@@ -72,7 +72,9 @@ private slots:
         QVERIFY(data.isValid());
         FakeMediaServer server(FakeMediaServerOptions{.mediaDir = data.path()});
         QVERIFY(server.start());
-        const DemoClip film = shortClip(QStringLiteral("film.mkv"), 6, {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+        // The film longer than the minute that is encoded once and repeated,
+        // the episode shorter.
+        const DemoClip film = shortClip(QStringLiteral("film.mkv"), 75, {QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
         const DemoClip episode = shortClip(QStringLiteral("episode.mkv"), 4, {QStringLiteral("A"), QStringLiteral("B")});
         std::optional<bool> ready;
         QString message;
@@ -93,9 +95,12 @@ private slots:
             QCOMPARE(streamsOf(probe, QStringLiteral("audio")), 2);
             QCOMPARE(streamsOf(probe, QStringLiteral("subtitle")), 1);
             QCOMPARE(probe.value(QStringLiteral("chapters")).toArray().size(), clip.chapters.size());
+            const double seconds =
+                probe.value(QStringLiteral("format")).toObject().value(QStringLiteral("duration")).toString().toDouble();
+            QVERIFY2(qAbs(seconds - clip.seconds) < 1.0, qPrintable(QStringLiteral("%1: %2 s").arg(clip.fileName).arg(seconds)));
         }
         // Nothing half made is left behind.
-        QCOMPARE(QDir(data.path()).entryList({QStringLiteral("*.part"), QStringLiteral("*.srt")}, QDir::Files),
+        QCOMPARE(QDir(data.path()).entryList({QStringLiteral("*.part"), QStringLiteral("*.srt"), QStringLiteral("*.segment")}, QDir::Files),
                  QStringList());
 
         // The library fits the clips, and every film and episode streams its clip.

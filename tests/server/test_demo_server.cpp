@@ -288,6 +288,63 @@ private slots:
         QVERIFY2(m_outsideDescriptions.isEmpty(), qPrintable(m_outsideDescriptions.join(QStringLiteral(", "))));
     }
 
+    // A first start's series as their episodes stand: counted from them, and
+    // next-up the episode after the last one played, so the partly watched
+    // series resumes at its third episode and the never watched one is
+    // unwatched throughout.
+    void aFirstStartsSeriesAreCountedFromTheirEpisodes_data()
+    {
+        QTest::addColumn<QString>("series");
+        QTest::addColumn<int>("episodes");
+        QTest::addColumn<int>("unplayed");
+        QTest::addColumn<int>("nextSeason"); // 0: no next-up
+        QTest::addColumn<int>("nextEpisode");
+        QTest::newRow("partly watched") << "Harbour Lights" << 8 << 6 << 1 << 3;
+        QTest::newRow("never watched, with a special") << "Deep Field" << 7 << 7 << 0 << 0;
+    }
+    void aFirstStartsSeriesAreCountedFromTheirEpisodes()
+    {
+        QFETCH(QString, series);
+        QFETCH(int, episodes);
+        QFETCH(int, unplayed);
+        QFETCH(int, nextSeason);
+        QFETCH(int, nextEpisode);
+        QString id;
+        const json shows = call("GET", QStringLiteral("/Items?Recursive=true&IncludeItemTypes=Series&userId=") + m_userId).data();
+        for (const json &show : shows.value("Items", json::array()))
+            if (show.value("Name", "") == series.toStdString())
+                id = QString::fromStdString(show.value("Id", ""));
+        QVERIFY2(!id.isEmpty(), qPrintable(series));
+        const json record = call("GET", QStringLiteral("/Items/%1?userId=%2").arg(id, m_userId)).data();
+        QCOMPARE(record.value("RecursiveItemCount", -1), episodes);
+        QCOMPARE(record["UserData"].value("UnplayedItemCount", -1), unplayed);
+        QVERIFY(record["UserData"]["Played"] == json(false));
+        // Each season counts its own.
+        const json list = call("GET", QStringLiteral("/Shows/%1/Episodes?userId=%2&Fields=UserData").arg(id, m_userId)).data();
+        QCOMPARE(int(list.value("Items", json::array()).size()), episodes);
+        QHash<QString, int> left;
+        for (const json &episode : list.value("Items", json::array()))
+            left[QString::fromStdString(episode.value("SeasonId", ""))] += episode["UserData"].value("Played", false) ? 0 : 1;
+        int inSeasons = 0;
+        for (auto it = left.cbegin(); it != left.cend(); ++it) {
+            const json season = call("GET", QStringLiteral("/Items/%1?userId=%2").arg(it.key(), m_userId)).data();
+            QCOMPARE(season["UserData"].value("UnplayedItemCount", -1), it.value());
+            inSeasons += it.value();
+        }
+        QCOMPARE(inSeasons, unplayed);
+        const json next = call("GET", QStringLiteral("/Shows/NextUp?SeriesId=%1&userId=%2").arg(id, m_userId)).data();
+        const json items = next.value("Items", json::array());
+        if (nextSeason == 0) {
+            QVERIFY2(items.empty(), items.dump().c_str());
+            return;
+        }
+        QCOMPARE(items.size(), std::size_t(1));
+        QCOMPARE(items[0].value("ParentIndexNumber", -1), nextSeason);
+        QCOMPARE(items[0].value("IndexNumber", -1), nextEpisode);
+        // Part-way: it resumes.
+        QVERIFY(items[0]["UserData"].value("PlaybackPositionTicks", 0LL) > 0);
+    }
+
     // A second demo server of the other kind on the same data folder is
     // another server: an id of its own, which its items carry, and a library
     // that differs (two films under other names, one of its own).

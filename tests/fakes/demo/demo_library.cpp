@@ -404,6 +404,43 @@ json DemoLibrary::items()
     return out;
 }
 
+void countSeriesFromEpisodes(FakeMediaServer &server)
+{
+    const json &items = server.library()["Items"];
+    json counted = json::array();
+    for (const json &container : items) {
+        const std::string type = container.value("Type", "");
+        const char *key = type == "Series" ? "SeriesId" : type == "Season" ? "SeasonId" : nullptr;
+        if (!key)
+            continue;
+        const std::string id = container.value("Id", "");
+        int total = 0;
+        int unplayed = 0;
+        for (const json &item : items) {
+            if (item.value("Type", "") != "Episode" || item.value(key, "") != id)
+                continue;
+            ++total;
+            const auto data = item.find("UserData");
+            unplayed += data != item.end() && data->is_object() && data->value("Played", false) ? 0 : 1;
+        }
+        if (total == 0)
+            continue;
+        json copy = container;
+        copy[type == "Series" ? "RecursiveItemCount" : "ChildCount"] = total;
+        json &data = copy["UserData"];
+        if (!data.is_object())
+            data = json::object();
+        data["UnplayedItemCount"] = unplayed;
+        data["Played"] = unplayed == 0;
+        if (unplayed < total)
+            data["PlayedPercentage"] = double(total - unplayed) * 100.0 / double(total);
+        else
+            data.erase("PlayedPercentage");
+        counted.push_back(std::move(copy));
+    }
+    server.putItems(counted);
+}
+
 QStringList DemoLibrary::idsOf(const QString &type)
 {
     QStringList ids;

@@ -29,6 +29,13 @@ class FakeMediaServer;
 inline constexpr const char *kDemoLeadId = "f4f38caa9523b89acf72665a85f25426";
 inline constexpr long long kDemoLeadTmdbId = 9001;
 
+// The series' and seasons' records made to agree with their episodes as
+// the library holds them: the number of episodes, how many are unplayed,
+// played once all are and the share played, as a server counts them. Next-up
+// follows the episodes already; a first run's series then offer Resume where
+// an episode was played and Play where none was.
+void countSeriesFromEpisodes(FakeMediaServer &server);
+
 class DemoLibrary : public QObject {
     Q_OBJECT
 

@@ -57,33 +57,69 @@ bool writeWhole(const QString &path, const QByteArray &data)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size();
 }
 
-QStringList ffmpegArguments(const DemoClip &clip, const QString &srt, const QString &chapters, const QString &out)
+// Made once and repeated: a clip longer than this is this much encoded,
+// then looped to its length without encoding again, so a long clip costs a
+// first start no more than this one.
+constexpr int kSegmentSeconds = 60;
+
+QStringList trackMetadata()
 {
-    const QString seconds = QString::number(clip.seconds);
-    return {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("testsrc2=duration=%1:size=%2x%3:rate=25").arg(seconds).arg(clip.width).arg(clip.height),
-            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("sine=frequency=440:duration=%1").arg(seconds),
-            QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-            QStringLiteral("sine=frequency=660:duration=%1").arg(seconds),
-            QStringLiteral("-i"), srt, QStringLiteral("-i"), chapters,
-            QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("1:a"),
-            QStringLiteral("-map"), QStringLiteral("2:a"), QStringLiteral("-map"), QStringLiteral("3:s"),
-            QStringLiteral("-map_metadata"), QStringLiteral("4"), QStringLiteral("-map_chapters"), QStringLiteral("4"),
-            // superfast: 6.0 s of one processor a minute of this picture against
-            // veryfast's 9.9 s, in files twice the size (about 12 MB a minute).
-            QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("superfast"),
-            QStringLiteral("-crf"), QStringLiteral("28"), QStringLiteral("-g"), QStringLiteral("50"),
-            QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
-            QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-b:a"), QStringLiteral("96k"),
-            QStringLiteral("-c:s"), QStringLiteral("srt"),
-            QStringLiteral("-metadata:s:a:0"), QStringLiteral("language=eng"),
+    return {QStringLiteral("-metadata:s:a:0"), QStringLiteral("language=eng"),
             QStringLiteral("-metadata:s:a:0"), QStringLiteral("title=English"),
             QStringLiteral("-metadata:s:a:1"), QStringLiteral("language=fra"),
             QStringLiteral("-metadata:s:a:1"), QStringLiteral("title=Français"),
-            QStringLiteral("-metadata:s:s:0"), QStringLiteral("language=eng"),
-            QStringLiteral("-f"), QStringLiteral("matroska"), out};
+            QStringLiteral("-metadata:s:s:0"), QStringLiteral("language=eng")};
+}
+
+// The picture and the two tones of `seconds`, encoded; with `srt` and
+// `chapters` given, the subtitles and chapters too.
+QStringList encodeArguments(const DemoClip &clip, int seconds, const QString &srt, const QString &chapters, const QString &out)
+{
+    const QString length = QString::number(seconds);
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("testsrc2=duration=%1:size=%2x%3:rate=25").arg(length).arg(clip.width).arg(clip.height),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=440:duration=%1").arg(length),
+                     QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                     QStringLiteral("sine=frequency=660:duration=%1").arg(length)};
+    const bool whole = !srt.isEmpty();
+    if (whole)
+        args << QStringLiteral("-i") << srt << QStringLiteral("-i") << chapters;
+    args << QStringLiteral("-map") << QStringLiteral("0:v") << QStringLiteral("-map") << QStringLiteral("1:a")
+         << QStringLiteral("-map") << QStringLiteral("2:a");
+    if (whole)
+        args << QStringLiteral("-map") << QStringLiteral("3:s") << QStringLiteral("-map_metadata") << QStringLiteral("4")
+             << QStringLiteral("-map_chapters") << QStringLiteral("4");
+    // superfast: 6.0 s of one processor a minute of this picture against
+    // veryfast's 9.9 s, in files twice the size (about 12 MB a minute).
+    args << QStringLiteral("-c:v") << QStringLiteral("libx264") << QStringLiteral("-preset") << QStringLiteral("superfast")
+         << QStringLiteral("-crf") << QStringLiteral("28") << QStringLiteral("-g") << QStringLiteral("50")
+         << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p")
+         << QStringLiteral("-c:a") << QStringLiteral("aac") << QStringLiteral("-ac") << QStringLiteral("2")
+         << QStringLiteral("-b:a") << QStringLiteral("96k");
+    if (whole)
+        args << QStringLiteral("-c:s") << QStringLiteral("srt");
+    args << trackMetadata() << QStringLiteral("-f") << QStringLiteral("matroska") << out;
+    return args;
+}
+
+// The encoded segment repeated to the clip's length, with the clip's
+// subtitles and chapters, its streams copied.
+QStringList loopArguments(const DemoClip &clip, const QString &segment, const QString &srt, const QString &chapters,
+                          const QString &out)
+{
+    QStringList args{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                     QStringLiteral("-stream_loop"), QStringLiteral("-1"), QStringLiteral("-i"), segment,
+                     QStringLiteral("-i"), srt, QStringLiteral("-i"), chapters,
+                     QStringLiteral("-t"), QString::number(clip.seconds),
+                     QStringLiteral("-map"), QStringLiteral("0:v"), QStringLiteral("-map"), QStringLiteral("0:a"),
+                     QStringLiteral("-map"), QStringLiteral("1:s"), QStringLiteral("-map_metadata"), QStringLiteral("2"),
+                     QStringLiteral("-map_chapters"), QStringLiteral("2"),
+                     QStringLiteral("-c:v"), QStringLiteral("copy"), QStringLiteral("-c:a"), QStringLiteral("copy"),
+                     QStringLiteral("-c:s"), QStringLiteral("srt")};
+    args << trackMetadata() << QStringLiteral("-f") << QStringLiteral("matroska") << out;
+    return args;
 }
 
 json fittedStreams(const json &streams, const DemoClip &clip)
@@ -104,13 +140,13 @@ json fittedStreams(const json &streams, const DemoClip &clip)
 
 DemoClip DemoMedia::film()
 {
-    return {QStringLiteral("demo-film.mkv"), 180, 960, 540,
+    return {QStringLiteral("demo-film.mkv"), 600, 960, 540,
             {QStringLiteral("Opening"), QStringLiteral("The Journey"), QStringLiteral("Arrival"), QStringLiteral("Ending")}};
 }
 
 DemoClip DemoMedia::episode()
 {
-    return {QStringLiteral("demo-episode.mkv"), 90, 960, 540,
+    return {QStringLiteral("demo-episode.mkv"), 360, 960, 540,
             {QStringLiteral("Cold Open"), QStringLiteral("Act One"), QStringLiteral("Act Two")}};
 }
 
@@ -245,27 +281,48 @@ void DemoMedia::makeNext()
     // Written under another name and renamed when whole: a half-made clip is
     // never served, and a start that was cut off makes it again.
     const QString partial = dir.filePath(clip.fileName + QStringLiteral(".part"));
+    const QString segment = dir.filePath(clip.fileName + QStringLiteral(".segment"));
     if (!writeWhole(srt, subtitles(clip)) || !writeWhole(chapters, chapterMetadata(clip))) {
         m_done(false, QStringLiteral("cannot write in %1").arg(m_dataDir));
         return;
     }
-    m_process = new QProcess(this);
-    m_process->setProcessChannelMode(QProcess::MergedChannels);
-    connect(m_process, &QProcess::finished, this, [this, clip, srt, chapters, partial](int code, QProcess::ExitStatus status) {
-        const QByteArray output = m_process->readAll();
-        m_process->deleteLater();
-        m_process = nullptr;
+    const auto finish = [this, clip, srt, chapters, partial, segment](bool ok, const QByteArray &output) {
         QFile::remove(srt);
         QFile::remove(chapters);
+        QFile::remove(segment);
         const QString final = QDir(m_dataDir).filePath(clip.fileName);
-        if (status != QProcess::NormalExit || code != 0 || !QFile::rename(partial, final)) {
+        if (!ok || !QFile::rename(partial, final)) {
             QFile::remove(partial);
             m_done(false, QStringLiteral("ffmpeg could not make %1: %2").arg(clip.fileName, QString::fromLocal8Bit(output)));
             return;
         }
         makeNext();
+    };
+    if (clip.seconds <= kSegmentSeconds) {
+        runFfmpeg(encodeArguments(clip, clip.seconds, srt, chapters, partial), finish);
+        return;
+    }
+    runFfmpeg(encodeArguments(clip, kSegmentSeconds, QString(), QString(), segment),
+              [this, clip, srt, chapters, partial, segment, finish](bool ok, const QByteArray &output) {
+                  if (!ok) {
+                      finish(false, output);
+                      return;
+                  }
+                  runFfmpeg(loopArguments(clip, segment, srt, chapters, partial), finish);
+              });
+}
+
+void DemoMedia::runFfmpeg(const QStringList &arguments, std::function<void(bool ok, const QByteArray &output)> done)
+{
+    m_process = new QProcess(this);
+    m_process->setProcessChannelMode(QProcess::MergedChannels);
+    connect(m_process, &QProcess::finished, this, [this, done = std::move(done)](int code, QProcess::ExitStatus status) {
+        const QByteArray output = m_process->readAll();
+        m_process->deleteLater();
+        m_process = nullptr;
+        done(status == QProcess::NormalExit && code == 0, output);
     });
-    m_process->start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")), ffmpegArguments(clip, srt, chapters, partial));
+    m_process->start(QStandardPaths::findExecutable(QStringLiteral("ffmpeg")), arguments);
 }
 
 } // namespace tarvo::test

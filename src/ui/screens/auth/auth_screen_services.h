@@ -50,6 +50,9 @@ struct AuthScreenServices {
     QString version;
     // What the screens' polls and waits measure on; null: the system's.
     std::shared_ptr<Clock> clock;
+    // The secure-storage warning was shown in this run (at start-up or after
+    // a sign-in): it is shown once a run. Shared by the copies of one set.
+    std::shared_ptr<bool> secureStorageWarned = std::make_shared<bool>(false);
 
     // The clock, or the system's when none was given.
     std::shared_ptr<Clock> timeSource() const;

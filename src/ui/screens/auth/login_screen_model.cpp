@@ -228,7 +228,7 @@ QCoro::Task<> LoginScreenModel::finishSignIn(FlowTicket ticket, QString userId, 
 {
     // A sign-in the keyring would not keep holds for this run only: said
     // before home opens.
-    if (SecureStorageNotice::due(m_services.credentials.get())) {
+    if (SecureStorageNotice::due(m_services)) {
         co_await m_storageNotice->shown();
         if (!ticket)
             co_return;

@@ -1,14 +1,22 @@
 #include "ui/screens/auth/secure_storage_notice.h"
 
 #include "auth/store/credential_store.h"
+#include "ui/screens/auth/auth_screen_services.h"
 
 #include "signal_wait/await_signal_once.h"
 
 namespace tarvo {
 
-bool SecureStorageNotice::due(CredentialStore *credentials)
+bool SecureStorageNotice::due(const AuthScreenServices &services)
 {
-    return credentials && credentials->consumeSecureStorageUnavailable();
+    if (!services.credentials || !services.credentials->consumeSecureStorageUnavailable())
+        return false;
+    if (services.secureStorageWarned) {
+        if (*services.secureStorageWarned)
+            return false;
+        *services.secureStorageWarned = true;
+    }
+    return true;
 }
 
 QCoro::Task<> SecureStorageNotice::shown()

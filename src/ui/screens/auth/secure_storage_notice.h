@@ -6,12 +6,13 @@
 
 namespace tarvo {
 
-class CredentialStore;
+struct AuthScreenServices;
 
 // The warning that a sign-in was kept for this run only: the system keyring
 // refused to store its token, so the next start asks again. A sign-in
 // screen's model asks it once its session is made; the view shows the
 // catalogue's secure-storage warning while it waits and says when it closed.
+// A run shows it once (the start-up's warning counts).
 class SecureStorageNotice : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -21,8 +22,9 @@ public:
     explicit SecureStorageNotice(QObject *parent = nullptr) : QObject(parent) {}
 
     // True (and the store's mark taken) when the store could not keep what
-    // it was given since the mark was last taken.
-    static bool due(CredentialStore *credentials);
+    // it was given since the mark was last taken, and this run has not shown
+    // the warning yet.
+    static bool due(const AuthScreenServices &services);
     // Asks the view for the warning and resumes once it closed.
     QCoro::Task<> shown();
 

@@ -239,7 +239,7 @@ QCoro::Task<> ServerUsersScreenModel::signInAs(MergedServerUser user, QString lo
         co_return;
     // A sign-in the keyring would not keep holds for this run only: said
     // before home opens.
-    if (switched && SecureStorageNotice::due(services.credentials.get())) {
+    if (switched && SecureStorageNotice::due(services)) {
         co_await m_storageNotice->shown();
         if (!ticket)
             co_return;

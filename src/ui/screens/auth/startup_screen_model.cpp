@@ -142,6 +142,8 @@ QCoro::Task<> StartupScreenModel::decide()
     if (!hasUser) {
         if (storageFailed) {
             m_waitingForWarning = true;
+            if (services.secureStorageWarned)
+                *services.secureStorageWarned = true;
             emit secureStorageWarningRequested();
             co_return;
         }

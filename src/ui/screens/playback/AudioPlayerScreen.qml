@@ -907,6 +907,27 @@ FocusScope {
             onCloseRequested: screenModel.close()
         }
     }
+    // Why the book does not play, over its view under the header.
+    Rectangle {
+        objectName: "audiobookFailure"
+        readonly property AudioFailureState failure: screenModel.failure
+        visible: page.ready && page.st.audiobookView && screenModel.audiobook !== null
+                 && failure !== null && failure.shown
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: 64
+        width: Math.min(page.width - 32, 560)
+        height: bookNote.implicitHeight + 16
+        radius: Theme.radius(14)
+        color: Theme.withOpacity(Theme.colors.surface, 0.96)
+        border.width: 1
+        border.color: Theme.withOpacity(Theme.colors.error || "#d32f2f", 0.5)
+        FailureNote {
+            id: bookNote
+            width: parent.width - 24
+            anchors.horizontalCenter: parent.horizontalCenter
+            bottomPadding: 4
+        }
+    }
 
     // ---- sheets ------------------------------------------------------------
 

@@ -1,10 +1,12 @@
 #pragma once
 
 // The demo server's playable media: two clips made with ffmpeg on the first
-// start and kept in the server's data folder (a film and an episode, each
-// with two audio tracks, English and French, an English subtitle track and
-// chapters), linked under the ids of the library's films and episodes, and
-// the library's running times, chapters and resume points made to fit them.
+// start and kept in the server's data folder (a film of ten minutes and an
+// episode of six, each with two audio tracks, English and French, an English
+// subtitle track and chapters), linked under the ids of the library's films
+// and episodes, and the library's running times, chapters and resume points
+// made to fit them. Both run past the five minutes under which a server
+// counts a stopped play as watched, so a play stopped part-way resumes.
 
 #include <QObject>
 #include <QString>
@@ -52,6 +54,9 @@ private:
     bool linkItems();
     const DemoClip &clipFor(const std::string &type) const;
     void makeNext();
+    // ffmpeg with these arguments; `done` hears whether it succeeded, and
+    // what it wrote.
+    void runFfmpeg(const QStringList &arguments, std::function<void(bool ok, const QByteArray &output)> done);
     QString m_dataDir;
     FakeMediaServer &m_server;
     DemoClip m_film;
