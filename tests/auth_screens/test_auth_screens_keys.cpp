@@ -574,9 +574,15 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(path(), QStringLiteral("/login"), 20000);
             location = m_navigation->router().location();
             QVERIFY(location.contains(QStringLiteral("username=demo")));
-            if (view->property("busy").toBool())
+            // The arriving page takes the pointer where it comes to rest: a
+            // click that would land on its Back button is no click on the
+            // page on its way out.
+            const QQuickItem *back = item(QStringLiteral("loginBack"));
+            const bool onBack = back && back->mapRectToScene(QRectF(0, 0, back->width(), back->height())).contains(guest);
+            if (view->property("busy").toBool() && !onBack)
                 QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, guest);
-            QTRY_VERIFY_WITH_TIMEOUT((toggle = item(QStringLiteral("passwordToggle"))), 20000);
+            QTRY_VERIFY2_WITH_TIMEOUT((toggle = item(QStringLiteral("passwordToggle"))),
+                                      qPrintable(m_navigation->router().location()), 20000);
             // Clicked once its place is in the window, the page still sliding.
             QTRY_VERIFY_WITH_TIMEOUT(window.contains(toggle->mapRectToScene(QRectF(0, 0, toggle->width(), toggle->height()))),
                                      20000);
