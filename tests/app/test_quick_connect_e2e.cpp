@@ -2,7 +2,8 @@
 // fake Jellyfin server: its arrow keys between the fields, the Sign In button
 // and the Password toggle, for a user picked from the picker (the name given)
 // and for a new one; an arrow pressed as a refused password lands goes on
-// from the password field the refusal focused; and Quick Connect after a
+// from the password field the refusal focused; Backspace after a refused
+// password deletes in the field, on TV too; and Quick Connect after a
 // refused password, pressed once by keys or by a click, shows a new code
 // whose approval signs the user in.
 // TARVO_E2E_LAYOUT=tv|desktop|phone picks the form (ctest runs desktop and
@@ -249,6 +250,73 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(pressed, 10000);
         QCOMPARE(errorShown(), QStringLiteral("Invalid username or password"));
         QTRY_COMPARE(focusedName(), reached);
+    }
+
+    // A wrong password refused: the keys are still in the password field's
+    // text entry, so Backspace deletes a letter there (on TV too, where it is
+    // also the remote's Back) and the page stays; the right password then
+    // signs the user in. Backspace pressed once the refusal settled, or in
+    // the very turn the refusal's words are set, ahead of whatever that
+    // turn left for later.
+    void backspaceAfterARefusalDeletes_data()
+    {
+        QTest::addColumn<bool>("asTheRefusalLands");
+        QTest::newRow("after the refusal") << false;
+        QTest::newRow("as the refusal lands") << true;
+    }
+    void backspaceAfterARefusalDeletes()
+    {
+        QFETCH(bool, asTheRefusalLands);
+        QVERIFY(openLogin(true));
+        key(Qt::Key_Right);
+        QTRY_COMPARE(focusedName(), QStringLiteral("passwordToggle"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(focusedName(), QStringLiteral("passwordField"));
+        LoginScreenModel *model = loginModel();
+        QVERIFY(model);
+        const auto fieldText = [this] {
+            QQuickItem *field = named(QStringLiteral("passwordField"));
+            return field ? field->property("text").toString() : QStringLiteral("(no password field)");
+        };
+        QVERIFY(typeIntoField(QStringLiteral("nope")));
+        QTRY_COMPARE(fieldText(), QStringLiteral("nope"));
+
+        bool pressed = false;
+        CallAheadOfLaterWork press([&] {
+            key(Qt::Key_Backspace);
+            pressed = true;
+        });
+        bool posted = false;
+        if (asTheRefusalLands) {
+            connect(model, &LoginScreenModel::errorTextChanged, &press, [&] {
+                if (!posted && !model->errorText().isEmpty()) {
+                    posted = true;
+                    press.post();
+                }
+            });
+        }
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(errorShown(), QStringLiteral("Invalid username or password"), 10000);
+        QTRY_VERIFY(!model->busy());
+        if (!asTheRefusalLands)
+            key(Qt::Key_Backspace);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(pressed, 10000);
+        QTRY_COMPARE(fieldText(), QStringLiteral("nop"));
+        QCOMPARE(router().path(), QStringLiteral("/login"));
+        QCOMPARE(focusedName(), QStringLiteral("passwordField"));
+        shot(QStringLiteral("refused-then-backspace"));
+
+        for (int i = 0; i < 3; ++i)
+            key(Qt::Key_Backspace);
+        QTRY_COMPARE(fieldText(), QString());
+        QCOMPARE(router().path(), QStringLiteral("/login"));
+        for (const char c : QByteArrayLiteral("demo"))
+            QTest::keyClick(m_window, c);
+        QTRY_COMPARE(fieldText(), QStringLiteral("demo"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
+        QCOMPARE(currentUserId(), std::optional<QString>(m_server->demoUserId()));
     }
 
     // A wrong password refused, then Quick Connect pressed once: a new code,

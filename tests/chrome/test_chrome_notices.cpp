@@ -319,9 +319,10 @@ private slots:
                  QStringLiteral("/login?serverId=s1&username=B%20%26%20C"));
 
         dialog.signOutAll();
-        QVERIFY(dialog.busy());
         QTRY_COMPARE(go.count(), 3);
         QCOMPARE(go.value(2).value(0).toString(), QStringLiteral("/server-select"));
+        // The dialog is kept: the next session's opening finds it working.
+        QVERIFY(!dialog.busy());
         QCOMPARE(f.session->deleted, QStringList({"s1", "s2", "s3"}));
         QVERIFY(f.session->servers.isEmpty());
     }

@@ -184,6 +184,42 @@ private slots:
             QTRY_VERIFY(focusRequests.count() > 0);
     }
 
+    // A field that keeps its entry on submit (a password the page judges):
+    // the platform path stays open through the submission; while the text
+    // is read-only nothing edits it, and the keys that reach the host before
+    // the hidden input has the focus do what they do there: Backspace
+    // deletes the last letter, Return submits again.
+    void entryKeptOnSubmit()
+    {
+        TvTextFieldState field(*m_registry);
+        field.setKeepsEntryOnSubmit(true);
+        QSignalSpy submitted(&field, &TvTextFieldState::submitted);
+        for (const char c : QByteArrayLiteral("nope"))
+            QVERIFY(field.typeFromHost(Qt::Key_A + (c - 'a'), QString(QLatin1Char(c))));
+        QVERIFY(field.isSystemImeActive());
+        field.submitSystemIme(field.text());
+        QCOMPARE(submitted.count(), 1);
+        QVERIFY(field.isSystemImeActive());
+        QVERIFY(m_registry->isKeyboardVisible());
+
+        field.setReadOnly(true);
+        QVERIFY(field.typeFromHost(Qt::Key_Backspace, QStringLiteral("\b")));
+        QVERIFY(!field.typeFromHost(Qt::Key_X, QStringLiteral("x")));
+        QCOMPARE(field.text(), QStringLiteral("nope"));
+
+        field.setReadOnly(false);
+        QVERIFY(field.typeFromHost(Qt::Key_Backspace, QStringLiteral("\b")));
+        QCOMPARE(field.text(), QStringLiteral("nop"));
+        QVERIFY(field.typeFromHost(Qt::Key_Return, QStringLiteral("\r")));
+        QCOMPARE(submitted.count(), 2);
+        QCOMPARE(submitted.last().first().toString(), QStringLiteral("nop"));
+        QVERIFY(field.isSystemImeActive());
+        // Backspace on an empty text stays the field's: it never goes back.
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(field.typeFromHost(Qt::Key_Backspace, QStringLiteral("\b")));
+        QCOMPARE(field.text(), QString());
+    }
+
     void disposalClearsVisibility()
     {
         auto *field = new TvTextFieldState(*m_registry);

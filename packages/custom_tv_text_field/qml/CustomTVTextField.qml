@@ -38,6 +38,11 @@ Item {
     property var recentSuggestions: []
     property bool preferSystemIme: true
     property bool hostedInDialog: false
+    // A submission typed on the platform input method leaves its entry open
+    // for the host to judge; a refused text is edited on at once.
+    property bool keepsEntryOnSubmit: false
+    // The text takes no edits (the host is busy with it).
+    property bool readOnly: false
     // The dialog to close when text is submitted from the keyboard (hostedInDialog).
     property var hostDialog: null
 
@@ -95,6 +100,8 @@ Item {
         text: field.text
         preferSystemIme: field.preferSystemIme
         hostedInDialog: field.hostedInDialog
+        keepsEntryOnSubmit: field.keepsEntryOnSubmit
+        readOnly: field.readOnly
         textFieldType: field.textFieldType
         onTextChanged: if (field.text !== text) field.text = text
         onSubmitted: value => field.submitted(value)
@@ -166,7 +173,7 @@ Item {
             opacity: logic.isSystemImeActive ? 0.01 : 0
             enabled: logic.isSystemImeActive
             activeFocusOnTab: false
-            readOnly: !logic.isSystemImeActive
+            readOnly: !logic.isSystemImeActive || field.readOnly
             cursorVisible: logic.isSystemImeActive
             echoMode: field._masked ? TextInput.Password : TextInput.Normal
             passwordCharacter: "\u2022"

@@ -81,6 +81,22 @@ void TvTextFieldState::setHostedInDialog(bool hosted)
     emit hostedInDialogChanged();
 }
 
+void TvTextFieldState::setKeepsEntryOnSubmit(bool keeps)
+{
+    if (keeps == m_keepsEntryOnSubmit)
+        return;
+    m_keepsEntryOnSubmit = keeps;
+    emit keepsEntryOnSubmitChanged();
+}
+
+void TvTextFieldState::setReadOnly(bool readOnly)
+{
+    if (readOnly == m_readOnly)
+        return;
+    m_readOnly = readOnly;
+    emit readOnlyChanged();
+}
+
 void TvTextFieldState::setTextFieldType(TvInput::TextFieldType type)
 {
     if (m_type == type)
@@ -226,13 +242,26 @@ void TvTextFieldState::submitSystemIme(const QString &text)
 {
     if (!m_systemImeActive)
         return;
-    deactivateSystemIme();
+    if (!m_keepsEntryOnSubmit)
+        deactivateSystemIme();
     emit submitted(text);
 }
 
 bool TvTextFieldState::typeFromHost(int key, const QString &typed)
 {
-    if (typed.isEmpty() || m_keyboard->isVisible())
+    if (m_keyboard->isVisible())
+        return false;
+    // The hidden input has not taken the focus yet: its editing keys.
+    if (m_systemImeActive && key == Qt::Key_Backspace) {
+        if (!m_readOnly && !m_text.isEmpty())
+            setText(m_text.left(m_text.size() - 1));
+        return true;
+    }
+    if (m_systemImeActive && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        submitSystemIme(m_text);
+        return true;
+    }
+    if (typed.isEmpty() || m_readOnly)
         return false;
     if (!std::all_of(typed.begin(), typed.end(), [](QChar c) { return c.isPrint(); }))
         return false;

@@ -308,7 +308,7 @@ std::exception_ptr SessionRepository::takeEndReason(const QString &serverId)
 QCoro::Task<void> SessionRepository::checkRejectedToken(QString serverId)
 {
     // One check at a time, and only of the session that is open and settled.
-    if (m_checkingRejection || m_endingRejected || m_state != SessionState::ready || !hasSession()
+    if (m_checkingRejection || m_endingRejected || m_signingOut || m_state != SessionState::ready || !hasSession()
         || *m_currentServerId != serverId)
         co_return;
     const std::shared_ptr<MediaServerClient> client = c.factory->getClientIfExists(serverId);
@@ -321,7 +321,7 @@ QCoro::Task<void> SessionRepository::checkRejectedToken(QString serverId)
     if (!alive)
         co_return;
     // A sign-out or switch meanwhile decided the session's fate already.
-    if (!session || !fetched || !fetched->contains("__rejected")) {
+    if (!session || m_signingOut || !fetched || !fetched->contains("__rejected")) {
         m_checkingRejection = false;
         co_return;
     }
@@ -338,8 +338,9 @@ QCoro::Task<void> SessionRepository::checkRejectedToken(QString serverId)
 QCoro::Task<void> SessionRepository::signOutToLogin(QString serverId, QString userName)
 {
     // Several checks may find the same dead token (the post-login sync and
-    // the refusals of other requests): the session ends once.
-    if (m_endingRejected)
+    // the refusals of other requests): the session ends once, and a sign-out
+    // already under way ends it as the user asked.
+    if (m_endingRejected || m_signingOut)
         co_return;
     m_endingRejected = true;
     const FlowTicket alive = FlowGeneration::ownerOnly(this);
@@ -418,7 +419,13 @@ QCoro::Task<void> SessionRepository::destroyCurrentSession(bool tokenKnownInvali
     m_idle->stop();
     m_socketSuspended = false;
     c.hooks->resetPluginState();
+    // Requests still under way when the server lets the token go are refused:
+    // that is this sign-out, not a session the server ended.
+    const FlowTicket alive = FlowGeneration::ownerOnly(this);
+    m_signingOut = true;
     co_await signOutSteps(m_currentServerId, m_currentUserId, tokenKnownInvalid);
+    if (alive)
+        m_signingOut = false;
 }
 
 QCoro::Task<void> SessionRepository::signOutSteps(std::optional<QString> serverId, std::optional<QString> userId,

@@ -142,6 +142,8 @@ private:
     bool m_postLoginRunning = false;
     bool m_checkingRejection = false;
     bool m_endingRejected = false;
+    // A sign-out runs: the refusals of the token it gives up are its own.
+    bool m_signingOut = false;
     std::optional<QString> m_endedServerId;
     std::exception_ptr m_endReason;
 };

@@ -37,6 +37,11 @@ class TvTextFieldState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool preferSystemIme READ preferSystemIme WRITE setPreferSystemIme NOTIFY preferSystemImeChanged)
     Q_PROPERTY(bool hostedInDialog READ hostedInDialog WRITE setHostedInDialog NOTIFY hostedInDialogChanged)
     Q_PROPERTY(tarvo::TvInput::TextFieldType textFieldType READ textFieldType WRITE setTextFieldType NOTIFY textFieldTypeChanged)
+    // A submission from the platform input method leaves its text entry
+    // open: the host judges the text, and a refused one is edited on at once.
+    Q_PROPERTY(bool keepsEntryOnSubmit READ keepsEntryOnSubmit WRITE setKeepsEntryOnSubmit NOTIFY keepsEntryOnSubmitChanged)
+    // The text takes no edits (the host is busy with it); the entry stays open.
+    Q_PROPERTY(bool readOnly READ readOnly WRITE setReadOnly NOTIFY readOnlyChanged)
     Q_PROPERTY(bool isSystemImeActive READ isSystemImeActive NOTIFY stateChanged)
     Q_PROPERTY(bool overlayShowing READ overlayShowing NOTIFY stateChanged)
     Q_PROPERTY(bool isKeyboardVisible READ isKeyboardVisible NOTIFY stateChanged)
@@ -62,6 +67,10 @@ public:
     void setHostedInDialog(bool hosted);
     TvInput::TextFieldType textFieldType() const { return m_type; }
     void setTextFieldType(TvInput::TextFieldType type);
+    bool keepsEntryOnSubmit() const { return m_keepsEntryOnSubmit; }
+    void setKeepsEntryOnSubmit(bool keeps);
+    bool readOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
     bool isSystemImeActive() const { return m_systemImeActive; }
     bool overlayShowing() const { return m_overlayShowing; }
     bool onScreenKeyboardVisible() const;
@@ -89,9 +98,11 @@ public:
     // shows, no text entry is open yet, or the hidden input has not taken
     // the focus yet): printable text goes into the field at its end and opens
     // the platform path, so the keys after it reach the hidden input; true
-    // when taken. A space before text entry is open stays the host's select
-    // key; keys without text (arrows, Return, Back) are never taken, nor
-    // any while the on-screen keyboard is up (it has the keys itself).
+    // when taken. While the platform path is open, Backspace and Return do
+    // what they do on the hidden input (delete the last character, submit).
+    // A space before text entry is open stays the host's select key; other
+    // keys without text (arrows, Back) are never taken, nor any while the
+    // on-screen keyboard is up (it has the keys itself).
     Q_INVOKABLE bool typeFromHost(int key, const QString &typed);
 
 signals:
@@ -99,6 +110,8 @@ signals:
     void preferSystemImeChanged();
     void hostedInDialogChanged();
     void textFieldTypeChanged();
+    void keepsEntryOnSubmitChanged();
+    void readOnlyChanged();
     void stateChanged();
     void errorTextChanged();
     void submitted(const QString &text);
@@ -127,6 +140,8 @@ private:
     bool m_preferSystemIme = true;
     bool m_hostedInDialog = false;
     TvInput::TextFieldType m_type = TvInput::TextFieldType::Other;
+    bool m_keepsEntryOnSubmit = false;
+    bool m_readOnly = false;
     bool m_systemImeActive = false;
     bool m_systemInputHasFocus = false;
     bool m_overlayShowing = false;

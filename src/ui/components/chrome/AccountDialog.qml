@@ -69,6 +69,9 @@ FocusRestoringDialog {
                     }
                     FocusScope {
                         id: closeButton
+                        objectName: "accountClose"
+                        Accessible.role: Accessible.Button
+                        Accessible.name: L10n.tr.close
                         visible: !dialog.isTV
                         enabled: !accounts.busy
                         activeFocusOnTab: visible && enabled
@@ -139,6 +142,7 @@ FocusRestoringDialog {
                     spacing: 10
                     readonly property real half: (content.width - 48 - 10) / 2
                     ChromeButton {
+                        objectName: "accountSelectServer"
                         width: parent.half
                         text: L10n.tr.selectServer
                         accent: dialog.accent
@@ -146,6 +150,7 @@ FocusRestoringDialog {
                         pressAction: () => { dialog.close(); AppRouter.go("/server-select") }
                     }
                     ChromeButton {
+                        objectName: "accountSignOut"
                         width: parent.half
                         text: L10n.tr.signOut
                         accent: dialog.accent

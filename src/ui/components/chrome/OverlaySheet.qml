@@ -50,13 +50,17 @@ FocusScope {
             closeTimer.start()
         }
         function onRemoveRequested() {
-            // Focus the sheet still holds goes to the page on top first (the
-            // item it came from, given it back after this where it still can
-            // take it, may be on a page covered meanwhile: a link or a remote
-            // command opened another over the sheet). Else it would rest on
-            // the chrome's layer, where no key does anything and the page,
+            // Focus the sheet still holds and gives back to nothing (it was
+            // asked not to, or the item it came from is on a page covered
+            // meanwhile: a link or a remote command opened another over the
+            // sheet) goes to the page on top. Else it would rest on the
+            // chrome's layer, where no key does anything and the page,
             // seeing it taken by a layer over it, leaves it there.
-            const handOver = sheet.activeFocus
+            const state = sheet.sheetState
+            const previous = state ? state.previousFocus : null
+            const givenBack = state && state.restoreFocus && previous && previous.visible && previous.enabled
+                              && previous.Window.window !== null
+            const handOver = sheet.activeFocus && !givenBack
             sheet.destroy()
             const top = handOver ? AppRouter.currentPage : null
             if (top && top.item)

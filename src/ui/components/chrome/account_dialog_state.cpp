@@ -242,9 +242,12 @@ QCoro::Task<> AccountDialogState::signOut(bool everyone)
     } catch (const std::exception &error) {
         qCWarning(lcChrome) << "[Chrome] sign-out failed:" << error.what();
     }
-    // Busy stays set: the dialog closes.
-    if (ticket)
-        emit closeAndGo(QStringLiteral("/server-select"));
+    if (!ticket)
+        co_return;
+    // The dialog is kept for the next session: it opens there with its
+    // buttons working.
+    setBusy(false);
+    emit closeAndGo(QStringLiteral("/server-select"));
 }
 
 // ---- Quick Connect ------------------------------------------------------------------------------

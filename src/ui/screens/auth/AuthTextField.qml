@@ -18,6 +18,9 @@ FocusScope {
     property bool urlInput: false
     property var recentSuggestions: []
     property bool busy: false
+    // On TV a text typed on keys and submitted stays in its text entry while
+    // the page judges it: a refused one is edited on at once.
+    property bool keepsEntryOnSubmit: false
     property color foreground: "white"
     property Item upItem: null
     property Item downItem: null
@@ -129,6 +132,8 @@ FocusScope {
                         : root.urlInput ? TvInput.InputPurpose.Url : TvInput.InputPurpose.Username
             recentSuggestions: root.recentSuggestions
             preferSystemIme: FocusEnvironment.preferSystemImeKeyboard
+            keepsEntryOnSubmit: root.keepsEntryOnSubmit
+            readOnly: root.busy
             onSubmitted: root.submitted()
             onKeyboardVisibilityReported: visible => root.keyboardVisibilityReported(visible)
             FocusRing {

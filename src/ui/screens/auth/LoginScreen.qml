@@ -186,6 +186,7 @@ FocusScope {
                 label: L10n.tr.password
                 password: true
                 busy: vm.busy
+                keepsEntryOnSubmit: true
                 upItem: !vm.hasUsername ? usernameField : vm.quickConnectOffered ? passwordToggle : null
                 downItem: signInButton
                 foreground: page.foreground
