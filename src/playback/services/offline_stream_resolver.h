@@ -98,6 +98,7 @@ public:
     QCoro::Task<void> closeLiveStream(QString liveStreamId) override;
     // A local file's position is its download row's, not the server's.
     void notePosition(const QueueEntry &item, const StreamResolutionResult &result, qint64 positionMs) override;
+    ReportAccount account() const override { return m_inner->account(); }
 
 private:
     QCoro::Task<void> recordLocal(QString itemId, qint64 positionMs);
