@@ -1,5 +1,7 @@
 // What the server hears of a play, in the whole application as main
 // composes it against the loopback fake server streaming an ffmpeg clip:
+// - a resume point past the end of the file plays the film from its
+//   beginning, and the positions reported lie inside the file;
 // - the server refuses the session's token while a film plays: the user is
 //   signed out, the stop report is not tried again through the closed
 //   client, and it reaches the server as soon as the user signs in again;
@@ -103,6 +105,47 @@ class TestPlayReportsApp : public QObject {
 private slots:
     void init() { AppExit::resetForTesting(); }
     void cleanup() { AppExit::resetForTesting(); }
+
+    void resumePastTheEndPlaysFromTheStart()
+    {
+        QTemporaryDir dir;
+        std::unique_ptr<FakeMediaServer> server;
+        std::unique_ptr<FakeSocketEndpoint> socket;
+        const QString media = startPlayerServer(dir, server, socket);
+        QVERIFY(!media.isEmpty());
+        const QString film = freshFilms(*server).value(2);
+        QVERIFY(!film.isEmpty());
+        constexpr qint64 clipMs = 20000;
+        QVERIFY(makeVideoClip(media + QLatin1Char('/') + film + QStringLiteral(".mp4"), 640, 360, int(clipMs / 1000)));
+        std::unique_ptr<TarvoApplication> app = makePlayerApplication(dir, QStringLiteral("desktop"), server->origin());
+        QQuickWindow *window = openPlayerAppAtHome(*app, QStringLiteral("desktop"), *socket);
+        QVERIFY(window);
+        PlaybackManager &manager = *app->registry().get<PlaybackManager>();
+        // Resumed a minute in: past the 20 s file, well inside the runtime
+        // the server gives.
+        playBySocket(*socket, film, 60 * qint64(10'000'000));
+        QTRY_COMPARE_WITH_TIMEOUT(app->navigation().router().path(), QStringLiteral("/player/video"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.state().isPlaying() && manager.state().positionMs() > 0, 40000);
+        QVERIFY2(manager.state().positionMs() < clipMs / 2, qPrintable(QString::number(manager.state().positionMs())));
+        QCOMPARE(manager.bringupState().phase, PlaybackBringupPhase::ready);
+        QCOMPARE(manager.currentItem()->id(), film);
+        // It plays on from there, and what the server hears lies inside the file.
+        QTRY_VERIFY_WITH_TIMEOUT(!reportsOf(*server, QStringLiteral("progress"), film).isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager.state().positionMs() > 3000, 20000);
+        QVERIFY(manager.state().isPlaying());
+        for (const FakePlaybackReport &report : reportsOf(*server, QStringLiteral("start"), film)
+                                                    + reportsOf(*server, QStringLiteral("progress"), film))
+            QVERIFY2(positionTicksOf(report) < clipMs * 10000, report.body.constData());
+        AppRouter &router = app->navigation().router();
+        for (int i = 0; i < 4 && router.path() == u"/player/video"; ++i) {
+            QTest::keyClick(window, Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return router.path() != u"/player/video"; }, 3000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(reportsOf(*server, QStringLiteral("stopped"), film).size(), 1, 20000);
+        const qint64 stopped = positionTicksOf(reportsOf(*server, QStringLiteral("stopped"), film).first());
+        QVERIFY2(stopped > 0 && stopped < clipMs * 10000, qPrintable(QString::number(stopped)));
+        app->shutdown();
+    }
 
     void stopGoesWithTheNewSignIn()
     {
