@@ -79,7 +79,8 @@ public:
         // plays at once rather than after the service's next periodic check.
         ServerStreamPair pair;
         pair.resolver = std::make_shared<LocalFirstMediaStreamResolver>(
-            std::move(serverResolver), m_parts.offline, serverAwayNow(m_parts.connectivity, kServerRecheckLimit));
+            std::move(serverResolver), m_parts.offline, serverAwayNow(m_parts.connectivity, kServerRecheckLimit),
+            checkServerNow(m_parts.connectivity));
         pair.reporter =
             std::make_shared<LocalAwarePlayerService>(kept, m_parts.repository, serverReachableNow(m_parts.connectivity));
         return pair;
