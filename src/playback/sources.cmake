@@ -41,6 +41,7 @@ list(APPEND TARVO_APP_SOURCES
   playback/services/resume_step_back.h playback/services/resume_step_back.cpp
   playback/services/bringup_log.h playback/services/bringup_log.cpp
   playback/services/last_playback_session_store.h playback/services/last_playback_session_store.cpp
+  playback/services/unsent_report_store.h playback/services/unsent_report_store.cpp
   playback/syncplay/time_sync_manager.h playback/syncplay/time_sync_manager.cpp
   playback/syncplay/sync_correction_policy.h playback/syncplay/sync_correction_policy.cpp
   playback/syncplay/syncplay_manager.h playback/syncplay/syncplay_manager.cpp

@@ -2,9 +2,9 @@
 // against the loopback fake server: the guest signs in by keys and home
 // opens; then the server answers every row's request with a fault (a bare
 // 500, an HTML error page, malformed JSON, an answer far past the size
-// limit). Home then says why in its failed state, in the catalogue's words,
-// with Retry focused; Retry pressed by keys once the server recovers brings
-// the rows back. A single section that fails says so in its row's place
+// limit, an answer whose connection closes part-way). Home then says why in
+// its failed state, in the catalogue's words, with Retry focused; Retry
+// pressed by keys once the server recovers brings the rows back. A single section that fails says so in its row's place
 // while the other rows stay. TARVO_E2E_LAYOUT picks the layout (desktop by
 // default); TARVO_E2E_SHOTS a folder for screenshots of the failed state.
 
@@ -139,6 +139,11 @@ private slots:
                                         << l10n.failureBadAnswer();
         QTest::newRow("300 MB answer") << FakeResponse::generated(300LL * 1024 * 1024, false)
                                        << l10n.failureAnswerTooLarge();
+        // The server closes the connection a few bytes into its answer.
+        FakeResponse reset = FakeResponse::text(QByteArray(R"({"Items": [)") + QByteArray(4000, ' ') + "]}", 200,
+                                                "application/json");
+        reset.closeAfterBytes = 64;
+        QTest::newRow("closed in the middle of the answer") << reset << l10n.unableToConnectToServer();
     }
 
     void failedLoadSaysWhyAndRetries()

@@ -10,9 +10,13 @@
 
 #include <async_support/operation_timeout.h>
 #include <server_core/errors.h>
+#include <server_core/http_client.h>
 #include <server_core/http_client_exception.h>
+#include <server_core/network_adapter.h>
 
+#include "await_task.h"
 #include "compare_eq.h"
+#include "fakes/fake_http_adapter.h"
 #include "test_registry.h"
 
 #include <QRegularExpression>
@@ -54,6 +58,8 @@ private slots:
     void failureKinds_data();
     void failureKinds();
     void serverWordsCappedToTwoLines();
+    void platformConnectionFailures_data();
+    void platformConnectionFailures();
 };
 
 void FailureTextsTest::failureKinds_data()
@@ -180,6 +186,61 @@ void FailureTextsTest::serverWordsCappedToTwoLines()
         describeError(answered(400, R"({"message":"The name is taken.\n\nChoose another one.\nRequest id 7f3a."})"), l);
     TARVO_COMPARE_EQ(text, QStringLiteral("The name is taken.\nChoose another one."));
     TARVO_COMPARE_EQ(describeError(answered(409, QByteArray(300, 'w')), l), QString(200, QLatin1Char('w')) + QStringLiteral("..."));
+}
+
+// The platform's failure of a request, as the transport tells it and the
+// HTTP client raises it, before the answer or in the middle of it: a
+// connection closed, reset or refused by the other side, a host not found
+// or a network gone read the connection sentence, whatever the platform's
+// own words (here none the sentence's rules know).
+void FailureTextsTest::platformConnectionFailures_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("midAnswer");
+    QTest::addColumn<bool>("connection");
+    const auto row = [](const char *name, QNetworkReply::NetworkError error, bool midAnswer, bool connection) {
+        QTest::newRow(name) << int(error) << midAnswer << connection;
+    };
+    row("remote host closed", QNetworkReply::RemoteHostClosedError, false, true);
+    row("closed in the middle of the answer", QNetworkReply::RemoteHostClosedError, true, true);
+    row("refused", QNetworkReply::ConnectionRefusedError, false, true);
+    row("proxy closed", QNetworkReply::ProxyConnectionClosedError, false, true);
+    row("proxy closed in the middle of the answer", QNetworkReply::ProxyConnectionClosedError, true, true);
+    row("proxy refused", QNetworkReply::ProxyConnectionRefusedError, false, true);
+    row("host not found", QNetworkReply::HostNotFoundError, false, true);
+    row("temporary network failure", QNetworkReply::TemporaryNetworkFailureError, false, true);
+    row("network session failed", QNetworkReply::NetworkSessionFailedError, false, true);
+    row("unknown network error in the middle", QNetworkReply::UnknownNetworkError, true, true);
+    row("timed out", QNetworkReply::TimeoutError, false, true);
+    row("cancelled", QNetworkReply::OperationCanceledError, false, false);
+    row("protocol failure", QNetworkReply::ProtocolFailure, false, false);
+}
+
+void FailureTextsTest::platformConnectionFailures()
+{
+    QFETCH(int, error);
+    QFETCH(bool, midAnswer);
+    QFETCH(bool, connection);
+    const TransportError failure = transportErrorFor(QNetworkReply::NetworkError(error), QStringLiteral("Qt's words"));
+    auto adapter = std::make_shared<FakeHttpAdapter>();
+    adapter->setHandler([&](const RequestOptions &) {
+        FakeHttpAdapter::Reply reply = FakeHttpAdapter::json(nlohmann::json{{"Items", nlohmann::json::array()}});
+        (midAnswer ? reply.bodyError : reply.error) = failure;
+        return reply;
+    });
+    BaseOptions options;
+    options.baseUrl = QStringLiteral("http://127.0.0.1:9");
+    const std::shared_ptr<HttpClient> http = HttpClient::create(options);
+    http->setAdapter(adapter);
+    std::exception_ptr raised;
+    try {
+        tarvo::test::awaitTask(http->get(QStringLiteral("/Items")));
+    } catch (...) {
+        raised = std::current_exception();
+    }
+    QVERIFY(raised);
+    const AppLocalizations l = englishCatalogue();
+    TARVO_COMPARE_EQ(describeError(raised, l), connection ? l.unableToConnectToServer() : l.adminUnknownError());
 }
 
 TARVO_TEST_GUILESS_MAIN(FailureTextsTest)

@@ -62,6 +62,11 @@ public:
     QStringList told;
     QMap<QString, int> failFirst; // "progress 1": how many tries fail
     int refusedStatus = 503;
+    // Fails every try as a closed client does (the session was signed out).
+    bool closed = false;
+    ReportAccount who;
+
+    ReportAccount account() const override { return who; }
 
     QCoro::Task<void> onPlaybackStart(QueueEntry item, StreamResolutionResult, std::optional<int>, std::int64_t ticks,
                                       std::optional<int>) override
@@ -86,6 +91,8 @@ private:
     static qint64 playOf(qint64 positionMs) { return positionMs / 100000; }
     void take(const QString &what)
     {
+        if (closed)
+            throw HttpClientException(HttpClientException::Kind::connectionError, QStringLiteral("closed")).setClientClosed();
         if (int &left = failFirst[what]; left > 0) {
             --left;
             throw HttpClientException(HttpClientException::Kind::badResponse, QStringLiteral("no"), refusedStatus);
@@ -493,32 +500,145 @@ private slots:
         QCOMPARE(reporter->told, told);
     }
 
-    // Which failures are worth another try.
+    // Which failures are worth another try, and which end the report's
+    // session with its server (it waits for the next sign-in).
     void retryableFailures_data()
     {
         using K = HttpClientException::Kind;
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("closedClient");
+        QTest::addColumn<bool>("broken");
         QTest::addColumn<bool>("retry");
-        QTest::newRow("no connection") << int(K::connectionError) << 0 << true;
-        QTest::newRow("receive time-out") << int(K::receiveTimeout) << 0 << true;
-        QTest::newRow("500") << int(K::badResponse) << 500 << true;
-        QTest::newRow("503") << int(K::badResponse) << 503 << true;
-        QTest::newRow("429") << int(K::badResponse) << 429 << true;
-        QTest::newRow("401") << int(K::badResponse) << 401 << false;
-        QTest::newRow("404") << int(K::badResponse) << 404 << false;
-        QTest::newRow("bad certificate") << int(K::badCertificate) << 0 << false;
-        QTest::newRow("cancelled") << int(K::cancel) << 0 << false;
+        QTest::addColumn<bool>("sessionEnded");
+        QTest::newRow("no connection") << int(K::connectionError) << 0 << false << false << true << false;
+        QTest::newRow("receive time-out") << int(K::receiveTimeout) << 0 << false << false << true << false;
+        QTest::newRow("500") << int(K::badResponse) << 500 << false << false << true << false;
+        QTest::newRow("503") << int(K::badResponse) << 503 << false << false << true << false;
+        QTest::newRow("429") << int(K::badResponse) << 429 << false << false << true << false;
+        QTest::newRow("401") << int(K::badResponse) << 401 << false << false << false << true;
+        QTest::newRow("404") << int(K::badResponse) << 404 << false << false << false << false;
+        QTest::newRow("bad certificate") << int(K::badCertificate) << 0 << false << false << false << false;
+        QTest::newRow("cancelled") << int(K::cancel) << 0 << false << false << false << false;
+        QTest::newRow("closed part-way") << int(K::unknown) << 0 << false << true << true << false;
+        QTest::newRow("closed client") << int(K::connectionError) << 0 << true << false << false << true;
     }
     void retryableFailures()
     {
         QFETCH(int, kind);
         QFETCH(int, status);
+        QFETCH(bool, closedClient);
+        QFETCH(bool, broken);
         QFETCH(bool, retry);
-        const HttpClientException error(HttpClientException::Kind(kind), QStringLiteral("x"),
-                                        status ? std::optional<int>(status) : std::nullopt);
+        QFETCH(bool, sessionEnded);
+        HttpClientException error(HttpClientException::Kind(kind), QStringLiteral("x"),
+                                  status ? std::optional<int>(status) : std::nullopt);
+        if (closedClient)
+            error.setClientClosed();
+        if (broken)
+            error.setConnectionBroken();
         QCOMPARE(isRetryableReportFailure(std::make_exception_ptr(error)), retry);
+        QCOMPARE(isSessionEndedReportFailure(std::make_exception_ptr(error)), sessionEnded);
         QVERIFY(!isRetryableReportFailure(std::make_exception_ptr(std::runtime_error("ours"))));
+        QVERIFY(!isSessionEndedReportFailure(std::make_exception_ptr(std::runtime_error("ours"))));
+    }
+
+    // A report whose session ended (its client closed by the sign-out, or
+    // its token refused) is not tried again through its reporter, holds
+    // back neither the exit nor a later play's reports, and goes with the
+    // reporter of the same server and user once that one signs in; a
+    // reporter of another user or server does not take it.
+    void endedSessionWaitsForItsSignIn_data()
+    {
+        QTest::addColumn<bool>("closedClient");
+        QTest::newRow("client closed") << true;
+        QTest::newRow("token refused") << false;
+    }
+    void endedSessionWaitsForItsSignIn()
+    {
+        QFETCH(bool, closedClient);
+        auto clock = std::make_shared<FakeClock>();
+        PlaybackReportOutbox outbox(clock);
+        const ReportAccount guest{QStringLiteral("server-1"), QStringLiteral("guest")};
+        auto ended = std::make_shared<OrderedReporter>();
+        ended->who = guest;
+        ended->closed = closedClient;
+        ended->failFirst[QStringLiteral("stop 1")] = closedClient ? 0 : 1000;
+        ended->refusedStatus = 401;
+        QSignalSpy tries(&outbox, &PlaybackReportOutbox::attempted);
+        outbox.post(reportOf(PlaybackReport::Kind::stop, 1), ended);
+        QTRY_COMPARE(outbox.waitingCount(), 1);
+        QCOMPARE(tries.count(), 1);
+        // A later play of another server's user goes meanwhile.
+        auto other = std::make_shared<OrderedReporter>();
+        other->who = ReportAccount{QStringLiteral("server-2"), QStringLiteral("guest")};
+        outbox.post(reportOf(PlaybackReport::Kind::start, 2), other);
+        QTRY_COMPARE(other->told, QStringList{QStringLiteral("start 2")});
+        clock->advance(10 * PlaybackReportOutbox::kMaxRetryMs);
+        QTRY_VERIFY(!outbox.sending());
+        QCOMPARE(tries.count(), 2);
+        QVERIFY(!awaitTask(outbox.flush(PlaybackManager::kExitReportLimitMs)));
+
+        // Another user of the same server, then the same user again.
+        auto someoneElse = std::make_shared<OrderedReporter>();
+        someoneElse->who = ReportAccount{guest.serverId, QStringLiteral("demo")};
+        outbox.reporterSignedIn(someoneElse);
+        QCOMPARE(outbox.waitingCount(), 1);
+        auto signedIn = std::make_shared<OrderedReporter>();
+        signedIn->who = guest;
+        outbox.reporterSignedIn(signedIn);
+        QTRY_COMPARE(signedIn->told, QStringList{QStringLiteral("stop 1")});
+        QTRY_COMPARE(outbox.pendingCount(), 0);
+        QVERIFY(someoneElse->told.isEmpty());
+        QVERIFY(ended->told.isEmpty());
+        // A report of the ended session posted since goes with the new one.
+        outbox.post(reportOf(PlaybackReport::Kind::start, 3), ended);
+        QTRY_COMPARE(signedIn->told.size(), 2);
+        QCOMPARE(signedIn->told.last(), QStringLiteral("start 3"));
+    }
+
+    // What an exit left waiting is kept; the next run's outbox sends it when
+    // its server and user sign in, and keeps it again when they never did.
+    void keptReportsGoAtTheirSignIn()
+    {
+        auto clock = std::make_shared<FakeClock>();
+        auto store = std::make_shared<KeptReports>();
+        const ReportAccount guest{QStringLiteral("server-1"), QStringLiteral("guest")};
+        {
+            PlaybackReportOutbox first(clock);
+            first.setUnsentStore(store);
+            auto ended = std::make_shared<OrderedReporter>();
+            ended->who = guest;
+            ended->closed = true;
+            first.post(reportOf(PlaybackReport::Kind::start, 1), ended);
+            QTRY_COMPARE(first.waitingCount(), 1);
+            first.keepUnsent();
+        }
+        QCOMPARE(store->kept.size(), 1);
+        QCOMPARE(store->kept.first().account, guest);
+
+        {
+            // Nobody of that server signs in: kept again.
+            PlaybackReportOutbox second(clock);
+            second.setUnsentStore(store);
+            auto other = std::make_shared<OrderedReporter>();
+            other->who = ReportAccount{QStringLiteral("server-2"), QStringLiteral("guest")};
+            second.reporterSignedIn(other);
+            QCOMPARE(second.pendingCount(), 0);
+            second.keepUnsent();
+            QVERIFY(other->told.isEmpty());
+        }
+        QCOMPARE(store->kept.size(), 1);
+
+        PlaybackReportOutbox third(clock);
+        third.setUnsentStore(store);
+        auto signedIn = std::make_shared<OrderedReporter>();
+        signedIn->who = guest;
+        third.reporterSignedIn(signedIn);
+        QTRY_COMPARE(signedIn->told, QStringList{QStringLiteral("start 1")});
+        QTRY_COMPARE(third.pendingCount(), 0);
+        third.keepUnsent();
+        QVERIFY(store->kept.isEmpty());
     }
 };
 

@@ -58,6 +58,16 @@ using namespace tarvo;
 using namespace tarvo::test;
 using json = nlohmann::json;
 
+namespace {
+
+// How soon after a downloaded copy's start the banner says that a server
+// which stopped answering cannot be reached: the check the start runs asks
+// twice, each waiting 5 s for an answer (before, a report had to time out
+// first, 30 s), and a loaded machine draws the banner a little later.
+constexpr qint64 kQuietBannerMs = 15000;
+
+} // namespace
+
 class TestDownloadPlayApp : public QObject {
     Q_OBJECT
 
@@ -264,8 +274,9 @@ private slots:
     // The server stops answering (it takes the connection and says nothing,
     // or it refuses it) while the application still counts it as there: Play
     // on the film's row in Downloads plays the file through libmpv at once,
-    // the offline banner shows once a request has gone unanswered, and the
-    // application is online again once the server answers a check.
+    // the start checks the server, so the offline banner shows within
+    // seconds, and the application is online again once the server answers
+    // a check.
     void playsFromDownloadsWhileTheServerIsSilent_data()
     {
         QTest::addColumn<bool>("refusing");
@@ -318,8 +329,16 @@ private slots:
         QVERIFY(manager().currentResolution() && manager().currentResolution()->isLocalFile);
         QCOMPARE(manager().currentItem()->id(), m_film);
 
-        QTRY_VERIFY_WITH_TIMEOUT(!connectivity->isServerUsable(), 90000);
-        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("offlineBanner")), 10000);
+        // The local start asked whether the server is there: the banner
+        // says it is not within seconds, not once a report timed out.
+        QQuickItem *banner = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((banner = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("offlineBanner"))),
+                                 30000);
+        qInfo("the banner showed %lld ms after the press", pressed.elapsed());
+        QVERIFY2(pressed.elapsed() <= kQuietBannerMs, qPrintable(QString::number(pressed.elapsed())));
+        QVERIFY(!connectivity->isServerUsable());
+        // It has faded in over the film.
+        QTRY_VERIFY_WITH_TIMEOUT(banner->opacity() > 0.99, 5000);
         shot(refusing ? QStringLiteral("offline-refused") : QStringLiteral("offline-silent"));
         // The player has the keys (the panel that led to it gave them up).
         for (int i = 0; i < 4 && router().path() == u"/player/video"; ++i) {

@@ -333,6 +333,18 @@ QCoro::Task<bool> EntryBringup::run(PlaybackManager::Start start)
                 co_await m.advanceAfterCompletion();
             co_return false;
         }
+        // A resume point at or past the end of the file the engine opened (a
+        // position kept for a longer copy, or a runtime the file does not
+        // have): the item starts from its beginning instead of ending at once.
+        if (const qint64 fileEnd = m.m_backend->durationMs(); position > 0 && !entry.isLive() && fileEnd > 0
+                                                             && position >= fileEnd) {
+            m.diag(QStringLiteral("the resume point %1 ms is at or past the file's end (%2 ms): starting from the beginning")
+                       .arg(position)
+                       .arg(fileEnd));
+            position = 0;
+            base.phase = PlaybackBringupPhase::resolving;
+            continue;
+        }
         break;
     }
 

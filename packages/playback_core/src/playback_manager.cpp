@@ -151,6 +151,10 @@ void PlaybackManager::setStreamResolver(std::shared_ptr<MediaStreamResolver> res
 {
     m_resolver = std::move(resolver);
     m_reporter = std::move(reporter);
+    // A session's pair is set once it is signed in: reports of its server
+    // and user that waited for it go now.
+    if (m_outbox)
+        m_outbox->reporterSignedIn(m_reporter);
 }
 
 void PlaybackManager::setAudioArbiter(std::shared_ptr<PlaybackArbiter> arbiter)

@@ -26,6 +26,20 @@ QString playbackReportKindName(PlaybackReport::Kind kind)
 
 bool isRetryableReportFailure(std::exception_ptr error) { return HttpClientException::isTransient(error); }
 
+bool isSessionEndedReportFailure(std::exception_ptr error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpClientException &e) {
+        return e.clientClosed() || e.statusCode() == 401;
+    } catch (...) {
+        return false; // not the server's answer
+    }
+    return false;
+}
+
 namespace {
 
 QString failureText(std::exception_ptr error)
@@ -42,6 +56,18 @@ QString failureText(std::exception_ptr error)
     return QStringLiteral("unknown failure");
 }
 
+// A queued report goes with another reporter (a new sign-in's), which keeps
+// the position it is to send, as the old one did.
+void rebindReport(const PlaybackReport &report, std::shared_ptr<PlayerService> &held,
+                  std::shared_ptr<PlayerService> reporter)
+{
+    if (report.kind != PlaybackReport::Kind::start)
+        reporter->notePosition(report.item, report.result,
+                               report.kind == PlaybackReport::Kind::progress ? report.progress.positionMs
+                                                                            : report.positionMs);
+    held = std::move(reporter);
+}
+
 } // namespace
 
 struct PlaybackReportOutbox::Slot {
@@ -51,6 +77,8 @@ struct PlaybackReportOutbox::Slot {
     int attempts = 0;
     qint64 dueAt = 0;
     bool inFlight = false;
+    // Its session with its server ended: it waits for the next sign-in.
+    bool waiting = false;
 };
 
 struct PlaybackReportOutbox::Completion {
@@ -85,6 +113,12 @@ quint64 PlaybackReportOutbox::post(PlaybackReport report, std::shared_ptr<Player
 {
     if (!reporter)
         return 0;
+    if (!report.account.isKnown())
+        report.account = reporter->account();
+    // Posted through the reporter of a session that ended since (the stop of
+    // a play the sign-out closed): the new session's reporter sends it.
+    if (std::shared_ptr<PlayerService> newer = signedInReporter(report.account))
+        reporter = std::move(newer);
     const PlaybackReport::Kind kind = report.kind;
     if (m_closed) {
         qCWarning(lcReports) << "a" << playbackReportKindName(kind) << "report after the exit is not sent";
@@ -149,8 +183,8 @@ QCoro::Task<bool> PlaybackReportOutbox::firstAttempt(quint64 id)
 
 QCoro::Task<bool> PlaybackReportOutbox::flush(qint64 limitMs)
 {
-    if (m_slots.isEmpty())
-        co_return true;
+    if (!hasSendable())
+        co_return m_slots.isEmpty();
     auto done = std::make_shared<Completion>();
     m_flushWaits.append(done);
     const std::shared_ptr<void> limit = m_clock->singleShot(std::chrono::milliseconds(limitMs), [done] { done->finish(false); });
@@ -163,9 +197,11 @@ void PlaybackReportOutbox::keepUnsent()
     if (std::exchange(m_closed, true))
         return;
     m_wake.reset();
+    takeKeptReports();
     QList<PlaybackReport> left;
     for (const std::shared_ptr<Slot> &s : std::as_const(m_slots))
         left.append(s->report);
+    left += std::exchange(m_kept, {});
     m_slots.clear();
     if (!left.isEmpty()) {
         if (m_store) {
@@ -178,6 +214,84 @@ void PlaybackReportOutbox::keepUnsent()
         w.done->finish(false);
     for (const std::shared_ptr<Completion> &c : std::exchange(m_flushWaits, {}))
         c->finish(left.isEmpty());
+}
+
+void PlaybackReportOutbox::reporterSignedIn(const std::shared_ptr<PlayerService> &reporter)
+{
+    if (!reporter || m_closed)
+        return;
+    const ReportAccount account = reporter->account();
+    if (!account.isKnown())
+        return;
+    m_signedIn.removeIf([&account](const SignedIn &s) { return s.account == account || s.reporter.expired(); });
+    m_signedIn.append(SignedIn{account, reporter});
+    const qint64 now = m_clock->elapsedMs();
+    int woken = 0;
+    for (const std::shared_ptr<Slot> &s : std::as_const(m_slots)) {
+        // One on its way now learns of the sign-in when its try ends.
+        if (s->inFlight || !(s->report.account == account))
+            continue;
+        if (s->reporter != reporter)
+            rebindReport(s->report, s->reporter, reporter);
+        if (std::exchange(s->waiting, false)) {
+            s->dueAt = now;
+            ++woken;
+        }
+    }
+    if (woken > 0) {
+        const QString line = QStringLiteral("%1 playback reports go with the new sign-in").arg(woken);
+        qCDebug(lcReports).noquote() << line;
+        if (m_diagnostics)
+            m_diagnostics(line);
+    }
+    // What an earlier run left for this server and user goes now, before
+    // anything this session plays.
+    takeKeptReports();
+    QList<PlaybackReport> kept;
+    m_kept.removeIf([&](const PlaybackReport &r) {
+        if (!(r.account == account))
+            return false;
+        kept.append(r);
+        return true;
+    });
+    for (PlaybackReport &r : kept) {
+        r.session = 0;
+        post(std::move(r), reporter);
+    }
+    pump();
+}
+
+int PlaybackReportOutbox::waitingCount() const
+{
+    return int(std::count_if(m_slots.cbegin(), m_slots.cend(), [](const std::shared_ptr<Slot> &s) { return s->waiting; }));
+}
+
+bool PlaybackReportOutbox::hasSendable() const
+{
+    return std::any_of(m_slots.cbegin(), m_slots.cend(), [](const std::shared_ptr<Slot> &s) { return !s->waiting; });
+}
+
+std::shared_ptr<PlayerService> PlaybackReportOutbox::signedInReporter(const ReportAccount &account) const
+{
+    if (!account.isKnown())
+        return nullptr;
+    for (const SignedIn &s : m_signedIn)
+        if (s.account == account)
+            return s.reporter.lock();
+    return nullptr;
+}
+
+void PlaybackReportOutbox::takeKeptReports()
+{
+    if (!m_store || std::exchange(m_keptTaken, true))
+        return;
+    try {
+        m_kept = m_store->takeKept();
+    } catch (const std::exception &error) {
+        qCWarning(lcReports) << "the reports kept by the last run could not be read:" << error.what();
+    }
+    if (!m_kept.isEmpty())
+        qCDebug(lcReports) << m_kept.size() << "playback reports kept by the last run wait for their sign-in";
 }
 
 QList<PlaybackReport> PlaybackReportOutbox::pending() const
@@ -210,13 +324,16 @@ void PlaybackReportOutbox::pump()
     // stream opened again, the next item) reports once every report of the
     // plays before it was sent or dropped, so the server never hears an old
     // position after a newer play's.
+    // A report waiting for its user's next sign-in holds nothing back.
     quint64 oldest = 0;
     for (const std::shared_ptr<Slot> &s : std::as_const(m_slots))
-        if (s->report.session != 0 && (oldest == 0 || s->report.session < oldest))
+        if (!s->waiting && s->report.session != 0 && (oldest == 0 || s->report.session < oldest))
             oldest = s->report.session;
     std::shared_ptr<Slot> next;
     qint64 soonest = -1;
     for (const std::shared_ptr<Slot> &s : std::as_const(m_slots)) {
+        if (s->waiting)
+            continue;
         if (oldest != 0 && s->report.session != 0 && s->report.session != oldest)
             continue;
         if (s->dueAt <= now) {
@@ -284,6 +401,25 @@ QCoro::Task<void> PlaybackReportOutbox::send(quint64 id)
             dropSession(report.session, id);
         else if (report.kind == PlaybackReport::Kind::progress)
             dropOlder(report.session, id);
+    } else if (isSessionEndedReportFailure(error) && slot->report.account.isKnown()) {
+        // Never again through this reporter: its client is closed, or its
+        // token refused. A sign-in since has a reporter of its own.
+        slot->report.releaseLiveStream = false;
+        const std::shared_ptr<PlayerService> newer = signedInReporter(slot->report.account);
+        QString line;
+        if (newer && newer != reporter) {
+            rebindReport(slot->report, slot->reporter, newer);
+            slot->dueAt = m_clock->elapsedMs();
+            line = QStringLiteral("%1 report failed with the session that ended (%2); going with the new sign-in")
+                       .arg(kind, failureText(error));
+        } else {
+            slot->waiting = true;
+            line = QStringLiteral("%1 report failed: its session ended (%2); waiting for the next sign-in")
+                       .arg(kind, failureText(error));
+        }
+        qCDebug(lcReports).noquote() << line;
+        if (m_diagnostics)
+            m_diagnostics(line);
     } else if (isRetryableReportFailure(error)) {
         ++slot->attempts;
         const qint64 pause = std::min(kMaxRetryMs, kFirstRetryMs << std::min(slot->attempts - 1, 16));
@@ -325,10 +461,11 @@ void PlaybackReportOutbox::finishFirstAttempt(quint64 id, bool delivered)
 
 void PlaybackReportOutbox::settleFlushes()
 {
-    if (!m_slots.isEmpty())
+    if (hasSendable())
         return;
+    const bool all = m_slots.isEmpty();
     for (const std::shared_ptr<Completion> &c : std::exchange(m_flushWaits, {}))
-        c->finish(true);
+        c->finish(all);
 }
 
 void PlaybackReportOutbox::dropOlder(quint64 session, quint64 thanId)

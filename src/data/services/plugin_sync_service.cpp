@@ -190,6 +190,9 @@ PluginSyncService::~PluginSyncService()
 void PluginSyncService::dispose()
 {
     m_disposed = true;
+    // The application ends: a flow still under way (the themes a worker
+    // reads) touches nothing of it afterwards, the theme registry included.
+    m_lifetime.close();
     if (m_c.preferences)
         disconnect(m_c.preferences.get(), nullptr, this, nullptr);
     m_pushDebounce.reset();

@@ -131,6 +131,10 @@ QString describeHttpFailure(const HttpClientException &f, const AppLocalizations
         return describeHttpStatus(*status, l10n);
     if (status && f.kind() == Kind::badResponse)
         return l10n.failureBadAnswer(); // a success whose body did not read
+    // A connection closed, reset or refused under the request: the
+    // platform's words for it are not the user's.
+    if (f.connectionBroken())
+        return l10n.unableToConnectToServer();
     const QString underlying = f.underlyingError().toLower();
     for (const char *marker : {"socketexception", "handshakeexception", "failed host lookup", "connection refused",
                                "connection reset", "network is unreachable", "no route to host"})

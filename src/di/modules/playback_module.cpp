@@ -20,6 +20,7 @@
 #include "playback/profile/logged_playback_diagnostics.h"
 #include "di/adapters/direct_play_failures.h"
 #include "playback/services/last_playback_session_store.h"
+#include "playback/services/unsent_report_store.h"
 #include "di/adapters/playback_lifecycle_handler.h"
 #include "di/adapters/remote_playback_adapter.h"
 #include "di/adapters/stream_plugins.h"
@@ -78,7 +79,8 @@ public:
         // plays at once rather than after the service's next periodic check.
         ServerStreamPair pair;
         pair.resolver = std::make_shared<LocalFirstMediaStreamResolver>(
-            std::move(serverResolver), m_parts.offline, serverAwayNow(m_parts.connectivity, kServerRecheckLimit));
+            std::move(serverResolver), m_parts.offline, serverAwayNow(m_parts.connectivity, kServerRecheckLimit),
+            checkServerNow(m_parts.connectivity));
         pair.reporter =
             std::make_shared<LocalAwarePlayerService>(kept, m_parts.repository, serverReachableNow(m_parts.connectivity));
         return pair;
@@ -164,6 +166,9 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     const auto gates = std::make_shared<SessionContentGate>();
     r.registerSingleton(gates);
     manager->setContentGate(std::make_shared<MediaItemContentGate>(gates));
+    // Start reports still unsent when a run ends go to its server at the
+    // next sign-in of the same user there.
+    manager->reportOutbox().setUnsentStore(std::make_shared<PreferenceUnsentReportStore>(r.maybeGet<PreferenceStore>()));
     const auto lastSession = std::make_shared<LastPlaybackSessionStore>(r.maybeGet<PreferenceStore>());
     r.registerSingleton(lastSession);
     recordLastAudioSession(*manager, lastSession, clients);

@@ -1,5 +1,7 @@
 #include "playback/services/offline_playback_tracker.h"
 
+#include <playback_core/playback_reports.h>
+
 #include "data/repositories/offline_repository.h"
 #include "data/services/live_playback_reports.h"
 
@@ -76,8 +78,10 @@ public:
             failure = std::current_exception();
         }
         // Taken, or refused for good: the row has no more use. A stop tried
-        // again keeps it for a run that ends first.
-        if (!userId.isEmpty() && (!failure || !HttpClientException::isTransient(failure))) {
+        // again, or waiting for the user's next sign-in, keeps it for a run
+        // that ends first.
+        const bool keep = failure && (HttpClientException::isTransient(failure) || isSessionEndedReportFailure(failure));
+        if (!userId.isEmpty() && !keep) {
             // A later play of the item noted a newer position meanwhile: that
             // row stays for its own stop.
             const auto it = noted->constFind(item.id());
@@ -122,6 +126,11 @@ public:
         // The database's one worker runs its statements in order: a later
         // note or the removal after the stop lands after this one.
         runDetached(keepPosition(m_repository, std::move(report)), lcOfflineReports, "keeping a playback position");
+    }
+
+    ReportAccount account() const override
+    {
+        return ReportAccount{m_serverId, m_client ? m_client->userId().value_or(QString()) : QString()};
     }
 
 private:

@@ -9,6 +9,7 @@
 
 #include "server_core/errors.h"
 #include "server_core/http_client_exception.h"
+#include "server_core/server_log.h"
 
 #include <QLoggingCategory>
 #include <QCoroFuture>
@@ -125,8 +126,12 @@ QCoro::Task<std::optional<OfflineStreamResult>> OfflineStreamResolver::resolve(Q
 
 LocalFirstMediaStreamResolver::LocalFirstMediaStreamResolver(std::shared_ptr<MediaStreamResolver> inner,
                                                              std::shared_ptr<OfflineStreamResolver> offline,
-                                                             std::function<QCoro::Task<bool>()> serverAway)
-    : m_inner(std::move(inner)), m_offline(std::move(offline)), m_serverAway(std::move(serverAway))
+                                                             std::function<QCoro::Task<bool>()> serverAway,
+                                                             std::function<void()> localStart)
+    : m_inner(std::move(inner))
+    , m_offline(std::move(offline))
+    , m_serverAway(std::move(serverAway))
+    , m_localStart(std::move(localStart))
 {
     if (!m_inner || !m_offline)
         throw std::invalid_argument("the local-first resolver needs the server's resolver and the offline one");
@@ -197,8 +202,14 @@ QCoro::Task<StreamResolutionResult> LocalFirstMediaStreamResolver::resolve(Queue
 {
     if (request.enableDirectPlay) {
         std::optional<StreamResolutionResult> local = co_await tryResolveLocal(item, request.mediaSourceId);
-        if (local)
+        if (local) {
+            // Nothing of a local play waits for the server: a server that
+            // stopped answering would be noticed only when a report of it
+            // timed out.
+            if (m_localStart)
+                m_localStart();
             co_return std::move(*local);
+        }
         // The server is away: told as the connection failure it is, so that
         // a lost stream waits for it to answer again.
         if (m_serverAway && co_await m_serverAway())
@@ -315,6 +326,17 @@ std::function<QCoro::Task<bool>()> serverAwayNow(std::weak_ptr<ConnectivityServi
 {
     return [connectivity = std::move(connectivity), recheck] {
         return shouldUseOfflineCatalogNow(connectivity.lock(), recheck);
+    };
+}
+
+std::function<void()> checkServerNow(std::weak_ptr<ConnectivityService> connectivity)
+{
+    return [connectivity = std::move(connectivity)] {
+        const std::shared_ptr<ConnectivityService> service = connectivity.lock();
+        if (!service || !service->isInitialized() || service->isProbing() || !service->isServerUsable())
+            return;
+        ServerLog::network(QStringLiteral("A downloaded copy started, checking the server"), ServerLogLevel::debug);
+        QCoro::connect(service->recheckNow(), service.get(), [] {});
     };
 }
 

@@ -65,9 +65,12 @@ class LocalFirstMediaStreamResolver final : public MediaStreamResolver {
 public:
     // serverAway, asked when no downloaded copy plays: true while the
     // network or the server is away (checked again, in bounded time).
+    // localStart, told when a downloaded copy plays: nothing of that play
+    // waits for the server, so whether it is there is asked now.
     LocalFirstMediaStreamResolver(std::shared_ptr<MediaStreamResolver> inner,
                                   std::shared_ptr<OfflineStreamResolver> offline,
-                                  std::function<QCoro::Task<bool>()> serverAway);
+                                  std::function<QCoro::Task<bool>()> serverAway,
+                                  std::function<void()> localStart = {});
     QCoro::Task<StreamResolutionResult> resolve(QueueEntry item, StreamRequest request) override;
     QCoro::Task<std::optional<StreamResolutionResult>> tryResolveLocal(QueueEntry item,
                                                                         std::optional<QString> mediaSourceId);
@@ -78,6 +81,7 @@ private:
     std::shared_ptr<MediaStreamResolver> m_inner;
     std::shared_ptr<OfflineStreamResolver> m_offline;
     std::function<QCoro::Task<bool>()> m_serverAway;
+    std::function<void()> m_localStart;
 };
 
 // The reporter of the server's kind, local files aware: a local file's
@@ -98,6 +102,7 @@ public:
     QCoro::Task<void> closeLiveStream(QString liveStreamId) override;
     // A local file's position is its download row's, not the server's.
     void notePosition(const QueueEntry &item, const StreamResolutionResult &result, qint64 positionMs) override;
+    ReportAccount account() const override { return m_inner->account(); }
 
 private:
     QCoro::Task<void> recordLocal(QString itemId, qint64 positionMs);
@@ -115,5 +120,8 @@ private:
 std::function<QCoro::Task<bool>()> serverAwayNow(std::weak_ptr<ConnectivityService> connectivity,
                                                  std::chrono::milliseconds recheck);
 std::function<bool()> serverReachableNow(std::weak_ptr<ConnectivityService> connectivity);
+// checkServerNow: a server that counts as usable is checked at once (as
+// recheckNow, without waiting for it); a check under way is enough.
+std::function<void()> checkServerNow(std::weak_ptr<ConnectivityService> connectivity);
 
 } // namespace tarvo

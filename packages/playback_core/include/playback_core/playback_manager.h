@@ -171,6 +171,8 @@ public:
     void setContentGate(std::shared_ptr<PlaybackContentGate> gate) { m_contentGate = std::move(gate); }
     void setBackend(std::shared_ptr<PlayerBackend> backend);
     PlayerBackend *backend() const { return m_backend.get(); }
+    // The pair of a signed-in session (the reporter also tells the report
+    // outbox of the sign-in).
     void setStreamResolver(std::shared_ptr<MediaStreamResolver> resolver, std::shared_ptr<PlayerService> reporter);
     MediaStreamResolver *streamResolver() const { return m_resolver.get(); }
     PlayerService *playerService() const { return m_reporter.get(); }

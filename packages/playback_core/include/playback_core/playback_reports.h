@@ -32,6 +32,8 @@ struct PlaybackReport {
     std::optional<int> subtitleStreamIndex;
     ProgressState progress;
     bool releaseLiveStream = true;
+    // The server and user it counts for: its reporter's when it was posted.
+    ReportAccount account;
 };
 
 QString playbackReportKindName(PlaybackReport::Kind kind);
@@ -51,6 +53,10 @@ public:
 // a time-out, a lost connection or a server error (5xx, 408, 429). An answer
 // that refuses the report (other 4xx) or a fault of our own is not retried.
 bool isRetryableReportFailure(std::exception_ptr error);
+// True when the report's session with its server ended: the server refused
+// the token (401), or the report went through a client closed by a sign-out.
+// Such a report waits for its user's next sign-in to that server.
+bool isSessionEndedReportFailure(std::exception_ptr error);
 
 // The reports of played items on their way to the servers. Start, progress
 // and stop of one play go out independently: one that fails is tried again
@@ -65,7 +71,12 @@ bool isRetryableReportFailure(std::exception_ptr error);
 // item, or a lost stream opened again) wait until every report of the plays
 // before it was sent or dropped. Each progress and stop posted is shown to
 // its reporter first (`PlayerService::notePosition`). One report is on its
-// way at a time, the oldest due first. UI thread only.
+// way at a time, the oldest due first. A report whose session with its
+// server ended (isSessionEndedReportFailure) is not tried again through its
+// reporter: it waits, holding back no other report, until a reporter of the
+// same server and user signs in (reporterSignedIn), and then goes with that
+// one at once; nothing waits for it at the exit, and it is kept with what is
+// left. UI thread only.
 class PlaybackReportOutbox : public QObject {
     Q_OBJECT
 public:
@@ -82,19 +93,28 @@ public:
     // Reports of why a report failed go here (the manager's diagnostics).
     void setDiagnostics(std::function<void(const QString &)> sink) { m_diagnostics = std::move(sink); }
 
-    // Queues a report for the reporter of its item's server; the number
-    // identifies it for firstAttempt().
+    // Queues a report for the reporter of its item's server (the newest
+    // signed-in reporter of the same server and user, when one signed in
+    // since); the number identifies it for firstAttempt().
     quint64 post(PlaybackReport report, std::shared_ptr<PlayerService> reporter);
+    // A reporter of a session that is signed in now: the reports of its
+    // server and user go with it from now on, those that waited for the
+    // sign-in at once. The reports an earlier run kept (the unsent store's)
+    // are queued the first time their server and user sign in.
+    void reporterSignedIn(const std::shared_ptr<PlayerService> &reporter);
     // Completes once the report's first try ended (delivered or not), or at
     // once when it is no longer queued. True when it was delivered.
     QCoro::Task<bool> firstAttempt(quint64 id);
-    // Completes when nothing is left to send, or after limitMs; true when all
-    // was delivered.
+    // Completes when nothing is left that can be sent (a report waiting for
+    // its user's sign-in cannot), or after limitMs; true when all was
+    // delivered.
     QCoro::Task<bool> flush(qint64 limitMs);
     // At exit: stops sending and hands what is left to the unsent store.
     void keepUnsent();
 
     int pendingCount() const { return int(m_slots.size()); }
+    // Reports waiting for their server and user to sign in again.
+    int waitingCount() const;
     bool sending() const { return m_sending; }
     // The queued reports, in order.
     QList<PlaybackReport> pending() const;
@@ -112,11 +132,23 @@ private:
     void settleFlushes();
     void dropSession(quint64 session, quint64 exceptId);
     void dropOlder(quint64 session, quint64 thanId);
+    bool hasSendable() const;
+    std::shared_ptr<PlayerService> signedInReporter(const ReportAccount &account) const;
+    void takeKeptReports();
 
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<UnsentReportStore> m_store;
     std::function<void(const QString &)> m_diagnostics;
     QList<std::shared_ptr<Slot>> m_slots;
+    struct SignedIn {
+        ReportAccount account;
+        std::weak_ptr<PlayerService> reporter;
+    };
+    // The newest signed-in reporter of each server and user.
+    QList<SignedIn> m_signedIn;
+    // What an earlier run kept, until its server and user sign in.
+    QList<PlaybackReport> m_kept;
+    bool m_keptTaken = false;
     quint64 m_nextId = 1;
     bool m_sending = false;
     bool m_closed = false;

@@ -127,6 +127,15 @@ struct ProgressState {
     std::optional<int> subtitleStreamIndex;
 };
 
+// Whose reports a reporter sends: the stored server they go to and the
+// signed-in user they count for.
+struct ReportAccount {
+    QString serverId;
+    QString userId;
+    bool isKnown() const { return !serverId.isEmpty() && !userId.isEmpty(); }
+    bool operator==(const ReportAccount &) const = default;
+};
+
 // Reports a playback session to the item's server.
 class PlayerService {
 public:
@@ -150,6 +159,8 @@ public:
         Q_UNUSED(result);
         Q_UNUSED(positionMs);
     }
+    // The server and user its reports count for now; unknown by default.
+    virtual ReportAccount account() const { return {}; }
 };
 
 // The stream resolver and reporter of one server.

@@ -18,6 +18,7 @@ enum class TransportCause {
     protocol, // the HTTP exchange broke off (closed before the answer's head)
     tls,
     tooLarge, // the answer's body passed the request's size limit
+    closed,   // the adapter had been closed: the request was never sent
 };
 
 // A failure of the transport itself (no acceptable answer).

@@ -50,16 +50,36 @@ public:
         return *this;
     }
 
+    // The connection broke under the request: it was closed, reset or
+    // refused by the other side, or could not be made (a socket's failure).
+    bool connectionBroken() const { return m_connectionBroken; }
+    HttpClientException &setConnectionBroken()
+    {
+        m_connectionBroken = true;
+        return *this;
+    }
+
+    // The request was made through a client that had been closed (its
+    // session ended): it never reached the server, and no later try through
+    // that client will.
+    bool clientClosed() const { return m_clientClosed; }
+    HttpClientException &setClientClosed()
+    {
+        m_clientClosed = true;
+        return *this;
+    }
+
     // "connectionTimeout", "badCertificate", ... as used in log lines.
     static QString kindName(Kind kind);
     // Full text form: kind, status and message.
     QString toString() const;
 
     // A failure that says nothing about the request itself: a time-out or a
-    // lost connection.
+    // lost connection (a closed client's refusal is neither).
     bool isNetworkFailure() const;
-    // Worth another try later: a network failure, or an answer of 408, 429
-    // or 500 and above. Anything but this exception is not.
+    // Worth another try later: a network failure, a broken connection, or
+    // an answer of 408, 429 or 500 and above. Anything but this exception is
+    // not, nor a request through a closed client.
     static bool isTransient(const std::exception_ptr &error);
 
     const char *what() const noexcept override { return m_what.c_str(); }
@@ -72,6 +92,8 @@ private:
     QString m_underlyingError;
     QString m_requestPath;
     bool m_answerTooLarge = false;
+    bool m_clientClosed = false;
+    bool m_connectionBroken = false;
     std::string m_what;
 };
 

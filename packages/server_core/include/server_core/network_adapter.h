@@ -2,6 +2,8 @@
 
 #include "server_core/http_adapter.h"
 
+#include <QNetworkReply>
+
 #include <functional>
 #include <memory>
 
@@ -15,6 +17,12 @@ class Clock;
 namespace detail {
 class NetworkWorker;
 }
+
+// The failure of the platform's transport as the HTTP client tells it, for
+// an error other than a refused certificate: its kind and what lies beneath
+// (a connection closed, reset or refused by the other side, a host not found
+// or a network gone are the socket's).
+TransportError transportErrorFor(QNetworkReply::NetworkError error, const QString &text);
 
 // The real transport over QNetworkAccessManager. The manager is created on the
 // first request, with the user agent read at the first request. Connect and

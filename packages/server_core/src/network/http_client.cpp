@@ -175,6 +175,10 @@ HttpError transportFailure(const RequestOptions &request, const TransportError &
     HttpClientException exception(error.kind, error.message, std::nullopt, std::nullopt, error.underlyingError);
     if (error.cause == TransportCause::tooLarge)
         exception.setAnswerTooLarge();
+    if (error.cause == TransportCause::closed)
+        exception.setClientClosed();
+    if (error.cause == TransportCause::socket)
+        exception.setConnectionBroken();
     return HttpError{std::move(exception), request, std::nullopt, error.cause};
 }
 

@@ -40,6 +40,8 @@ QString HttpClientException::toString() const
 
 bool HttpClientException::isNetworkFailure() const
 {
+    if (m_clientClosed)
+        return false;
     return m_kind == Kind::connectionTimeout || m_kind == Kind::sendTimeout || m_kind == Kind::receiveTimeout
         || m_kind == Kind::connectionError;
 }
@@ -51,7 +53,9 @@ bool HttpClientException::isTransient(const std::exception_ptr &error)
     try {
         std::rethrow_exception(error);
     } catch (const HttpClientException &e) {
-        if (e.isNetworkFailure())
+        if (e.clientClosed())
+            return false;
+        if (e.isNetworkFailure() || e.connectionBroken())
             return true;
         if (e.kind() != Kind::badResponse)
             return false;

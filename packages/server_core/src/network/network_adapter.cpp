@@ -176,6 +176,13 @@ TransportError mapFailure(const Pending &p)
         return TransportError{Kind::badCertificate, QStringLiteral("The server's certificate was not accepted: ") + detail,
                               TransportCause::tls, detail};
     }
+    return transportErrorFor(error, text);
+}
+
+} // namespace
+
+TransportError transportErrorFor(QNetworkReply::NetworkError error, const QString &text)
+{
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
     case QNetworkReply::HostNotFoundError:
@@ -202,6 +209,8 @@ TransportError mapFailure(const Pending &p)
         return TransportError{Kind::unknown, text, TransportCause::none, text};
     }
 }
+
+namespace {
 
 class NetworkAdapterResponse : public AdapterResponse {
 public:
@@ -487,7 +496,7 @@ std::shared_ptr<NetworkAdapter::Pending> NetworkAdapter::startRequest(const Requ
 QCoro::Task<FetchResult> NetworkAdapter::fetch(RequestOptions options)
 {
     if (m_closed)
-        co_return TransportError{Kind::connectionError, QString::fromLatin1(kAdapterClosedMessage), TransportCause::none, {}};
+        co_return TransportError{Kind::connectionError, QString::fromLatin1(kAdapterClosedMessage), TransportCause::closed, {}};
     if (options.cancelToken && options.cancelToken->isCancelled())
         co_return TransportError{Kind::cancel, QStringLiteral("The request was cancelled"), TransportCause::none,
                                  options.cancelToken->reason()};
