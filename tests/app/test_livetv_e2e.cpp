@@ -492,6 +492,17 @@ private slots:
         QVERIFY2(header.contains(locale.dayName(day.dayOfWeek(), QLocale::ShortFormat)), qPrintable(header));
         if (language != QLatin1String("en"))
             QVERIFY2(!header.contains(QLocale::c().monthName(day.month(), QLocale::ShortFormat)), qPrintable(header));
+        // The ruler's half hours stand over their programmes: from the left,
+        // as the rows' cells run, in a right-to-left language too.
+        if (!narrow) {
+            QQuickItem *first = nullptr;
+            QQuickItem *second = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((first = findNamedItem(top(), QStringLiteral("guideRulerCell_0")))
+                                         && (second = findNamedItem(top(), QStringLiteral("guideRulerCell_1"))),
+                                     5000);
+            QVERIFY2(first->mapToScene(QPointF()).x() < second->mapToScene(QPointF()).x(),
+                     qPrintable(QStringLiteral("%1 %2").arg(first->mapToScene(QPointF()).x()).arg(second->mapToScene(QPointF()).x())));
+        }
         shot(QStringLiteral("guide_") + language);
         // One facet chosen: one active filter, in the singular.
         QTRY_VERIFY_WITH_TIMEOUT(screen->filters()->countryChoices().size() > 1, 10000);

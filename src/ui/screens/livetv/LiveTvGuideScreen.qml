@@ -978,10 +978,15 @@ FocusScope {
                 interactive: false
                 clip: true
                 Row {
+                    // The programme rows run from the left in every language:
+                    // their times over them do too, each over its programmes.
+                    LayoutMirroring.enabled: false
                     Repeater {
                         model: screen.rulerLabels
                         delegate: Item {
                             required property string modelData
+                            required property int index
+                            objectName: "guideRulerCell_" + index
                             width: 180
                             height: 40
                             Text {
