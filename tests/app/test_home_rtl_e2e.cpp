@@ -551,6 +551,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(bar()->style() == MediaBarController::Classic, 10000);
     }
 
+    // A row's arrows beside its title (the mouse's way along it on the
+    // desktop) point outward: the one back to the row's start stands at the
+    // right and points right, the one on at the left and points left.
+    void rowArrowsPointOutward()
+    {
+        if (m_layout != QLatin1String("desktop"))
+            QSKIP("only the desktop's rows have arrows");
+        if (router().path() != QLatin1String("/home"))
+            router().go(QStringLiteral("/home"));
+        QQuickItem *back = nullptr;
+        QQuickItem *on = nullptr;
+        int row = -1;
+        const auto found = [&] {
+            for (int i = 0; i < 12; ++i) {
+                back = shownNamed(QStringLiteral("homeRowLeft_%1").arg(i));
+                on = shownNamed(QStringLiteral("homeRowRight_%1").arg(i));
+                if (back && on) {
+                    row = i;
+                    return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(found(), 10000);
+        const auto iconOf = [](QQuickItem *arrow) {
+            return findNamedItem(arrow, QStringLiteral("homeRowArrowIcon"))->property("icon").toString();
+        };
+        QVERIFY2(sceneRect(back).center().x() > sceneRect(on).center().x(), qPrintable(QString::number(row)));
+        QCOMPARE(iconOf(back), QStringLiteral("chevron_right"));
+        QCOMPARE(iconOf(on), QStringLiteral("chevron_left"));
+    }
+
     // Home with the media bar focused, reached by keys: Up from a row, Down
     // from the toolbar.
     bool focusBar()

@@ -150,6 +150,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(guide()->grid()->cellCount(0) > 0, 20000);
         press(Qt::Key_Down); // the search field
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
+        if (m_form != QLatin1String("tv")) {
+            // The facets' band: the first drop-down, or the Filters button
+            // of a narrow window.
+            press(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), m_form == QLatin1String("phone") ? QStringLiteral("guideFilters")
+                                                                                       : QStringLiteral("guideFacet_0"),
+                                      5000);
+        }
         press(Qt::Key_Down); // the first channel
         if (m_form == QLatin1String("phone")) {
             // The phone lists the channels with their programme now and next.
@@ -162,6 +170,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
             guide()->toggleMobileView(); // the header's view button: the grid
             QVERIFY(!guide()->listView());
+            press(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideFilters"), 5000);
             press(Qt::Key_Down);
         }
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideGrid"), 5000);
@@ -410,14 +420,22 @@ private slots:
             QQuickItem *filters = findVisibleNamedItem(top(), QStringLiteral("guideFilters"));
             QVERIFY(filters);
             QCOMPARE(filters->property("label").toString(), QStringLiteral("Filters"));
-            filters->forceActiveFocus();
+            // Below the search field by keys.
+            findVisibleNamedItem(top(), QStringLiteral("guideSearch"))->forceActiveFocus();
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
+            press(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideFilters"), 5000);
             press(Qt::Key_Return);
             QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_window->contentItem(), QStringLiteral("guideFilterSheetSurface")), 5000);
             QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSheetFacet_0"), 5000);
             QVERIFY(findVisibleText(m_window->contentItem(), QStringLiteral("Channel filters")));
-            // The drop-down: open, the first value, chosen.
-            press(Qt::Key_Space);
-            QTest::qWait(300);
+            // The drop-down: opened by Return, the first value, chosen.
+            QObject *dropDown = m_window->activeFocusItem();
+            QObject *list = dropDown->property("popup").value<QObject *>();
+            QVERIFY(list);
+            press(Qt::Key_Return);
+            QTRY_VERIFY_WITH_TIMEOUT(list->property("opened").toBool(), 5000);
+            shot(QStringLiteral("filter_sheet_list"));
             press(Qt::Key_Down);
             press(Qt::Key_Return);
             QTRY_VERIFY_WITH_TIMEOUT(screen->filters()->filtersActive(), 5000);
@@ -438,6 +456,13 @@ private slots:
         } else {
             QVERIFY(findVisibleNamedItem(top(), QStringLiteral("guideFacet_0")));
             QVERIFY(!findVisibleNamedItem(top(), QStringLiteral("guideFilters")));
+            // The drop-downs stand between the search field and the grid.
+            findVisibleNamedItem(top(), QStringLiteral("guideSearch"))->forceActiveFocus();
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
+            press(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideFacet_0"), 5000);
+            press(Qt::Key_Up);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("guideSearch"), 5000);
             screen->filters()->chooseFacet(int(GuideChannelFilters::Facet::Country), 1);
             QTRY_VERIFY(screen->filters()->filtersActive());
         }
@@ -492,6 +517,17 @@ private slots:
         QVERIFY2(header.contains(locale.dayName(day.dayOfWeek(), QLocale::ShortFormat)), qPrintable(header));
         if (language != QLatin1String("en"))
             QVERIFY2(!header.contains(QLocale::c().monthName(day.month(), QLocale::ShortFormat)), qPrintable(header));
+        // The ruler's half hours stand over their programmes: from the left,
+        // as the rows' cells run, in a right-to-left language too.
+        if (!narrow) {
+            QQuickItem *first = nullptr;
+            QQuickItem *second = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((first = findNamedItem(top(), QStringLiteral("guideRulerCell_0")))
+                                         && (second = findNamedItem(top(), QStringLiteral("guideRulerCell_1"))),
+                                     5000);
+            QVERIFY2(first->mapToScene(QPointF()).x() < second->mapToScene(QPointF()).x(),
+                     qPrintable(QStringLiteral("%1 %2").arg(first->mapToScene(QPointF()).x()).arg(second->mapToScene(QPointF()).x())));
+        }
         shot(QStringLiteral("guide_") + language);
         // One facet chosen: one active filter, in the singular.
         QTRY_VERIFY_WITH_TIMEOUT(screen->filters()->countryChoices().size() > 1, 10000);

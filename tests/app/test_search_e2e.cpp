@@ -85,11 +85,15 @@ class SearchEndToEndTest : public QObject {
         if (tv)
             QTest::keyClick(m_window, Qt::Key_Return);
     }
-    // Down from the field to the tab strip (a TV submit moved there already).
+    // Down from the field to the tab strip, through the source chips (a TV
+    // submit moved there already).
     void downToTabs()
     {
-        if (focusedName() != QLatin1String("searchTabs"))
-            press(Qt::Key_Down);
+        if (focusedName() == QLatin1String("searchTabs"))
+            return;
+        press(Qt::Key_Down);
+        QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("searchSource_")), 5000);
+        press(Qt::Key_Down);
     }
     // A fresh search page with its field focused.
     bool openSearch()
@@ -307,6 +311,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("searchGridCard_0")), 5000);
         QCOMPARE(screen()->gridModel()->rows().size(), 9);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchTabs"), 5000);
+        // Up walks back through the source chips to the field; the first
+        // chip stands clear below the voice button.
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchSource_0"), 5000);
+        QQuickItem *voice = named(QStringLiteral("searchVoiceButton"));
+        QVERIFY(voice);
+        const QRectF chip = m_window->activeFocusItem()->mapRectToScene(
+            QRectF(0, 0, m_window->activeFocusItem()->width(), m_window->activeFocusItem()->height()));
+        QVERIFY2(chip.top() >= voice->mapToScene(QPointF(0, voice->height())).y() + 12, qPrintable(QString::number(chip.top())));
         press(Qt::Key_Up);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("searchField"), 5000);
         type(QStringLiteral("s"));

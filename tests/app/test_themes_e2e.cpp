@@ -19,6 +19,7 @@
 #include "quick_items.h"
 #include "settings_keys.h"
 
+#include <QAbstractItemModel>
 #include <QColor>
 #include <QDir>
 #include <QQuickItem>
@@ -96,8 +97,9 @@ private slots:
 
     void cleanupTestCase() { m_home.stop(); }
 
-    // App Theme: the default card first and checked (nothing stored yet),
-    // the server's themes below it; activating one applies it and the
+    // App Theme: the default card first, the card of the look the app
+    // shows checked (a fresh installation's store theme: nothing stored
+    // yet), the server's themes below it; activating one applies it and the
     // page takes its colours.
     void aCardAppliesItsTheme()
     {
@@ -105,7 +107,18 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("appearanceThemeScreen")), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("themeCard_velkora"), 10000);
         QQuickItem *velkora = named(QStringLiteral("themeCard_velkora"));
-        QCOMPARE(velkora->property("selected").toBool(), true);
+        QCOMPARE(velkora->property("selected").toBool(), false);
+        QCOMPARE(themes().active()->id, QStringLiteral("tarvoa-style"));
+        const auto *cards = qobject_cast<const QAbstractItemModel *>(
+            named(QStringLiteral("appearanceThemeList"))->property("model").value<QObject *>());
+        QVERIFY(cards);
+        QStringList checked;
+        for (int i = 0; i < cards->rowCount(); ++i) {
+            const QModelIndex at = cards->index(i, 0);
+            if (at.data(cards->roleNames().key("selected")).toBool())
+                checked << at.data(cards->roleNames().key("themeId")).toString();
+        }
+        QCOMPARE(checked, QStringList{QStringLiteral("tarvoa-style")});
         QCOMPARE(velkora->property("title").toString(), QStringLiteral("Velkora"));
         QQuickItem *dusk = named(QStringLiteral("themeCard_plugin_dusk"));
         QVERIFY(dusk);

@@ -91,14 +91,16 @@ class TestAppearanceThemeScreen : public QObject {
     Q_OBJECT
 
 private slots:
-    // The card the stored preferences select; none for a built-in theme
-    // the page does not list or a custom theme no longer registered.
+    // The card of the look the app shows: a fresh installation's store
+    // theme, the theme the preferences select, the built-in one a custom
+    // theme no longer registered falls back to; none for a built-in theme
+    // the page does not list.
     void theSelectedCard_data()
     {
         QTest::addColumn<int>("visual"); // -1: never stored
         QTest::addColumn<QString>("custom");
         QTest::addColumn<QString>("selected");
-        QTest::newRow("fresh install") << -1 << QString() << QStringLiteral("velkora");
+        QTest::newRow("fresh install") << -1 << QString() << QStringLiteral("tarvoa-style");
         QTest::newRow("velkora") << int(pref::VisualThemeId::velkora) << QString() << QStringLiteral("velkora");
         QTest::newRow("neon pulse") << int(pref::VisualThemeId::neonPulse) << QString() << QString();
         QTest::newRow("glass") << int(pref::VisualThemeId::glass) << QString() << QString();
@@ -106,7 +108,7 @@ private slots:
         QTest::newRow("a store theme") << int(pref::VisualThemeId::glass) << QStringLiteral("tarvoa-style")
                                        << QStringLiteral("tarvoa-style");
         QTest::newRow("no longer registered") << int(pref::VisualThemeId::velkora) << QStringLiteral("gone_theme")
-                                              << QString();
+                                              << QStringLiteral("velkora");
     }
     void theSelectedCard()
     {

@@ -120,6 +120,7 @@ FocusRestoringDialog {
                     label: L10n.tr.cancel
                     labelLineLimit: 1
                     dimmed: true
+                    choice: false
                     onChosen: dialog.closeWith(undefined)
                 }
             }

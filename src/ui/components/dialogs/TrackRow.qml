@@ -16,6 +16,8 @@ FocusScope {
     property bool scrollSecondLine: false
     property bool selected: false
     property bool dimmed: false
+    // False for a row that is no choice (a dialog's Cancel): no choice mark.
+    property bool choice: true
     signal chosen()
 
     readonly property bool focused: activeFocus
@@ -28,6 +30,11 @@ FocusScope {
     implicitWidth: 360
     implicitHeight: Math.max(column.implicitHeight, 20) + 24
     activeFocusOnTab: true
+    Accessible.role: choice ? Accessible.RadioButton : Accessible.Button
+    Accessible.name: label
+    Accessible.checkable: choice
+    Accessible.checked: choice && selected
+    Accessible.onPressAction: root.chosen()
 
     Keys.onPressed: event => {
         if (!event.isAutoRepeat && (event.key === Qt.Key_Select || event.key === Qt.Key_Return
@@ -45,6 +52,7 @@ FocusScope {
     SfSymbol {
         id: mark
         objectName: root.selected ? "trackRowMarkSelected" : "trackRowMark"
+        visible: root.choice
         x: 20
         anchors.verticalCenter: parent.verticalCenter
         size: 20
@@ -54,12 +62,13 @@ FocusScope {
 
     Column {
         id: column
-        x: mark.x + mark.width + 12
+        x: root.choice ? mark.x + mark.width + 12 : 20
         width: root.width - x - 20
         anchors.verticalCenter: parent.verticalCenter
         spacing: 2
 
         Text {
+            objectName: "trackRowLabel"
             visible: !root.scrollLabel
             width: parent.width
             text: root.label

@@ -79,8 +79,8 @@ Column {
                 width: visible ? implicitWidth : 0
                 anchors.verticalCenter: parent.verticalCenter
                 Repeater {
-                    model: [{ icon: "chevron_left", delta: -480, name: "arrowLeft" },
-                            { icon: "chevron_right", delta: 480, name: "arrowRight" }]
+                    model: [{ delta: -480, name: "arrowLeft" },
+                            { delta: 480, name: "arrowRight" }]
                     delegate: Item {
                         required property var modelData
                         objectName: modelData.name
@@ -88,7 +88,9 @@ Column {
                         height: 32
                         SfSymbol {
                             anchors.centerIn: parent
-                            icon: parent.modelData.icon
+                            // Read from the right, the section's start is at
+                            // the right: each arrow points the way it scrolls.
+                            icon: parent.LayoutMirroring.enabled === (parent.modelData.delta < 0) ? "chevron_right" : "chevron_left"
                             size: 24
                             color: root.titleColor
                         }

@@ -602,16 +602,19 @@ FocusScope {
                                 anchors.verticalCenter: rowTitle.verticalCenter
                                 visible: homeModel.listLayout.isDesktop && rowItem.kind !== HomeRowKind.Loading && cardRow.listView.count > 0
                                 Repeater {
-                                    model: [{ icon: "chevron_left", delta: -480, name: "homeRowLeft_" },
-                                            { icon: "chevron_right", delta: 480, name: "homeRowRight_" }]
+                                    model: [{ delta: -480, name: "homeRowLeft_" },
+                                            { delta: 480, name: "homeRowRight_" }]
                                     delegate: Item {
                                         required property var modelData
                                         objectName: modelData.name + rowItem.index
                                         width: 28
                                         height: 28
                                         SfSymbol {
+                                            objectName: "homeRowArrowIcon"
                                             anchors.centerIn: parent
-                                            icon: parent.modelData.icon
+                                            // Read from the right, the row's start is at the
+                                            // right: each arrow points the way it scrolls.
+                                            icon: parent.LayoutMirroring.enabled === (parent.modelData.delta < 0) ? "chevron_right" : "chevron_left"
                                             size: 22
                                             color: Theme.colors.onSurface
                                         }

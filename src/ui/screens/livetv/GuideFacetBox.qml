@@ -4,8 +4,8 @@ import TarvoTV
 import TarvoTV.Design
 
 // A facet's drop-down off TV: "All" and the facet's values with their
-// channel counts. Up and Down leave the closed box (they would change its
-// choice) through `verticalAction(up)`.
+// channel counts. Select and Return open the closed box; Up and Down leave
+// it (they would change its choice) through `verticalAction(up)`.
 ComboBox {
     id: facetBox
     property string label
@@ -20,9 +20,27 @@ ComboBox {
     palette.windowText: "white"
     palette.text: "white"
     palette.base: "#FF1F2430"
+    // The open list's current row in the look's accent, not the style's blue.
+    palette.highlight: Theme.colors.accent
+    palette.highlightedText: Theme.colors.onAccent
     displayText: label + ": " + (currentIndex > 0 ? currentText : "All")
     onActivated: idx => facetBox.chosen(idx)
+    // A select key opened the list: its release is this key's, not a choice.
+    property bool openedByKey: false
+    Keys.onReleased: event => {
+        if (facetBox.openedByKey && DpadKeys.isSelectKey(event.key)) {
+            facetBox.openedByKey = false
+            event.accepted = true
+        }
+    }
     Keys.onPressed: event => {
+        // Select or Return opens the closed box, as Space does.
+        if (!facetBox.popup.visible && DpadKeys.isActivateKey(event)) {
+            facetBox.openedByKey = true
+            facetBox.popup.open()
+            event.accepted = true
+            return
+        }
         const up = DpadKeys.isUpKey(event.key)
         if (facetBox.popup.visible || !(up || DpadKeys.isDownKey(event.key)) || typeof facetBox.verticalAction !== "function")
             return

@@ -115,7 +115,13 @@ FocusScope {
             firstChip.forceActiveFocus()
             event.accepted = true
         } else if (down) {
-            page.enterGrid()
+            // The facets' band below the fields (the Filters button in a
+            // narrow window), then the grid.
+            const facet = page.firstFacet()
+            if (facet && facet.visible)
+                facet.forceActiveFocus()
+            else
+                page.enterGrid()
             event.accepted = true
         }
     }
@@ -684,7 +690,7 @@ FocusScope {
                 action: () => filterSheet.open()
                 KeyNavigation.left: page.previewControl
                 KeyNavigation.right: clearButton
-                KeyNavigation.up: page.isTV ? null : firstChip
+                KeyNavigation.up: page.isTV ? null : searchField
                 downAction: page.isTV ? null : () => page.enterGrid()
             }
             Text {
@@ -719,7 +725,7 @@ FocusScope {
                 enabledAction: screen.filters.filtersActive
                 action: () => screen.filters.clearFilters()
                 KeyNavigation.left: page.narrowFacets ? filtersButton : (page.facetAt(2) || page.previewControl)
-                KeyNavigation.up: page.isTV ? null : firstChip
+                KeyNavigation.up: page.isTV ? null : searchField
                 downAction: page.isTV ? null : () => page.enterGrid()
             }
             }
@@ -746,13 +752,17 @@ FocusScope {
             return null
         return page.isTV ? tvFacets.itemAt(i) : facets.itemAt(i)
     }
-    readonly property Item firstFacetControl: page.narrowFacets ? filtersButton : (page.facetAt(0) || clearButton)
-    // Up and Down from a facet selector: the header's bands on TV, else the rail above or the grid below.
+    // The first control of the facets' band, asked when a key moves there:
+    // the selectors are the repeaters' items, made after this page.
+    function firstFacet() { return page.narrowFacets ? filtersButton : (page.facetAt(0) || clearButton) }
+    readonly property Item firstFacetControl: (facets.count, tvFacets.count, page.firstFacet())
+    // Up and Down from a facet selector: the header's bands on TV, else the
+    // search field above or the grid below.
     function leaveFacets(up) {
         if (page.isTV)
             page.bandKey(GuideHeaderBands.Facet, up)
         else if (up)
-            page.firstChip.forceActiveFocus()
+            searchField.forceActiveFocus()
         else
             page.enterGrid()
     }
@@ -978,10 +988,15 @@ FocusScope {
                 interactive: false
                 clip: true
                 Row {
+                    // The programme rows run from the left in every language:
+                    // their times over them do too, each over its programmes.
+                    LayoutMirroring.enabled: false
                     Repeater {
                         model: screen.rulerLabels
                         delegate: Item {
                             required property string modelData
+                            required property int index
+                            objectName: "guideRulerCell_" + index
                             width: 180
                             height: 40
                             Text {

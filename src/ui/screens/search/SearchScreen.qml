@@ -150,12 +150,13 @@ FocusScope {
                     field.tvField.recentSuggestions = Qt.binding(() => screen.recentSearches)
                     field.tvField.suggestionFetcher = page.fetchKeyboardSuggestions
                 }
+                // Down walks the page from the top: the sources, then the tabs.
                 Keys.onDownPressed: event => {
-                    if (tabStrip.visible) {
-                        page.focusTabs()
-                        event.accepted = true
-                    } else if (sources.visible) {
+                    if (sources.visible) {
                         sources.forceActiveFocus()
+                        event.accepted = true
+                    } else if (tabStrip.visible) {
+                        page.focusTabs()
                         event.accepted = true
                     }
                 }
@@ -170,7 +171,9 @@ FocusScope {
             }
         }
 
-        // The source selector: All, Local, VOD, Live TV.
+        // The source selector: All, Local, VOD, Live TV, clear of the voice
+        // button's focus halo above its first chip.
+        Item { visible: sources.visible; width: 1; height: page.isTV ? 24 : 12 }
         ListView {
             id: sources
             objectName: "searchSources"
@@ -374,7 +377,10 @@ FocusScope {
             onChangeRequested: index => screen.selectTab(index)
             verticalKeyAction: function(up) {
                 if (up) {
-                    field.forceActiveFocus()
+                    if (sources.visible)
+                        sources.forceActiveFocus()
+                    else
+                        field.forceActiveFocus()
                     return true
                 }
                 page.focusFirstResult()

@@ -114,9 +114,10 @@ CleanSettingsTypography {
                     anchors.fill: parent
                     radius: Theme.radius(18)
                     color: Theme.colors.surface
-                    border.width: card.activeFocus || card.selected ? 2 : 1
+                    // The chosen card is marked by its check, not by an
+                    // outline that would read as a second focus frame.
+                    border.width: card.activeFocus ? 2 : 1
                     border.color: card.activeFocus ? Theme.withOpacity(Theme.colors.accent, 0.72)
-                                  : card.selected ? Theme.colors.accent
                                   : Theme.withOpacity(Theme.colors.onBackground, 0.24)
                 }
                 FocusRing {

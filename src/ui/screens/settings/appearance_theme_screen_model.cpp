@@ -126,8 +126,10 @@ void AppearanceThemeScreenModel::attached(SettingsServices &services)
     if (services.preferences)
         services.preferences->watch(this, [this] { rebuild(); }, UserPreferences::visualTheme,
                                     UserPreferences::customThemeId);
-    if (services.themeRegistry)
+    if (services.themeRegistry) {
         connect(services.themeRegistry.get(), &ThemeRegistry::themesChanged, this, &AppearanceThemeScreenModel::rebuild);
+        connect(services.themeRegistry.get(), &ThemeRegistry::activeChanged, this, &AppearanceThemeScreenModel::rebuild);
+    }
     rebuild();
 }
 
@@ -136,11 +138,16 @@ void AppearanceThemeScreenModel::rebuild()
     if (!m_services)
         return;
     const std::shared_ptr<UserPreferences> preferences = m_services->preferences;
-    const QString current =
-        preferences ? appearance_themes::currentThemeId(preferences->get(UserPreferences::visualTheme),
-                                                        preferences->get(UserPreferences::customThemeId))
-                    : QString::fromLatin1(BuiltinThemes::kVelkora);
     const std::shared_ptr<ThemeRegistry> registry = m_services->themeRegistry;
+    // The card checked is the look the app shows: the registry's active
+    // theme (a fresh installation's store theme, or the built-in one a
+    // custom theme no longer registered falls back to); the preferences
+    // only where no registry answers.
+    const QString current =
+        registry && registry->active() ? registry->active()->id
+        : preferences ? appearance_themes::currentThemeId(preferences->get(UserPreferences::visualTheme),
+                                                          preferences->get(UserPreferences::customThemeId))
+                      : QString::fromLatin1(BuiltinThemes::kVelkora);
     QList<ThemeCardRow> rows;
     if (registry)
         rows = appearance_themes::themeCards(registry->availableThemes(), current, currentAppLocalizations());
