@@ -133,9 +133,10 @@ private slots:
         QVERIFY(books::writeFile(m_media.filePath("book-epub.epub"), books::epubBook(3)));
         QVERIFY(books::writePdf(m_media.filePath("book-pdf.pdf"), 4));
         QVERIFY(books::writeFile(m_media.filePath("book-cbz.cbz"), books::cbzBook(5)));
-        // A 7z comic: three pages in a folder, named out of order, and its index file.
+        // A 7z comic: three pages in a folder, named out of order (the last
+        // one no picture), and its index file.
         QVERIFY(books::writeFile(m_media.filePath("book-cb7.cb7"),
-                                 comics::writeArchive({{QStringLiteral("Issue/p03.png"), books::pngOf(3)},
+                                 comics::writeArchive({{QStringLiteral("Issue/p03.png"), QByteArray("no picture")},
                                                        {QStringLiteral("Issue/p01.png"), books::pngOf(1)},
                                                        {QStringLiteral("Issue/p02.png"), books::pngOf(2)},
                                                        {QStringLiteral("ComicInfo.xml"), "<ComicInfo/>"}},
@@ -421,7 +422,8 @@ private slots:
     }
 
     // A 7z comic opens by keys like any other: its pages in name order,
-    // the first drawn, Right turns to the next.
+    // the first drawn, Right turns to the next; a page that is no picture
+    // says it cannot be shown.
     void comicSeven()
     {
         QVERIFY(openByKeys("book-cb7", BookReaderScreenModel::Mode::Comic));
@@ -432,8 +434,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((first = named(QStringLiteral("readerComicPage0")))
                                      && first->property("status").toInt() == 1, 20000);
         shot(QStringLiteral("comic-cb7"));
+        // What a page's place says instead of its picture, if anything.
+        const auto failureOf = [this](int page) {
+            QQuickItem *image = named(QStringLiteral("readerComicPage%1").arg(page));
+            QQuickItem *failed = image ? findVisibleNamedItem(image->parentItem(), QStringLiteral("readerComicPageFailed"))
+                                       : nullptr;
+            return failed ? failed->property("text").toString() : QString();
+        };
+        QCOMPARE(failureOf(0), QString());
         key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 1, 10000);
+        key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(r->comic()->currentPage(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(failureOf(2), QStringLiteral("Failed to decode page image."), 20000);
+        // Shown where the page stands, once the view has turned to it.
+        const QRectF window(QPointF(), QSizeF(m_guest.window->size()));
+        QTRY_VERIFY_WITH_TIMEOUT(window.contains(named(QStringLiteral("readerComicPage2"))
+                                                     ->mapToScene(QPointF(named(QStringLiteral("readerComicPage2"))->width() / 2,
+                                                                          named(QStringLiteral("readerComicPage2"))->height() / 2))),
+                                 10000);
+        shot(QStringLiteral("comic-cb7-broken-page"));
         back(QStringLiteral("book-cb7"));
     }
 

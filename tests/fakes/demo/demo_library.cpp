@@ -1,5 +1,6 @@
 #include "demo_library.h"
 
+#include "archive_fixtures.h"
 #include "demo_artwork.h"
 #include "epub_fixtures.h"
 #include "kindle_fixtures.h"
@@ -86,6 +87,8 @@ const QList<Book> &books()
          QStringLiteral("A PDF of six pages.")},
         {QStringLiteral("book-cbz"), QStringLiteral("Harbour Comics No. 1"), QStringLiteral("Alex Demo"), QStringLiteral("cbz"),
          QStringLiteral("A comic book archive of six drawn pages.")},
+        {QStringLiteral("book-cb7"), QStringLiteral("Harbour Comics No. 2"), QStringLiteral("Alex Demo"), QStringLiteral("cb7"),
+         QStringLiteral("A 7z comic book archive of six drawn pages.")},
         {QStringLiteral("book-kindle"), QStringLiteral("The Kindle Sampler"), QStringLiteral("Ann Reader"), QStringLiteral("mobi"),
          QStringLiteral("A Kindle book, converted by the reader as it opens.")},
     };
@@ -254,6 +257,15 @@ QByteArray cbzBook(const Book &book)
         zip.addStored(QStringLiteral("page%1.png").arg(i + 1, 2, 10, QLatin1Char('0')),
                       png(drawDemoComicPage(book.title, i + 1, QSize(800, 1200))));
     return zip.finish();
+}
+
+QByteArray cb7Book(const Book &book)
+{
+    QList<tarvo::test::comics::ArchiveItem> pages;
+    for (int i = 0; i < 6; ++i)
+        pages.append({QStringLiteral("page%1.png").arg(i + 1, 2, 10, QLatin1Char('0')),
+                      png(drawDemoComicPage(book.title, i + 1, QSize(800, 1200)))});
+    return tarvo::test::comics::writeArchive(pages, tarvo::test::comics::WriteFormat::sevenZip);
 }
 
 QByteArray kindleBook(const Book &book)
@@ -668,6 +680,8 @@ void DemoLibrary::prepare(std::function<void(bool, const QString &)> done)
             ok = writePdf(path, book);
         else if (book.extension == u"cbz")
             ok = writeWhole(path, cbzBook(book));
+        else if (book.extension == u"cb7")
+            ok = writeWhole(path, cb7Book(book));
         else
             ok = writeWhole(path, kindleBook(book));
         if (!ok)

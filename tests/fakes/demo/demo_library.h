@@ -2,7 +2,7 @@
 
 // The demo server's library beyond its films and series: music (three
 // albums of tones with tags, cover art and one song's timed lyrics), books
-// (EPUB 3, PDF, CBZ and a Kindle book), an audiobook with chapters, a photo
+// (EPUB 3, PDF, CBZ, CB7 and a Kindle book), an audiobook with chapters, a photo
 // folder, the people of the films with portraits, a local trailer on two
 // films, two collections and a playlist, and artwork with each title drawn
 // in for every item, library and user. Its items are served at once; its

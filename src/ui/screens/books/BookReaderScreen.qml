@@ -545,12 +545,27 @@ FocusScope {
                                         Accessible.role: Accessible.Graphic
                                         Accessible.name: L10n.tr.format("pageLabel", [parent.pageIndex + 1])
                                     }
-                                    SfSymbol {
+                                    // A page that cannot be shown: its mark and why.
+                                    Column {
                                         anchors.centerIn: parent
+                                        width: parent.width - 32
+                                        spacing: 8
                                         visible: comicImage.status === Image.Error
-                                        icon: "broken_image"
-                                        size: 64
-                                        color: Qt.rgba(1, 1, 1, 0.38)
+                                        SfSymbol {
+                                            anchors.horizontalCenter: parent.horizontalCenter
+                                            icon: "broken_image"
+                                            size: 64
+                                            color: Qt.rgba(1, 1, 1, 0.38)
+                                        }
+                                        Text {
+                                            objectName: "readerComicPageFailed"
+                                            width: parent.width
+                                            horizontalAlignment: Text.AlignHCenter
+                                            wrapMode: Text.Wrap
+                                            text: L10n.tr.failedToDecodePageImage
+                                            textFormat: Text.PlainText
+                                            color: "white"
+                                        }
                                     }
                                 }
                             }

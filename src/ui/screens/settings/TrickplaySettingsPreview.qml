@@ -85,6 +85,9 @@ FocusScope {
         radius: 8
         color: Theme.colors.scrim
         clip: true
+        // The keys are on the slider: the window is framed.
+        border.width: root.activeFocus && InputModeTracker.keyboardMode ? 2 : 0
+        border.color: FocusEnvironment.focusColor
 
         SfSymbol {
             anchors.centerIn: parent
@@ -98,6 +101,7 @@ FocusScope {
             objectName: "trickplayPreviewFull"
             visible: previewModel.fullPicture
             anchors.fill: parent
+            anchors.margins: frameBox.border.width
             color: "black"
             clip: true
             readonly property real frameAspect: 160 / 90
