@@ -18,6 +18,7 @@
 
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
+#include "server_core/errors.h"
 #include "ui/screens/playback/player_services.h"
 #include "ui/screens/playback/player_session_facts.h"
 #include "ui/screens/playback/player_window.h"
@@ -51,8 +52,12 @@ ItemMutations itemMutationsFor(const MutationSources &s, const QueueEntry &entry
 {
     const std::shared_ptr<MediaServerClient> active = s.activeClient.current();
     std::shared_ptr<MediaServerClient> client;
-    if (!entry.serverId().isEmpty())
-        client = s.clients->getClientIfExists(entry.serverId());
+    if (!entry.serverId().isEmpty()) {
+        client = s.clients->clientOfItem(entry.serverId());
+        // Never changed on another server than its own.
+        if (!client)
+            throw StateError("No client of the item's server");
+    }
     ItemMutations out;
     if (!client || client == active) {
         out.repository = s.activeMutations.current();
@@ -70,9 +75,13 @@ class PlayerItemServers final : public PlayerItemServices {
 public:
     explicit PlayerItemServers(MutationSources sources) : m_sources(std::move(sources)) {}
 
+    // The entry's own server's client; the session's for an entry naming no
+    // server, none for a server without one.
     std::shared_ptr<MediaServerClient> clientFor(const QueueEntry &entry) const override
     {
-        return m_sources.clients->clientForServerOrActive(entry.serverId());
+        if (entry.serverId().isEmpty())
+            return m_sources.activeClient.current();
+        return m_sources.clients->clientOfItem(entry.serverId());
     }
     // Why the server companion says a start failed, from the item's own server.
     QCoro::Task<std::optional<QString>> failureExplanation(QueueEntry entry) override

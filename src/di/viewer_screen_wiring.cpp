@@ -93,9 +93,9 @@ public:
     QCoro::Task<StreamResolutionResult> resolve(QueueEntry item, qint64 startMs) override
     {
         const std::shared_ptr<PlaybackManager> manager = m_manager;
-        co_await manager->configureResolverForItem(item);
+        const bool ownServer = co_await manager->configureResolverForItem(item);
         MediaStreamResolver *resolver = manager->streamResolver();
-        if (!resolver)
+        if (!ownServer || !resolver)
             throw std::runtime_error("no stream resolver for the item");
         StreamRequest request;
         request.deviceProfile = DeviceProfileBuilder::build(externalPlayerProfileInputs(

@@ -1,13 +1,17 @@
 // Two demo servers signed in at once, as main composes the application: a
 // Jellyfin one and an Emby one whose library differs (two films under other
-// names and ids, one film of its own). With multi-server libraries on, home's
-// merged rows hold the films of both servers, and a card opens its item page
-// from its own server, also after a restart, when only the active server
-// has been signed in to again.
+// names and ids, one film of its own). Turning multi-server libraries on
+// rebuilds home's rows with the films of both servers, and a card opens its
+// item page from its own server, also after a restart, when only the active
+// server has been signed in to again; there Play, the reports, the bitrate
+// test and the images go to the item's own server only.
 
 #include "auth/repositories/server_repository.h"
 #include "auth/repositories/session_repository.h"
+#include "playback_core/playback_manager.h"
+#include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
+#include "ui/navigation/route_page.h"
 
 #include "application_start.h"
 #include "compare_eq.h"
@@ -15,6 +19,7 @@
 #include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "home_card_walk.h"
+#include "test_clips.h"
 #include "test_registry.h"
 
 #include <nlohmann/json.hpp>
@@ -33,17 +38,23 @@ QString demoFilmIdNamed(const FakeMediaServer &server, const char *name)
     return {};
 }
 
-// The paths of the requests a server had that name the item, its images
-// left out: after a restart a backdrop of the item is at times still asked of
-// the active server (not mended yet).
+// The paths of the requests a server had that name the item, its images too.
 QStringList requestsNaming(FakeMediaServer &server, const QString &itemId)
 {
     QStringList paths;
     for (const FakeRequest &request : server.http().requests()) {
-        if (request.path.contains(itemId) && !request.path.contains(QLatin1String("/Images/")))
+        if (request.path.contains(itemId))
             paths << request.path;
     }
     return paths;
+}
+
+int requestsTo(FakeMediaServer &server, const QString &path)
+{
+    int n = 0;
+    for (const FakeRequest &request : server.http().requests())
+        n += request.path == path ? 1 : 0;
+    return n;
 }
 
 } // namespace
@@ -144,6 +155,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         FakeMediaServerOptions jellyfin;
         jellyfin.serverId = demoServerId(FakeFlavour::jellyfin, m_dir.path());
+        jellyfin.mediaDir = m_dir.filePath(QStringLiteral("media"));
+        QVERIFY(QDir().mkpath(jellyfin.mediaDir));
         m_jellyfin = std::make_unique<FakeMediaServer>(jellyfin);
         FakeMediaServerOptions emby;
         emby.flavour = FakeFlavour::emby;
@@ -154,6 +167,8 @@ private slots:
         QVERIFY(m_emby->start());
         m_jellyfinOnlyId = demoFilmIdNamed(*m_jellyfin, "Night Train to Lisbon");
         QVERIFY(!m_jellyfinOnlyId.isEmpty());
+        QVERIFY(makeVideoClip(m_dir.filePath(QStringLiteral("media/") + m_jellyfinOnlyId + QStringLiteral(".mp4")), 320,
+                              180, 20));
         QVERIFY(demoFilmIdNamed(*m_emby, "Night Train to Lisbon").isEmpty());
         QCOMPARE(demoFilmIdNamed(*m_emby, "Tidewater"), QString::fromLatin1(kEmbyDemoOwnFilmId));
 
@@ -163,9 +178,9 @@ private slots:
     void cleanupTestCase() { stopApplication(); }
 
     // The Emby server added beside the Jellyfin one and its guest signed in
-    // by keys; with multi-server libraries and merged recent rows on, one of
-    // home's rows holds the film only the Emby server has and one only the
-    // Jellyfin server has.
+    // by keys; turning multi-server libraries and merged recent rows on while
+    // home shows rebuilds it: one of its rows holds the film only the Emby
+    // server has and one only the Jellyfin server has.
     void mergedRowsHoldTheItemsOfBothServers()
     {
         const std::shared_ptr<ServerRepository> servers = m_app->registry().get<ServerRepository>();
@@ -178,15 +193,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(sessions()->currentServerId() == m_embyServerId, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 20000);
 
+        QTRY_VERIFY_WITH_TIMEOUT(topHome() && !topHome()->rows()->entries().empty(), 30000);
+        QCOMPARE(rowHoldingBoth(QString::fromLatin1(kEmbyDemoOwnFilmId), m_jellyfinOnlyId), -1);
+
         const auto preferences = m_app->registry().get<UserPreferences>();
         // Recently added rows of one kind of library merged across the servers.
         awaitTask(preferences->set(UserPreferences::mergeRecentRowsByType, true));
         awaitTask(preferences->set(UserPreferences::enableMultiServerLibraries, true));
-        // As from the settings page where they are turned on, back home.
-        router().go(QStringLiteral("/settings"));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/settings"), 10000);
-        router().go(QStringLiteral("/home"));
-        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
+        QCOMPARE(router().path(), QStringLiteral("/home"));
         QTRY_VERIFY2_WITH_TIMEOUT(rowHoldingBoth(QString::fromLatin1(kEmbyDemoOwnFilmId), m_jellyfinOnlyId) >= 0,
                                   qPrintable(homeRowsText()), 30000);
         saveShot(m_window, "TARVO_E2E_SHOTS", QStringLiteral("multi-server-home"));
@@ -223,6 +237,42 @@ private slots:
         openOnItsOwnServer(m_jellyfinOnlyId, QStringLiteral("Night Train to Lisbon"), *m_jellyfin, *m_emby);
         if (!restart && !QTest::currentTestFailed())
             saveShot(m_window, "TARVO_E2E_SHOTS", QStringLiteral("multi-server-jellyfin-item"));
+    }
+
+    // After the restart the Emby server is the active one; Play on the
+    // Jellyfin film's page (left open above) plays it from the Jellyfin
+    // server: its playback information, stream, start report and the
+    // bitrate test go there, and the Emby server is asked nothing of it.
+    void playsOnItsOwnServerAfterARestart()
+    {
+        QCOMPARE(sessions()->currentServerId(), std::optional<QString>(m_embyServerId));
+        QCOMPARE(router().path(), QStringLiteral("/item/") + m_jellyfinOnlyId);
+        m_jellyfin->http().clearRequests();
+        m_emby->http().clearRequests();
+        const auto playFocused = [this] {
+            RoutePage *page = router().currentPage();
+            QQuickItem *focused = m_window->activeFocusItem();
+            return page && page->item() && focused && focused->objectName() == u"detailPlayButton"
+                   && page->item()->isAncestorOf(focused);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(playFocused(), 30000);
+        QTest::keyClick(m_window, Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
+        const std::shared_ptr<PlaybackManager> manager = m_app->registry().get<PlaybackManager>();
+        QTRY_VERIFY2_WITH_TIMEOUT(manager->state().isPlaying() && manager->state().positionMs() > 500,
+                                  qPrintable(requestsNaming(*m_jellyfin, m_jellyfinOnlyId).join(u' ') + QStringLiteral(" | ")
+                                             + requestsNaming(*m_emby, m_jellyfinOnlyId).join(u' ')),
+                                  30000);
+        QCOMPARE(manager->currentItem()->id(), m_jellyfinOnlyId);
+        const QString item = QStringLiteral("/Items/") + m_jellyfinOnlyId;
+        QVERIFY(requestsTo(*m_jellyfin, item + QStringLiteral("/PlaybackInfo")) > 0);
+        QVERIFY(requestsTo(*m_jellyfin, QStringLiteral("/Videos/") + m_jellyfinOnlyId + QStringLiteral("/stream")) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(requestsTo(*m_jellyfin, QStringLiteral("/Sessions/Playing")) > 0, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(requestsTo(*m_jellyfin, QStringLiteral("/Playback/BitrateTest")) > 0, 20000);
+        saveShot(m_window, "TARVO_E2E_SHOTS", QStringLiteral("multi-server-other-server-playing"));
+        TARVO_COMPARE_EQ(requestsNaming(*m_emby, m_jellyfinOnlyId), QStringList());
+        QCOMPARE(requestsTo(*m_emby, QStringLiteral("/Playback/BitrateTest")), 0);
+        QCOMPARE(requestsTo(*m_emby, QStringLiteral("/Sessions/Playing")), 0);
     }
 };
 

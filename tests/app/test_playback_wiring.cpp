@@ -622,8 +622,9 @@ private slots:
         QCOMPARE(manager->backend(), engine.get());
         QCOMPARE(registry.get<PlayerBackend>().get(), engine.get());
 
-        auto client = std::make_shared<JellyfinMediaServerClient>(server.baseUrl(),
-                                                                  DeviceInfo{"dev-1", "Test PC", "TarvoTV", "0.1.0"});
+        // The server's client, as a sign-in makes it.
+        const std::shared_ptr<MediaServerClient> client =
+            registry.get<MediaServerClientFactory>()->getClient(server.baseUrl(), server.serverId(), ServerType::jellyfin);
         client->setAccessToken(server.issueToken(server.demoUserId()));
         client->setUserId(server.demoUserId());
         SessionRegistryHooks hooks(registry);

@@ -137,6 +137,18 @@ int main(int argc, char **argv)
     std::unique_ptr<DemoServices> services;
     if (admin)
         services = std::make_unique<DemoServices>(server, *admin, demoClips ? dataDir : QString());
+    // Emby's socket: it opens as Emby's does, and the server asks each new
+    // connection to keep itself alive within a minute.
+    std::unique_ptr<FakeSocketEndpoint> embySocket;
+    if (options.flavour == FakeFlavour::emby) {
+        embySocket = std::make_unique<FakeSocketEndpoint>(server.http());
+        FakeSocketEndpoint *socket = embySocket.get();
+        QObject::connect(socket, &FakeSocketEndpoint::clientConnected, socket, [socket] {
+            const QList<FakeSocketEndpoint::Connection> open = socket->connections();
+            if (!open.isEmpty())
+                socket->sendTo(open.last().id, QStringLiteral(R"({"MessageType":"ForceKeepAlive","Data":60})"));
+        });
+    }
     if (!server.start(quint16(port))) {
         err << "Could not listen on 127.0.0.1:" << port << Qt::endl;
         return 1;

@@ -334,29 +334,33 @@ private slots:
 
     // Overlapping programmes: each is drawn over the ones before it, so a
     // title ends where a later cell begins inside its cell, and a cell whose
-    // start is covered shows no title.
+    // start is covered shows its title beside the cell over it, or none when
+    // nothing of it is left in sight.
     void overlappingCellsClipTheirTitles_data()
     {
         QTest::addColumn<QList<double>>("spans"); // left, width pairs in drawing order
-        QTest::addColumn<QList<double>>("rights");
+        QTest::addColumn<QList<double>>("texts"); // left, right pairs of each cell's texts
         QTest::addColumn<int>("focused"); // drawn over all, -1: none
-        QTest::newRow("side by side") << QList<double>{0, 180, 180, 180} << QList<double>{179, 359} << -1;
-        QTest::newRow("a short one inside a long one") << QList<double>{0, 360, 120, 60} << QList<double>{120, 179} << -1;
-        QTest::newRow("a later one over the start") << QList<double>{100, 200, 90, 60} << QList<double>{100, 149} << -1;
-        QTest::newRow("an earlier one under it") << QList<double>{0, 120, 60, 200} << QList<double>{60, 259} << -1;
+        QTest::newRow("side by side") << QList<double>{0, 180, 180, 180} << QList<double>{0, 179, 180, 359} << -1;
+        QTest::newRow("a short one inside a long one")
+            << QList<double>{0, 360, 120, 60} << QList<double>{0, 120, 120, 179} << -1;
+        QTest::newRow("a later one over the start")
+            << QList<double>{100, 200, 90, 60} << QList<double>{150, 299, 90, 149} << -1;
+        QTest::newRow("an earlier one under it")
+            << QList<double>{0, 120, 60, 200} << QList<double>{0, 60, 60, 259} << -1;
         QTest::newRow("the focused long one over a short one")
-            << QList<double>{0, 360, 120, 60} << QList<double>{359, 120} << 0;
+            << QList<double>{0, 360, 120, 60} << QList<double>{0, 359, 120, 120} << 0;
         QTest::newRow("the focused one under a later start")
-            << QList<double>{100, 200, 90, 60} << QList<double>{299, 90} << 0;
+            << QList<double>{100, 200, 90, 60} << QList<double>{100, 299, 90, 90} << 0;
         QTest::newRow("the focused one overlapped by the next")
-            << QList<double>{0, 240, 180, 180, 360, 180} << QList<double>{239, 180, 539} << 0;
+            << QList<double>{0, 240, 180, 180, 360, 180} << QList<double>{0, 239, 240, 359, 360, 539} << 0;
         QTest::newRow("a focused later one over an earlier one")
-            << QList<double>{0, 240, 180, 180, 360, 180} << QList<double>{180, 359, 539} << 1;
+            << QList<double>{0, 240, 180, 180, 360, 180} << QList<double>{0, 180, 180, 359, 360, 539} << 1;
     }
     void overlappingCellsClipTheirTitles()
     {
         QFETCH(QList<double>, spans);
-        QFETCH(QList<double>, rights);
+        QFETCH(QList<double>, texts);
         QFETCH(int, focused);
         QList<GuideCellRow> cells;
         for (qsizetype i = 0; i + 1 < spans.size(); i += 2) {
@@ -367,17 +371,23 @@ private slots:
             cells.append(cell);
         }
         QList<double> got;
-        for (qsizetype i = 0; i < cells.size(); ++i)
-            got.append(guide_cells::textRightOf(cells, i, 84, focused));
-        TARVO_COMPARE_EQ(got, rights);
-        // The drawn title keeps inside what is left of its cell.
+        QList<guide_cells::TextSpan> gotSpans;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            gotSpans.append(guide_cells::textSpanOf(cells, i, 84, focused));
+            got << gotSpans.last().left << gotSpans.last().right;
+        }
+        TARVO_COMPARE_EQ(got, texts);
+        // The drawn title keeps inside what is left of its cell, and shows
+        // wherever a title fits there.
         const guide_cells::Look look{Qt::red, Qt::white, Qt::black, 6};
         for (qsizetype i = 0; i < cells.size(); ++i) {
             const QRectF rect = guide_cells::cellRect(cells[i], 84);
-            const QList<DrawnImage> texts = guide_cells::textsOf(cells[i], look, rect, 1, got[i]);
-            for (const DrawnImage &text : texts)
-                QVERIFY2(text.rect.right() <= got[i] + 0.5,
-                         qPrintable(QStringLiteral("cell %1 ends at %2").arg(i).arg(text.rect.right())));
+            const guide_cells::TextSpan span = gotSpans[i];
+            const QList<DrawnImage> drawn = guide_cells::textsOf(cells[i], look, rect, 1, span);
+            QCOMPARE(drawn.isEmpty(), span.right - span.left < 36);
+            for (const DrawnImage &text : drawn)
+                QVERIFY2(text.rect.left() >= span.left && text.rect.right() <= span.right + 0.5,
+                         qPrintable(QStringLiteral("cell %1 spans %2 to %3").arg(i).arg(text.rect.left()).arg(text.rect.right())));
         }
     }
 

@@ -66,7 +66,7 @@ struct FailureWordsOf final : PlaybackFailureWords {
 };
 struct BandwidthOf final : BandwidthMeter {
     explicit BandwidthOf(std::function<std::optional<qint64>()> f) : answer(std::move(f)) {}
-    std::optional<qint64> measuredBps() override { return answer(); }
+    std::optional<qint64> measuredBps(const QueueEntry &) override { return answer(); }
     std::function<std::optional<qint64>()> answer;
 };
 struct DecisionsSeen final : PlaybackDiagnosticsSink {

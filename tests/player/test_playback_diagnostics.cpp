@@ -175,25 +175,28 @@ private slots:
         auto client = signedInClient(server);
         std::shared_ptr<MediaServerClient> active;
         auto clock = std::make_shared<FakeClock>();
-        AutoBitrateService service([&active] { return active; }, clock);
+        // The figure of the server asked about only.
+        AutoBitrateService service([&active](const QString &serverId) { return serverId.isEmpty() ? active : nullptr; },
+                                   clock);
         auto probeCount = [&server] {
             int n = 0;
             for (const FakeRequest &r : server.http().requests())
                 n += r.path == QLatin1String("/Playback/BitrateTest");
             return n;
         };
-        QVERIFY(!service.measuredBpsForActiveServer()); // no server
+        QVERIFY(!service.measuredBpsFor(QString())); // no server
 
         active = client;
+        QVERIFY(!service.measuredBpsFor(QStringLiteral("other-server"))); // a server without a client
         auto held = server.http().hold("GET", QStringLiteral("/Playback/BitrateTest"), 1);
-        QVERIFY(!service.measuredBpsForActiveServer()); // measuring
+        QVERIFY(!service.measuredBpsFor(QString())); // measuring
         QVERIFY(QTest::qWaitFor([&] { return held->arrived() == 1; }, 10000));
-        QVERIFY(!service.measuredBpsForActiveServer()); // one probe at a time
+        QVERIFY(!service.measuredBpsFor(QString())); // one probe at a time
         clock->advance(800);
         held->releaseAll();
         // 1,000,000 bytes in 0.8 s.
-        QVERIFY(QTest::qWaitFor([&] { return service.measuredBpsForActiveServer().has_value(); }, 10000));
-        QCOMPARE(*service.measuredBpsForActiveServer(), qint64(10'000'000));
+        QVERIFY(QTest::qWaitFor([&] { return service.measuredBpsFor(QString()).has_value(); }, 10000));
+        QCOMPARE(*service.measuredBpsFor(QString()), qint64(10'000'000));
         const QList<FakeRequest> probes = server.http().requestsTo(QStringLiteral("/Playback/BitrateTest"));
         QCOMPARE(probes.size(), 1);
         QCOMPARE(probes[0].queryValue("size"), QString::number(AutoBitrateService::kProbeBytes));
@@ -202,16 +205,16 @@ private slots:
         // An old figure is measured again; a failure leaves none, retried later.
         server.http().addFault("GET", QStringLiteral("/Playback/BitrateTest"), FakeResponse::text("down", 500));
         clock->advance(AutoBitrateService::kFreshForMs);
-        QCOMPARE(*service.measuredBpsForActiveServer(), qint64(10'000'000));
-        QVERIFY(QTest::qWaitFor([&] { return !service.measuredBpsForActiveServer(); }, 10000));
+        QCOMPARE(*service.measuredBpsFor(QString()), qint64(10'000'000));
+        QVERIFY(QTest::qWaitFor([&] { return !service.measuredBpsFor(QString()); }, 10000));
         QCOMPARE(probeCount(), 2);
         clock->advance(AutoBitrateService::kRetryAfterMs - 1);
-        QVERIFY(!service.measuredBpsForActiveServer());
+        QVERIFY(!service.measuredBpsFor(QString()));
         QCOMPARE(probeCount(), 2);
         server.http().clearFaults();
         clock->advance(1);
-        QVERIFY(!service.measuredBpsForActiveServer());
-        QVERIFY(QTest::qWaitFor([&] { return service.measuredBpsForActiveServer().has_value(); }, 10000));
+        QVERIFY(!service.measuredBpsFor(QString()));
+        QVERIFY(QTest::qWaitFor([&] { return service.measuredBpsFor(QString()).has_value(); }, 10000));
     }
 
     void providerFailure_data()

@@ -56,6 +56,7 @@ public:
     std::map<QString, std::shared_ptr<MediaServerClient>> registered; // as the application's factory holds them
     std::shared_ptr<MediaServerClient> active;
     int created = 0;
+    int registeredHere = 0;
     int serverReads = 0;
     QStringList failingServers; // getUsers raises for these
 
@@ -106,6 +107,14 @@ public:
     {
         ++created;
         return makeClient(server.serverType, server.address);
+    }
+    // Registered as the application's, the active client left as it is.
+    std::shared_ptr<MediaServerClient> registerClient(const Server &server) override
+    {
+        ++registeredHere;
+        auto client = makeClient(server.serverType, server.address);
+        registered[server.id] = client;
+        return client;
     }
 };
 

@@ -202,7 +202,9 @@ private slots:
     }
 
     // Each server is asked with its own client and token; the application's
-    // client of a server signed in as someone else is neither used nor changed.
+    // client of a server signed in as someone else is neither used nor
+    // changed; a server without a client gets one registered for the
+    // application, reused by the next listing.
     void fanOutNeverTouchesTheApplicationsClient()
     {
         makeFleet({FakeFlavour::jellyfin, FakeFlavour::emby});
@@ -234,6 +236,19 @@ private slots:
         // The image interface of an item's server is that server's.
         QVERIFY(repo->getImageApiForServer(fleet->id(1))->getPrimaryImageUrl(QStringLiteral("x")).startsWith(
             dir.entries[1].server.address));
+        QCOMPARE(dir.registeredHere, 0);
+
+        dir.registered.erase(fleet->id(1));
+        m_clock->advance(6000);
+        const auto again = awaitTask(repo->getLoggedInServers());
+        QCOMPARE(dir.registeredHere, 1);
+        QVERIFY(again->at(1).client == dir.registered[fleet->id(1)]);
+        QCOMPARE(again->at(1).client->accessToken(), std::optional<QString>(fleet->token(1)));
+        QCOMPARE(again->at(1).client->userId(), std::optional<QString>(fleet->servers[1]->demoUserId()));
+        QVERIFY(dir.active == appClient);
+        m_clock->advance(6000);
+        QVERIFY(awaitTask(repo->getLoggedInServers())->at(1).client == again->at(1).client);
+        QCOMPARE(dir.registeredHere, 1);
     }
 
     // ---- merged rows ----------------------------------------------------------------------------

@@ -555,18 +555,31 @@ private slots:
     }
 
     // The end of an item with another after it in the group's queue asks the
-    // group for it and keeps the player; the end of the group's last item
-    // ends the player as a lone item's end does and asks the group to stop.
+    // group once for the one after it, naming the item that ended, and keeps
+    // the player; the end of the group's last item ends the player as a lone
+    // item's end does and asks the group to stop. The next-up card's
+    // countdown stands for the end only once the player stands at its end;
+    // run out before it (a card shown early, a start near the end), or after
+    // the end was told, it asks nothing.
     void itemEndFollowsTheGroupsQueue_data()
     {
         QTest::addColumn<int>("entries");
+        QTest::addColumn<qint64>("beforeEnd"); // where the player stands, -1: the engine ended
+        QTest::addColumn<bool>("countdown"); // then the next-up card's countdown runs out
+        QTest::addColumn<int>("nexts");
         QTest::addColumn<bool>("ends");
-        QTest::newRow("an item after it") << 2 << false;
-        QTest::newRow("the last item") << 1 << true;
+        QTest::newRow("an item after it") << 2 << qint64(-1) << false << 1 << false;
+        QTest::newRow("the last item") << 1 << qint64(-1) << false << 0 << true;
+        QTest::newRow("the end, then the countdown") << 2 << qint64(-1) << true << 1 << false;
+        QTest::newRow("the countdown before the end") << 2 << qint64(30'000) << true << 0 << false;
+        QTest::newRow("the countdown at the end") << 2 << qint64(500) << true << 1 << false;
     }
     void itemEndFollowsTheGroupsQueue()
     {
         QFETCH(int, entries);
+        QFETCH(qint64, beforeEnd);
+        QFETCH(bool, countdown);
+        QFETCH(int, nexts);
         QFETCH(bool, ends);
         SyncPlayServer host;
         SyncPlayMember member(host);
@@ -581,12 +594,34 @@ private slots:
             SyncPlayPlayQueuePayload{SyncPlayPlayQueueUpdate{SyncPlayQueueUpdateReason::moveItem, {}, queue, 0, 0, true}}));
         QSignalSpy ended(member.playback.get(), &PlaybackManager::sessionEnded);
 
-        member.backend->complete();
+        if (beforeEnd < 0) {
+            member.backend->complete();
+        } else {
+            const qint64 at = member.playback->state().durationMs() - beforeEnd;
+            QVERIFY(at > 0);
+            member.backend->seek(at);
+            // The manager's next tick reads where the player stands.
+            member.clock->advance(PlaybackManager::kTickMs);
+            QTRY_VERIFY2(std::abs(member.playback->state().positionMs() - at) <= PlaybackManager::kTickMs,
+                         qPrintable(QString::number(member.playback->state().positionMs())));
+        }
+        if (countdown) {
+            if (beforeEnd < 0)
+                QTRY_COMPARE(host.posted(QStringLiteral("/SyncPlay/NextItem")).size(), 1);
+            awaitTask(member.playback->nextInQueue(TransportOrigin::itemEnd));
+        }
         const QString asked = ends ? QStringLiteral("/SyncPlay/Stop") : QStringLiteral("/SyncPlay/NextItem");
-        QTRY_COMPARE(host.posted(asked).size(), 1);
+        if (nexts > 0 || ends)
+            QTRY_VERIFY(!host.posted(asked).isEmpty());
+        awaitTask(member.manager->fetchGroups()); // one more round trip: a late request would be there by now
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/NextItem")).size(), nexts);
+        for (const json &next : host.posted(QStringLiteral("/SyncPlay/NextItem")))
+            TARVO_COMPARE_EQ(next, json({{"PlaylistItemId", "p1"}}));
+        QCOMPARE(host.posted(QStringLiteral("/SyncPlay/Stop")).size(), ends ? 1 : 0);
         QTRY_COMPARE(ended.size(), ends ? 1 : 0);
-        QCOMPARE(host.posted(ends ? QStringLiteral("/SyncPlay/NextItem") : QStringLiteral("/SyncPlay/Stop")).size(), 0);
         TARVO_COMPARE_EQ(member.playback->queue().items().isEmpty(), ends);
+        if (!ends)
+            TARVO_COMPARE_EQ(member.playback->currentItem()->id(), member.itemId("Movie"));
     }
 
     void groupQueueIsPlayedHere()

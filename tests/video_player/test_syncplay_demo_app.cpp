@@ -12,7 +12,10 @@
 // film and the second member stays paused where it was. The second member's
 // remote control panel offers the first one's session alone; walked by keys
 // only, its Search opens the first one's search screen and the letters typed
-// after it reach her search field as they are typed.
+// after it reach her search field as they are typed. Last, a season whose
+// later episodes hold saved positions, watched with the group from its first
+// episode's page, plays every episode to its end in order on both, with one
+// NextItem for each episode that ended.
 // With TARVO_SYNCPLAY_SECOND_FORM=tv (or phone) the second member runs in that
 // form. With TARVO_E2E_SHOTS naming a folder, the screens are saved there.
 
@@ -50,6 +53,8 @@ using namespace tarvo;
 using namespace tarvo::test;
 
 namespace {
+
+constexpr int kEpisodeSeconds = 14;
 
 struct DemoMember {
     QTemporaryDir dir;
@@ -94,6 +99,8 @@ class TestSyncPlayDemoApp : public QObject {
     DemoMember m_ann;
     DemoMember m_bob;
     QString m_film;
+    // A season's three episodes, in order.
+    QStringList m_episodes;
 
     int posted(const QString &path) const
     {
@@ -147,6 +154,20 @@ private slots:
                 item["RunTimeTicks"] = qint64(180) * 10'000'000;
                 m_server->putItems(nlohmann::json::array({item}));
             }
+        // Three short episodes of one season, the later two with saved
+        // positions, each with a clip as long as its runtime.
+        for (const nlohmann::json &item : m_server->library()["Items"])
+            if (item.value("SeriesName", "") == "Deep Field" && item.value("ParentIndexNumber", 0) == 1)
+                m_episodes.append(QString::fromStdString(item.value("Id", "")));
+        QCOMPARE(m_episodes.size(), 3);
+        for (qsizetype i = 0; i < m_episodes.size(); ++i) {
+            QVERIFY(makeVideoClip(media + u'/' + m_episodes[i] + QStringLiteral(".mp4"), 320, 180, kEpisodeSeconds));
+            nlohmann::json item = m_server->storedItem(m_episodes[i]);
+            QCOMPARE(item.value("IndexNumber", 0), int(i + 1));
+            item["RunTimeTicks"] = qint64(kEpisodeSeconds) * 10'000'000;
+            item["UserData"]["PlaybackPositionTicks"] = qint64(i == 0 ? 0 : 5 + 3 * i) * 10'000'000;
+            m_server->putItems(nlohmann::json::array({item}));
+        }
         m_bob.form = formFromEnvironment("TARVO_SYNCPLAY_SECOND_FORM");
         QVERIFY(start(m_ann, 1, false));
         QVERIFY(start(m_bob, 2, true));
@@ -403,6 +424,70 @@ private slots:
                  qPrintable(QStringLiteral("%1 -> %2").arg(bobAt).arg(m_bob.positionMs())));
         TARVO_COMPARE_EQ(m_bob.group().state().currentPlaylistItemId, groupItem);
         shot(m_ann, QStringLiteral("channel"));
+    }
+
+    // "Watch with group" on the season's first episode: each episode plays
+    // on both to its end, from its start (the group's position, not the
+    // saved one), in order; each member asks the group for the next one once
+    // for every end, naming the episode that ended.
+    void seasonPlaysThroughInOrder()
+    {
+        const int before = posted(QStringLiteral("/SyncPlay/NextItem"));
+        m_bob.activate();
+        QVERIFY(openItemPage(*m_bob.app, m_bob.window, m_episodes[0]));
+        DetailRowWalk walk(m_bob.window, m_bob.router());
+        QTRY_VERIFY_WITH_TIMEOUT(walk.allKeys().contains(QStringLiteral("watchWithGroup")), 10000);
+        QVERIFY(walk.focusEntry(QStringLiteral("watchWithGroup")));
+        m_bob.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_bob.group().state().playQueue.size() >= m_episodes.size(), 20000);
+        // The group's last item ends with a Stop, not a NextItem.
+        const qsizetype queued = m_bob.group().state().playQueue.size();
+        QStringList entries;
+        for (const SyncPlayQueueItem &entry : m_bob.group().state().playQueue)
+            entries.append(entry.playlistItemId);
+        const auto nextNaming = [this, before](const QString &entry) {
+            int n = 0;
+            int seen = 0;
+            for (const auto &[at, body] : m_admin->syncPlayLog()) {
+                if (at != u"/SyncPlay/NextItem" || ++seen <= before)
+                    continue;
+                n += QString::fromStdString(body.value("PlaylistItemId", "")) == entry ? 1 : 0;
+            }
+            return n;
+        };
+        for (qsizetype i = 0; i < m_episodes.size(); ++i) {
+            const QString episode = m_episodes[i];
+            const auto bothPlay = [&] {
+                return m_ann.currentId() == episode && m_bob.currentId() == episode && m_ann.playing() && m_bob.playing();
+            };
+            QVERIFY2(QTest::qWaitFor(bothPlay, 60000),
+                     qPrintable(QStringLiteral("episode %1: first plays %2, second %3").arg(i + 1).arg(m_ann.currentId(), m_bob.currentId())));
+            // From the group's start, not the saved position.
+            QVERIFY2(m_ann.positionMs() < 4000 && m_bob.positionMs() < 4000,
+                     qPrintable(QStringLiteral("episode %1 at %2 and %3").arg(i + 1).arg(m_ann.positionMs()).arg(m_bob.positionMs())));
+            // Played on to its last seconds on both before anything follows it.
+            qint64 annReached = 0;
+            qint64 bobReached = 0;
+            QTest::qWaitFor(
+                [&] {
+                    if (m_ann.currentId() == episode)
+                        annReached = std::max(annReached, m_ann.positionMs());
+                    if (m_bob.currentId() == episode)
+                        bobReached = std::max(bobReached, m_bob.positionMs());
+                    return m_ann.currentId() != episode && m_bob.currentId() != episode;
+                },
+                (kEpisodeSeconds + 30) * 1000);
+            const qint64 nearEnd = (kEpisodeSeconds - 3) * 1000;
+            QVERIFY2(annReached >= nearEnd && bobReached >= nearEnd,
+                     qPrintable(QStringLiteral("episode %1 left at %2 and %3").arg(i + 1).arg(annReached).arg(bobReached)));
+            // Each member told the end once, naming this episode; none
+            // named a later one.
+            if (i + 1 < queued)
+                QTRY_VERIFY_WITH_TIMEOUT(nextNaming(entries[i]) >= 1, 5000);
+            QVERIFY2(nextNaming(entries[i]) <= 2, qPrintable(QString::number(nextNaming(entries[i]))));
+            for (qsizetype later = i + 1; later < entries.size(); ++later)
+                QCOMPARE(nextNaming(entries[later]), 0);
+        }
     }
 };
 

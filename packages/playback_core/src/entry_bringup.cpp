@@ -9,6 +9,7 @@
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
 
+#include <server_core/errors.h>
 #include <server_core/http_client_exception.h>
 
 #include <QCoroSignal>
@@ -75,9 +76,15 @@ QCoro::Task<bool> EntryBringup::run(PlaybackManager::Start start)
             co_return false;
         }
     }
-    co_await m.configureResolverForItem(entry);
+    const bool ownServer = co_await m.configureResolverForItem(entry);
     if (!ticket)
         co_return false;
+    if (!ownServer) {
+        const QString message = m.describe(std::make_exception_ptr(StateError("No client of the item's server")));
+        m.diag(QStringLiteral("the item's server has no client: %1").arg(message));
+        fail(message);
+        co_return false;
+    }
 
     // Item overrides set for this item win over the call's choices.
     PlayOptions options = start.options;
@@ -131,7 +138,7 @@ QCoro::Task<bool> EntryBringup::run(PlaybackManager::Start start)
             if (!ticket)
                 co_return false;
         }
-        StreamRequest request = m.baseRequest();
+        StreamRequest request = m.baseRequest(entry);
         request.enableDirectPlay = directPlay;
         request.enableDirectStream = directStream;
         request.enableTranscoding = options.methods.transcoding;

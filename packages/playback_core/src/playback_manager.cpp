@@ -275,7 +275,7 @@ std::optional<int> PlaybackManager::subtitleStreamIndex() const
     return std::nullopt;
 }
 
-StreamRequest PlaybackManager::baseRequest() const
+StreamRequest PlaybackManager::baseRequest(const QueueEntry &entry) const
 {
     StreamRequest r;
     r.deviceProfile = nlohmann::json::object();
@@ -287,7 +287,7 @@ StreamRequest PlaybackManager::baseRequest() const
         r.maxStreamingBitrate = qint64(*m_bitrateMbps * 1'000'000);
     } else if (m_c.bandwidth) {
         try {
-            r.maxStreamingBitrate = m_c.bandwidth->measuredBps();
+            r.maxStreamingBitrate = m_c.bandwidth->measuredBps(entry);
         } catch (const std::exception &error) {
             qCWarning(lcPlayback) << "bandwidth hook failed:" << error.what();
         }
@@ -429,19 +429,25 @@ QCoro::Task<void> PlaybackManager::startQueuedPlayback(qint64 startPositionMs)
     co_await startEntry(std::move(start));
 }
 
-QCoro::Task<void> PlaybackManager::configureResolverForItem(QueueEntry item)
+QCoro::Task<bool> PlaybackManager::configureResolverForItem(QueueEntry item)
 {
     // A downloaded copy by its id, or an item naming no server, plays through
     // the pair set last.
     if (!m_c.streams || item.kind() == QueueEntry::Kind::offlineId || item.serverId().isEmpty())
-        co_return;
+        co_return true;
+    std::optional<ServerStreamPair> pair;
     try {
-        const std::optional<ServerStreamPair> pair = m_c.streams->pairFor(item.serverId());
-        if (pair && pair->resolver && pair->reporter && pair->resolver != m_resolver)
-            setStreamResolver(pair->resolver, pair->reporter);
+        pair = m_c.streams->pairFor(item.serverId());
     } catch (const std::exception &error) {
         qCWarning(lcPlayback) << "the stream pair of the item's server failed:" << error.what();
     }
+    if (!pair || !pair->resolver || !pair->reporter) {
+        qCWarning(lcPlayback) << "no stream pair for the server of" << item.id() << "(" << item.serverId() << ")";
+        co_return false;
+    }
+    if (pair->resolver != m_resolver)
+        setStreamResolver(pair->resolver, pair->reporter);
+    co_return true;
 }
 
 QCoro::Task<bool> PlaybackManager::startEntry(Start start) { return m_entryStart->run(std::move(start)); }
@@ -640,7 +646,10 @@ void PlaybackManager::onCompleted()
         m_state->setPosition(duration);
     if (duration <= 0 || duration - m_state->positionMs() <= 5000)
         emit itemCompleted(entry);
-    if (m_nextUpHold && !entry.isPreroll()) {
+    // A group watching together decides what follows the item's end: the
+    // end is offered to it at once, whatever the next-up prompt shows.
+    const bool groupDecides = m_c.transport && m_c.transport->engaged();
+    if (m_nextUpHold && !entry.isPreroll() && !groupDecides) {
         diag(QStringLiteral("advance after completion suppressed: next-up prompt holds the queue"));
         // The item is over: report it, keep the index, the session and the
         // last frame until next-up decides.

@@ -28,6 +28,21 @@ std::shared_ptr<MediaServerClient> MediaServerClientFactory::getClient(const QSt
                                                                        ServerType type,
                                                                        const QByteArray &pinnedCertificateSha256)
 {
+    return obtain(address, serverId, type, pinnedCertificateSha256, true);
+}
+
+std::shared_ptr<MediaServerClient> MediaServerClientFactory::getClientBeside(const QString &address,
+                                                                             const QString &serverId, ServerType type,
+                                                                             const QByteArray &pinnedCertificateSha256)
+{
+    return obtain(address, serverId, type, pinnedCertificateSha256, false);
+}
+
+std::shared_ptr<MediaServerClient> MediaServerClientFactory::obtain(const QString &address, const QString &serverId,
+                                                                    ServerType type,
+                                                                    const QByteArray &pinnedCertificateSha256,
+                                                                    bool mostRecent)
+{
     for (const auto &entry : m_clients)
         if (entry.first == serverId)
             return entry.second;
@@ -36,7 +51,10 @@ std::shared_ptr<MediaServerClient> MediaServerClientFactory::getClient(const QSt
     TokenRejections::watch(*client, serverId, m_rejections);
     if (m_wrapper)
         client = m_wrapper(client);
-    m_clients.append({serverId, client});
+    if (mostRecent)
+        m_clients.append({serverId, client});
+    else
+        m_clients.prepend({serverId, client});
     const QList<std::weak_ptr<ClientListener>> listeners = m_listeners;
     for (const std::weak_ptr<ClientListener> &weak : listeners) {
         if (const std::shared_ptr<ClientListener> listener = weak.lock())

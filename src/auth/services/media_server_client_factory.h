@@ -53,6 +53,11 @@ public:
     // exists; an existing client is returned as it is.
     std::shared_ptr<MediaServerClient> getClient(const QString &address, const QString &serverId, ServerType type,
                                                  const QByteArray &pinnedCertificateSha256 = {});
+    // As getClient, for a server signed in beside the session's own (another
+    // server whose items the session lists): a client made here is kept
+    // behind the ones registered before, so the most recent stays as it is.
+    std::shared_ptr<MediaServerClient> getClientBeside(const QString &address, const QString &serverId,
+                                                       ServerType type, const QByteArray &pinnedCertificateSha256 = {});
     // By server id; a key with "://" is also matched against normalised base addresses.
     std::shared_ptr<MediaServerClient> getClientIfExists(const QString &key) const;
     // The most recently registered client; StateError "No active server clients" when none.
@@ -73,6 +78,8 @@ public:
     static Creator defaultCreator();
 
 private:
+    std::shared_ptr<MediaServerClient> obtain(const QString &address, const QString &serverId, ServerType type,
+                                              const QByteArray &pinnedCertificateSha256, bool mostRecent);
     MediaServerClient *unwrap(MediaServerClient *client) const;
 
     DeviceInfo m_device;

@@ -70,10 +70,22 @@ std::shared_ptr<MediaServerClient> MultiServerOps::clientFor(Repo &repo, const S
     };
     // The application's client of this server is used as it is when it is
     // signed in as the chosen user; it is never re-pointed at another user.
-    if (auto registered = repo.m_directory->registeredClient(server.id); holds(registered))
+    const std::shared_ptr<MediaServerClient> registered = repo.m_directory->registeredClient(server.id);
+    if (holds(registered))
         return registered;
     if (auto own = repo.m_ownClients.value(server.id); holds(own))
         return own;
+    if (!registered) {
+        // The server's client from now on, for the application too: its
+        // items are played, shown and changed through it.
+        std::shared_ptr<MediaServerClient> client = repo.m_directory->registerClient(server);
+        if (!client)
+            throw StateError("No client for this server");
+        client->setAccessToken(token);
+        client->setUserId(userId);
+        return client;
+    }
+    // Signed in there as another user: a client of this repository's own.
     std::shared_ptr<MediaServerClient> client = repo.m_directory->createClient(server);
     if (!client)
         throw StateError("No client for this server");

@@ -251,6 +251,9 @@ std::shared_ptr<ImageApi> MultiServerRepository::getImageApiForServer(const QStr
     std::shared_ptr<MediaServerClient> client = m_directory->registeredClient(serverId);
     if (!client)
         client = m_ownClients.value(serverId);
+    // Another server's images are never asked of the active one.
+    if (!client && !serverId.isEmpty())
+        return nullptr;
     if (!client) {
         try {
             client = m_directory->activeClient();

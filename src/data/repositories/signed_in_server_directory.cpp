@@ -44,6 +44,14 @@ public:
                         server.pinnedCertificateSha256.toLatin1());
     }
 
+    std::shared_ptr<MediaServerClient> registerClient(const Server &server) override
+    {
+        if (m_creator)
+            return m_creator(server);
+        return m_factory.getClientBeside(server.address, server.id, server.serverType,
+                                         server.pinnedCertificateSha256.toLatin1());
+    }
+
 private:
     AuthenticationStore &m_store;
     MediaServerClientFactory &m_factory;

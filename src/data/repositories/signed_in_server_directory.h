@@ -39,13 +39,19 @@ public:
     virtual std::shared_ptr<MediaServerClient> activeClient() = 0;
     // A new client of the server's kind for its address, registered nowhere.
     virtual std::shared_ptr<MediaServerClient> createClient(const Server &server) = 0;
+    // The client the application registers for a server that has none yet,
+    // so that whatever is done with one of its items (its page, a play, its
+    // images, a change) reaches that server; the application's most recent
+    // client stays as it is.
+    virtual std::shared_ptr<MediaServerClient> registerClient(const Server &server) = 0;
 };
 
 using ClientCreator = std::function<std::shared_ptr<MediaServerClient>(const Server &server)>;
 
 // Over the authentication store, the client factory and the session repository.
-// Clients it creates use the factory's client identity and are not registered
-// with the factory, so the application's active client never changes here.
+// Clients it creates use the factory's client identity; those it registers are
+// kept behind the factory's most recent one, so the application's active
+// client never changes here.
 std::shared_ptr<SignedInServerDirectory> makeSessionServerDirectory(AuthenticationStore &store,
                                                                     MediaServerClientFactory &factory,
                                                                     SessionRepository *sessions,

@@ -8,6 +8,7 @@
 #include "platform/background_refresh.h"
 #include "data/services/plugin_sync_service.h"
 #include "data/services/server_messages_service.h"
+#include "data/repositories/multi_server_repository.h"
 #include "di/modules/app_module.h"
 #include "di/modules/playback_module.h"
 #include "di/modules/server_module.h"
@@ -142,12 +143,23 @@ QCoro::Task<void> startAchievements(std::shared_ptr<AchievementsService> achieve
     if (available)
         achievements->startPolling(client);
 }
+
+// The clients of the stored servers signed in beside the session's own, so
+// an item of one of them (a merged row's, one kept from before a restart)
+// plays, shows and changes on its own server.
+QCoro::Task<void> restoreServersBeside(std::shared_ptr<MultiServerRepository> servers)
+{
+    const ServerUserSessions signedIn = co_await servers->getLoggedInServers();
+    qCDebug(lcSessionHooks) << "servers signed in:" << (signedIn ? signedIn->size() : 0);
+}
 } // namespace
 
 QCoro::Task<void> AppSessionHooks::syncOnLogin(std::shared_ptr<MediaServerClient> client, QString serverId)
 {
     if (m_parts.achievements)
         runDetached(startAchievements(m_parts.achievements, client), lcSessionHooks, "starting the achievements client");
+    if (const std::shared_ptr<MultiServerRepository> servers = m_registry.maybeGet<MultiServerRepository>())
+        runDetached(restoreServersBeside(servers), lcSessionHooks, "the servers signed in beside the session");
     co_await m_parts.plugin->syncOnLogin(client, serverId);
 }
 

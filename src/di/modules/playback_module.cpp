@@ -139,7 +139,9 @@ void registerPlaybackModule(ServiceRegistry &r, const QList<std::pair<QByteArray
     ServerPlaybackDirectory::listen(pairs);
     r.registerSingleton(pairs);
     r.registerSingleton<ServerClientDirectory>(pairs);
-    auto bitrate = std::make_shared<AutoBitrateService>(activeClientOf(clients), Clock::system());
+    // Measured towards each item's own server.
+    auto bitrate = std::make_shared<AutoBitrateService>(
+        [pairs](const QString &serverId) { return pairs->clientFor(serverId); }, Clock::system());
     auto diagnostics = std::make_shared<PlaybackProfileDiagnostics>();
     r.registerSingleton(diagnostics);
     PlaybackManager::Collaborators c;

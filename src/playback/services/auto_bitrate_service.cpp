@@ -1,7 +1,5 @@
 #include "playback/services/auto_bitrate_service.h"
 
-#include "auth/services/media_server_client_factory.h"
-
 #include <async_support/clock.h>
 #include "async_support/detached_task.h"
 
@@ -25,18 +23,18 @@ QCoro::Task<void> measureInBackground(AutoBitrateService &service, std::shared_p
 
 } // namespace
 
-AutoBitrateService::AutoBitrateService(ActiveClient activeClient, std::shared_ptr<Clock> clock)
-    : m_activeClient(std::move(activeClient)), m_clock(clock ? std::move(clock) : Clock::system())
+AutoBitrateService::AutoBitrateService(ServerClient clientOf, std::shared_ptr<Clock> clock)
+    : m_clientOf(std::move(clientOf)), m_clock(clock ? std::move(clock) : Clock::system())
 {
 }
 
-std::optional<qint64> AutoBitrateService::measuredBpsForActiveServer()
+std::optional<qint64> AutoBitrateService::measuredBpsFor(const QString &serverId)
 {
     std::shared_ptr<MediaServerClient> client;
     try {
-        client = m_activeClient ? m_activeClient() : nullptr;
+        client = m_clientOf ? m_clientOf(serverId) : nullptr;
     } catch (const std::exception &error) {
-        qCDebug(lcAutoBitrate) << "no active server:" << error.what();
+        qCDebug(lcAutoBitrate) << "no client of the server:" << error.what();
     }
     if (!client)
         return std::nullopt;
@@ -76,13 +74,6 @@ QCoro::Task<std::optional<qint64>> AutoBitrateService::measure(std::shared_ptr<M
     figure.bps = bps;
     qCDebug(lcAutoBitrate) << "measured" << (bps ? *bps : -1) << "bit/s";
     co_return bps;
-}
-
-AutoBitrateService::ActiveClient activeClientOf(std::shared_ptr<MediaServerClientFactory> clients)
-{
-    return [clients = std::move(clients)]() -> std::shared_ptr<MediaServerClient> {
-        return clients->activeClientOrNull();
-    };
 }
 
 } // namespace tarvo

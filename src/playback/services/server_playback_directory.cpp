@@ -27,16 +27,14 @@ void ServerPlaybackDirectory::listen(const std::shared_ptr<ServerPlaybackDirecto
 
 std::shared_ptr<MediaServerClient> ServerPlaybackDirectory::clientFor(const QString &serverId) const
 {
-    if (!serverId.isEmpty()) {
-        if (std::shared_ptr<MediaServerClient> client = m_clients->getClientIfExists(serverId))
-            return client;
-    }
-    return m_active;
+    if (serverId.isEmpty())
+        return m_active;
+    return m_clients->clientOfItem(serverId);
 }
 
 std::optional<ServerStreamPair> ServerPlaybackDirectory::pairFor(const QString &serverId)
 {
-    const std::shared_ptr<MediaServerClient> client = m_clients->getClientIfExists(serverId);
+    const std::shared_ptr<MediaServerClient> client = serverId.isEmpty() ? m_active : m_clients->clientOfItem(serverId);
     if (!client)
         return std::nullopt;
     return pairOf(client, m_clients->serverIdOf(*client));

@@ -22,8 +22,9 @@ class MediaServerClient;
 class ServerClientDirectory {
 public:
     virtual ~ServerClientDirectory() = default;
-    // The client of the server with this id; the active one for an empty id
-    // or a server without a client; none while nobody signed in.
+    // The client of the server an item names (MediaServerClientFactory::
+    // clientOfItem: an item is never asked of another server); the active
+    // one for an empty id; none while nobody signed in.
     virtual std::shared_ptr<MediaServerClient> clientFor(const QString &serverId) const = 0;
 };
 

@@ -46,6 +46,11 @@ public:
     virtual void groupChanged() = 0;
     // A transport action of this member, asked of the group.
     virtual void askGroup(TransportAction action, std::optional<qint64> positionMs) = 0;
+    // The group's entry of the item this player plays, none when it plays
+    // none of the group's queue.
+    virtual std::optional<QString> playingPlaylistItemId() const = 0;
+    // The group is asked for the item after the entry that ended here.
+    virtual void askGroupAfter(const QString &endedPlaylistItemId) = 0;
 };
 
 class SyncPlayAlignment {

@@ -653,6 +653,7 @@ void SyncPlayManager::applyQueueUpdate(const SyncPlayPlayQueueUpdate &update)
     if (!itemChange && m_state.currentPlaylistItemId == before)
         return;
     m_alignment->resetPolicy();
+    m_transport->groupItemChanged();
     const std::optional<QString> target =
         inRange ? std::optional<QString>(update.playlist[update.playingItemIndex].itemId) : std::nullopt;
     const qint64 startMs = update.startPositionTicks / kTicksPerMs;
@@ -1164,6 +1165,28 @@ QCoro::Task<void> SyncPlayManager::requestNext()
     const Send send = [id](SyncPlayApi &a) { return a.nextItem(*id); };
     if (id)
         co_await transportRequest(send);
+}
+
+std::optional<QString> SyncPlayManager::playingPlaylistItemId() const
+{
+    const std::optional<QString> local = localCurrentItemId();
+    if (!local)
+        return std::nullopt;
+    const QList<SyncPlayQueueItem> &queue = m_state.playQueue;
+    // The group's current entry when it is this item (an item may be queued twice).
+    for (const SyncPlayQueueItem &entry : queue)
+        if (entry.itemId == *local && entry.playlistItemId == m_state.currentPlaylistItemId)
+            return entry.playlistItemId;
+    for (const SyncPlayQueueItem &entry : queue)
+        if (entry.itemId == *local)
+            return entry.playlistItemId;
+    return std::nullopt;
+}
+
+void SyncPlayManager::askGroupAfter(const QString &endedPlaylistItemId)
+{
+    const Send send = [endedPlaylistItemId](SyncPlayApi &a) { return a.nextItem(endedPlaylistItemId); };
+    runDetached(transportRequest(send), lcSyncPlay, "next request after an item's end");
 }
 
 QCoro::Task<void> SyncPlayManager::requestPrevious()

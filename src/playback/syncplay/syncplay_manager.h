@@ -164,6 +164,8 @@ private:
     bool localBuffering() const override { return m_isBuffering; }
     void groupChanged() override { notify(); }
     void askGroup(TransportAction action, std::optional<qint64> positionMs) override;
+    std::optional<QString> playingPlaylistItemId() const override;
+    void askGroupAfter(const QString &endedPlaylistItemId) override;
     void setLoading(bool loading);
     void setError(const QString &text);
     qint64 nowMs() const;

@@ -76,15 +76,28 @@ QCoro::Task<bool> SyncPlayTransport::intercept(TransportAction action, std::opti
         });
         break;
     }
-    case TransportAction::next:
+    case TransportAction::next: {
+        if (origin != TransportOrigin::itemEnd) {
+            m_membership.askGroup(action, std::nullopt);
+            break;
+        }
+        // The end of the group's item that played here, told once and
+        // naming that item: an end told twice, or late, once the group moved
+        // on, would move the group past the item after it. The player waits
+        // for the group.
+        const std::optional<QString> ended = m_membership.playingPlaylistItemId();
+        if (!ended || ended != m_state.currentPlaylistItemId || ended == m_endTold || !playedToItsEnd())
+            break;
+        m_endTold = ended;
         // The group's last item ended here: this player ends as a lone item
         // does, and the group stops with it.
-        if (origin == TransportOrigin::itemEnd && !groupQueueGoesOn()) {
+        if (!groupQueueGoesOn()) {
             m_membership.askGroup(TransportAction::stop, std::nullopt);
             co_return false;
         }
-        m_membership.askGroup(action, std::nullopt);
+        m_membership.askGroupAfter(*ended);
         break;
+    }
     case TransportAction::resume:
     case TransportAction::stop:
     case TransportAction::previous:
@@ -92,6 +105,14 @@ QCoro::Task<bool> SyncPlayTransport::intercept(TransportAction action, std::opti
         break;
     }
     co_return true;
+}
+
+bool SyncPlayTransport::playedToItsEnd() const
+{
+    // An item of unknown length ends when its player says so.
+    const PlayerState &player = m_c.playback->state();
+    const qint64 duration = player.durationMs();
+    return duration <= 0 || player.positionMs() >= duration - syncplay_timing::kItemEndMarginMs;
 }
 
 bool SyncPlayTransport::groupQueueGoesOn() const

@@ -54,6 +54,9 @@ public:
     void groupSeekArrived() { m_requestedSeekLocalMs = 0; }
     // A seek not yet sent is dropped.
     void dropPendingSeek();
+    // The group moved to an item (another, or the same one again): its end
+    // here is told once more.
+    void groupItemChanged() { m_endTold.reset(); }
 
 private:
     qint64 nowMs() const;
@@ -61,6 +64,9 @@ private:
     bool groupSeekAwaited() const;
     // The group's queue has an item after the one playing (or repeats).
     bool groupQueueGoesOn() const;
+    // This player's own playback stands at the item's end (not a prompt
+    // shown before it, nor a start at a position near it).
+    bool playedToItsEnd() const;
     void sendPendingSeek();
 
     Collaborators m_c;
@@ -74,6 +80,8 @@ private:
     // command arrives (local time of the request, 0: none awaited).
     qint64 m_requestedSeekTargetMs = 0;
     qint64 m_requestedSeekLocalMs = 0;
+    // The group entry whose end this player told the group.
+    std::optional<QString> m_endTold;
     // Closed first in the destructor.
     FlowGeneration m_lifetime;
 };

@@ -24,8 +24,15 @@ void giveEmbyDemoItsOwnTitles(FakeMediaServer &server)
         for (nlohmann::json &source : item["MediaSources"])
             source["Id"] = id;
     };
-    static const std::pair<const char *, const char *> renamed[] = {{"Night Train to Lisbon", "Night Train to Porto"},
-                                                                    {"Atlas of Clouds", "Atlas of Rain"}};
+    struct Renamed {
+        const char *from;
+        const char *to;
+        const char *overview;
+    };
+    static const Renamed renamed[] = {
+        {"Night Train to Lisbon", "Night Train to Porto",
+         "A night train up the coast to Porto, where a letter left in a dining car waits to be answered."},
+        {"Atlas of Clouds", "Atlas of Rain", "A cartographer maps the rain of one wet summer, street by street."}};
     nlohmann::json changed = nlohmann::json::array();
     QStringList gone;
     nlohmann::json own;
@@ -43,7 +50,7 @@ void giveEmbyDemoItsOwnTitles(FakeMediaServer &server)
             for (nlohmann::json &source : own["MediaSources"])
                 source["Name"] = own["Name"];
         }
-        for (const auto &[from, to] : renamed)
+        for (const auto &[from, to, overview] : renamed)
             if (item.value("Name", "") == from) {
                 nlohmann::json copy = item;
                 std::string id = item.value("Id", "");
@@ -54,6 +61,7 @@ void giveEmbyDemoItsOwnTitles(FakeMediaServer &server)
                 gone << QString::fromStdString(item.value("Id", ""));
                 copy["Name"] = to;
                 copy["SortName"] = QString::fromLatin1(to).toLower().toStdString();
+                copy["Overview"] = overview;
                 changed.push_back(copy);
             }
     }

@@ -7,6 +7,7 @@
 #include "fakes/fake_seerr_service.h"
 #include "session_fakes/session_fakes.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -375,9 +376,18 @@ void DemoServices::installRequests()
             }
             return std::pair<int, json>{200, FakeSeerrService::discoverPage(found)};
         }
-        if (key == u"GET request")
-            return std::pair<int, json>{200, json{{"pageInfo", {{"pages", 1}, {"pageSize", 10}, {"page", 1}, {"results", requests->size()}}},
-                                                 {"results", *requests}}};
+        if (key == u"GET request") {
+            // As the service sorts: the newest first, or the last changed first.
+            const bool modified = r.queryValue(QStringLiteral("sort")) == QStringLiteral("modified");
+            std::vector<json> sorted(requests->begin(), requests->end());
+            const auto when = [modified](const json &each) {
+                const std::string created = each.value("createdAt", std::string());
+                return modified ? each.value("updatedAt", created) : created;
+            };
+            std::stable_sort(sorted.begin(), sorted.end(), [&](const json &a, const json &b) { return when(a) > when(b); });
+            return std::pair<int, json>{200, json{{"pageInfo", {{"pages", 1}, {"pageSize", 10}, {"page", 1}, {"results", sorted.size()}}},
+                                                 {"results", sorted}}};
+        }
         if (key == u"GET request/count") {
             int pending = 0;
             for (const json &each : *requests)
@@ -399,6 +409,8 @@ void DemoServices::installRequests()
                     (*it)["status"] = 2;
                 else if (m.captured(3) == u"decline")
                     (*it)["status"] = 3;
+                if (!m.captured(3).isEmpty())
+                    (*it)["updatedAt"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
                 return std::pair<int, json>{200, *it};
             }
             return std::pair<int, json>{404, json{{"message", "Request not found"}}};
@@ -409,7 +421,8 @@ void DemoServices::installRequests()
             const std::string type = body.is_object() ? body.value("mediaType", std::string("movie")) : "movie";
             json created = {{"id", (*nextId)++}, {"status", 1}, {"type", type}, {"is4k", body.value("is4k", false)},
                             {"media", {{"id", tmdb + 100000}, {"tmdbId", tmdb}, {"mediaType", type}, {"status", 2}}},
-                            {"requestedBy", FakeSeerrService::user(7, 2)}, {"createdAt", "2026-01-06T10:00:00.000Z"}};
+                            {"requestedBy", FakeSeerrService::user(7, 2)},
+                            {"createdAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString()}};
             requests->push_back(created);
             // The title now tells its request (pending).
             const auto details = self->answers.find(QStringLiteral("GET %1/%2").arg(QString::fromStdString(type)).arg(tmdb));
@@ -419,6 +432,14 @@ void DemoServices::installRequests()
                     info = {{"id", tmdb + 100000}, {"tmdbId", tmdb}, {"requests", json::array()}};
                 info["status"] = 2;
                 info["requests"].push_back(created);
+            }
+            // A collection holding the title tells it too.
+            for (auto &[answerKey, answer] : self->answers) {
+                if (!answerKey.startsWith(QLatin1String("GET collection/")) || !answer.contains("parts"))
+                    continue;
+                for (json &part : answer["parts"])
+                    if (part.value("id", qint64(0)) == tmdb)
+                        part["mediaInfo"] = {{"id", tmdb + 100000}, {"tmdbId", tmdb}, {"status", 2}};
             }
             return std::pair<int, json>{201, created};
         }

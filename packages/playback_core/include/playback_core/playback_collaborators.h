@@ -91,11 +91,11 @@ public:
     virtual qint64 startPositionMs(const QueueEntry &entry, qint64 positionMs) = 0;
 };
 
-// Bits per second measured towards the active server (none: not measured).
+// Bits per second measured towards the server of an entry (none: not measured).
 class BandwidthMeter {
 public:
     virtual ~BandwidthMeter() = default;
-    virtual std::optional<qint64> measuredBps() = 0;
+    virtual std::optional<qint64> measuredBps(const QueueEntry &entry) = 0;
 };
 
 // The entries that carry an episode queue on when it runs out (the next

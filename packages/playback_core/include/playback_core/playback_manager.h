@@ -203,7 +203,9 @@ public:
     QCoro::Task<void> retryFailedStart();
     // Starts the queue's current entry after an external start was deferred.
     QCoro::Task<void> startQueuedPlayback(qint64 startPositionMs);
-    QCoro::Task<void> configureResolverForItem(QueueEntry item);
+    // The item's own server's stream pair from now on; false when the item
+    // names a server that has none (it is never asked of another server).
+    QCoro::Task<bool> configureResolverForItem(QueueEntry item);
 
     QCoro::Task<void> pause(TransportOrigin origin = TransportOrigin::user);
     QCoro::Task<void> resume(TransportOrigin origin = TransportOrigin::user);
@@ -350,7 +352,7 @@ private:
     void onCompleted();
     void diag(const QString &text);
     QString describe(std::exception_ptr error) const;
-    StreamRequest baseRequest() const;
+    StreamRequest baseRequest(const QueueEntry &entry) const;
 
     std::shared_ptr<Clock> m_clock;
     std::unique_ptr<QueueService> m_queue;

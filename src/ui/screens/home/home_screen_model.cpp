@@ -63,7 +63,9 @@ QStringList rowSnapshot(const UserPreferences &p)
 {
     return {p.get(UserPreferences::homeSectionsJson),
             QString::number(p.get(UserPreferences::mergeContinueWatchingNextUp)),
-            p.get(UserPreferences::languageOverride), p.get(UserPreferences::blockedParentalRatings)};
+            p.get(UserPreferences::languageOverride), p.get(UserPreferences::blockedParentalRatings),
+            QString::number(p.get(UserPreferences::enableMultiServerLibraries)),
+            QString::number(p.get(UserPreferences::mergeRecentRowsByType))};
 }
 
 } // namespace

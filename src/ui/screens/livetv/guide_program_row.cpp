@@ -167,45 +167,53 @@ Shapes shapesOf(const GuideCellRow &cell, const Look &look, bool focused, const 
 }
 
 QList<DrawnImage> textsOf(const GuideCellRow &cell, const Look &look, const QRectF &rect, qreal dpr,
-                          std::optional<qreal> textRight)
+                          std::optional<TextSpan> span)
 {
     QList<DrawnImage> out;
     const qreal w = rect.width();
     const bool dot = cell.hasTimer && w >= kDotWidth;
     const bool wide = w >= kTwoLinesWidth;
-    // A cell drawn over this one ends its texts where it begins.
-    const qreal cut = textRight ? std::max<qreal>(0, rect.right() - *textRight) : 0;
-    const qreal titleWidth = std::min(w - 20 - (dot ? 14 : 0), w - 20 - cut);
+    // A cell drawn over this one ends its texts where it begins, or starts
+    // them where it ends.
+    const qreal left = span ? std::max(rect.left(), span->left) : rect.left();
+    const qreal right = span ? std::min(rect.right(), span->right) : rect.right();
+    const qreal room = right - left - 20;
+    const qreal titleWidth = std::min(room, w - 20 - (dot ? 14 : 0));
     if (titleWidth < 16)
         return out;
     const QImage title = textImage(cell.title, fontOf(18), titleWidth, wide ? 2 : 1, look.onSurface, dpr);
     if (!title.isNull())
-        out.append({title, QRectF(rect.left() + 12, rect.top() + 4, title.width() / dpr, title.height() / dpr)});
+        out.append({title, QRectF(left + 12, rect.top() + 4, title.width() / dpr, title.height() / dpr)});
     if (wide && !cell.rating.isEmpty()) {
-        const QImage rating = textImage(cell.rating, fontOf(14), w - 20 - cut, 1, withOpacity(look.onSurface, 0.55), dpr);
+        const QImage rating = textImage(cell.rating, fontOf(14), room, 1, withOpacity(look.onSurface, 0.55), dpr);
         if (!rating.isNull())
-            out.append({rating, QRectF(rect.left() + 12, rect.bottom() - 8 - rating.height() / dpr, rating.width() / dpr,
+            out.append({rating, QRectF(left + 12, rect.bottom() - 8 - rating.height() / dpr, rating.width() / dpr,
                                        rating.height() / dpr)});
     }
     return out;
 }
 
-qreal textRightOf(const QList<GuideCellRow> &cells, qsizetype index, qreal rowHeight, qsizetype onTop)
+TextSpan textSpanOf(const QList<GuideCellRow> &cells, qsizetype index, qreal rowHeight, qsizetype onTop)
 {
     const QRectF rect = cellRect(cells.at(index), rowHeight);
-    qreal right = rect.right();
+    TextSpan span{rect.left(), rect.right()};
     if (index == onTop)
-        return right;
+        return span;
     const bool topIsEarlier = onTop >= 0 && onTop < index;
     for (qsizetype j = topIsEarlier ? onTop : index + 1; j < cells.size(); j = j == onTop && topIsEarlier ? index + 1 : j + 1) {
         const QRectF over = cellRect(cells.at(j), rowHeight);
-        if (over.isEmpty() || over.left() >= right || over.right() <= rect.left())
+        if (over.isEmpty() || over.left() >= span.right || over.right() <= span.left)
             continue;
-        if (over.left() <= rect.left() + 12)
-            return rect.left(); // its start is hidden: no room for a title
-        right = over.left();
+        if (over.left() <= span.left + 12) {
+            // Its start is hidden: its texts begin beside the cell over it.
+            if (over.right() >= span.right)
+                return TextSpan{span.left, span.left};
+            span.left = over.right() + 1;
+            continue;
+        }
+        span.right = over.left();
     }
-    return right;
+    return span;
 }
 
 int cellAt(const QList<GuideCellRow> &cells, qreal x)
@@ -320,7 +328,7 @@ void GuideProgramRowItem::drawImages(QList<DrawnImage> &images)
             continue;
         ++m_drawnCount;
         m_shapes.vertices += guide_cells::shapesOf(cell, m_look, i == top, rect).vertices;
-        images += guide_cells::textsOf(cell, m_look, rect, dpr, guide_cells::textRightOf(cells, i, height(), top));
+        images += guide_cells::textsOf(cell, m_look, rect, dpr, guide_cells::textSpanOf(cells, i, height(), top));
     }
     m_shapesChanged = true;
 }

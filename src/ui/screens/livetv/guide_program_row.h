@@ -46,15 +46,23 @@ struct Shapes {
     QList<Vertex> vertices;
 };
 Shapes shapesOf(const GuideCellRow &cell, const Look &look, bool focused, const QRectF &rect);
+// Where a cell's texts may go: all of it, or the part of it left in sight
+// by the cells drawn over it.
+struct TextSpan {
+    qreal left = 0;
+    qreal right = 0;
+    bool operator==(const TextSpan &) const = default;
+};
 // Its title and rating as images, each no wider than its text nor than
-// `textRight` (the cell's right edge, or where a cell drawn over it begins).
+// `span` (the cell, or the part of it no cell drawn over it hides).
 QList<DrawnImage> textsOf(const GuideCellRow &cell, const Look &look, const QRectF &rect, qreal dpr,
-                          std::optional<qreal> textRight = std::nullopt);
-// Where the texts of cell `index` must end: overlapping programmes are drawn
-// in order, each over the ones before, and the cell `onTop` (the focused one)
+                          std::optional<TextSpan> span = std::nullopt);
+// Where the texts of cell `index` go: overlapping programmes are drawn in
+// order, each over the ones before, and the cell `onTop` (the focused one)
 // over all, so a title stops where a cell drawn over it begins inside its
-// cell, and has no room (its left edge) when such a cell covers its start.
-qreal textRightOf(const QList<GuideCellRow> &cells, qsizetype index, qreal rowHeight, qsizetype onTop = -1);
+// cell, and begins where such a cell ends when it covers its start (left ==
+// right when nothing of it is left in sight).
+TextSpan textSpanOf(const QList<GuideCellRow> &cells, qsizetype index, qreal rowHeight, qsizetype onTop = -1);
 // The cell under x in the row, or -1 (a gap, or past the last).
 int cellAt(const QList<GuideCellRow> &cells, qreal x);
 

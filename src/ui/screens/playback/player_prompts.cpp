@@ -367,7 +367,9 @@ void PlayerPrompts::hideNextUp()
     publish();
 }
 
-void PlayerPrompts::nextUpPlay()
+void PlayerPrompts::nextUpPlay() { startNextUpOnce(false); }
+
+void PlayerPrompts::startNextUpOnce(bool byCountdown)
 {
     // One start per item: a second press is ignored, while the card of an
     // item that came up meanwhile starts its own next item (the start that
@@ -381,10 +383,10 @@ void PlayerPrompts::nextUpPlay()
     suppressBack(kBackAfterPromptMs);
     m_nextUpStartingFor = m_itemSerial;
     hideNextUp();
-    startNextUp();
+    startNextUp(byCountdown);
 }
 
-QCoro::Task<void> PlayerPrompts::startNextUp()
+QCoro::Task<void> PlayerPrompts::startNextUp(bool byCountdown)
 {
     const FlowTicket life = m_lifetime.join();
     struct StartingFlag {
@@ -402,7 +404,10 @@ QCoro::Task<void> PlayerPrompts::startNextUp()
         if (!life || !goOn)
             co_return;
         PlaybackManager &manager = m_manager;
-        co_await manager.nextInQueue();
+        // A countdown that ran out stands for the item's end (a group
+        // watching together takes it as the end only once the item ended
+        // here); a press asks for the next item.
+        co_await manager.nextInQueue(byCountdown ? TransportOrigin::itemEnd : TransportOrigin::user);
     } catch (const std::exception &error) {
         qCWarning(lcPlayerPrompts) << "the next item did not start:" << error.what();
     }
@@ -430,7 +435,7 @@ void PlayerPrompts::nextUpCountdownComplete()
     if (!m_nextUpVisible)
         return;
     if (m_preferences->get(PreferenceDeclarations::autoplayNextEpisode))
-        nextUpPlay();
+        startNextUpOnce(true);
     else
         nextUpCancel();
 }

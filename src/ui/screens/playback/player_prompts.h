@@ -200,7 +200,9 @@ private:
     void suppressBack(qint64 ms) { emit backSuppressRequested(ms); }
     std::optional<QString> nextUpArtwork(const QueueEntry &entry) const;
     bool currentIsPreroll() const;
-    QCoro::Task<void> startNextUp();
+    // `byCountdown`: the card's countdown ran out, no key was pressed.
+    void startNextUpOnce(bool byCountdown);
+    QCoro::Task<void> startNextUp(bool byCountdown);
     void publish() { m_notifier.publish(); }
 
     PlaybackManager &m_manager;

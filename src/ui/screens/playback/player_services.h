@@ -52,7 +52,8 @@ public:
 class PlayerItemServices {
 public:
     virtual ~PlayerItemServices() = default;
-    // The server client of a queue entry: its own server's, else the active one.
+    // The server client of a queue entry: its own server's (the active one
+    // for an entry naming no server); none when its server has no client.
     virtual std::shared_ptr<MediaServerClient> clientFor(const QueueEntry &entry) const = 0;
     // The server's explanation of a failed start of the item, if any.
     virtual QCoro::Task<std::optional<QString>> failureExplanation(QueueEntry entry) = 0;

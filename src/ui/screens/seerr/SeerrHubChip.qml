@@ -3,8 +3,9 @@ import TarvoTV
 import TarvoTV.Design
 
 // A filter, sort or tab chip of the requests hub: its label with a count in
-// brackets from 1 on; selected chips are tinted. Select, Enter or a click
-// runs `tapped`.
+// brackets from 1 on; selected chips are tinted. A tab shows the one
+// selected by an accent underline and the one with the focus by a frame, so
+// the two look apart also on one tab. Select, Enter or a click runs `tapped`.
 FocusScope {
     id: root
     property string label
@@ -35,11 +36,12 @@ FocusScope {
 
     Rectangle {
         id: content
-        width: row.width + (root.tab ? 0 : 24 * root.uiScale)
+        width: row.width + (root.tab ? 16 : 24) * root.uiScale
         height: (root.tab ? 36 : 32) * root.uiScale
-        radius: root.tab ? 0 : height / 2
-        color: root.tab ? "transparent" : root.selected ? Theme.withOpacity(Theme.colors.accent, 0.18) : Theme.withOpacity(Theme.colors.onSurface, 0.06)
-        border.width: root.tab ? 0 : root.active ? 2 : 1
+        radius: root.tab ? 6 * root.uiScale : height / 2
+        color: root.tab ? (root.active ? Theme.withOpacity(Theme.colors.onSurface, 0.08) : "transparent")
+                        : root.selected ? Theme.withOpacity(Theme.colors.accent, 0.18) : Theme.withOpacity(Theme.colors.onSurface, 0.06)
+        border.width: root.tab ? (root.active ? 2 : 0) : root.active ? 2 : 1
         border.color: root.active ? root.focusColor : root.selected ? Theme.withOpacity(Theme.colors.accent, 0.6) : Theme.withOpacity(Theme.colors.onSurface, 0.2)
         Row {
             id: row
@@ -72,11 +74,14 @@ FocusScope {
             }
         }
         Rectangle {
-            visible: root.tab
+            visible: root.tab && root.selected
             anchors.bottom: parent.bottom
-            width: parent.width
-            height: 2
-            color: root.selected ? Theme.colors.accent : root.active ? root.focusColor : "transparent"
+            anchors.bottomMargin: 4 * root.uiScale
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: row.width
+            height: 3 * root.uiScale
+            radius: height / 2
+            color: Theme.colors.accent
         }
     }
 }
