@@ -68,6 +68,11 @@ void AdminScreenModel::attachServices(AdminCollaborators services, SnackBarQueue
     m_notifier.publish();
 }
 
+SnackBarQueue *AdminScreenModel::snackBars() const
+{
+    return m_snackBars;
+}
+
 std::shared_ptr<AdminDataHub> AdminScreenModel::dataHub() const
 {
     return m_services.hub ? m_services.hub() : nullptr;

@@ -71,7 +71,7 @@ protected:
     bool isAttached() const { return m_attached; }
     // The services' shared administration lists; none without them.
     std::shared_ptr<AdminDataHub> dataHub() const;
-    SnackBarQueue *snackBars() const { return m_snackBars; }
+    SnackBarQueue *snackBars() const;
     // A snack bar for `ms` milliseconds, in the error tone for a failure;
     // nothing without snack bars.
     void notify(const QString &text, bool failure, int ms = 4000) const;
