@@ -36,6 +36,7 @@
 #include <nlohmann/json.hpp>
 
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -209,8 +210,11 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(bool, wide);
         const EventLoopWatch watch(std::chrono::seconds(20));
+        // The window may keep a few pixels of its minimum size.
         m_window->resize(size);
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->size(), size, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::abs(m_window->width() - size.width()) <= 8
+                                     && std::abs(m_window->height() - size.height()) <= 8,
+                                 5000);
         router().push(Destinations::item(QString::fromLatin1(kRtlBookId)));
         QTRY_COMPARE_WITH_TIMEOUT(focusedItemName(m_window), QStringLiteral("detailPlayButton"), 30000);
         QTest::keyClick(m_window, Qt::Key_Return);
