@@ -112,6 +112,10 @@ public:
             return std::make_shared<tarvo::EmbyMediaServerClient>(server.address, device);
         return std::make_shared<tarvo::JellyfinMediaServerClient>(server.address, device);
     }
+    std::shared_ptr<tarvo::MediaServerClient> registerClient(const tarvo::Server &server) override
+    {
+        return createClient(server);
+    }
 
 private:
     std::vector<BenchEntry> m_entries;

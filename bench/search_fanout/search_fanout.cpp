@@ -94,6 +94,10 @@ public:
     {
         return std::make_shared<tarvo::JellyfinMediaServerClient>(server.address, device());
     }
+    std::shared_ptr<tarvo::MediaServerClient> registerClient(const tarvo::Server &server) override
+    {
+        return createClient(server);
+    }
     static tarvo::DeviceInfo device()
     {
         return tarvo::DeviceInfo{QStringLiteral("bench"), QStringLiteral("Bench"), QStringLiteral("TarvoTV"),

@@ -59,6 +59,8 @@ SessionRepository::SessionRepository(Collaborators collaborators, QObject *paren
 
 SessionRepository::~SessionRepository() { unbindSocket(); }
 
+void SessionRepository::dispose() { m_sessions.close(); }
+
 void SessionRepository::setState(SessionState state)
 {
     if (m_state == state)

@@ -58,6 +58,10 @@ public:
 
     explicit SessionRepository(Collaborators collaborators, QObject *parent = nullptr);
     ~SessionRepository() override;
+    // Ends the session's flows for good as the application closes: work still
+    // under way (the sign-in's follow-up steps) stops at its next step instead
+    // of reaching hooks whose application is gone.
+    void dispose();
 
     SessionState state() const { return m_state; }
     const std::optional<QString> &currentServerId() const { return m_currentServerId; }

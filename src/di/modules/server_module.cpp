@@ -138,7 +138,7 @@ void registerAuthModule(ServiceRegistry &r, SessionRun run)
         remote.playback = remotePlaybackControl(r);
         c.remote = std::make_shared<RemoteCommandHandler>(std::move(remote));
         return std::make_shared<SessionRepository>(std::move(c));
-    });
+    }, [](SessionRepository &sessions) { sessions.dispose(); });
     r.registerLazySingleton<AuthRepository>([&r] {
         r.get<SessionRepository>();
         return std::make_shared<AuthRepository>(*r.get<AuthenticationStore>(), *r.get<AuthenticationPreferences>(),
