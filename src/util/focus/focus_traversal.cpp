@@ -105,6 +105,16 @@ double gap(double a0, double a1, double b0, double b1)
 
 } // namespace
 
+QQuickItem *FocusTraversal::traversalRootOf(QQuickItem *from)
+{
+    return traversalRoot(from);
+}
+
+FocusTraversalAttached *FocusTraversal::settingsOf(const QQuickItem *item)
+{
+    return item ? attachedOf(item) : nullptr;
+}
+
 QRectF FocusTraversal::sceneRect(const QQuickItem *item)
 {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
@@ -319,6 +329,20 @@ bool FocusTraversal::moveFocus(QQuickWindow *window, Direction direction)
     if (!from)
         from = window->contentItem();
     return moveFocusFrom(from, direction);
+}
+
+} // namespace tarvo
+
+namespace tarvo {
+
+bool FocusTraversalAttached::enterAtFirst() const
+{
+    QQuickItem *first = FocusTraversal::firstFocusable(qobject_cast<QQuickItem *>(parent()));
+    if (!first)
+        return false;
+    first->forceActiveFocus(Qt::TabFocusReason);
+    FocusScroll::ensureVisible(first);
+    return first->hasActiveFocus();
 }
 
 } // namespace tarvo

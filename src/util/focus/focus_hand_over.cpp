@@ -1,0 +1,110 @@
+#include "util/focus/focus_hand_over.h"
+
+#include "util/focus/focus_scroll.h"
+#include "util/focus/focus_traversal.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace tarvo {
+
+namespace {
+
+// The nearest fallback named around `item`, with the settings naming it.
+FocusTraversalAttached *fallbackAround(QQuickItem *item)
+{
+    for (QQuickItem *above = item ? item->parentItem() : nullptr; above; above = above->parentItem()) {
+        FocusTraversalAttached *settings = FocusTraversal::settingsOf(above);
+        if (settings && settings->fallback())
+            return settings;
+    }
+    return nullptr;
+}
+
+// Nobody holds the keys but the scope `disabled` lost them to (or the window).
+bool keysAreStranded(QQuickItem *disabled)
+{
+    QQuickWindow *window = disabled->window();
+    if (!window)
+        return false;
+    QQuickItem *focused = window->activeFocusItem();
+    return !focused || focused == window->contentItem() || focused->isAncestorOf(disabled);
+}
+
+} // namespace
+
+FocusHandOver::FocusHandOver(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void FocusHandOver::installOn(QCoreApplication *application)
+{
+    if (application)
+        application->installEventFilter(this);
+}
+
+bool FocusHandOver::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    auto *item = qobject_cast<QQuickItem *>(watched);
+    // Only a control that lost the keys by turning disabled; the move runs
+    // once the focus change that took them has ended.
+    if (item && !item->isEnabled() && item->window()) {
+        QPointer<QQuickItem> disabled(item);
+        QMetaObject::invokeMethod(this, [this, disabled] { handOver(disabled); }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+QQuickItem *FocusHandOver::successorOf(QQuickItem *disabled)
+{
+    if (!disabled || !disabled->window())
+        return nullptr;
+    // The page: the traversal scope or popup around it, else the item that
+    // names a fallback.
+    FocusTraversalAttached *named = fallbackAround(disabled);
+    QQuickItem *root = FocusTraversal::traversalRootOf(disabled);
+    if (!root || root == disabled->window()->contentItem())
+        root = named ? qobject_cast<QQuickItem *>(named->parent()) : nullptr;
+    if (!root)
+        return nullptr;
+    // Along its row first, then along the page, the way the keys read it.
+    for (const bool sameRow : {true, false}) {
+        for (const bool forward : {true, false}) {
+            if (QQuickItem *next = FocusTraversal::nextInChain(disabled, forward, root, sameRow);
+                next && FocusTraversal::canTakeFocus(next))
+                return next;
+        }
+    }
+    // Controls outside the tab chain, by where they stand.
+    for (const FocusTraversal::Direction direction :
+         {FocusTraversal::Right, FocusTraversal::Left, FocusTraversal::Down, FocusTraversal::Up}) {
+        if (QQuickItem *next = FocusTraversal::findTarget(disabled, direction);
+            next && root->isAncestorOf(next) && FocusTraversal::canTakeFocus(next))
+            return next;
+    }
+    return named ? named->fallback() : nullptr;
+}
+
+void FocusHandOver::handOver(const QPointer<QQuickItem> &disabled)
+{
+    if (!disabled || disabled->isEnabled() || !keysAreStranded(disabled))
+        return;
+    QQuickItem *next = successorOf(disabled);
+    if (!next)
+        return;
+    if (!FocusTraversal::canTakeFocus(next)) {
+        // The page's fallback, not shown now: the page shows it and gives it the keys.
+        if (FocusTraversalAttached *named = fallbackAround(disabled); named && named->fallback() == next)
+            emit named->fallbackRequested();
+        return;
+    }
+    next->forceActiveFocus(Qt::OtherFocusReason);
+    FocusScroll::ensureVisible(next);
+}
+
+} // namespace tarvo
