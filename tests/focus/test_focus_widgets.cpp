@@ -578,6 +578,26 @@ private slots:
         QCOMPARE(root()->property("backRequests").toInt(), backRequests);
     }
 
+    // Enabled again, the control takes its keys back, unless they moved on.
+    void reenabledControlTakesTheKeysBack_data()
+    {
+        QTest::addColumn<bool>("movedOn");
+        QTest::newRow("keys where they were handed") << false;
+        QTest::newRow("keys moved on meanwhile") << true;
+    }
+    void reenabledControlTakesTheKeysBack()
+    {
+        QFETCH(bool, movedOn);
+        load("HandOverScene.qml");
+        named("buy1")->forceActiveFocus();
+        named("buy1")->setEnabled(false);
+        QTRY_COMPARE(focusedName(), QStringLiteral("buy2"));
+        if (movedOn)
+            named("buy3")->forceActiveFocus();
+        named("buy1")->setEnabled(true);
+        QCOMPARE(focusedName(), movedOn ? QStringLiteral("buy3") : QStringLiteral("buy1"));
+    }
+
     void dialogRowsIgnoreTheOpeningRelease()
     {
         load("DialogScene.qml");

@@ -99,12 +99,39 @@ void FocusHandOver::handOver(const QPointer<QQuickItem> &disabled)
         return;
     if (!FocusTraversal::canTakeFocus(next)) {
         // The page's fallback, not shown now: the page shows it and gives it the keys.
-        if (FocusTraversalAttached *named = fallbackAround(disabled); named && named->fallback() == next)
+        if (FocusTraversalAttached *named = fallbackAround(disabled); named && named->fallback() == next) {
             emit named->fallbackRequested();
+            if (next->hasActiveFocus())
+                handedTo(disabled, next);
+        }
         return;
     }
     next->forceActiveFocus(Qt::OtherFocusReason);
     FocusScroll::ensureVisible(next);
+    handedTo(disabled, next);
+}
+
+void FocusHandOver::handedTo(QQuickItem *disabled, QQuickItem *target)
+{
+    disconnect(m_watch);
+    m_from = disabled;
+    m_to = target;
+    // At once as it turns enabled, before what else listens acts on its focus.
+    m_watch = connect(disabled, &QQuickItem::enabledChanged, this, &FocusHandOver::takeBack);
+}
+
+void FocusHandOver::takeBack()
+{
+    QQuickItem *from = m_from;
+    if (!from || !from->isEnabled())
+        return;
+    disconnect(m_watch);
+    QQuickItem *to = m_to;
+    m_from = nullptr;
+    m_to = nullptr;
+    QQuickWindow *window = from->window();
+    if (window && to && window->activeFocusItem() == to && FocusTraversal::canTakeFocus(from))
+        from->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 } // namespace tarvo

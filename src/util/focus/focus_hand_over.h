@@ -15,6 +15,8 @@ namespace tarvo {
 // it), else to the fallback the page names (`FocusTraversal.fallback`, its
 // back button). A control disabled inside no such scope and no page with a
 // fallback is left as it was: the screen around it places the keys itself.
+// A control enabled again (a refresh button while its list loaded) takes
+// the keys back while they still rest where they were handed.
 class FocusHandOver : public QObject {
     Q_OBJECT
 
@@ -32,6 +34,12 @@ protected:
 
 private:
     void handOver(const QPointer<QQuickItem> &disabled);
+    void handedTo(QQuickItem *disabled, QQuickItem *target);
+    void takeBack();
+
+    QPointer<QQuickItem> m_from;
+    QPointer<QQuickItem> m_to;
+    QMetaObject::Connection m_watch;
 };
 
 } // namespace tarvo
