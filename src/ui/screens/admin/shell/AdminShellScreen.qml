@@ -63,6 +63,13 @@ FocusScope {
             frame.enterContentAtTop()
     }
 
+    // Home takes the keys the administration held: its rows, else its bar.
+    function leaveToHome() {
+        AppRouter.go("/home")
+        if (!NavigationChrome.focusContentFromNavbar())
+            NavigationChrome.focusNavbar()
+    }
+
     // Down from the app bar: the page shown, at its first row (not the
     // nearest control straight below the button).
     function enterContentAtTop() {
@@ -157,7 +164,7 @@ FocusScope {
                     event.accepted = frame.enterContentAtTop()
                 }
             }
-            onPressed: AppRouter.go("/home")
+            onPressed: frame.leaveToHome()
         }
     }
 
