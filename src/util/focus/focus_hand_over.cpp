@@ -23,14 +23,27 @@ FocusTraversalAttached *fallbackAround(QQuickItem *item)
     return nullptr;
 }
 
-// Nobody holds the keys but the scope `disabled` lost them to (or the window).
+// Nobody holds the keys but the scope `disabled` lost them to (or the
+// window). A control around it that holds them now has them on purpose: a
+// TV text field switches its input off to hold the keys itself.
 bool keysAreStranded(QQuickItem *disabled)
 {
     QQuickWindow *window = disabled->window();
     if (!window)
         return false;
     QQuickItem *focused = window->activeFocusItem();
-    return !focused || focused == window->contentItem() || focused->isAncestorOf(disabled);
+    if (!focused || focused == window->contentItem())
+        return true;
+    if (!focused->isAncestorOf(disabled))
+        return false;
+    const FocusTraversalAttached *settings = FocusTraversal::settingsOf(focused);
+    return !focused->activeFocusOnTab() && !(settings && settings->focusable());
+}
+
+// A field's own text input, which its field switches on and off.
+bool isTextInput(const QQuickItem *item)
+{
+    return item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
 }
 
 } // namespace
@@ -53,7 +66,7 @@ bool FocusHandOver::eventFilter(QObject *watched, QEvent *event)
     auto *item = qobject_cast<QQuickItem *>(watched);
     // Only a control that lost the keys by turning disabled; the move runs
     // once the focus change that took them has ended.
-    if (item && !item->isEnabled() && item->window()) {
+    if (item && !item->isEnabled() && item->window() && !isTextInput(item)) {
         QPointer<QQuickItem> disabled(item);
         QMetaObject::invokeMethod(this, [this, disabled] { handOver(disabled); }, Qt::QueuedConnection);
     }
