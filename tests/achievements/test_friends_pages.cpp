@@ -81,6 +81,29 @@ private slots:
         QCOMPARE(friendsPageNames(page.offline()), (QStringList{QStringLiteral("guest"), QStringLiteral("Ana")}));
     }
 
+    // The demo's friend "guest" is the server's user: renamed there, the
+    // friends list reads the new name; a user the server does not know
+    // keeps the plugin's.
+    void aRenamedUserShowsItsNewName()
+    {
+        SocialRig rig;
+        QString guestId;
+        for (const auto &u : rig.h.server.library().value("Users", nlohmann::json::array())) {
+            if (u.value("Name", std::string()) == "guest")
+                guestId = QString::fromStdString(u.value("Id", std::string()));
+        }
+        QVERIFY(!guestId.isEmpty());
+        rig.plugin.followUserNames([guestId](const QString &userId) {
+            return userId == guestId ? QStringLiteral("Guesthouse") : QString();
+        });
+        const std::optional<FriendsList> list = awaitTask(rig.service->fetchFriends(rig.client));
+        QVERIFY(list);
+        QStringList names;
+        for (const Friend &f : list->friends)
+            names << f.userName;
+        QCOMPARE(names, (QStringList{QStringLiteral("Guesthouse"), QStringLiteral("Ana")}));
+    }
+
     void requestCountReads_data()
     {
         QTest::addColumn<int>("incoming");

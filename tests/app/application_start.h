@@ -339,6 +339,12 @@ inline QQuickItem *topmostTakingPresses(QQuickItem *item, QPointF scenePoint)
         if (QQuickItem *found = topmostTakingPresses(*it, scenePoint))
             return found;
     }
+    // The window's overlay keeps presses from the page only while a popup
+    // shows in it; the notices it holds besides take only their own.
+    if (item->inherits("QQuickOverlay")
+        && std::none_of(children.cbegin(), children.cend(),
+                        [](const QQuickItem *c) { return c->isVisible() && c->inherits("QQuickPopupItem"); }))
+        return nullptr;
     return item->acceptedMouseButtons().testFlag(Qt::LeftButton) && item->contains(local) ? item : nullptr;
 }
 

@@ -17,6 +17,8 @@
 #include "fakes/fake_media_server.h"
 #include "quick_items.h"
 #include "test_registry.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/screens/settings/settings_panel_model.h"
@@ -52,6 +54,9 @@ class AchievementsHubEndToEndTest : public AchievementsWalk {
             press(Qt::Key_Return);
             return QTest::qWaitFor(opened, 10000);
         }
+        // The unlock notices the walk brings show above the panel, where a
+        // tap would meet them first.
+        m_guest.registry().get<ChromeSystem>()->notifications().clear();
         for (int attempt = 0; attempt < 3; ++attempt) {
             QQuickItem *row = nullptr;
             if (!QTest::qWaitFor([&] { return (row = named(name)); }, 5000) || !tapWhenStill(window(), row))

@@ -11,6 +11,7 @@
 #include "data/services/achievements_service.h"
 #include "fakes/fake_achievements_plugin.h"
 #include "fakes/fake_media_server.h"
+#include "focus_frames.h"
 #include "quick_items.h"
 #include "test_registry.h"
 #include "ui/components/chrome/app_notices.h"
@@ -315,6 +316,41 @@ private slots:
         press(Qt::Key_Right);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("recapEmpty")), 10000);
         QVERIFY(backToHub(QStringLiteral("achievementsRecapScreen")));
+    }
+
+    // Last, as it spends the score the pages above show: a purchase that
+    // leaves no offer the score covers hands the keys to the page's back
+    // button (shown for it on TV), with its frame; Up keeps them on a shown
+    // control and Return there closes the shop.
+    void shopPurchaseLeavingNothingAffordable()
+    {
+        if (m_form == QLatin1String("phone"))
+            QSKIP("the phone buys by touch");
+        QVERIFY2(openByEntry(QStringLiteral("achievementsLoadoutEntry"), QStringLiteral("achievementsLoadoutScreen")),
+                 qPrintable(focused()));
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("loadoutShopEntry")), 10000);
+        QVERIFY2(pressUntilFocused(window(), Qt::Key_Down, QStringLiteral("loadoutShopEntry")), qPrintable(focused()));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("shopOffer_0")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!inStackTransition(named(QStringLiteral("achievementsShopScreen"))), 5000);
+        QCOMPARE(propertyOf(QStringLiteral("shopScoreBank"), "score").toInt(), 160);
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("shopOffer_0"), 5000);
+        press(Qt::Key_Return);
+        QVERIFY2(confirmByKeys(), qPrintable(focused()));
+        QTRY_COMPARE_WITH_TIMEOUT(propertyOf(QStringLiteral("shopScoreBank"), "score").toInt(), 60, 10000);
+        for (const char *offer : {"shopOffer_0", "shopOffer_1", "shopOffer_2"})
+            QCOMPARE(propertyOf(QLatin1String(offer), "enabled").toBool(), false);
+
+        QTRY_COMPARE_WITH_TIMEOUT(focused(), QStringLiteral("settingsAppBarLeading"), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(window()).isEmpty(), qPrintable(focusFrameFault(window())), 5000);
+        shot(QStringLiteral("achievements_shop_nothing_affordable"));
+        press(Qt::Key_Up);
+        QTRY_VERIFY2_WITH_TIMEOUT(focusFrameFault(window()).isEmpty(), qPrintable(focusFrameFault(window())), 5000);
+        QCOMPARE(focused(), QStringLiteral("settingsAppBarLeading"));
+        press(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("achievementsShopScreen")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(propertyOf(QStringLiteral("loadoutPowerUp_0"), "count").toInt(), 3, 10000);
+        QVERIFY(backToHub(QStringLiteral("achievementsLoadoutScreen")));
     }
 };
 

@@ -93,6 +93,13 @@ class AdminLibrariesEndToEndTest : public QObject {
         key(Qt::Key_Return);
         const QString entry = QStringLiteral("adminLibraryAction_") + action;
         QTRY_VERIFY_WITH_TIMEOUT(focusedName().startsWith(QLatin1String("adminLibraryAction_")), 5000);
+        // The menu lies inside the window, on a phone too.
+        QQuickItem *first = m_window->activeFocusItem();
+        const QRectF box = first->mapRectToScene(first->boundingRect());
+        QVERIFY2(QRectF(0, 0, m_window->width(), m_window->height()).contains(box),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        if (action == QLatin1String("rename"))
+            shot(QStringLiteral("menu"));
         QVERIFY2(keyTo(Qt::Key_Down, entry, 5), qPrintable(focusedName()));
         key(Qt::Key_Return);
     }
@@ -151,6 +158,12 @@ private slots:
             (void)QTest::qWaitFor([&] { return focusedName() != at; }, 5000);
         }
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminLibraryCard_Movies"), 5000);
+        // The page opens at its top: the list rests at its start, its header whole.
+        QQuickItem *list = named(QStringLiteral("adminLibrariesList"));
+        QVERIFY(list);
+        QTRY_VERIFY2_WITH_TIMEOUT(list->property("contentY").toDouble()
+                                      <= list->property("originY").toDouble() - list->property("topMargin").toDouble() + 0.5,
+                                  qPrintable(QString::number(list->property("contentY").toDouble())), 5000);
         shot(QStringLiteral("list"));
 
         // The wizard: Home Videos, its name kept, two folders typed into the browser.

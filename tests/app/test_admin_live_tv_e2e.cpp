@@ -123,6 +123,13 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("adminLiveTvTunerEdit_0")), 10000);
         QVERIFY(named(QStringLiteral("adminLiveTvProviderEdit_0")));
 
+        // Down from the menu button: the page at its first row, the
+        // header's Refresh, never a row below the tuners.
+        if (!wide) {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMenu"), 5000);
+            key(Qt::Key_Down);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminLiveTvRefresh"), 5000);
+        }
         // Into the page: the first card's button.
         for (int i = 0; i < 3 && !focusedName().startsWith(QLatin1String("adminLiveTv")); ++i) {
             const QString at = focusedName();

@@ -193,6 +193,12 @@ private slots:
 
         // Into the page (past the entry's drag handle), then Up to the search field.
         QQuickItem *search = named(QStringLiteral("adminUsersSearch"));
+        // Down from the menu button: the page at its first row, the search field.
+        if (!wide) {
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminMenu"), 5000);
+            key(Qt::Key_Down);
+            QTRY_VERIFY2_WITH_TIMEOUT(search->hasActiveFocus(), qPrintable(focusedName()), 5000);
+        }
         for (int i = 0; i < 3 && !focusInside(QStringLiteral("adminUsersScreen")); ++i) {
             const QString at = focusedName();
             key(wide ? Qt::Key_Right : Qt::Key_Down);

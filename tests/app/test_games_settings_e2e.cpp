@@ -1,7 +1,8 @@
 // The emulator cores and downloaded games pages as the whole application
 // runs them, reached by keys through the settings panel's Playback
 // category: a core installed from a loopback build server, its licence
-// notice on the About screen's licence page, the core removed again, and a
+// notice on the About screen's licence page, the core removed again, a core
+// refused with its own reason in a notice, and a
 // downloaded game removed behind the confirmation.
 // TARVO_E2E_LAYOUT picks the layout (desktop by default).
 #include "app/tarvo_application.h"
@@ -9,6 +10,7 @@
 #include "data/games/core_download_service.h"
 #include "data/games/game_cores.h"
 #include "data/games/game_storage.h"
+#include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "util/services/service_registry.h"
 
@@ -32,16 +34,37 @@ using namespace tarvo::test;
 
 namespace {
 
-// Why the snack bar is not read whole: not shown, or outside the window;
-// empty when it shows whole.
-QString snackBarHidden(QQuickWindow *window)
+// The floating notice whose body is `text`, shown; null while none is.
+QQuickItem *noticeSaying(QQuickWindow *window, const QString &text)
 {
-    QQuickItem *bar = findVisibleNamedItem(window->contentItem(), QStringLiteral("snackBar"));
-    if (!bar || bar->opacity() < 1)
-        return QStringLiteral("no snack bar fully shown");
-    const QRectF box = bar->mapRectToScene(bar->boundingRect());
+    QList<QQuickItem *> pending{window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeLast();
+        if (!item->isVisible())
+            continue;
+        if (item->objectName() == QLatin1String("floatingNoticeBody") && item->property("text").toString() == text)
+            return item;
+        pending.append(item->childItems());
+    }
+    return nullptr;
+}
+
+// Why the notice is not read whole: outside the window, cut short, or over
+// the row that holds the keys; empty when it is read whole beside it.
+QString noticeHidden(QQuickWindow *window, QQuickItem *body)
+{
+    const QRectF box = body->mapRectToScene(body->boundingRect());
     if (!QRectF(0, 0, window->width(), window->height()).contains(box))
-        return QStringLiteral("the snack bar leaves the window");
+        return QStringLiteral("the notice leaves the window");
+    if (body->property("truncated").toBool())
+        return QStringLiteral("the notice is cut short");
+    QQuickItem *card = body;
+    while (card && card->objectName() != QLatin1String("floatingNotice"))
+        card = card->parentItem();
+    QQuickItem *focused = window->activeFocusItem();
+    if (card && focused
+        && card->mapRectToScene(card->boundingRect()).intersects(focused->mapRectToScene(focused->boundingRect())))
+        return QStringLiteral("the notice covers ") + focused->objectName();
     return {};
 }
 
@@ -185,15 +208,42 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("emulatorCoresEntry"), 5000);
     }
 
-    // A core whose support archive is refused: the switch stays off and the
-    // screen says why in the refusal's own words; the core library written
-    // before stays on disk with its digest, not counted as installed.
-    void aRefusedSupportArchiveLeavesTheCoreOff()
+    // A core whose download or support archive is refused: the switch
+    // stays off and a notice says why in the refusal's own words, beside the
+    // rows; a core library written before its support files stays on disk
+    // with its digest, not counted as installed.
+    void aRefusedCoreLeavesItOff_data()
     {
-        m_builds.route("GET", QStringLiteral("/assets/system/PPSSPP.zip"), [](const FakeRequest &) {
+        QTest::addColumn<QByteArray>("library");
+        QTest::addColumn<int>("supportSize"); // 0: an archive without its marker file
+        QTest::addColumn<QString>("sentence");
+        QTest::addColumn<bool>("libraryKept");
+        const AppLocalizations &l = currentAppLocalizations();
+        QTest::newRow("a core that is not a library")
+            << QByteArray("#!/bin/sh\necho not a library\n") << 0 << l.emulatorCoreNotLibrary() << false;
+        QTest::newRow("support archive past its size")
+            << elfBytes() << 200 * 1024 * 1024 << l.emulatorCoreSupportTooLarge() << true;
+        QTest::newRow("support files incomplete") << elfBytes() << 0 << l.emulatorCoreSupportIncomplete() << true;
+    }
+    void aRefusedCoreLeavesItOff()
+    {
+        QFETCH(QByteArray, library);
+        QFETCH(int, supportSize);
+        QFETCH(QString, sentence);
+        QFETCH(bool, libraryKept);
+        const auto storage = m_app->registry().get<games::GameStorage>();
+        const QString path = storage->coresDirectory() + QLatin1Char('/') + games::coreFileName(QStringLiteral("ppsspp"));
+        QFile::remove(path); // what a row before, or a run before, wrote
+        m_builds.route("GET", QStringLiteral("/nightly/linux/x86_64/latest/ppsspp_libretro.so.zip"),
+                       [library](const FakeRequest &) {
+                           return FakeResponse::text(zipOf({{"ppsspp_libretro.so", library}}), 200, "application/zip");
+                       });
+        m_builds.route("GET", QStringLiteral("/assets/system/PPSSPP.zip"), [supportSize](const FakeRequest &) {
+            if (supportSize > 0)
+                return FakeResponse::generated(supportSize, false);
             return FakeResponse::text(zipOf({{"PPSSPP/other.ini", "x"}})); // without its marker file
         });
-        // From the Playback page, where the removal left the keys.
+        // From the Playback page, where the step before left the keys.
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("emulatorCoresEntry"), 5000);
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("emulatorCoresScreen")), 5000);
@@ -201,22 +251,27 @@ private slots:
         QVERIFY2(pressDownUntil(QStringLiteral("coreTile_ppsspp"), 40), qPrintable(focusedName()));
         QTest::qWait(200);
         press(Qt::Key_Return);
-        QTRY_COMPARE_WITH_TIMEOUT(snackBarText(m_window),
-                                  QStringLiteral("The core's download was refused: its archive holds files that are "
-                                                 "not allowed or unpacks to too much."),
-                                  30000);
+        QQuickItem *notice = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((notice = noticeSaying(m_window, sentence)) != nullptr, 30000);
         QQuickItem *tile = named(QStringLiteral("coreTile_ppsspp"));
         QVERIFY(tile);
         QTRY_VERIFY_WITH_TIMEOUT(!tile->property("switchedOn").toBool(), 5000);
         QVERIFY(!tile->property("installed").toBool());
-        // Shown whole, inside the window.
-        const QString hidden = snackBarHidden(m_window);
+        // Once it has slid in.
+        QQuickItem *card = notice;
+        while (card && card->objectName() != QLatin1String("floatingNotice"))
+            card = card->parentItem();
+        QVERIFY(card);
+        QTRY_VERIFY_WITH_TIMEOUT(card->opacity() >= 1 && card->property("slide").toDouble() == 0, 5000);
+        const QString hidden = noticeHidden(m_window, notice);
         QVERIFY2(hidden.isEmpty(), qPrintable(hidden));
-        shot(QStringLiteral("core_refused"));
-        const auto storage = m_app->registry().get<games::GameStorage>();
-        QVERIFY(QFileInfo::exists(storage->coresDirectory() + QLatin1Char('/') + games::coreFileName(QStringLiteral("ppsspp"))));
-        QVERIFY(!games::recordedCoreDigest(*m_app->registry().get<UserPreferences>(), QStringLiteral("ppsspp")).isEmpty());
-        QCOMPARE(coreState(QStringLiteral("ppsspp")), games::CoreFileState::verified);
+        shot(QStringLiteral("core_refused_") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_'));
+        QCOMPARE(QFileInfo::exists(path), libraryKept);
+        if (libraryKept) {
+            QVERIFY(!games::recordedCoreDigest(*m_app->registry().get<UserPreferences>(), QStringLiteral("ppsspp")).isEmpty());
+            QCOMPARE(coreState(QStringLiteral("ppsspp")), games::CoreFileState::verified);
+        }
+        QVERIFY(!games::installedCoreIds(*m_app->registry().get<UserPreferences>()).contains(QStringLiteral("ppsspp")));
         for (int i = 0; i < 3 && named(QStringLiteral("emulatorCoresScreen")); ++i) {
             press(Qt::Key_Escape);
             QTest::qWaitFor([this] { return !named(QStringLiteral("emulatorCoresScreen")); }, 3000);

@@ -95,6 +95,13 @@ private slots:
         press(Qt::Key_Escape);
         QTRY_VERIFY(game->menuOpen());
         QCOMPARE(game->menuTitle(), QStringLiteral("Star Pilot"));
+        // The menu has the keys at once: the first Down moves, Up comes back.
+        QTRY_COMPARE(focused(), QStringLiteral("nativeGameMenu"));
+        QCOMPARE(game->selectedRow(), 0);
+        press(Qt::Key_Down);
+        QTRY_COMPARE(game->selectedRow(), 1);
+        press(Qt::Key_Up);
+        QTRY_COMPARE(game->selectedRow(), 0);
         const int settingsRow = int(game->rows().indexOf(QStringLiteral("Emulator settings")));
         press(Qt::Key_Down, settingsRow);
         press(Qt::Key_Return);
@@ -132,6 +139,8 @@ private slots:
         // The server holds the state and the options with the changed value.
         QVERIFY(games.saves().contains(QStringLiteral("lr-nes-nes-1|state")));
         QVERIFY(!games.saves().value(QStringLiteral("lr-nes-nes-1|state")).isEmpty());
+        // Save & exit sends the state once: the exit does not send it again.
+        QCOMPARE(games.uploadsOf(QStringLiteral("lr-nes-nes-1|state")), 1);
         QString optionsKey;
         for (auto it = games.saves().cbegin(); it != games.saves().cend(); ++it) {
             if (it.key().startsWith(QLatin1String("velkora-native-fceumm-nes-1-")) && it.key().endsWith("|settings"))

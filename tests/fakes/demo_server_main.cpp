@@ -131,6 +131,14 @@ int main(int argc, char **argv)
         achievements = std::make_unique<FakeAchievementsPlugin>(server);
         achievements->seedDemo();
         achievements->seedSpendingAndStats();
+        // A user renamed in the administration shows the new name among the friends.
+        if (admin) {
+            FakeAdminServer *users = admin.get();
+            achievements->followUserNames([users](const QString &userId) {
+                const nlohmann::json *user = users->user(userId);
+                return user ? QString::fromStdString(user->value("Name", std::string())) : QString();
+            });
+        }
     }
     // The socket, SyncPlay, Quick Connect, the plugin, the request service
     // and live TV, on Jellyfin.

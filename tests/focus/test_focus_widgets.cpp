@@ -577,6 +577,66 @@ private slots:
         QVERIFY(!FocusTraversal::moveFocusFrom(&child, FocusTraversal::Down));
     }
 
+    // A control switched off while it holds the keys hands them to the
+    // next one of its row, else of its page, else to the page's back button
+    // (asked for while hidden); outside a page they stay where Qt left them.
+    void disabledControlHandsTheKeysOn_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QStringList>("offBefore");
+        QTest::addColumn<bool>("backShown");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("backRequests");
+        QTest::newRow("along its row") << "buy1" << QStringList() << true << "buy2" << 0;
+        QTest::newRow("back along its row") << "buy2" << QStringList() << true << "buy1" << 0;
+        QTest::newRow("the page's row above, at its start") << "buy3" << QStringList() << true << "buy1" << 0;
+        QTest::newRow("past a switched-off neighbour") << "buy1" << QStringList{"buy2"} << true << "buy3" << 0;
+        QTest::newRow("nothing left: the back button")
+            << "buy1" << QStringList{"buy2", "buy3"} << true << "back" << 0;
+        QTest::newRow("a hidden back button is asked for")
+            << "buy3" << QStringList{"buy1", "buy2"} << false << "back" << 1;
+        QTest::newRow("outside a page the keys stay") << "loose" << QStringList() << true << "" << 0;
+    }
+    void disabledControlHandsTheKeysOn()
+    {
+        QFETCH(QString, from);
+        QFETCH(QStringList, offBefore);
+        QFETCH(bool, backShown);
+        QFETCH(QString, to);
+        QFETCH(int, backRequests);
+        load("HandOverScene.qml");
+        root()->setProperty("backShown", backShown);
+        for (const QString &name : offBefore)
+            named(name)->setEnabled(false);
+        named(from)->forceActiveFocus();
+        QCOMPARE(focusedName(), from);
+        named(from)->setEnabled(false);
+        // The hand-over runs once the focus change has ended.
+        QCoreApplication::sendPostedEvents();
+        QTRY_COMPARE(focusedName(), to);
+        QCOMPARE(root()->property("backRequests").toInt(), backRequests);
+    }
+
+    // Enabled again, the control takes its keys back, unless they moved on.
+    void reenabledControlTakesTheKeysBack_data()
+    {
+        QTest::addColumn<bool>("movedOn");
+        QTest::newRow("keys where they were handed") << false;
+        QTest::newRow("keys moved on meanwhile") << true;
+    }
+    void reenabledControlTakesTheKeysBack()
+    {
+        QFETCH(bool, movedOn);
+        load("HandOverScene.qml");
+        named("buy1")->forceActiveFocus();
+        named("buy1")->setEnabled(false);
+        QTRY_COMPARE(focusedName(), QStringLiteral("buy2"));
+        if (movedOn)
+            named("buy3")->forceActiveFocus();
+        named("buy1")->setEnabled(true);
+        QCOMPARE(focusedName(), movedOn ? QStringLiteral("buy3") : QStringLiteral("buy1"));
+    }
+
     void dialogRowsIgnoreTheOpeningRelease()
     {
         load("DialogScene.qml");

@@ -268,7 +268,7 @@ private slots:
         QTest::addColumn<Reason>("reason");
         const QByteArray complete = test::zipOf({{"PPSSPP/compat.ini", "ok"}});
         QTest::newRow("incomplete") << test::zipOf({{"PPSSPP/other.ini", "x"}}) << 200 << 6.0 << Reason::supportIncomplete;
-        QTest::newRow("too large") << complete << 200 << 1e-6 << Reason::tooLarge;
+        QTest::newRow("too large") << complete << 200 << 1e-6 << Reason::supportTooLarge;
         QTest::newRow("not an archive") << QByteArray("garbage") << 200 << 6.0 << Reason::badArchive;
         QTest::newRow("empty") << QByteArray() << 200 << 6.0 << Reason::empty;
         QTest::newRow("not found") << complete << 404 << 6.0 << Reason::network;
@@ -405,7 +405,7 @@ private slots:
             QCOMPARE(failure, std::optional<Reason>());
             QCOMPARE(written, entries);
         } else {
-            QCOMPARE(failure, std::optional<Reason>(Reason::tooLarge));
+            QCOMPARE(failure, std::optional<Reason>(Reason::supportTooLarge));
             QCOMPARE(written, 0);
             QVERIFY(!QFileInfo::exists(folder));
         }

@@ -131,16 +131,19 @@ void FailureTextsTest::failureKinds_data()
     QTest::newRow("core download")
         << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::network, QStringLiteral("timed out")))
         << l.emulatorCoreDownloadFailed();
-    // A file refused for what it holds gets no network advice.
-    QTest::newRow("core archive unsafe")
-        << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::badArchive, QStringLiteral("../x")))
-        << l.emulatorCoreArchiveRefused();
-    QTest::newRow("core archive unpacks to too much")
-        << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::tooLarge, QStringLiteral("bomb")))
-        << l.emulatorCoreArchiveRefused();
-    QTest::newRow("core archive without its library")
-        << std::make_exception_ptr(games::CoreInstallError(games::CoreInstallError::Reason::coreMissing, QStringLiteral("link")))
-        << l.emulatorCoreArchiveRefused();
+    // A file refused for what it holds gets no network advice, and each
+    // refusal says its own cause.
+    using CoreReason = games::CoreInstallError::Reason;
+    const auto core = [](CoreReason reason) {
+        return std::make_exception_ptr(games::CoreInstallError(reason, QStringLiteral("log text")));
+    };
+    QTest::newRow("core archive unsafe") << core(CoreReason::badArchive) << l.emulatorCoreArchiveRefused();
+    QTest::newRow("core download past its size") << core(CoreReason::tooLarge) << l.emulatorCoreTooLarge();
+    QTest::newRow("support archive past its size") << core(CoreReason::supportTooLarge) << l.emulatorCoreSupportTooLarge();
+    QTest::newRow("core archive without its library") << core(CoreReason::coreMissing) << l.emulatorCoreFileMissing();
+    QTest::newRow("core that is not a library") << core(CoreReason::notSharedObject) << l.emulatorCoreNotLibrary();
+    QTest::newRow("support files without their marker")
+        << core(CoreReason::supportIncomplete) << l.emulatorCoreSupportIncomplete();
     QTest::newRow("answer past the size limit")
         << std::make_exception_ptr(HttpClientException(Kind::badResponse, QStringLiteral("The answer from 127.0.0.1 is too large"))
                                        .setAnswerTooLarge())

@@ -4,6 +4,7 @@
 #include "ui/components/media/marquee.h"
 #include "ui/components/media/media_qml.h"
 #include "ui/components/media/path_text.h"
+#include "ui/components/media/word_bound_lines.h"
 
 #include "data/models/aggregated_item.h"
 
@@ -110,6 +111,38 @@ private slots:
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^path text refused")));
         const auto commands = parsePathText(text);
         QCOMPARE(commands ? svgPathText(*commands) : QStringLiteral("-"), svg);
+    }
+
+    // A name broken into lines at its spaces only, the last line cut after a
+    // whole word (every character 10 wide here).
+    void wordBoundLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits on one line") << "Game Boy" << 100.0 << QStringList{"Game Boy"} << false;
+        QTest::newRow("two lines at a space")
+            << "Super Nintendo" << 100.0 << QStringList{"Super", "Nintendo"} << false;
+        QTest::newRow("a word wider than a line stays whole")
+            << "PlayStation" << 80.0 << QStringList{"PlayStation"} << false;
+        QTest::newRow("cut after a whole word")
+            << "Nintendo Entertainment System" << 150.0 << QStringList{"Nintendo", "Entertainment…"} << true;
+        QTest::newRow("the cut word goes when the ellipsis has no room")
+            << "Sega Mega Drive Classic Collection" << 130.0 << QStringList{"Sega Mega", "Drive…"} << true;
+        QTest::newRow("spaces collapse") << "  Atari   2600 " << 200.0 << QStringList{"Atari 2600"} << false;
+        QTest::newRow("no width yet: one line") << "Neo Geo Pocket" << 0.0 << QStringList{"Neo Geo Pocket"} << false;
+        QTest::newRow("empty") << "" << 100.0 << QStringList() << false;
+    }
+    void wordBoundLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        QFETCH(QStringList, lines);
+        QFETCH(bool, cut);
+        const auto broken = WordBoundLines::breakAtWords(text, width, 2, [](const QString &line) { return 10.0 * line.size(); });
+        QCOMPARE(broken.lines, lines);
+        QCOMPARE(broken.cut, cut);
     }
 
     // Every mark parses, stays inside its design square and keeps its holes.

@@ -3,6 +3,9 @@
 // keys and placeholders, and a card deleted inside a hidden item; the
 // marquee on a clock stepped by hand; the poster size dialog writing
 // preferences; rows and the small controls.
+#include "ui/components/media/word_bound_lines.h"
+
+#include <QFontMetricsF>
 #include "../artwork/artwork_rig.h"
 
 #include "preference/secret_store.h"
@@ -100,6 +103,33 @@ class MediaWidgetsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The label's size: the largest at which every word fits its two
+    // lines, and only at the smallest a cut after a whole word.
+    void wordBoundLinesShrinkBeforeCutting()
+    {
+        QFont font;
+        font.setPixelSize(12);
+        font.setBold(true);
+        const qreal width = QFontMetricsF(font).horizontalAdvance(QStringLiteral("Nintendo Entertainment")) + 1;
+        WordBoundLines label;
+        QFont large = font;
+        large.setPixelSize(18);
+        label.setFont(large);
+        label.setMaximumLineCount(2);
+        label.setMinimumPixelSize(12);
+        label.setWidth(width);
+        label.setText(QStringLiteral("Nintendo Entertainment System"));
+        QVERIFY(label.fittedPixelSize() < 18);
+        QVERIFY(!label.cut());
+        QCOMPARE(label.lines().count(u'\n'), 1);
+        QCOMPARE(QString(label.lines()).replace(u'\n', u' '), QStringLiteral("Nintendo Entertainment System"));
+        // Too narrow even at the smallest size: cut after a whole word.
+        label.setWidth(QFontMetricsF(font).horizontalAdvance(QStringLiteral("Entertainment")) + 1);
+        QCOMPARE(label.fittedPixelSize(), 12);
+        QVERIFY(label.cut());
+        QCOMPARE(label.lines(), QStringLiteral("Nintendo\nEntertainment") + QChar(0x2026));
+    }
+
     void cleanup() { PlatformDetection::resetForTesting(); }
 
     // The pointer over one card while another has the focus: the focused

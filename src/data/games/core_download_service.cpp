@@ -170,7 +170,7 @@ void unpackSupportEntries(const QByteArray &zip, const QString &folder, SupportU
             continue;
         const qint64 left = caps.totalBytes - unpacked;
         const auto tooLarge = [&] {
-            return CoreInstallError(Reason::tooLarge, QStringLiteral("The support archive unpacks to more than %1 bytes")
+            return CoreInstallError(Reason::supportTooLarge, QStringLiteral("The support archive unpacks to more than %1 bytes")
                                                           .arg(caps.totalBytes));
         };
         if (entry.size > left)
@@ -358,7 +358,15 @@ QCoro::Task<void> CoreDownloadService::installSupportFiles(QString coreId, Progr
     const qint64 cap = std::min<qint64>(m_c.limits.hardCapBytes,
                                         qint64(support->approxSizeMb * m_c.limits.catalogueFactor * 1024 * 1024));
     const FlowTicket alive = m_lifetime.join();
-    const QByteArray body = co_await fetch(url, cap, progress, cancel);
+    QByteArray body;
+    try {
+        body = co_await fetch(url, cap, progress, cancel);
+    } catch (const CoreInstallError &e) {
+        // Past its cap it is the support archive that is too large, not the core.
+        if (e.reason() != Reason::tooLarge)
+            throw;
+        throw CoreInstallError(Reason::supportTooLarge, QStringLiteral("The support archive is larger than expected"));
+    }
     if (!alive)
         throw CoreInstallError(Reason::cancelled, QStringLiteral("Download abandoned"));
     if (body.isEmpty())

@@ -38,7 +38,8 @@ public:
         noBuild,        // no core build for this platform
         network,        // the download failed or timed out
         empty,          // empty body
-        tooLarge,       // larger than the catalogue allows
+        tooLarge,       // the core's download is larger than the catalogue allows
+        supportTooLarge, // the support archive is, or unpacks to more than its limits
         badArchive,     // not a readable archive, or it holds an unsafe entry
         coreMissing,    // no single library entry of the expected name
         notSharedObject,
@@ -75,7 +76,7 @@ struct SupportUnpackLimits {
 // folder, a staging folder of its own; names with "..", a leading "/" or an
 // empty rest are skipped. Throws CoreInstallError for an unreadable or unsafe
 // archive (Reason::badArchive) or one that unpacks to more than the limits
-// allow (Reason::tooLarge), and then removes the folder.
+// allow (Reason::supportTooLarge), and then removes the folder.
 void unpackSupportArchive(const QByteArray &zip, const QString &folder, SupportUnpackLimits limits = {});
 // The byte limit of a core's download.
 qint64 coreDownloadCap(const QString &coreId, const CoreDownloadLimits &limits);

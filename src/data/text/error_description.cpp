@@ -200,6 +200,37 @@ QString describeSeerrRefusal(const SeerrRequestException &e, const AppLocalizati
     return l10n.failureUnexpected();
 }
 
+// A core or support download that did not install, by its own cause.
+QString describeCoreInstallFailure(const games::CoreInstallError &e, const AppLocalizations &l10n)
+{
+    // A core without a build here is not a download failure.
+    using Reason = games::CoreInstallError::Reason;
+    switch (e.reason()) {
+    case Reason::noBuild:
+        return l10n.failureNotSupported();
+    // A file refused for what it holds, each for its own cause: no
+    // connection would change that.
+    case Reason::tooLarge:
+        return l10n.emulatorCoreTooLarge();
+    case Reason::supportTooLarge:
+        return l10n.emulatorCoreSupportTooLarge();
+    case Reason::badArchive:
+        return l10n.emulatorCoreArchiveRefused();
+    case Reason::coreMissing:
+        return l10n.emulatorCoreFileMissing();
+    case Reason::notSharedObject:
+        return l10n.emulatorCoreNotLibrary();
+    case Reason::supportIncomplete:
+        return l10n.emulatorCoreSupportIncomplete();
+    case Reason::network:
+    case Reason::empty:
+    case Reason::writeFailed:
+    case Reason::cancelled:
+        break;
+    }
+    return l10n.emulatorCoreDownloadFailed();
+}
+
 // Mapped to a catalogue sentence, not yet capped.
 QString describeFailure(std::exception_ptr error, const AppLocalizations &l10n)
 {
@@ -243,25 +274,7 @@ QString describeFailure(std::exception_ptr error, const AppLocalizations &l10n)
     } catch (const DownloadWriteError &e) {
         return describeDownloadWriteFailure(e, l10n);
     } catch (const games::CoreInstallError &e) {
-        // A core without a build here is not a download failure.
-        using Reason = games::CoreInstallError::Reason;
-        switch (e.reason()) {
-        case Reason::noBuild:
-            return l10n.failureNotSupported();
-        // A file refused for what it holds: no connection would change that.
-        case Reason::tooLarge:
-        case Reason::badArchive:
-        case Reason::coreMissing:
-        case Reason::notSharedObject:
-        case Reason::supportIncomplete:
-            return l10n.emulatorCoreArchiveRefused();
-        case Reason::network:
-        case Reason::empty:
-        case Reason::writeFailed:
-        case Reason::cancelled:
-            break;
-        }
-        return l10n.emulatorCoreDownloadFailed();
+        return describeCoreInstallFailure(e, l10n);
     } catch (const std::system_error &e) {
         return describeFileSystemFailure(e.code(), l10n); // std::filesystem::filesystem_error too
     } catch (...) {

@@ -421,18 +421,20 @@ void NativeGameSession::onEvent(const QVariantMap &event)
     }
 }
 
-QCoro::Task<void> NativeGameSession::storeOnExit()
+QCoro::Task<void> NativeGameSession::storeOnExit(bool includeState)
 {
     // The exit stops waiting after its time limit: a late answer may find the session gone.
     const FlowTicket alive = m_lifetime.join(this);
-    const std::optional<QByteArray> state = co_await m_player->saveState();
-    if (!alive)
-        co_return;
-    if (state && !state->isEmpty()) {
-        const std::shared_ptr<GamesApi> api = m_api;
-        co_await api->putSave(stateKey(), *state, QStringLiteral("state"));
+    if (includeState) {
+        const std::optional<QByteArray> state = co_await m_player->saveState();
         if (!alive)
             co_return;
+        if (state && !state->isEmpty()) {
+            const std::shared_ptr<GamesApi> api = m_api;
+            co_await api->putSave(stateKey(), *state, QStringLiteral("state"));
+            if (!alive)
+                co_return;
+        }
     }
     const QMap<QString, QString> current = co_await m_player->getCurrentOptions();
     if (!alive)
@@ -457,7 +459,7 @@ QCoro::Task<void> NativeGameSession::stopWithin(std::chrono::milliseconds limit)
     }
 }
 
-QCoro::Task<void> NativeGameSession::exit()
+QCoro::Task<void> NativeGameSession::exit(bool stateAlreadySaved)
 {
     if (m_exiting)
         co_return;
@@ -466,7 +468,7 @@ QCoro::Task<void> NativeGameSession::exit()
     const FlowTicket ticket = m_lifetime.join(this);
     if (m_phase == Phase::running && m_api) {
         try {
-            co_await withinTimeLimit(m_c.clock, kExitSaveLimit, storeOnExit());
+            co_await withinTimeLimit(m_c.clock, kExitSaveLimit, storeOnExit(!stateAlreadySaved));
         } catch (const std::exception &e) {
             qCWarning(lcNativeSession) << "The exit's save failed:" << reasonOf(e);
         }

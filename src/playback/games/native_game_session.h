@@ -94,8 +94,9 @@ public:
     // Starts (or, after a failure, restarts) the preparation.
     void prepare();
     void setFatalError(const QString &message);
-    // Stores the state and the options, stops the core, then emits leave().
-    QCoro::Task<void> exit();
+    // Stores the state (unless the caller just stored it) and the options,
+    // stops the core, then emits leave().
+    QCoro::Task<void> exit(bool stateAlreadySaved = false);
     // Stops the core without saving, then emits leave().
     void backOut();
     // The app was hidden or shown, the audio was taken.
@@ -147,7 +148,7 @@ private:
     QList<NativeControllerDevice> connectedDevices() const;
     QCoro::Task<void> runPreparation();
     QCoro::Task<void> stopWithin(std::chrono::milliseconds limit);
-    QCoro::Task<void> storeOnExit();
+    QCoro::Task<void> storeOnExit(bool includeState);
     QCoro::Task<void> checkOptionsOffered();
     void onEvent(const QVariantMap &event);
     void fail(const QString &message);

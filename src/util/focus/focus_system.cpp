@@ -1,6 +1,7 @@
 #include "util/focus/focus_system.h"
 
 #include "util/focus/focus_environment.h"
+#include "util/focus/focus_hand_over.h"
 #include "util/focus/gamepad/gamepad_navigation_scope.h"
 #include "util/focus/gamepad/sdl_gamepad_source.h"
 #include "util/focus/global_key_filter.h"
@@ -11,6 +12,7 @@ namespace tarvo {
 
 FocusSystem::FocusSystem(QCoreApplication *application, std::shared_ptr<Clock> clock)
     : m_keys(std::make_unique<GlobalKeyFilter>())
+    , m_handOver(std::make_unique<FocusHandOver>())
     , m_environment(std::make_unique<FocusEnvironment>(nullptr))
     , m_inputMode(std::make_unique<InputModeTracker>(*m_keys, *m_environment))
     , m_suppressor(std::make_unique<GamepadSuppressor>(nullptr))
@@ -19,6 +21,7 @@ FocusSystem::FocusSystem(QCoreApplication *application, std::shared_ptr<Clock> c
           GamepadNavigationScope::Collaborators{*m_keys, *m_environment, *m_suppressor}, m_gamepadSource.get()))
 {
     m_keys->installOn(application);
+    m_handOver->installOn(application);
 }
 
 FocusSystem::~FocusSystem()

@@ -9,6 +9,7 @@ namespace tarvo {
 
 class Clock;
 class FocusEnvironment;
+class FocusHandOver;
 class GamepadEventSource;
 class GamepadNavigationScope;
 class GamepadSuppressor;
@@ -17,13 +18,14 @@ class InputModeTracker;
 
 // The application-wide focus machinery: the key filter with directional
 // traversal, the focus environment, the input-mode tracker, the gamepad
-// suppressor, the game-controller source and the gamepad scope. The composition root builds one after the
+// suppressor, the game-controller source, the gamepad scope and the hand-over
+// of the keys from a control that turns disabled. The composition root builds one after the
 // QGuiApplication exists and hands its parts to the engine and to the classes
 // that need them; the gamepad scope then follows the `gamepadNavigationEnabled`
 // preference through GamepadNavigationScope::setEnabled.
 class FocusSystem {
 public:
-    // The key filter is installed on `application` when one is given.
+    // The key filter and the hand-over are installed on `application` when one is given.
     // The clock paces the game controllers' poll (the system's when none is given).
     FocusSystem(QCoreApplication *application, std::shared_ptr<Clock> clock = {});
     ~FocusSystem();
@@ -43,6 +45,7 @@ public:
 
 private:
     std::unique_ptr<GlobalKeyFilter> m_keys;
+    std::unique_ptr<FocusHandOver> m_handOver;
     std::unique_ptr<FocusEnvironment> m_environment;
     std::unique_ptr<InputModeTracker> m_inputMode;
     std::unique_ptr<GamepadSuppressor> m_suppressor;

@@ -48,7 +48,9 @@ FocusTraversal::Direction opposite(FocusTraversal::Direction direction)
     return FocusTraversal::Left;
 }
 
-void collect(QQuickItem *item, QQuickItem *from, QList<QQuickItem *> &out)
+// `withTextInputs`: a text input counts as a target too, though it is not
+// in the tab chain (a form's field).
+void collect(QQuickItem *item, QQuickItem *from, QList<QQuickItem *> &out, bool withTextInputs = false)
 {
     // Positioners lay out in their polish step, which may not have run since
     // the last change (a popup opened within this event loop turn). Items out
@@ -67,13 +69,14 @@ void collect(QQuickItem *item, QQuickItem *from, QList<QQuickItem *> &out)
         if (FocusTraversal::isCoveredStackPage(child))
             continue;
         const FocusTraversalAttached *attached = attachedOf(child);
-        const bool focusable = child->activeFocusOnTab() || (attached && attached->focusable());
+        const bool focusable = child->activeFocusOnTab() || (attached && attached->focusable())
+            || (withTextInputs && (child->flags() & QQuickItem::ItemAcceptsInputMethod));
         if (child != from && focusable && !(attached && attached->skip()) && child->width() > 0
             && child->height() > 0 && !child->isAncestorOf(from) && !(from && from->isAncestorOf(child)))
             out.append(child);
         if (attached && !attached->descendantsFocusable())
             continue;
-        collect(child, from, out);
+        collect(child, from, out, withTextInputs);
     }
 }
 
@@ -104,6 +107,16 @@ double gap(double a0, double a1, double b0, double b1)
 }
 
 } // namespace
+
+QQuickItem *FocusTraversal::traversalRootOf(QQuickItem *from)
+{
+    return traversalRoot(from);
+}
+
+FocusTraversalAttached *FocusTraversal::settingsOf(const QQuickItem *item)
+{
+    return item ? attachedOf(item) : nullptr;
+}
 
 QRectF FocusTraversal::sceneRect(const QQuickItem *item)
 {
@@ -319,6 +332,31 @@ bool FocusTraversal::moveFocus(QQuickWindow *window, Direction direction)
     if (!from)
         from = window->contentItem();
     return moveFocusFrom(from, direction);
+}
+
+} // namespace tarvo
+
+namespace tarvo {
+
+bool FocusTraversalAttached::enterAtFirst() const
+{
+    auto *scope = qobject_cast<QQuickItem *>(parent());
+    QList<QQuickItem *> all;
+    if (scope)
+        collect(scope, nullptr, all, true);
+    if (all.isEmpty())
+        return false;
+    // The top row's first item; a field counts, as the page's keys reach it.
+    QQuickItem *first = *std::min_element(all.begin(), all.end(), [](QQuickItem *a, QQuickItem *b) {
+        const QRectF ra = FocusTraversal::sceneRect(a);
+        const QRectF rb = FocusTraversal::sceneRect(b);
+        if (std::abs(ra.top() - rb.top()) > 0.5)
+            return ra.top() < rb.top();
+        return ra.left() < rb.left();
+    });
+    first->forceActiveFocus(Qt::TabFocusReason);
+    FocusScroll::ensureVisible(first);
+    return first->hasActiveFocus();
 }
 
 } // namespace tarvo

@@ -2,10 +2,10 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickItem>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
-class QQuickItem;
 class QQuickWindow;
 
 namespace tarvo {
@@ -15,7 +15,11 @@ namespace tarvo {
 // `descendantsFocusable: false` takes everything inside it out, `focusable`
 // marks an item as a target even without activeFocusOnTab, `popup` makes an
 // item a popup of its own, as a Controls popup is (an overlay sheet): a root
-// of traversal whose focus a page's own placements leave alone.
+// of traversal whose focus a page's own placements leave alone. `fallback`
+// names the control (a page's back button) that takes the keys when the
+// control holding them inside this item turns disabled and nothing else
+// here can take them; one that cannot take them now is asked for by
+// `fallbackRequested`, so the page can show it first.
 class FocusTraversalAttached : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
@@ -24,6 +28,7 @@ class FocusTraversalAttached : public QObject {
     Q_PROPERTY(bool descendantsFocusable MEMBER m_descendantsFocusable NOTIFY descendantsFocusableChanged)
     Q_PROPERTY(bool focusable MEMBER m_focusable NOTIFY focusableChanged)
     Q_PROPERTY(bool popup MEMBER m_popup NOTIFY popupChanged)
+    Q_PROPERTY(QQuickItem *fallback READ fallback WRITE setFallback NOTIFY fallbackChanged)
 
 public:
     explicit FocusTraversalAttached(QObject *parent = nullptr)
@@ -35,6 +40,14 @@ public:
     bool descendantsFocusable() const { return m_descendantsFocusable; }
     bool focusable() const { return m_focusable; }
     bool popup() const { return m_popup; }
+    QQuickItem *fallback() const { return m_fallback; }
+    void setFallback(QQuickItem *item)
+    {
+        if (m_fallback == item)
+            return;
+        m_fallback = item;
+        emit fallbackChanged();
+    }
     // The first item of the next (or previous) row of the focus chain from
     // `from`, inside this item; null past its end. Up and Down of a column
     // of forms: a row's other buttons are passed over, and a row is entered
@@ -44,6 +57,10 @@ public:
     // row as `from`, inside this item; null at the row's end. Left and Right
     // of a form: they stay in their row.
     Q_INVOKABLE QQuickItem *rowNeighbour(QQuickItem *from, bool forward) const;
+    // Gives the keys to the first control inside this item in reading order
+    // (its top row's first), scrolled into view: a page entered from the
+    // bar above it. False when there is none.
+    Q_INVOKABLE bool enterAtFirst() const;
 
 signals:
     void scopeChanged();
@@ -51,6 +68,9 @@ signals:
     void descendantsFocusableChanged();
     void focusableChanged();
     void popupChanged();
+    void fallbackChanged();
+    // The fallback should take the keys but cannot now (hidden, say).
+    void fallbackRequested();
 
 private:
     bool m_scope = false;
@@ -58,6 +78,7 @@ private:
     bool m_descendantsFocusable = true;
     bool m_focusable = false;
     bool m_popup = false;
+    QPointer<QQuickItem> m_fallback;
 };
 
 // Directional focus traversal over Qt Quick items by geometry: the nearest
@@ -95,6 +116,11 @@ public:
     static bool canTakeFocus(QQuickItem *item);
     // The first focusable item inside `scope` in reading order.
     static QQuickItem *firstFocusable(QQuickItem *scope);
+    // The item whose inside directional moves from `from` stay in: the
+    // nearest traversal scope or popup around it, else the window's content.
+    static QQuickItem *traversalRootOf(QQuickItem *from);
+    // The traversal settings `item` carries, or null.
+    static FocusTraversalAttached *settingsOf(const QQuickItem *item);
     static QRectF sceneRect(const QQuickItem *item);
     static bool isPopupItem(const QQuickItem *item);
     // The item stands in a popup or in the window's overlay (a dialog, sheet

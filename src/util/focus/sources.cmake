@@ -7,6 +7,7 @@ list(APPEND TARVO_APP_SOURCES
   util/focus/focus_environment.h util/focus/focus_environment.cpp
   util/focus/input_mode_tracker.h util/focus/input_mode_tracker.cpp
   util/focus/focus_system.h util/focus/focus_system.cpp
+  util/focus/focus_hand_over.h util/focus/focus_hand_over.cpp
   util/focus/focus_texts.h util/focus/focus_texts.cpp
 )
 list(APPEND TARVO_APP_LIBS custom_tv_text_field custom_tv_text_fieldplugin)

@@ -306,7 +306,7 @@ void FakeAchievementsPlugin::install()
     });
     // Social.
     route("GET", QStringLiteral("users/{userId}/friends"), [this](const FakeRequest &, const QString &) {
-        return FakeResponse::json(friends);
+        return FakeResponse::json(friendsWithCurrentNames());
     });
     route("POST", QStringLiteral("users/{userId}/friends/{other}"), [this](const FakeRequest &r, const QString &) {
         const QString other = r.params.value(QStringLiteral("other"));
@@ -538,6 +538,11 @@ void FakeAchievementsPlugin::seedDemo()
                  {"LifetimeScore", 420}, {"ScoreBank", 260}};
     powerUps = {{"ScoreBank", 260}, {"Inventory", json::array({{{"Type", "XpBoost"}, {"Icon", "bolt"}, {"Count", 1}}})}};
     const QString guest = QStringLiteral("guest-user");
+    // The friend "guest" is the server's user of that name.
+    for (const json &u : m_server.library().value("Users", json::array())) {
+        if (q(u, "Name") == QLatin1String("guest"))
+            m_serverUserIds.insert(guest, q(u, "Id"));
+    }
     friends = {{"Friends", json::array({{{"UserId", s(guest)}, {"UserName", "guest"}, {"Online", true},
                                          {"NowPlaying", {{"Id", "x"}, {"Name", "Big Buck Bunny"}}}},
                                         {{"UserId", "ana-id"}, {"UserName", "Ana"}, {"Online", false},
@@ -654,6 +659,23 @@ void FakeAchievementsPlugin::seedSpendingAndStats()
                        {"TopDirectors", json::array({{{"Name", "Agnès Varda"}, {"Count", 2}}})},
                        {"TopActors", json::array({{{"Name", "Tilda Swinton"}, {"Count", 3}}, {{"Name", "Song Kang-ho"}, {"Count", 2}}})}};
     recaps["year"] = nullptr;
+}
+
+json FakeAchievementsPlugin::friendsWithCurrentNames() const
+{
+    json out = friends;
+    for (const char *list : {"Friends", "Incoming", "Outgoing"}) {
+        if (!out.contains(list) || !out[list].is_array())
+            continue;
+        for (json &entry : out[list]) {
+            const QString id = q(entry, "UserId");
+            const QString serverId = m_serverUserIds.value(id, id);
+            const QString name = m_userNames ? m_userNames(serverId) : m_server.userName(serverId);
+            if (!name.isEmpty())
+                entry["UserName"] = s(name);
+        }
+    }
+    return out;
 }
 
 void FakeAchievementsPlugin::seedDemoGroup()

@@ -295,9 +295,10 @@ void FakeGamesPlugin::install()
     route("PUT", games + QStringLiteral("Saves/{saveId}"), [this](const FakeRequest &r) {
         if (r.header("Content-Length").toLongLong() != r.body.size() || r.header("Content-Type") != "application/octet-stream")
             return FakeResponse::text("Bad save upload", 400);
-        m_saves.insert(r.params.value(QStringLiteral("saveId")) + QLatin1Char('|')
-                           + r.queryValue(QStringLiteral("kind")).value_or(QStringLiteral("state")),
-                       r.body);
+        const QString key = r.params.value(QStringLiteral("saveId")) + QLatin1Char('|')
+            + r.queryValue(QStringLiteral("kind")).value_or(QStringLiteral("state"));
+        m_saves.insert(key, r.body);
+        ++m_uploads[key];
         return FakeResponse::empty(204);
     });
     auto rom = [this, inLibrary, notFound](const FakeRequest &r) {

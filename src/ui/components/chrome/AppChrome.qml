@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -51,7 +52,9 @@ Item {
         z: 900
         OfflineBanner { objectName: "offlineBanner"; width: banners.width; online: chrome.online; serverReachable: chrome.serverReachable }
     }
-    FloatingNotificationHost { z: 950 }
+    // Above every sheet and dialog and the dimming around them: a notice
+    // that comes while one is open still shows whole.
+    FloatingNotificationHost { parent: Overlay.overlay; z: 100000 }
     // The open settings panel shows the snack bar over itself.
     SnackBarHost { z: 960; hosted: !settingsPanel.visible }
 

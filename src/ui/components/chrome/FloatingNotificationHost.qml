@@ -14,6 +14,7 @@ Column {
         model: FloatingNotifications
         delegate: Rectangle {
             id: card
+            objectName: "floatingNotice"
             required property int cardId
             required property string title
             required property string body
@@ -42,7 +43,7 @@ Column {
                 Column {
                     width: Math.min(300, Math.max(titleText.implicitWidth, bodyText.implicitWidth))
                     Text { id: titleText; visible: card.title !== ""; width: parent.width; textFormat: Text.PlainText; text: card.title; color: Theme.colors.onSurface; font.pixelSize: 14; font.weight: Font.DemiBold; elide: Text.ElideRight }
-                    Text { id: bodyText; visible: card.body !== ""; width: parent.width; topPadding: 2; textFormat: Text.PlainText; text: card.body; color: Theme.withOpacity(Theme.colors.onSurface, 0.8); font.pixelSize: 12; maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight }
+                    Text { id: bodyText; objectName: "floatingNoticeBody"; visible: card.body !== ""; width: parent.width; topPadding: 2; textFormat: Text.PlainText; text: card.body; color: Theme.withOpacity(Theme.colors.onSurface, 0.8); font.pixelSize: 12; maximumLineCount: 3; wrapMode: Text.WordWrap; elide: Text.ElideRight }
                 }
             }
             MouseArea { anchors.fill: parent; enabled: card.tappable; onClicked: FloatingNotifications.tap(card.cardId) }

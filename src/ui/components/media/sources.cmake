@@ -10,6 +10,7 @@ set(TARVO_MEDIA_WIDGET_SOURCES
   ui/components/media/recent_images.h
   ui/components/media/part_components.h ui/components/media/part_components.cpp
   ui/components/media/card_label_line.h ui/components/media/card_label_line.cpp
+  ui/components/media/word_bound_lines.h ui/components/media/word_bound_lines.cpp
   ui/components/media/card_placeholder.h ui/components/media/card_placeholder.cpp
   ui/components/media/card_badge_label.h ui/components/media/card_badge_label.cpp
   ui/components/media/card_mark.h ui/components/media/card_mark.cpp

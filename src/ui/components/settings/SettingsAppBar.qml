@@ -4,7 +4,9 @@ import TarvoTV.Design
 
 // The title bar of a settings page: its title, optional actions at the end
 // and, except on TV (where the remote's back key goes back), a leading button:
-// `leadingIcon` when given (the panel's close), else a back arrow.
+// `leadingIcon` when given (the panel's close), else a back arrow. On TV it
+// shows while `revealLeading` (the page has nothing else to hold the keys)
+// and until it loses them.
 Item {
     id: bar
 
@@ -12,7 +14,8 @@ Item {
     property string leadingIcon: "arrow_back"
     property string leadingName: FocusEnvironment.text("back", "Back")
     default property alias actions: actionRow.data
-    readonly property bool showsLeading: !FocusEnvironment.isTV
+    property bool revealLeading: false
+    readonly property bool showsLeading: !FocusEnvironment.isTV || revealLeading
     readonly property alias leadingButton: leading
 
     signal leadingPressed()
@@ -30,6 +33,9 @@ Item {
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         activeFocusOnTab: visible
+        onActiveFocusChanged: if (!activeFocus) bar.revealLeading = false
+        // Its own focus look: the filled circle below.
+        readonly property bool focusShown: activeFocus && InputModeTracker.keyboardMode
         Accessible.role: Accessible.Button
         Accessible.name: bar.leadingName
         Accessible.onPressAction: bar.leadingPressed()
@@ -43,7 +49,7 @@ Item {
         Rectangle {
             anchors.fill: parent
             radius: 22
-            color: leading.activeFocus && InputModeTracker.keyboardMode
+            color: leading.focusShown
                    ? FocusTheme.onSurface
                    : (mouse.containsMouse ? Qt.rgba(FocusTheme.onSurface.r, FocusTheme.onSurface.g, FocusTheme.onSurface.b, 0.1) : "transparent")
         }
@@ -52,7 +58,7 @@ Item {
             // The back arrow points toward the start: right, right to left.
             icon: bar.leadingIcon === "arrow_back" && bar.LayoutMirroring.enabled ? "arrow_forward" : bar.leadingIcon
             size: 22
-            color: leading.activeFocus && InputModeTracker.keyboardMode ? FocusTheme.surface : FocusTheme.onSurface
+            color: leading.focusShown ? FocusTheme.surface : FocusTheme.onSurface
         }
         MouseArea {
             id: mouse

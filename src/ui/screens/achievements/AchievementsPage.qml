@@ -95,6 +95,12 @@ CleanSettingsTypography {
 
     AchievementsPages { id: pages }
 
+    FocusTraversal.fallback: bar.leadingButton
+    FocusTraversal.onFallbackRequested: {
+        bar.revealLeading = true
+        bar.leadingButton.forceActiveFocus()
+    }
+
     Connections {
         target: page.model
         ignoreUnknownSignals: true

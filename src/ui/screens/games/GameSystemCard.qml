@@ -99,16 +99,30 @@ Item {
                     width: parent.width - 46 - 14 - 24 - 14
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 6
-                    Text {
-                        width: parent.width
-                        textFormat: Text.PlainText
+                    // Two lines at most, broken and cut at its spaces only,
+                    // smaller (down to 12) before a word is left out.
+                    WordBoundLines {
+                        id: nameLines
                         text: card.system.name || ""
-                        color: "white"
                         font.pixelSize: 18
                         font.weight: Font.Bold
-                        wrapMode: Text.Wrap
+                        width: nameText.width
                         maximumLineCount: 2
-                        elide: Text.ElideRight
+                        minimumPixelSize: 12
+                    }
+                    Text {
+                        id: nameText
+                        objectName: "gameSystemName"
+                        width: parent.width
+                        textFormat: Text.PlainText
+                        text: nameLines.lines
+                        color: "white"
+                        font.pixelSize: nameLines.fittedPixelSize
+                        font.weight: Font.Bold
+                        // A word wider than the card even at the smallest size.
+                        fontSizeMode: Text.HorizontalFit
+                        minimumPixelSize: 9
+                        Accessible.name: card.system.name || ""
                         horizontalAlignment: Text.AlignLeft
                         style: Text.Raised
                         styleColor: "black"

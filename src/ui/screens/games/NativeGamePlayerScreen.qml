@@ -251,8 +251,19 @@ FocusScope {
         }
     }
 
+    // The menu takes the keys as it opens, wherever they were (its keys
+    // reach the page's handler above it); closed, the page has them again.
+    readonly property bool menuShown: game.menuOpen
+    onMenuShownChanged: {
+        if (menuShown)
+            menuScope.forceActiveFocus()
+        else if (menuScope.activeFocus)
+            page.forceActiveFocus()
+    }
+
     // The menu: a dimmed backdrop (a tap steps back) and the panel.
-    Item {
+    FocusScope {
+        id: menuScope
         objectName: "nativeGameMenu"
         anchors.fill: parent
         visible: game.menuOpen

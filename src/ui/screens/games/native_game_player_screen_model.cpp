@@ -1055,7 +1055,8 @@ QCoro::Task<void> NativeGamePlayerScreenModel::saveAndExitFlow()
         showMessage(QStringLiteral("Could not save state. Still playing."));
         co_return;
     }
-    co_await m_session->exit();
+    // The state just stored is the exit's: it is sent once.
+    co_await m_session->exit(true);
 }
 
 void NativeGamePlayerScreenModel::exitAction() { runDetached(m_session->exit(), lcNativePlayerScreen, "exit"); }

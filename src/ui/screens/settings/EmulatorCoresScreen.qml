@@ -18,10 +18,8 @@ CleanSettingsTypography {
 
     EmulatorCoresScreenModel {
         id: cores
-        onMessage: text => {
-            SnackBarQueue.clear()
-            SnackBarQueue.show(text, 4000)
-        }
+        // A notice at the top, for as long as one is read, clear of the rows.
+        onMessage: text => FloatingNotifications.showNotice(L10n.tr.emulatorCores, text, "error_outline")
     }
 
     function openSettings(coreId, coreName) {
@@ -108,7 +106,8 @@ CleanSettingsTypography {
                     objectName: row.index === 0 ? "first_core_tile" : "coreTile_" + row.coreId
                     anchors.left: parent.left
                     width: row.width - settingsButton.width - 8
-                    tileEnabled: row.available && !row.downloading
+                    // A row keeps the keys while it downloads (a press then does nothing).
+                    tileEnabled: row.available
                     Accessible.role: Accessible.CheckBox
                     Accessible.name: row.name
                     Accessible.description: row.detail

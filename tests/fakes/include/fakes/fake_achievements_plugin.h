@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 
 namespace tarvo::test {
@@ -78,6 +79,11 @@ public:
     // made by the server's user "guest", run with "demo" as an admin, with
     // Ana as a member.
     void seedDemoGroup();
+    // Where a user's current name comes from (the administration's users on
+    // the demo server; the server's own users when not set): the friends
+    // lists show a renamed user's new name, as the plugin reads it from the
+    // server. Users the server does not know keep the names they were given.
+    void followUserNames(std::function<QString(const QString &userId)> nameOf) { m_userNames = std::move(nameOf); }
 
     // The badge chase's answer for every badge; null: one suggested film.
     nlohmann::json chase;
@@ -109,7 +115,13 @@ private:
     // A friend's or the directory's name of the user, else the id.
     QString nameOf(const QString &userId) const;
 
+    // The friends lists with each user's current name.
+    nlohmann::json friendsWithCurrentNames() const;
+
     FakeMediaServer &m_server;
+    std::function<QString(const QString &userId)> m_userNames;
+    // The server's id of a user the plugin's data names by another.
+    QMap<QString, QString> m_serverUserIds;
     QList<std::pair<QByteArray, QString>> m_routes;
     int m_nextId = 1;
 };

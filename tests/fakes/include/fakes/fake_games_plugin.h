@@ -34,6 +34,8 @@ public:
     void setCapabilitiesMissing(bool missing) { m_capabilitiesMissing = missing; }
     // Saves by "<save id>|<kind>".
     const QMap<QString, QByteArray> &saves() const { return m_saves; }
+    // How many times a save was uploaded, by "<save id>|<kind>".
+    int uploadsOf(const QString &key) const { return m_uploads.value(key); }
     const QList<nlohmann::json> &priorityRequests() const { return m_priority; }
     nlohmann::json &games() { return m_games; }
     // The library among the server's libraries (an untyped folder named `name`),
@@ -64,6 +66,7 @@ private:
     QString m_generation = QStringLiteral("gen-7");
     bool m_capabilitiesMissing = false;
     QMap<QString, QByteArray> m_saves;
+    QMap<QString, int> m_uploads;
     QList<nlohmann::json> m_priority;
     QList<std::pair<QByteArray, QString>> m_routes;
 };

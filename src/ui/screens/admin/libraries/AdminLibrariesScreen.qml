@@ -150,6 +150,25 @@ FocusScope {
                 target: pageModel
                 function onEmptyChanged() { if (pageModel.empty && list.activeFocus) addButton.forceActiveFocus() }
             }
+            // The page opens at its top, its header whole: the header's
+            // height settles as the libraries come, which would leave the
+            // list scrolled into it.
+            property bool openedAtTop: false
+            onCountChanged: if (count > 0 && !openedAtTop) {
+                openedAtTop = true
+                Qt.callLater(list.positionViewAtBeginning)
+            }
+            // The card with the keys stays clear of the floating buttons.
+            function keepCurrentClear() {
+                const item = currentItem
+                if (!item)
+                    return
+                const clearBottom = buttons.y - 8
+                const bottom = item.y - contentY + item.height
+                if (bottom > clearBottom)
+                    contentY += bottom - clearBottom
+            }
+            onCurrentIndexChanged: Qt.callLater(keepCurrentClear)
             Keys.onDownPressed: event => {
                 if (currentIndex >= count - 1)
                     refreshAllButton.forceActiveFocus()

@@ -46,7 +46,12 @@ FocusScope {
         }
     }
 
-    function openMenu() { menu.popup(menuButton, menuButton.width - menu.width, menuButton.height) }
+    // Under its button, ending at the button's end; the menu's margins keep
+    // it inside the window on a narrow one.
+    function openMenu() {
+        const width = Math.max(menu.width, menu.implicitWidth)
+        menu.popup(menuButton, menuButton.width - width, menuButton.height)
+    }
 
     readonly property color accent: FocusTheme.accent
     readonly property color ink: FocusTheme.onSurface
@@ -134,6 +139,7 @@ FocusScope {
     Menu {
         id: menu
         objectName: "adminLibraryMenu"
+        margins: 8
         onOpened: Qt.callLater(() => { if (menu.itemAt(0)) menu.itemAt(0).forceActiveFocus() })
         Repeater {
             model: [

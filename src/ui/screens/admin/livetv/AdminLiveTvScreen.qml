@@ -221,7 +221,7 @@ FocusScope {
                 title: L10n.tr.adminRecordingSettings
                 actions: AdminPanelButton {
                     objectName: "adminLiveTvEditRecording"
-                    icon: "save"
+                    icon: "edit"
                     text: L10n.tr.edit
                     enabled: !pageModel.recording.busy
                     onPressed: pageModel.openRecording()

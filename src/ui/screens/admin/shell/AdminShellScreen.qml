@@ -50,10 +50,30 @@ FocusScope {
     }
     // Into the page shown: its screen, so that a page whose controls never
     // held the focus gets it on its own first control, not on its holder.
+    // A control kept from before that does not show now (hidden, or of no
+    // size) hands the keys to the page's first row instead.
     function focusContent() {
         const host = frame.navigator ? frame.navigator.currentItem : null
-        if (host)
-            (host.content ? host.content : host).forceActiveFocus()
+        if (!host)
+            return
+        const page = host.content ? host.content : host
+        page.forceActiveFocus()
+        const focused = frame.Window.activeFocusItem
+        if (!focused || focused === page || !focused.visible || focused.width <= 0 || focused.height <= 0)
+            frame.enterContentAtTop()
+    }
+
+    // Home takes the keys the administration held: its rows, else its bar.
+    function leaveToHome() {
+        AppRouter.go("/home")
+        if (!NavigationChrome.focusContentFromNavbar())
+            NavigationChrome.focusNavbar()
+    }
+
+    // Down from the app bar: the page shown, at its first row (not the
+    // nearest control straight below the button).
+    function enterContentAtTop() {
+        return contentArea.FocusTraversal.enterAtFirst()
     }
 
     Component.onCompleted: {
@@ -94,6 +114,7 @@ FocusScope {
                 icon: "arrow_back"
                 name: L10n.tr.back
                 KeyNavigation.right: exitButton
+                Keys.onDownPressed: event => { event.accepted = frame.enterContentAtTop() }
                 onPressed: AppRouter.pop()
             }
             AdminIconButton {
@@ -103,6 +124,7 @@ FocusScope {
                 icon: "menu"
                 name: L10n.tr.adminServerAdministrationTitle
                 KeyNavigation.right: exitButton
+                Keys.onDownPressed: event => { event.accepted = frame.enterContentAtTop() }
                 onPressed: modalDrawer.open()
             }
         }
@@ -133,13 +155,16 @@ FocusScope {
             icon: "close"
             name: L10n.tr.adminExitTooltip
             // Down from the exit button: the drawer's selected entry (its
-            // column itself takes no keys).
+            // column itself takes no keys), else the page's first row.
             Keys.onDownPressed: event => {
-                event.accepted = model.wide
-                if (model.wide)
+                if (model.wide) {
                     permanentDrawer.focusSelected()
+                    event.accepted = true
+                } else {
+                    event.accepted = frame.enterContentAtTop()
+                }
             }
-            onPressed: AppRouter.go("/home")
+            onPressed: frame.leaveToHome()
         }
     }
 
