@@ -51,6 +51,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -438,6 +439,9 @@ class ScreenSweepEndToEndTest : public QObject {
             {QStringLiteral("admin-devices"), QStringLiteral("/admin/devices"), {}, {QStringLiteral("desktop")}, desktopEnglish},
             {QStringLiteral("admin-logs"), QStringLiteral("/admin/logs"), {}, {QStringLiteral("desktop")}, desktopEnglish},
             {QStringLiteral("settings"), QStringLiteral("/settings"), {}, {}, {}},
+            // The item pages again in the nouveau style (its own buttons and rows).
+            {QStringLiteral("item-film-nouveau"), QStringLiteral("/item/") + film, {}, {}, {}},
+            {QStringLiteral("item-series-nouveau"), QStringLiteral("/item/") + idOfType("Series"), {}, {}, {}},
         };
         QList<Visit> here;
         for (const Visit &visit : out) {
@@ -871,6 +875,14 @@ private slots:
         m_shotsHere = 0;
         // Warnings of the screen before belong to it.
         (void)takeQmlWarnings();
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        const bool nouveau = m_screen.endsWith(QLatin1String("-nouveau"));
+        if (nouveau)
+            awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::nouveau));
+        const auto restoreStyle = qScopeGuard([&] {
+            if (nouveau)
+                awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::modern));
+        });
         QVERIFY(open(location));
         check(QStringLiteral("arrival"), tv());
         const QString path = location.section(u'?', 0, 0);
