@@ -38,6 +38,7 @@
 #include "session_fakes/session_fakes.h"
 
 #include "../app/application_start.h"
+#include "../app/english_texts.h"
 #include "frame_counter.h"
 #include "player_app_start.h"
 #include "player_window_helpers.h"
@@ -60,33 +61,6 @@ using namespace tarvo::test;
 using json = nlohmann::json;
 
 namespace {
-
-// Every string the server's answers hold (names, overviews, genres...): a
-// text the server sent may read like an English message ("Movies").
-void collectServerStrings(const json &value, QSet<QString> &out)
-{
-    if (value.is_string()) {
-        out.insert(QString::fromStdString(value.get<std::string>()).trimmed());
-    } else if (value.is_structured()) {
-        for (const json &child : value)
-            collectServerStrings(child, out);
-    }
-}
-
-// The texts of the items shown: visible, not see-through, with some text.
-void collectShownTexts(QQuickItem *item, QStringList &out)
-{
-    if (!item || !item->isVisible() || item->opacity() < 0.01)
-        return;
-    if (item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit")) {
-        const QString text = item->property("text").toString().trimmed();
-        if (!text.isEmpty())
-            out << text;
-    }
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        collectShownTexts(child, out);
-}
 
 // The settings rows' titles shown cut short (more than their lines).
 void collectCutTitles(QQuickItem *item, QStringList &out)
@@ -120,16 +94,7 @@ class TestLocaleWalkApp : public QObject {
     QStringList m_locales;
     QString m_locale; // the language shown now
     QSet<QString> m_serverStrings;
-    // English text -> message key, of the plain messages the language shown translates.
-    QHash<QString, QString> m_translated;
-    // The English forms of the messages with values that it translates, as
-    // patterns ("8 Items" is the English of "{count} Items"), with their keys.
-    struct Form {
-        QRegularExpression pattern;
-        QString longestWords; // a quick test before the pattern's
-        QString key;
-    };
-    QList<Form> m_translatedForms;
+    EnglishTextReader m_english;
     QStringList m_problems;
 
     AppRouter &router() { return m_app->navigation().router(); }
@@ -292,110 +257,6 @@ class TestLocaleWalkApp : public QObject {
     }
     QQuickItem *named(const QString &name) const { return findVisibleNamedItem(m_window->contentItem(), name); }
 
-    // The English side of the catalogue, the same for every language: each
-    // plain message's text, and each message with values formatted with
-    // marker values, with the pattern its English text becomes. Made once a
-    // run: made again for each language, with an expression compiled for each
-    // message to count its letters, it was about 3.5 % of a walk's processor
-    // time under the sanitizers (perf of an eleven-language walk on TV).
-    struct EnglishPlain {
-        int id;
-        QString source;
-    };
-    struct EnglishForm {
-        int id;
-        QVariantList arguments;
-        QString source;
-        Form form; // no key: too few letters of its own
-    };
-    QList<EnglishPlain> m_englishPlain;
-    QList<EnglishForm> m_englishForms;
-
-    void learnEnglish()
-    {
-        const AppLocalizations english = lookupAppLocalizations(LocaleTag::parse(QStringLiteral("en")));
-        for (int id = 0; id < AppLocalizations::messageCount(); ++id) {
-            if (!AppLocalizations::messageArgumentNames(id).isEmpty())
-                continue;
-            const QString source = english.formatById(id, {}).trimmed();
-            if (!source.isEmpty())
-                m_englishPlain.append({id, source});
-        }
-        learnEnglishForms(english);
-    }
-
-    void learnCatalogue(const QString &locale)
-    {
-        if (m_englishPlain.isEmpty())
-            learnEnglish();
-        m_translated.clear();
-        const AppLocalizations shown = lookupAppLocalizations(LocaleTag::parse(locale));
-        for (const EnglishPlain &plain : std::as_const(m_englishPlain)) {
-            if (shown.formatById(plain.id, {}).trimmed() != plain.source)
-                m_translated.insert(plain.source, AppLocalizations::messageKey(plain.id));
-        }
-        // The product's name is its mark (the sign-in logo, the toolbar's home
-        // entry) in every language, whatever a message that words it says.
-        m_translated.remove(QStringLiteral("TarvoTV"));
-        m_translatedForms.clear();
-        for (const EnglishForm &form : std::as_const(m_englishForms)) {
-            if (!form.form.key.isEmpty() && shown.formatById(form.id, form.arguments).trimmed() != form.source)
-                m_translatedForms.append(form.form);
-        }
-    }
-
-    // A message with values, formatted with marker values: where the
-    // language's text differs from the English, the English with its values
-    // left open becomes a pattern. Patterns with fewer than four letters of
-    // their own would meet server text and names, and are left out.
-    void learnEnglishForms(const AppLocalizations &english)
-    {
-        // A text value is a marker between invisible separators; a number is 7
-        // (or 1, for the forms of one).
-        const QRegularExpression values(QStringLiteral(R"(\x{2063}\d+\x{2063}|(?<!\w)7(?!\w))"));
-        for (int id = 0; id < AppLocalizations::messageCount(); ++id) {
-            const QStringList names = AppLocalizations::messageArgumentNames(id);
-            if (names.isEmpty())
-                continue;
-            for (const int count : {1, 7}) {
-                QVariantList arguments;
-                for (int i = 0; i < names.size(); ++i) {
-                    if (AppLocalizations::messageArgumentIsNumber(id, i))
-                        arguments << count;
-                    else
-                        arguments << QStringLiteral("\u2063%1\u2063").arg(i);
-                }
-                const QString source = english.formatById(id, arguments).trimmed();
-                if (source.isEmpty())
-                    continue;
-                QString pattern;
-                QString literal;
-                QString longest;
-                qsizetype at = 0;
-                for (auto it = values.globalMatch(source); it.hasNext();) {
-                    const QRegularExpressionMatch value = it.next();
-                    const QString before = source.mid(at, value.capturedStart() - at);
-                    pattern += QRegularExpression::escape(before);
-                    literal += before;
-                    if (before.size() > longest.size())
-                        longest = before;
-                    pattern += value.captured().startsWith(QChar(0x2063)) ? QStringLiteral(".+")
-                                                                           : QStringLiteral(R"([\d.,\s\x{202f}]+)");
-                    at = value.capturedEnd();
-                }
-                pattern += QRegularExpression::escape(source.mid(at));
-                literal += source.mid(at);
-                if (source.size() - at > longest.size())
-                    longest = source.mid(at);
-                EnglishForm form{id, arguments, source, {}};
-                if (std::count_if(literal.cbegin(), literal.cend(), [](QChar c) { return c.isLetter(); }) >= 4)
-                    form.form = {QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$')), longest,
-                                 AppLocalizations::messageKey(id)};
-                m_englishForms.append(std::move(form));
-            }
-        }
-    }
-
     // The stop's texts against the catalogue; problems are kept for the end
     // of the walk, so one stop's fault does not hide the next one's.
     void checkStop(const QString &stop)
@@ -403,21 +264,7 @@ class TestLocaleWalkApp : public QObject {
         settle();
         QStringList texts;
         collectShownTexts(m_window->contentItem(), texts);
-        QStringList english;
-        for (const QString &text : std::as_const(texts)) {
-            const auto found = m_translated.constFind(text);
-            if (found != m_translated.cend() && !m_serverStrings.contains(text))
-                english << QStringLiteral("\"%1\" (%2)").arg(text, found.value());
-            if (found != m_translated.cend() || m_serverStrings.contains(text))
-                continue;
-            for (const Form &form : std::as_const(m_translatedForms)) {
-                if (text.contains(form.longestWords) && form.pattern.match(text).hasMatch()) {
-                    english << QStringLiteral("\"%1\" (%2)").arg(text, form.key);
-                    break;
-                }
-            }
-        }
-        english.removeDuplicates();
+        const QStringList english = m_english.englishAmong(texts, m_serverStrings);
         if (!english.isEmpty())
             m_problems << QStringLiteral("%1 %2: %3").arg(m_locale, stop, english.join(QStringLiteral(", ")));
         if (texts.size() < 3)
@@ -481,8 +328,7 @@ class TestLocaleWalkApp : public QObject {
     void choose(const QString &locale)
     {
         m_locale = locale;
-        learnCatalogue(locale);
-        QVERIFY2(!m_translated.isEmpty(), qPrintable(locale + QStringLiteral(" translates no plain message")));
+        QVERIFY2(m_english.learn(locale), qPrintable(locale + QStringLiteral(" translates no plain message")));
     }
 
 private slots:
@@ -498,7 +344,7 @@ private slots:
         QVERIFY(!media.isEmpty());
         // Every film plays the same clip.
         QVERIFY(makeVideoClip(media + QStringLiteral("/default.mp4"), 640, 360, 20));
-        collectServerStrings(m_server->library(), m_serverStrings);
+        collectJsonStrings(m_server->library(), m_serverStrings);
 
         // The first language, stored before start.
         {

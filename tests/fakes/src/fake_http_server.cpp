@@ -512,6 +512,8 @@ FakeResponse FakeHttpServer::handle(FakeRequest &request)
 bool FakeHttpServer::send(QTcpSocket *socket, const FakeRequest &request, const FakeResponse &response,
                           std::function<void()> done)
 {
+    if (m_answerObserver)
+        m_answerObserver(request, response);
     if (response.dropConnection) {
         socket->close();
         return true;

@@ -196,6 +196,12 @@ public:
     const QList<FakeRequest> &requests() const { return m_requests; }
     QList<FakeRequest> requestsTo(const QString &route) const;
     void clearRequests() { m_requests.clear(); }
+    // Called with every answer as it is sent (a test reading what the server
+    // told the client); empty: none.
+    void setAnswerObserver(std::function<void(const FakeRequest &, const FakeResponse &)> observer)
+    {
+        m_answerObserver = std::move(observer);
+    }
     int connectionCount() const { return m_connections; }
     // Bytes of generated bodies written to clients so far.
     qint64 generatedBytesSent() const { return *m_generatedSent; }
@@ -214,6 +220,7 @@ private:
               std::function<void()> done);
 
     std::unique_ptr<QTcpServer> m_server;
+    std::function<void(const FakeRequest &, const FakeResponse &)> m_answerObserver;
     bool m_tls = false;
     QList<std::shared_ptr<Route>> m_routes;
     FakeHandler m_fallback;

@@ -1,0 +1,245 @@
+#pragma once
+
+// What a viewer sees wrong on a settled window, as the screen sweep reads
+// it: texts cut without an ellipsis, a one-word label of a button or tab
+// shortened at all, a popup, menu or bar reaching past the window's edge,
+// and the places of the items that right-to-left mirrors.
+
+#include "focus_frames.h"
+
+#include <QAccessible>
+#include <QHash>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRectF>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include <cmath>
+
+namespace tarvo::test {
+
+// The nearest control around `item` (itself or up to four parents) that a
+// screen reader calls a button, a tab or a choice; null when none is.
+inline QQuickItem *labelledControl(QQuickItem *item)
+{
+    for (int depth = 0; item && depth < 5; ++depth, item = item->parentItem()) {
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+        if (!accessible)
+            continue;
+        switch (accessible->role()) {
+        case QAccessible::Button:
+        case QAccessible::PageTab:
+        case QAccessible::RadioButton:
+        case QAccessible::CheckBox:
+        case QAccessible::ButtonMenu:
+        case QAccessible::ButtonDropDown:
+            return item;
+        default:
+            break;
+        }
+    }
+    return nullptr;
+}
+
+// The region of the window a viewer sees of `item`'s parents: the window
+// cut by every clipping parent (the item's own clip included).
+inline QRectF visibleRegionFor(const QQuickItem *item, const QQuickWindow *window)
+{
+    QRectF region(0, 0, window->width(), window->height());
+    for (const QQuickItem *above = item; above; above = above->parentItem()) {
+        if (above->clip())
+            region &= above->mapRectToScene(QRectF(0, 0, above->width(), above->height()));
+    }
+    return region;
+}
+
+inline bool wholeIn(const QRectF &inner, const QRectF &outer, qreal slack = 2)
+{
+    return outer.adjusted(-slack, -slack, slack, slack).contains(inner);
+}
+
+// A text item's drawn box: its content's width placed by its alignment.
+inline QRectF drawnTextBox(const QQuickItem *text)
+{
+    const qreal contentWidth = text->property("contentWidth").toReal();
+    const qreal contentHeight = text->property("contentHeight").toReal();
+    const int alignment = text->property("effectiveHorizontalAlignment").toInt();
+    qreal x = 0;
+    if (alignment & Qt::AlignRight)
+        x = text->width() - contentWidth;
+    else if (alignment & Qt::AlignHCenter)
+        x = (text->width() - contentWidth) / 2;
+    return text->mapRectToScene(QRectF(x, 0, contentWidth, std::min(contentHeight, std::max<qreal>(text->height(), 1))));
+}
+
+// Text.ElideNone and Text.NoWrap.
+inline constexpr int kElideNone = 3;
+inline constexpr int kNoWrap = 0;
+
+// The faults of one text item: a one-word label of a control shortened, or
+// a text whose box is all in view cut without an ellipsis.
+inline void textFaults(QQuickItem *text, const QQuickWindow *window, QStringList &cut)
+{
+    const QString shown = text->property("text").toString().trimmed();
+    if (shown.isEmpty() || text->width() < 1)
+        return;
+    const bool truncated = text->property("truncated").toBool();
+    const int elide = text->property("elide").toInt();
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    if (truncated && !shown.contains(space)) {
+        if (QQuickItem *control = labelledControl(text)) {
+            cut << QStringLiteral("one-word label \"%1\" of %2 shortened to %3 px")
+                       .arg(shown, describeItem(control))
+                       .arg(qRound(text->width()));
+            return;
+        }
+    }
+    if (elide != kElideNone)
+        return;
+    if (truncated) {
+        cut << QStringLiteral("\"%1\" (%2) cut at its last line without an ellipsis").arg(shown, describeItem(text));
+        return;
+    }
+    // A text scrolled partly out of view (a card at a row's edge) is only
+    // out of view: its box must be all in view for its cut to be a fault.
+    const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+    const QRectF region = visibleRegionFor(text->parentItem(), window);
+    if (text->property("wrapMode").toInt() != kNoWrap || !wholeIn(box, region))
+        return;
+    const QRectF drawn = drawnTextBox(text);
+    const QRectF seen = region & (text->clip() ? box : region);
+    if (drawn.width() > box.width() + 2 && !wholeIn(drawn, seen))
+        cut << QStringLiteral("\"%1\" (%2) cut without an ellipsis: %3 of %4 px shown")
+                   .arg(shown, describeItem(text))
+                   .arg(qRound(seen.intersected(drawn).width()))
+                   .arg(qRound(drawn.width()));
+}
+
+// Named parts that float above a page or frame it: a viewer must see them
+// whole when they show at all.
+inline bool isFloatingPart(const QQuickItem *item)
+{
+    const QString name = item->objectName().toLower();
+    if (name.isEmpty() || name.contains(QLatin1String("mediabar")))
+        return false;
+    for (const char *end : {"menu", "sheet", "dialog", "toolbar", "navbar", "bottombar", "controlbar", "sidebar"}) {
+        if (name.endsWith(QLatin1String(end)))
+            return true;
+    }
+    return false;
+}
+
+// A shown part that reaches past the window's edge while some of it is in
+// the window (a part slid wholly out is hidden, not cut).
+inline QString partOutside(const QQuickItem *part, const QQuickWindow *window, const QString &what)
+{
+    const QRectF box = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+    const QRectF area(0, 0, window->width(), window->height());
+    if (box.isEmpty() || !box.intersects(area) || wholeIn(box, area))
+        return {};
+    return QStringLiteral("%1 %2 at %3,%4 %5x%6 reaches past the %7x%8 window")
+        .arg(what, describeItem(part))
+        .arg(qRound(box.x()))
+        .arg(qRound(box.y()))
+        .arg(qRound(box.width()))
+        .arg(qRound(box.height()))
+        .arg(window->width())
+        .arg(window->height());
+}
+
+// Walks the shown items once: the cut texts and the floating parts past
+// the window's edge.
+inline void collectViewFaults(QQuickItem *item, const QQuickWindow *window, QStringList &cut, QStringList &outside)
+{
+    if (!item->isVisible() || item->opacity() <= 0.01)
+        return;
+    if (item->inherits("QQuickText"))
+        textFaults(item, window, cut);
+    if (isFloatingPart(item)) {
+        const QString fault = partOutside(item, window, QStringLiteral("part"));
+        if (!fault.isEmpty())
+            outside << fault;
+    }
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collectViewFaults(child, window, cut, outside);
+}
+
+// The open popups (menus, dialogs of Qt Quick Controls) past the window's edge.
+inline void collectPopupsOutside(QQuickWindow *window, QStringList &outside)
+{
+    const QList<QObject *> objects = window->findChildren<QObject *>();
+    for (QObject *popup : objects) {
+        if (!popup->inherits("QQuickPopup") || !popup->property("visible").toBool())
+            continue;
+        auto *content = popup->property("contentItem").value<QQuickItem *>();
+        QQuickItem *frame = content ? content->parentItem() : nullptr;
+        if (!frame || !frame->isVisible())
+            continue;
+        const QString fault = partOutside(frame, window, QStringLiteral("popup"));
+        if (!fault.isEmpty())
+            outside << fault;
+    }
+}
+
+// The scene boxes of the shown items whose name starts with one of
+// `prefixes`, below `root`; a name met twice is left out (its place is not
+// one item's).
+inline QHash<QString, QRectF> namedPlaces(QQuickItem *root, const QStringList &prefixes)
+{
+    QHash<QString, QRectF> places;
+    QStringList twice;
+    const auto walk = [&](auto &&self, QQuickItem *item) -> void {
+        if (!item->isVisible() || item->opacity() <= 0.01)
+            return;
+        const QString name = item->objectName();
+        if (!name.isEmpty()) {
+            for (const QString &prefix : prefixes) {
+                if (!name.startsWith(prefix))
+                    continue;
+                if (places.contains(name))
+                    twice << name;
+                places.insert(name, item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+                break;
+            }
+        }
+        for (QQuickItem *child : item->childItems())
+            self(self, child);
+    };
+    walk(walk, root);
+    for (const QString &name : std::as_const(twice))
+        places.remove(name);
+    return places;
+}
+
+// The items whose right-to-left place is not the mirror of their
+// left-to-right place in a window `width` wide, within `slack` pixels;
+// items whose size differs between the two (a text's width differs by
+// language) are left out.
+inline QStringList unmirroredPlaces(const QHash<QString, QRectF> &leftToRight, const QHash<QString, QRectF> &rightToLeft,
+                                    qreal width, qreal slack = 6)
+{
+    QStringList faults;
+    for (auto it = leftToRight.cbegin(); it != leftToRight.cend(); ++it) {
+        const auto mirrored = rightToLeft.constFind(it.key());
+        if (mirrored == rightToLeft.cend())
+            continue;
+        const QRectF ltr = it.value();
+        const QRectF rtl = mirrored.value();
+        if (std::abs(ltr.width() - rtl.width()) > 2 || std::abs(ltr.height() - rtl.height()) > 2)
+            continue;
+        const qreal expected = width - ltr.right();
+        if (std::abs(rtl.left() - expected) > slack || std::abs(rtl.top() - ltr.top()) > slack)
+            faults << QStringLiteral("%1 at x %2 y %3, its mirror at x %4 y %5")
+                          .arg(it.key())
+                          .arg(qRound(rtl.left()))
+                          .arg(qRound(rtl.top()))
+                          .arg(qRound(expected))
+                          .arg(qRound(ltr.top()));
+    }
+    faults.sort();
+    return faults;
+}
+
+} // namespace tarvo::test

@@ -1,0 +1,920 @@
+// Every screen of the route table as a viewer sees it, in one form and one
+// language: the application as main composes it against the demo server's
+// content, a user signed in by keys (the administrator where administration
+// is visited). On
+// each screen the arrows walk through its controls and its dialogs open by
+// Return and close by Escape; at every stop the window must show exactly one
+// focus frame, on the item that holds the keys, no text cut without an
+// ellipsis and no one-word label of a button or tab shortened at all, no
+// popup, menu or bar past the window's edge at an unchanged window size, no
+// English text of a message the language translates and no QML warning; in
+// right-to-left the focused cards of home's rows stand at the mirror of their
+// left-to-right places. A key the event loop does not answer ends the run
+// with the screen that froze (a watchdog thread).
+//
+// TARVO_SWEEP_FORM picks the form (tv 1920x1080, desktop 1280x720, phone
+// 430x932), TARVO_SWEEP_LOCALE the language (en by default). Each finding
+// prints with its screen; one a line of screen_sweep_open_findings.txt names
+// is reported and tolerated until it is mended, any other fails the screen.
+// A stop with a finding is saved as a picture in TARVO_SWEEP_OUTPUT.
+
+#include "app/tarvo_application.h"
+#include "preference/user_preferences.h"
+#include "ui/navigation/app_router.h"
+#include "ui/navigation/navigation_system.h"
+#include "ui/navigation/route_table.h"
+#include "util/services/service_registry.h"
+
+#include "application_start.h"
+#include "demo/demo_identity.h"
+#include "demo/demo_library.h"
+#include "demo/demo_services.h"
+#include "english_texts.h"
+#include "fakes/await_task.h"
+#include "fakes/fake_achievements_plugin.h"
+#include "fakes/fake_admin_server.h"
+#include "fakes/fake_games_plugin.h"
+#include "fakes/fake_media_server.h"
+#include "focus_frames.h"
+#include "frame_counter.h"
+#include "quick_items.h"
+#include "screen_sweep_checks.h"
+#include "test_registry.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMutex>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+using namespace tarvo;
+using namespace tarvo::test;
+using json = nlohmann::json;
+
+namespace {
+
+// The demo server as its program composes it (films and series, music,
+// books, the audiobook, photos, people, collections, live TV, the request
+// service, administration, the games and achievements plugins), without the
+// film clips. It keeps every string its answers held.
+class SweepDemoServer {
+public:
+    SweepDemoServer() = default;
+    ~SweepDemoServer()
+    {
+        m_library.reset();
+        m_services.reset();
+        m_achievements.reset();
+        m_games.reset();
+        m_admin.reset();
+        m_server.reset();
+    }
+    SweepDemoServer(const SweepDemoServer &) = delete;
+    SweepDemoServer &operator=(const SweepDemoServer &) = delete;
+
+    template <typename F>
+    void run(F &&f)
+    {
+        f();
+    }
+
+    bool start(const QString &dataDir)
+    {
+        bool ok = false;
+        run([&] {
+            FakeMediaServerOptions options;
+            options.serverId = demoServerId(FakeFlavour::jellyfin, dataDir);
+            m_server = std::make_unique<FakeMediaServer>(options);
+            m_admin = std::make_unique<FakeAdminServer>(*m_server);
+            m_games = std::make_unique<FakeGamesPlugin>(*m_server);
+            m_games->addLibraryFolder();
+            m_games->seedDemoLibrary();
+            m_achievements = std::make_unique<FakeAchievementsPlugin>(*m_server);
+            m_achievements->seedDemo();
+            m_achievements->seedSpendingAndStats();
+            m_services = std::make_unique<DemoServices>(*m_server, *m_admin, QString());
+            m_server->http().setAnswerObserver([this](const FakeRequest &, const FakeResponse &response) {
+                keepStrings(response.body);
+            });
+            ok = m_server->start(0);
+            m_library = std::make_unique<DemoLibrary>(*m_server, dataDir);
+            m_library->prepare([](bool ready, const QString &message) {
+                if (!ready)
+                    qInfo() << "demo media not ready:" << message;
+            });
+            m_admin->listServerLibraries();
+            m_origin = m_server->origin();
+            m_items = m_server->library();
+        });
+        return ok;
+    }
+
+    QString origin() const { return m_origin; }
+    const json &items() const { return m_items; }
+    QSet<QString> strings()
+    {
+        QMutexLocker lock(&m_stringsLock);
+        return m_strings;
+    }
+
+private:
+    void keepStrings(const QByteArray &body)
+    {
+        if (body.isEmpty() || (body.front() != '{' && body.front() != '['))
+            return;
+        const json answer = json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+        if (answer.is_discarded())
+            return;
+        QSet<QString> found;
+        collectJsonStrings(answer, found);
+        QMutexLocker lock(&m_stringsLock);
+        m_strings.unite(found);
+    }
+
+    std::unique_ptr<FakeMediaServer> m_server;
+    std::unique_ptr<FakeAdminServer> m_admin;
+    std::unique_ptr<FakeGamesPlugin> m_games;
+    std::unique_ptr<FakeAchievementsPlugin> m_achievements;
+    std::unique_ptr<DemoServices> m_services;
+    std::unique_ptr<DemoLibrary> m_library;
+    QString m_origin;
+    json m_items;
+    QMutex m_stringsLock;
+    QSet<QString> m_strings;
+};
+
+// Ends the run when the interface thread stops answering: a timer of that
+// thread beats; a thread of its own prints the screen it froze on and aborts
+// once no beat came within the limit (a freeze ignores every key and the
+// test's own time limit alike).
+class FreezeWatchdog {
+public:
+    void start(int limitMs)
+    {
+        m_limitMs = limitMs;
+        beat();
+        QObject::connect(&m_beat, &QTimer::timeout, &m_beat, [this] { beat(); });
+        m_beat.start(100);
+        m_thread = std::thread([this] { watch(); });
+    }
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_lock);
+            m_stopped = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+        m_beat.stop();
+    }
+    ~FreezeWatchdog() { stop(); }
+    void setWhere(const QString &where)
+    {
+        std::lock_guard lock(m_lock);
+        m_where = where.toUtf8();
+    }
+
+private:
+    static qint64 now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void beat() { m_lastBeat = now(); }
+    void watch()
+    {
+        std::unique_lock lock(m_lock);
+        while (!m_stopped) {
+            m_wake.wait_for(lock, std::chrono::milliseconds(250));
+            const qint64 silent = now() - m_lastBeat;
+            if (!m_stopped && silent > m_limitMs) {
+                std::fprintf(stderr, "SWEEP FREEZE: the interface thread has not answered for %lld ms on %s\n",
+                             static_cast<long long>(silent), m_where.constData());
+                std::fflush(stderr);
+                std::abort();
+            }
+        }
+    }
+
+    QTimer m_beat;
+    std::thread m_thread;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    bool m_stopped = false;
+    QByteArray m_where;
+    std::atomic<qint64> m_lastBeat{0};
+    int m_limitMs = 30000;
+};
+
+// The QML warnings printed since the last look, from any thread.
+QMutex g_warningsLock;
+QStringList g_warnings;
+QtMessageHandler g_previousHandler = nullptr;
+
+void keepQmlWarnings(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg || type == QtCriticalMsg) {
+        static const QRegularExpression fault(
+            QStringLiteral("Binding loop|TypeError|ReferenceError|undefined|non-existent property|Unable to assign"));
+        const QByteArray category(context.category ? context.category : "");
+        const bool fromQml = message.contains(QLatin1String(".qml")) || category.startsWith("qml") || category == "js";
+        if (fromQml && fault.match(message).hasMatch()) {
+            QMutexLocker lock(&g_warningsLock);
+            g_warnings << message;
+        }
+    }
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+QStringList takeQmlWarnings()
+{
+    QMutexLocker lock(&g_warningsLock);
+    return std::exchange(g_warnings, {});
+}
+
+// A line of the list of findings still open: the form, the language and
+// the screen ("*" for any), the kind, and a pattern ("*" for any text) that
+// the finding's description contains.
+struct OpenFinding {
+    QString form;
+    QString locale;
+    QString screen;
+    QString kind;
+    QRegularExpression pattern;
+    QString line;
+};
+
+QList<OpenFinding> readOpenFindings(const QString &path, QString &error)
+{
+    QList<OpenFinding> out;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        error = QStringLiteral("cannot read ") + path;
+        return out;
+    }
+    int number = 0;
+    while (!file.atEnd()) {
+        ++number;
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList fields = line.split(QStringLiteral(" | "));
+        if (fields.size() < 6) {
+            error = QStringLiteral("%1:%2: not \"form | locale | screen | kind | pattern | description\"").arg(path).arg(number);
+            return {};
+        }
+        const QRegularExpression pattern(
+            QRegularExpression::wildcardToRegularExpression(fields.at(4).trimmed(), QRegularExpression::UnanchoredWildcardConversion));
+        out.append({fields.at(0).trimmed(), fields.at(1).trimmed(), fields.at(2).trimmed(), fields.at(3).trimmed(), pattern,
+                    line});
+    }
+    return out;
+}
+
+struct Visit {
+    QString screen;
+    QString location;
+    // Controls that open a dialog, a sheet or a menu by Return.
+    QStringList openers;
+    // Only in these forms; empty: every form.
+    QStringList forms;
+    // Only in these languages; empty: every one.
+    QStringList locales;
+};
+
+// The window of each form.
+QSize formWindowSize(const QString &form)
+{
+    if (form == QLatin1String("tv"))
+        return {1920, 1080};
+    return form == QLatin1String("phone") ? QSize(430, 932) : QSize(1280, 720);
+}
+
+const char *keyName(int key)
+{
+    switch (key) {
+    case Qt::Key_Up: return "Up";
+    case Qt::Key_Down: return "Down";
+    case Qt::Key_Left: return "Left";
+    case Qt::Key_Right: return "Right";
+    case Qt::Key_Return: return "Return";
+    case Qt::Key_Escape: return "Escape";
+    default: return "a key";
+    }
+}
+
+} // namespace
+
+class ScreenSweepEndToEndTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<SweepDemoServer> m_demo;
+    std::unique_ptr<TarvoApplication> m_app;
+    QQuickWindow *m_window = nullptr;
+    QString m_form;
+    QString m_locale;
+    QSize m_size;
+    EnglishTextReader m_english;
+    QList<OpenFinding> m_open;
+    QString m_outputDir;
+    FreezeWatchdog m_watchdog;
+
+    struct Finding {
+        QString screen;
+        QString kind;
+        QString detail;
+        bool open = false;
+    };
+    QList<Finding> m_findings;
+    QSet<QString> m_openLinesSeen;
+    // This screen's: its name, the findings seen on it and the new ones.
+    QString m_screen;
+    QSet<QString> m_seenHere;
+    QStringList m_newHere;
+    int m_shotsHere = 0;
+    QStringList m_slowKeys;
+
+    AppRouter &router() { return m_app->navigation().router(); }
+    bool tv() const { return m_form == QLatin1String("tv"); }
+
+    QString idOfType(const char *type) const
+    {
+        for (const json &item : m_demo->items().value("Items", json::array())) {
+            if (item.value("Type", "") == type)
+                return QString::fromStdString(item.value("Id", ""));
+        }
+        return {};
+    }
+    QString libraryOf(const char *collectionType) const
+    {
+        for (const json &item : m_demo->items().value("Items", json::array())) {
+            if (item.value("Type", "") == "CollectionFolder" && item.value("CollectionType", "") == collectionType)
+                return QString::fromStdString(item.value("Id", ""));
+        }
+        return {};
+    }
+
+    // The screens, in the route table's order; a route a row does not
+    // visit is named in notVisited().
+    QList<Visit> visits() const
+    {
+        const QString films = libraryOf("movies");
+        const QString shows = libraryOf("tvshows");
+        const QString film = idOfType("Movie");
+        const QString book = DemoLibrary::idOf(QStringLiteral("book-epub"));
+        const QString genreId = QString::fromLatin1(
+            QCryptographicHash::hash(QByteArrayLiteral("GenreDrama"), QCryptographicHash::Md5).toHex());
+        const QStringList desktopEnglish{QStringLiteral("en")};
+        QList<Visit> out{
+            {QStringLiteral("home"), QStringLiteral("/home"),
+             {QStringLiteral("toolbarAvatar"), QStringLiteral("toolbar_libraries"), QStringLiteral("toolbar_settings"),
+              QStringLiteral("toolbar_downloads")}, {}, {}},
+            {QStringLiteral("search"), QStringLiteral("/search"), {}, {}, {}},
+            {QStringLiteral("library-films"), QStringLiteral("/library/") + films, {QStringLiteral("librarySortButton")}, {}, {}},
+            {QStringLiteral("library-series"), QStringLiteral("/library/") + shows, {}, {}, {}},
+            {QStringLiteral("library-genres"), QStringLiteral("/library/%1/genres").arg(films), {}, {}, {}},
+            {QStringLiteral("library-letters"), QStringLiteral("/library/%1/letters").arg(films), {}, {}, {}},
+            {QStringLiteral("library-suggestions"), QStringLiteral("/library/%1/suggestions").arg(films), {}, {}, {}},
+            {QStringLiteral("genres"), QStringLiteral("/genres"), {}, {}, {}},
+            {QStringLiteral("favorites"), QStringLiteral("/favorites"), {QStringLiteral("favoritesSort")}, {}, {}},
+            {QStringLiteral("folders"), QStringLiteral("/folders"), {}, {}, {}},
+            {QStringLiteral("folder"), QStringLiteral("/folder/") + films, {}, {}, {}},
+            {QStringLiteral("collection"), QStringLiteral("/collection/") + DemoLibrary::idOf(QStringLiteral("collection-1")),
+             {QStringLiteral("collectionSort")}, {}, {}},
+            {QStringLiteral("music"), QStringLiteral("/music/") + libraryOf("music"), {}, {}, {}},
+            {QStringLiteral("books"), QStringLiteral("/books/%1?collectionType=books").arg(libraryOf("books")), {}, {}, {}},
+            {QStringLiteral("genre"), QStringLiteral("/genre/Drama?genreId=%1&parentId=%2").arg(genreId, films), {}, {}, {}},
+            {QStringLiteral("studio"), QStringLiteral("/studio/Demo%20Pictures"), {}, {}, {}},
+            {QStringLiteral("item-film"), QStringLiteral("/item/") + film, {QStringLiteral("detailMoreButton")}, {}, {}},
+            {QStringLiteral("item-series"), QStringLiteral("/item/") + idOfType("Series"), {}, {}, {}},
+            {QStringLiteral("item-season"), QStringLiteral("/item/") + idOfType("Season"), {}, {}, {}},
+            {QStringLiteral("item-episode"), QStringLiteral("/item/") + idOfType("Episode"), {}, {}, {}},
+            {QStringLiteral("item-album"), QStringLiteral("/item/") + idOfType("MusicAlbum"), {}, {}, {}},
+            {QStringLiteral("item-book"), QStringLiteral("/item/") + book, {}, {}, {}},
+            {QStringLiteral("item-audiobook"), QStringLiteral("/item/") + idOfType("AudioBook"), {}, {}, {}},
+            {QStringLiteral("item-person"), QStringLiteral("/item/") + QString::fromLatin1(kDemoLeadId), {}, {}, {}},
+            {QStringLiteral("item-playlist"), QStringLiteral("/item/") + idOfType("Playlist"), {}, {}, {}},
+            {QStringLiteral("item-list"), QStringLiteral("/item/%1/list").arg(idOfType("Playlist")), {}, {}, {}},
+            {QStringLiteral("book-author"), QStringLiteral("/item/%1/author?name=%2").arg(book, QStringLiteral("Ada%20Lane")), {}, {}, {}},
+            {QStringLiteral("games"), QStringLiteral("/games/") + libraryOf("mixed"), {}, {}, {}},
+            {QStringLiteral("live-tv"), QStringLiteral("/live-tv"), {}, {}, {}},
+            {QStringLiteral("guide"), QStringLiteral("/live-tv/guide"), {QStringLiteral("guideFilters"), QStringLiteral("guideSort")},
+             {}, {}},
+            {QStringLiteral("schedule"), QStringLiteral("/live-tv/schedule"), {}, {}, {}},
+            {QStringLiteral("recordings"), QStringLiteral("/live-tv/recordings"), {}, {}, {}},
+            {QStringLiteral("series-recordings"), QStringLiteral("/live-tv/series-recordings"), {}, {}, {}},
+            {QStringLiteral("admin"), QStringLiteral("/admin"), {}, {QStringLiteral("desktop")}, desktopEnglish},
+            {QStringLiteral("admin-users"), QStringLiteral("/admin/users"), {}, {QStringLiteral("desktop")}, desktopEnglish},
+            {QStringLiteral("admin-libraries"), QStringLiteral("/admin/libraries"), {}, {QStringLiteral("desktop")}, desktopEnglish},
+            {QStringLiteral("admin-settings"), QStringLiteral("/admin/settings"), {}, {QStringLiteral("desktop")}, desktopEnglish},
+            {QStringLiteral("admin-tasks"), QStringLiteral("/admin/tasks"), {}, {QStringLiteral("desktop")}, desktopEnglish},
+            {QStringLiteral("admin-plugins"), QStringLiteral("/admin/plugins"), {}, {QStringLiteral("desktop")}, desktopEnglish},
+            {QStringLiteral("admin-devices"), QStringLiteral("/admin/devices"), {}, {QStringLiteral("desktop")}, desktopEnglish},
+            {QStringLiteral("admin-logs"), QStringLiteral("/admin/logs"), {}, {QStringLiteral("desktop")}, desktopEnglish},
+            {QStringLiteral("settings"), QStringLiteral("/settings"), {}, {}, {}},
+            // The item pages again in the nouveau style (its own buttons and rows).
+            {QStringLiteral("item-film-nouveau"), QStringLiteral("/item/") + film, {}, {}, {}},
+            {QStringLiteral("item-series-nouveau"), QStringLiteral("/item/") + idOfType("Series"), {}, {}, {}},
+        };
+        QList<Visit> here;
+        for (const Visit &visit : out) {
+            if ((visit.forms.isEmpty() || visit.forms.contains(m_form))
+                && (visit.locales.isEmpty() || visit.locales.contains(m_locale)))
+                here << visit;
+        }
+        return here;
+    }
+
+    // The route table's patterns the sweep does not visit yet, with why.
+    static QHash<QString, QString> notVisited()
+    {
+        const QString start = QStringLiteral("a sign-in step, left behind once signed in");
+        const QString debug = QStringLiteral("a debugging page");
+        const QString player = QStringLiteral("a player, opened by a play start");
+        const QString notYet = QStringLiteral("not visited yet");
+        // The request service's pictures are the film database's, on its
+        // own host: the sweep stays on the loopback.
+        const QString outside = QStringLiteral("its pictures come from a host outside the loopback");
+        QHash<QString, QString> out{
+            {QStringLiteral("/"), start},
+            {QStringLiteral("/server-select"), start},
+            {QStringLiteral("/setup"), notYet},
+            {QStringLiteral("/emby-connect"), start},
+            {QStringLiteral("/_widgets"), debug},
+            {QStringLiteral("/_diag"), debug},
+            {QStringLiteral("/server"), start},
+            {QStringLiteral("/login"), start},
+            {QStringLiteral("/games/:libraryId/system/:systemId"), notYet},
+            {QStringLiteral("/game/:libraryId/:gameId"), notYet},
+            {QStringLiteral("/game-player/:libraryId/:gameId"), player},
+            {QStringLiteral("/live-tv/player"), player},
+            {QStringLiteral("/player/video"), player},
+            {QStringLiteral("/player/external"), player},
+            {QStringLiteral("/player/audio"), player},
+            {QStringLiteral("/player/book/:itemId"), player},
+            {QStringLiteral("/player/photo/:itemId"), player},
+            {QStringLiteral("/player/trailer"), player},
+            {QStringLiteral("/player/next-up/:itemId"), player},
+            {QStringLiteral("/player/still-watching/:itemId"), player},
+            {QStringLiteral("/seerr/discover"), outside},
+            {QStringLiteral("/seerr/requests"), outside},
+            {QStringLiteral("/seerr/browse"), outside},
+            {QStringLiteral("/seerr/media/:itemId"), outside},
+            {QStringLiteral("/seerr/collection/:collectionId"), outside},
+            {QStringLiteral("/seerr/person/:personId"), outside},
+        };
+        for (const QString &pattern : RouteTable::standard().patterns()) {
+            static const QStringList visitedAdmin{QStringLiteral("/admin"), QStringLiteral("/admin/users"),
+                                                  QStringLiteral("/admin/libraries"), QStringLiteral("/admin/settings"),
+                                                  QStringLiteral("/admin/tasks"), QStringLiteral("/admin/plugins"),
+                                                  QStringLiteral("/admin/devices"), QStringLiteral("/admin/logs")};
+            if (pattern.startsWith(QLatin1String("/admin")) && !visitedAdmin.contains(pattern))
+                out.insert(pattern, notYet);
+        }
+        return out;
+    }
+
+    // Which pattern a location's path matches.
+    static QString patternOf(const QString &location)
+    {
+        const std::optional<RouteMatch> match = RouteTable::standard().match(location);
+        return match && !match->levels.empty() ? match->levels.back().route->pattern : QString();
+    }
+
+    bool onOpenList(const QString &kind, const QString &detail)
+    {
+        for (const OpenFinding &line : std::as_const(m_open)) {
+            if ((line.form == QLatin1String("*") || line.form == m_form) && (line.locale == QLatin1String("*") || line.locale == m_locale)
+                && (line.screen == QLatin1String("*") || line.screen == m_screen) && line.kind == kind && line.pattern.match(detail).hasMatch()) {
+                m_openLinesSeen.insert(line.line);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Records a finding once per screen; true when it is new here.
+    bool report(const QString &kind, const QString &found, const QString &stop)
+    {
+        // The numbers of types QML made for a component differ from run to run.
+        static const QRegularExpression madeType(QStringLiteral("_QML(TYPE)?_\\d+(_QML_\\d+)?"));
+        const QString detail = QString(found).replace(madeType, QString());
+        if (m_seenHere.contains(kind + u'\n' + detail))
+            return false;
+        m_seenHere.insert(kind + u'\n' + detail);
+        const bool open = onOpenList(kind, detail);
+        m_findings.append({m_screen, kind, detail, open});
+        const QString line = QStringLiteral("SWEEP %1/%2 %3 %4 (%5): %6%7")
+                                 .arg(m_form, m_locale, m_screen, kind, stop, detail,
+                                      open ? QStringLiteral(" [open]") : QStringLiteral(" [NEW]"));
+        qInfo().noquote() << line;
+        if (!open)
+            m_newHere << line;
+        return true;
+    }
+
+    void shot(const QString &stop)
+    {
+        if (m_outputDir.isEmpty() || m_shotsHere >= 4)
+            return;
+        ++m_shotsHere;
+        QDir().mkpath(m_outputDir);
+        QString name = QStringLiteral("%1-%2-%3-%4.png").arg(m_form, m_locale, m_screen, stop);
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]+")), QStringLiteral("_"));
+        const QString path = QDir(m_outputDir).filePath(name);
+        m_window->grabWindow().save(path);
+        qInfo().noquote() << "SWEEP shot:" << path;
+    }
+
+    // Until the focused item holds still and the window stopped drawing.
+    void settle()
+    {
+        const auto focusCentre = [this] {
+            QQuickItem *item = m_window->activeFocusItem();
+            return item ? item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint() : QPoint(-1, -1);
+        };
+        (void)waitUntilHeldStill(m_window, focusCentre, [this] { return !inMovingPageStack(m_window->activeFocusItem()); },
+                                 8000);
+        settleFrames(m_window, SettleQuiet::byPace);
+    }
+
+    // What the viewer sees at this stop; `focus`: a focus frame is due (TV
+    // places one on arrival, the other forms once a key moved the focus).
+    void check(const QString &stop, bool focus)
+    {
+        bool found = false;
+        if (focus) {
+            // A focus that moves on by itself (a page placing its first focus,
+            // a list scrolling its row into view) is given time to end.
+            QString fault = focusFrameFault(m_window);
+            if (!fault.isEmpty()) {
+                (void)QTest::qWaitFor([&] { return (fault = focusFrameFault(m_window)).isEmpty(); }, 1500);
+            }
+            if (!fault.isEmpty())
+                found = report(QStringLiteral("focus"), fault, stop) || found;
+        }
+        QStringList cut;
+        QStringList outside;
+        collectViewFaults(m_window->contentItem(), m_window, cut, outside);
+        collectPopupsOutside(m_window, outside);
+        if (m_window->size() != m_size)
+            outside << QStringLiteral("the window is %1x%2, not %3x%4")
+                           .arg(m_window->width())
+                           .arg(m_window->height())
+                           .arg(m_size.width())
+                           .arg(m_size.height());
+        for (const QString &fault : std::as_const(cut))
+            found = report(QStringLiteral("cut"), fault, stop) || found;
+        for (const QString &fault : std::as_const(outside))
+            found = report(QStringLiteral("outside"), fault, stop) || found;
+        if (m_locale != QLatin1String("en")) {
+            QStringList texts;
+            collectShownTexts(m_window->contentItem(), texts);
+            for (const QString &text : m_english.englishAmong(texts, m_demo->strings()))
+                found = report(QStringLiteral("english"), text, stop) || found;
+        }
+        for (const QString &warning : takeQmlWarnings())
+            found = report(QStringLiteral("warning"), warning, stop) || found;
+        if (found)
+            shot(stop);
+    }
+
+    // Presses a key and waits for the event loop to answer it and the
+    // screen to settle.
+    void press(int key)
+    {
+        m_watchdog.setWhere(QStringLiteral("%1 after %2").arg(m_screen, QLatin1String(keyName(key))));
+        QElapsedTimer answer;
+        answer.start();
+        QTest::keyClick(m_window, Qt::Key(key));
+        bool answered = false;
+        QMetaObject::invokeMethod(this, [&answered] { answered = true; }, Qt::QueuedConnection);
+        (void)QTest::qWaitFor([&answered] { return answered; }, 30000);
+        if (answer.elapsed() > 1000)
+            m_slowKeys << QStringLiteral("%1: %2 answered after %3 ms").arg(m_screen, QLatin1String(keyName(key))).arg(answer.elapsed());
+        settle();
+    }
+
+    bool onPage(const QString &path) const { return m_app->navigation().router().path() == path; }
+
+    // Opens the route and waits until it shows; false when another page did.
+    bool open(const QString &location)
+    {
+        const QString path = location.section(u'?', 0, 0);
+        m_watchdog.setWhere(m_screen + QStringLiteral(" opening"));
+        router().go(location);
+        if (!QTest::qWaitFor([&] { return router().path() == path && router().currentPage() && router().currentPage()->item(); },
+                             20000)) {
+            qWarning().noquote() << m_screen << ": the route" << location << "shows" << router().location();
+            return false;
+        }
+        settle();
+        return true;
+    }
+
+    // The arrows through the screen's controls; false once a key left the page.
+    bool walkArrows(const QString &path)
+    {
+        const QList<int> keys{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right,
+                              Qt::Key_Down, Qt::Key_Left, Qt::Key_Up};
+        int step = 0;
+        for (const int key : keys) {
+            press(key);
+            ++step;
+            if (!onPage(path)) {
+                qInfo().noquote() << "SWEEP" << m_screen << ":" << keyName(key) << "went to" << router().location();
+                return false;
+            }
+            check(QStringLiteral("%1-%2").arg(step).arg(QLatin1String(keyName(key))), true);
+        }
+        return true;
+    }
+
+    // Return on the control opens its dialog, Escape closes it: the focus
+    // goes into it and comes back to the control.
+    void openAndClose(const QString &location, const QString &name)
+    {
+        const QString path = location.section(u'?', 0, 0);
+        if (!onPage(path) && !open(location))
+            return;
+        QQuickItem *control = findVisibleNamedItem(m_window->contentItem(), name);
+        if (!control) {
+            qInfo().noquote() << "SWEEP" << m_screen << ": no" << name << "shown";
+            return;
+        }
+        const QPointer<QQuickItem> opener = control;
+        control->forceActiveFocus(Qt::OtherFocusReason);
+        settle();
+        if (!opener || !opener->hasActiveFocus()) {
+            qInfo().noquote() << "SWEEP" << m_screen << ":" << name << "does not take the focus";
+            return;
+        }
+        press(Qt::Key_Return);
+        (void)QTest::qWaitFor([&] { return !opener || !opener->hasActiveFocus() || !onPage(path); }, 5000);
+        settle();
+        if (opener && opener->hasActiveFocus() && onPage(path)) {
+            qInfo().noquote() << "SWEEP" << m_screen << ": Return on" << name << "opened nothing that takes the keys";
+            return;
+        }
+        check(name + QStringLiteral("-open"), true);
+        const QString inside = describeItem(m_window->activeFocusItem());
+        press(Qt::Key_Escape);
+        if (!onPage(path)) {
+            // The control opened a page: back is where it came from.
+            (void)QTest::qWaitFor([&] { return onPage(path); }, 5000);
+            settle();
+        }
+        (void)QTest::qWaitFor([&] { return opener && opener->hasActiveFocus(); }, 3000);
+        check(name + QStringLiteral("-closed"), true);
+        const QString closed = name + QStringLiteral("-closed");
+        if (opener && !opener->hasActiveFocus()
+            && report(QStringLiteral("focus"),
+                      QStringLiteral("Escape from %1 (focus on %2) left the focus on %3, not on %4")
+                          .arg(name, inside, describeItem(m_window->activeFocusItem()), describeItem(opener)),
+                      closed))
+            shot(closed);
+    }
+
+    // Home's focused card at each stop of a walk along its rows, forward
+    // in reading order.
+    struct Place {
+        QString focused;
+        QRectF box;
+    };
+    QList<Place> homeRowWalk()
+    {
+        QList<Place> places;
+        if (!open(QStringLiteral("/home")))
+            return places;
+        const bool rightToLeft = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+        const int forward = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
+        const int backward = rightToLeft ? Qt::Key_Right : Qt::Key_Left;
+        const auto here = [this] {
+            QQuickItem *item = m_window->activeFocusItem();
+            return Place{focusedItemName(m_window),
+                         item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF()};
+        };
+        if (!tv())
+            press(Qt::Key_Down);
+        places << here();
+        for (const int key : QList<int>{Qt::Key_Down, forward, forward, Qt::Key_Down, forward, backward}) {
+            press(key);
+            places << here();
+        }
+        return places;
+    }
+
+    void checkMirror(const QList<Place> &leftToRight, const QList<Place> &rightToLeft)
+    {
+        static const char *steps[] = {"arrival", "Down", "forward", "forward", "Down", "forward", "backward"};
+        for (int i = 0; i < std::min(leftToRight.size(), rightToLeft.size()); ++i) {
+            const Place &ltr = leftToRight.at(i);
+            const Place &rtl = rightToLeft.at(i);
+            if (ltr.focused != rtl.focused || ltr.box.isEmpty())
+                continue;
+            const QString mismatch = unmirroredPlaces({{ltr.focused, ltr.box}}, {{rtl.focused, rtl.box}}, m_size.width(), 8)
+                                         .join(QStringLiteral(", "));
+            if (!mismatch.isEmpty())
+                report(QStringLiteral("mirror"),
+                       QStringLiteral("after %1 the focused %2").arg(QLatin1String(steps[std::min<qsizetype>(i, 6)]), mismatch),
+                       QStringLiteral("mirror"));
+        }
+    }
+
+    bool setLanguage(const QString &locale)
+    {
+        awaitTask(m_app->registry().get<UserPreferences>()->set(UserPreferences::languageOverride, locale));
+        return QTest::qWaitFor([&] { return currentAppLocalizations().localeName() == locale; }, 10000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_form = qEnvironmentVariable("TARVO_SWEEP_FORM", QStringLiteral("desktop"));
+        m_locale = qEnvironmentVariable("TARVO_SWEEP_LOCALE", QStringLiteral("en"));
+        m_size = formWindowSize(m_form);
+        m_outputDir = qEnvironmentVariable("TARVO_SWEEP_OUTPUT");
+        QVERIFY2(AppLocalizations::supportedLocales().contains(m_locale) || m_locale == QLatin1String("en"),
+                 qPrintable(m_locale));
+        if (m_locale != QLatin1String("en"))
+            QVERIFY2(m_english.learn(m_locale), qPrintable(m_locale + QStringLiteral(" translates no plain message")));
+        QString error;
+        m_open = readOpenFindings(qEnvironmentVariable("TARVO_SOURCE_DIR") + QStringLiteral("/tests/app/screen_sweep_open_findings.txt"),
+                                  error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        QVERIFY(m_dir.isValid());
+        m_demo = std::make_unique<SweepDemoServer>();
+        QVERIFY(m_demo->start(m_dir.filePath(QStringLiteral("demo"))));
+        g_previousHandler = qInstallMessageHandler(keepQmlWarnings);
+        m_watchdog.start(qEnvironmentVariableIntValue("TARVO_SWEEP_FREEZE_MS") > 0
+                             ? qEnvironmentVariableIntValue("TARVO_SWEEP_FREEZE_MS")
+                             : 30000);
+
+        ApplicationOptions options = applicationOptions(m_dir, m_demo->origin());
+        presetInterfaceLayout(options.dependencies.preferenceFile, m_form);
+        if (m_locale != QLatin1String("en"))
+            presetLanguage(options.dependencies.preferenceFile, m_locale);
+        m_app = std::make_unique<TarvoApplication>(options);
+        m_screen = QStringLiteral("sign-in");
+        m_watchdog.setWhere(m_screen);
+        m_window = startApplicationWindow(*m_app, 60000);
+        QVERIFY(m_window);
+        m_window->resize(m_size);
+        // A window the screen cannot hold at that size keeps the size it takes.
+        if (!QTest::qWaitFor([&] { return m_window->size() == m_size; }, 5000)) {
+            qInfo() << "SWEEP the window took" << m_window->size() << "for" << m_size;
+            m_size = m_window->size();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(focusedItemName(m_window), QStringLiteral("userCard_0"), 60000);
+        settle();
+        check(QStringLiteral("user-picker"), true);
+        // The administrator where administration is visited, else the guest.
+        bool administration = false;
+        for (const Visit &visit : visits())
+            administration = administration || visit.location.startsWith(QLatin1String("/admin"));
+        QVERIFY(administration ? signInDemoAdministratorAtHome(*m_app, m_window, 60000) : signInGuestAtHome(*m_app, m_window, 60000));
+        QVERIFY2(m_newHere.isEmpty(), qPrintable(m_newHere.join(u'\n')));
+    }
+
+    void cleanupTestCase()
+    {
+        m_watchdog.stop();
+        QHash<QString, int> byKind;
+        int open = 0;
+        for (const Finding &finding : std::as_const(m_findings)) {
+            ++byKind[finding.kind];
+            open += finding.open ? 1 : 0;
+        }
+        QStringList counts;
+        for (const char *kind : {"focus", "cut", "outside", "mirror", "english", "warning", "freeze"})
+            counts << QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(byKind.value(QLatin1String(kind)));
+        qInfo().noquote() << QStringLiteral("SWEEP %1/%2 findings: %3 (%4 on the open list, %5 new)")
+                                 .arg(m_form, m_locale, counts.join(QStringLiteral(", ")))
+                                 .arg(open)
+                                 .arg(m_findings.size() - open);
+        for (const QString &slow : std::as_const(m_slowKeys))
+            qInfo().noquote() << "SWEEP slow:" << slow;
+        for (const OpenFinding &line : std::as_const(m_open)) {
+            if ((line.form == QLatin1String("*") || line.form == m_form) && (line.locale == QLatin1String("*") || line.locale == m_locale)
+                && !m_openLinesSeen.contains(line.line))
+                qInfo().noquote() << "SWEEP no longer seen here:" << line.line;
+        }
+        if (m_app)
+            m_app->shutdown();
+        m_app.reset();
+        qInstallMessageHandler(g_previousHandler);
+        m_demo.reset();
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    // Every route of the table is visited or named with the reason it is not.
+    void everyRouteIsVisitedOrNamed()
+    {
+        QSet<QString> visited;
+        for (const Visit &visit : visits())
+            visited.insert(patternOf(visit.location));
+        const QHash<QString, QString> skipped = notVisited();
+        QStringList missing;
+        for (const QString &pattern : RouteTable::standard().patterns()) {
+            if (!visited.contains(pattern) && !skipped.contains(pattern) && !pattern.startsWith(QLatin1String("/admin")))
+                missing << pattern;
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("routes neither visited nor named: ") + missing.join(u' ')));
+    }
+
+    void screen_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("openers");
+        // This entry's share of the screens: every n-th from the k-th ("k/n").
+        const QStringList part = qEnvironmentVariable("TARVO_SWEEP_PART", QStringLiteral("1/1")).split(u'/');
+        const int count = part.size() == 2 ? std::max(1, part.at(1).toInt()) : 1;
+        const int own = part.size() == 2 ? part.at(0).toInt() - 1 : 0;
+        const QList<Visit> all = visits();
+        for (int i = 0; i < all.size(); ++i) {
+            if (i % count == own)
+                QTest::newRow(qPrintable(all.at(i).screen)) << all.at(i).location << all.at(i).openers;
+        }
+    }
+
+    void screen()
+    {
+        QFETCH(QString, location);
+        QFETCH(QStringList, openers);
+        m_screen = QString::fromLatin1(QTest::currentDataTag());
+        m_seenHere.clear();
+        m_newHere.clear();
+        m_shotsHere = 0;
+        // Warnings of the screen before belong to it.
+        (void)takeQmlWarnings();
+        const auto preferences = m_app->registry().get<UserPreferences>();
+        const bool nouveau = m_screen.endsWith(QLatin1String("-nouveau"));
+        if (nouveau)
+            awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::nouveau));
+        const auto restoreStyle = qScopeGuard([&] {
+            if (nouveau)
+                awaitTask(preferences->set(UserPreferences::detailScreenStyle, pref::DetailScreenStyle::modern));
+        });
+        QVERIFY(open(location));
+        check(QStringLiteral("arrival"), tv());
+        const QString path = location.section(u'?', 0, 0);
+        // A key that left the page ends the walk; the dialogs open on it again.
+        (void)walkArrows(path);
+        for (const QString &name : std::as_const(openers))
+            openAndClose(location, name);
+        QVERIFY2(m_newHere.isEmpty(), qPrintable(m_newHere.join(u'\n')));
+    }
+
+    // Home's rows in right to left: the focused card at each stop stands
+    // at the mirror of its place in left to right (English, after the sweep).
+    void rowsMirrorInRightToLeft()
+    {
+        if (QGuiApplication::layoutDirection() != Qt::RightToLeft)
+            QSKIP("the language reads left to right");
+        if (!qEnvironmentVariable("TARVO_SWEEP_PART", QStringLiteral("1/1")).startsWith(u'1'))
+            QSKIP("the first part of the sweep walks home's rows");
+        m_screen = QStringLiteral("home-rows");
+        m_seenHere.clear();
+        m_newHere.clear();
+        m_shotsHere = 0;
+        const QList<Place> rightToLeft = homeRowWalk();
+        QVERIFY(!rightToLeft.isEmpty());
+        QVERIFY(setLanguage(QStringLiteral("en")));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::layoutDirection(), Qt::LeftToRight, 10000);
+        const QList<Place> leftToRight = homeRowWalk();
+        QVERIFY(!leftToRight.isEmpty());
+        checkMirror(leftToRight, rightToLeft);
+        QVERIFY2(m_newHere.isEmpty(), qPrintable(m_newHere.join(u'\n')));
+    }
+};
+
+TARVO_TEST_MAIN(ScreenSweepEndToEndTest)
+#include "test_screen_sweep_e2e.moc"
