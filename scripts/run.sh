@@ -30,6 +30,8 @@ else
   export TARVO_DISCOVERY_BROADCAST=127.0.0.1
   # The book library's discover tab reads stand-ins of the public catalogues.
   export TARVO_BOOK_CATALOGUES_URL="http://127.0.0.1:$catalogue_port"
+  # The request service's posters and backdrops come from the demo server itself.
+  export TARVO_MOVIEDB_IMAGES_URL="http://127.0.0.1:$port/moviedb"
   # Emulator cores install from its stand-in of the cores' build server.
   export TARVO_CORE_BUILDS_URL="http://127.0.0.1:$catalogue_port/"
   echo "Demo server: $server (user \"demo\", password \"demo\"), found by local discovery"

@@ -62,6 +62,9 @@ int runApplication(int argc, char *argv[], const std::function<void(TarvoApplica
     // One address for all of the discover tab's public catalogues (the demo's stand-ins).
     if (const QString catalogues = qEnvironmentVariable("TARVO_BOOK_CATALOGUES_URL"); !catalogues.isEmpty())
         options.bookDiscovery = {catalogues, catalogues, catalogues, catalogues, catalogues};
+    // Another image host for the movie database's artwork (the demo's own, on loopback).
+    if (const QString images = qEnvironmentVariable("TARVO_MOVIEDB_IMAGES_URL"); !images.isEmpty())
+        options.dependencies.movieDatabaseImageRoot = images;
     // Another build server for the emulator cores (the demo's stand-in).
     if (const QString builds = qEnvironmentVariable("TARVO_CORE_BUILDS_URL"); !builds.isEmpty())
         options.coreBuildServerBase = builds.endsWith(QLatin1Char('/')) ? builds : builds + QLatin1Char('/');

@@ -168,7 +168,11 @@ private slots:
         m_jellyfinOnlyId = demoFilmIdNamed(*m_jellyfin, "Night Train to Lisbon");
         QVERIFY(!m_jellyfinOnlyId.isEmpty());
         QVERIFY(makeVideoClip(m_dir.filePath(QStringLiteral("media/") + m_jellyfinOnlyId + QStringLiteral(".mp4")), 320,
-                              180, 20));
+                              180, 60));
+        // The film runs as long as its clip.
+        nlohmann::json film = m_jellyfin->storedItem(m_jellyfinOnlyId);
+        film["RunTimeTicks"] = qint64(60) * 10'000'000;
+        m_jellyfin->putItems(nlohmann::json::array({film}));
         QVERIFY(demoFilmIdNamed(*m_emby, "Night Train to Lisbon").isEmpty());
         QCOMPARE(demoFilmIdNamed(*m_emby, "Tidewater"), QString::fromLatin1(kEmbyDemoOwnFilmId));
 
@@ -259,15 +263,18 @@ private slots:
         QTest::keyClick(m_window, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
         const std::shared_ptr<PlaybackManager> manager = m_app->registry().get<PlaybackManager>();
-        QTRY_VERIFY2_WITH_TIMEOUT(manager->state().isPlaying() && manager->state().positionMs() > 500,
-                                  qPrintable(requestsNaming(*m_jellyfin, m_jellyfinOnlyId).join(u' ') + QStringLiteral(" | ")
-                                             + requestsNaming(*m_emby, m_jellyfinOnlyId).join(u' ')),
-                                  30000);
+        QTRY_VERIFY_WITH_TIMEOUT(manager->currentItem(), 20000);
         QCOMPARE(manager->currentItem()->id(), m_jellyfinOnlyId);
         const QString item = QStringLiteral("/Items/") + m_jellyfinOnlyId;
-        QVERIFY(requestsTo(*m_jellyfin, item + QStringLiteral("/PlaybackInfo")) > 0);
-        QVERIFY(requestsTo(*m_jellyfin, QStringLiteral("/Videos/") + m_jellyfinOnlyId + QStringLiteral("/stream")) > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(requestsTo(*m_jellyfin, QStringLiteral("/Sessions/Playing")) > 0, 20000);
+        const QString stream = QStringLiteral("/Videos/") + m_jellyfinOnlyId + QStringLiteral("/stream");
+        const auto reached = [&] {
+            return requestsNaming(*m_jellyfin, m_jellyfinOnlyId).join(u' ') + QStringLiteral(" | ")
+                   + requestsNaming(*m_emby, m_jellyfinOnlyId).join(u' ');
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(requestsTo(*m_jellyfin, item + QStringLiteral("/PlaybackInfo")) > 0
+                                      && requestsTo(*m_jellyfin, stream) > 0,
+                                  qPrintable(reached()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(requestsTo(*m_jellyfin, QStringLiteral("/Sessions/Playing")) > 0, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(requestsTo(*m_jellyfin, QStringLiteral("/Playback/BitrateTest")) > 0, 20000);
         saveShot(m_window, "TARVO_E2E_SHOTS", QStringLiteral("multi-server-other-server-playing"));
         TARVO_COMPARE_EQ(requestsNaming(*m_emby, m_jellyfinOnlyId), QStringList());

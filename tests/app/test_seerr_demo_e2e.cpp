@@ -1,14 +1,16 @@
 // The demo server's request service in the application as main composes it:
-// the requests hub opens on request cards and its Issues tab on issue cards,
-// and the collection that a film of the demo belongs to offers its missing
-// title in the request sheet, whose advanced panel opens on the film
-// server's choices.
+// the requests hub opens on request cards with the focus on its first tab,
+// and its Issues tab on issue cards; the collection that a film of the demo
+// belongs to offers its missing title in the request sheet, whose advanced
+// panel opens on the film server's choices; once requested there by keys,
+// the collection offers it no more, and the hub lists its request first.
 
 #include "ui/screens/seerr/seerr_collection_screen_model.h"
 #include "ui/screens/seerr/seerr_requests_screen_model.h"
 
 #include "demo/demo_services.h"
 #include "fakes/fake_admin_server.h"
+#include "compare_eq.h"
 #include "seerr_app_rig.h"
 #include "test_registry.h"
 
@@ -46,6 +48,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(hubModel() && !hubModel()->requestCards().isEmpty(), 20000);
         SeerrRequestsScreenModel *hub = hubModel();
         QVERIFY2(hub->requestsError().isEmpty(), qPrintable(hub->requestsError()));
+        // Opened with the focus on its first control, framed.
+        if (!m_rig.phone())
+            QTRY_COMPARE_WITH_TIMEOUT(m_rig.focusedName(), QStringLiteral("seerrRequestsTab"), 10000);
         m_rig.shot(QStringLiteral("demo-requests"));
         hub->selectTab(1);
         QTRY_VERIFY_WITH_TIMEOUT(!hub->issueCards().isEmpty(), 10000);
@@ -76,6 +81,62 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrAdvancedProfile")), 10000);
         QVERIFY(!findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrAdvancedNoServers")));
         m_rig.shot(QStringLiteral("demo-collection-sheet"));
+    }
+
+    void aRequestedFilmLeavesTheCollectionsOffer()
+    {
+        if (m_rig.phone())
+            return;
+        // The sheet of the case before, closed and opened again.
+        m_rig.key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.focusedName(), QStringLiteral("seerrRequestCollection"), 10000);
+        m_rig.key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.focusedName(), QStringLiteral("seerrCollectionSelectAll"), 5000);
+        const auto atButtons = [this] {
+            return m_rig.focusedName() == u"seerrCollectionCancel" || m_rig.focusedName() == u"seerrCollectionSubmit";
+        };
+        for (int i = 0; i < 12 && !atButtons(); ++i) {
+            const QString from = m_rig.focusedName();
+            m_rig.key(Qt::Key_Down);
+            (void)QTest::qWaitFor([&] { return m_rig.focusedName() != from; }, 1500);
+        }
+        QVERIFY2(atButtons(), qPrintable(m_rig.focusedName()));
+        if (m_rig.focusedName() == u"seerrCollectionCancel")
+            m_rig.key(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.focusedName(), QStringLiteral("seerrCollectionSubmit"), 5000);
+        m_rig.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrCollectionSheetParts")),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(collectionModel() && !collectionModel()->requesting(), 10000);
+        m_rig.shot(QStringLiteral("demo-collection-requested"));
+        // Its sheet offers the films no more (the administrator may still ask
+        // for them in 4K).
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.focusedName(), QStringLiteral("seerrRequestCollection"), 10000);
+        m_rig.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrCollectionSheetPart_5007")),
+                                 10000);
+        QQuickItem *part = findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrCollectionSheetPart_5007"));
+        QVERIFY(part);
+        QCOMPARE(part->property("modelData").toMap().value(QStringLiteral("requestable")).toBool(), false);
+        QCOMPARE(part->property("value").toBool(), false);
+        m_rig.shot(QStringLiteral("demo-collection-sheet-requested"));
+        m_rig.key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleNamedItem(m_rig.window->contentItem(), QStringLiteral("seerrCollectionSheetParts")),
+                                 10000);
+
+        // The newest request first.
+        m_rig.router().push(QStringLiteral("/seerr/requests"));
+        const auto titles = [this] {
+            QStringList out;
+            for (const SeerrRequestCard &card : hubModel() ? hubModel()->requestCards() : QList<SeerrRequestCard>())
+                out << card.title;
+            return out;
+        };
+        // The two films the sheet asked for, one after the other, above the
+        // request the demo starts with.
+        QTRY_VERIFY2_WITH_TIMEOUT(titles().size() == 3, qPrintable(titles().join(u',')), 20000);
+        TARVO_COMPARE_EQ(titles(), QStringList({QStringLiteral("Harbour Lights Returns"), QStringLiteral("The Last Tram"),
+                                                QStringLiteral("North of Noon")}));
     }
 };
 

@@ -247,7 +247,14 @@ void MpvPlayerBackend::ensureCore()
                              "video-params/gamma", "demuxer-cache-time", "osd-dimensions/mt", "osd-dimensions/mb",
                              "osd-dimensions/h"})
         core->observe(QString::fromLatin1(name));
-    if (m_options.videoOutput == "libmpv") {
+    // The output the engine draws with: the further options may name
+    // another one (a headless engine draws with "null" and never waits for,
+    // nor goes without, a picture of the application's).
+    QByteArray output = m_options.videoOutput;
+    for (const auto &[name, value] : std::as_const(m_options.engine))
+        if (name == "vo")
+            output = value;
+    if (output == "libmpv") {
         m_video = std::make_unique<MpvVideoOutput>(core, m_options.softwareVideo ? MpvVideoOutput::Api::software
                                                                                  : MpvVideoOutput::Api::openGl);
         connect(m_video.get(), &MpvVideoOutput::ready, this, &MpvPlayerBackend::onVideoReady);

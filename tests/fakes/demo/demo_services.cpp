@@ -7,7 +7,9 @@
 #include "fakes/fake_seerr_service.h"
 #include "session_fakes/session_fakes.h"
 
+#include <QBuffer>
 #include <QDateTime>
+#include <QImage>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -51,6 +54,32 @@ const std::vector<Title> &titles()
         {6002, "tv", "The Signal Box", "Railway mysteries from a signal box in the hills.", 3},
     };
     return all;
+}
+
+// Every title of a request-service answer gets a poster and a backdrop of
+// the demo's own (drawn, served on loopback), and its name is noted for them.
+void giveArtwork(json &node, std::map<qint64, std::string> &names)
+{
+    if (node.is_array()) {
+        for (json &each : node)
+            giveArtwork(each, names);
+        return;
+    }
+    if (!node.is_object())
+        return;
+    const auto id = node.find("id");
+    const std::string name = node.value("title", node.value("name", std::string()));
+    if (id != node.end() && id->is_number_integer() && !name.empty() && node.contains("posterPath")) {
+        const std::string number = std::to_string(id->get<qint64>());
+        if (node["posterPath"].is_null())
+            node["posterPath"] = "/p" + number + ".jpg";
+        if (node.contains("backdropPath") && node["backdropPath"].is_null())
+            node["backdropPath"] = "/b" + number + ".jpg";
+        names.emplace(id->get<qint64>(), name);
+    }
+    for (auto &[key, value] : node.items())
+        if (value.is_structured())
+            giveArtwork(value, names);
 }
 
 json tvDetails(const Title &t)
@@ -359,6 +388,27 @@ void DemoServices::installRequests()
 
     // Requests: one waiting for approval from the start; each new one waits
     // too, and the administrator's approval or refusal changes its status.
+    // The titles' artwork, as the movie database's image host would serve it.
+    auto names = std::make_shared<std::map<qint64, std::string>>();
+    for (auto &[key, answer] : service.answers)
+        giveArtwork(answer, *names);
+    giveArtwork(all, *names);
+    m_server.http().route("GET", QStringLiteral("/moviedb/t/p/{size}/{file}"), [names](const FakeRequest &r) {
+        static const QRegularExpression form(QStringLiteral("^(p|b|demo-)(\\d+)\\.jpg$"));
+        const QRegularExpressionMatch m = form.match(r.args.value(1));
+        const auto found = m.hasMatch() ? names->find(m.captured(2).toLongLong()) : names->end();
+        if (found == names->end())
+            return FakeResponse::text("No such image", 404);
+        const bool poster = m.captured(1) != u"b";
+        const QImage image = drawDemoArt(poster ? DemoArtKind::poster : DemoArtKind::backdrop,
+                                         QString::fromStdString(found->second), QString(), m.captured(2),
+                                         poster ? QSize(300, 450) : QSize(780, 439));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG", 85);
+        return FakeResponse::text(bytes, 200, "image/jpeg");
+    });
     auto requests = std::make_shared<json>(json::array(
         {{{"id", 77}, {"status", 1}, {"type", "movie"}, {"is4k", false}, {"media", media},
           {"requestedBy", FakeSeerrService::user(9, 32)}, {"createdAt", "2026-01-04T10:00:00.000Z"}}}));

@@ -8,7 +8,8 @@ import TarvoTV.TvTextField
 // or select opens its keyboard, back closes an open keyboard (and is left to
 // the dialog when none is open), up and down move focus. Elsewhere a plain
 // filled field. Either way it is scrolled into view when it takes focus or
-// its keyboard opens.
+// its keyboard opens. The plain field shows a frame and a caret while it has
+// the keys.
 FocusScope {
     id: root
 
@@ -136,9 +137,26 @@ FocusScope {
         topPadding: 12
         bottomPadding: 12
         selectByMouse: true
+        // A caret in the text's colour, blinking while the field has the keys.
+        cursorDelegate: Rectangle {
+            width: 2
+            color: FocusTheme.onSurface
+            visible: field.activeFocus
+            SequentialAnimation on opacity {
+                running: field.activeFocus
+                loops: Animation.Infinite
+                NumberAnimation { to: 1; duration: 0 }
+                PauseAnimation { duration: 530 }
+                NumberAnimation { to: 0; duration: 0 }
+                PauseAnimation { duration: 530 }
+            }
+        }
+        // Framed while it has the keys.
         background: Rectangle {
             radius: 8
-            color: Theme.withOpacity(FocusTheme.onSurface, 0.08)
+            color: Theme.withOpacity(FocusTheme.onSurface, field.activeFocus ? 0.12 : 0.08)
+            border.width: field.activeFocus ? 2 : 0
+            border.color: FocusTheme.accent
         }
     }
 }

@@ -27,8 +27,14 @@ FocusScope {
 
     Rectangle { anchors.fill: parent; color: Theme.colors.background }
 
+    // The tabs show once the first answers came: the focus the page kept
+    // meanwhile goes to the first of them.
+    readonly property bool shown: !model.initialising
+    onShownChanged: if (shown && page.activeFocus && !requestsTab.activeFocus && !issuesTab.activeFocus) requestsTab.forceActiveFocus()
+
     NavigationLayout {
         anchors.fill: parent
+        focus: true
         route: page.route
         currentRoute: "/seerr/requests"
 
