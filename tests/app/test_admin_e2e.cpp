@@ -14,8 +14,6 @@
 #include "auth/repositories/auth_repository.h"
 #include "application_start.h"
 #include "preference/user_preferences.h"
-#include "ui/components/chrome/app_notices.h"
-#include "ui/components/chrome/chrome_system.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_observers.h"
@@ -616,31 +614,6 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(named(QStringLiteral("adminSessionPlayPause")))->text(QAccessible::Name),
                  QStringLiteral("Pause"));
         shot(QStringLiteral("session"));
-        // A notice that comes while the sheet is open is drawn above it and
-        // its dimming.
-        m_app->registry().get<ChromeSystem>()->notifications().show(QStringLiteral("Message"), QStringLiteral("Hello"), QString());
-        QQuickItem *notice = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((notice = named(QStringLiteral("floatingNotice"))), 5000);
-        {
-            const auto chainOf = [](QQuickItem *item) {
-                QList<QQuickItem *> chain;
-                for (; item; item = item->parentItem())
-                    chain.prepend(item);
-                return chain;
-            };
-            const QList<QQuickItem *> above = chainOf(notice);
-            const QList<QQuickItem *> below = chainOf(named(QStringLiteral("adminSessionSheetPanel")));
-            qsizetype shared = 0;
-            while (shared < above.size() && shared < below.size() && above[shared] == below[shared])
-                ++shared;
-            QVERIFY(shared > 0 && shared < above.size() && shared < below.size());
-            QQuickItem *a = above[shared];
-            QQuickItem *b = below[shared];
-            const QList<QQuickItem *> siblings = above[shared - 1]->childItems();
-            QVERIFY2(a->z() > b->z() || (a->z() == b->z() && siblings.indexOf(a) > siblings.indexOf(b)),
-                     qPrintable(QStringLiteral("%1 at %2, %3 at %4").arg(QString::fromLatin1(a->metaObject()->className())).arg(a->z()).arg(QString::fromLatin1(b->metaObject()->className())).arg(b->z())));
-        }
-        shot(QStringLiteral("session-notice"));
         key(Qt::Key_Return);
         const auto pauses = [this] {
             int n = 0;

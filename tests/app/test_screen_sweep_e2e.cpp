@@ -795,7 +795,9 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(focusedItemName(m_window), QStringLiteral("userCard_0"), 60000);
         settle();
-        check(QStringLiteral("user-picker"), true);
+        // Before any key only TV shows the focus (the pointer is the first
+        // input elsewhere).
+        check(QStringLiteral("user-picker"), tv());
         // The administrator where administration is visited, else the guest.
         bool administration = false;
         for (const Visit &visit : visits())

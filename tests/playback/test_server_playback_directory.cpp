@@ -74,7 +74,9 @@ private slots:
 
         // A new client of a server gets a pair of its own.
         clients->removeClient(QStringLiteral("s2"));
-        QVERIFY(!directory->pairFor(QStringLiteral("s2")));
+        // The one client left answers for any server an item names (a link
+        // may name its server by the server's own id).
+        QCOMPARE(directory->pairFor(QStringLiteral("s2"))->resolver, directory->pairFor(QStringLiteral("s1"))->resolver);
         const auto again = clients->getClient(QStringLiteral("http://127.0.0.1:2"), QStringLiteral("s2"),
                                               ServerType::jellyfin);
         QCOMPARE(maker->made.size(), 3);
@@ -98,7 +100,7 @@ private slots:
 
         QTest::newRow("its server's") << QStringLiteral("s2") << true << QStringLiteral("s2");
         QTest::newRow("no server: the session's") << QString() << true << QStringLiteral("s1");
-        QTest::newRow("an unknown server: the session's") << QStringLiteral("gone") << true << QStringLiteral("s1");
+        QTest::newRow("an unknown server: none, never the session's") << QStringLiteral("gone") << true << QString();
         QTest::newRow("its server's, nobody signed in") << QStringLiteral("s2") << false << QStringLiteral("s2");
         QTest::newRow("no server, nobody signed in") << QString() << false << QString();
     }

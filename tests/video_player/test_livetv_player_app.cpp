@@ -188,8 +188,13 @@ private slots:
             key(Qt::Key_Down);
             QTRY_COMPARE(focusedName(), QStringLiteral("guideFacet_0"));
             shot(QStringLiteral("guide-facets"));
+            key(Qt::Key_Down); // the first channel
+        } else {
+            key(Qt::Key_Down); // the facets' band below the fields, where the guide has facets
+            QTRY_VERIFY_WITH_TIMEOUT(focusedName() != QStringLiteral("guideSearch"), 5000);
+            if (guide()->focus()->area() != GuideFocusController::Area::Channels)
+                key(Qt::Key_Down); // the first channel
         }
-        key(Qt::Key_Down); // the first channel
         QTRY_COMPARE_WITH_TIMEOUT(guide()->focus()->area(), GuideFocusController::Area::Channels, 5000);
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/live-tv/player"), 10000);

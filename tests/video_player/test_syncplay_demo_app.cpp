@@ -403,8 +403,15 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_ann.focused(), QStringLiteral("guideCategory_0"), 20000);
         m_ann.key(Qt::Key_Down);
         QTRY_COMPARE_WITH_TIMEOUT(m_ann.focused(), QStringLiteral("guideSearch"), 5000);
-        m_ann.key(Qt::Key_Down);
+        m_ann.key(Qt::Key_Down); // the facets' band below the fields
         QTRY_VERIFY_WITH_TIMEOUT(m_ann.focused() != u"guideSearch", 5000);
+        const auto inFacets = [this] {
+            return m_ann.focused().startsWith(u"guideFacet") || m_ann.focused() == u"guideFilters";
+        };
+        if (inFacets()) {
+            m_ann.key(Qt::Key_Down); // the first channel
+            QTRY_VERIFY_WITH_TIMEOUT(!inFacets(), 5000);
+        }
         m_ann.key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(m_ann.path(), QStringLiteral("/live-tv/player"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_ann.currentId() == u"ch-1" && m_ann.playing(), 30000);

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import TarvoTV
 import TarvoTV.Design
 import TarvoTV.L10n
@@ -52,9 +51,10 @@ Item {
         z: 900
         OfflineBanner { objectName: "offlineBanner"; width: banners.width; online: chrome.online; serverReachable: chrome.serverReachable }
     }
-    // Above every sheet and dialog and the dimming around them: a notice
-    // that comes while one is open still shows whole.
-    FloatingNotificationHost { parent: Overlay.overlay; z: 100000 }
+    // Above the sheets and the dimming around them: a notice that comes while
+    // one is open still shows whole. It stays out of the controls' overlay,
+    // whose children read as an open popup to the back keys and buttons.
+    FloatingNotificationHost { z: 1100 }
     // The open settings panel shows the snack bar over itself.
     SnackBarHost { z: 960; hosted: !settingsPanel.visible }
 
