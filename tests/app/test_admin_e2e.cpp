@@ -715,7 +715,10 @@ private slots:
         QQuickItem *text = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((text = named(QStringLiteral("adminNoServerPaths"))) && text->isVisible(), 10000);
         QCOMPARE(text->property("text").toString(), QStringLiteral("No server paths returned by this server."));
-        QVERIFY(named(QStringLiteral("adminServerPaths"))->isVisible());
+        QQuickItem *card = named(QStringLiteral("adminServerPaths"));
+        QVERIFY(card && card->isVisible());
+        card->forceActiveFocus(Qt::TabFocusReason); // scrolled into view
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminServerPaths"), 5000);
         shot(QStringLiteral("dashboard-no-paths"));
         stopApp();
     }

@@ -373,7 +373,7 @@ FocusScope {
             wrapMode: Text.WordWrap
             textFormat: Text.PlainText
             text: screen.failureText
-            color: Theme.colors.error
+            color: Theme.semantic.statusError
             font.pixelSize: 16
         }
 
