@@ -40,6 +40,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <algorithm>
@@ -691,6 +692,34 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(m_admin->restartRequested(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminRebootOk"), 5000);
+        stopApp();
+    }
+
+    // A storage answer whose folders name no path: the paths card stays,
+    // saying so, where a server without the answer shows no card.
+    void dashboardWithoutServerPaths()
+    {
+        m_admin->setStoragePathsBlank(true);
+        const auto restore = qScopeGuard([this] { m_admin->setStoragePathsBlank(false); });
+        startApp();
+        signInAdministrator();
+        openAdministration();
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *screen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((screen = named(QStringLiteral("adminDashboardScreen"))), 10000);
+        QObject *dashboard = screen->property("model").value<QObject *>();
+        QVERIFY(dashboard);
+        QTRY_VERIFY_WITH_TIMEOUT(dashboard->property("hasStorage").toBool(), 10000);
+        QCOMPARE(dashboard->property("paths").toList().size(), 0);
+        QQuickItem *text = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((text = named(QStringLiteral("adminNoServerPaths"))) && text->isVisible(), 10000);
+        QCOMPARE(text->property("text").toString(), QStringLiteral("No server paths returned by this server."));
+        QQuickItem *card = named(QStringLiteral("adminServerPaths"));
+        QVERIFY(card && card->isVisible());
+        card->forceActiveFocus(Qt::TabFocusReason); // scrolled into view
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminServerPaths"), 5000);
+        shot(QStringLiteral("dashboard-no-paths"));
         stopApp();
     }
 

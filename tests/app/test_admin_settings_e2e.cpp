@@ -289,6 +289,10 @@ private slots:
         openFromDrawer(QStringLiteral("adminDrawer_transcoding"), QStringLiteral("/admin/settings/playback"),
                        QStringLiteral("adminSettingChoice_HardwareAccelerationType"));
         QVERIFY(!named(QStringLiteral("adminSettingField_VaapiDevice")));
+        // Hardware encoding, right under the acceleration kind, in this page's own words.
+        QQuickItem *encoding = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((encoding = named(QStringLiteral("adminSettingSwitch_EnableHardwareEncoding"))), 5000);
+        QCOMPARE(encoding->property("title").toString(), QStringLiteral("Enable hardware encoding"));
         shot(QStringLiteral("transcoding"));
         QQuickItem *combo = named(QStringLiteral("adminSettingChoice_HardwareAccelerationTypeCombo"));
         QVERIFY(combo);

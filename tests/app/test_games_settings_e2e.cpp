@@ -168,6 +168,9 @@ private slots:
     {
         QVERIFY2(m_keys->openCategory(5), qPrintable(focusedName()));
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("aboutScreen")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("sourceCodeTile")), 5000);
+        QCOMPARE(named(QStringLiteral("sourceCodeTile"))->property("subtitle").toString(),
+                 QStringLiteral("https://tarvotv.example.org/source"));
         QTest::qWait(300);
         QVERIFY2(pressDownUntil(QStringLiteral("licensesTile"), 20), qPrintable(focusedName()));
         press(Qt::Key_Return);

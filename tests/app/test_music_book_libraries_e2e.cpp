@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -390,6 +391,49 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("musicHero"), 5000);
         shot(QStringLiteral("music-after-player"));
         awaitTask(manager->stop());
+    }
+
+    // The row dialog's sort reloads the rows under a row that keeps the keys:
+    // the header names the album now at the focused place, not the one before.
+    void musicHeaderFollowsTheFocusedPlaceAfterASort()
+    {
+        QVERIFY(openLibraryTile(QStringLiteral("mlib")));
+        QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/music/mlib"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("musicRow_0")), 15000);
+        // The page on top (the one before it may still be going).
+        QQuickItem *library = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((library = named(QStringLiteral("musicBrowseScreen"))), 10000);
+        QPointer<MusicBrowseScreenModel> libraryModel = library->property("screenModel").value<MusicBrowseScreenModel *>();
+        QVERIFY(libraryModel);
+        auto *rows = static_cast<RecordListModel<MusicRowEntry> *>(libraryModel->rows());
+        int albums = -1;
+        for (int i = 0; i < rows->count(); ++i)
+            if (rows->at(i).title == QLatin1String("Albums"))
+                albums = i;
+        QVERIFY(albums >= 0);
+        const QString rowName = QStringLiteral("musicRow_%1").arg(albums);
+        const auto cardTitle = [&](int at) {
+            return rows->count() > albums ? rows->at(albums).cards.value(at).toMap().value(QStringLiteral("title")).toString()
+                                          : QString();
+        };
+        const auto header = [this] { return named(QStringLiteral("musicFocusedTitle"))->property("text").toString(); };
+        QTRY_VERIFY_WITH_TIMEOUT(named(rowName), 10000);
+        named(rowName)->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), rowName, 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedIndex(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(header(), QStringLiteral("Album 101"), 5000);
+        // The dialog's "Release Year", the row keeping the keys.
+        libraryModel->chooseSort(QStringLiteral("release_year"));
+        QTRY_VERIFY_WITH_TIMEOUT(!libraryModel->loading() && cardTitle(1) != QLatin1String("Album 101") && !cardTitle(1).isEmpty(),
+                                 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), rowName, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(header(), cardTitle(focusedIndex()), 5000);
+        shot(QStringLiteral("music-sorted-header"));
+        libraryModel->chooseSort(QStringLiteral("name"));
+        QTRY_VERIFY_WITH_TIMEOUT(!libraryModel->loading() && cardTitle(0) == QLatin1String("<b>Evil</b>"), 15000);
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(router().path() != QLatin1String("/music/mlib"), 10000);
     }
 
     // The music library's songs shortcut opens the song list; the menu key

@@ -370,6 +370,26 @@ private slots:
         shot(QStringLiteral("partial_failure"));
     }
 
+    // Every library refusing the search and nothing found elsewhere: the
+    // search failed, and the page says why in the centre, in red.
+    void failedSearch()
+    {
+        QVERIFY(openSearch());
+        m_server->http().addFault({"GET", QRegularExpression(QStringLiteral("/Items$"), QRegularExpression::CaseInsensitiveOption),
+                                   FakeResponse::json(json::object(), 403), -1, [](const FakeRequest &request) {
+                                       return request.queryValue(QStringLiteral("SearchTerm")) == QStringLiteral("qqfail");
+                                   }});
+        type(QStringLiteral("qqfail"));
+        QVERIFY(waitForBody(SearchScreenModel::Body::Failed));
+        QQuickItem *text = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((text = named(QStringLiteral("searchFailed"))), 5000);
+        QCOMPARE(text->property("text").toString(),
+                 QStringLiteral("Search failed: You don't have permission to do this on the server."));
+        QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+        QVERIFY(!named(QStringLiteral("searchNoResults")));
+        shot(QStringLiteral("search_failed"));
+    }
+
     // Another client opens remote typing, then types: the page shows its text
     // and searches it; typing here ends the session.
     void remoteTyping()

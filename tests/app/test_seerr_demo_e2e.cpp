@@ -4,8 +4,11 @@
 // belongs to offers its missing title in the request sheet, whose advanced
 // panel opens on the film server's choices; once requested there by keys,
 // the collection offers it no more, and the hub lists its request first.
+// Its discover page shows film and series genre rows from the first run.
 
+#include "ui/screens/seerr/seerr_browse_screen_model.h"
 #include "ui/screens/seerr/seerr_collection_screen_model.h"
+#include "ui/screens/seerr/seerr_discover_screen_model.h"
 #include "ui/screens/seerr/seerr_requests_screen_model.h"
 
 #include "demo/demo_services.h"
@@ -13,6 +16,8 @@
 #include "compare_eq.h"
 #include "seerr_app_rig.h"
 #include "test_registry.h"
+
+#include <QAbstractItemModel>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -23,6 +28,31 @@ class SeerrDemoEndToEndTest : public QObject {
     SeerrAppRig m_rig;
     std::unique_ptr<FakeAdminServer> m_admin;
     std::unique_ptr<DemoServices> m_demo;
+
+    SeerrDiscoverScreenModel *discoverModel()
+    {
+        return m_rig.pageModel<SeerrDiscoverScreenModel>(QStringLiteral("seerrDiscoverScreen"));
+    }
+    SeerrBrowseScreenModel *browseModel() { return m_rig.pageModel<SeerrBrowseScreenModel>(QStringLiteral("seerrBrowseScreen")); }
+    // The discover row holding the focus; -1 when none does.
+    int focusedRow() const
+    {
+        for (QQuickItem *p = m_rig.window->activeFocusItem(); p; p = p->parentItem())
+            if (p->objectName().startsWith(QLatin1String("seerrDiscoverRow_")))
+                return p->objectName().mid(QStringLiteral("seerrDiscoverRow_").size()).toInt();
+        return -1;
+    }
+    // The rows of genre tiles the page shows, by index.
+    QList<int> genreRows()
+    {
+        QList<int> rows;
+        if (SeerrDiscoverScreenModel *model = discoverModel())
+            for (const SeerrDiscoverRowEntry &row : model->entries())
+                if (row.kind == int(SeerrDiscoverRowKind::Genres) && !row.hidden && row.hasItems && row.tiles
+                    && static_cast<QAbstractItemModel *>(row.tiles)->rowCount() >= 4)
+                    rows << row.index;
+        return rows;
+    }
 
     SeerrRequestsScreenModel *hubModel() { return m_rig.pageModel<SeerrRequestsScreenModel>(QStringLiteral("seerrRequestsScreen")); }
     SeerrCollectionScreenModel *collectionModel()
@@ -56,6 +86,33 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!hub->issueCards().isEmpty(), 10000);
         QVERIFY2(hub->issuesError().isEmpty(), qPrintable(hub->issuesError()));
         m_rig.shot(QStringLiteral("demo-issues"));
+    }
+
+    // The discover page of a first run shows its film and series genre rows;
+    // by keys, a film genre's tile opens the titles of that genre.
+    void theDiscoverPageShowsGenreRows()
+    {
+        m_rig.router().push(QStringLiteral("/seerr/discover"));
+        QTRY_VERIFY_WITH_TIMEOUT(discoverModel() && discoverModel()->initialRow() >= 0, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(genreRows().size(), 2, 30000);
+        const int movieGenres = genreRows().constFirst();
+        m_rig.shot(QStringLiteral("demo-discover"));
+        if (m_rig.phone())
+            return;
+        QTRY_VERIFY_WITH_TIMEOUT(focusedRow() >= 0, 10000);
+        for (int i = 0; i < 12 && focusedRow() != movieGenres; ++i) {
+            const int from = focusedRow();
+            m_rig.key(from < movieGenres ? Qt::Key_Down : Qt::Key_Up);
+            (void)QTest::qWaitFor([&] { return focusedRow() != from; }, 1500);
+        }
+        QCOMPARE(focusedRow(), movieGenres);
+        m_rig.shot(QStringLiteral("demo-discover-genres"));
+        m_rig.key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(m_rig.router().path().startsWith(QStringLiteral("/seerr/browse")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(browseModel() && browseModel()->itemCount() > 0, 20000);
+        QCOMPARE(browseModel()->title(), QStringLiteral("Action"));
+        m_rig.key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(m_rig.router().path(), QStringLiteral("/seerr/discover"), 10000);
     }
 
     void theCollectionSheetOffersTheAdvancedPanel()

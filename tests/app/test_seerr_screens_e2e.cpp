@@ -408,6 +408,9 @@ private slots:
         key(Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("seerrSortRow_Popularity"), 5000);
         shot(QStringLiteral("browse-sort"));
+        QQuickItem *runtime = findNamedItem(m_window->contentItem(), QStringLiteral("seerrSortRuntimeHeading"));
+        QVERIFY(runtime);
+        QCOMPARE(runtime->property("text").toString(), QStringLiteral("Runtime"));
         QVERIFY2(walkTo(Qt::Key_Down, QStringLiteral("seerrSortRow_Title"), 4), qPrintable(focusedName()));
         const int reads = browseReads().size();
         key(Qt::Key_Return);

@@ -47,6 +47,11 @@ private slots:
                                              << "HD · 450.0 MB / 900.0 MB · 50%";
         QTest::newRow("percentage only") << 0.125 << false << 1LL << 8LL << "HD" << 80.0 << "13%";
         QTest::newRow("rounds down") << 0.004 << false << 4LL << 1000LL << QString() << 89.0 << "0%";
+        QTest::newRow("no total size yet") << 0.0 << false << 4 * kCaptionMiB << 0LL << QString() << 320.0
+                                           << "Downloading · 0%";
+        QTest::newRow("no total size, short, prefix") << 0.0 << false << 0LL << 0LL << "HD" << 90.0
+                                                      << "HD · Downloading · 0%";
+        QTest::newRow("no total size, narrow") << 0.0 << false << 0LL << 0LL << QString() << 89.0 << "0%";
         QTest::newRow("importing") << 1.0 << true << 8LL << 8LL << "HD" << 320.0 << "HD · Importing";
         QTest::newRow("importing, narrow") << 1.0 << true << 8LL << 8LL << QString() << 40.0 << "Importing";
     }

@@ -2,7 +2,8 @@
 // application reads it: its request and issue lists parse into their records
 // with cards to show, a film of it belongs to a collection that holds a title
 // nobody has yet, and a film and a series download server each offer
-// profiles and folders to an advanced request.
+// profiles and folders to an advanced request; the discover page's public
+// settings, genre sliders, watchlist and recently added titles answer.
 
 #include "data/repositories/seerr_repository.h"
 
@@ -15,6 +16,8 @@
 #include "test_registry.h"
 
 #include <typed_preference_store/preference_store.h>
+
+#include <nlohmann/json.hpp>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +82,31 @@ private slots:
                                            [](const SeerrDiscoverItem &part) { return !part.mediaInfo.has_value(); });
         QVERIFY(missing >= 1);
         QVERIFY(missing < qsizetype(collection.parts.size()));
+    }
+
+    // What the discover page asks besides its title rows: the public
+    // settings, both genre sliders with their tiles' backdrops, a watchlist
+    // and the titles the library received, each a film the service knows.
+    void theDiscoverPageHasEveryRowItAsksFor()
+    {
+        const nlohmann::json settings = awaitTask(m_repo->getPublicSettings());
+        QVERIFY(settings.is_object());
+        QCOMPARE(settings.value("movie4kEnabled", false), true);
+        for (const bool series : {false, true}) {
+            const std::vector<SeerrGenre> genres =
+                awaitTask(series ? m_repo->getGenreSliderTv() : m_repo->getGenreSliderMovies());
+            QVERIFY(genres.size() >= 4);
+            for (const SeerrGenre &genre : genres) {
+                QVERIFY(genre.id > 0 && !genre.name.isEmpty());
+                QVERIFY(!genre.backdrops.empty());
+            }
+        }
+        QVERIFY(!awaitTask(m_repo->getWatchlist(1)).results.empty());
+        const std::vector<SeerrMedia> added = awaitTask(m_repo->getRecentlyAdded(20));
+        QVERIFY(!added.empty());
+        QVERIFY(added[0].tmdbId.has_value());
+        const SeerrMovieDetails film = awaitTask(m_repo->getMovieDetails(*added[0].tmdbId));
+        QVERIFY(!film.title.isEmpty());
     }
 
     void downloadServersOfferProfilesAndFolders_data()

@@ -10,6 +10,7 @@
 #include "fakes/fake_clock.h"
 #include "repo_fixtures.h"
 
+#include "server_core/http_client_exception.h"
 #include "server_core/models/server_user.h"
 
 #include <QSignalSpy>
@@ -181,6 +182,16 @@ private slots:
         QCOMPARE(one.matching(QStringLiteral("/Users/[^/]+/Items$")).size(), 2);
         // The library list was kept: asked once for both searches.
         QCOMPARE(one.matching(QStringLiteral("/UserViews$")).size(), 0);
+
+        // Every library failing: the server's own failure, whose status says why.
+        one.http().addFault("GET", QStringLiteral("/Users/[^/]+/Items$"), FakeResponse::text("broken", 403), 2);
+        std::optional<int> status;
+        try {
+            awaitTask(repo.searchLibraries(QStringLiteral("Train"), [] { return true; }, {}, SearchSource::all));
+        } catch (const HttpClientException &e) {
+            status = e.statusCode();
+        }
+        QCOMPARE(status, std::optional(403));
     }
 
     // The user's library list is kept for two minutes of the clock, and a

@@ -179,6 +179,26 @@ private slots:
         QCOMPARE(vm->groups().size(), 2);
     }
 
+    // Nothing found and a source failed: the search failed, in the catalogue's
+    // words for the failure; a later search that works clears it.
+    void aFailedSearchSaysWhy()
+    {
+        SearchRig rig;
+        rig.server.putItems(json::array({rig.item("m1", "Zephyr Run", "Movie", rig.movies())}));
+        rig.server.http().addFault("GET", QStringLiteral("/Items$"), FakeResponse::json(json::object(), 403));
+        auto vm = rig.viewModel();
+        vm->searchImmediate(QStringLiteral("zephyr"));
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->isSearching(), 20000);
+        QVERIFY(vm->groups().isEmpty());
+        QCOMPARE(vm->failureText(), QStringLiteral("Search failed: You don't have permission to do this on the server."));
+        rig.server.http().clearFaults();
+        vm->searchImmediate(QStringLiteral("zephyr"));
+        QVERIFY(vm->failureText().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!vm->isSearching(), 20000);
+        QCOMPARE(vm->groups().size(), 1);
+        QVERIFY(vm->failureText().isEmpty());
+    }
+
     // Nothing found anywhere: loading while sources run, ready and empty at the end.
     void nothingFound()
     {

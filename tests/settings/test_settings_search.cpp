@@ -8,6 +8,7 @@
 #include "compare_eq.h"
 #include "test_registry.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 using namespace tarvo;
@@ -160,6 +161,37 @@ private slots:
             TARVO_COMPARE_EQ(results.value(0), found);
         else
             QVERIFY2(results.contains(found), qPrintable(results.join(u',')));
+    }
+
+    // Every screen the panel reaches and every setting the index names is
+    // found by its own title, as shown, in lower case, in upper case and with
+    // its words run together, on every layout and in another language too.
+    void everyEntryIsFoundByItsTitle_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<SettingsSearchGates>("gates");
+        QTest::newRow("desktop") << "en" << allOpen(Layout::desktop);
+        QTest::newRow("tv") << "en" << allOpen(Layout::tv);
+        QTest::newRow("phone") << "en" << allOpen(Layout::phone);
+        QTest::newRow("german desktop") << "de" << allOpen(Layout::desktop);
+    }
+    void everyEntryIsFoundByItsTitle()
+    {
+        QFETCH(QString, language);
+        QFETCH(SettingsSearchGates, gates);
+        const AppLocalizations l10n = lookupAppLocalizations(LocaleTag::parse(language));
+        const std::vector<SettingsSearchEntry> index = buildSettingsSearchIndex(l10n, gates);
+        QStringList missed;
+        for (const SettingsSearchEntry &entry : index) {
+            QString joined = entry.title;
+            joined.remove(QRegularExpression(QStringLiteral("\\s+")));
+            for (const QString &query : {entry.title, entry.title.toLower(), entry.title.toUpper(), joined.toLower()}) {
+                const QStringList found = idsOf(filterSettingsIndex(index, query));
+                if (!found.contains(entry.id))
+                    missed << entry.id + QStringLiteral(" by \"") + query + QLatin1Char('"');
+            }
+        }
+        QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral("; "))));
     }
 
     void keywordsAndBreadcrumbs()

@@ -480,9 +480,12 @@ private slots:
         QFETCH(QString, button);
         QFETCH(QString, expected);
         ScreenRig rig;
+        rig.session->inGroup = button == u"syncPlay"; // the group's button shows only in a group
         rig.manager->queue().setQueue({entryOf({{"Id", "m"}, {"Type", "Movie"}})}, 0);
         rig.play();
         VideoPlayerState &state = rig.open();
+        if (rig.session->inGroup)
+            QCOMPARE(tooltipOf(*state.controls(), button), QStringLiteral("SyncPlay group"));
         QStringList signalled;
         connect(&state, &VideoPlayerState::streamInfoRequested, this,
                 [&signalled] { signalled << QStringLiteral("info"); });

@@ -109,6 +109,7 @@ struct SearchRepository::LibrarySearch {
     std::size_t cursor = 0;
     AggregatedItemList results;
     int failures = 0;
+    std::exception_ptr firstFailure;
     int running = 0;
     CompletionNotifier done;
 
@@ -132,8 +133,12 @@ struct SearchRepository::LibrarySearch {
     }
     AggregatedItemList finish() const
     {
-        if (failures > 0 && isCurrent())
+        if (failures > 0 && isCurrent()) {
+            // Every library failed: the failure itself says why.
+            if (results.empty() && firstFailure && std::size_t(failures) == libraries.size())
+                std::rethrow_exception(firstFailure);
             throw StateError("Some libraries could not be searched. Retry the search.");
+        }
         return preferLocalSearchResults(results);
     }
 };
@@ -276,6 +281,8 @@ QCoro::Task<void> SearchRepository::libraryWorker(SearchRepository *self, std::s
                                                                                self->m_clock, self->m_retryDelay);
         } catch (const std::exception &) {
             failed = true;
+            if (!state->firstFailure)
+                state->firstFailure = std::current_exception();
         }
         if (failed) {
             state->failures += 1;

@@ -63,6 +63,7 @@ struct SearchViewModel::Run {
     AggregatedItemList libraryHits;
     AggregatedItemList people;
     AggregatedItemList channels;
+    std::exception_ptr failure; // the first source's that failed
 };
 
 const QString &SearchViewModel::partialFailureText()
@@ -155,6 +156,7 @@ AggregatedItemList SearchViewModel::interleave(const QList<AggregatedItemList> &
 void SearchViewModel::clearResults()
 {
     m_errorText.clear();
+    m_failureText.clear();
     m_groups.clear();
     m_seerrResults.clear();
     m_gameResults.clear();
@@ -281,6 +283,13 @@ QCoro::Task<void> SearchViewModel::executeSearch(QString text)
     if (!run->ticket)
         co_return;
     m_isSearching = false;
+    // Nothing found and a source failed: the search itself failed, and says why.
+    const bool found = !run->libraryHits.empty() || !run->people.empty() || !run->channels.empty()
+                       || !m_seerrResults.isEmpty() || !m_gameResults.isEmpty();
+    if (run->failure && !found) {
+        const AppLocalizations &l10n = currentAppLocalizations();
+        m_failureText = l10n.searchFailedError(describeError(run->failure, l10n));
+    }
     publish(*run);
 }
 
@@ -291,8 +300,12 @@ QCoro::Task<bool> SearchViewModel::guarded(std::shared_ptr<Run> run, QCoro::Task
         co_return true;
     } catch (const std::exception &) {
         qCDebug(lcSearch).noquote() << "a search source failed:" << failureReason();
+        if (!run->failure)
+            run->failure = std::current_exception();
     } catch (...) {
         qCDebug(lcSearch) << "a search source failed";
+        if (!run->failure)
+            run->failure = std::current_exception();
     }
     if (run->ticket)
         m_errorText = partialFailureText();

@@ -106,6 +106,9 @@ public:
     const QList<SeerrSearchHit> &seerrResults() const { return m_seerrResults; }
     const QList<GameSearchResult> &gameResults() const { return m_gameResults; }
     const QString &errorText() const { return m_errorText; }
+    // Why the whole search failed (no source found anything and one failed);
+    // empty otherwise.
+    const QString &failureText() const { return m_failureText; }
     bool isSearching() const { return m_isSearching; }
     SearchSource source() const { return m_source; }
     bool isScoped() const { return m_libraryId.has_value(); }
@@ -165,6 +168,7 @@ private:
     QList<SeerrSearchHit> m_seerrResults;
     QList<GameSearchResult> m_gameResults;
     QString m_errorText;
+    QString m_failureText;
     bool m_isSearching = false;
     SearchSource m_source = SearchSource::all;
     QHash<QString, QString> m_serverNames;

@@ -82,6 +82,53 @@ void giveArtwork(json &node, std::map<qint64, std::string> &names)
             giveArtwork(value, names);
 }
 
+// The genre sliders draw their tiles from the titles' own backdrops.
+json genreSlider(const std::vector<std::pair<int, std::string>> &genres, const json &titles)
+{
+    std::vector<std::string> backdrops;
+    for (const json &title : titles)
+        if (title.contains("backdropPath") && title["backdropPath"].is_string())
+            backdrops.push_back(title["backdropPath"].get<std::string>());
+    json slider = json::array();
+    for (std::size_t i = 0; i < genres.size(); ++i) {
+        json tiles = json::array();
+        for (std::size_t k = 0; k < std::min<std::size_t>(4, backdrops.size()); ++k)
+            tiles.push_back(backdrops[(i + k) % backdrops.size()]);
+        slider.push_back({{"id", genres[i].first}, {"name", genres[i].second}, {"backdrops", tiles}});
+    }
+    return slider;
+}
+
+// What the discover page asks besides its title rows: the service's public
+// settings, the genre sliders, the user's watchlist and the titles the
+// library received last.
+void installDiscoverExtras(FakeSeerrService &service, const std::vector<std::pair<qint64, json>> &libraryFilms)
+{
+    service.answers[QStringLiteral("GET settings/public")] = {
+        {"initialized", true},       {"applicationTitle", "Seerr"}, {"locale", "en"},
+        {"movie4kEnabled", true},    {"series4kEnabled", true},     {"localLogin", true},
+        {"mediaServerLogin", true},  {"partialRequestsEnabled", true}, {"enableSpecialEpisodes", false}};
+    const json films = service.answers[QStringLiteral("GET discover/movies")]["results"];
+    const json series = service.answers[QStringLiteral("GET discover/tv")]["results"];
+    service.answers[QStringLiteral("GET discover/genreslider/movie")] = genreSlider(
+        {{28, "Action"}, {12, "Adventure"}, {16, "Animation"}, {35, "Comedy"}, {18, "Drama"}, {878, "Science Fiction"},
+         {9648, "Mystery"}},
+        films);
+    service.answers[QStringLiteral("GET discover/genreslider/tv")] = genreSlider(
+        {{18, "Drama"}, {35, "Comedy"}, {9648, "Mystery"}, {10765, "Sci-Fi & Fantasy"}, {99, "Documentary"}},
+        series.empty() ? films : series);
+    json watchlist = json::array();
+    for (std::size_t i = 0; i < std::min<std::size_t>(2, films.size()); ++i)
+        watchlist.push_back(films[i]);
+    service.answers[QStringLiteral("GET discover/watchlist")] = FakeSeerrService::discoverPage(watchlist);
+    json added = json::array();
+    for (const auto &[tmdb, film] : libraryFilms)
+        added.push_back({{"id", tmdb + 200000}, {"mediaType", "movie"}, {"tmdbId", tmdb}, {"status", 5},
+                         {"mediaAddedAt", "2026-01-03T10:00:00.000Z"}});
+    service.answers[QStringLiteral("GET media")] = {
+        {"pageInfo", {{"pages", 1}, {"pageSize", 20}, {"page", 1}, {"results", added.size()}}}, {"results", added}};
+}
+
 json tvDetails(const Title &t)
 {
     json details = {{"id", t.id},
@@ -393,6 +440,7 @@ void DemoServices::installRequests()
     for (auto &[key, answer] : service.answers)
         giveArtwork(answer, *names);
     giveArtwork(all, *names);
+    installDiscoverExtras(service, libraryFilms);
     m_server.http().route("GET", QStringLiteral("/moviedb/t/p/{size}/{file}"), [names](const FakeRequest &r) {
         static const QRegularExpression form(QStringLiteral("^(p|b|demo-)(\\d+)\\.jpg$"));
         const QRegularExpressionMatch m = form.match(r.args.value(1));

@@ -482,9 +482,9 @@ void FakeAdminServer::install()
             page.push_back(entries[i]);
         return FakeResponse::json(json{{"Items", page}, {"TotalRecordCount", entries.size()}, {"StartIndex", start}});
     });
-    route("GET", QStringLiteral("/System/Info/Storage"), [](const FakeRequest &) {
-        auto folder = [](const char *path, qint64 free, qint64 used) {
-            return json{{"Path", path}, {"FreeSpace", free}, {"UsedSpace", used}, {"StorageType", "ext4"}, {"DeviceId", "sda1"}};
+    route("GET", QStringLiteral("/System/Info/Storage"), [this](const FakeRequest &) {
+        auto folder = [this](const char *path, qint64 free, qint64 used) {
+            return json{{"Path", m_storagePathsBlank ? "" : path}, {"FreeSpace", free}, {"UsedSpace", used}, {"StorageType", "ext4"}, {"DeviceId", "sda1"}};
         };
         return FakeResponse::json(json{{"ProgramDataFolder", folder("/config", 750, 250)},
                                        {"ImageCacheFolder", folder("/config/metadata", 750, 40)},

@@ -48,6 +48,11 @@ SeerrDownloadCaptionText seerrDownloadCaption(const AppLocalizations &l10n, doub
     text.percent = l10n.seerrPercentValue(int(std::lround(std::clamp(progress, 0.0, 1.0) * 100)));
     const QString downloaded = seerrDownloadSize(downloadedBytes, totalBytes);
     const QString total = seerrDownloadSize(totalBytes, totalBytes);
+    if (totalBytes <= 0) {
+        if (availableWidth >= kShortCaptionWidth)
+            text.leading = seerrPrefixed(labelPrefix, l10n.seerrDownloading());
+        return text;
+    }
     if (availableWidth >= kFullCaptionWidth)
         text.leading = seerrPrefixed(labelPrefix, l10n.seerrDownloadingSize(downloaded, total));
     else if (availableWidth >= kShortCaptionWidth)

@@ -253,7 +253,7 @@ std::optional<OsdControl> OsdControls::build(OsdButton button, const std::option
     case OsdButton::syncPlay:
         if (!m_session->syncPlayInGroup())
             return std::nullopt;
-        return control(QStringLiteral("groups"), l10n.syncPlay());
+        return control(QStringLiteral("groups"), l10n.syncPlayGroupTooltip());
     case OsdButton::favorite: {
         if (!item || preroll || item->id().isEmpty())
             return std::nullopt;

@@ -364,6 +364,19 @@ FocusScope {
             font.pixelSize: 16
         }
 
+        Text {
+            objectName: "searchFailed"
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 2 * page.side)
+            visible: page.bodyState === SearchScreenModel.Failed
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            textFormat: Text.PlainText
+            text: screen.failureText
+            color: Theme.semantic.statusError
+            font.pixelSize: 16
+        }
+
         SlidingPillTabs {
             id: tabStrip
             objectName: "searchTabs"

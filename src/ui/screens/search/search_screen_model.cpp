@@ -343,11 +343,14 @@ SearchScreenModel::Body SearchScreenModel::body() const
     }
     if (found)
         return Body::Results;
-    return m_viewModel->isSearching() ? Body::Spinner : Body::NoResults;
+    if (m_viewModel->isSearching())
+        return Body::Spinner;
+    return m_viewModel->failureText().isEmpty() ? Body::NoResults : Body::Failed;
 }
 
 bool SearchScreenModel::isSearching() const { return m_viewModel && m_viewModel->isSearching(); }
 QString SearchScreenModel::errorText() const { return m_viewModel ? m_viewModel->errorText() : QString(); }
+QString SearchScreenModel::failureText() const { return m_viewModel ? m_viewModel->failureText() : QString(); }
 
 QString SearchScreenModel::noResultsText() const
 {

@@ -111,6 +111,8 @@ class SearchScreenModel : public RouteScreenModel {
     Q_PROPERTY(Body body READ body NOTIFY resultsChanged)
     Q_PROPERTY(bool isSearching READ isSearching NOTIFY resultsChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY resultsChanged)
+    // Why the whole search failed, shown in place of the results.
+    Q_PROPERTY(QString failureText READ failureText NOTIFY resultsChanged)
     Q_PROPERTY(QString noResultsText READ noResultsText NOTIFY resultsChanged)
     Q_PROPERTY(QString fieldText READ fieldText NOTIFY fieldTextChanged)
     Q_PROPERTY(QString hintText READ hintText NOTIFY routeChanged)
@@ -130,7 +132,7 @@ class SearchScreenModel : public RouteScreenModel {
 
 public:
     // What the body shows.
-    enum class Body { Idle, Skeleton, Spinner, NoResults, Results };
+    enum class Body { Idle, Skeleton, Spinner, NoResults, Failed, Results };
     Q_ENUM(Body)
     enum class Source {
         All = int(SearchSource::all),
@@ -150,6 +152,7 @@ public:
     Body body() const;
     bool isSearching() const;
     QString errorText() const;
+    QString failureText() const;
     QString noResultsText() const;
     QString fieldText() const { return m_fieldText; }
     QString hintText() const;

@@ -205,7 +205,7 @@ FocusRestoringDialog {
                         }
                     }
                     Divider { }
-                    Heading { text: L10n.tr.adminMetadataLockFieldRuntime }
+                    Heading { objectName: "seerrSortRuntimeHeading"; text: L10n.tr.seerrRuntime }
                     Repeater {
                         model: sorts.runtimeRows
                         delegate: SeerrRadioRow {

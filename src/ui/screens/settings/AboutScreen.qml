@@ -76,9 +76,9 @@ SettingsCategoryPage {
     SettingsListTile {
         objectName: "sourceCodeTile"
         title: L10n.tr.sourceCode
-        subtitle: actions.linkAddress("source")
+        subtitle: L10n.tr.sourceCodeUrl
         icon: "code"
-        tapAction: () => AppDialogs.showQrOrLaunch(L10n.tr.sourceCode, actions.linkAddress("source"))
+        tapAction: () => AppDialogs.showQrOrLaunch(L10n.tr.sourceCode, L10n.tr.sourceCodeUrl)
     }
     SettingsListTile {
         title: L10n.tr.settingsReportAnIssue

@@ -32,9 +32,6 @@ Q_LOGGING_CATEGORY(lcSettingsActions, "tarvotv.settings.actions")
 constexpr int kPluginMessageMs = 2000;
 constexpr int kMessageMs = 4000;
 
-#ifndef TARVO_SOURCE_ADDRESS
-#define TARVO_SOURCE_ADDRESS "https://tarvotv.example.org/source"
-#endif
 #ifndef TARVO_ISSUES_ADDRESS
 #define TARVO_ISSUES_ADDRESS "https://tarvotv.example.org/source/issues"
 #endif
@@ -69,12 +66,14 @@ std::optional<std::int64_t> imageCacheBudget(int megabytes)
 QString linkAddress(const QString &name)
 {
     static const QHash<QString, QString> addresses{
-        {QStringLiteral("source"), QStringLiteral(TARVO_SOURCE_ADDRESS)},
         {QStringLiteral("issues"), QStringLiteral(TARVO_ISSUES_ADDRESS)},
         {QStringLiteral("licenses"), QStringLiteral(TARVO_LICENSES_ADDRESS)},
         {QStringLiteral("privacy"), QStringLiteral(TARVO_PRIVACY_ADDRESS)},
         {QStringLiteral("community"), QStringLiteral(TARVO_COMMUNITY_ADDRESS)},
     };
+    // The source repository's address is the catalogue's, one for every locale.
+    if (name == QLatin1String("source"))
+        return currentAppLocalizations().sourceCodeUrl();
     return addresses.value(name);
 }
 

@@ -34,7 +34,8 @@ QString updateCheckMessage(const AppLocalizations &l10n, const DesktopUpdateChec
 // The bytes an image cache limit in megabytes keeps; none for no limit (0).
 std::optional<std::int64_t> imageCacheBudget(int megabytes);
 // The project's pages the About screen links to, by name ("source",
-// "issues", "licenses", "privacy", "community"); build settings.
+// "issues", "licenses", "privacy", "community"): the source's is the
+// catalogue's, the others are build settings.
 QString linkAddress(const QString &name);
 } // namespace settings_actions
 

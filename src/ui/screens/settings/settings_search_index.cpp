@@ -451,17 +451,26 @@ struct BuiltSection {
     QString keywords;
 };
 
+// Case set aside: case-folded, and the sharp s read as the "ss" it is
+// written as in capitals.
+QString caseAside(const QString &text)
+{
+    QString folded = text.toCaseFolded();
+    folded.replace(QChar(0x00DF), QStringLiteral("ss"));
+    return folded;
+}
+
 SettingsSearchEntry makeEntry(QString id, QString section, QString title, QString subtitle, QString icon,
                               const QString &searchText)
 {
     SettingsSearchEntry entry;
     entry.id = std::move(id);
     entry.section = std::move(section);
-    entry.titleLower = title.toLower();
+    entry.titleLower = caseAside(title);
     entry.title = std::move(title);
     entry.subtitle = std::move(subtitle);
     entry.icon = std::move(icon);
-    entry.searchLower = searchText.toLower();
+    entry.searchLower = caseAside(searchText);
     return entry;
 }
 
@@ -624,7 +633,7 @@ bool standsSpacedAside(const QString &text, const QString &word, std::optional<q
 std::vector<SettingsSearchEntry> filterSettingsIndex(const std::vector<SettingsSearchEntry> &index,
                                                      const QString &query)
 {
-    const QString wanted = query.trimmed().toLower();
+    const QString wanted = caseAside(query.trimmed());
     if (wanted.isEmpty())
         return {};
     static const QRegularExpression whitespace(QStringLiteral("\\s+"));

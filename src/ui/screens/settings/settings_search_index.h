@@ -52,6 +52,8 @@ struct SettingsSearchEntry {
     // The breadcrumb, segments joined with " › "; may be empty.
     QString subtitle;
     QString icon;
+    // The title and the search text case-folded, so that a query matches in
+    // either case ("GRÖSSE" finds "Größe").
     QString titleLower;
     QString searchLower;
 

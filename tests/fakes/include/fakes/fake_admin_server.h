@@ -79,6 +79,8 @@ public:
     // the demo user dated now. "hasUserId" keeps the entries with a "UserId"
     // (true) or those without one (false).
     nlohmann::json &activityLog() { return m_activity; }
+    // The storage answer names no folder's path (each folder's "Path" blank).
+    void setStoragePathsBlank(bool blank) { m_storagePathsBlank = blank; }
 
     // The server's clock ("/GetUtcTime"): skewMs ahead of this machine's (a
     // negative skew is behind), and the answer reaching the client after a
@@ -131,6 +133,7 @@ private:
     QByteArray m_splashType;
     QList<std::pair<QString, nlohmann::json>> m_syncPlayLog;
     bool m_restart = false;
+    bool m_storagePathsBlank = false;
     nlohmann::json m_activity;
     qint64 m_clockSkewMs = 0;
     int m_toServerMs = 0;

@@ -532,7 +532,7 @@ FocusScope {
 
             // Server paths.
             Column {
-                visible: dashboard.paths.length > 0
+                visible: dashboard.hasStorage
                 width: parent.width
                 AdminSectionLabel { title: L10n.tr.adminServerPaths; icon: "folder"; topPadding: 0 }
                 AdminGlassGroup {
@@ -541,6 +541,22 @@ FocusScope {
                     focusStop: true
                     focusName: L10n.tr.adminServerPaths
                     onActiveFocusChanged: if (activeFocus) flick.reveal(this)
+                    Item {
+                        visible: dashboard.paths.length === 0
+                        width: parent.width
+                        height: visible ? noPathsText.implicitHeight + 24 : 0
+                        Text {
+                            id: noPathsText
+                            objectName: "adminNoServerPaths"
+                            x: 16; y: 12
+                            width: parent.width - 32
+                            wrapMode: Text.WordWrap
+                            textFormat: Text.PlainText
+                            text: L10n.tr.adminNoServerPathsReturned
+                            color: screen.muted
+                            font.pixelSize: 12
+                        }
+                    }
                     Repeater {
                         model: dashboard.paths
                         Item {

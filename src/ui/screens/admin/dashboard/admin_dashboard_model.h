@@ -44,6 +44,8 @@ class AdminDashboardModel : public AdminScreenModel {
     Q_PROPERTY(QString diskText READ diskText NOTIFY changed)
     Q_PROPERTY(int diskLevel READ diskLevel NOTIFY changed)
     Q_PROPERTY(QVariantList paths READ paths NOTIFY changed)
+    // The server answered the storage request (its paths may all be blank).
+    Q_PROPERTY(bool hasStorage READ hasStorage NOTIFY changed)
     Q_PROPERTY(QVariantList activity READ activity NOTIFY changed)
     Q_PROPERTY(QVariantList sessions READ sessions NOTIFY sessionsChanged)
     Q_PROPERTY(bool sessionsLoading READ sessionsLoading NOTIFY sessionsChanged)
@@ -77,6 +79,7 @@ public:
     QString diskText() const;
     int diskLevel() const;
     QVariantList paths() const;
+    bool hasStorage() const { return m_snapshot.storage.has_value(); }
     QVariantList activity() const;
     QVariantList sessions() const;
     bool sessionsLoading() const;

@@ -287,7 +287,7 @@ Model::Definition playback(const AppLocalizations &t)
                                 {QStringLiteral("videotoolbox"), QStringLiteral("VideoToolbox")}});
     d.rows = {section(t.adminPlaybackHwAccel(), QStringLiteral("memory")), acceleration,
               when(vaapi, whenAcceleration({QStringLiteral("vaapi")})),
-              toggle(QStringLiteral("EnableHardwareEncoding"), t.adminTrickplayHwEncoding()),
+              toggle(QStringLiteral("EnableHardwareEncoding"), t.adminPlaybackEnableHwEncoding()),
               caption(t.adminPlaybackEnableHwDecoding())};
     const Options codecs = {{QStringLiteral("h264"), QStringLiteral("H.264")}, {QStringLiteral("hevc"), QStringLiteral("HEVC")},
                             {QStringLiteral("mpeg2video"), QStringLiteral("MPEG-2")}, {QStringLiteral("vc1"), QStringLiteral("VC-1")},
