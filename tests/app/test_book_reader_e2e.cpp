@@ -20,20 +20,26 @@
 #include "ui/navigation/route_page.h"
 #include "ui/screens/books/book_reader_screen_model.h"
 #include "ui/screens/books/chapter_document.h"
+#include "preference/user_preferences.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_tag.h"
 #include "util/services/service_registry.h"
 
 #include <typed_preference_store/preference_store.h>
 
+#include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/threaded_fake_server.h"
 #include "quick_items.h"
 #include "test_registry.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
@@ -66,6 +72,12 @@ class BookReaderEndToEndTest : public QObject {
         return focused && focused->objectName() == u"detailPlayButton";
     }
     void key(int k) { QTest::keyClick(m_guest.window, Qt::Key(k)); }
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(m_guest.window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
@@ -231,11 +243,6 @@ private slots:
         // The reading settings rise over the page as an overlay sheet; a
         // swatch there recolours the page behind it, and Back closes the
         // sheet alone.
-        const auto click = [&](QQuickItem *item) {
-            QVERIFY(item);
-            QTest::mouseClick(m_guest.window, Qt::LeftButton, {},
-                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        };
         QQuickItem *sheet = nullptr;
         click(named(QStringLiteral("readerSettingsButton")));
         QTRY_VERIFY_WITH_TIMEOUT((sheet = named(QStringLiteral("readerSettingsSheet"))), 10000);
@@ -418,6 +425,43 @@ private slots:
         back("book-pdf");
         QVERIFY(openByKeys("book-pdf", BookReaderScreenModel::Mode::Pdf));
         QTRY_COMPARE_WITH_TIMEOUT(reader()->pdf()->page(), 3, 10000);
+
+        // The contents hub's footer offers the colour inversion of a fixed
+        // layout, named in the language shown; it flips the pages and the
+        // hub stays open.
+        auto preferences = m_guest.registry().get<UserPreferences>();
+        const auto restoreLanguage = qScopeGuard([preferences, language = preferences->get(UserPreferences::languageOverride)] {
+            awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        });
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("de")));
+        click(named(QStringLiteral("readerContentsButton")));
+        QQuickItem *invert = nullptr;
+        QQuickItem *hub = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((hub = named(QStringLiteral("readerContentsHub"))), 10000);
+        QQuickItem *hubOverlay = hub->parentItem()->parentItem()->parentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(hubOverlay->opacity(), 1.0), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((invert = named(QStringLiteral("readerHubAction2"))), 10000);
+        const QString german = lookupAppLocalizations(LocaleTag::parse(QStringLiteral("de"))).invertColorsFixedLayout();
+        QVERIFY(german != lookupAppLocalizations(LocaleTag::parse(QStringLiteral("en"))).invertColorsFixedLayout());
+        const auto accessibleName = [](QQuickItem *item) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item);
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(accessibleName(invert), german, 10000);
+        const bool inverted = reader()->look()->invert();
+        click(invert);
+        QTRY_COMPARE_WITH_TIMEOUT(reader()->look()->invert(), !inverted, 10000);
+        QVERIFY(named(QStringLiteral("readerContentsHub")));
+        // The pages are drawn again inverted.
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("readerPdfPage3"))->property("source").toString().endsWith(
+                                     inverted ? QStringLiteral("/0") : QStringLiteral("/1"))
+                                     && named(QStringLiteral("readerPdfPage3"))->property("status").toInt() == 1,
+                                 20000);
+        shot(QStringLiteral("pdf-contents-inverted"));
+        click(invert);
+        QTRY_COMPARE_WITH_TIMEOUT(reader()->look()->invert(), inverted, 10000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("readerContentsHub")), 10000);
         back("book-pdf");
     }
 

@@ -449,14 +449,14 @@ bool BookReaderScreenModel::canReload() const
     return !m_preparing && m_item && (!m_extension || BookReaderService::isSupportedExtension(m_extension));
 }
 
-QString BookReaderScreenModel::pageImage(int page, bool thumbnail) const
+QString BookReaderScreenModel::pageImage(int page, bool inverted) const
 {
     if (m_pageSourceId.isEmpty())
         return {};
     return QStringLiteral("image://%1/%2/%3/%4")
         .arg(QLatin1String(BookPageImageProvider::kName), m_pageSourceId)
         .arg(page)
-        .arg(m_look->invert() && !thumbnail ? 1 : 0);
+        .arg(inverted ? 1 : 0);
 }
 
 // ---- the bars ------------------------------------------------------------------

@@ -194,9 +194,10 @@ public:
     Q_INVOKABLE void reload();
     Q_INVOKABLE void setPlayed(bool played);
     Q_INVOKABLE void openExternally();
-    // A page's picture of the PDF or comic shown (inverted as the look says,
-    // thumbnails never).
-    Q_INVOKABLE QString pageImage(int page, bool thumbnail = false) const;
+    // A page's picture of the PDF or comic shown, its colours inverted when
+    // asked (the view passes the look's inversion, so that its binding
+    // follows it; thumbnails pass false).
+    Q_INVOKABLE QString pageImage(int page, bool inverted) const;
 
     // The bottom bar (every mode).
     Q_INVOKABLE void previous();
