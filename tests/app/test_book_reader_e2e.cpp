@@ -11,6 +11,10 @@
 // folder for screenshots of each reader (an EPUB in every page theme).
 
 #include "app/tarvo_application.h"
+#include "data/database/offline_rows.h"
+#include "data/repositories/offline_repository.h"
+#include "ui/components/chrome/chrome_system.h"
+#include "ui/components/chrome/app_notices.h"
 #include "application_start.h"
 #include "archive_fixtures.h"
 #include "book_fixtures.h"
@@ -57,6 +61,8 @@ class BookReaderEndToEndTest : public QObject {
     QTemporaryDir m_media;
     std::unique_ptr<ThreadedFakeServer> m_server;
     GuestAtHome m_guest;
+    QString m_serverId;
+    nlohmann::json m_cbrItem;
 
     AppRouter &router() { return m_guest.app->navigation().router(); }
     BookReaderScreenModel *reader()
@@ -72,6 +78,7 @@ class BookReaderEndToEndTest : public QObject {
         return focused && focused->objectName() == u"detailPlayButton";
     }
     void key(int k) { QTest::keyClick(m_guest.window, Qt::Key(k)); }
+    static QCoro::Task<bool> answered(bool taken) { co_return taken; }
     void click(QQuickItem *item)
     {
         QVERIFY(item);
@@ -165,8 +172,11 @@ private slots:
                                                    books::bookItem("book-pdf", "Manual", "/books/manual.pdf"),
                                                    books::bookItem("book-cbz", "Comic", "/books/comic.cbz"),
                                                    books::bookItem("book-cb7", "Comic Seven", "/books/seven.cb7"),
-                                                   books::bookItem("book-long", "Saga", "/books/saga.epub")}));
+                                                   books::bookItem("book-long", "Saga", "/books/saga.epub"),
+                                                   books::bookItem("book-cbr", "Rar Comic", "/books/rar.cbr")}));
             origin = server.origin();
+            m_serverId = server.serverId();
+            m_cbrItem = server.storedItem(QStringLiteral("book-cbr"));
         });
         presetInterfaceLayout(m_guest.dir.filePath(QStringLiteral("preferences.json")), m_layout);
         QVERIFY(m_guest.start(origin));
@@ -499,6 +509,51 @@ private slots:
                                  10000);
         shot(QStringLiteral("comic-cb7-broken-page"));
         back(QStringLiteral("book-cb7"));
+    }
+
+    // A downloaded comic the reader cannot unpack (a RAR archive, which the
+    // desktop has no extractor for) falls back to its panel, whose Open
+    // Externally hands the downloaded file to the desktop; when the desktop
+    // cannot open it, a notice says so.
+    void downloadedComicOpenedElsewhere()
+    {
+        const QString file = m_media.filePath(QStringLiteral("downloaded-rar.cbr"));
+        QVERIFY(books::writeFile(file, QByteArray("Rar!\x1a\x07\x00 not really an archive")));
+        DownloadedItemsCompanion row;
+        row.itemId = QStringLiteral("book-cbr");
+        row.serverId = m_serverId;
+        row.type = QStringLiteral("Book");
+        row.name = QStringLiteral("Rar Comic");
+        row.metadataJson = QByteArray::fromStdString(m_cbrItem.dump());
+        row.downloadStatus = OfflineRepository::kCompleted;
+        row.localFilePath = std::optional<QString>(file);
+        awaitTask(m_guest.registry().get<OfflineRepository>()->upsertItem(std::move(row)));
+
+        AppDialogs &dialogs = m_guest.registry().get<ChromeSystem>()->dialogs();
+        QStringList handed;
+        bool desktopTakes = false;
+        dialogs.setFileOpener([&](const QString &path, const QStringList &suffixes) {
+            handed << path;
+            return answered(desktopTakes && suffixes.contains(QStringLiteral("cbr")));
+        });
+        const auto restoreOpener = qScopeGuard([&dialogs] {
+            dialogs.setFileOpener([](const QString &, const QStringList &) { return answered(false); });
+        });
+        QVERIFY(openByKeys("book-cbr", BookReaderScreenModel::Mode::Fallback));
+        QQuickItem *open = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((open = named(QStringLiteral("readerOpenExternally"))), 10000);
+        SnackBarQueue &snacks = m_guest.registry().get<ChromeSystem>()->snackBars();
+        const QString refused = QStringLiteral("Could not open external viewer.");
+        click(open);
+        QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{file}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), refused, 10000);
+        shot(QStringLiteral("fallback-not-opened"));
+        snacks.clear();
+        desktopTakes = true;
+        click(open);
+        QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 2, 10000);
+        QVERIFY(snacks.text() != refused);
+        back("book-cbr");
     }
 
     void comic()

@@ -677,8 +677,19 @@ void BookReaderScreenModel::openExternally()
 {
     if (!canOpenExternally() || !m_services || !m_services->dialogs)
         return;
-    // The address carries the token: the viewer it goes to needs it to fetch the file.
-    m_services->dialogs->showQrOrLaunch(title(), m_fallbackUri.toString(QUrl::FullyEncoded));
+    runDetached(openFallbackElsewhere(), lcBookReader, "opening the book elsewhere");
+}
+
+QCoro::Task<> BookReaderScreenModel::openFallbackElsewhere()
+{
+    const FlowTicket ticket = m_lifetime.join(this);
+    // Only the downloaded file is offered, never an address with the token.
+    const QString path = m_fallbackUri.toLocalFile();
+    const bool opened = co_await m_services->dialogs->openFile(path, BookReaderService::supportedExtensions());
+    if (!ticket)
+        co_return;
+    if (!opened)
+        showSnack(currentAppLocalizations().couldNotOpenExternalViewer());
 }
 
 void BookReaderScreenModel::showSnack(const QString &text) const

@@ -246,6 +246,7 @@ private:
     // The downloaded copy's record, looked up already when one is given.
     QCoro::Task<> prepareContent(std::optional<QCoro::Task<std::optional<DownloadedItem>>> downloaded = std::nullopt);
     QCoro::Task<> runSetPlayed(bool played);
+    QCoro::Task<> openFallbackElsewhere();
     std::shared_ptr<MediaServerClient> resolveClient() const;
     void loadDisplayPreferences();
     void loadMarks();
