@@ -1,6 +1,7 @@
 #include "platform/external_url.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QThread>
@@ -56,6 +57,26 @@ QString refusalReason(const QString &address)
     return {};
 }
 
+namespace {
+
+QCoro::Task<bool> handOver(QUrl url, std::shared_ptr<Clock> clock, Opener opener, std::chrono::milliseconds limit);
+
+QString fileRefusalReason(const QString &path, const QStringList &suffixes)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isAbsolute())
+        return QStringLiteral("not an absolute path");
+    if (!file.isFile())
+        return QStringLiteral("no such file");
+    if (file.isExecutable())
+        return QStringLiteral("an executable file");
+    if (!suffixes.contains(file.suffix().toLower()))
+        return QStringLiteral("the suffix \"%1\" is not a document's").arg(file.suffix());
+    return {};
+}
+
+} // namespace
+
 QCoro::Task<bool> open(QString address, std::shared_ptr<Clock> clock, Opener opener, std::chrono::milliseconds limit)
 {
     const QString reason = refusalReason(address);
@@ -63,7 +84,24 @@ QCoro::Task<bool> open(QString address, std::shared_ptr<Clock> clock, Opener ope
         logRefusal(reason);
         co_return false;
     }
-    const QUrl url(address.trimmed(), QUrl::StrictMode);
+    co_return co_await handOver(QUrl(address.trimmed(), QUrl::StrictMode), std::move(clock), std::move(opener), limit);
+}
+
+QCoro::Task<bool> openFile(QString path, QStringList suffixes, std::shared_ptr<Clock> clock, Opener opener,
+                           std::chrono::milliseconds limit)
+{
+    const QString reason = fileRefusalReason(path, suffixes);
+    if (!reason.isEmpty()) {
+        logRefusal(reason);
+        co_return false;
+    }
+    co_return co_await handOver(QUrl::fromLocalFile(path), std::move(clock), std::move(opener), limit);
+}
+
+namespace {
+
+QCoro::Task<bool> handOver(QUrl url, std::shared_ptr<Clock> clock, Opener opener, std::chrono::milliseconds limit)
+{
     if (!opener)
         opener = [](const QUrl &u) { return QDesktopServices::openUrl(u); };
 
@@ -93,6 +131,8 @@ QCoro::Task<bool> open(QString address, std::shared_ptr<Clock> clock, Opener ope
     }
     co_return opened;
 }
+
+} // namespace
 
 } // namespace tarvo::external_url
 

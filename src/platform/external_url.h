@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <chrono>
@@ -32,6 +33,13 @@ using Opener = std::function<bool(const QUrl &)>;
 // when it has not answered within `limit` on the clock; never throws.
 QCoro::Task<bool> open(QString address, std::shared_ptr<Clock> clock, Opener opener = {},
                        std::chrono::milliseconds limit = kAnswerLimit);
+
+// Hands a file of the application's own (a downloaded book) to the desktop's
+// default handler for its type, under the same rules of answer. Refused
+// unless `path` is absolute and names an existing regular file that is not
+// executable, and its suffix is among `suffixes` (lower case).
+QCoro::Task<bool> openFile(QString path, QStringList suffixes, std::shared_ptr<Clock> clock, Opener opener = {},
+                           std::chrono::milliseconds limit = kAnswerLimit);
 
 } // namespace external_url
 } // namespace tarvo

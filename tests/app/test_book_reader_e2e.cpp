@@ -11,6 +11,10 @@
 // folder for screenshots of each reader (an EPUB in every page theme).
 
 #include "app/tarvo_application.h"
+#include "data/database/offline_rows.h"
+#include "data/repositories/offline_repository.h"
+#include "ui/components/chrome/chrome_system.h"
+#include "ui/components/chrome/app_notices.h"
 #include "application_start.h"
 #include "archive_fixtures.h"
 #include "book_fixtures.h"
@@ -20,20 +24,26 @@
 #include "ui/navigation/route_page.h"
 #include "ui/screens/books/book_reader_screen_model.h"
 #include "ui/screens/books/chapter_document.h"
+#include "preference/user_preferences.h"
+#include "l10n/app_localizations.h"
+#include "l10n/locale_tag.h"
 #include "util/services/service_registry.h"
 
 #include <typed_preference_store/preference_store.h>
 
+#include "fakes/await_task.h"
 #include "fakes/fake_media_server.h"
 #include "fakes/threaded_fake_server.h"
 #include "quick_items.h"
 #include "test_registry.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickTextDocument>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyleHints>
 #include <QTest>
 #include <QTextBlock>
@@ -51,6 +61,8 @@ class BookReaderEndToEndTest : public QObject {
     QTemporaryDir m_media;
     std::unique_ptr<ThreadedFakeServer> m_server;
     GuestAtHome m_guest;
+    QString m_serverId;
+    nlohmann::json m_cbrItem;
 
     AppRouter &router() { return m_guest.app->navigation().router(); }
     BookReaderScreenModel *reader()
@@ -66,6 +78,13 @@ class BookReaderEndToEndTest : public QObject {
         return focused && focused->objectName() == u"detailPlayButton";
     }
     void key(int k) { QTest::keyClick(m_guest.window, Qt::Key(k)); }
+    static QCoro::Task<bool> answered(bool taken) { co_return taken; }
+    void click(QQuickItem *item)
+    {
+        QVERIFY(item);
+        QTest::mouseClick(m_guest.window, Qt::LeftButton, {},
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+    }
     void shot(const QString &name)
     {
         const QString folder = qEnvironmentVariable("TARVO_E2E_SHOTS");
@@ -153,8 +172,11 @@ private slots:
                                                    books::bookItem("book-pdf", "Manual", "/books/manual.pdf"),
                                                    books::bookItem("book-cbz", "Comic", "/books/comic.cbz"),
                                                    books::bookItem("book-cb7", "Comic Seven", "/books/seven.cb7"),
-                                                   books::bookItem("book-long", "Saga", "/books/saga.epub")}));
+                                                   books::bookItem("book-long", "Saga", "/books/saga.epub"),
+                                                   books::bookItem("book-cbr", "Rar Comic", "/books/rar.cbr")}));
             origin = server.origin();
+            m_serverId = server.serverId();
+            m_cbrItem = server.storedItem(QStringLiteral("book-cbr"));
         });
         presetInterfaceLayout(m_guest.dir.filePath(QStringLiteral("preferences.json")), m_layout);
         QVERIFY(m_guest.start(origin));
@@ -231,11 +253,6 @@ private slots:
         // The reading settings rise over the page as an overlay sheet; a
         // swatch there recolours the page behind it, and Back closes the
         // sheet alone.
-        const auto click = [&](QQuickItem *item) {
-            QVERIFY(item);
-            QTest::mouseClick(m_guest.window, Qt::LeftButton, {},
-                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
-        };
         QQuickItem *sheet = nullptr;
         click(named(QStringLiteral("readerSettingsButton")));
         QTRY_VERIFY_WITH_TIMEOUT((sheet = named(QStringLiteral("readerSettingsSheet"))), 10000);
@@ -418,6 +435,43 @@ private slots:
         back("book-pdf");
         QVERIFY(openByKeys("book-pdf", BookReaderScreenModel::Mode::Pdf));
         QTRY_COMPARE_WITH_TIMEOUT(reader()->pdf()->page(), 3, 10000);
+
+        // The contents hub's footer offers the colour inversion of a fixed
+        // layout, named in the language shown; it flips the pages and the
+        // hub stays open.
+        auto preferences = m_guest.registry().get<UserPreferences>();
+        const auto restoreLanguage = qScopeGuard([preferences, language = preferences->get(UserPreferences::languageOverride)] {
+            awaitTask(preferences->set(UserPreferences::languageOverride, language));
+        });
+        awaitTask(preferences->set(UserPreferences::languageOverride, QStringLiteral("de")));
+        click(named(QStringLiteral("readerContentsButton")));
+        QQuickItem *invert = nullptr;
+        QQuickItem *hub = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((hub = named(QStringLiteral("readerContentsHub"))), 10000);
+        QQuickItem *hubOverlay = hub->parentItem()->parentItem()->parentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(hubOverlay->opacity(), 1.0), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((invert = named(QStringLiteral("readerHubAction2"))), 10000);
+        const QString german = lookupAppLocalizations(LocaleTag::parse(QStringLiteral("de"))).invertColorsFixedLayout();
+        QVERIFY(german != lookupAppLocalizations(LocaleTag::parse(QStringLiteral("en"))).invertColorsFixedLayout());
+        const auto accessibleName = [](QQuickItem *item) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(item);
+            return a ? a->text(QAccessible::Name) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(accessibleName(invert), german, 10000);
+        const bool inverted = reader()->look()->invert();
+        click(invert);
+        QTRY_COMPARE_WITH_TIMEOUT(reader()->look()->invert(), !inverted, 10000);
+        QVERIFY(named(QStringLiteral("readerContentsHub")));
+        // The pages are drawn again inverted.
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("readerPdfPage3"))->property("source").toString().endsWith(
+                                     inverted ? QStringLiteral("/0") : QStringLiteral("/1"))
+                                     && named(QStringLiteral("readerPdfPage3"))->property("status").toInt() == 1,
+                                 20000);
+        shot(QStringLiteral("pdf-contents-inverted"));
+        click(invert);
+        QTRY_COMPARE_WITH_TIMEOUT(reader()->look()->invert(), inverted, 10000);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("readerContentsHub")), 10000);
         back("book-pdf");
     }
 
@@ -455,6 +509,51 @@ private slots:
                                  10000);
         shot(QStringLiteral("comic-cb7-broken-page"));
         back(QStringLiteral("book-cb7"));
+    }
+
+    // A downloaded comic the reader cannot unpack (a RAR archive, which the
+    // desktop has no extractor for) falls back to its panel, whose Open
+    // Externally hands the downloaded file to the desktop; when the desktop
+    // cannot open it, a notice says so.
+    void downloadedComicOpenedElsewhere()
+    {
+        const QString file = m_media.filePath(QStringLiteral("downloaded-rar.cbr"));
+        QVERIFY(books::writeFile(file, QByteArray("Rar!\x1a\x07\x00 not really an archive")));
+        DownloadedItemsCompanion row;
+        row.itemId = QStringLiteral("book-cbr");
+        row.serverId = m_serverId;
+        row.type = QStringLiteral("Book");
+        row.name = QStringLiteral("Rar Comic");
+        row.metadataJson = QByteArray::fromStdString(m_cbrItem.dump());
+        row.downloadStatus = OfflineRepository::kCompleted;
+        row.localFilePath = std::optional<QString>(file);
+        awaitTask(m_guest.registry().get<OfflineRepository>()->upsertItem(std::move(row)));
+
+        AppDialogs &dialogs = m_guest.registry().get<ChromeSystem>()->dialogs();
+        QStringList handed;
+        bool desktopTakes = false;
+        dialogs.setFileOpener([&](const QString &path, const QStringList &suffixes) {
+            handed << path;
+            return answered(desktopTakes && suffixes.contains(QStringLiteral("cbr")));
+        });
+        const auto restoreOpener = qScopeGuard([&dialogs] {
+            dialogs.setFileOpener([](const QString &, const QStringList &) { return answered(false); });
+        });
+        QVERIFY(openByKeys("book-cbr", BookReaderScreenModel::Mode::Fallback));
+        QQuickItem *open = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((open = named(QStringLiteral("readerOpenExternally"))), 10000);
+        SnackBarQueue &snacks = m_guest.registry().get<ChromeSystem>()->snackBars();
+        const QString refused = QStringLiteral("Could not open external viewer.");
+        click(open);
+        QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{file}, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(snacks.text(), refused, 10000);
+        shot(QStringLiteral("fallback-not-opened"));
+        snacks.clear();
+        desktopTakes = true;
+        click(open);
+        QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 2, 10000);
+        QVERIFY(snacks.text() != refused);
+        back("book-cbr");
     }
 
     void comic()

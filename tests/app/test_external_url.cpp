@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include "test_registry.h"
 #include <QSemaphore>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <memory>
@@ -63,6 +66,56 @@ private slots:
         QCOMPARE(calls.load(), refusal.isEmpty() ? 1 : 0);
         if (refusal.isEmpty())
             QCOMPARE(QUrl(handed), QUrl(address.trimmed()));
+    }
+
+    // A downloaded document goes to the desktop as a file address only when
+    // it is an existing, non-executable file of a document's suffix.
+    void onlyDocumentFilesReachTheDesktop_data()
+    {
+        QTest::addColumn<QString>("name");      // created in a temporary folder; empty: none
+        QTest::addColumn<QString>("path");      // relative to the folder, or absolute when it starts with "/"
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<QString>("refusal");   // empty: handed over
+
+        QTest::newRow("downloaded book") << "Book.EPUB" << "Book.EPUB" << false << "";
+        QTest::newRow("comic") << "issue.cbr" << "issue.cbr" << false << "";
+        QTest::newRow("relative path") << "book.pdf" << "rel:book.pdf" << false << "not an absolute path";
+        QTest::newRow("missing") << "" << "gone.pdf" << false << "no such file";
+        QTest::newRow("a folder") << "" << "." << false << "no such file";
+        QTest::newRow("launcher file") << "run.desktop" << "run.desktop" << false << "the suffix \"desktop\"";
+        QTest::newRow("no suffix") << "book" << "book" << false << "the suffix \"\"";
+        QTest::newRow("executable book") << "book.pdf" << "book.pdf" << true << "an executable file";
+    }
+
+    void onlyDocumentFilesReachTheDesktop()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, path);
+        QFETCH(bool, executable);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        if (!name.isEmpty()) {
+            QFile file(dir.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("document");
+            file.close();
+            if (executable)
+                QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+        }
+        const QString target = path.startsWith(QLatin1String("rel:")) ? path.mid(4) : dir.filePath(path);
+        QStringList handed;
+        auto opener = [&](const QUrl &url) {
+            handed << url.toLocalFile();
+            return true;
+        };
+        if (!refusal.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^Link not opened: ") + QRegularExpression::escape(refusal)));
+        const QStringList suffixes{QStringLiteral("epub"), QStringLiteral("pdf"), QStringLiteral("cbr")};
+        const bool opened = awaitTask(external_url::openFile(target, suffixes, Clock::system(), opener));
+        QCOMPARE(opened, refusal.isEmpty());
+        QCOMPARE(handed, refusal.isEmpty() ? QStringList{QFileInfo(target).absoluteFilePath()} : QStringList{});
     }
 
     void handlerFailureAndSilenceGiveFalse()

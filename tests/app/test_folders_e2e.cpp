@@ -243,6 +243,24 @@ private slots:
         press(Qt::Key_Menu);
         QVERIFY(!named(QStringLiteral("genreContextMenu")));
         QCOMPARE(focusedName(), QStringLiteral("genreCard_0"));
+        // Up from the first row reaches Home; beside it the display settings
+        // open the settings panel, and Back closes it over the page.
+        press(Qt::Key_Up);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("genresHome"), 5000);
+        press(Qt::Key_Right);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("genresDisplaySettings"), 5000);
+        QCOMPARE(named(QStringLiteral("genresDisplaySettings"))->property("tooltip").toString(), QStringLiteral("Display Settings"));
+        press(Qt::Key_Return);
+        QObject *panel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((panel = m_window->findChild<QObject *>(QStringLiteral("settingsSheet")))
+                                     && panel->property("opened").toBool(),
+                                 10000);
+        shot(QStringLiteral("genres_settings"));
+        press(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->property("visible").toBool(), 10000);
+        QCOMPARE(router().path(), QStringLiteral("/genres"));
+        press(Qt::Key_Down);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("genreCard_0"), 5000);
         const QString first = genres->cardModel()->rows().first().name;
         press(Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(router().path().startsWith(QStringLiteral("/genre/")), 10000);

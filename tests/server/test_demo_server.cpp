@@ -188,12 +188,13 @@ private slots:
         QTest::newRow("song") << QByteArray("GET") << "/Audio/{track-1-1}/stream?static=true" << S::bytes << 100000 << QByteArray("ID3");
         QTest::newRow("lyrics") << QByteArray("GET") << "/Audio/{track-1-1}/Lyrics" << S::object << 1 << QByteArray("Lyrics");
         QTest::newRow("playlist") << QByteArray("GET") << "/Playlists/{playlist-1}/Items?userId={user}" << S::items << 5 << QByteArray();
-        QTest::newRow("books") << QByteArray("GET") << "/Items?ParentId={books-library}" << S::items << 6 << QByteArray();
+        QTest::newRow("books") << QByteArray("GET") << "/Items?ParentId={books-library}" << S::items << 7 << QByteArray();
         QTest::newRow("epub") << QByteArray("GET") << "/Items/{book-epub}/Download" << S::bytes << 10000 << QByteArray("PK");
         QTest::newRow("pdf") << QByteArray("GET") << "/Items/{book-pdf}/Download" << S::bytes << 10000 << QByteArray("%PDF");
         QTest::newRow("cbz") << QByteArray("GET") << "/Items/{book-cbz}/Download" << S::bytes << 10000 << QByteArray("PK");
         QTest::newRow("cb7") << QByteArray("GET") << "/Items/{book-cb7}/Download" << S::bytes << 10000
                              << QByteArray("7z\xBC\xAF\x27\x1C");
+        QTest::newRow("cbr") << QByteArray("GET") << "/Items/{book-cbr}/Download" << S::bytes << 10000 << QByteArray("Rar!");
         QTest::newRow("kindle") << QByteArray("GET") << "/Items/{book-kindle}/Download" << S::bytes << 500 << QByteArray();
         QTest::newRow("audiobook") << QByteArray("GET") << "/Items/{audiobook}" << S::object << 1 << QByteArray("Chapters");
         QTest::newRow("audiobook sound") << QByteArray("GET") << "/Audio/{audiobook}/stream?static=true" << S::bytes << 100000

@@ -19,15 +19,6 @@ namespace tarvo {
 
 namespace {
 
-const QStringList &supportedExtensions()
-{
-    static const QStringList supported{
-        QStringLiteral("azw"), QStringLiteral("azw3"), QStringLiteral("cb7"),  QStringLiteral("cbr"),
-        QStringLiteral("cbt"), QStringLiteral("cbz"),  QStringLiteral("epub"), QStringLiteral("mobi"),
-        QStringLiteral("pdf"), QStringLiteral("zip")};
-    return supported;
-}
-
 std::optional<QString> mimeToExtension(const QString &lowerMime)
 {
     static const QMap<QString, QString> table{
@@ -108,7 +99,7 @@ std::optional<QString> fromContainer(const Json *value)
     if (!text)
         return std::nullopt;
     const QString mapped = mimeToExtension(*text).value_or(*text);
-    if (supportedExtensions().contains(mapped))
+    if (BookReaderService::supportedExtensions().contains(mapped))
         return mapped;
     return extractExtension(std::optional<QString>(mapped));
 }
@@ -197,6 +188,15 @@ std::optional<QString> BookReaderService::detectExtension(const AggregatedItem &
         }
     }
     return std::nullopt;
+}
+
+const QStringList &BookReaderService::supportedExtensions()
+{
+    static const QStringList supported{
+        QStringLiteral("azw"), QStringLiteral("azw3"), QStringLiteral("cb7"),  QStringLiteral("cbr"),
+        QStringLiteral("cbt"), QStringLiteral("cbz"),  QStringLiteral("epub"), QStringLiteral("mobi"),
+        QStringLiteral("pdf"), QStringLiteral("zip")};
+    return supported;
 }
 
 bool BookReaderService::isSupportedExtension(const std::optional<QString> &extension)

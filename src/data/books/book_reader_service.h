@@ -35,6 +35,8 @@ public:
     // source's; the first extension found, supported or not.
     static std::optional<QString> detectExtension(const AggregatedItem &item);
     static bool isSupportedExtension(const std::optional<QString> &extension);
+    // The book formats the reader knows, in lower case.
+    static const QStringList &supportedExtensions();
 
     // The download, file and static-stream addresses of the item, in that
     // order, without repeats. They carry the access token in their query:

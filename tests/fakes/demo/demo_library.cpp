@@ -91,6 +91,8 @@ const QList<Book> &books()
          QStringLiteral("A 7z comic book archive of six drawn pages.")},
         {QStringLiteral("book-kindle"), QStringLiteral("The Kindle Sampler"), QStringLiteral("Ann Reader"), QStringLiteral("mobi"),
          QStringLiteral("A Kindle book, converted by the reader as it opens.")},
+        {QStringLiteral("book-cbr"), QStringLiteral("Harbour Comics No. 3"), QStringLiteral("Alex Demo"), QStringLiteral("cbr"),
+         QStringLiteral("A RAR comic book archive, which the desktop reader cannot unpack: downloaded, it opens in another program.")},
     };
     return all;
 }
@@ -682,6 +684,8 @@ void DemoLibrary::prepare(std::function<void(bool, const QString &)> done)
             ok = writeWhole(path, cbzBook(book));
         else if (book.extension == u"cb7")
             ok = writeWhole(path, cb7Book(book));
+        else if (book.extension == u"cbr")
+            ok = writeWhole(path, QByteArrayLiteral("Rar!\x1a\x07\x01\x00") + QByteArray(12000, '\x5a'));
         else
             ok = writeWhole(path, kindleBook(book));
         if (!ok)

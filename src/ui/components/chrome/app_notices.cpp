@@ -30,6 +30,9 @@ AppDialogs::AppDialogs(NavigationChrome &chrome, SnackBarQueue &snackBars, Float
     , m_notifications(notifications)
 {
     m_launcher = [this](const QString &address) { external_url::open(address, m_chrome.services().clock()); };
+    m_fileOpener = [this](const QString &path, const QStringList &suffixes) {
+        return external_url::openFile(path, suffixes, m_chrome.services().clock());
+    };
     // A tapped unlock notice opens the achievements page of the settings panel.
     connect(&m_notifications, &FloatingNotifications::actionRequested, this,
             [this](const QString &action, const QString &argument) {
@@ -121,6 +124,13 @@ void AppDialogs::launch(const QString &address)
 {
     if (m_launcher && !address.trimmed().isEmpty())
         m_launcher(address.trimmed());
+}
+
+QCoro::Task<bool> AppDialogs::openFile(QString path, QStringList suffixes)
+{
+    if (!m_fileOpener)
+        co_return false;
+    co_return co_await m_fileOpener(path, suffixes);
 }
 
 QString AppDialogs::supportAddress()

@@ -3,10 +3,12 @@
 #include "ui/mixins/engine_parts.h"
 
 #include <QAbstractListModel>
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 Q_MOC_INCLUDE("ui/navigation/connectivity_listener.h")
@@ -106,6 +108,12 @@ public:
     static QString supportAddress();
     // Browser launcher (tests replace it).
     void setLauncher(std::function<void(const QString &)> launcher) { m_launcher = std::move(launcher); }
+    // Hands a downloaded document to the desktop's program for its type (a
+    // suffix among `suffixes`); true when the desktop took it. The file
+    // opener answers the same (tests replace it).
+    using FileOpener = std::function<QCoro::Task<bool>(const QString &path, const QStringList &suffixes)>;
+    QCoro::Task<bool> openFile(QString path, QStringList suffixes);
+    void setFileOpener(FileOpener opener) { m_fileOpener = std::move(opener); }
 
     // Hears the global back handling's exit prompt and the connectivity
     // listener's notices.
@@ -144,6 +152,7 @@ private:
     bool m_messagesOpen = false;
     GlobalShortcutScope *m_scope = nullptr;
     std::function<void(const QString &)> m_launcher;
+    FileOpener m_fileOpener;
     struct PendingAlert {
         QString title, message, okLabel;
     };

@@ -328,7 +328,7 @@ FocusScope {
                         asynchronous: true
                         cache: false
                         sourceSize.width: Math.min(4096, Math.round(width * Screen.devicePixelRatio))
-                        source: reader.pageImage(pdfPage.page)
+                        source: reader.pageImage(pdfPage.page, reader.look.invert)
                         Accessible.role: Accessible.Graphic
                         Accessible.name: L10n.tr.format("pageLabel", [pdfPage.page])
                     }
@@ -541,7 +541,7 @@ FocusScope {
                                         fillMode: Image.PreserveAspectFit
                                         horizontalAlignment: reader.comic.spreadActive ? (index === 0 ? Image.AlignRight : Image.AlignLeft) : Image.AlignHCenter
                                         sourceSize.width: reader.comic.decodeWidth
-                                        source: visible ? reader.pageImage(parent.pageIndex) : ""
+                                        source: visible ? reader.pageImage(parent.pageIndex, reader.look.invert) : ""
                                         Accessible.role: Accessible.Graphic
                                         Accessible.name: L10n.tr.format("pageLabel", [parent.pageIndex + 1])
                                     }
@@ -601,7 +601,7 @@ FocusScope {
                 asynchronous: true
                 fillMode: Image.PreserveAspectFit
                 sourceSize.width: reader.comic.decodeWidth
-                source: reader.pageImage(index)
+                source: reader.pageImage(index, reader.look.invert)
                 Accessible.role: Accessible.Graphic
                 Accessible.name: L10n.tr.format("pageLabel", [index + 1])
             }
@@ -824,7 +824,7 @@ FocusScope {
                                 asynchronous: true
                                 fillMode: Image.PreserveAspectCrop
                                 sourceSize.width: 110
-                                source: reader.pageImage(index, true)
+                                source: reader.pageImage(index, false)
                             }
                         }
                         MouseArea { anchors.fill: parent; onClicked: reader.comic.goToPage(index) }

@@ -449,14 +449,14 @@ bool BookReaderScreenModel::canReload() const
     return !m_preparing && m_item && (!m_extension || BookReaderService::isSupportedExtension(m_extension));
 }
 
-QString BookReaderScreenModel::pageImage(int page, bool thumbnail) const
+QString BookReaderScreenModel::pageImage(int page, bool inverted) const
 {
     if (m_pageSourceId.isEmpty())
         return {};
     return QStringLiteral("image://%1/%2/%3/%4")
         .arg(QLatin1String(BookPageImageProvider::kName), m_pageSourceId)
         .arg(page)
-        .arg(m_look->invert() && !thumbnail ? 1 : 0);
+        .arg(inverted ? 1 : 0);
 }
 
 // ---- the bars ------------------------------------------------------------------
@@ -677,8 +677,19 @@ void BookReaderScreenModel::openExternally()
 {
     if (!canOpenExternally() || !m_services || !m_services->dialogs)
         return;
-    // The address carries the token: the viewer it goes to needs it to fetch the file.
-    m_services->dialogs->showQrOrLaunch(title(), m_fallbackUri.toString(QUrl::FullyEncoded));
+    runDetached(openFallbackElsewhere(), lcBookReader, "opening the book elsewhere");
+}
+
+QCoro::Task<> BookReaderScreenModel::openFallbackElsewhere()
+{
+    const FlowTicket ticket = m_lifetime.join(this);
+    // Only the downloaded file is offered, never an address with the token.
+    const QString path = m_fallbackUri.toLocalFile();
+    const bool opened = co_await m_services->dialogs->openFile(path, BookReaderService::supportedExtensions());
+    if (!ticket)
+        co_return;
+    if (!opened)
+        showSnack(currentAppLocalizations().couldNotOpenExternalViewer());
 }
 
 void BookReaderScreenModel::showSnack(const QString &text) const

@@ -194,9 +194,10 @@ public:
     Q_INVOKABLE void reload();
     Q_INVOKABLE void setPlayed(bool played);
     Q_INVOKABLE void openExternally();
-    // A page's picture of the PDF or comic shown (inverted as the look says,
-    // thumbnails never).
-    Q_INVOKABLE QString pageImage(int page, bool thumbnail = false) const;
+    // A page's picture of the PDF or comic shown, its colours inverted when
+    // asked (the view passes the look's inversion, so that its binding
+    // follows it; thumbnails pass false).
+    Q_INVOKABLE QString pageImage(int page, bool inverted) const;
 
     // The bottom bar (every mode).
     Q_INVOKABLE void previous();
@@ -245,6 +246,7 @@ private:
     // The downloaded copy's record, looked up already when one is given.
     QCoro::Task<> prepareContent(std::optional<QCoro::Task<std::optional<DownloadedItem>>> downloaded = std::nullopt);
     QCoro::Task<> runSetPlayed(bool played);
+    QCoro::Task<> openFallbackElsewhere();
     std::shared_ptr<MediaServerClient> resolveClient() const;
     void loadDisplayPreferences();
     void loadMarks();

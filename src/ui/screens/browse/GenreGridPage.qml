@@ -49,21 +49,40 @@ FocusScope {
         y: page.compact ? 8 : 20
         height: 48
         spacing: 12
-        FocusableToolbarButton {
-            id: homeButton
-            objectName: "genresHome"
+        Row {
             anchors.verticalCenter: parent.verticalCenter
-            icon: screen.libraryPage && !page.isTV ? (LayoutMirroring.enabled ? "arrow_forward" : "arrow_back") : "home"
-            tooltip: screen.libraryPage && !page.isTV ? L10n.tr.back : L10n.tr.home
-            size: 42
-            iconSize: 24
-            pressAction: function() {
-                if (screen.libraryPage && !page.isTV)
-                    AppRouter.pop()
-                else
-                    AppRouter.go("/home")
+            spacing: 4
+            FocusableToolbarButton {
+                id: homeButton
+                objectName: "genresHome"
+                anchors.verticalCenter: parent.verticalCenter
+                icon: screen.libraryPage && !page.isTV ? (LayoutMirroring.enabled ? "arrow_forward" : "arrow_back") : "home"
+                tooltip: screen.libraryPage && !page.isTV ? L10n.tr.back : L10n.tr.home
+                size: 42
+                iconSize: 24
+                pressAction: function() {
+                    if (screen.libraryPage && !page.isTV)
+                        AppRouter.pop()
+                    else
+                        AppRouter.go("/home")
+                }
+                KeyNavigation.down: grid
+                KeyNavigation.right: settingsButton.visible ? settingsButton : null
             }
-            KeyNavigation.down: grid
+            // The server-wide page: its display settings beside Home.
+            FocusableToolbarButton {
+                id: settingsButton
+                objectName: "genresDisplaySettings"
+                visible: !screen.libraryPage
+                anchors.verticalCenter: parent.verticalCenter
+                icon: "settings"
+                tooltip: L10n.tr.displaySettings
+                size: 42
+                iconSize: 24
+                pressAction: function() { AppDialogs.requestPanel("settings") }
+                KeyNavigation.down: grid
+                KeyNavigation.left: homeButton
+            }
         }
         Text {
             objectName: "genresTitle"

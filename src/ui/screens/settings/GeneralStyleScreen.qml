@@ -33,7 +33,7 @@ SettingsCategoryPage {
         icon: "devices"
         offeredValues: ["automatic", "tv", "desktop"]
         labelFor: v => ({ automatic: L10n.tr.interfaceLayoutAutomatic, tv: L10n.tr.interfaceLayoutTv,
-                          desktop: L10n.tr.interfaceLayoutDesktop })[v] || v
+                          desktop: L10n.tr.interfaceLayoutDesktop, phone: L10n.tr.interfaceLayoutPhone })[v] || v
     }
     SettingsListTile {
         objectName: "appThemeTile"
