@@ -14,6 +14,8 @@
 #include "auth/repositories/auth_repository.h"
 #include "application_start.h"
 #include "preference/user_preferences.h"
+#include "ui/components/chrome/app_notices.h"
+#include "ui/components/chrome/chrome_system.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/navigation_system.h"
 #include "ui/navigation/route_observers.h"
@@ -615,6 +617,50 @@ private slots:
         QCOMPARE(QAccessible::queryAccessibleInterface(named(QStringLiteral("adminSessionPlayPause")))->text(QAccessible::Name),
                  QStringLiteral("Pause"));
         shot(QStringLiteral("session"));
+        // A notice that comes while the sheet is open is drawn above it and
+        // its dimming; the mouse's back button still closes the sheet, and
+        // Return on the row opens it again.
+        m_app->registry().get<ChromeSystem>()->notifications().show(QStringLiteral("Message"), QStringLiteral("Hello"), QString());
+        QQuickItem *notice = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((notice = named(QStringLiteral("floatingNotice"))), 5000);
+        {
+            const auto chainOf = [](QQuickItem *item) {
+                QList<QQuickItem *> chain;
+                for (; item; item = item->parentItem())
+                    chain.prepend(item);
+                return chain;
+            };
+            const QList<QQuickItem *> above = chainOf(notice);
+            const QList<QQuickItem *> below = chainOf(named(QStringLiteral("adminSessionSheetPanel")));
+            qsizetype shared = 0;
+            while (shared < above.size() && shared < below.size() && above[shared] == below[shared])
+                ++shared;
+            QVERIFY(shared > 0 && shared < above.size() && shared < below.size());
+            QQuickItem *a = above[shared];
+            QQuickItem *b = below[shared];
+            const QList<QQuickItem *> siblings = above[shared - 1]->childItems();
+            QVERIFY2(a->z() > b->z() || (a->z() == b->z() && siblings.indexOf(a) > siblings.indexOf(b)),
+                     qPrintable(QStringLiteral("%1 at %2, %3 at %4").arg(QString::fromLatin1(a->metaObject()->className())).arg(a->z()).arg(QString::fromLatin1(b->metaObject()->className())).arg(b->z())));
+            // Inside the window, at its top and on the side the chrome's
+            // corner is (scaled on TV as the sheet is).
+            // (It slides in from the side.)
+            const auto onWindow = [&] { return notice->mapRectToScene(QRectF(0, 0, notice->width(), notice->height())); };
+            const auto shown = [&] {
+                const QRectF r = onWindow();
+                return r.top() >= 0 && r.bottom() < m_window->height() / 3.0 && r.left() >= 0 && r.right() <= m_window->width();
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(shown(), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(onWindow().x()).arg(onWindow().y()).arg(onWindow().width()).arg(onWindow().height())), 5000);
+            const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+            QVERIFY(rtl ? onWindow().center().x() < m_window->width() / 2.0 : onWindow().center().x() > m_window->width() / 2.0);
+        }
+        shot(QStringLiteral("session-notice"));
+        const QString page = router().path();
+        QTest::mouseClick(m_window, Qt::BackButton, Qt::NoModifier, QPoint(m_window->width() / 2, m_window->height() / 2));
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("adminSessionSheetPanel")), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSessionRow0"), 5000);
+        QCOMPARE(router().path(), page);
+        key(Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("adminSessionPlayPause"), 10000);
         key(Qt::Key_Return);
         const auto pauses = [this] {
             int n = 0;

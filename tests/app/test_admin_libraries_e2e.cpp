@@ -98,6 +98,20 @@ class AdminLibrariesEndToEndTest : public QObject {
         const QRectF box = first->mapRectToScene(first->boundingRect());
         QVERIFY2(QRectF(0, 0, m_window->width(), m_window->height()).contains(box),
                  qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+        // Its rows' text stands out from the surface under it.
+        QQuickItem *menu = first->parentItem();
+        while (menu && !menu->inherits("QQuickPopupItem"))
+            menu = menu->parentItem();
+        QVERIFY(menu);
+        const QObject *surface = menu->property("background").value<QObject *>();
+        const QObject *label = first->property("contentItem").value<QQuickItem *>()
+                                   ? first->property("contentItem").value<QQuickItem *>()->childItems().value(1)
+                                   : nullptr;
+        QVERIFY(surface && label);
+        const QColor under = surface->property("color").value<QColor>();
+        const QColor text = label->property("color").value<QColor>();
+        QVERIFY2(under.alphaF() > 0.5 && qAbs(text.lightnessF() - under.lightnessF()) > 0.4,
+                 qPrintable(under.name(QColor::HexArgb) + QLatin1Char(' ') + text.name(QColor::HexArgb)));
         if (action == QLatin1String("rename"))
             shot(QStringLiteral("menu"));
         QVERIFY2(keyTo(Qt::Key_Down, entry, 5), qPrintable(focusedName()));

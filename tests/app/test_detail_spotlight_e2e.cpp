@@ -31,6 +31,7 @@
 #include <QTest>
 
 #include <functional>
+#include <utility>
 
 using namespace tarvo;
 using namespace tarvo::test;
@@ -354,6 +355,44 @@ private slots:
             expected << QStringLiteral("detailOverflowMenu_") + k;
         QCOMPARE(tiles, expected);
         // Back closes it choosing nothing: the focus returns to More.
+        key(Qt::Key_Escape);
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailMoreButton"), 5000);
+
+        // By the pointer, with the keys on another button: a click on More
+        // opens the dialog, the tile under the pointer looks apart from the
+        // focused one and keeps the keys where they are, and Back returns
+        // them to More, the button that opened it.
+        for (int i = 0; i < 8 && focusedName() == u"detailMoreButton"; ++i) {
+            key(Qt::Key_Left);
+            (void)QTest::qWaitFor([&] { return focusedName() != u"detailMoreButton"; }, 2000);
+        }
+        QVERIFY(focusedName() != u"detailMoreButton");
+        QVERIFY(tapWhenStill(m_window, findVisibleNamedItem(m_window->contentItem(), QStringLiteral("detailMoreButton"))));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailOverflowMenu_") + folded.first(), 5000);
+        if (folded.size() > 1) {
+            const auto face = [this](const QString &key) {
+                QQuickItem *tile = findVisibleNamedItem(m_window->contentItem(), QStringLiteral("detailOverflowMenu_") + key);
+                return tile ? findNamedItem(tile, QStringLiteral("detailOverflowMenuFace")) : nullptr;
+            };
+            QQuickItem *under = face(folded[1]);
+            QVERIFY(under && face(folded.first()));
+            const auto centre = [under] { return under->mapToScene(QPointF(under->width() / 2, under->height() / 2)).toPoint(); };
+            QVERIFY(waitUntilHeldStill(m_window, centre, [] { return true; }));
+            QTest::mouseMove(m_window, centre());
+            const auto fill = [](QQuickItem *item) { return item->property("color").value<QColor>().rgba(); };
+            const auto edge = [](QQuickItem *item) {
+                return item->property("border").value<QObject *>()->property("color").value<QColor>().rgba();
+            };
+            QQuickItem *lit = face(folded.first());
+            // Shown, and settled: the colours ease in over a few frames.
+            QRgb seen = 0;
+            int polls = 0;
+            QTRY_VERIFY_WITH_TIMEOUT(qAlpha(fill(under)) > 0 && (std::exchange(seen, fill(under)) == fill(under) ? ++polls : (polls = 0)) >= 3, 5000);
+            QTRY_VERIFY2_WITH_TIMEOUT(fill(under) != fill(lit) && edge(under) != edge(lit),
+                                      qPrintable(QColor::fromRgba(fill(under)).name(QColor::HexArgb)), 5000);
+            QCOMPARE(focusedName(), QStringLiteral("detailOverflowMenu_") + folded.first());
+            shot(QStringLiteral("more-actions-hover"));
+        }
         key(Qt::Key_Escape);
         QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("detailMoreButton"), 5000);
 

@@ -27,8 +27,10 @@
 #include "quick_items.h"
 #include "test_registry.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -230,6 +232,53 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(slides() > 0, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("mediaBar")), 10000);
         awaitTask(m_app->registry().get<UserPreferences>()->set(PreferenceDeclarations::mediaBarItemCount, count));
+    }
+
+    // The server stops answering, its port closed or its answers never
+    // coming: home loaded again says it cannot reach the server in the
+    // catalogue's words within seconds, not an empty page until the
+    // requests time out; the rows come back with the server.
+    void unreachableServerSaysSoPromptly_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("port closed") << false;
+        QTest::newRow("answers never come") << true;
+    }
+    void unreachableServerSaysSoPromptly()
+    {
+        QFETCH(bool, silent);
+        QTRY_VERIFY_WITH_TIMEOUT(rowsShown(), 40000);
+        const quint16 port = m_server->http().port();
+        FakeResponse never = FakeResponse::text("{}", 200, "application/json");
+        never.delayMs = 600000;
+        if (silent)
+            m_server->http().addFault("GET", QStringLiteral(".*"), never);
+        else
+            m_server->http().stop();
+        // The server back for the next case, however this one ends.
+        bool restored = false;
+        const auto back = qScopeGuard([&] {
+            m_server->http().clearFaults();
+            if (!silent && !restored)
+                (void)m_server->http().listen(port);
+        });
+        QElapsedTimer took;
+        took.start();
+        model()->retry();
+        QQuickItem *hint = nullptr;
+        const QString sentence = currentAppLocalizations().unableToConnectToServer();
+        QTRY_VERIFY2_WITH_TIMEOUT((hint = named(QStringLiteral("homeEmptyHint"))) && hint->property("text").toString() == sentence,
+                                  qPrintable(hint ? hint->property("text").toString() : QStringLiteral("no hint")), 25000);
+        qInfo() << "said after" << took.elapsed() << "ms";
+        shot(silent ? QStringLiteral("unreachable_silent") : QStringLiteral("unreachable_closed"));
+        m_server->http().clearFaults();
+        restored = true;
+        if (!silent)
+            QVERIFY(m_server->http().listen(port));
+        const std::shared_ptr<ConnectivityService> connectivity = m_app->registry().get<ConnectivityService>();
+        awaitTask(connectivity->probe(), 60000);
+        model()->retry();
+        QTRY_VERIFY_WITH_TIMEOUT(rowsShown(), 40000);
     }
 
     // The sections of the libraries fail (their list of libraries does not

@@ -762,19 +762,23 @@ private slots:
         m_server->http().clearFaults();
     }
 
-    // The exit confirmation asked for at home, then a play link, given to
-    // this process or handed over by a second start of the program: the
-    // player opens, the confirmation, pointless over it, closes, and the
-    // player takes the keys.
+    // The exit confirmation asked for at home, or the settings panel opened
+    // there, then a play link, given to this process or handed over by a
+    // second start of the program: the player opens, the confirmation or the
+    // panel, pointless over it, closes, and the player takes the keys.
     void playLinkClosesTheExitConfirmation_data()
     {
         QTest::addColumn<bool>("secondStart");
-        QTest::newRow("link given to this process") << false;
-        QTest::newRow("link from a second start") << true;
+        QTest::addColumn<bool>("settingsPanel");
+        QTest::newRow("exit prompt, link given to this process") << false << false;
+        QTest::newRow("exit prompt, link from a second start") << true << false;
+        QTest::newRow("settings panel, link given to this process") << false << true;
+        QTest::newRow("settings panel, link from a second start") << true << true;
     }
     void playLinkClosesTheExitConfirmation()
     {
         QFETCH(bool, secondStart);
+        QFETCH(bool, settingsPanel);
         // Back home from the page the last link opened.
         for (int i = 0; i < 4 && router().path() != QLatin1String("/home"); ++i) {
             key(Qt::Key_Escape);
@@ -782,13 +786,21 @@ private slots:
         }
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/home"), 10000);
         AppDialogs &dialogs = m_app->registry().get<ChromeSystem>()->dialogs();
-        // Asked for by Back at home, as a viewer asks for it.
-        for (int i = 0; i < 4 && !dialogs.exitConfirmationOpen(); ++i) {
-            key(Qt::Key_Escape);
-            (void)QTest::qWaitFor([&] { return dialogs.exitConfirmationOpen(); }, 2000);
+        QObject *panel = m_window->findChild<QObject *>(QStringLiteral("settingsSheet"));
+        if (settingsPanel) {
+            QVERIFY(panel);
+            dialogs.requestPanel(QStringLiteral("settings"));
+            QTRY_VERIFY_WITH_TIMEOUT(panel->property("opened").toBool(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(isInside(m_window->activeFocusItem(), QStringLiteral("SettingsPanelTrap")), 10000);
+        } else {
+            // Asked for by Back at home, as a viewer asks for it.
+            for (int i = 0; i < 4 && !dialogs.exitConfirmationOpen(); ++i) {
+                key(Qt::Key_Escape);
+                (void)QTest::qWaitFor([&] { return dialogs.exitConfirmationOpen(); }, 2000);
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("ExitDialogCancel")), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("ExitDialogCancel"), 10000);
         }
-        QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("ExitDialogCancel")), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), QStringLiteral("ExitDialogCancel"), 10000);
         const QString link = QStringLiteral("tarvotv://play?id=%1&serverId=%2").arg(m_linked, m_server->serverId());
         QProcess second;
         if (secondStart) {
@@ -803,10 +815,12 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(router().path(), QStringLiteral("/player/video"), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(!dialogs.exitConfirmationOpen(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!visible(QStringLiteral("ExitDialogCancel")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(panel && !panel->property("visible").toBool(), 10000);
         PlayerState &player = manager().state();
         QTRY_VERIFY_WITH_TIMEOUT(player.isPlaying() && player.positionMs() > 500, 30000);
-        shot(secondStart ? QStringLiteral("played-over-exit-prompt-second-start")
-                         : QStringLiteral("played-over-exit-prompt"));
+        shot(QStringLiteral("played-over-%1%2")
+                 .arg(settingsPanel ? QStringLiteral("settings") : QStringLiteral("exit-prompt"),
+                      secondStart ? QStringLiteral("-second-start") : QString()));
         // The player has the keys: Tab moves among its controls, Space pauses
         // and plays on, Escape leaves.
         QTRY_VERIFY2_WITH_TIMEOUT(m_window->activeFocusItem() && playerState()

@@ -492,6 +492,8 @@ private slots:
             if (i + 1 < queued)
                 QTRY_VERIFY_WITH_TIMEOUT(nextNaming(entries[i]) >= 1, 5000);
             QVERIFY2(nextNaming(entries[i]) <= 2, qPrintable(QString::number(nextNaming(entries[i]))));
+            qInfo() << "episode" << i + 1 << "reached" << annReached << "and" << bobReached << "ms, NextItem naming it"
+                    << nextNaming(entries[i]);
             for (qsizetype later = i + 1; later < entries.size(); ++later)
                 QCOMPARE(nextNaming(entries[later]), 0);
         }

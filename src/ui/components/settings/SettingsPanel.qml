@@ -128,6 +128,18 @@ Popup {
 
     readonly property SettingsScreens screens: SettingsScreens { host: panel }
 
+    // A player that opens while the panel shows (a play link, a remote's
+    // command) comes in front: the panel closes over it, and the player
+    // takes the keys as it slides out.
+    Connections {
+        target: AppRouter
+        enabled: panel.visible
+        function onChanged() {
+            if (Destinations.isPlayerRoute(AppRouter.path))
+                panel.closePanel()
+        }
+    }
+
     // Pickers open over the panel as popups of their own. A modal popup
     // keeps the mouse wheel from every item outside itself, a popup above it
     // included: while one is open the panel lends it the modality (the

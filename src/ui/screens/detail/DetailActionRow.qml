@@ -177,7 +177,16 @@ FocusScope {
                 look: root.look
                 label: rowModel.moreLabel
                 icon: rowModel.moreIcon
-                onActivated: rowModel.overflowMenu ? host.openOverflowMenu() : rowModel.toggleExpanded()
+                // A click gives More the keys first: "More Actions" hands them
+                // back to it when it closes, wherever they were before.
+                onActivated: {
+                    if (rowModel.overflowMenu) {
+                        more.forceActiveFocus()
+                        host.openOverflowMenu()
+                    } else {
+                        rowModel.toggleExpanded()
+                    }
+                }
                 keyHandler: (event) => root.handleKey(event, DetailActionRowModel.More, 0)
                 onActiveFocusChanged: if (activeFocus) root.focused(this, false)
             }

@@ -43,7 +43,10 @@ StyledPlayerDialog {
             id: tile
             required property int index
             required property var model
-            readonly property bool lit: activeFocus || pointer.containsMouse
+            // The keys' tile is lit; the one under the pointer only shows a
+            // faint fill, so the two never look alike.
+            readonly property bool lit: activeFocus
+            readonly property bool hovered: pointer.containsMouse && !activeFocus
             readonly property bool tv: Theme.isTV
             readonly property color iconColor: tile.lit ? (tile.tv ? Theme.readableOnFocusFill(Theme.colors.buttonFocused)
                                                                    : Theme.colors.accent)
@@ -85,6 +88,7 @@ StyledPlayerDialog {
 
             Rectangle {
                 id: face
+                objectName: "detailOverflowMenuFace"
                 x: 16
                 y: 3
                 width: parent.width - 32
@@ -92,10 +96,10 @@ StyledPlayerDialog {
                 height: implicitHeight
                 radius: 10
                 color: tile.lit ? (tile.tv ? Theme.colors.buttonFocused : Theme.withOpacity(Theme.colors.accent, 0.16))
-                                : "transparent"
+                                : tile.hovered ? Qt.rgba(1, 1, 1, 0.07) : "transparent"
                 border.width: tile.lit ? 1.5 : 1
                 border.color: tile.lit ? (tile.tv ? FocusEnvironment.focusColor : Theme.withOpacity(Theme.colors.accent, 0.6))
-                                       : Qt.rgba(1, 1, 1, 0.15)
+                                       : Qt.rgba(1, 1, 1, tile.hovered ? 0.25 : 0.15)
                 Behavior on color { ColorAnimation { duration: 90; easing.type: Easing.OutCubic } }
                 Behavior on border.color { ColorAnimation { duration: 90; easing.type: Easing.OutCubic } }
                 Item {

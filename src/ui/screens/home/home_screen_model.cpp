@@ -198,6 +198,7 @@ void HomeScreenModel::build()
     m_listLayout->setViewModel(m_viewModel);
     m_prefetchTimer = m_timers->createTimer(TimerAccuracy::precise);
     m_returnTimer = m_timers->createTimer(TimerAccuracy::precise);
+    m_slowLoadTimer = m_timers->createTimer(TimerAccuracy::precise);
     m_cards->setClock(m_timers);
     m_cards->setRatingsSource(s.externalRatings);
     m_placement->setTimers(m_timers);
@@ -293,8 +294,11 @@ void HomeScreenModel::build()
         connect(m_connectivity.get(), &ConnectivityService::changed, this, [this] {
             const bool reachable = m_connectivity->isServerUsable();
             const bool cameBack = reachable && !m_serverReachable;
+            const bool moved = reachable != m_serverReachable;
             m_serverReachable = reachable;
             emit offlineChanged();
+            if (moved)
+                emit stateChanged(); // the empty page's reason follows it
             if (cameBack && m_viewModel) {
                 // The bar that failed while the server was away comes back with it.
                 reloadFailedMediaBar();
@@ -356,7 +360,11 @@ void HomeScreenModel::build()
             emit stateChanged();
             scheduleRowPrefetch();
         });
-        connect(m_viewModel.get(), &HomeViewModel::isLoadingChanged, this, &HomeScreenModel::stateChanged);
+        connect(m_viewModel.get(), &HomeViewModel::isLoadingChanged, this, [this] {
+            emit stateChanged();
+            watchSlowLoad();
+        });
+        watchSlowLoad();
         if (const auto &bar = m_viewModel->mediaBarViewModel()) {
             connect(bar.get(), &MediaBarViewModel::stateChanged, this, [this] {
                 readSettings();
@@ -520,24 +528,50 @@ void HomeScreenModel::refocusChangedCard()
 }
 
 bool HomeScreenModel::loading() const { return m_viewModel && m_viewModel->isLoading(); }
-bool HomeScreenModel::showSkeleton() const { return loading() && m_rows->count() == 0; }
+bool HomeScreenModel::showSkeleton() const { return loading() && m_rows->count() == 0 && failureText().isEmpty(); }
 bool HomeScreenModel::showEmpty() const
 {
-    return !loading() && ((m_rows->count() == 0 && !m_listLayout->mediaBarIncluded()) || !failureText().isEmpty());
+    return (!loading() && m_rows->count() == 0 && !m_listLayout->mediaBarIncluded()) || !failureText().isEmpty();
+}
+
+bool HomeScreenModel::anyRowShows() const
+{
+    return std::any_of(m_rows->entries().cbegin(), m_rows->entries().cend(),
+                       [](const HomeRowEntry &entry) { return entry.hasItems; });
 }
 
 QString HomeScreenModel::failureText() const
 {
-    if (loading() || !m_viewModel)
+    if (!m_viewModel)
         return {};
+    // The server out of reach, found while the rows still load or once
+    // only the rows that play offline are left, none here: the page says
+    // why it is empty.
+    const QString unreachable = offline() && !anyRowShows() ? currentAppLocalizations().unableToConnectToServer() : QString();
+    if (loading())
+        return unreachable;
     QString reason;
     for (const HomeRowEntry &entry : m_rows->entries()) {
         if (entry.kind == HomeRowKind::Loading || entry.hasItems)
-            return {}; // something shows, or may still come
+            return unreachable; // something shows, or may still come
         if (entry.kind == HomeRowKind::Failed && reason.isEmpty())
             reason = entry.subtitle;
     }
-    return reason;
+    return reason.isEmpty() ? unreachable : reason;
+}
+
+void HomeScreenModel::watchSlowLoad()
+{
+    m_slowLoadTimer->stop();
+    if (!loading() || !m_connectivity)
+        return;
+    // Requests left unanswered this long, with nothing on the page: the
+    // server is checked now instead of when they time out, so a server
+    // out of reach is said within seconds.
+    m_slowLoadTimer->start(kSlowLoadCheck, false, [this] {
+        if (loading() && !anyRowShows() && !m_connectivity->isProbing() && m_connectivity->isServerUsable())
+            runDetached(m_connectivity->recheckNow(), lcHomeScreen, "checking a server slow to answer home");
+    });
 }
 bool HomeScreenModel::offline() const { return !m_serverReachable; }
 

@@ -24,6 +24,7 @@
 #include "ui/screens/home/home_row_artwork.h"
 #include "ui/screens/home/home_row_geometry.h"
 
+#include <chrono>
 #include <qml_singletons/qml_singletons.h>
 
 #include <QCoroTask>
@@ -294,6 +295,11 @@ private:
     std::unique_ptr<home::RowImagePrefetcher> m_prefetcher;
     std::unique_ptr<Timer> m_prefetchTimer;
     std::unique_ptr<Timer> m_returnTimer;
+    // A load that shows nothing this long has the server checked.
+    std::unique_ptr<Timer> m_slowLoadTimer;
+    static constexpr std::chrono::milliseconds kSlowLoadCheck{5000};
+    bool anyRowShows() const;
+    void watchSlowLoad();
     HomeRowListModel *m_rows = nullptr;
     HomeListLayout *m_listLayout = new HomeListLayout(this); // a child
     // The key moves, as the placement asks them of this screen.

@@ -141,6 +141,14 @@ FocusScope {
         objectName: "adminLibraryMenu"
         margins: 8
         onOpened: Qt.callLater(() => { if (menu.itemAt(0)) menu.itemAt(0).forceActiveFocus() })
+        // The page's dark surface under the light text of the rows.
+        background: Rectangle {
+            implicitWidth: 220
+            radius: Theme.radius(12)
+            color: Theme.withOpacity(Theme.colors.surface, 0.98)
+            border.width: 1
+            border.color: Theme.withOpacity(Theme.colors.onSurface, 0.12)
+        }
         Repeater {
             model: [
                 { action: "refresh", icon: "refresh", label: L10n.tr.adminRefreshLibrary },
@@ -149,11 +157,20 @@ FocusScope {
                 { action: "delete", icon: "delete", label: L10n.tr["delete"] }
             ]
             delegate: MenuItem {
+                id: entry
                 required property var modelData
                 objectName: "adminLibraryAction_" + modelData.action
                 text: modelData.label
                 Accessible.role: Accessible.MenuItem
                 Accessible.name: modelData.label
+                background: Rectangle {
+                    implicitWidth: 220
+                    implicitHeight: 40
+                    radius: Theme.radius(8)
+                    color: entry.highlighted || entry.activeFocus ? Theme.withOpacity(Theme.colors.accent, 0.24) : "transparent"
+                    border.width: entry.activeFocus ? 1.5 : 0
+                    border.color: FocusEnvironment.focusColor
+                }
                 contentItem: Row {
                     spacing: 10
                     SfSymbol { anchors.verticalCenter: parent.verticalCenter; icon: modelData.icon; size: 18; color: FocusTheme.onSurface }
