@@ -18,6 +18,7 @@
 #include "application_start.h"
 #include "archive_fixtures.h"
 #include "book_fixtures.h"
+#include "preference/user_preferences.h"
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/destinations.h"
 #include "ui/navigation/navigation_system.h"
@@ -450,7 +451,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((hub = named(QStringLiteral("readerContentsHub"))), 10000);
         QQuickItem *hubOverlay = hub->parentItem()->parentItem()->parentItem();
         QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(hubOverlay->opacity(), 1.0), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT((invert = named(QStringLiteral("readerHubAction2"))), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((invert = named(QStringLiteral("readerHubInvertAction"))), 10000);
         const QString german = lookupAppLocalizations(LocaleTag::parse(QStringLiteral("de"))).invertColorsFixedLayout();
         QVERIFY(german != lookupAppLocalizations(LocaleTag::parse(QStringLiteral("en"))).invertColorsFixedLayout());
         const auto accessibleName = [](QQuickItem *item) {
@@ -488,6 +489,48 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((first = named(QStringLiteral("readerComicPage0")))
                                      && first->property("status").toInt() == 1, 20000);
         shot(QStringLiteral("comic-cb7"));
+        // The contents hub of a fixed-layout book offers the inversion in the
+        // chosen language; it turns the colours over and leaves the hub open.
+        awaitTask(m_guest.registry().get<UserPreferences>()->set(UserPreferences::languageOverride, QStringLiteral("de")));
+        if (!r->overlayVisible())
+            r->toggleOverlay();
+        QTRY_VERIFY_WITH_TIMEOUT(named(QStringLiteral("readerTopBar"))
+                                     && qFuzzyCompare(named(QStringLiteral("readerTopBar"))->opacity(), 1.0), 10000);
+        const auto click = [&](QQuickItem *item) {
+            QVERIFY(item);
+            QTest::mouseClick(m_guest.window, Qt::LeftButton, {},
+                              item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        };
+        click(named(QStringLiteral("readerContentsButton")));
+        QQuickItem *invert = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((invert = named(QStringLiteral("readerHubInvertAction"))), 10000);
+        QQuickItem *hubOverlay = named(QStringLiteral("readerContentsHub"))->parentItem()->parentItem()->parentItem();
+        QTRY_VERIFY_WITH_TIMEOUT(qFuzzyCompare(hubOverlay->opacity(), 1.0), 10000);
+        // Its label as shown, and the name it is announced by.
+        const auto shown = [](QQuickItem *action) {
+            QStringList texts;
+            for (QQuickItem *row : action->childItems())
+                for (QQuickItem *part : row->childItems())
+                    if (part->property("text").isValid())
+                        texts << part->property("text").toString();
+            return texts.join(u'|');
+        };
+        const auto announced = [](QQuickItem *action) {
+            QAccessibleInterface *face = QAccessible::queryAccessibleInterface(action);
+            return face ? face->text(QAccessible::Name) : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shown(invert), QStringLiteral("Farben umkehren (festes Layout)"), 10000);
+        QCOMPARE(announced(invert), QStringLiteral("Farben umkehren (festes Layout)"));
+        shot(QStringLiteral("comic-cb7-contents"));
+        const bool inverted = r->look()->invert();
+        click(invert);
+        QTRY_COMPARE_WITH_TIMEOUT(r->look()->invert(), !inverted, 10000);
+        QVERIFY(named(QStringLiteral("readerContentsHub")));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!named(QStringLiteral("readerContentsHub")), 10000);
+        QVERIFY(router().path().startsWith(QStringLiteral("/player/book/book-cb7")));
+        r->look()->setInvert(inverted);
+        awaitTask(m_guest.registry().get<UserPreferences>()->set(UserPreferences::languageOverride, QString()));
         // What a page's place says instead of its picture, if anything.
         const auto failureOf = [this](int page) {
             QQuickItem *image = named(QStringLiteral("readerComicPage%1").arg(page));

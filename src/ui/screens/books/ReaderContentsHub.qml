@@ -201,15 +201,16 @@ FocusScope {
             Repeater {
                 model: [
                     { icon: hub.reader && hub.reader.hub.played ? "check_circle" : "check_circle_outline",
-                      label: hub.reader && hub.reader.hub.played ? "Read" : "Mark read", kind: ReaderHubState.ToggleRead },
-                    { icon: "refresh", label: "Reload", kind: ReaderHubState.Reload },
-                    { icon: "invert_colors", label: L10n.tr.invertColorsFixedLayout, kind: ReaderHubState.InvertColors }
+                      label: hub.reader && hub.reader.hub.played ? "Read" : "Mark read", kind: ReaderHubState.ToggleRead,
+                      name: "readerHubReadAction" },
+                    { icon: "refresh", label: "Reload", kind: ReaderHubState.Reload, name: "readerHubReloadAction" },
+                    { icon: "invert_colors", label: L10n.tr.invertColorsFixedLayout, kind: ReaderHubState.InvertColors,
+                      name: "readerHubInvertAction" }
                 ]
                 delegate: Item {
                     id: action
                     required property var modelData
-                    required property int index
-                    objectName: "readerHubAction" + index
+                    objectName: modelData.name
                     visible: modelData.kind !== ReaderHubState.InvertColors || (hub.reader && hub.reader.hub.hasInvert)
                     width: visible ? actionRow.implicitWidth + 8 : 0
                     height: 40
