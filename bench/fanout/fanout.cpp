@@ -6,6 +6,7 @@
 //
 // Usage: fanout [rounds] [added-latency-ms]
 #include "data/repositories/multi_server_repository.h"
+#include "data/repositories/multi_server_home_rows.h"
 #include "data/repositories/signed_in_server_directory.h"
 #include "preference/user_preferences.h"
 
@@ -131,7 +132,7 @@ double timedRow(tarvo::MultiServerRepository &repository, std::size_t *items)
     clock.start();
     auto runner = [&]() -> QCoro::Task<void> {
         try {
-            const tarvo::HomeRow row = co_await repository.getAggregatedResume();
+            const tarvo::HomeRow row = co_await repository.homeRows().getAggregatedResume();
             if (items)
                 *items = row.items.size();
         } catch (const std::exception &e) {

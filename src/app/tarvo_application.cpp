@@ -680,7 +680,7 @@ void TarvoApplication::runRootWindow()
         provideQmlSingleton(m_engine.get(), m_itemDetail->startupPrompt);
     m_homeScreen = homeScreenServices(m_registry, &m_artwork->pipeline());
     provideQmlSingleton(m_engine.get(), m_homeScreen.get());
-    m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router());
+    m_libraryBrowse = libraryBrowseServices(m_registry, m_navigation->router(), m_itemDetail->launcher);
     m_libraryBrowse->trackSheet = m_itemDetail.get();
     provideQmlSingleton(m_engine.get(), m_libraryBrowse.get());
     m_musicBrowse = musicBrowseServices(m_registry, *m_itemDetail);
@@ -716,7 +716,7 @@ void TarvoApplication::runRootWindow()
     provideQmlSingleton(m_engine.get(), m_search.get());
     m_liveTv = liveTvServices(m_registry, m_navigation->router(), focus->keyFilter());
     provideQmlSingleton(m_engine.get(), m_liveTv.get());
-    m_downloads = downloadsServices(m_registry);
+    m_downloads = downloadsServices(m_registry, m_navigation->router(), m_itemDetail->launcher);
     provideQmlSingleton(m_engine.get(), m_downloads.get());
     m_seerr = seerrServices(m_registry);
     provideQmlSingleton(m_engine.get(), m_seerr.get());

@@ -30,7 +30,7 @@
 #include "ui/screens/browse/music_browse_screen_model.h"
 #include "ui/screens/browse/book_browse_screen_model.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
-#include "playback/services/play_start_service.h"
+#include "playback/services/detail_play_launcher.h"
 #include "async_support/detached_task.h"
 #include "util/services/service_registry.h"
 
@@ -43,18 +43,6 @@ namespace tarvo {
 Q_LOGGING_CATEGORY(lcLibraryWiring, "tarvotv.playback")
 
 namespace {
-
-// The music player opens once the start went through; a failed or refused
-// start leaves the library where it was.
-QCoro::Task<void> startThenOpenPlayer(std::shared_ptr<PlayStartService> playStart,
-                                      std::shared_ptr<PlaybackManager> manager, QPointer<AppRouter> routes,
-                                      PlayRequest request)
-{
-    co_await playStart->play(std::move(request));
-    if (!routes || !manager->currentItem() || manager->bringupState().phase == PlaybackBringupPhase::failed)
-        co_return;
-    routes->push(QStringLiteral("/player/audio"));
-}
 
 // A browse page's services with what each of them holds: the preferences,
 // the backdrop behind the page and the system clock.
@@ -70,7 +58,8 @@ std::unique_ptr<Services> browseServices(ServiceRegistry &registry, const char *
 
 } // namespace
 
-std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &registry, AppRouter &router)
+std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &registry, AppRouter &router,
+                                                             std::shared_ptr<DetailPlayLaunch> launcher)
 {
     auto services = std::make_unique<LibraryBrowseServices>(nullptr);
     const char *const screen = "The library screen";
@@ -139,16 +128,15 @@ std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &re
     services->showBackdrop = [background](const AggregatedItem &item) {
         background->setBackground(item, BackgroundService::BlurContext::browsing);
     };
+    // A press starts through the item pages' launcher, which picks the player.
     QPointer<AppRouter> routes(&router);
-    const std::shared_ptr<PlayStartService> playStart = registry.required<PlayStartService>(screen);
-    const std::shared_ptr<PlaybackManager> manager = registry.required<PlaybackManager>(screen);
-    services->playItems = [playStart, manager, routes](QList<AggregatedItem> items, int startIndex) {
-        if (items.isEmpty())
+    services->playItems = [launcher, routes](QList<AggregatedItem> items, int startIndex) {
+        if (items.isEmpty() || !launcher || !routes)
             return;
         PlayRequest request;
         request.queue = std::move(items);
         request.startIndex = startIndex;
-        runDetached(startThenOpenPlayer(playStart, manager, routes, std::move(request)), lcLibraryWiring, "library play");
+        runDetached(launcher->playQueue(routes->currentPage(), std::move(request)), lcLibraryWiring, "library play");
     };
     return services;
 }

@@ -13,14 +13,16 @@ class GenreGridServices;
 class LibraryBrowseServices;
 class ServiceRegistry;
 class AppRouter;
+class DetailPlayLaunch;
 
 // What the library grid pages are made with: each page's view model gets the
 // client of the route's server (else the active one), the preferences, the
 // user-data overlay and the parental filter at the moment the page opens;
 // external ratings for the active server. The companion plugin's own
 // ratings are not reachable yet, so the my-rating order is not offered.
-// Songs play through the playback manager and open the audio player.
-std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &registry, AppRouter &router);
+// A list plays through the item pages' launcher, from the page on top.
+std::unique_ptr<LibraryBrowseServices> libraryBrowseServices(ServiceRegistry &registry, AppRouter &router,
+                                                             std::shared_ptr<DetailPlayLaunch> launcher);
 
 // The folder browser's view model gets the client of the route's server
 // (else the active one), the libraries of that server for the top level and

@@ -10,6 +10,7 @@
 #include "data/artwork/artwork_stack.h"
 #include "data/services/background_service.h"
 #include "data/services/row_data_source.h"
+#include "data/services/section_row_loader.h"
 #include "data/services/tarvo_progress_resolver.h"
 #include "data/services/tv_channels_service.h"
 #include "preference/preference_enum_types.h"
@@ -61,7 +62,7 @@ private slots:
         for (const QString &id : reversed)
             order.push_back(id.toStdString());
         m_server->contentPlugin().collectionOrders.insert(library, order);
-        const HomeRow collection = awaitTask(rows->loadDynamicSection(library, false, pref::HomeSectionPluginSource::collections,
+        const HomeRow collection = awaitTask(rows->sections().loadDynamicSection(library, false, pref::HomeSectionPluginSource::collections,
                                                                       QStringLiteral("section-films"), QStringLiteral("films"),
                                                                       serverId, QStringLiteral("Films")));
         QStringList shown;
@@ -72,7 +73,7 @@ private slots:
 
         m_server->contentPlugin().customRows["items"] =
             nlohmann::json::array({{{"providerIds", {{"Imdb", "tt0113277"}}}, {"name", "Heat"}, {"type", "Movie"}}});
-        const HomeRow list = awaitTask(rows->loadDynamicSection(QStringLiteral(R"({"source":"imdb","type":"chart"})"), true,
+        const HomeRow list = awaitTask(rows->sections().loadDynamicSection(QStringLiteral(R"({"source":"imdb","type":"chart"})"), true,
                                                                 pref::HomeSectionPluginSource::custom, QStringLiteral("section-chart"),
                                                                 QStringLiteral("chart"), QString(), QStringLiteral("Chart")));
         QCOMPARE(list.items.size(), std::size_t(1));

@@ -392,10 +392,10 @@ private slots:
         registry.get<PreferenceStore>()->flushBlocking();
     }
 
-    // A play from the library grid starts its queue at the pressed item
-    // through the play-start service, with every stream method allowed, and
-    // opens the audio player once the start went through; a failed start
-    // leaves the page where it was.
+    // A play from the library grid starts its queue of songs at the pressed
+    // item through the item pages' launcher and the play-start service, with
+    // every stream method allowed, and opens the audio player once the start
+    // went through; a failed start leaves the page where it was.
     void libraryPlayReachesTheManager()
     {
         QTemporaryDir dir;
@@ -407,10 +407,15 @@ private slots:
         auto manager = registry.get<PlaybackManager>();
         AppRouter router;
         router.go(QStringLiteral("/home"));
-        const std::unique_ptr<LibraryBrowseServices> services = libraryBrowseServices(registry, router);
+        const std::unique_ptr<ItemDetailServices> detail = itemDetailServices(registry, router, nullptr);
+        const std::unique_ptr<LibraryBrowseServices> services = libraryBrowseServices(registry, router, detail->launcher);
         QList<AggregatedItem> items;
-        for (const QString &id : server.itemIds(QStringLiteral("Movie")).mid(0, 2))
-            items << AggregatedItem(id, server.serverId(), server.storedItem(id));
+        for (const QString &id : server.itemIds(QStringLiteral("Movie")).mid(0, 2)) {
+            nlohmann::json song = server.storedItem(id);
+            song["Type"] = "Audio";
+            song["MediaType"] = "Audio";
+            items << AggregatedItem(id, server.serverId(), song);
+        }
         services->playItems(items, 1);
         QCOMPARE(router.path(), QStringLiteral("/home"));
         QTRY_COMPARE_WITH_TIMEOUT(manager->bringupState().phase, PlaybackBringupPhase::ready, 10000);

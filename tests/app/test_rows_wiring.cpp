@@ -14,6 +14,8 @@
 #include "data/services/recommendation_cache.h"
 #include "data/services/row_cache_stores.h"
 #include "data/services/row_data_source.h"
+#include "data/services/library_row_loader.h"
+#include "data/services/recommendation_row_loader.h"
 #include "data/viewmodels/home_view_model.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "di/configure_dependencies.h"
@@ -81,7 +83,7 @@ private slots:
         const QString serverId = client->baseUrl();
 
         // The libraries, then the newest of the shows folded into series cards.
-        const HomeRow tiles = awaitTask(rows->loadLibraryTiles(serverId, HomeRowType::libraryTiles));
+        const HomeRow tiles = awaitTask(rows->libraries().loadLibraryTiles(serverId, HomeRowType::libraryTiles));
         QCOMPARE(tiles.items.size(), std::size_t(2));
         QString shows;
         QString movies;
@@ -102,7 +104,7 @@ private slots:
         resetUserScopedSingletons(registry);
         rows = registry.get<RowDataSource>();
         server.http().clearRequests();
-        awaitTask(rows->loadFavorites(serverId, QStringList{QStringLiteral("Movie")}, QStringLiteral("favorites_movies"),
+        awaitTask(rows->libraries().loadFavorites(serverId, QStringList{QStringLiteral("Movie")}, QStringLiteral("favorites_movies"),
                                       QStringLiteral("SortName"), QStringLiteral("Ascending"), QStringLiteral("Favourites")));
         QStringList parents;
         for (const FakeRequest &r : server.http().requests()) {
@@ -114,7 +116,7 @@ private slots:
                  std::optional<QStringList>(QStringList{movies}));
 
         // Movies page on from the first page.
-        const HomeRow films = awaitTask(rows->loadLibraryItemsByType(movies, serverId, {QStringLiteral("Movie")},
+        const HomeRow films = awaitTask(rows->libraries().loadLibraryItemsByType(movies, serverId, {QStringLiteral("Movie")},
                                                                      QStringLiteral("SortName"), QStringLiteral("Films")));
         QCOMPARE(films.id, QStringLiteral("movie_") + movies);
         QVERIFY(!films.items.empty());
@@ -207,7 +209,7 @@ private slots:
         Json answer = awaitTask(rows->getItemsWithFallback(request));
         const AggregatedItemList films = rows->parseItems(answer, serverId);
         QVERIFY(films.size() >= 2);
-        const AggregatedItemList similar = awaitTask(rows->getRecommendations(films.front(), true, 20, serverId));
+        const AggregatedItemList similar = awaitTask(rows->recommendations().getRecommendations(films.front(), true, 20, serverId));
         QVERIFY(!similar.empty());
         for (const AggregatedItem &item : similar) {
             QVERIFY(item.id() != films.front().id());

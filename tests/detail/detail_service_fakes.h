@@ -65,6 +65,7 @@ struct FakeDetailPlayback : DetailPlayback, DetailPlayLaunch {
         played.append({item, request});
         co_return;
     }
+    QCoro::Task<void> playQueue(QObject *, PlayRequest) override { co_return; }
     std::optional<MediaStreamList> playingStreams(const QString &itemId) override
     {
         const auto found = streams.constFind(itemId);

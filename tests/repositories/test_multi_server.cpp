@@ -3,6 +3,9 @@
 // loads, paging without repeats, and the stale-session stop.
 #include "data/repositories/aggregated_sort.h"
 #include "data/repositories/multi_server_repository.h"
+#include "data/repositories/multi_server_catalogues.h"
+#include "data/repositories/multi_server_home_rows.h"
+#include "data/repositories/multi_server_paging.h"
 #include "data/repositories/repository_support.h"
 #include "data/repositories/search_repository.h"
 #include "di/modules/repository_module.h"
@@ -185,7 +188,7 @@ private slots:
         makeFleet({FakeFlavour::jellyfin});
         fleet->directory->entries[0].users.clear();
         QVERIFY(awaitTask(repo->getLoggedInServers())->isEmpty());
-        const HomeRow row = awaitTask(repo->getAggregatedResume());
+        const HomeRow row = awaitTask(repo->homeRows().getAggregatedResume());
         QVERIFY(row.items.empty());
         QCOMPARE(fleet->servers[0]->http().requests().size(), 0);
     }
@@ -220,7 +223,7 @@ private slots:
         sameUser->setAccessToken(fleet->token(1));
         dir.registered[fleet->id(1)] = sameUser;
 
-        awaitTask(repo->getAggregatedResume());
+        awaitTask(repo->homeRows().getAggregatedResume());
         QCOMPARE(appClient->accessToken(), std::optional<QString>(QStringLiteral("guest-token")));
         QCOMPARE(appClient->userId(), std::optional<QString>(QStringLiteral("guest")));
         QCOMPARE(dir.created, 1);
@@ -265,7 +268,7 @@ private slots:
             }
             fleet->http(s).addFault("GET", QStringLiteral("Items/Resume$"), FakeResponse::json(listAnswer(items)));
         }
-        const HomeRow row = awaitTask(repo->getAggregatedResume());
+        const HomeRow row = awaitTask(repo->homeRows().getAggregatedResume());
         QCOMPARE(row.id, QStringLiteral("resume"));
         QCOMPARE(row.title, QStringLiteral("Continue Watching"));
         QCOMPARE(row.rowType, HomeRowType::resume);
@@ -305,7 +308,7 @@ private slots:
                                 FakeResponse::json(listAnswer(json::array({played(QStringLiteral("s1"), first)}))));
         fleet->http(1).addFault("GET", QStringLiteral("Items/Resume$"),
                                 FakeResponse::json(listAnswer(json::array({played(QStringLiteral("s2"), second)}))));
-        const HomeRow row = awaitTask(repo->getAggregatedResume());
+        const HomeRow row = awaitTask(repo->homeRows().getAggregatedResume());
         QCOMPARE(ids(row.items), expected);
     }
 
@@ -331,7 +334,7 @@ private slots:
             }
         });
         limit.start(5);
-        const HomeRow row = awaitTask(repo->getAggregatedResume());
+        const HomeRow row = awaitTask(repo->homeRows().getAggregatedResume());
         QTRY_COMPARE(held->arrived(), 1);
         held->releaseAll();
         QCOMPARE(log.lines().filter(QStringLiteral("Timeout")), QStringList({QStringLiteral("MultiServer: Timeout resume from Server 3")}));
@@ -346,7 +349,7 @@ private slots:
         for (int s = 0; s < 2; ++s)
             fleet->http(s).addFault("", QStringLiteral(".*"), FakeResponse::text("down", 500));
         try {
-            awaitTask(repo->getAggregatedNextUp());
+            awaitTask(repo->homeRows().getAggregatedNextUp());
             QFAIL("expected a failure");
         } catch (const StateError &e) {
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("MultiServer: all servers failed to load next up"));
@@ -360,10 +363,10 @@ private slots:
         for (int s : {0, 2})
             fleet->http(s).addFault("GET", QStringLiteral("Items/Resume$"),
                                     FakeResponse::json(listAnswer(json::array({played(QStringLiteral("r%1").arg(s), "2024-01-01T00:00:00Z")}))));
-        QCOMPARE(awaitTask(repo->getAggregatedResume()).items.size(), std::size_t(2));
+        QCOMPARE(awaitTask(repo->homeRows().getAggregatedResume()).items.size(), std::size_t(2));
         bool failed = false;
         try {
-            awaitTask(repo->getAggregatedCollections(QStringLiteral("SortName"), QStringLiteral("Ascending")));
+            awaitTask(repo->homeRows().getAggregatedCollections(QStringLiteral("SortName"), QStringLiteral("Ascending")));
         } catch (const HttpClientException &e) {
             failed = e.statusCode() == 500;
         }
@@ -377,7 +380,7 @@ private slots:
                                 FakeResponse::json(listAnswer(json::array({itemJson("a1", "delta"), itemJson("a2", "Bravo")}), 40)));
         fleet->http(1).addFault("GET", QStringLiteral("/Items$"),
                                 FakeResponse::json(listAnswer(json::array({itemJson("b1", "alpha"), itemJson("b2", "Charlie")}), 7)));
-        const HomeRow row = awaitTask(repo->getAggregatedAudioAlbums(QStringLiteral("SortName"), QStringLiteral("Ascending")));
+        const HomeRow row = awaitTask(repo->homeRows().getAggregatedAudioAlbums(QStringLiteral("SortName"), QStringLiteral("Ascending")));
         QCOMPARE(ids(row.items), (QStringList{"b1", "a2", "b2", "a1"}));
         QCOMPARE(row.totalCount, 47);
         QVERIFY(row.isAudio);
@@ -388,7 +391,7 @@ private slots:
         QCOMPARE(request.queryValue(QStringLiteral("Limit")), std::optional<QString>(QStringLiteral("45")));
 
         // Favourites without item types send no type restriction.
-        awaitTask(repo->getAggregatedFavorites(std::nullopt, QStringLiteral("favorites"), QStringLiteral("SortName"),
+        awaitTask(repo->homeRows().getAggregatedFavorites(std::nullopt, QStringLiteral("favorites"), QStringLiteral("SortName"),
                                                QStringLiteral("Ascending"), QStringLiteral("Favourites")));
         const auto favourites = fleet->requestsMatching(0, QStringLiteral("/Items$")).back();
         QVERIFY(!favourites.queryValue(QStringLiteral("IncludeItemTypes")));
@@ -400,8 +403,8 @@ private slots:
     void librariesCarryServerNamesAndShareOneLoad()
     {
         makeFleet({FakeFlavour::jellyfin, FakeFlavour::emby});
-        auto first = repo->getAggregatedLibraries();
-        auto second = repo->getAggregatedLibraries();
+        auto first = repo->catalogues().getAggregatedLibraries();
+        auto second = repo->catalogues().getAggregatedLibraries();
         const auto a = awaitTask(std::move(first));
         const auto b = awaitTask(std::move(second));
         QCOMPARE(a.size(), std::size_t(4));
@@ -411,10 +414,10 @@ private slots:
         QCOMPARE(a[2].name, QStringLiteral("Movies (Server 2)"));
         QCOMPARE(a[2].serverId, fleet->id(1));
         QCOMPARE(fleet->requestsTo(0, QStringLiteral("Views$")), 1);
-        awaitTask(repo->getAggregatedLibraries());
+        awaitTask(repo->catalogues().getAggregatedLibraries());
         QCOMPARE(fleet->requestsTo(0, QStringLiteral("Views$")), 2);
 
-        const HomeRow tiles = awaitTask(repo->getAggregatedLibraryTiles(HomeRowType::libraryTilesSmall));
+        const HomeRow tiles = awaitTask(repo->catalogues().getAggregatedLibraryTiles(HomeRowType::libraryTilesSmall));
         QCOMPARE(tiles.id, QStringLiteral("libraryTilesSmall"));
         QCOMPARE(tiles.items.size(), std::size_t(4));
         QCOMPARE(QString::fromStdString(tiles.items[0].rawData().value("Type", "")), QStringLiteral("CollectionFolder"));
@@ -431,7 +434,7 @@ private slots:
         for (int i = 0; i < 15; ++i)
             films.push_back(itemJson(QStringLiteral("m%1").arg(i), QStringLiteral("Film %1").arg(i)));
         fleet->http(0).addFault("GET", QStringLiteral("Items/Latest$"), FakeResponse::json(films));
-        const std::vector<HomeRow> rows = awaitTask(repo->getAggregatedLatestMediaRows());
+        const std::vector<HomeRow> rows = awaitTask(repo->homeRows().getAggregatedLatestMediaRows());
         QCOMPARE(rows.size(), std::size_t(1));
         QCOMPARE(rows[0].id, QStringLiteral("latest_%1_movies").arg(fleet->id(0)));
         QCOMPARE(rows[0].title, QStringLiteral("Recently Added Movies"));
@@ -453,7 +456,7 @@ private slots:
                                       itemJson(QStringLiteral("own%1").arg(s), "Own", {{"DateCreated", "2024-03-01T00:00:00Z"}})});
             fleet->http(s).addFault("GET", QStringLiteral("Items/Latest$"), FakeResponse::json(films));
         }
-        const std::vector<HomeRow> rows = awaitTask(repo->getAggregatedLatestMediaRows());
+        const std::vector<HomeRow> rows = awaitTask(repo->homeRows().getAggregatedLatestMediaRows());
         QCOMPARE(rows.size(), std::size_t(1));
         QCOMPARE(rows[0].id, QStringLiteral("mergedtype_latest_movies"));
         QCOMPARE(rows[0].items.size(), std::size_t(3));
@@ -477,7 +480,7 @@ private slots:
                 page.push_back(itemJson(QStringLiteral("st%1").arg(i), QStringLiteral("Studio %1").arg(i), {{"Type", "Studio"}}));
             return FakeResponse::json(listAnswer(page, 450));
         });
-        const HomeRow row = awaitTask(repo->getAggregatedStudios(QStringLiteral(" st420 ,,st5, st999"),
+        const HomeRow row = awaitTask(repo->catalogues().getAggregatedStudios(QStringLiteral(" st420 ,,st5, st999"),
                                                                  QStringLiteral("SortName"), QStringLiteral("Ascending"),
                                                                  QStringLiteral("Studios")));
         QCOMPARE(starts, (QList<int>{0, 200, 400}));
@@ -503,7 +506,7 @@ private slots:
                                 FakeResponse::json(listAnswer(json::array({itemJson("a3", "A"), itemJson("a20", "A")}), 25)));
         fleet->http(1).addFault("GET", QStringLiteral("/Items$"),
                                 FakeResponse::json(listAnswer(json::array({itemJson("b20", "B")}), 12)));
-        const auto [items, total] = awaitTask(repo->loadMore(row));
+        const auto [items, total] = awaitTask(repo->paging().loadMore(row));
         QCOMPARE(items.size(), std::size_t(17));
         QCOMPARE(total, 37);
         QCOMPARE(ids(items).count(QStringLiteral("a3")), 1);
@@ -515,7 +518,7 @@ private slots:
                  std::optional<QString>(QStringLiteral("Movie")));
 
         // The next page starts one page further on each server.
-        awaitTask(repo->loadMore(row));
+        awaitTask(repo->paging().loadMore(row));
         QCOMPARE(fleet->requestsMatching(0, QStringLiteral("/Items$")).back().queryValue(QStringLiteral("StartIndex")),
                  std::optional<QString>(QStringLiteral("24")));
         QCOMPARE(fleet->requestsMatching(1, QStringLiteral("/Items$")).back().queryValue(QStringLiteral("StartIndex")),
@@ -531,11 +534,11 @@ private slots:
         for (int i = 0; i < 15; ++i)
             row.items.push_back(item(QString::number(i), {{"Name", "x"}}, fleet->id(0)));
         row.totalCount = 15;
-        QCOMPARE(awaitTask(repo->loadMore(row)).second, 15);
+        QCOMPARE(awaitTask(repo->paging().loadMore(row)).second, 15);
         while (row.items.size() < 100)
             row.items.push_back(item(QString::number(row.items.size()), {{"Name", "x"}}, fleet->id(0)));
         row.totalCount = 300;
-        QCOMPARE(awaitTask(repo->loadMore(row)).first.size(), std::size_t(100));
+        QCOMPARE(awaitTask(repo->paging().loadMore(row)).first.size(), std::size_t(100));
         QCOMPARE(fleet->servers[0]->http().requests().size(), 0);
     }
 
@@ -549,14 +552,14 @@ private slots:
         for (int i = 0; i < 7; ++i)
             row.items.push_back(item(QString::number(i), {{"Name", "p"}, {"Type", "Playlist"}}, fleet->id(0)));
         fleet->http(0).addFault("GET", QStringLiteral("/Items$"), FakeResponse::json(listAnswer(json::array())));
-        const auto [items, total] = awaitTask(repo->loadMore(row));
+        const auto [items, total] = awaitTask(repo->paging().loadMore(row));
         QCOMPARE(items.size(), std::size_t(7));
         QCOMPARE(total, 50);
         QCOMPARE(fleet->requestsMatching(0, QStringLiteral("/Items$")).back().queryValue(QStringLiteral("StartIndex")),
                  std::optional<QString>(QStringLiteral("15")));
-        QCOMPARE(repo->rowOffset(QStringLiteral("playlists_") + fleet->id(0)), std::optional<qint64>(30));
+        QCOMPARE(repo->paging().rowOffset(QStringLiteral("playlists_") + fleet->id(0)), std::optional<qint64>(30));
         repo->clearOffsets();
-        QVERIFY(!repo->rowOffset(QStringLiteral("playlists_") + fleet->id(0)));
+        QVERIFY(!repo->paging().rowOffset(QStringLiteral("playlists_") + fleet->id(0)));
     }
 
     void recentlyAddedRowPagesOnlyItsOwnServer()
@@ -572,7 +575,7 @@ private slots:
         for (int i = 0; i < 18; ++i)
             films.push_back(itemJson(QStringLiteral("m%1").arg(i), "m"));
         fleet->http(1).addFault("GET", QStringLiteral("Items/Latest$"), FakeResponse::json(films));
-        const auto [items, total] = awaitTask(repo->loadMore(row));
+        const auto [items, total] = awaitTask(repo->paging().loadMore(row));
         QCOMPARE(items.size(), std::size_t(18));
         QCOMPARE(ids(items).mid(0, 2), (QStringList{"m0", "m1"}));
         QCOMPARE(total, 18);
@@ -606,11 +609,11 @@ private slots:
         fleet->http(0).addFault("GET", QStringLiteral("Items/Resume$"), answer);
         fleet->http(0).addFault("GET", QStringLiteral("/Items$"), answer);
         auto search = [](std::shared_ptr<SearchRepository> s) { return s->search(QStringLiteral("a"), 10, std::nullopt); };
-        QCOMPARE(ids(awaitTask(repo->getAggregatedResume()).items).size(), 2);
+        QCOMPARE(ids(awaitTask(repo->homeRows().getAggregatedResume()).items).size(), 2);
 
         // A setting changed after the repository was made applies to its next request.
         awaitTask(prefs->prefs->set(UserPreferences::blockedParentalRatings, QStringLiteral("R")));
-        QCOMPARE(ids(awaitTask(repo->getAggregatedResume()).items), QStringList{"family"});
+        QCOMPARE(ids(awaitTask(repo->homeRows().getAggregatedResume()).items), QStringList{"family"});
         const auto found = awaitTask(repo->searchEachServer(search, QStringLiteral("search")));
         QCOMPARE(ids(found.at(0)), QStringList{"family"});
     }
@@ -620,9 +623,9 @@ private slots:
         makeFleet({FakeFlavour::jellyfin, FakeFlavour::emby});
         awaitTask(repo->getLoggedInServers());
         repo->setCurrentCheck([] { return false; });
-        QVERIFY(awaitTask(repo->getAggregatedResume()).items.empty());
-        QVERIFY(awaitTask(repo->getAggregatedCollections(QStringLiteral("SortName"), QStringLiteral("Ascending"))).items.empty());
-        QVERIFY(awaitTask(repo->getAggregatedLatestMediaRows()).empty());
+        QVERIFY(awaitTask(repo->homeRows().getAggregatedResume()).items.empty());
+        QVERIFY(awaitTask(repo->homeRows().getAggregatedCollections(QStringLiteral("SortName"), QStringLiteral("Ascending"))).items.empty());
+        QVERIFY(awaitTask(repo->homeRows().getAggregatedLatestMediaRows()).empty());
         QCOMPARE(fleet->servers[0]->http().requests().size() + fleet->servers[1]->http().requests().size(), 0);
 
         // Through the registry: a replaced instance is stale.

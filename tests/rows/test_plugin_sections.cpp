@@ -2,6 +2,7 @@
 // collections (with the plugin's own order and with their series expanded to
 // episodes), genres and external lists; every failure is an empty row.
 #include "rows_fixture.h"
+#include "data/services/section_row_loader.h"
 
 #include "data/repositories/companion_plugin_items.h"
 #include "data/services/custom_external_lists_service.h"
@@ -44,7 +45,7 @@ struct SectionsHarness {
 
     HomeRow section(Source source, std::optional<QString> data, bool force = false)
     {
-        return h.await(rows->loadDynamicSection(std::move(data), force, source, QStringLiteral("row-1"),
+        return h.await(rows->sections().loadDynamicSection(std::move(data), force, source, QStringLiteral("row-1"),
                                                 QStringLiteral("section"), QStringLiteral("srv"), QStringLiteral("Title")));
     }
     FakeContentPlugin &plugin_() { return h.server.contentPlugin(); }
@@ -217,7 +218,7 @@ private slots:
         h.await(h.preferences->set(D::genresRowSortBy, pref::LibrarySortBy::communityRating));
         const auto rows = RowDataSource::create({h.client, withPreferences ? h.preferences : nullptr, {}, {}, h.clock});
         h.answer(QStringLiteral("items"), listOf(json::array({item("a"), item("b")}), 33));
-        const HomeRow row = h.await(rows->loadDynamicSection(QStringLiteral("g1"), false, Source::genres, QStringLiteral("r"),
+        const HomeRow row = h.await(rows->sections().loadDynamicSection(QStringLiteral("g1"), false, Source::genres, QStringLiteral("r"),
                                                              QStringLiteral("s"), QStringLiteral("srv"), QStringLiteral("Drama")));
         QCOMPARE(row.rowType, HomeRowType::genres);
         QCOMPARE(row.totalCount, qint64(33));
@@ -316,7 +317,7 @@ private slots:
         QCOMPARE(row.rowType, HomeRowType::pluginDynamic);
         s.listsRegistered = true;
         s.plugin_().customRowsStatus = 500;
-        QVERIFY(s.h.await(s.rows->loadDynamicSection(options, true, Source::custom, QStringLiteral("other"),
+        QVERIFY(s.h.await(s.rows->sections().loadDynamicSection(options, true, Source::custom, QStringLiteral("other"),
                                                      QStringLiteral("other"), QString(), QStringLiteral("T")))
                     .items.empty());
     }

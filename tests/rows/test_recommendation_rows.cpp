@@ -2,6 +2,8 @@
 // since-you-watched rows with the server's similar items and local scoring,
 // the rewatch row, and the online mode against a loopback movie database.
 #include "rows_fixture.h"
+#include "data/services/recommendation_row_loader.h"
+#include "data/services/row_paging.h"
 
 #include "data/services/recommendation_cache.h"
 #include "preference/preference_enums.h"
@@ -91,7 +93,7 @@ private slots:
         h.answer(QStringLiteral("items"), listOf({item("m1"), item("m2")}));
         h.rows->setRecommendationList(QStringLiteral("sinceYouWatched3"), numbered(20, QStringLiteral("kept")));
 
-        const HomeRow row = h.await(h.rows->loadSinceYouWatchedRow(QStringLiteral("srv"), 3));
+        const HomeRow row = h.await(h.rows->recommendations().loadSinceYouWatchedRow(QStringLiteral("srv"), 3));
         QCOMPARE(row.id, QStringLiteral("sinceYouWatched3"));
         QCOMPARE(row.title, QStringLiteral("Since you watched"));
         QVERIFY(row.items.empty());
@@ -105,7 +107,7 @@ private slots:
         // The earlier list of that row still pages.
         HomeRow shown = row;
         shown.totalCount = 20;
-        const auto page = h.await(h.rows->loadMore(0, shown, QStringLiteral("srv")));
+        const auto page = h.await(h.rows->paging().loadMore(0, shown, QStringLiteral("srv")));
         QCOMPARE(page.second, 20);
     }
 
@@ -129,7 +131,7 @@ private slots:
         similar[3].erase("OfficialRating");
         h.answer(QStringLiteral("similar"), listOf(similar));
 
-        const HomeRow row = h.await(h.rows->loadSinceYouWatchedRow(QStringLiteral("srv"), 2));
+        const HomeRow row = h.await(h.rows->recommendations().loadSinceYouWatchedRow(QStringLiteral("srv"), 2));
         QCOMPARE(row.title, QStringLiteral("Since you watched \"Heat\""));
         QCOMPARE(row.items.size(), std::size_t(15));
         QCOMPARE(row.totalCount, 37); // the played, the R-rated and the unrated one left out
@@ -142,7 +144,7 @@ private slots:
         QCOMPARE(query(asked.first(), QStringLiteral("Limit")), QStringLiteral("100"));
         QCOMPARE(query(asked.first(), QStringLiteral("bypass")), QStringLiteral("velkora"));
 
-        const auto page = h.await(h.rows->loadMore(15, row, QStringLiteral("srv")));
+        const auto page = h.await(h.rows->paging().loadMore(15, row, QStringLiteral("srv")));
         QCOMPARE(page.first.size(), std::size_t(30));
         QCOMPARE(page.second, 37);
         QCOMPARE(h.count(QStringLiteral("/Similar$")), 1); // paging asks nothing
@@ -172,13 +174,13 @@ private slots:
             return FakeResponse::json(listOf(json::array(), 0));
         }));
 
-        const HomeRow first = h.await(h.rows->loadSinceYouWatchedRow(QStringLiteral("srv"), 1));
+        const HomeRow first = h.await(h.rows->recommendations().loadSinceYouWatchedRow(QStringLiteral("srv"), 1));
         QCOMPARE(first.title, QStringLiteral("Since you watched \"seriesA\""));
         // The source itself and the watched candidate are left out; the year breaks the tie.
         QCOMPARE(ids(first.items), (QStringList{"c-close", "c-plain"}));
-        const HomeRow third = h.await(h.rows->loadSinceYouWatchedRow(QStringLiteral("srv"), 3));
+        const HomeRow third = h.await(h.rows->recommendations().loadSinceYouWatchedRow(QStringLiteral("srv"), 3));
         QCOMPARE(third.title, QStringLiteral("Since you watched \"seriesB\""));
-        const HomeRow fourth = h.await(h.rows->loadSinceYouWatchedRow(QStringLiteral("srv"), 4));
+        const HomeRow fourth = h.await(h.rows->recommendations().loadSinceYouWatchedRow(QStringLiteral("srv"), 4));
         QCOMPARE(fourth.title, QStringLiteral("Since you watched"));
 
         const FakeRequest candidates = h.requests(QStringLiteral("/Items$")).at(2);
@@ -192,7 +194,7 @@ private slots:
             genreSearches += asks(r, "Genres") ? 1 : 0;
         QCOMPARE(genreSearches, 2);
         h.rows->clearRecommendationCache();
-        h.await(h.rows->loadSinceYouWatchedRow(QStringLiteral("srv"), 1));
+        h.await(h.rows->recommendations().loadSinceYouWatchedRow(QStringLiteral("srv"), 1));
         genreSearches = 0;
         for (const FakeRequest &r : h.requests(QStringLiteral("/Items$")))
             genreSearches += asks(r, "Genres") ? 1 : 0;
@@ -212,7 +214,7 @@ private slots:
             return FakeResponse::json(listOf(json::array(), 0));
         }));
         const AggregatedItem bare(QStringLiteral("src"), QStringLiteral("srv"), item("src"));
-        const AggregatedItemList many = h.await(h.rows->getRecommendations(bare, true, 100, QStringLiteral("srv")));
+        const AggregatedItemList many = h.await(h.rows->recommendations().getRecommendations(bare, true, 100, QStringLiteral("srv")));
         QCOMPARE(many.size(), std::size_t(30));
         const FakeRequest fallback = h.requests(QStringLiteral("/Items$")).first();
         QCOMPARE(query(fallback, QStringLiteral("Genres")), QStringLiteral("<none>"));
@@ -220,7 +222,7 @@ private slots:
         QCOMPARE(h.count(QStringLiteral("/Items$")), 1); // no genre, tag or people search
 
         h.clearRequests();
-        const AggregatedItemList none = h.await(h.rows->getRecommendations(bare, true, 0, QStringLiteral("srv")));
+        const AggregatedItemList none = h.await(h.rows->recommendations().getRecommendations(bare, true, 0, QStringLiteral("srv")));
         QVERIFY(none.empty());
         QCOMPARE(h.count(QStringLiteral("/Items$")), 0);
     }
@@ -257,7 +259,7 @@ private slots:
             return FakeResponse::json(listOf(json::array(), 0));
         }));
 
-        const HomeRow row = h.await(h.rows->loadRewatchRow(QStringLiteral("srv")));
+        const HomeRow row = h.await(h.rows->recommendations().loadRewatchRow(QStringLiteral("srv")));
         QCOMPARE(row.id, QStringLiteral("rewatch"));
         QCOMPARE(row.title, QStringLiteral("Rewatch"));
         QCOMPARE(row.totalCount, 0);
@@ -269,7 +271,7 @@ private slots:
         h.await(h.preferences->set(D::rewatchIncludeShows, false));
         h.await(h.preferences->set(D::rewatchIncludeCollections, false));
         h.clearRequests();
-        const HomeRow none = h.await(h.rows->loadRewatchRow(QStringLiteral("srv")));
+        const HomeRow none = h.await(h.rows->recommendations().loadRewatchRow(QStringLiteral("srv")));
         QVERIFY(none.items.empty());
         QCOMPARE(h.count(QStringLiteral("/Items$")), 0);
     }
@@ -295,11 +297,11 @@ private slots:
                                     item("s1", "Series", {{"ProviderIds", {{"Tmdb", "1399"}}}}));
 
         // Without a key nothing is asked.
-        QVERIFY(h.await(rows->getRecommendations(series, false, 20, QStringLiteral("srv"))).empty());
+        QVERIFY(h.await(rows->recommendations().getRecommendations(series, false, 20, QStringLiteral("srv"))).empty());
         QCOMPARE(movieDatabase.requests().size(), 0);
 
         h.await(h.preferences->set(D::tmdbApiKey, QStringLiteral("secret-key-123")));
-        const AggregatedItemList found = h.await(rows->getRecommendations(series, false, 2, QStringLiteral("srv")));
+        const AggregatedItemList found = h.await(rows->recommendations().getRecommendations(series, false, 2, QStringLiteral("srv")));
         QCOMPARE(ids(found), (QStringList{"11", "12"}));
         QCOMPARE(found[0].serverId(), QStringLiteral("seerr"));
         QCOMPARE(found[0].rawData()["Type"], json("Movie"));
@@ -313,7 +315,7 @@ private slots:
         QCOMPARE(query(asked, QStringLiteral("language")), QStringLiteral("en-US"));
         QCOMPARE(query(asked, QStringLiteral("page")), QStringLiteral("1"));
 
-        const AggregatedItemList all = h.await(rows->getRecommendations(series, false, 20, QStringLiteral("srv")));
+        const AggregatedItemList all = h.await(rows->recommendations().getRecommendations(series, false, 20, QStringLiteral("srv")));
         QCOMPARE(all.size(), std::size_t(3));
         QCOMPARE(all[2].rawData()["Name"], json("Unknown"));
         QVERIFY(!all[2].rawData().contains("ProductionYear"));
@@ -321,7 +323,7 @@ private slots:
         // A failing host gives nothing, and its line carries neither key nor address.
         status = 500;
         DebugLines lines;
-        QVERIFY(h.await(rows->getRecommendations(series, false, 20, QStringLiteral("srv"))).empty());
+        QVERIFY(h.await(rows->recommendations().getRecommendations(series, false, 20, QStringLiteral("srv"))).empty());
         QVERIFY2(lines.joined().contains(QLatin1String("Direct TMDB recommendation query failed")), qPrintable(lines.joined()));
         QVERIFY(!lines.joined().contains(QLatin1String("secret-key-123")));
         QVERIFY(!lines.joined().contains(QLatin1String("127.0.0.1")));
@@ -367,7 +369,7 @@ private slots:
 
         // Known by its movie database id the source is not looked up on the server.
         const AggregatedItem known(QStringLiteral("m1"), QStringLiteral("srv"), providerIds.contains("Tmdb") ? source : item("m1"));
-        const AggregatedItemList found = h.await(rows->getRecommendations(known, false, 20, QStringLiteral("srv")));
+        const AggregatedItemList found = h.await(rows->recommendations().getRecommendations(known, false, 20, QStringLiteral("srv")));
         QCOMPARE(ids(found), (QStringList{"1", "5"}));
         QCOMPARE(found[0].serverId(), QStringLiteral("seerr"));
         QCOMPARE(found[0].rawData()["SeerrMediaType"], json("movie"));
@@ -381,7 +383,7 @@ private slots:
         RowDataSource::Collaborators open{h.client, h.preferences, h.views, h.scope, h.clock};
         open.seerr = [seerr]() -> QCoro::Task<std::shared_ptr<SeerrRepository>> { co_return seerr; };
         open.seerrPreferences = seerrPreferences;
-        const AggregatedItemList all = h.await(RowDataSource::create(std::move(open))->getRecommendations(known, false, 20, QStringLiteral("srv")));
+        const AggregatedItemList all = h.await(RowDataSource::create(std::move(open))->recommendations().getRecommendations(known, false, 20, QStringLiteral("srv")));
         QCOMPARE(ids(all), (QStringList{"1", "3", "4", "5"}));
     }
 
@@ -409,7 +411,7 @@ private slots:
         const auto rows = RowDataSource::create(std::move(collaborators));
         h.await(h.preferences->set(D::tmdbApiKey, QStringLiteral("k")));
         const AggregatedItem film(QStringLiteral("m"), QStringLiteral("srv"), item("m", "Movie", {{"ProviderIds", providerIds}}));
-        QVERIFY(h.await(rows->getRecommendations(film, false, 20, QStringLiteral("srv"))).empty());
+        QVERIFY(h.await(rows->recommendations().getRecommendations(film, false, 20, QStringLiteral("srv"))).empty());
         QCOMPARE(int(movieDatabase.requests().size()), movieDatabaseRequests);
     }
 };

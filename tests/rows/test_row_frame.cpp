@@ -2,6 +2,8 @@
 // lists and their token, the retry with fewer fields, refused parents, the
 // resume and next-up deadlines on a hand-driven clock, and bad answers.
 #include "rows_fixture.h"
+#include "data/services/row_paging.h"
+#include "data/services/library_row_loader.h"
 
 #include "server_core/http_client_exception.h"
 
@@ -32,7 +34,7 @@ QCoro::Task<HomeRow> pageNextUp(std::shared_ptr<RowDataSource> rows, QString ser
     row.id = QStringLiteral("nextUp");
     row.rowType = HomeRowType::nextUp;
     row.totalCount = 50;
-    auto page = co_await rows->loadMore(0, row, serverId);
+    auto page = co_await rows->paging().loadMore(0, row, serverId);
     row.items = page.first;
     co_return row;
 }
@@ -372,7 +374,7 @@ private slots:
         h.answer(QStringLiteral("items"), RowsHarness::Answer([body](const FakeRequest &) {
             return FakeResponse::text(body, 200, "application/json");
         }));
-        const HomeRow row = h.await(h.rows->loadLibraryCollections(QStringLiteral("lib"), QStringLiteral("srv")));
+        const HomeRow row = h.await(h.rows->libraries().loadLibraryCollections(QStringLiteral("lib"), QStringLiteral("srv")));
         QCOMPARE(test::ids(row.items), ids);
         QCOMPARE(row.totalCount, total);
         for (const auto &i : row.items)
@@ -388,7 +390,7 @@ private slots:
                                                               item(QStringLiteral("c"), QStringLiteral("Movie"), {{"OfficialRating", 12}}),
                                                               item(QStringLiteral("d"))}),
                                                  40));
-        const HomeRow row = h.await(h.rows->loadLibraryCollections(QStringLiteral("lib"), QStringLiteral("srv")));
+        const HomeRow row = h.await(h.rows->libraries().loadLibraryCollections(QStringLiteral("lib"), QStringLiteral("srv")));
         QCOMPARE(ids(row.items), (QStringList{"b", "d"}));
         QCOMPARE(row.totalCount, qint64(40)); // the server's count
     }

@@ -1,6 +1,8 @@
 // Paging, the per-library rows of the music and book screens, and the genre
 // and studio rows against both fake server flavours.
 #include "rows_fixture.h"
+#include "data/services/library_row_loader.h"
+#include "data/services/row_paging.h"
 
 #include "fakes/fake_http_adapter.h"
 #include "server_core/http_client.h"
@@ -77,7 +79,7 @@ private slots:
         RowsHarness h(FakeFlavour::emby);
         h.clearRequests();
         const HomeRow row = pagingRow(id, type, count, total);
-        const auto page = h.await(h.rows->loadMore(count, row, QStringLiteral("srv")));
+        const auto page = h.await(h.rows->paging().loadMore(count, row, QStringLiteral("srv")));
         QCOMPARE(ids(page.first), ids(row.items));
         QCOMPARE(page.second, total);
         QCOMPARE(h.server.http().requests().size(), 0);
@@ -121,7 +123,7 @@ private slots:
         QCOMPARE(loaded.items.size(), std::size_t(15));
         QVERIFY(!loaded.isAudio);
         h.clearRequests();
-        const auto page = h.await(h.rows->loadMore(15, loaded, QStringLiteral("srv")));
+        const auto page = h.await(h.rows->paging().loadMore(15, loaded, QStringLiteral("srv")));
         const QString path = row == QLatin1String("nextUp") ? QStringLiteral("NextUp$") : QStringLiteral("Resume$");
         QCOMPARE(h.count(path), pageRequests);
         if (pageRequests == 0) {
@@ -158,7 +160,7 @@ private slots:
         QFETCH(qint64, total);
         RowsHarness h(flavour);
         h.answer(QStringLiteral("latest"), pagedList(answered, std::nullopt)["Items"]);
-        const auto page = h.await(h.rows->loadMore(15, pagingRow(QStringLiteral("latest_lib9"), HomeRowType::latestMedia, 15, 100),
+        const auto page = h.await(h.rows->paging().loadMore(15, pagingRow(QStringLiteral("latest_lib9"), HomeRowType::latestMedia, 15, 100),
                                                    QStringLiteral("srv")));
         QCOMPARE(int(page.first.size()), items);
         QCOMPARE(page.first.front().id(), QStringLiteral("new0")); // replaced, not appended
@@ -203,7 +205,7 @@ private slots:
         QFETCH(QString, startIndex);
         RowsHarness h(flavour);
         h.answer(QStringLiteral("items"), pagedList(4, std::nullopt));
-        const auto page = h.await(h.rows->loadMore(15, pagingRow(id, type, 15, 60), QStringLiteral("srv")));
+        const auto page = h.await(h.rows->paging().loadMore(15, pagingRow(id, type, 15, 60), QStringLiteral("srv")));
         QCOMPARE(page.first.size(), std::size_t(19));
         QCOMPARE(page.second, qint64(19)); // no total in the answer: old plus new
         const FakeRequest sent = h.requests(QStringLiteral("/Items$")).first();
@@ -225,7 +227,7 @@ private slots:
         h.answer(QStringLiteral("items"), listOf(json::array({item(QStringLiteral("rep"), QStringLiteral("Movie"),
                                                                    {{"ImageTags", {{"Primary", "p"}}}})}),
                                                  4));
-        const auto page = h.await(h.rows->loadMore(13, pagingRow(QStringLiteral("genres"), HomeRowType::genres, 13, 100),
+        const auto page = h.await(h.rows->paging().loadMore(13, pagingRow(QStringLiteral("genres"), HomeRowType::genres, 13, 100),
                                                    QStringLiteral("srv")));
         QCOMPARE(page.first.size(), std::size_t(25));
         QCOMPARE(page.second, qint64(12)); // the genres kept from this page: the row reports no further page
@@ -240,12 +242,12 @@ private slots:
         h.rows->setRecommendationList(QStringLiteral("sinceYouWatched2"), pagingItems(40, QStringLiteral("rec")));
         const HomeRow row = pagingRow(QStringLiteral("sinceYouWatched2"), HomeRowType::latestMedia, 15, 40);
         h.clearRequests();
-        auto page = h.await(h.rows->loadMore(15, row, QStringLiteral("srv")));
+        auto page = h.await(h.rows->paging().loadMore(15, row, QStringLiteral("srv")));
         QCOMPARE(page.first.size(), std::size_t(30));
         QCOMPARE(page.second, qint64(40));
         QCOMPARE(h.server.http().requests().size(), 0);
         h.rows->clearRecommendationCache();
-        page = h.await(h.rows->loadMore(15, row, QStringLiteral("srv")));
+        page = h.await(h.rows->paging().loadMore(15, row, QStringLiteral("srv")));
         QCOMPARE(page.first.size(), std::size_t(15));
     }
 
@@ -261,7 +263,7 @@ private slots:
             return FakeResponse::json(listOf(json::array({item(QStringLiteral("x"), songs ? QStringLiteral("Audio") : QStringLiteral("Movie"),
                                                                {{"MediaType", songs ? "Audio" : "Video"}})}), 1));
         }));
-        const auto page = h.await(h.rows->loadMore(16, pagingRow(QStringLiteral("audioPlaylists"), HomeRowType::audioPlaylists, 16, 40),
+        const auto page = h.await(h.rows->paging().loadMore(16, pagingRow(QStringLiteral("audioPlaylists"), HomeRowType::audioPlaylists, 16, 40),
                                                    QStringLiteral("srv")));
         QCOMPARE(page.first.back().id(), QStringLiteral("songs"));
         QCOMPARE(page.first.size(), std::size_t(17));
@@ -273,9 +275,9 @@ private slots:
     {
         RowsHarness h(FakeFlavour::jellyfin);
         h.answer(QStringLiteral("items"), RowsHarness::Answer([](const FakeRequest &) { return FakeResponse::text("no", 401); }));
-        QVERIFY_THROWS_EXCEPTION(HttpClientException, h.await(h.rows->loadLibraryLastPlayed(QStringLiteral("lib1"), QStringLiteral("srv"), {})));
+        QVERIFY_THROWS_EXCEPTION(HttpClientException, h.await(h.rows->libraries().loadLibraryLastPlayed(QStringLiteral("lib1"), QStringLiteral("srv"), {})));
         h.clearRequests();
-        const auto page = h.await(h.rows->loadMore(15, pagingRow(QStringLiteral("lastPlayed_lib1"), HomeRowType::latestMedia, 15, 60),
+        const auto page = h.await(h.rows->paging().loadMore(15, pagingRow(QStringLiteral("lastPlayed_lib1"), HomeRowType::latestMedia, 15, 60),
                                                    QStringLiteral("srv")));
         QCOMPARE(page.second, qint64(0));
         QCOMPARE(page.first.size(), std::size_t(15));
@@ -321,13 +323,13 @@ private slots:
         HomeRow loaded;
         QString id;
         if (row == QLatin1String("favorites")) {
-            loaded = h.await(h.rows->loadLibraryFavorites(QStringLiteral("lib"), QStringLiteral("srv"), types));
+            loaded = h.await(h.rows->libraries().loadLibraryFavorites(QStringLiteral("lib"), QStringLiteral("srv"), types));
             id = QStringLiteral("favorites_lib");
         } else if (row == QLatin1String("lastPlayed")) {
-            loaded = h.await(h.rows->loadLibraryLastPlayed(QStringLiteral("lib"), QStringLiteral("srv"), types));
+            loaded = h.await(h.rows->libraries().loadLibraryLastPlayed(QStringLiteral("lib"), QStringLiteral("srv"), types));
             id = QStringLiteral("lastPlayed_lib");
         } else {
-            loaded = h.await(h.rows->loadLibraryItemsByType(QStringLiteral("lib"), QStringLiteral("srv"), types,
+            loaded = h.await(h.rows->libraries().loadLibraryItemsByType(QStringLiteral("lib"), QStringLiteral("srv"), types,
                                                             QStringLiteral("SortName"), QStringLiteral("Books")));
             id = QStringLiteral("book_lib");
         }
@@ -350,7 +352,7 @@ private slots:
     {
         QFETCH(FakeFlavour, flavour);
         RowsHarness h(flavour);
-        const HomeRow artists = h.await(h.rows->loadLibraryItemsByType(QStringLiteral("lib"), QStringLiteral("srv"),
+        const HomeRow artists = h.await(h.rows->libraries().loadLibraryItemsByType(QStringLiteral("lib"), QStringLiteral("srv"),
                                                                        {QStringLiteral("AlbumArtist")}, QStringLiteral("SortName"),
                                                                        QStringLiteral("Album Artists")));
         QCOMPARE(artists.id, QStringLiteral("albumartist_lib"));
@@ -358,7 +360,7 @@ private slots:
         QCOMPARE(h.count(QStringLiteral("/Items$")), 0);
 
         h.server.http().addFault("GET", QStringLiteral("/Artists$"), FakeResponse::text("down", 500));
-        const HomeRow authors = h.await(h.rows->loadBookAuthors(QStringLiteral("lib"), QStringLiteral("srv")));
+        const HomeRow authors = h.await(h.rows->libraries().loadBookAuthors(QStringLiteral("lib"), QStringLiteral("srv")));
         QCOMPARE(authors.id, QStringLiteral("bookAuthors_lib"));
         QCOMPARE(authors.rowType, HomeRowType::audioArtists);
         QCOMPARE(authors.title, QStringLiteral("Authors"));
@@ -397,7 +399,7 @@ private slots:
                                                           item(QStringLiteral("ab2"), QStringLiteral("AudioBook"))}),
                                              30));
         }));
-        const HomeRow row = h.await(h.rows->loadBookResume(QStringLiteral("lib"), QStringLiteral("srv"),
+        const HomeRow row = h.await(h.rows->libraries().loadBookResume(QStringLiteral("lib"), QStringLiteral("srv"),
                                                            {QStringLiteral("Book"), QStringLiteral("AudioBook")},
                                                            QStringLiteral("Continue Reading")));
         QCOMPARE(row.id, QStringLiteral("bookResume_lib"));
@@ -447,7 +449,7 @@ private slots:
                                                                 {"BackdropImageTags", {"b1"}}})}),
                                              7));
         }));
-        const HomeRow row = h.await(h.rows->loadGenres(QStringLiteral("srv"), filter));
+        const HomeRow row = h.await(h.rows->paging().loadGenres(QStringLiteral("srv"), filter));
         QCOMPARE(row.id, QStringLiteral("genres"));
         QCOMPARE(row.title, QStringLiteral("Genres"));
         QCOMPARE(row.totalCount, total);
@@ -480,7 +482,7 @@ private slots:
                 return FakeResponse::text("no", 404);
             return FakeResponse::json(listOf(json::array({item(genre + QStringLiteral("1")), item(genre + QStringLiteral("2"))}), 2));
         }));
-        const HomeRow row = h.await(h.rows->loadGenres(QStringLiteral("srv"), {QStringLiteral("Movie")}));
+        const HomeRow row = h.await(h.rows->paging().loadGenres(QStringLiteral("srv"), {QStringLiteral("Movie")}));
         QCOMPARE(ids(row.items), (QStringList{"a", "z"}));
         QCOMPARE(row.totalCount, qint64(2));
     }
@@ -505,7 +507,7 @@ private slots:
         QFETCH(bool, fails);
         RowsHarness h(flavour);
         h.server.http().addFault("GET", QStringLiteral("/Genres$"), FakeResponse::text("bad", status), 1);
-        auto result = start(h.rows->loadGenres(QStringLiteral("srv"), {}));
+        auto result = start(h.rows->paging().loadGenres(QStringLiteral("srv"), {}));
         QTRY_VERIFY(result->done);
         QCOMPARE(bool(result->error), fails);
         const QList<FakeRequest> sent = h.requests(QStringLiteral("/Genres$"));
@@ -518,9 +520,9 @@ private slots:
     {
         RowsHarness h(FakeFlavour::jellyfin);
         h.server.http().addFault("GET", QStringLiteral("/Genres$"), FakeResponse::text("forbidden", 403));
-        QVERIFY_THROWS_EXCEPTION(HttpClientException, h.await(h.rows->loadGenres(QStringLiteral("srv"), {}, QStringLiteral("books"))));
+        QVERIFY_THROWS_EXCEPTION(HttpClientException, h.await(h.rows->paging().loadGenres(QStringLiteral("srv"), {}, QStringLiteral("books"))));
         h.clearRequests();
-        const HomeRow row = h.await(h.rows->loadGenres(QStringLiteral("srv"), {}, QStringLiteral("books")));
+        const HomeRow row = h.await(h.rows->paging().loadGenres(QStringLiteral("srv"), {}, QStringLiteral("books")));
         QVERIFY(row.items.empty());
         QCOMPARE(row.totalCount, qint64(0));
         QCOMPARE(h.server.http().requests().size(), 0);
@@ -544,7 +546,7 @@ private slots:
             return reply;
         });
         static_cast<ServerClientBase &>(*h.client).http().setAdapter(adapter);
-        auto result = start(h.rows->loadGenres(QStringLiteral("srv"), {}));
+        auto result = start(h.rows->paging().loadGenres(QStringLiteral("srv"), {}));
         for (int released = 0; released < 10; ++released) {
             QTRY_COMPARE(adapter->heldCount(), std::min(6, 10 - released));
             QCOMPARE(int(adapter->requests().size()) - 1, released + std::min(6, 10 - released));
@@ -598,7 +600,7 @@ private slots:
             }
             return FakeResponse::json(listOf(list, 900));
         }));
-        const HomeRow row = h.await(h.rows->loadStudios(QStringLiteral("srv"), chosen, QStringLiteral("SortName"),
+        const HomeRow row = h.await(h.rows->paging().loadStudios(QStringLiteral("srv"), chosen, QStringLiteral("SortName"),
                                                         QStringLiteral("Ascending"), QStringLiteral("Studios")));
         QCOMPARE(ids(row.items), expected);
         QCOMPARE(row.totalCount, qint64(expected.size()));

@@ -2,6 +2,7 @@
 // recently released rows per library kind, the merged sorted rows over the
 // visible libraries, library tiles, playlists and favourite channels.
 #include "rows_fixture.h"
+#include "data/services/library_row_loader.h"
 
 #include "test_registry.h"
 
@@ -200,7 +201,7 @@ private slots:
                                     {{"SortName", (prefix.toUpper() + QString::number(i)).toStdString()}}));
             return FakeResponse::json(totals ? listOf(list, n) : listOf(list));
         }));
-        const HomeRow row = h.await(h.rows->loadFavorites(QStringLiteral("srv"), QStringList{QStringLiteral("Movie")},
+        const HomeRow row = h.await(h.rows->libraries().loadFavorites(QStringLiteral("srv"), QStringList{QStringLiteral("Movie")},
                                                           QStringLiteral("favorites_movies"), sortBy, sortOrder,
                                                           QStringLiteral("Favourite films")));
         QCOMPARE(ids(row.items), expected);
@@ -241,12 +242,12 @@ private slots:
                 {{"RunTimeTicks", 900}, {"CommunityRating", 8.1}, {"SortName", "Aa"}, {"DateCreated", "2025-01-01"}})),
             AggregatedItem(QStringLiteral("none"), QStringLiteral("s"), item(QStringLiteral("none"))),
         };
-        const auto less = RowDataSource::mergeComparatorFor(sortBy, order);
+        const auto less = LibraryRowLoader::mergeComparatorFor(sortBy, order);
         QVERIFY(less);
         std::stable_sort(items.begin(), items.end(), *less);
         QCOMPARE(ids(items), expected);
-        QVERIFY(!RowDataSource::mergeComparatorFor(QStringLiteral("Random"), order));
-        QVERIFY(!RowDataSource::mergeComparatorFor(QStringLiteral("DatePlayed"), order));
+        QVERIFY(!LibraryRowLoader::mergeComparatorFor(QStringLiteral("Random"), order));
+        QVERIFY(!LibraryRowLoader::mergeComparatorFor(QStringLiteral("DatePlayed"), order));
     }
 
     void favouriteChannelsByNumber_data()
@@ -277,7 +278,7 @@ private slots:
                                                                  channel("nine", "9", true), channel("other", "1", false),
                                                                  channel("ten-ten", " 10.10 ", true)}),
                                                     5));
-        const HomeRow row = h.await(h.rows->loadFavoritesChannels(QStringLiteral("srv")));
+        const HomeRow row = h.await(h.rows->libraries().loadFavoritesChannels(QStringLiteral("srv")));
         QCOMPARE(ids(row.items), expected);
         QCOMPARE(row.totalCount, qint64(4));
         QCOMPARE(row.id, QStringLiteral("liveTvFavorites"));
@@ -295,7 +296,7 @@ private slots:
         RowsHarness h(FakeFlavour::jellyfin);
         h.server.liveTv().recordings = json::array({{{"Id", "r1"}, {"Name", "Now"}, {"Type", "Recording"}, {"Status", "InProgress"}},
                                                     {{"Id", "r2"}, {"Name", "Done"}, {"Type", "Recording"}, {"Status", "Completed"}}});
-        const HomeRow row = h.await(h.rows->loadActiveRecordings(QStringLiteral("srv")));
+        const HomeRow row = h.await(h.rows->libraries().loadActiveRecordings(QStringLiteral("srv")));
         QCOMPARE(ids(row.items), QStringList{"r1"});
         QCOMPARE(row.id, QStringLiteral("activeRecordings"));
         QCOMPARE(row.rowType, HomeRowType::activeRecordings);
@@ -327,7 +328,7 @@ private slots:
                                                  5));
         h.hideLibraries({QStringLiteral("Hidden")});
         h.await(h.preferences->set(PreferenceDeclarations::kidsModeEnabled, kids));
-        const HomeRow row = h.await(h.rows->loadLibraryTiles(QStringLiteral("srv"), HomeRowType::libraryTilesSmall));
+        const HomeRow row = h.await(h.rows->libraries().loadLibraryTiles(QStringLiteral("srv"), HomeRowType::libraryTilesSmall));
         QCOMPARE(row.id, QStringLiteral("libraryTilesSmall"));
         QCOMPARE(row.title, QStringLiteral("My Media"));
         QCOMPARE(ids(row.items), expected);
@@ -360,9 +361,9 @@ private slots:
             return FakeResponse::json(listOf(json::array({item(QStringLiteral("x"), music ? QStringLiteral("Audio") : QStringLiteral("Movie"),
                                                                {{"MediaType", music ? "Audio" : "Video"}})}), 1));
         }));
-        const HomeRow row = audio ? h.await(h.rows->loadAudioPlaylists(QStringLiteral("srv"), QStringLiteral("SortName"),
+        const HomeRow row = audio ? h.await(h.rows->libraries().loadAudioPlaylists(QStringLiteral("srv"), QStringLiteral("SortName"),
                                                                        QStringLiteral("Ascending")))
-                                  : h.await(h.rows->loadPlaylists(QStringLiteral("srv")));
+                                  : h.await(h.rows->libraries().loadPlaylists(QStringLiteral("srv")));
         QCOMPARE(ids(row.items), expected);
         QCOMPARE(row.totalCount, qint64(9)); // the server's count before filtering
         QCOMPARE(row.isAudio, audio);
@@ -385,7 +386,7 @@ private slots:
         QFETCH(int, total);
         RowsHarness h(flavour);
         h.answer(QStringLiteral("channels"), listOf(json::array(), total));
-        QCOMPARE(h.await(h.rows->hasLiveTvChannels()), total > 0);
+        QCOMPARE(h.await(h.rows->libraries().hasLiveTvChannels()), total > 0);
         const FakeRequest sent = h.requests(QStringLiteral("/LiveTv/Channels$")).first();
         QCOMPARE(query(sent, QStringLiteral("Limit")), QStringLiteral("1"));
     }

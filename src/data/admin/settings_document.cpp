@@ -1,5 +1,7 @@
 #include "data/admin/settings_document.h"
 
+#include "server_core/json_readers.h"
+
 #include <QLocale>
 
 #include <nlohmann/json.hpp>
@@ -14,21 +16,6 @@ using Json = nlohmann::json;
 namespace {
 
 QStringList pathOf(const QString &key) { return key.split(u'/', Qt::SkipEmptyParts); }
-
-std::optional<qint64> wholeOf(const Json *value)
-{
-    if (!value)
-        return std::nullopt;
-    if (value->is_number_integer())
-        return value->get<qint64>();
-    if (value->is_number_float()) {
-        const double d = value->get<double>();
-        if (!std::isfinite(d) || std::abs(d) > 9.0e18)
-            return std::nullopt;
-        return static_cast<qint64>(std::trunc(d));
-    }
-    return std::nullopt;
-}
 
 QString settingsTextOf(const Json *value)
 {
@@ -165,14 +152,14 @@ QString SettingsDocument::text(const SettingsField &field) const
 {
     switch (field.kind) {
     case SettingsFieldKind::WholeNumber: {
-        const std::optional<qint64> number = wholeOf(find(field.key));
+        const std::optional<qint64> number = jsonread::truncatedNumber(find(field.key));
         if (number)
             return QString::number(*number);
         return field.fallback.isValid() ? field.fallback.toString() : QStringLiteral("0");
     }
     case SettingsFieldKind::PortPair: {
         const QString read = contains(field.key) ? field.key : field.legacyKey;
-        const std::optional<qint64> number = wholeOf(find(read));
+        const std::optional<qint64> number = jsonread::truncatedNumber(find(read));
         return QString::number(number.value_or(0));
     }
     case SettingsFieldKind::Decimal: {
@@ -180,7 +167,7 @@ QString SettingsDocument::text(const SettingsField &field) const
         return value && value->is_number() ? settingsTextOf(value) : QString();
     }
     case SettingsFieldKind::Mbps:
-        return settingsMbpsText(wholeOf(find(field.key)).value_or(0));
+        return settingsMbpsText(jsonread::truncatedNumber(find(field.key)).value_or(0));
     case SettingsFieldKind::Widths: {
         const nlohmann::json *value = find(field.key);
         if (!value || !value->is_array())
@@ -223,7 +210,7 @@ QStringList SettingsDocument::list(const SettingsField &field) const
 
 int SettingsDocument::position(const SettingsField &field) const
 {
-    const std::optional<qint64> stored = wholeOf(find(field.key));
+    const std::optional<qint64> stored = jsonread::truncatedNumber(find(field.key));
     const qint64 value = stored ? *stored : (field.fallback.isValid() ? field.fallback.toLongLong() : 0);
     return static_cast<int>(std::clamp<qint64>(value, field.minimum, field.maximum));
 }

@@ -1,5 +1,7 @@
 #include "data/discovery/catalogue_records.h"
 
+#include "server_core/json_readers.h"
+
 #include <QRegularExpression>
 #include <QMap>
 #include <QSet>
@@ -61,15 +63,13 @@ std::optional<qint64> numberField(const Json &map, const char *key)
     const Json *value = fieldOf(map, key);
     if (!value)
         return std::nullopt;
-    if (value->is_number_integer())
-        return value->get<qint64>();
-    if (value->is_number_float()) {
-        const double d = value->get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 9.0e15)
-            wrongType(key, "a usable number");
-        return qint64(std::trunc(d));
-    }
-    wrongType(key, "a number");
+    if (!value->is_number())
+        wrongType(key, "a number");
+    constexpr qint64 kLargestReal = 9'000'000'000'000'000;
+    const std::optional<qint64> number = jsonread::truncatedNumber(value);
+    if (!number || (value->is_number_float() && (*number > kLargestReal || *number < -kLargestReal)))
+        wrongType(key, "a usable number");
+    return number;
 }
 
 // Any JSON value as text ("47" for the number 47).

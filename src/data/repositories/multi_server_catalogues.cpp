@@ -26,12 +26,13 @@ namespace tarvo {
 
 // ---- libraries -------------------------------------------------------------------------
 
-QCoro::Task<std::vector<AggregatedLibrary>> MultiServerCatalogues::getAggregatedLibraries(Repo &repo)
+QCoro::Task<std::vector<AggregatedLibrary>> MultiServerCatalogues::getAggregatedLibraries()
 {
-    std::shared_ptr<SharedOutcome<std::vector<AggregatedLibrary>>> outcome = repo.m_librariesInFlight;
+    Repo &repo = m_repo;
+    std::shared_ptr<SharedOutcome<std::vector<AggregatedLibrary>>> outcome = repo.catalogues().m_librariesInFlight;
     if (!outcome) {
         outcome = std::make_shared<SharedOutcome<std::vector<AggregatedLibrary>>>();
-        repo.m_librariesInFlight = outcome;
+        repo.catalogues().m_librariesInFlight = outcome;
         runLibrariesLoad(repo.shared_from_this(), outcome);
     }
     std::vector<AggregatedLibrary> libraries = co_await SharedOutcome<std::vector<AggregatedLibrary>>::wait(outcome);
@@ -56,8 +57,8 @@ void MultiServerCatalogues::finishLibrariesLoad(Repo &repo,
                                                 std::optional<std::vector<AggregatedLibrary>> libraries,
                                                 std::exception_ptr failure)
 {
-    if (repo.m_librariesInFlight == outcome)
-        repo.m_librariesInFlight.reset();
+    if (repo.catalogues().m_librariesInFlight == outcome)
+        repo.catalogues().m_librariesInFlight.reset();
     if (failure)
         outcome->setError(failure);
     else
@@ -104,9 +105,10 @@ std::vector<AggregatedLibrary> MultiServerCatalogues::librariesFrom(const Server
     return libraries;
 }
 
-QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedLibraryTiles(Repo &repo, HomeRowType rowType)
+QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedLibraryTiles(HomeRowType rowType)
 {
-    const std::vector<AggregatedLibrary> libraries = co_await repo.getAggregatedLibraries();
+    Repo &repo = m_repo;
+    const std::vector<AggregatedLibrary> libraries = co_await getAggregatedLibraries();
     auto result = libraryTilesRow(libraries, rowType);
     co_return result;
 }
@@ -170,9 +172,10 @@ AggregatedItemList MultiServerCatalogues::orderPlaylists(const AggregatedItemLis
     return sortAggregatedItems(items, sortKey, sortOrder);
 }
 
-QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedPlaylists(Repo &repo, QString sortKey, QString sortOrder,
+QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedPlaylists(QString sortKey, QString sortOrder,
                                                                    std::optional<QString> mediaType)
 {
+    Repo &repo = m_repo;
     const bool audio = mediaType == QLatin1String("Audio");
     const QString rowId = audio ? QStringLiteral("audioPlaylists") : QStringLiteral("playlists");
     ItemsQuery query = rowQuery();
@@ -204,9 +207,10 @@ HomeRow MultiServerCatalogues::finishPlaylistsRow(Repo &repo, const ServerUserSe
                    audio);
 }
 
-QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedAudioPlaylists(Repo &repo, QString sortKey, QString sortOrder)
+QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedAudioPlaylists(QString sortKey, QString sortOrder)
 {
-    return repo.getAggregatedPlaylists(std::move(sortKey), std::move(sortOrder), QStringLiteral("Audio"));
+    Repo &repo = m_repo;
+    return getAggregatedPlaylists(std::move(sortKey), std::move(sortOrder), QStringLiteral("Audio"));
 }
 
 // ---- genres ----------------------------------------------------------------------------
@@ -291,9 +295,10 @@ std::optional<AggregatedItem> MultiServerCatalogues::genreCard(const QString &se
     return AggregatedItem(id, serverId, std::move(card));
 }
 
-QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedGenres(Repo &repo, std::optional<QStringList> itemTypes,
+QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedGenres(std::optional<QStringList> itemTypes,
                                                                 QString sortKey, QString sortOrder)
 {
+    Repo &repo = m_repo;
     const QStringList types = normalizeBrowsableGenreItemTypes(itemTypes);
     GenresQuery query;
     query.sortBy = sortKey;
@@ -380,9 +385,10 @@ QCoro::Task<MultiServerCatalogues::ServerRows> MultiServerCatalogues::fetchStudi
     co_return rows;
 }
 
-QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedStudios(Repo &repo, QString pickedStudioIds, QString sortKey,
+QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedStudios(QString pickedStudioIds, QString sortKey,
                                                                  QString sortOrder, QString title)
 {
+    Repo &repo = m_repo;
     QSet<QString> picked;
     for (const QString &part : pickedStudioIds.split(QLatin1Char(','))) {
         const QString id = part.trimmed();

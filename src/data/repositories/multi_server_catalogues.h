@@ -1,6 +1,6 @@
 #pragma once
 
-// Internal to the multi-server repository: the aggregated libraries and the catalogue rows
+// A part of the multi-server repository, asked through it: the aggregated libraries and the catalogue rows
 // whose items need work on each server before they merge (playlists, genres
 // and studios).
 
@@ -8,7 +8,10 @@
 
 namespace tarvo {
 
-struct MultiServerCatalogues : MultiServerOps {
+class MultiServerCatalogues : public MultiServerOps {
+public:
+    explicit MultiServerCatalogues(Repo &repo) : m_repo(repo) {}
+
     using LibrariesOutcome = SharedOutcome<std::vector<AggregatedLibrary>>;
 
     static QCoro::Task<void> runLibrariesLoad(std::shared_ptr<Repo> self, std::shared_ptr<LibrariesOutcome> outcome);
@@ -44,15 +47,20 @@ struct MultiServerCatalogues : MultiServerOps {
                                     const QString &sortOrder, const QString &title, bool picked);
 
     // The repository's libraries and catalogue rows.
-    static QCoro::Task<std::vector<AggregatedLibrary>> getAggregatedLibraries(Repo &repo);
-    static QCoro::Task<HomeRow> getAggregatedLibraryTiles(Repo &repo, HomeRowType rowType);
-    static QCoro::Task<HomeRow> getAggregatedPlaylists(Repo &repo, QString sortKey, QString sortOrder,
-                                                       std::optional<QString> mediaType);
-    static QCoro::Task<HomeRow> getAggregatedAudioPlaylists(Repo &repo, QString sortKey, QString sortOrder);
-    static QCoro::Task<HomeRow> getAggregatedGenres(Repo &repo, std::optional<QStringList> itemTypes, QString sortKey,
+    QCoro::Task<std::vector<AggregatedLibrary>> getAggregatedLibraries();
+    QCoro::Task<HomeRow> getAggregatedLibraryTiles(HomeRowType rowType);
+    QCoro::Task<HomeRow> getAggregatedPlaylists(QString sortKey, QString sortOrder,
+                                                       std::optional<QString> mediaType = std::nullopt);
+    QCoro::Task<HomeRow> getAggregatedAudioPlaylists(QString sortKey, QString sortOrder);
+    QCoro::Task<HomeRow> getAggregatedGenres(std::optional<QStringList> itemTypes, QString sortKey,
                                                     QString sortOrder);
-    static QCoro::Task<HomeRow> getAggregatedStudios(Repo &repo, QString pickedStudioIds, QString sortKey,
+    QCoro::Task<HomeRow> getAggregatedStudios(QString pickedStudioIds, QString sortKey,
                                                      QString sortOrder, QString title);
+
+private:
+    Repo &m_repo;
+    // The load under way, which concurrent callers share.
+    std::shared_ptr<LibrariesOutcome> m_librariesInFlight;
 };
 
 } // namespace tarvo

@@ -135,8 +135,9 @@ QCoro::Task<MultiServerHomeRows::ServerRows> MultiServerHomeRows::fetchItemRows(
 
 // ---- continue watching, continue listening, next up ---------------------------------------
 
-QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedResume(Repo &repo)
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedResume()
 {
+    Repo &repo = m_repo;
     ServerUserSessions sessions = co_await repo.getLoggedInServers();
     Repo::PerServerFetch fetch = [filter = repo.parentalFilter()](const ServerUserSession &s) {
         return fetchResume(s.client, s.server.id, QStringLiteral("Video"), filter);
@@ -150,8 +151,9 @@ QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedResume(Repo &repo)
     co_return result;
 }
 
-QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedResumeAudio(Repo &repo)
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedResumeAudio()
 {
+    Repo &repo = m_repo;
     ServerUserSessions sessions = co_await repo.getLoggedInServers();
     auto fetch = [filter = repo.parentalFilter()](const ServerUserSession &s) {
         return fetchResume(s.client, s.server.id, QStringLiteral("Audio"), filter);
@@ -166,10 +168,11 @@ QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedResumeAudio(Repo &repo)
     co_return result;
 }
 
-QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedNextUp(Repo &repo)
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedNextUp()
 {
+    Repo &repo = m_repo;
     ServerUserSessions sessions = co_await repo.getLoggedInServers();
-    const std::optional<QDateTime> cutoff = nextUpDateCutoff(repo.m_preferences.get(UserPreferences::nextUpMaxDays));
+    const std::optional<QDateTime> cutoff = nextUpDateCutoff(repo.preferences().get(UserPreferences::nextUpMaxDays));
     Repo::PerServerFetch fetch = [cutoff, filter = repo.parentalFilter()](const ServerUserSession &s) {
         return fetchNextUp(s.client, s.server.id, cutoff, filter);
     };
@@ -184,12 +187,13 @@ QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedNextUp(Repo &repo)
 
 // ---- recently added -----------------------------------------------------------------------
 
-QCoro::Task<std::vector<HomeRow>> MultiServerHomeRows::getAggregatedLatestMediaRows(Repo &repo)
+QCoro::Task<std::vector<HomeRow>> MultiServerHomeRows::getAggregatedLatestMediaRows()
 {
+    Repo &repo = m_repo;
     ServerUserSessions sessions = co_await repo.getLoggedInServers();
     auto build = std::make_shared<MultiServerHomeRows::LatestBuild>();
     build->multipleServers = sessions->size() > 1;
-    build->merge = repo.m_preferences.get(PreferenceDeclarations::mergeRecentRowsByType);
+    build->merge = repo.preferences().get(PreferenceDeclarations::mergeRecentRowsByType);
     const std::shared_ptr<const ParentalFilter> filter = repo.parentalFilter();
     for (qsizetype s = 0; s < sessions->size(); ++s) {
         if (!repo.isCurrent())
@@ -197,7 +201,7 @@ QCoro::Task<std::vector<HomeRow>> MultiServerHomeRows::getAggregatedLatestMediaR
         const ServerUserSession session = sessions->at(s);
         std::vector<AggregatedLibrary> libraries;
         try {
-            libraries = co_await withTimeLimit(loadUserViews(session.client, true), repo.m_timeLimit, repo.m_clock,
+            libraries = co_await withTimeLimit(loadUserViews(session.client, true), repo.serverTimeLimit(), repo.clock(),
                                                fromLabel(QStringLiteral("views"), session));
         } catch (const std::exception &) {
             repositoryWarning(QStringLiteral("MultiServer: Failed to load views from %1: %2")
@@ -215,7 +219,7 @@ QCoro::Task<std::vector<HomeRow>> MultiServerHomeRows::getAggregatedLatestMediaR
             const int limit = isTvCollectionType(type) ? Repo::kLatestTvRequestLimit : Repo::kLatestRequestLimit;
             try {
                 AggregatedItemList items = co_await withTimeLimit(
-                    fetchLatest(session.client, session.server.id, library.id, limit, filter), repo.m_timeLimit, repo.m_clock,
+                    fetchLatest(session.client, session.server.id, library.id, limit, filter), repo.serverTimeLimit(), repo.clock(),
                     fromLabel(QStringLiteral("latest ") + library.name, session));
                 addLatestLibrary(repo, *build, session, library, type, std::move(items));
             } catch (const std::exception &) {
@@ -248,7 +252,7 @@ void MultiServerHomeRows::addLatestLibrary(Repo &repo, LatestBuild &build, const
                                     : library.name;
     const qint64 total = shown.size() >= std::size_t(Repo::kRowLength) ? Repo::kLatestFullTotal : qint64(shown.size());
     const QString rowId = QStringLiteral("latest_%1_%2").arg(session.server.id, library.id);
-    repo.m_rowTotals.insert(rowId + QLatin1Char('_') + session.server.id, total);
+    repo.setRowTotal(rowId + QLatin1Char('_') + session.server.id, total);
     build.rows.push_back(makeRow(rowId, currentAppLocalizations().latestLibraryName(displayName), std::move(shown),
                                  HomeRowType::latestMedia, total, type == QLatin1String("music")));
 }
@@ -266,7 +270,7 @@ std::vector<HomeRow> MultiServerHomeRows::finishLatest(Repo &repo, LatestBuild &
             continue;
         const QString rowId = QStringLiteral("mergedtype_latest_") + type;
         const qint64 total = qint64(shown.size());
-        repo.m_rowTotals.insert(rowId, total);
+        repo.setRowTotal(rowId, total);
         rows.push_back(makeRow(rowId, l10n.latestLibraryName(genericDescriptorForCollectionType(l10n, type)),
                                std::move(shown), HomeRowType::latestMedia, total, type == QLatin1String("music")));
     }
@@ -294,30 +298,34 @@ QCoro::Task<MultiServerRepository::ServerRows> sortedRowPage(std::shared_ptr<Med
 
 } // namespace home_rows_detail
 
-QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedCollections(Repo &repo, QString sortKey, QString sortOrder)
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedCollections(QString sortKey, QString sortOrder)
 {
+    Repo &repo = m_repo;
     return sortedItemsRow(repo, QStringLiteral("collections"), QStringList{QStringLiteral("BoxSet")},
                                           QStringLiteral("collections"), HomeRowType::collections, sortKey, sortOrder,
                                           currentAppLocalizations().collections(), std::nullopt, false);
 }
 
-QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedFavorites(Repo &repo, std::optional<QStringList> itemTypes,
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedFavorites(std::optional<QStringList> itemTypes,
                                                                  QString rowId, QString sortKey, QString sortOrder,
                                                                  QString title)
 {
+    Repo &repo = m_repo;
     return sortedItemsRow(repo, rowId, itemTypes, QStringLiteral("favorites"), HomeRowType::favorites,
                                           sortKey, sortOrder, title, true, false);
 }
 
-QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedAudioAlbums(Repo &repo, QString sortKey, QString sortOrder)
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedAudioAlbums(QString sortKey, QString sortOrder)
 {
+    Repo &repo = m_repo;
     return sortedItemsRow(repo, QStringLiteral("audioAlbums"), QStringList{QStringLiteral("MusicAlbum")},
                                           QStringLiteral("audioAlbums"), HomeRowType::audioAlbums, sortKey, sortOrder,
                                           currentAppLocalizations().albums(), std::nullopt, true);
 }
 
-QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedAudioArtists(Repo &repo, QString sortKey, QString sortOrder)
+QCoro::Task<HomeRow> MultiServerHomeRows::getAggregatedAudioArtists(QString sortKey, QString sortOrder)
 {
+    Repo &repo = m_repo;
     return sortedItemsRow(repo, QStringLiteral("audioArtists"),
                                           QStringList{QStringLiteral("MusicArtist")}, QStringLiteral("audioArtists"),
                                           HomeRowType::audioArtists, sortKey, sortOrder,

@@ -1,6 +1,6 @@
 #pragma once
 
-// Internal to the multi-server repository: the aggregated home rows (continue watching and
+// A part of the multi-server repository, asked through it: the aggregated home rows (continue watching and
 // listening, next up, recently added and the sorted item rows).
 
 #include "data/repositories/multi_server_ops.h"
@@ -17,7 +17,10 @@ struct MultiServerLatestBuild {
     QHash<QString, AggregatedItemList> groups;
 };
 
-struct MultiServerHomeRows : MultiServerOps {
+class MultiServerHomeRows : public MultiServerOps {
+public:
+    explicit MultiServerHomeRows(Repo &repo) : m_repo(repo) {}
+
     using LatestBuild = MultiServerLatestBuild;
 
     static QCoro::Task<AggregatedItemList> fetchResume(std::shared_ptr<MediaServerClient> client, QString serverId,
@@ -41,15 +44,18 @@ struct MultiServerHomeRows : MultiServerOps {
                                    bool isAudio);
 
     // The repository's home rows.
-    static QCoro::Task<HomeRow> getAggregatedResume(Repo &repo);
-    static QCoro::Task<HomeRow> getAggregatedResumeAudio(Repo &repo);
-    static QCoro::Task<HomeRow> getAggregatedNextUp(Repo &repo);
-    static QCoro::Task<std::vector<HomeRow>> getAggregatedLatestMediaRows(Repo &repo);
-    static QCoro::Task<HomeRow> getAggregatedCollections(Repo &repo, QString sortKey, QString sortOrder);
-    static QCoro::Task<HomeRow> getAggregatedFavorites(Repo &repo, std::optional<QStringList> itemTypes, QString rowId,
+    QCoro::Task<HomeRow> getAggregatedResume();
+    QCoro::Task<HomeRow> getAggregatedResumeAudio();
+    QCoro::Task<HomeRow> getAggregatedNextUp();
+    QCoro::Task<std::vector<HomeRow>> getAggregatedLatestMediaRows();
+    QCoro::Task<HomeRow> getAggregatedCollections(QString sortKey, QString sortOrder);
+    QCoro::Task<HomeRow> getAggregatedFavorites(std::optional<QStringList> itemTypes, QString rowId,
                                                        QString sortKey, QString sortOrder, QString title);
-    static QCoro::Task<HomeRow> getAggregatedAudioAlbums(Repo &repo, QString sortKey, QString sortOrder);
-    static QCoro::Task<HomeRow> getAggregatedAudioArtists(Repo &repo, QString sortKey, QString sortOrder);
+    QCoro::Task<HomeRow> getAggregatedAudioAlbums(QString sortKey, QString sortOrder);
+    QCoro::Task<HomeRow> getAggregatedAudioArtists(QString sortKey, QString sortOrder);
+
+private:
+    Repo &m_repo;
 };
 
 } // namespace tarvo

@@ -16,7 +16,7 @@ namespace tarvo {
 QCoro::Task<ServerUserSessions> MultiServerOps::buildSessions(Repo &repo)
 {
     auto sessions = std::make_shared<QList<ServerUserSession>>();
-    const std::shared_ptr<SignedInServerDirectory> directory = repo.m_directory;
+    const std::shared_ptr<SignedInServerDirectory> directory = repo.directory();
     const QList<Server> servers = directory->getServers();
     const std::optional<QString> currentServer = directory->currentServerId();
     const std::optional<QString> currentUser = directory->currentUserId();
@@ -70,15 +70,15 @@ std::shared_ptr<MediaServerClient> MultiServerOps::clientFor(Repo &repo, const S
     };
     // The application's client of this server is used as it is when it is
     // signed in as the chosen user; it is never re-pointed at another user.
-    const std::shared_ptr<MediaServerClient> registered = repo.m_directory->registeredClient(server.id);
+    const std::shared_ptr<MediaServerClient> registered = repo.directory()->registeredClient(server.id);
     if (holds(registered))
         return registered;
-    if (auto own = repo.m_ownClients.value(server.id); holds(own))
+    if (auto own = repo.ownClient(server.id); holds(own))
         return own;
     if (!registered) {
         // The server's client from now on, for the application too: its
         // items are played, shown and changed through it.
-        std::shared_ptr<MediaServerClient> client = repo.m_directory->registerClient(server);
+        std::shared_ptr<MediaServerClient> client = repo.directory()->registerClient(server);
         if (!client)
             throw StateError("No client for this server");
         client->setAccessToken(token);
@@ -86,12 +86,12 @@ std::shared_ptr<MediaServerClient> MultiServerOps::clientFor(Repo &repo, const S
         return client;
     }
     // Signed in there as another user: a client of this repository's own.
-    std::shared_ptr<MediaServerClient> client = repo.m_directory->createClient(server);
+    std::shared_ptr<MediaServerClient> client = repo.directory()->createClient(server);
     if (!client)
         throw StateError("No client for this server");
     client->setAccessToken(token);
     client->setUserId(userId);
-    repo.m_ownClients.insert(server.id, client);
+    repo.keepOwnClient(server.id, client);
     return client;
 }
 
@@ -153,7 +153,7 @@ qint64 MultiServerOps::sumRowTotals(const Repo &repo, const ServerUserSessions &
 {
     qint64 sum = 0;
     for (const ServerUserSession &session : *sessions)
-        sum += repo.m_rowTotals.value(rowId + QLatin1Char('_') + session.server.id, 0);
+        sum += repo.rowTotal(rowId + QLatin1Char('_') + session.server.id).value_or(0);
     return sum;
 }
 
@@ -163,7 +163,7 @@ void MultiServerOps::recordTotals(Repo &repo, const QString &rowId, const Server
     for (std::size_t i = 0; i < rows.size() && i < std::size_t(sessions->size()); ++i) {
         if (rows[i].error || !rows[i].value->total)
             continue;
-        repo.m_rowTotals.insert(rowId + QLatin1Char('_') + sessions->at(qsizetype(i)).server.id, *rows[i].value->total);
+        repo.setRowTotal(rowId + QLatin1Char('_') + sessions->at(qsizetype(i)).server.id, *rows[i].value->total);
     }
 }
 

@@ -54,7 +54,7 @@ struct MultiServerOps {
         tasks.reserve(std::size_t(sessions->size()));
         for (const ServerUserSession &session : *sessions) {
             QCoro::Task<T> task = repo.isCurrent() ? fn(session) : readyTask(T{});
-            tasks.push_back(withTimeLimit(std::move(task), repo.m_timeLimit, repo.m_clock, fromLabel(label, session)));
+            tasks.push_back(withTimeLimit(std::move(task), repo.serverTimeLimit(), repo.clock(), fromLabel(label, session)));
         }
         return tasks;
     }

@@ -120,8 +120,9 @@ QCoro::Task<MultiServerPaging::ServerRows> MultiServerPaging::fetchLatestPage(st
     co_return rows;
 }
 
-QCoro::Task<std::pair<AggregatedItemList, qint64>> MultiServerPaging::loadMore(Repo &repo, HomeRow row)
+QCoro::Task<std::pair<AggregatedItemList, qint64>> MultiServerPaging::loadMore(HomeRow row)
 {
+    Repo &repo = m_repo;
     const qint64 count = qint64(row.items.size());
     if (count >= row.totalCount || count >= Repo::kMaxPagedRowLength || !paging_detail::pages(row.rowType))
         co_return std::make_pair(row.items, row.totalCount);
@@ -131,7 +132,7 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> MultiServerPaging::loadMore(R
     tasks.reserve(requests.size());
     for (const MultiServerPaging::PageRequest &request : requests) {
         QCoro::Task<ServerRows> page = repo.isCurrent() ? paging_detail::fetchPage(request) : readyTask(ServerRows{});
-        tasks.push_back(withTimeLimit(std::move(page), repo.m_timeLimit, repo.m_clock,
+        tasks.push_back(withTimeLimit(std::move(page), repo.serverTimeLimit(), repo.clock(),
                                       fromLabel(QStringLiteral("loadMore ") + homeRowTypeName(row.rowType),
                                                                 request.session)));
     }
@@ -144,7 +145,7 @@ std::vector<MultiServerPaging::PageRequest> MultiServerPaging::planPages(Repo &r
                                                                          const ServerUserSessions &sessions)
 {
     using Kind = PageRequest::Kind;
-    UserPreferences *prefs = &repo.m_preferences;
+    UserPreferences *prefs = &repo.preferences();
     const paging_detail::SortChoice sort = paging_detail::sortFor(prefs, row.rowType);
     const std::shared_ptr<const ParentalFilter> filter = repo.parentalFilter();
     QHash<QString, qint64> haveByServer;
@@ -158,7 +159,7 @@ std::vector<MultiServerPaging::PageRequest> MultiServerPaging::planPages(Repo &r
         request.filter = filter;
         request.key = row.id + QLatin1Char('_') + session.server.id;
         request.have = haveByServer.value(session.server.id, 0);
-        const qint64 start = std::max(request.have, repo.m_rowOffsets.value(request.key, 0));
+        const qint64 start = std::max(request.have, repo.paging().m_rowOffsets.value(request.key, 0));
         const qint64 next = start + Repo::kPageSize;
         const qint64 aligned = paging_detail::alignedUp(start, Repo::kPageSize);
 
@@ -179,7 +180,7 @@ std::vector<MultiServerPaging::PageRequest> MultiServerPaging::planPages(Repo &r
             request.latest.fields = Repo::rowItemFields();
             request.latest.enableImageTypes = Repo::rowImageTypes();
             request.latest.imageTypeLimit = 1;
-            repo.m_rowOffsets.insert(request.key, next);
+            repo.paging().m_rowOffsets.insert(request.key, next);
             break;
         }
         case HomeRowType::favorites:
@@ -187,13 +188,13 @@ std::vector<MultiServerPaging::PageRequest> MultiServerPaging::planPages(Repo &r
             items.includeItemTypes = pref::itemTypes(pref::favoriteTypeFilterFromRowId(row.id));
             items.isFavorite = true;
             request.items = items;
-            repo.m_rowOffsets.insert(request.key, next);
+            repo.paging().m_rowOffsets.insert(request.key, next);
             break;
         case HomeRowType::collections:
             request.kind = Kind::items;
             items.includeItemTypes = QStringList{QStringLiteral("BoxSet")};
             request.items = items;
-            repo.m_rowOffsets.insert(request.key, next);
+            repo.paging().m_rowOffsets.insert(request.key, next);
             break;
         case HomeRowType::genres:
             if (row.id == QLatin1String("genres")) {
@@ -206,14 +207,14 @@ std::vector<MultiServerPaging::PageRequest> MultiServerPaging::planPages(Repo &r
                 request.genres.recursive = true;
                 request.genres.fields = QStringLiteral("ItemCounts");
                 request.genres.includeItemTypes = request.genreTypes;
-                repo.m_rowOffsets.insert(request.key, aligned + Repo::kPageSize);
+                repo.paging().m_rowOffsets.insert(request.key, aligned + Repo::kPageSize);
             } else {
                 request.kind = Kind::items;
                 items.genreIds = QStringList{row.id};
                 items.includeItemTypes = paging_detail::genreFilterTypes(prefs);
                 items.excludeItemTypes = QStringList{QStringLiteral("Episode")};
                 request.items = items;
-                repo.m_rowOffsets.insert(request.key, next);
+                repo.paging().m_rowOffsets.insert(request.key, next);
             }
             break;
         case HomeRowType::playlists:
@@ -224,7 +225,7 @@ std::vector<MultiServerPaging::PageRequest> MultiServerPaging::planPages(Repo &r
             request.items = items;
             if (row.rowType == HomeRowType::audioPlaylists)
                 request.playlistMediaType = QStringLiteral("Audio");
-            repo.m_rowOffsets.insert(request.key, aligned + Repo::kPageSize);
+            repo.paging().m_rowOffsets.insert(request.key, aligned + Repo::kPageSize);
             break;
         case HomeRowType::audioArtists:
         case HomeRowType::audioAlbums:
@@ -232,7 +233,7 @@ std::vector<MultiServerPaging::PageRequest> MultiServerPaging::planPages(Repo &r
             items.includeItemTypes = QStringList{row.rowType == HomeRowType::audioArtists ? QStringLiteral("MusicArtist")
                                                                                          : QStringLiteral("MusicAlbum")};
             request.items = items;
-            repo.m_rowOffsets.insert(request.key, next);
+            repo.paging().m_rowOffsets.insert(request.key, next);
             break;
         default: break;
         }
@@ -252,7 +253,7 @@ std::pair<AggregatedItemList, qint64> MultiServerPaging::mergePages(Repo &repo, 
         if (requests[i].kind == PageRequest::Kind::none)
             continue;
         if (pages[i].total)
-            repo.m_rowTotals.insert(requests[i].key, *pages[i].total);
+            repo.setRowTotal(requests[i].key, *pages[i].total);
         fresh.insert(fresh.end(), pages[i].items.begin(), pages[i].items.end());
     }
     if (fresh.empty())
@@ -272,7 +273,7 @@ std::pair<AggregatedItemList, qint64> MultiServerPaging::mergePages(Repo &repo, 
     for (const AggregatedItem &item : fresh)
         keep(item);
 
-    const paging_detail::SortChoice sort = paging_detail::sortFor(&repo.m_preferences, row.rowType);
+    const paging_detail::SortChoice sort = paging_detail::sortFor(&repo.preferences(), row.rowType);
     switch (row.rowType) {
     case HomeRowType::latestMedia: break;
     case HomeRowType::playlists:
@@ -285,6 +286,12 @@ std::pair<AggregatedItemList, qint64> MultiServerPaging::mergePages(Repo &repo, 
     default: merged = sortAggregatedItems(merged, sort.key, sort.order); break;
     }
     return {std::move(merged), sumRowTotals(repo, sessions, row.id)};
+}
+
+std::optional<qint64> MultiServerPaging::rowOffset(const QString &key) const
+{
+    const auto it = m_rowOffsets.constFind(key);
+    return it == m_rowOffsets.constEnd() ? std::nullopt : std::optional<qint64>(*it);
 }
 
 } // namespace tarvo

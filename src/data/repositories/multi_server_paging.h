@@ -1,6 +1,6 @@
 #pragma once
 
-// Internal to the multi-server repository: one more page of an aggregated row
+// A part of the multi-server repository, asked through it: one more page of an aggregated row
 // from every server.
 
 #include "data/repositories/multi_server_ops.h"
@@ -22,7 +22,10 @@ struct MultiServerPageRequest {
     std::shared_ptr<const ParentalFilter> filter;
 };
 
-struct MultiServerPaging : MultiServerOps {
+class MultiServerPaging : public MultiServerOps {
+public:
+    explicit MultiServerPaging(Repo &repo) : m_repo(repo) {}
+
     using PageRequest = MultiServerPageRequest;
 
     static QCoro::Task<ServerRows> fetchLatestPage(std::shared_ptr<MediaServerClient> client, QString serverId,
@@ -33,7 +36,15 @@ struct MultiServerPaging : MultiServerOps {
                                                             const std::vector<PageRequest> &requests,
                                                             std::vector<Settled<ServerRows>> settled);
     // The repository's loadMore.
-    static QCoro::Task<std::pair<AggregatedItemList, qint64>> loadMore(Repo &repo, HomeRow row);
+    QCoro::Task<std::pair<AggregatedItemList, qint64>> loadMore(HomeRow row);
+
+    // How far a server's share of a row was read, by "<row id>_<server id>".
+    std::optional<qint64> rowOffset(const QString &key) const;
+    void clearOffsets() { m_rowOffsets.clear(); }
+
+private:
+    Repo &m_repo;
+    QHash<QString, qint64> m_rowOffsets;
 };
 
 } // namespace tarvo

@@ -31,7 +31,12 @@ const QString &MultiServerRepository::rowImageTypes()
 
 MultiServerRepository::MultiServerRepository(std::shared_ptr<SignedInServerDirectory> directory,
                                              UserPreferences &preferences, std::shared_ptr<Clock> clock)
-    : m_directory(std::move(directory)), m_preferences(preferences), m_clock(clock ? std::move(clock) : Clock::system())
+    : m_directory(std::move(directory))
+    , m_preferences(preferences)
+    , m_clock(clock ? std::move(clock) : Clock::system())
+    , m_homeRows(std::make_unique<MultiServerHomeRows>(*this))
+    , m_catalogues(std::make_unique<MultiServerCatalogues>(*this))
+    , m_paging(std::make_unique<MultiServerPaging>(*this))
 {
 }
 
@@ -54,15 +59,9 @@ std::optional<qint64> MultiServerRepository::rowTotal(const QString &key) const
     return it == m_rowTotals.constEnd() ? std::nullopt : std::optional<qint64>(*it);
 }
 
-std::optional<qint64> MultiServerRepository::rowOffset(const QString &key) const
-{
-    auto it = m_rowOffsets.constFind(key);
-    return it == m_rowOffsets.constEnd() ? std::nullopt : std::optional<qint64>(*it);
-}
-
 void MultiServerRepository::clearOffsets()
 {
-    m_rowOffsets.clear();
+    m_paging->clearOffsets();
     m_rowTotals.clear();
 }
 
@@ -118,91 +117,6 @@ QCoro::Task<std::vector<AggregatedItemList>> MultiServerRepository::gatherPerSer
     std::vector<Settled<AggregatedItemList>> settled = co_await settleAll(std::move(tasks));
     auto result = MultiServerOps::settleGather(std::move(settled), label);
     co_return result;
-}
-
-// ---- the parts' rows -----------------------------------------------------------
-
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedResume()
-{
-    return MultiServerHomeRows::getAggregatedResume(*this);
-}
-
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedResumeAudio()
-{
-    return MultiServerHomeRows::getAggregatedResumeAudio(*this);
-}
-
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedNextUp()
-{
-    return MultiServerHomeRows::getAggregatedNextUp(*this);
-}
-
-QCoro::Task<std::vector<HomeRow>> MultiServerRepository::getAggregatedLatestMediaRows()
-{
-    return MultiServerHomeRows::getAggregatedLatestMediaRows(*this);
-}
-
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedCollections(QString sortKey, QString sortOrder)
-{
-    return MultiServerHomeRows::getAggregatedCollections(*this, std::move(sortKey), std::move(sortOrder));
-}
-
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedFavorites(std::optional<QStringList> itemTypes, QString rowId,
-                                                                   QString sortKey, QString sortOrder, QString title)
-{
-    return MultiServerHomeRows::getAggregatedFavorites(*this, std::move(itemTypes), std::move(rowId),
-                                                       std::move(sortKey), std::move(sortOrder), std::move(title));
-}
-
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedAudioAlbums(QString sortKey, QString sortOrder)
-{
-    return MultiServerHomeRows::getAggregatedAudioAlbums(*this, std::move(sortKey), std::move(sortOrder));
-}
-
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedAudioArtists(QString sortKey, QString sortOrder)
-{
-    return MultiServerHomeRows::getAggregatedAudioArtists(*this, std::move(sortKey), std::move(sortOrder));
-}
-
-QCoro::Task<std::vector<AggregatedLibrary>> MultiServerRepository::getAggregatedLibraries()
-{
-    return MultiServerCatalogues::getAggregatedLibraries(*this);
-}
-
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedLibraryTiles(HomeRowType rowType)
-{
-    return MultiServerCatalogues::getAggregatedLibraryTiles(*this, rowType);
-}
-
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedPlaylists(QString sortKey, QString sortOrder,
-                                                                   std::optional<QString> mediaType)
-{
-    return MultiServerCatalogues::getAggregatedPlaylists(*this, std::move(sortKey), std::move(sortOrder),
-                                                         std::move(mediaType));
-}
-
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedAudioPlaylists(QString sortKey, QString sortOrder)
-{
-    return MultiServerCatalogues::getAggregatedAudioPlaylists(*this, std::move(sortKey), std::move(sortOrder));
-}
-
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedGenres(std::optional<QStringList> itemTypes, QString sortKey,
-                                                                QString sortOrder)
-{
-    return MultiServerCatalogues::getAggregatedGenres(*this, std::move(itemTypes), std::move(sortKey),
-                                                      std::move(sortOrder));
-}
-
-QCoro::Task<HomeRow> MultiServerRepository::getAggregatedStudios(QString pickedStudioIds, QString sortKey,
-                                                                 QString sortOrder, QString title)
-{
-    return MultiServerCatalogues::getAggregatedStudios(*this, std::move(pickedStudioIds), std::move(sortKey),
-                                                       std::move(sortOrder), std::move(title));
-}
-
-QCoro::Task<std::pair<AggregatedItemList, qint64>> MultiServerRepository::loadMore(HomeRow row)
-{
-    return MultiServerPaging::loadMore(*this, std::move(row));
 }
 
 // ---- search and images ------------------------------------------------------------

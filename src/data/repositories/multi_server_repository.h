@@ -19,6 +19,9 @@
 namespace tarvo {
 
 class Clock;
+class MultiServerCatalogues;
+class MultiServerHomeRows;
+class MultiServerPaging;
 
 class ImageApi;
 class ParentalFilter;
@@ -103,37 +106,31 @@ public:
     // application's registered one, else the active one); null when none.
     std::shared_ptr<ImageApi> getImageApiForServer(const QString &serverId);
 
-    // ---- home rows ----------------------------------------------------------
-    QCoro::Task<HomeRow> getAggregatedResume();
-    QCoro::Task<HomeRow> getAggregatedResumeAudio();
-    QCoro::Task<HomeRow> getAggregatedNextUp();
-    QCoro::Task<std::vector<HomeRow>> getAggregatedLatestMediaRows();
-    QCoro::Task<HomeRow> getAggregatedCollections(QString sortKey, QString sortOrder);
-    QCoro::Task<HomeRow> getAggregatedFavorites(std::optional<QStringList> itemTypes, QString rowId, QString sortKey,
-                                                QString sortOrder, QString title);
-    QCoro::Task<HomeRow> getAggregatedAudioAlbums(QString sortKey, QString sortOrder);
-    QCoro::Task<HomeRow> getAggregatedAudioArtists(QString sortKey, QString sortOrder);
+    // ---- the parts ---------------------------------------------------------
+    // Continue watching and listening, next up, recently added and the sorted item rows.
+    MultiServerHomeRows &homeRows() const { return *m_homeRows; }
+    // The libraries and the catalogue rows (playlists, genres, studios).
+    MultiServerCatalogues &catalogues() const { return *m_catalogues; }
+    // One more page of a row from every server.
+    MultiServerPaging &paging() const { return *m_paging; }
 
-    // ---- libraries and catalogues --------------------------------------------
-    // Concurrent callers share one pending load; nothing is kept afterwards.
-    QCoro::Task<std::vector<AggregatedLibrary>> getAggregatedLibraries();
-    QCoro::Task<HomeRow> getAggregatedLibraryTiles(HomeRowType rowType);
-    QCoro::Task<HomeRow> getAggregatedPlaylists(QString sortKey, QString sortOrder,
-                                                std::optional<QString> mediaType = std::nullopt);
-    QCoro::Task<HomeRow> getAggregatedAudioPlaylists(QString sortKey, QString sortOrder);
-    QCoro::Task<HomeRow> getAggregatedGenres(std::optional<QStringList> itemTypes, QString sortKey, QString sortOrder);
-    QCoro::Task<HomeRow> getAggregatedStudios(QString pickedStudioIds, QString sortKey, QString sortOrder,
-                                              QString title);
-
-    // ---- paging -----------------------------------------------------------------
-    // The row's items extended by one page from every server, without repeats,
-    // in the row's order, and the row's new total.
-    QCoro::Task<std::pair<AggregatedItemList, qint64>> loadMore(HomeRow row);
+    // ---- bookkeeping ---------------------------------------------------------------
+    // Forgets how far every row was read and its totals.
     void clearOffsets();
-
-    // Bookkeeping by "<row id>_<server id>".
+    // A row's total by "<row id>_<server id>", or by the row id for the merged row.
     std::optional<qint64> rowTotal(const QString &key) const;
-    std::optional<qint64> rowOffset(const QString &key) const;
+    void setRowTotal(const QString &key, qint64 total) { m_rowTotals.insert(key, total); }
+
+    // ---- what the parts share ---------------------------------------------------------
+    const std::shared_ptr<SignedInServerDirectory> &directory() const { return m_directory; }
+    UserPreferences &preferences() const { return m_preferences; }
+    const std::shared_ptr<Clock> &clock() const { return m_clock; }
+    // The client made for the server's user when its registered client holds another one.
+    std::shared_ptr<MediaServerClient> ownClient(const QString &serverId) const { return m_ownClients.value(serverId); }
+    void keepOwnClient(const QString &serverId, std::shared_ptr<MediaServerClient> client)
+    {
+        m_ownClients.insert(serverId, std::move(client));
+    }
 
     // The items of one server's item-query answer, stamped with the server id,
     // without the items the parental filter blocks. FormatError when an entry
@@ -151,11 +148,6 @@ public:
     };
 
 private:
-    friend struct MultiServerOps;
-    friend struct MultiServerHomeRows;
-    friend struct MultiServerCatalogues;
-    friend struct MultiServerPaging;
-
     std::shared_ptr<SignedInServerDirectory> m_directory;
     UserPreferences &m_preferences;
     std::shared_ptr<Clock> m_clock;
@@ -163,11 +155,12 @@ private:
     std::function<bool()> m_isCurrent;
     ServerUserSessions m_sessionCache;
     qint64 m_sessionCacheExpiry = 0;
-    QHash<QString, qint64> m_rowOffsets;
     QHash<QString, qint64> m_rowTotals;
-    std::shared_ptr<SharedOutcome<std::vector<AggregatedLibrary>>> m_librariesInFlight;
     // Clients made for servers whose registered client holds another user.
     QHash<QString, std::shared_ptr<MediaServerClient>> m_ownClients;
+    std::unique_ptr<MultiServerHomeRows> m_homeRows;
+    std::unique_ptr<MultiServerCatalogues> m_catalogues;
+    std::unique_ptr<MultiServerPaging> m_paging;
 };
 
 } // namespace tarvo

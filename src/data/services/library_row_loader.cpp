@@ -86,13 +86,13 @@ QString channelNumberOf(const AggregatedItem &item)
 
 QCoro::Task<HomeRow> LibraryRowLoader::loadLibraryTiles(QString serverId, HomeRowType rowType)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     Json response;
-    if (m_source.m_userViews)
-        response = co_await m_source.m_userViews->getVisibleViewsResponse();
+    if (m_queries.userViews())
+        response = co_await m_queries.userViews()->getVisibleViewsResponse();
     else
-        response = co_await loadVisibleUserViews(m_source.m_client);
-    if (rows::setting(m_source.m_preferences.get(), D::kidsModeEnabled)) {
+        response = co_await loadVisibleUserViews(m_queries.client());
+    if (rows::setting(m_queries.preferences().get(), D::kidsModeEnabled)) {
         Json kept = Json::array();
         for (const Json &view : rows::itemMaps(response)) {
             if (jsonread::str(jsonread::find(view, "CollectionType")).toLower() != QLatin1String("livetv"))
@@ -102,7 +102,7 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadLibraryTiles(QString serverId, HomeRo
             response["Items"] = std::move(kept);
     }
     const bool small = rowType == HomeRowType::libraryTilesSmall;
-    co_return m_source.buildRow(small ? QStringLiteral("libraryTilesSmall") : QStringLiteral("libraryTiles"), std::move(response), rowType,
+    co_return m_queries.buildRow(small ? QStringLiteral("libraryTilesSmall") : QStringLiteral("libraryTiles"), std::move(response), rowType,
                        serverId, currentAppLocalizations().myMedia());
 }
 
@@ -140,10 +140,10 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadSortedItemsRow(QString rowId, QString
                                                           QString serverId, QString sortBy, QString sortOrder,
                                                           QString title, bool isFavorite)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     std::optional<QStringList> libraryIds;
-    if (m_source.m_libraryScope)
-        libraryIds = co_await m_source.m_libraryScope->visibleLibraryIds(itemTypes);
+    if (m_queries.libraryScope())
+        libraryIds = co_await m_queries.libraryScope()->visibleLibraryIds(itemTypes);
 
     RowItemsRequest request;
     request.includeItemTypes = itemTypes.isEmpty() ? std::nullopt : std::optional<QStringList>(itemTypes);
@@ -154,14 +154,14 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadSortedItemsRow(QString rowId, QString
 
     std::vector<Json> answers;
     if (!libraryIds) {
-        Json answer = co_await m_source.getItemsWithFallback(request);
+        Json answer = co_await m_queries.getItemsWithFallback(request);
         answers.push_back(std::move(answer));
     } else {
         std::vector<QCoro::Task<Json>> pending;
         for (const QString &libraryId : *libraryIds) {
             RowItemsRequest perLibrary = request;
             perLibrary.parentId = libraryId;
-            pending.push_back(m_source.getItemsWithFallback(std::move(perLibrary)));
+            pending.push_back(m_queries.getItemsWithFallback(std::move(perLibrary)));
         }
         for (std::size_t i = 0; i < pending.size(); ++i) {
             try {
@@ -176,7 +176,7 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadSortedItemsRow(QString rowId, QString
     AggregatedItemList merged;
     qint64 total = 0;
     for (Json &answer : answers) {
-        AggregatedItemList items = m_source.parseItems(answer, serverId);
+        AggregatedItemList items = m_queries.parseItems(answer, serverId);
         merged.insert(merged.end(), items.begin(), items.end());
         total += rows::totalRecordCount(answer).value_or(0);
     }
@@ -200,7 +200,7 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadSortedItemsRow(QString rowId, QString
 QCoro::Task<HomeRow> LibraryRowLoader::loadFavorites(QString serverId, std::optional<QStringList> itemTypes, QString rowId,
                                                      QString sortBy, QString sortOrder, QString title)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     HomeRow row = co_await loadSortedItemsRow(rowId, itemTypes.value_or(QStringList()), HomeRowType::favorites, serverId,
                                               sortBy, sortOrder, title, true);
     co_return row;
@@ -228,7 +228,7 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadSingleTypeRow(QString rowId, QString 
                                                          QString serverId, QString sortBy, QString sortOrder, QString title,
                                                          bool audio)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     const QStringList types{itemType};
     HomeRow row = co_await loadSortedItemsRow(rowId, types, rowType, serverId, sortBy, sortOrder, title, false);
     row.isAudio = audio;
@@ -239,29 +239,29 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadSingleTypeRow(QString rowId, QString 
 
 QCoro::Task<AggregatedItemList> LibraryRowLoader::completePlaylistPage(Json response, QString serverId, bool audio)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     AggregatedItemList playlists;
-    for (AggregatedItem &item : m_source.parseItems(response, serverId)) {
+    for (AggregatedItem &item : m_queries.parseItems(response, serverId)) {
         if (item.rawType() == "Playlist")
             playlists.push_back(std::move(item));
     }
     const std::optional<QString> mediaType = audio ? std::optional<QString>(QStringLiteral("Audio")) : std::nullopt;
-    AggregatedItemList kept = co_await filterBrowsablePlaylists(m_source.m_client->itemsApi(), std::move(playlists), mediaType);
+    AggregatedItemList kept = co_await filterBrowsablePlaylists(m_queries.client()->itemsApi(), std::move(playlists), mediaType);
     co_return kept;
 }
 
 QCoro::Task<HomeRow> LibraryRowLoader::loadPlaylists(QString serverId, std::optional<QString> sortBy,
                                                      std::optional<QString> sortOrder, std::optional<QString> mediaType)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     RowItemsRequest request;
     request.includeItemTypes = QStringList{QStringLiteral("Playlist")};
     request.sortBy = sortBy.value_or(QStringLiteral("SortName"));
     request.sortOrder = sortOrder.value_or(QStringLiteral("Ascending"));
     request.fields = RowFields::playlist();
-    const Json answer = co_await m_source.getItemsWithFallback(request);
+    const Json answer = co_await m_queries.getItemsWithFallback(request);
     // The total stays the server's count of all playlists.
-    HomeRow row = m_source.buildRow(QStringLiteral("playlists"), answer, HomeRowType::playlists, serverId,
+    HomeRow row = m_queries.buildRow(QStringLiteral("playlists"), answer, HomeRowType::playlists, serverId,
                            currentAppLocalizations().playlists());
     const bool audio = mediaType == QStringLiteral("Audio");
     row.items = co_await completePlaylistPage(answer, serverId, audio);
@@ -271,7 +271,7 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadPlaylists(QString serverId, std::opti
 
 QCoro::Task<HomeRow> LibraryRowLoader::loadAudioPlaylists(QString serverId, QString sortBy, QString sortOrder)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     HomeRow row = co_await loadPlaylists(serverId, sortBy, sortOrder, QStringLiteral("Audio"));
     row.id = QStringLiteral("audioPlaylists");
     row.title = currentAppLocalizations().audioPlaylists();
@@ -300,51 +300,51 @@ int LibraryRowLoader::compareChannelNumbers(const QString &a, const QString &b)
 
 QCoro::Task<bool> LibraryRowLoader::hasLiveTvChannels()
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     ChannelsQuery query;
     query.limit = 1;
     query.enableTotalRecordCount = true;
-    query.userId = m_source.m_client->userId();
-    const Json answer = co_await m_source.m_client->liveTvApi().getChannels(query);
+    query.userId = m_queries.client()->userId();
+    const Json answer = co_await m_queries.client()->liveTvApi().getChannels(query);
     co_return rows::totalRecordCount(answer).value_or(0) > 0;
 }
 
 QCoro::Task<HomeRow> LibraryRowLoader::loadOnNow(QString serverId)
 {
-    const auto self = m_source.shared_from_this();
-    Json answer = co_await m_source.m_client->liveTvApi().getRecommendedPrograms(true, RowDataSource::kPageSize);
-    co_return m_source.buildRow(QStringLiteral("liveTvOnNow"), std::move(answer), HomeRowType::liveTvOnNow, serverId,
+    const auto self = m_queries.shared_from_this();
+    Json answer = co_await m_queries.client()->liveTvApi().getRecommendedPrograms(true, RowDataSource::kPageSize);
+    co_return m_queries.buildRow(QStringLiteral("liveTvOnNow"), std::move(answer), HomeRowType::liveTvOnNow, serverId,
                        currentAppLocalizations().onNow());
 }
 
 QCoro::Task<HomeRow> LibraryRowLoader::loadActiveRecordings(QString serverId)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     RecordingsQuery query;
     query.fields = QStringLiteral("ImageTags,Overview");
     query.enableImages = true;
     query.isInProgress = true;
-    Json answer = co_await m_source.m_client->liveTvApi().getRecordings(RowDataSource::kPageSize, query);
-    co_return m_source.buildRow(QStringLiteral("activeRecordings"), std::move(answer), HomeRowType::activeRecordings, serverId,
+    Json answer = co_await m_queries.client()->liveTvApi().getRecordings(RowDataSource::kPageSize, query);
+    co_return m_queries.buildRow(QStringLiteral("activeRecordings"), std::move(answer), HomeRowType::activeRecordings, serverId,
                        currentAppLocalizations().activeRecordings());
 }
 
 QCoro::Task<HomeRow> LibraryRowLoader::loadFavoritesChannels(QString serverId)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     ChannelsQuery query;
     query.fields = QStringLiteral("ImageTags,UserData");
-    query.userId = m_source.m_client->userId();
+    query.userId = m_queries.client()->userId();
     // The server picks the favourites; the check below keeps a server that
     // ignores the filter from filling the row with every channel.
     query.isFavorite = true;
-    Json answer = co_await m_source.m_client->liveTvApi().getChannels(query);
+    Json answer = co_await m_queries.client()->liveTvApi().getChannels(query);
     AggregatedItemList favourites;
-    for (AggregatedItem &item : m_source.parseItems(answer, serverId)) {
+    for (AggregatedItem &item : m_queries.parseItems(answer, serverId)) {
         if (jsonread::isTrue(jsonread::path(item.rawData(), "UserData", "IsFavorite")))
             favourites.push_back(std::move(item));
     }
-    if (m_source.m_preferences) {
+    if (m_queries.preferences()) {
         const auto byName = [](const AggregatedItem &a, const AggregatedItem &b) {
             return a.name().toLower() < b.name().toLower();
         };
@@ -352,7 +352,7 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadFavoritesChannels(QString serverId)
             const int order = compareChannelNumbers(channelNumberOf(a), channelNumberOf(b));
             return order != 0 ? order < 0 : byName(a, b);
         };
-        if (m_source.m_preferences->get(D::liveTvChannelSortBy) == pref::ChannelSortBy::name)
+        if (m_queries.preferences()->get(D::liveTvChannelSortBy) == pref::ChannelSortBy::name)
             std::stable_sort(favourites.begin(), favourites.end(), byName);
         else // favourites first changes nothing among favourites
             std::stable_sort(favourites.begin(), favourites.end(), byNumber);
@@ -370,12 +370,12 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadFavoritesChannels(QString serverId)
 
 QCoro::Task<Json> LibraryRowLoader::bookFallback(RowItemsRequest request, Json first, QStringList itemTypes)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     if (!rows::itemMaps(first).empty() || !wantsBooks(itemTypes))
         co_return first;
     request.includeItemTypes.reset();
     request.excludeItemTypes = bookFolderTypes();
-    const Json second = co_await m_source.getItemsWithFallback(request);
+    const Json second = co_await m_queries.getItemsWithFallback(request);
     Json kept = Json::array();
     for (const Json &entry : rows::itemMaps(second)) {
         if (itemTypes.contains(jsonread::textForm(entry.value("Type", Json()))))
@@ -388,52 +388,52 @@ QCoro::Task<Json> LibraryRowLoader::bookFallback(RowItemsRequest request, Json f
 
 QCoro::Task<HomeRow> LibraryRowLoader::loadLibraryCollections(QString libraryId, QString serverId)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     RowItemsRequest request;
     request.parentId = libraryId;
     request.includeItemTypes = QStringList{QStringLiteral("BoxSet")};
     request.sortBy = QStringLiteral("SortName");
     request.sortOrder = QStringLiteral("Ascending");
-    Json answer = co_await m_source.getItemsWithFallback(request);
-    co_return m_source.buildRow(QStringLiteral("collections_") + libraryId, std::move(answer), HomeRowType::latestMedia, serverId,
+    Json answer = co_await m_queries.getItemsWithFallback(request);
+    co_return m_queries.buildRow(QStringLiteral("collections_") + libraryId, std::move(answer), HomeRowType::latestMedia, serverId,
                        currentAppLocalizations().collections());
 }
 
 QCoro::Task<HomeRow> LibraryRowLoader::loadLibraryFavorites(QString libraryId, QString serverId, QStringList itemTypes,
                                                             QString sortBy, QString sortOrder)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     RowItemsRequest request;
     request.parentId = libraryId;
     request.isFavorite = true;
     request.sortBy = sortBy;
     request.sortOrder = sortOrder;
     request.includeItemTypes = itemTypes;
-    const Json first = co_await m_source.getItemsWithFallback(request);
+    const Json first = co_await m_queries.getItemsWithFallback(request);
     Json answer = co_await bookFallback(request, first, itemTypes);
-    co_return m_source.buildRow(QStringLiteral("favorites_") + libraryId, std::move(answer), HomeRowType::latestMedia, serverId,
+    co_return m_queries.buildRow(QStringLiteral("favorites_") + libraryId, std::move(answer), HomeRowType::latestMedia, serverId,
                        currentAppLocalizations().favorites());
 }
 
 QCoro::Task<HomeRow> LibraryRowLoader::loadLibraryLastPlayed(QString libraryId, QString serverId, QStringList itemTypes)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     RowItemsRequest request;
     request.parentId = libraryId;
     request.filters = QStringList{QStringLiteral("IsPlayed")};
     request.sortBy = QStringLiteral("DatePlayed");
     request.sortOrder = QStringLiteral("Descending");
     request.includeItemTypes = itemTypes;
-    const Json first = co_await m_source.getItemsWithFallback(request);
+    const Json first = co_await m_queries.getItemsWithFallback(request);
     Json answer = co_await bookFallback(request, first, itemTypes);
-    co_return m_source.buildRow(QStringLiteral("lastPlayed_") + libraryId, std::move(answer), HomeRowType::latestMedia, serverId,
+    co_return m_queries.buildRow(QStringLiteral("lastPlayed_") + libraryId, std::move(answer), HomeRowType::latestMedia, serverId,
                        currentAppLocalizations().lastPlayed());
 }
 
 QCoro::Task<HomeRow> LibraryRowLoader::loadLibraryItemsByType(QString libraryId, QString serverId, QStringList itemTypes,
                                                               QString sortBy, QString title, QString sortOrder)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     const QString rowId = itemTypes.value(0).toLower() + QLatin1Char('_') + libraryId;
     Json answer;
     if (itemTypes == QStringList{QStringLiteral("AlbumArtist")}) {
@@ -443,24 +443,24 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadLibraryItemsByType(QString libraryId,
         query.sortBy = sortBy;
         query.sortOrder = sortOrder;
         query.parentId = libraryId;
-        query.userId = m_source.m_client->userId();
+        query.userId = m_queries.client()->userId();
         query.recursive = true;
-        answer = co_await m_source.m_client->itemsApi().getAlbumArtists(query);
+        answer = co_await m_queries.client()->itemsApi().getAlbumArtists(query);
     } else {
         RowItemsRequest request;
         request.parentId = libraryId;
         request.includeItemTypes = itemTypes;
         request.sortBy = sortBy;
         request.sortOrder = sortOrder;
-        const Json first = co_await m_source.getItemsWithFallback(request);
+        const Json first = co_await m_queries.getItemsWithFallback(request);
         answer = co_await bookFallback(request, first, itemTypes);
     }
-    co_return m_source.buildRow(rowId, std::move(answer), HomeRowType::latestMedia, serverId, title);
+    co_return m_queries.buildRow(rowId, std::move(answer), HomeRowType::latestMedia, serverId, title);
 }
 
 QCoro::Task<HomeRow> LibraryRowLoader::loadBookAuthors(QString libraryId, QString serverId)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     Json answer = Json{{"Items", Json::array()}};
     try {
         ArtistsQuery query;
@@ -470,27 +470,27 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadBookAuthors(QString libraryId, QStrin
         query.recursive = true;
         query.sortBy = QStringLiteral("SortName");
         query.sortOrder = QStringLiteral("Ascending");
-        query.userId = m_source.m_client->userId();
-        answer = co_await m_source.m_client->itemsApi().getArtists(query);
+        query.userId = m_queries.client()->userId();
+        answer = co_await m_queries.client()->itemsApi().getArtists(query);
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RowDataSource] authors row left empty:" << error.what();
     }
-    co_return m_source.buildRow(QStringLiteral("bookAuthors_") + libraryId, std::move(answer), HomeRowType::audioArtists, serverId,
+    co_return m_queries.buildRow(QStringLiteral("bookAuthors_") + libraryId, std::move(answer), HomeRowType::audioArtists, serverId,
                        currentAppLocalizations().authors());
 }
 
 QCoro::Task<HomeRow> LibraryRowLoader::loadBookResume(QString libraryId, QString serverId, QStringList itemTypes,
                                                       QString title)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     const QString rowId = QStringLiteral("bookResume_") + libraryId;
     Json resume = Json{{"Items", Json::array()}};
     try {
-        resume = co_await m_source.getResumeItemsWithFallback(itemTypes, std::nullopt, libraryId, std::nullopt);
+        resume = co_await m_queries.getResumeItemsWithFallback(itemTypes, std::nullopt, libraryId, std::nullopt);
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RowDataSource] books in progress: resume query failed:" << error.what();
     }
-    HomeRow row = m_source.buildRow(rowId, std::move(resume), HomeRowType::resume, serverId, title);
+    HomeRow row = m_queries.buildRow(rowId, std::move(resume), HomeRowType::resume, serverId, title);
     if (!row.items.empty())
         co_return row;
 
@@ -501,8 +501,8 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadBookResume(QString libraryId, QString
     request.sortBy = QStringLiteral("DatePlayed");
     request.sortOrder = QStringLiteral("Descending");
     try {
-        Json answer = co_await m_source.getItemsWithFallback(request);
-        row = m_source.buildRow(rowId, std::move(answer), HomeRowType::resume, serverId, title);
+        Json answer = co_await m_queries.getItemsWithFallback(request);
+        row = m_queries.buildRow(rowId, std::move(answer), HomeRowType::resume, serverId, title);
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RowDataSource] books in progress: resumable query failed:" << error.what();
     }
@@ -512,14 +512,14 @@ QCoro::Task<HomeRow> LibraryRowLoader::loadBookResume(QString libraryId, QString
     request.includeItemTypes.reset();
     request.excludeItemTypes = bookFolderTypes();
     try {
-        const Json answer = co_await m_source.getItemsWithFallback(request);
+        const Json answer = co_await m_queries.getItemsWithFallback(request);
         Json kept = Json::array();
         for (const Json &entry : rows::itemMaps(answer)) {
             if (itemTypes.contains(jsonread::textForm(entry.value("Type", Json()))))
                 kept.push_back(entry);
         }
         if (!kept.empty())
-            row = m_source.buildRow(rowId, rows::withItems(answer, std::move(kept)), HomeRowType::resume, serverId, title);
+            row = m_queries.buildRow(rowId, rows::withItems(answer, std::move(kept)), HomeRowType::resume, serverId, title);
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RowDataSource] books in progress: folder-free query failed:" << error.what();
     }

@@ -13,7 +13,7 @@ class LibraryRowLoader {
 public:
     using ItemComparator = RowDataSource::ItemComparator;
 
-    explicit LibraryRowLoader(RowDataSource &source) : m_source(source) {}
+    explicit LibraryRowLoader(RowQueryContext &queries) : m_queries(queries) {}
 
     QCoro::Task<HomeRow> loadLibraryTiles(QString serverId, HomeRowType rowType);
     QCoro::Task<HomeRow> loadFavorites(QString serverId, std::optional<QStringList> itemTypes, QString rowId,
@@ -52,7 +52,7 @@ public:
     QCoro::Task<AggregatedItemList> completePlaylistPage(Json response, QString serverId, bool audio);
 
 private:
-    RowDataSource &m_source;
+    RowQueryContext &m_queries;
 };
 
 } // namespace tarvo

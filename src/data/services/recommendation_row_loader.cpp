@@ -207,20 +207,27 @@ bool isPlayedRaw(const Json &raw)
 
 } // namespace
 
+RecommendationRowLoader::RecommendationRowLoader(RowQueryContext &queries, Sources sources)
+    : m_queries(queries), m_sources(std::move(sources))
+{
+}
+
+RecommendationRowLoader::~RecommendationRowLoader() = default;
+
 // ---- Visible-library searches ----------------------------------------------------------------
 
 QCoro::Task<std::optional<QStringList>> RecommendationRowLoader::visibleLibraryIds(QStringList itemTypes)
 {
-    const auto self = m_source.shared_from_this();
-    if (!m_source.m_libraryScope)
+    const auto self = m_queries.shared_from_this();
+    if (!m_queries.libraryScope())
         co_return std::nullopt;
-    std::optional<QStringList> ids = co_await m_source.m_libraryScope->visibleLibraryIds(std::move(itemTypes));
+    std::optional<QStringList> ids = co_await m_queries.libraryScope()->visibleLibraryIds(std::move(itemTypes));
     co_return ids;
 }
 
 QCoro::Task<std::vector<Json>> RecommendationRowLoader::searchLibraries(std::optional<QStringList> libraryIds, LibraryFetch fetch)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     std::vector<Json> answers;
     if (!libraryIds) {
         Json answer = co_await fetch(std::nullopt);
@@ -244,12 +251,12 @@ QCoro::Task<std::vector<Json>> RecommendationRowLoader::searchLibraries(std::opt
 QCoro::Task<AggregatedItemList> RecommendationRowLoader::searchVisibleLibraryItems(QString serverId, QStringList itemTypes,
                                                                                    LibraryFetch fetch, bool mergeByLastPlayed)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     const std::optional<QStringList> libraryIds = co_await visibleLibraryIds(itemTypes);
     std::vector<Json> answers = co_await searchLibraries(libraryIds, std::move(fetch));
     AggregatedItemList items;
     for (Json &answer : answers) {
-        AggregatedItemList parsed = m_source.parseItems(answer, serverId);
+        AggregatedItemList parsed = m_queries.parseItems(answer, serverId);
         items.insert(items.end(), parsed.begin(), parsed.end());
     }
     if (mergeByLastPlayed && answers.size() > 1)
@@ -264,7 +271,7 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::getRecommendations(Aggr
                                                                             std::optional<QStringList> candidateItemTypes,
                                                                             std::optional<bool> includeWatched)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     if (!local) {
         AggregatedItemList online = co_await onlineRecommendations(source, limit);
         co_return online;
@@ -290,10 +297,10 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::getRecommendations(Aggr
     base.recursive = true;
     base.limit = kCandidateSearchLimit;
     base.fields = recommendationCandidateFields();
-    const std::shared_ptr<MediaServerClient> client = m_source.m_client;
-    const auto searchWith = [self, client, libraryIds](ItemsQuery query) {
-        return std::function<QCoro::Task<std::vector<Json>>()>([self, client, libraryIds, query] {
-            return self->m_recommendationRows->searchLibraries(libraryIds, [client, query](std::optional<QString> libraryId) {
+    const std::shared_ptr<MediaServerClient> client = m_queries.client();
+    const auto searchWith = [self, this, client, libraryIds](ItemsQuery query) {
+        return std::function<QCoro::Task<std::vector<Json>>()>([self, this, client, libraryIds, query] {
+            return searchLibraries(libraryIds, [client, query](std::optional<QString> libraryId) {
                 ItemsQuery perLibrary = query;
                 perLibrary.parentId = libraryId;
                 return fetchItems(client, std::move(perLibrary));
@@ -307,26 +314,26 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::getRecommendations(Aggr
         ItemsQuery query = base;
         query.genres = genres;
         const QString key = recommendationSearchKey(serverId, libraryKey, QStringLiteral("genres"), types, genres);
-        searches.push_back(runCandidateSearch(m_source.m_recommendations, key, searchWith(query), pool));
+        searches.push_back(runCandidateSearch(m_queries.recommendationCache(), key, searchWith(query), pool));
     }
     if (!tags.isEmpty()) {
         ItemsQuery query = base;
         query.tags = tags;
         const QString key = recommendationSearchKey(serverId, libraryKey, QStringLiteral("tags"), types, tags);
-        searches.push_back(runCandidateSearch(m_source.m_recommendations, key, searchWith(query), pool));
+        searches.push_back(runCandidateSearch(m_queries.recommendationCache(), key, searchWith(query), pool));
     }
     if (!personIds.isEmpty()) {
         ItemsQuery query = base;
         query.personIds = personIds;
         const QString key = recommendationSearchKey(serverId, libraryKey, QStringLiteral("people"), types, personIds);
-        searches.push_back(runCandidateSearch(m_source.m_recommendations, key, searchWith(query), pool));
+        searches.push_back(runCandidateSearch(m_queries.recommendationCache(), key, searchWith(query), pool));
     }
     for (auto &search : searches)
         co_await std::move(search);
 
-    const bool watched = includeWatched.value_or(rows::setting(m_source.m_preferences.get(), D::sinceYouWatchedIncludeWatched));
-    const bool cap = m_source.m_preferences ? m_source.m_preferences->derived().effectiveRecommendationsApplyParentalRatingCap() : true;
-    const std::shared_ptr<const ParentalFilter> filter = m_source.parentalFilter();
+    const bool watched = includeWatched.value_or(rows::setting(m_queries.preferences().get(), D::sinceYouWatchedIncludeWatched));
+    const bool cap = m_queries.preferences() ? m_queries.preferences()->derived().effectiveRecommendationsApplyParentalRatingCap() : true;
+    const std::shared_ptr<const ParentalFilter> filter = m_queries.parentalFilter();
     const RecommendationRules rules{watched, cap, filter.get()};
 
     std::vector<ScoredRecommendation> scored;
@@ -338,7 +345,7 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::getRecommendations(Aggr
 
     if (int(scored.size()) < std::clamp(limit, 0, kFallbackLimit)) {
         const QString key = recommendationSearchKey(serverId, libraryKey, QStringLiteral("fallback"), types, genres);
-        std::shared_ptr<const std::vector<Json>> candidates = m_source.m_recommendations->search(key);
+        std::shared_ptr<const std::vector<Json>> candidates = m_queries.recommendationCache()->search(key);
         if (!candidates) {
             ItemsQuery query = base;
             if (!genres.isEmpty())
@@ -353,8 +360,8 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::getRecommendations(Aggr
                 for (const Json &answer : answers)
                     for (Json &candidate : rawItems(answer))
                         joined.push_back(std::move(candidate));
-                m_source.m_recommendations->storeSearch(key, std::move(joined));
-                candidates = m_source.m_recommendations->search(key);
+                m_queries.recommendationCache()->storeSearch(key, std::move(joined));
+                candidates = m_queries.recommendationCache()->search(key);
             } catch (const std::exception &error) {
                 qDebug().noquote() << "[RowDataSource] recommendation fallback left out:" << redactedErrorText(error);
             }
@@ -389,35 +396,35 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::getRecommendations(Aggr
 
 QCoro::Task<AggregatedItemList> RecommendationRowLoader::onlineRecommendations(AggregatedItem source, int limit)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     const std::optional<qint64> movieDatabaseId = co_await resolveMovieDatabaseId(source);
     if (!movieDatabaseId)
         co_return AggregatedItemList{};
     const bool series = source.rawType() == "Series";
     AggregatedItemList items = co_await seerrRecommendations(*movieDatabaseId, series, limit);
-    if (items.empty() && !rows::setting(m_source.m_preferences.get(), D::tmdbApiKey).isEmpty())
+    if (items.empty() && !rows::setting(m_queries.preferences().get(), D::tmdbApiKey).isEmpty())
         items = co_await directMovieDatabaseRecommendations(*movieDatabaseId, series, limit);
     co_return items;
 }
 
 QCoro::Task<std::optional<qint64>> RecommendationRowLoader::resolveMovieDatabaseId(AggregatedItem source)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     std::optional<QString> id = source.tmdbId();
     if (!id || id->isEmpty()) {
         id.reset();
         Json fetched;
         try {
-            fetched = co_await m_source.m_client->itemsApi().getItem(source.id(), QStringLiteral("ProviderIds"));
+            fetched = co_await m_queries.client()->itemsApi().getItem(source.id(), QStringLiteral("ProviderIds"));
         } catch (const std::exception &error) {
             qDebug().noquote() << "[RowDataSource] Failed to resolve TMDB ID for online recommendations:" << redactedErrorText(error);
             co_return std::nullopt;
         }
         id = providerId(fetched, "Tmdb");
         const std::optional<QString> imdb = providerId(fetched, "Imdb");
-        if (!id && imdb && m_source.m_seerr) {
+        if (!id && imdb && m_sources.seerr) {
             try {
-                const std::shared_ptr<SeerrRepository> seerr = co_await m_source.m_seerr();
+                const std::shared_ptr<SeerrRepository> seerr = co_await m_sources.seerr();
                 co_await seerr->ensureInitialized();
                 if (seerr->isSignedIn()) {
                     const SeerrDiscoverPage page = co_await seerr->search(*imdb);
@@ -440,12 +447,12 @@ QCoro::Task<std::optional<qint64>> RecommendationRowLoader::resolveMovieDatabase
 
 QCoro::Task<AggregatedItemList> RecommendationRowLoader::seerrRecommendations(qint64 movieDatabaseId, bool series, int limit)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     AggregatedItemList items;
-    if (!m_source.m_seerr)
+    if (!m_sources.seerr)
         co_return items;
     try {
-        const std::shared_ptr<SeerrRepository> seerr = co_await m_source.m_seerr();
+        const std::shared_ptr<SeerrRepository> seerr = co_await m_sources.seerr();
         co_await seerr->ensureInitialized();
         if (!seerr->isSignedIn())
             co_return items;
@@ -454,7 +461,7 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::seerrRecommendations(qi
             page = co_await seerr->getTvRecommendations(movieDatabaseId);
         else
             page = co_await seerr->getMovieRecommendations(movieDatabaseId);
-        const bool blockAdult = m_source.m_seerrPreferences ? m_source.m_seerrPreferences->blockNsfw() : true;
+        const bool blockAdult = m_sources.seerrPreferences ? m_sources.seerrPreferences->blockNsfw() : true;
         for (const SeerrDiscoverItem &title : page.results) {
             if (int(items.size()) >= limit)
                 break;
@@ -474,25 +481,25 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::seerrRecommendations(qi
 QCoro::Task<AggregatedItemList> RecommendationRowLoader::directMovieDatabaseRecommendations(qint64 movieDatabaseId, bool series,
                                                                                             int limit)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     AggregatedItemList items;
-    if (!m_source.m_movieDatabaseHttp) {
+    if (!m_movieDatabaseHttp) {
         BaseOptions options;
         options.connectTimeout = kMovieDatabaseTimeout;
         options.receiveTimeout = kMovieDatabaseTimeout;
-        m_source.m_movieDatabaseHttp = HttpClient::create(std::move(options));
+        m_movieDatabaseHttp = HttpClient::create(std::move(options));
     }
-    QString root = m_source.m_movieDatabaseRoot;
+    QString root = m_sources.movieDatabaseRoot;
     while (root.endsWith(QLatin1Char('/')))
         root.chop(1);
     RequestOptions request;
     request.path = root + QStringLiteral("/3/") + (series ? QStringLiteral("tv/") : QStringLiteral("movie/"))
                    + QString::number(movieDatabaseId) + QStringLiteral("/recommendations");
-    request.query.add(QStringLiteral("api_key"), rows::setting(m_source.m_preferences.get(), D::tmdbApiKey));
+    request.query.add(QStringLiteral("api_key"), rows::setting(m_queries.preferences().get(), D::tmdbApiKey));
     request.query.add(QStringLiteral("language"), QStringLiteral("en-US"));
     request.query.add(QStringLiteral("page"), QStringLiteral("1"));
     request.responseType = ResponseType::json;
-    const std::shared_ptr<HttpClient> http = m_source.m_movieDatabaseHttp;
+    const std::shared_ptr<HttpClient> http = m_movieDatabaseHttp;
     try {
         const HttpResponse response = co_await http->fetch(std::move(request));
         if (response.statusCode == 200 && response.data().is_object()) {
@@ -515,8 +522,8 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::directMovieDatabaseReco
 AggregatedItemList RecommendationRowLoader::filterServerRecommendations(const AggregatedItemList &items,
                                                                         const AggregatedItem &source) const
 {
-    const bool includeWatched = rows::setting(m_source.m_preferences.get(), D::sinceYouWatchedIncludeWatched);
-    const bool cap = m_source.m_preferences ? m_source.m_preferences->derived().effectiveRecommendationsApplyParentalRatingCap() : true;
+    const bool includeWatched = rows::setting(m_queries.preferences().get(), D::sinceYouWatchedIncludeWatched);
+    const bool cap = m_queries.preferences() ? m_queries.preferences()->derived().effectiveRecommendationsApplyParentalRatingCap() : true;
     const std::optional<QString> sourceRating = source.officialRating();
     AggregatedItemList kept;
     for (const AggregatedItem &item : items) {
@@ -531,11 +538,11 @@ AggregatedItemList RecommendationRowLoader::filterServerRecommendations(const Ag
 
 QCoro::Task<HomeRow> RecommendationRowLoader::loadSinceYouWatchedRow(QString serverId, int n)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     using pref::SinceYouWatchedSourceItem;
     using pref::SinceYouWatchedSourceType;
-    const auto sourceType = rows::setting(m_source.m_preferences.get(), D::sinceYouWatchedSourceType);
-    const auto sourceItem = rows::setting(m_source.m_preferences.get(), D::sinceYouWatchedSourceItem);
+    const auto sourceType = rows::setting(m_queries.preferences().get(), D::sinceYouWatchedSourceType);
+    const auto sourceItem = rows::setting(m_queries.preferences().get(), D::sinceYouWatchedSourceItem);
     const bool recentlyWatched = sourceItem == SinceYouWatchedSourceItem::recentlyWatched;
 
     QStringList sourceTypes;
@@ -582,7 +589,7 @@ QCoro::Task<HomeRow> RecommendationRowLoader::loadSinceYouWatchedRow(QString ser
 
     const AggregatedItem source = sources[std::size_t(n - 1)];
     AggregatedItemList recommendations = co_await sinceYouWatchedRecommendations(source, serverId, candidateTypes);
-    m_source.m_recommendations->setRowList(row.id, recommendations);
+    m_queries.recommendationCache()->setRowList(row.id, recommendations);
     row.title = currentAppLocalizations().sinceYouWatchedTitle(source.name());
     row.totalCount = qint64(recommendations.size());
     if (recommendations.size() > std::size_t(kRowItems))
@@ -594,13 +601,13 @@ QCoro::Task<HomeRow> RecommendationRowLoader::loadSinceYouWatchedRow(QString ser
 QCoro::Task<AggregatedItemList> RecommendationRowLoader::sinceYouWatchedRecommendations(AggregatedItem source, QString serverId,
                                                                                         QStringList candidateTypes)
 {
-    const auto self = m_source.shared_from_this();
-    const auto mode = rows::setting(m_source.m_preferences.get(), D::sinceYouWatchedSource);
+    const auto self = m_queries.shared_from_this();
+    const auto mode = rows::setting(m_queries.preferences().get(), D::sinceYouWatchedSource);
     if (mode == pref::SinceYouWatchedSource::server) {
         try {
             Json answer =
-                co_await m_source.m_client->itemsApi().getSimilarItems(source.id(), kRecommendationLimit, QStringLiteral("velkora"));
-            co_return filterServerRecommendations(m_source.parseItems(answer, serverId), source);
+                co_await m_queries.client()->itemsApi().getSimilarItems(source.id(), kRecommendationLimit, QStringLiteral("velkora"));
+            co_return filterServerRecommendations(m_queries.parseItems(answer, serverId), source);
         } catch (const std::exception &error) {
             qDebug().noquote() << "[RowDataSource] Server recommendation failed:" << redactedErrorText(error);
             co_return AggregatedItemList{};
@@ -611,11 +618,11 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::sinceYouWatchedRecommen
             co_await getRecommendations(source, false, kRecommendationLimit, serverId, candidateTypes);
         co_return online;
     }
-    if (m_source.m_pluginSimilarItems) {
+    if (m_sources.pluginSimilarItems) {
         try {
-            std::optional<Json> answer = co_await m_source.m_pluginSimilarItems(source.id(), kRecommendationLimit);
+            std::optional<Json> answer = co_await m_sources.pluginSimilarItems(source.id(), kRecommendationLimit);
             if (answer) {
-                AggregatedItemList fromPlugin = filterServerRecommendations(m_source.parseItems(*answer, serverId), source);
+                AggregatedItemList fromPlugin = filterServerRecommendations(m_queries.parseItems(*answer, serverId), source);
                 if (!fromPlugin.empty())
                     co_return fromPlugin;
             }
@@ -630,7 +637,7 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::sinceYouWatchedRecommen
 
 QCoro::Task<AggregatedItemList> RecommendationRowLoader::collapseSourcesToSeries(AggregatedItemList merged, QString serverId)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     AggregatedItemList walked;
     QStringList seriesIds;
     std::vector<QString> seriesOfEpisode(merged.size()); // by position in merged
@@ -656,8 +663,8 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::collapseSourcesToSeries
         ItemsQuery query;
         query.ids = seriesIds;
         query.fields = RowFields::standard() + QStringLiteral(",Tags,People");
-        Json answer = co_await m_source.m_client->itemsApi().getItems(std::move(query));
-        for (const AggregatedItem &series : m_source.parseItems(answer, serverId))
+        Json answer = co_await m_queries.client()->itemsApi().getItems(std::move(query));
+        for (const AggregatedItem &series : m_queries.parseItems(answer, serverId))
             seriesById.insert(series.id(), series);
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RowDataSource] series of the watched episodes not fetched:" << redactedErrorText(error);
@@ -692,11 +699,11 @@ QCoro::Task<AggregatedItemList> RecommendationRowLoader::collapseSourcesToSeries
 
 QCoro::Task<HomeRow> RecommendationRowLoader::loadRewatchRow(QString serverId)
 {
-    const auto self = m_source.shared_from_this();
-    const bool movies = rows::setting(m_source.m_preferences.get(), D::rewatchIncludeMovies);
-    const bool shows = rows::setting(m_source.m_preferences.get(), D::rewatchIncludeShows);
-    const bool collections = rows::setting(m_source.m_preferences.get(), D::rewatchIncludeCollections);
-    const bool random = rows::setting(m_source.m_preferences.get(), D::rewatchSortBy) == pref::RewatchSortBy::random;
+    const auto self = m_queries.shared_from_this();
+    const bool movies = rows::setting(m_queries.preferences().get(), D::rewatchIncludeMovies);
+    const bool shows = rows::setting(m_queries.preferences().get(), D::rewatchIncludeShows);
+    const bool collections = rows::setting(m_queries.preferences().get(), D::rewatchIncludeCollections);
+    const bool random = rows::setting(m_queries.preferences().get(), D::rewatchSortBy) == pref::RewatchSortBy::random;
 
     AggregatedItemList entries;
     QHash<QString, QString> lastPlayed; // series and collections: their own latest play
@@ -755,8 +762,8 @@ QCoro::Task<HomeRow> RecommendationRowLoader::loadRewatchRow(QString serverId)
                 ItemsQuery query;
                 query.ids = seriesIds;
                 query.fields = RowFields::standard() + QStringLiteral(",UserData");
-                Json answer = co_await m_source.m_client->itemsApi().getItems(std::move(query));
-                const AggregatedItemList series = m_source.parseItems(answer, serverId);
+                Json answer = co_await m_queries.client()->itemsApi().getItems(std::move(query));
+                const AggregatedItemList series = m_queries.parseItems(answer, serverId);
                 std::vector<QCoro::Task<bool>> checks;
                 for (const AggregatedItem &one : series)
                     checks.push_back(seriesFullyPlayed(one));
@@ -831,7 +838,7 @@ QCoro::Task<HomeRow> RecommendationRowLoader::loadRewatchRow(QString serverId)
 
 QCoro::Task<bool> RecommendationRowLoader::seriesFullyPlayed(AggregatedItem series)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     if (!isPlayedRaw(series.rawData()) || unplayedCountOf(series) > 0)
         co_return false;
     ItemsQuery query;
@@ -841,7 +848,7 @@ QCoro::Task<bool> RecommendationRowLoader::seriesFullyPlayed(AggregatedItem seri
     query.filters = QStringList{QStringLiteral("IsUnplayed")};
     query.limit = 1;
     try {
-        const Json answer = co_await m_source.m_client->itemsApi().getItems(std::move(query));
+        const Json answer = co_await m_queries.client()->itemsApi().getItems(std::move(query));
         qint64 count = rows::totalRecordCount(answer).value_or(-1);
         if (count < 0)
             count = qint64(rows::itemMaps(answer).size());
@@ -855,13 +862,13 @@ QCoro::Task<bool> RecommendationRowLoader::seriesFullyPlayed(AggregatedItem seri
 
 QCoro::Task<std::optional<QString>> RecommendationRowLoader::collectionLastPlayed(QString collectionId)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     ItemsQuery query;
     query.parentId = collectionId;
     query.recursive = true;
     query.fields = QStringLiteral("UserData");
     try {
-        const Json answer = co_await m_source.m_client->itemsApi().getItems(std::move(query));
+        const Json answer = co_await m_queries.client()->itemsApi().getItems(std::move(query));
         const std::vector<Json> members = rows::itemMaps(answer);
         if (members.empty())
             co_return std::nullopt;
@@ -882,7 +889,7 @@ QCoro::Task<std::optional<QString>> RecommendationRowLoader::collectionLastPlaye
 
 QCoro::Task<AggregatedItem> RecommendationRowLoader::firstEpisodeOrSelf(AggregatedItem item, QString serverId)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     if (item.rawType() != "Series")
         co_return item;
     RowItemsRequest request;
@@ -892,8 +899,8 @@ QCoro::Task<AggregatedItem> RecommendationRowLoader::firstEpisodeOrSelf(Aggregat
     request.sortBy = QStringLiteral("SortName,ProductionYear");
     request.sortOrder = QStringLiteral("Ascending");
     try {
-        Json answer = co_await m_source.getItemsWithFallback(std::move(request));
-        AggregatedItemList episodes = m_source.parseItems(answer, serverId);
+        Json answer = co_await m_queries.getItemsWithFallback(std::move(request));
+        AggregatedItemList episodes = m_queries.parseItems(answer, serverId);
         if (!episodes.empty())
             co_return copyOf(episodes.front());
     } catch (const std::exception &error) {

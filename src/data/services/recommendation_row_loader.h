@@ -11,9 +11,18 @@ namespace tarvo {
 
 class RecommendationRowLoader {
 public:
-    using LibraryFetch = RowDataSource::LibraryFetch;
+    using LibraryFetch = std::function<QCoro::Task<Json>(std::optional<QString>)>;
+    // What the online recommendations ask besides the server (see
+    // RowDataSource::Collaborators).
+    struct Sources {
+        std::function<QCoro::Task<std::shared_ptr<SeerrRepository>>()> seerr;
+        std::shared_ptr<SeerrPreferences> seerrPreferences;
+        QString movieDatabaseRoot;
+        std::function<QCoro::Task<std::optional<Json>>(QString itemId, int limit)> pluginSimilarItems;
+    };
 
-    explicit RecommendationRowLoader(RowDataSource &source) : m_source(source) {}
+    RecommendationRowLoader(RowQueryContext &queries, Sources sources);
+    ~RecommendationRowLoader();
 
     // Items like the source: local scoring over the visible libraries, or the
     // request service and the movie database (online). Never fails.
@@ -42,7 +51,9 @@ public:
     QCoro::Task<AggregatedItem> firstEpisodeOrSelf(AggregatedItem item, QString serverId);
 
 private:
-    RowDataSource &m_source;
+    RowQueryContext &m_queries;
+    Sources m_sources;
+    std::shared_ptr<HttpClient> m_movieDatabaseHttp; // made on first use
 };
 
 } // namespace tarvo

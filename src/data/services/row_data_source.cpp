@@ -233,40 +233,47 @@ std::shared_ptr<RowDataSource> RowDataSource::create(Collaborators collaborators
     return std::shared_ptr<RowDataSource>(new RowDataSource(std::move(collaborators)));
 }
 
-RowDataSource::RowDataSource(Collaborators collaborators)
-    : m_client(std::move(collaborators.client))
-    , m_preferences(std::move(collaborators.preferences))
-    , m_userViews(std::move(collaborators.userViews))
-    , m_libraryScope(std::move(collaborators.libraryScope))
-    , m_clock(collaborators.clock ? std::move(collaborators.clock) : Clock::system())
-    , m_recommendations(collaborators.recommendations ? std::move(collaborators.recommendations)
-                                                      : std::make_shared<RecommendationCache>())
-    , m_seerr(std::move(collaborators.seerr))
-    , m_seerrPreferences(std::move(collaborators.seerrPreferences))
-    , m_movieDatabaseRoot(std::move(collaborators.movieDatabaseRoot))
-    , m_pluginSimilarItems(std::move(collaborators.pluginSimilarItems))
-    , m_pluginCollectionOrder(std::move(collaborators.pluginCollectionOrder))
-    , m_customLists(std::move(collaborators.customLists))
+RowQueryContext::RowQueryContext(std::shared_ptr<MediaServerClient> client, std::shared_ptr<UserPreferences> preferences,
+                                 std::shared_ptr<UserViewsRepository> userViews,
+                                 std::shared_ptr<LibraryScopeService> libraryScope, std::shared_ptr<Clock> clock,
+                                 std::shared_ptr<RecommendationCache> recommendations)
+    : m_client(std::move(client))
+    , m_preferences(std::move(preferences))
+    , m_userViews(std::move(userViews))
+    , m_libraryScope(std::move(libraryScope))
+    , m_clock(clock ? std::move(clock) : Clock::system())
+    , m_recommendations(recommendations ? std::move(recommendations) : std::make_shared<RecommendationCache>())
+{
+}
+
+RowQueryContext::~RowQueryContext() = default;
+
+RowDataSource::RowDataSource(Collaborators c)
+    : RowQueryContext(std::move(c.client), std::move(c.preferences), std::move(c.userViews), std::move(c.libraryScope),
+                      std::move(c.clock), std::move(c.recommendations))
     , m_libraryRows(std::make_unique<LibraryRowLoader>(*this))
-    , m_paging(std::make_unique<RowPaging>(*this))
-    , m_recommendationRows(std::make_unique<RecommendationRowLoader>(*this))
-    , m_sectionRows(std::make_unique<SectionRowLoader>(*this))
+    , m_paging(std::make_unique<RowPaging>(*this, *m_libraryRows))
+    , m_recommendationRows(std::make_unique<RecommendationRowLoader>(
+          *this, RecommendationRowLoader::Sources{std::move(c.seerr), std::move(c.seerrPreferences),
+                                                  std::move(c.movieDatabaseRoot), std::move(c.pluginSimilarItems)}))
+    , m_sectionRows(std::make_unique<SectionRowLoader>(*this, std::move(c.customLists),
+                                                        std::move(c.pluginCollectionOrder)))
 {
 }
 
 RowDataSource::~RowDataSource() = default;
 
-ImageApi &RowDataSource::imageApi() const
+ImageApi &RowQueryContext::imageApi() const
 {
     return m_client->imageApi();
 }
 
-bool RowDataSource::isAccessDenied(const std::optional<QString> &parentId) const
+bool RowQueryContext::isAccessDenied(const std::optional<QString> &parentId) const
 {
     return parentId && m_accessDeniedParentIds.contains(*parentId);
 }
 
-void RowDataSource::recordIfAccessDenied(int status, const std::optional<QString> &parentId)
+void RowQueryContext::recordIfAccessDenied(int status, const std::optional<QString> &parentId)
 {
     if ((status == 401 || status == 403) && parentId) {
         m_accessDeniedParentIds.insert(*parentId);
@@ -274,29 +281,29 @@ void RowDataSource::recordIfAccessDenied(int status, const std::optional<QString
     }
 }
 
-std::shared_ptr<const ParentalFilter> RowDataSource::parentalFilter() const
+std::shared_ptr<const ParentalFilter> RowQueryContext::parentalFilter() const
 {
     return m_preferences ? parentalFilterOf(*m_preferences) : ParentalFilter::empty();
 }
 
-QString RowDataSource::audioSortOption() const
+QString RowQueryContext::audioSortOption() const
 {
     return rows::setting(m_preferences.get(), D::audioSortOption);
 }
 
-void RowDataSource::setRecommendationList(const QString &rowId, AggregatedItemList items)
+void RowQueryContext::setRecommendationList(const QString &rowId, AggregatedItemList items)
 {
     m_recommendations->setRowList(rowId, std::move(items));
 }
 
-void RowDataSource::clearRecommendationCache()
+void RowQueryContext::clearRecommendationCache()
 {
     m_recommendations->clear();
 }
 
 // ---- Fetch with fallback -------------------------------------------------------------------
 
-bool RowDataSource::wantsMusicFields(const std::optional<QStringList> &itemTypes,
+bool RowQueryContext::wantsMusicFields(const std::optional<QStringList> &itemTypes,
                                      const std::optional<QString> &mediaTypes)
 {
     if (mediaTypes && *mediaTypes == QLatin1String("Audio"))
@@ -306,7 +313,7 @@ bool RowDataSource::wantsMusicFields(const std::optional<QStringList> &itemTypes
     return itemTypes->contains(QStringLiteral("Audio")) || itemTypes->contains(QStringLiteral("MusicAlbum"));
 }
 
-QCoro::Task<Json> RowDataSource::getItemsWithFallback(RowItemsRequest request)
+QCoro::Task<Json> RowQueryContext::getItemsWithFallback(RowItemsRequest request)
 {
     const auto self = shared_from_this();
     if (isAccessDenied(request.parentId))
@@ -331,7 +338,7 @@ QCoro::Task<Json> RowDataSource::getItemsWithFallback(RowItemsRequest request)
     co_return answer;
 }
 
-QCoro::Task<Json> RowDataSource::getResumeItemsWithFallback(std::optional<QStringList> includeItemTypes,
+QCoro::Task<Json> RowQueryContext::getResumeItemsWithFallback(std::optional<QStringList> includeItemTypes,
                                                             std::optional<QString> mediaTypes,
                                                             std::optional<QString> parentId, std::optional<int> startIndex)
 {
@@ -351,7 +358,7 @@ QCoro::Task<Json> RowDataSource::getResumeItemsWithFallback(std::optional<QStrin
     co_return answer;
 }
 
-QCoro::Task<Json> RowDataSource::getNextUpWithFallback(std::optional<int> startIndex)
+QCoro::Task<Json> RowQueryContext::getNextUpWithFallback(std::optional<int> startIndex)
 {
     const auto self = shared_from_this();
     NextUpQuery query = nextUpQuery(startIndex);
@@ -367,7 +374,7 @@ QCoro::Task<Json> RowDataSource::getNextUpWithFallback(std::optional<int> startI
     co_return answer;
 }
 
-QCoro::Task<Json> RowDataSource::getLatestItemsWithFallback(int limit, QString parentId)
+QCoro::Task<Json> RowQueryContext::getLatestItemsWithFallback(int limit, QString parentId)
 {
     const auto self = shared_from_this();
     LatestQuery query;
@@ -377,7 +384,7 @@ QCoro::Task<Json> RowDataSource::getLatestItemsWithFallback(int limit, QString p
     co_return co_await sendWithFieldFallback(m_client, &ItemsApi::getLatestItems, query, RowFields::fallback());
 }
 
-QCoro::Task<Json> RowDataSource::getRecentlyReleasedItemsWithFallback(std::optional<QStringList> includeItemTypes,
+QCoro::Task<Json> RowQueryContext::getRecentlyReleasedItemsWithFallback(std::optional<QStringList> includeItemTypes,
                                                                       int limit, QString parentId, bool recursive)
 {
     const auto self = shared_from_this();
@@ -392,7 +399,7 @@ QCoro::Task<Json> RowDataSource::getRecentlyReleasedItemsWithFallback(std::optio
 
 // ---- Parsing -------------------------------------------------------------------------------
 
-AggregatedItemList RowDataSource::parseItems(Json &response, const QString &serverId) const
+AggregatedItemList RowQueryContext::parseItems(Json &response, const QString &serverId) const
 {
     AggregatedItemList items;
     Json *list = jsonread::find(response, "Items");
@@ -425,7 +432,7 @@ AggregatedItemList RowDataSource::parseItems(Json &response, const QString &serv
     return items;
 }
 
-HomeRow RowDataSource::buildRow(QString id, Json response, HomeRowType rowType, const QString &serverId,
+HomeRow RowQueryContext::buildRow(QString id, Json response, HomeRowType rowType, const QString &serverId,
                                 QString title) const
 {
     HomeRow row;
@@ -547,192 +554,6 @@ QCoro::Task<AggregatedItemList> RowDataSource::loadRecentlyReleasedByType(QStrin
     query.recursive = true;
     Json answer = co_await m_client->itemsApi().getRecentlyReleasedItems(query);
     co_return parseItems(answer, serverId);
-}
-
-// ---- The parts' rows -----------------------------------------------------------------------
-
-QCoro::Task<HomeRow> RowDataSource::loadLibraryTiles(QString serverId, HomeRowType rowType)
-{
-    return m_libraryRows->loadLibraryTiles(std::move(serverId), rowType);
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadFavorites(QString serverId, std::optional<QStringList> itemTypes,
-                                                  QString rowId, QString sortBy, QString sortOrder, QString title)
-{
-    return m_libraryRows->loadFavorites(std::move(serverId), std::move(itemTypes), std::move(rowId), std::move(sortBy),
-                                        std::move(sortOrder), std::move(title));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadCollections(QString serverId, QString sortBy, QString sortOrder)
-{
-    return m_libraryRows->loadCollections(std::move(serverId), std::move(sortBy), std::move(sortOrder));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadAudioAlbums(QString serverId, QString sortBy, QString sortOrder)
-{
-    return m_libraryRows->loadAudioAlbums(std::move(serverId), std::move(sortBy), std::move(sortOrder));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadAudioArtists(QString serverId, QString sortBy, QString sortOrder)
-{
-    return m_libraryRows->loadAudioArtists(std::move(serverId), std::move(sortBy), std::move(sortOrder));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadPlaylists(QString serverId, std::optional<QString> sortBy,
-                                                  std::optional<QString> sortOrder, std::optional<QString> mediaType)
-{
-    return m_libraryRows->loadPlaylists(std::move(serverId), std::move(sortBy), std::move(sortOrder),
-                                        std::move(mediaType));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadAudioPlaylists(QString serverId, QString sortBy, QString sortOrder)
-{
-    return m_libraryRows->loadAudioPlaylists(std::move(serverId), std::move(sortBy), std::move(sortOrder));
-}
-
-QCoro::Task<bool> RowDataSource::hasLiveTvChannels()
-{
-    return m_libraryRows->hasLiveTvChannels();
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadOnNow(QString serverId)
-{
-    return m_libraryRows->loadOnNow(std::move(serverId));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadFavoritesChannels(QString serverId)
-{
-    return m_libraryRows->loadFavoritesChannels(std::move(serverId));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadActiveRecordings(QString serverId)
-{
-    return m_libraryRows->loadActiveRecordings(std::move(serverId));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadLibraryCollections(QString libraryId, QString serverId)
-{
-    return m_libraryRows->loadLibraryCollections(std::move(libraryId), std::move(serverId));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadLibraryFavorites(QString libraryId, QString serverId, QStringList itemTypes,
-                                                         QString sortBy, QString sortOrder)
-{
-    return m_libraryRows->loadLibraryFavorites(std::move(libraryId), std::move(serverId), std::move(itemTypes),
-                                               std::move(sortBy), std::move(sortOrder));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadLibraryLastPlayed(QString libraryId, QString serverId, QStringList itemTypes)
-{
-    return m_libraryRows->loadLibraryLastPlayed(std::move(libraryId), std::move(serverId), std::move(itemTypes));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadLibraryItemsByType(QString libraryId, QString serverId, QStringList itemTypes,
-                                                           QString sortBy, QString title, QString sortOrder)
-{
-    return m_libraryRows->loadLibraryItemsByType(std::move(libraryId), std::move(serverId), std::move(itemTypes),
-                                                 std::move(sortBy), std::move(title), std::move(sortOrder));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadBookAuthors(QString libraryId, QString serverId)
-{
-    return m_libraryRows->loadBookAuthors(std::move(libraryId), std::move(serverId));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadBookResume(QString libraryId, QString serverId, QStringList itemTypes,
-                                                   QString title)
-{
-    return m_libraryRows->loadBookResume(std::move(libraryId), std::move(serverId), std::move(itemTypes),
-                                         std::move(title));
-}
-
-std::optional<RowDataSource::ItemComparator> RowDataSource::mergeComparatorFor(const QString &sortBy,
-                                                                               const QString &sortOrder)
-{
-    return LibraryRowLoader::mergeComparatorFor(sortBy, sortOrder);
-}
-
-int RowDataSource::compareChannelNumbers(const QString &a, const QString &b)
-{
-    return LibraryRowLoader::compareChannelNumbers(a, b);
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadGenres(QString serverId, QStringList itemTypes,
-                                               std::optional<QString> parentId, QString sortBy, QString sortOrder)
-{
-    return m_paging->loadGenres(std::move(serverId), std::move(itemTypes), std::move(parentId), std::move(sortBy),
-                                std::move(sortOrder));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadStudios(QString serverId, QString chosenIds, QString sortBy, QString sortOrder,
-                                                QString title)
-{
-    return m_paging->loadStudios(std::move(serverId), std::move(chosenIds), std::move(sortBy), std::move(sortOrder),
-                                 std::move(title));
-}
-
-QCoro::Task<std::pair<AggregatedItemList, qint64>> RowDataSource::loadMore(int startIndex, HomeRow row,
-                                                                           QString serverId)
-{
-    return m_paging->loadMore(startIndex, std::move(row), std::move(serverId));
-}
-
-QCoro::Task<AggregatedItemList> RowDataSource::getRecommendations(AggregatedItem source, bool local, int limit,
-                                                                  QString serverId,
-                                                                  std::optional<QStringList> candidateItemTypes,
-                                                                  std::optional<bool> includeWatched)
-{
-    return m_recommendationRows->getRecommendations(std::move(source), local, limit, std::move(serverId),
-                                                    std::move(candidateItemTypes), std::move(includeWatched));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadSinceYouWatchedRow(QString serverId, int n)
-{
-    return m_recommendationRows->loadSinceYouWatchedRow(std::move(serverId), n);
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadRewatchRow(QString serverId)
-{
-    return m_recommendationRows->loadRewatchRow(std::move(serverId));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadDynamicSection(std::optional<QString> additionalData, bool forceRefresh,
-                                                       pref::HomeSectionPluginSource source, QString rowId,
-                                                       QString sectionId, QString sectionServerId, QString title)
-{
-    return m_sectionRows->loadDynamicSection(std::move(additionalData), forceRefresh, std::move(source),
-                                             std::move(rowId), std::move(sectionId), std::move(sectionServerId),
-                                             std::move(title));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadCollectionRow(QString serverId, QString collectionId, QString rowId,
-                                                      bool showEpisodes, QString sortBy, QString sortOrder,
-                                                      QString title, bool useCustomOrder)
-{
-    return m_sectionRows->loadCollectionRow(std::move(serverId), std::move(collectionId), std::move(rowId),
-                                            showEpisodes, std::move(sortBy), std::move(sortOrder), std::move(title),
-                                            useCustomOrder);
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadGenreRow(QString serverId, QString genreId,
-                                                 std::optional<QStringList> itemTypes, QString rowId, QString sortBy,
-                                                 QString sortOrder, QString title)
-{
-    return m_sectionRows->loadGenreRow(std::move(serverId), std::move(genreId), std::move(itemTypes), std::move(rowId),
-                                       std::move(sortBy), std::move(sortOrder), std::move(title));
-}
-
-QCoro::Task<HomeRow> RowDataSource::loadPlaylistRow(QString serverId, QString playlistId, QString rowId,
-                                                    bool showEpisodes, QString sortBy, QString sortOrder,
-                                                    QString title, bool usePlaylistOrder)
-{
-    return m_sectionRows->loadPlaylistRow(std::move(serverId), std::move(playlistId), std::move(rowId), showEpisodes,
-                                          std::move(sortBy), std::move(sortOrder), std::move(title), usePlaylistOrder);
-}
-
-AggregatedItemList RowDataSource::collapseEpisodesToSeries(const AggregatedItemList &items, const QString &serverId)
-{
-    return SectionRowLoader::collapseEpisodesToSeries(items, serverId);
 }
 
 } // namespace tarvo

@@ -45,25 +45,25 @@ QString sortKeyOf(pref::LibrarySortBy sortBy)
 
 QCoro::Task<Json> RowPaging::getGenresWithRetry(GenresQuery query, bool retryOnBadRequest)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     try {
-        Json answer = co_await m_source.m_client->itemsApi().getGenres(query);
+        Json answer = co_await m_queries.client()->itemsApi().getGenres(query);
         co_return answer;
     } catch (const HttpClientException &error) {
         const int status = error.statusCode().value_or(0);
-        m_source.recordIfAccessDenied(status, query.parentId);
+        m_queries.recordIfAccessDenied(status, query.parentId);
         if (status < 500 && !(retryOnBadRequest && status == 400))
             throw;
         qDebug().noquote() << "[RowDataSource] genres query failed with" << status << "- retrying without fields";
     }
     query.fields.reset();
-    Json answer = co_await m_source.m_client->itemsApi().getGenres(query);
+    Json answer = co_await m_queries.client()->itemsApi().getGenres(query);
     co_return answer;
 }
 
 QCoro::Task<std::optional<Json>> RowPaging::enrichSingleGenre(Json genre, QStringList itemTypes)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     try {
         const QString id = jsonread::idText(jsonread::find(genre, "Id")).value_or(QString());
         if (id.isEmpty())
@@ -75,7 +75,7 @@ QCoro::Task<std::optional<Json>> RowPaging::enrichSingleGenre(Json genre, QStrin
         request.excludeItemTypes = QStringList{QStringLiteral("Episode")};
         request.sortBy = QStringLiteral("Random");
         request.sortOrder = QStringLiteral("Ascending");
-        const Json answer = co_await m_source.getItemsWithFallback(request);
+        const Json answer = co_await m_queries.getItemsWithFallback(request);
         std::vector<Json> items = rows::itemMaps(answer);
         if (items.empty())
             co_return std::nullopt;
@@ -96,7 +96,7 @@ QCoro::Task<std::optional<Json>> RowPaging::enrichSingleGenre(Json genre, QStrin
 
 QCoro::Task<Json> RowPaging::enrichGenreResponse(Json response, QStringList itemTypes)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     std::vector<Json> kept;
     for (Json &genre : rows::itemMaps(response)) {
         if (mayHaveBrowsableItems(genre, itemTypes))
@@ -106,7 +106,7 @@ QCoro::Task<Json> RowPaging::enrichGenreResponse(Json response, QStringList item
         co_return rows::withItems(std::move(response), Json::array());
     // A named function object: GCC 12 destroys a lambda temporary passed to a
     // coroutine twice.
-    auto enrich = [self, itemTypes](const Json &genre) { return self->m_paging->enrichSingleGenre(genre, itemTypes); };
+    auto enrich = [self, this, itemTypes](const Json &genre) { return enrichSingleGenre(genre, itemTypes); };
     const std::vector<std::optional<Json>> enriched = co_await mapBounded(std::move(kept), kGenreEnrichmentsInFlight, enrich);
     Json items = Json::array();
     for (const std::optional<Json> &genre : enriched) {
@@ -119,15 +119,15 @@ QCoro::Task<Json> RowPaging::enrichGenreResponse(Json response, QStringList item
 QCoro::Task<HomeRow> RowPaging::loadGenres(QString serverId, QStringList itemTypes, std::optional<QString> parentId,
                                            QString sortBy, QString sortOrder)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     const QStringList types = normalizeBrowsableGenreItemTypes(itemTypes);
     const QString title = currentAppLocalizations().genres();
-    if (m_source.isAccessDenied(parentId)) {
-        co_return m_source.buildRow(QStringLiteral("genres"), rows::emptyAnswer(), HomeRowType::genres, serverId, title);
+    if (m_queries.isAccessDenied(parentId)) {
+        co_return m_queries.buildRow(QStringLiteral("genres"), rows::emptyAnswer(), HomeRowType::genres, serverId, title);
     }
     GenresQuery query;
     query.parentId = parentId;
-    query.userId = m_source.m_client->userId();
+    query.userId = m_queries.client()->userId();
     query.sortBy = sortBy;
     query.sortOrder = sortOrder;
     query.recursive = true;
@@ -136,7 +136,7 @@ QCoro::Task<HomeRow> RowPaging::loadGenres(QString serverId, QStringList itemTyp
     query.includeItemTypes = types;
     const Json response = co_await getGenresWithRetry(query, true);
     Json enriched = co_await enrichGenreResponse(response, types);
-    HomeRow row = m_source.buildRow(QStringLiteral("genres"), std::move(enriched), HomeRowType::genres, serverId, title);
+    HomeRow row = m_queries.buildRow(QStringLiteral("genres"), std::move(enriched), HomeRowType::genres, serverId, title);
     row.totalCount = row.items.size() >= std::size_t(RowDataSource::kPageSize) ? RowDataSource::kPagingCap : qint64(row.items.size());
     co_return row;
 }
@@ -145,16 +145,16 @@ QCoro::Task<HomeRow> RowPaging::loadGenres(QString serverId, QStringList itemTyp
 
 QCoro::Task<Json> RowPaging::fetchStudiosPage(QString sortBy, QString sortOrder, int startIndex, int limit)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     StudiosQuery query;
-    query.userId = m_source.m_client->userId();
+    query.userId = m_queries.client()->userId();
     query.sortBy = sortBy;
     query.sortOrder = sortOrder;
     query.startIndex = startIndex;
     query.limit = limit;
     query.fields = QStringLiteral("ItemCounts,PrimaryImageAspectRatio");
     try {
-        Json answer = co_await m_source.m_client->itemsApi().getStudios(query);
+        Json answer = co_await m_queries.client()->itemsApi().getStudios(query);
         co_return answer;
     } catch (const HttpClientException &error) {
         const int status = error.statusCode().value_or(0);
@@ -162,13 +162,13 @@ QCoro::Task<Json> RowPaging::fetchStudiosPage(QString sortBy, QString sortOrder,
             throw;
     }
     query.fields.reset();
-    Json answer = co_await m_source.m_client->itemsApi().getStudios(query);
+    Json answer = co_await m_queries.client()->itemsApi().getStudios(query);
     co_return answer;
 }
 
 QCoro::Task<std::vector<Json>> RowPaging::collectStudios(QSet<QString> wanted, QString sortBy, QString sortOrder)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     std::vector<Json> found;
     int startIndex = 0;
     while (!wanted.isEmpty()) {
@@ -191,7 +191,7 @@ QCoro::Task<std::vector<Json>> RowPaging::collectStudios(QSet<QString> wanted, Q
 QCoro::Task<HomeRow> RowPaging::loadStudios(QString serverId, QString chosenIds, QString sortBy, QString sortOrder,
                                             QString title)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     QSet<QString> wanted;
     for (const QString &id : chosenIds.split(QLatin1Char(','))) {
         if (!id.trimmed().isEmpty())
@@ -207,7 +207,7 @@ QCoro::Task<HomeRow> RowPaging::loadStudios(QString serverId, QString chosenIds,
         for (const Json &studio : studios)
             items.push_back(studio);
     }
-    HomeRow row = m_source.buildRow(QStringLiteral("studios"), rows::withItems(Json::object(), std::move(items)),
+    HomeRow row = m_queries.buildRow(QStringLiteral("studios"), rows::withItems(Json::object(), std::move(items)),
                            HomeRowType::studios, serverId, title);
     row.totalCount = qint64(row.items.size());
     co_return row;
@@ -217,15 +217,15 @@ QCoro::Task<HomeRow> RowPaging::loadStudios(QString serverId, QString chosenIds,
 
 QCoro::Task<std::pair<AggregatedItemList, qint64>> RowPaging::loadMore(int startIndex, HomeRow row, QString serverId)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     using Page = std::pair<AggregatedItemList, qint64>;
     const qint64 have = qint64(row.items.size());
     const Page unchanged{row.items, row.totalCount};
     if (have >= row.totalCount || have >= RowDataSource::kPagingCap)
         co_return unchanged;
 
-    const UserPreferences *preferences = m_source.m_preferences.get();
-    const QString audioOption = m_source.audioSortOption();
+    const UserPreferences *preferences = m_queries.preferences().get();
+    const QString audioOption = m_queries.audioSortOption();
     const int s = startIndex;
     RowItemsRequest request;
     request.startIndex = s;
@@ -235,17 +235,17 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowPaging::loadMore(int start
 
     switch (row.rowType) {
     case HomeRowType::resume: {
-        Json answer = co_await m_source.getResumeItemsWithFallback(std::nullopt, QStringLiteral("Video"), std::nullopt, s);
+        Json answer = co_await m_queries.getResumeItemsWithFallback(std::nullopt, QStringLiteral("Video"), std::nullopt, s);
         response = std::move(answer);
         break;
     }
     case HomeRowType::resumeAudio: {
-        Json answer = co_await m_source.getResumeItemsWithFallback(std::nullopt, QStringLiteral("Audio"), std::nullopt, s);
+        Json answer = co_await m_queries.getResumeItemsWithFallback(std::nullopt, QStringLiteral("Audio"), std::nullopt, s);
         response = std::move(answer);
         break;
     }
     case HomeRowType::nextUp: {
-        Json answer = co_await m_source.getNextUpWithFallback(s);
+        Json answer = co_await m_queries.getNextUpWithFallback(s);
         response = std::move(answer);
         break;
     }
@@ -255,13 +255,13 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowPaging::loadMore(int start
             co_return unchanged;
         if (id.startsWith(QLatin1String("latest_"))) {
             const int limit = s + RowDataSource::kPageSize;
-            Json answer = co_await m_source.getLatestItemsWithFallback(limit, id.mid(7));
-            AggregatedItemList items = normalizeLatestMediaItems(m_source.parseItems(answer, serverId), limit);
+            Json answer = co_await m_queries.getLatestItemsWithFallback(limit, id.mid(7));
+            AggregatedItemList items = normalizeLatestMediaItems(m_queries.parseItems(answer, serverId), limit);
             const qint64 total = items.size() > row.items.size() ? RowDataSource::kPagingCap : qint64(items.size());
             co_return Page{std::move(items), total};
         }
         if (id.startsWith(QLatin1String("sinceYouWatched"))) {
-            const AggregatedItemList *cached = m_source.m_recommendations->rowList(id);
+            const AggregatedItemList *cached = m_queries.recommendationCache()->rowList(id);
             if (!cached)
                 co_return unchanged;
             const std::size_t count = std::min(cached->size(), std::size_t(s + RowDataSource::kPageSize));
@@ -276,10 +276,10 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowPaging::loadMore(int start
             query.sortBy = sort.first;
             query.sortOrder = sort.second;
             query.parentId = id.mid(12);
-            query.userId = m_source.m_client->userId();
+            query.userId = m_queries.client()->userId();
             query.recursive = true;
             query.startIndex = s;
-            Json answer = co_await m_source.m_client->itemsApi().getAlbumArtists(query);
+            Json answer = co_await m_queries.client()->itemsApi().getAlbumArtists(query);
             response = std::move(answer);
             break;
         }
@@ -353,11 +353,11 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowPaging::loadMore(int start
             query.limit = RowDataSource::kPageSize;
             query.fields = QStringLiteral("ItemCounts");
             query.includeItemTypes = normalized;
-            query.userId = m_source.m_client->userId();
+            query.userId = m_queries.client()->userId();
             const Json page = co_await getGenresWithRetry(query, false);
             Json enriched = co_await enrichGenreResponse(page, normalized);
             AggregatedItemList items = row.items;
-            for (AggregatedItem &item : m_source.parseItems(enriched, serverId))
+            for (AggregatedItem &item : m_queries.parseItems(enriched, serverId))
                 items.push_back(std::move(item));
             const qint64 total = rows::totalRecordCount(enriched).value_or(qint64(items.size()));
             co_return Page{std::move(items), total};
@@ -385,7 +385,7 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowPaging::loadMore(int start
         playlistPage = false; // the entries of one playlist, not playlists
         const pref::LibrarySortBy sortBy = rows::setting(preferences, D::playlistsRowSortBy);
         if (sortBy == pref::LibrarySortBy::playlistOrder) {
-            Json answer = co_await m_source.m_client->itemsApi().getPlaylistItems(stable->itemId, RowDataSource::kPageSize, s);
+            Json answer = co_await m_queries.client()->itemsApi().getPlaylistItems(stable->itemId, RowDataSource::kPageSize, s);
             response = std::move(answer);
             break;
         }
@@ -414,15 +414,15 @@ QCoro::Task<std::pair<AggregatedItemList, qint64>> RowPaging::loadMore(int start
     }
 
     if (!response) {
-        Json answer = co_await m_source.getItemsWithFallback(request);
+        Json answer = co_await m_queries.getItemsWithFallback(request);
         response = std::move(answer);
     }
     AggregatedItemList added;
     if (playlistPage || audioPlaylistPage) {
         const bool audio = audioPlaylistPage || row.isAudio;
-        added = co_await m_source.m_libraryRows->completePlaylistPage(*response, serverId, audio);
+        added = co_await m_libraries.completePlaylistPage(*response, serverId, audio);
     } else {
-        added = m_source.parseItems(*response, serverId);
+        added = m_queries.parseItems(*response, serverId);
     }
     const qint64 total = rows::totalRecordCount(*response).value_or(have + qint64(added.size()));
     AggregatedItemList items = row.items;

@@ -8,9 +8,12 @@
 
 namespace tarvo {
 
+class LibraryRowLoader;
+
 class RowPaging {
 public:
-    explicit RowPaging(RowDataSource &source) : m_source(source) {}
+    // libraries completes a playlist row's page.
+    RowPaging(RowQueryContext &queries, LibraryRowLoader &libraries) : m_queries(queries), m_libraries(libraries) {}
 
     QCoro::Task<HomeRow> loadGenres(QString serverId, QStringList itemTypes, std::optional<QString> parentId = std::nullopt,
                                     QString sortBy = QStringLiteral("SortName"),
@@ -27,7 +30,8 @@ public:
     QCoro::Task<std::vector<Json>> collectStudios(QSet<QString> wanted, QString sortBy, QString sortOrder);
 
 private:
-    RowDataSource &m_source;
+    RowQueryContext &m_queries;
+    LibraryRowLoader &m_libraries;
 };
 
 } // namespace tarvo

@@ -125,7 +125,7 @@ QCoro::Task<HomeRow> SectionRowLoader::loadDynamicSection(std::optional<QString>
                                                           pref::HomeSectionPluginSource source, QString rowId,
                                                           QString sectionId, QString sectionServerId, QString title)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     if (source == pref::HomeSectionPluginSource::custom) {
         HomeRow row = co_await loadCustomSection(std::move(additionalData), forceRefresh, std::move(rowId),
                                                  std::move(sectionId), std::move(sectionServerId), std::move(title));
@@ -138,7 +138,7 @@ QCoro::Task<HomeRow> SectionRowLoader::loadDynamicSection(std::optional<QString>
     if (id.isEmpty())
         co_return emptySectionRow(rowId, title, rowType);
 
-    const UserPreferences *preferences = m_source.m_preferences.get();
+    const UserPreferences *preferences = m_queries.preferences().get();
     try {
         if (rowType == HomeRowType::genres) {
             QString sortBy = QStringLiteral("SortName");
@@ -177,11 +177,11 @@ QCoro::Task<HomeRow> SectionRowLoader::loadCustomSection(std::optional<QString> 
                                                          QString rowId, QString sectionId, QString sectionServerId,
                                                          QString title)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     try {
         const HomeSectionConfig config = HomeSectionConfig::pluginDynamic(
             pref::HomeSectionPluginSource::custom, sectionServerId, sectionId, additionalData, title, true, 0);
-        const std::shared_ptr<CustomExternalListsService> lists = m_source.m_customLists ? m_source.m_customLists() : nullptr;
+        const std::shared_ptr<CustomExternalListsService> lists = m_customLists ? m_customLists() : nullptr;
         if (!lists)
             throw std::runtime_error("the external list service is not registered");
         ExternalList entries;
@@ -198,7 +198,7 @@ QCoro::Task<HomeRow> SectionRowLoader::loadCustomSection(std::optional<QString> 
         for (const ImdbExternalListItem &entry : entries)
             items.push_back(externalListItem(entry, showUserRatings));
         HomeRow row = emptySectionRow(rowId, title, HomeRowType::pluginDynamic);
-        row.items = withoutUnratedOrBlockedItems(items, *m_source.parentalFilter());
+        row.items = withoutUnratedOrBlockedItems(items, *m_queries.parentalFilter());
         co_return row;
     } catch (const std::exception &error) {
         qDebug().noquote() << "[RowDataSource] Failed to load custom dynamic section:" << redactedErrorText(error);
@@ -209,7 +209,7 @@ QCoro::Task<HomeRow> SectionRowLoader::loadCustomSection(std::optional<QString> 
 QCoro::Task<HomeRow> SectionRowLoader::loadGenreRow(QString serverId, QString genreId, std::optional<QStringList> itemTypes,
                                                     QString rowId, QString sortBy, QString sortOrder, QString title)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     RowItemsRequest request;
     request.limit = RowDataSource::kPageSize;
     request.recursive = true;
@@ -219,19 +219,19 @@ QCoro::Task<HomeRow> SectionRowLoader::loadGenreRow(QString serverId, QString ge
     request.excludeItemTypes = QStringList{QStringLiteral("Episode")};
     request.sortBy = sortBy;
     request.sortOrder = sortOrder;
-    Json answer = co_await m_source.getItemsWithFallback(request);
-    co_return m_source.buildRow(rowId, std::move(answer), HomeRowType::genres, serverId, title);
+    Json answer = co_await m_queries.getItemsWithFallback(request);
+    co_return m_queries.buildRow(rowId, std::move(answer), HomeRowType::genres, serverId, title);
 }
 
 QCoro::Task<HomeRow> SectionRowLoader::loadPlaylistRow(QString serverId, QString playlistId, QString rowId,
                                                        bool showEpisodes, QString sortBy, QString sortOrder, QString title,
                                                        bool usePlaylistOrder)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     constexpr int kPlaylistLimit = 500;
     Json answer;
     if (usePlaylistOrder) {
-        answer = co_await m_source.m_client->itemsApi().getPlaylistItems(playlistId, kPlaylistLimit);
+        answer = co_await m_queries.client()->itemsApi().getPlaylistItems(playlistId, kPlaylistLimit);
     } else {
         RowItemsRequest request;
         request.parentId = playlistId;
@@ -239,9 +239,9 @@ QCoro::Task<HomeRow> SectionRowLoader::loadPlaylistRow(QString serverId, QString
         request.recursive = false;
         request.sortBy = sortBy;
         request.sortOrder = sortOrder;
-        answer = co_await m_source.getItemsWithFallback(request);
+        answer = co_await m_queries.getItemsWithFallback(request);
     }
-    HomeRow row = m_source.buildRow(rowId, std::move(answer), HomeRowType::playlists, serverId, title);
+    HomeRow row = m_queries.buildRow(rowId, std::move(answer), HomeRowType::playlists, serverId, title);
     row.items = showEpisodes ? capSectionItems(std::move(row.items)) : collapseEpisodesToSeries(row.items, serverId);
     row.totalCount = qint64(row.items.size());
     co_return row;
@@ -251,7 +251,7 @@ QCoro::Task<HomeRow> SectionRowLoader::loadCollectionRow(QString serverId, QStri
                                                          bool showEpisodes, QString sortBy, QString sortOrder,
                                                          QString title, bool useCustomOrder)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     std::optional<QStringList> order;
     if (useCustomOrder)
         order = co_await customCollectionOrder(collectionId);
@@ -262,8 +262,8 @@ QCoro::Task<HomeRow> SectionRowLoader::loadCollectionRow(QString serverId, QStri
         request.limit = 500;
         request.recursive = true;
         request.startIndex = 0;
-        Json answer = co_await m_source.getItemsWithFallback(request);
-        AggregatedItemList items = m_source.parseItems(answer, serverId);
+        Json answer = co_await m_queries.getItemsWithFallback(request);
+        AggregatedItemList items = m_queries.parseItems(answer, serverId);
         QHash<QString, qsizetype> position;
         for (qsizetype i = 0; i < order->size(); ++i)
             position.insert(order->at(i), i); // a repeated id keeps its last place
@@ -286,8 +286,8 @@ QCoro::Task<HomeRow> SectionRowLoader::loadCollectionRow(QString serverId, QStri
     if (!useCustomOrder)
         request.sortBy = sortBy;
     request.sortOrder = sortOrder;
-    Json answer = co_await m_source.getItemsWithFallback(request);
-    HomeRow row = m_source.buildRow(rowId, std::move(answer), HomeRowType::collections, serverId, title);
+    Json answer = co_await m_queries.getItemsWithFallback(request);
+    HomeRow row = m_queries.buildRow(rowId, std::move(answer), HomeRowType::collections, serverId, title);
     if (!showEpisodes)
         co_return row;
     row.items = co_await expandSeriesItems(std::move(row.items), serverId);
@@ -324,7 +324,7 @@ AggregatedItemList SectionRowLoader::collapseEpisodesToSeries(const AggregatedIt
 
 QCoro::Task<AggregatedItemList> SectionRowLoader::expandSeriesItems(AggregatedItemList items, QString serverId)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     AggregatedItemList gathered;
     for (std::size_t start = 0; start < items.size(); start += kSectionBatch) {
         if (gathered.size() >= RowDataSource::kSectionItemCap)
@@ -332,7 +332,7 @@ QCoro::Task<AggregatedItemList> SectionRowLoader::expandSeriesItems(AggregatedIt
         const std::size_t end = std::min(items.size(), start + std::size_t(kSectionBatch));
         std::vector<AggregatedItem> batch(items.begin() + qsizetype(start), items.begin() + qsizetype(end));
         // A named function object: GCC 12 destroys a lambda temporary passed to a coroutine twice.
-        const auto episodesOf = [self, serverId](const AggregatedItem &item) { return self->m_sectionRows->episodesForSeries(item, serverId); };
+        const auto episodesOf = [self, this, serverId](const AggregatedItem &item) { return episodesForSeries(item, serverId); };
         const std::vector<AggregatedItemList> expanded = co_await mapBounded(std::move(batch), kSectionBatch, episodesOf);
         for (const AggregatedItemList &part : expanded)
             gathered.insert(gathered.end(), part.begin(), part.end());
@@ -342,11 +342,11 @@ QCoro::Task<AggregatedItemList> SectionRowLoader::expandSeriesItems(AggregatedIt
 
 QCoro::Task<AggregatedItemList> SectionRowLoader::episodesForSeries(AggregatedItem item, QString serverId)
 {
-    const auto self = m_source.shared_from_this();
+    const auto self = m_queries.shared_from_this();
     if (item.rawType() != "Series")
         co_return AggregatedItemList{item};
     try {
-        const Json answer = co_await m_source.m_client->itemsApi().getEpisodes(item.id());
+        const Json answer = co_await m_queries.client()->itemsApi().getEpisodes(item.id());
         AggregatedItemList episodes;
         for (const Json &element : rows::itemMaps(answer))
             episodes.emplace_back(jsonread::idText(jsonread::find(element, "Id")).value_or(QString()), serverId, element);
@@ -358,7 +358,7 @@ QCoro::Task<AggregatedItemList> SectionRowLoader::episodesForSeries(AggregatedIt
         });
         if (episodes.empty())
             co_return AggregatedItemList{item};
-        AggregatedItemList allowed = withoutBlockedItems(episodes, *m_source.parentalFilter(), item.officialRating());
+        AggregatedItemList allowed = withoutBlockedItems(episodes, *m_queries.parentalFilter(), item.officialRating());
         if (allowed.size() > kEpisodesPerSeries)
             allowed.erase(allowed.begin() + qsizetype(kEpisodesPerSeries), allowed.end());
         co_return allowed;
@@ -370,11 +370,11 @@ QCoro::Task<AggregatedItemList> SectionRowLoader::episodesForSeries(AggregatedIt
 
 QCoro::Task<std::optional<QStringList>> SectionRowLoader::customCollectionOrder(QString collectionId)
 {
-    const auto self = m_source.shared_from_this();
-    if (!m_source.m_pluginCollectionOrder)
+    const auto self = m_queries.shared_from_this();
+    if (!m_pluginCollectionOrder)
         co_return std::nullopt;
     try {
-        std::optional<QStringList> order = co_await m_source.m_pluginCollectionOrder(collectionId);
+        std::optional<QStringList> order = co_await m_pluginCollectionOrder(collectionId);
         if (!order || order->isEmpty())
             co_return std::nullopt;
         co_return order;

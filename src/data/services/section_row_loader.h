@@ -10,7 +10,15 @@ namespace tarvo {
 
 class SectionRowLoader {
 public:
-    explicit SectionRowLoader(RowDataSource &source) : m_source(source) {}
+    using CustomLists = std::function<std::shared_ptr<CustomExternalListsService>()>;
+    using CollectionOrder = std::function<QCoro::Task<std::optional<QStringList>>(QString collectionId)>;
+
+    // customLists: the external list rows; collectionOrder: the companion
+    // plugin's order of a collection's items (see RowDataSource::Collaborators).
+    SectionRowLoader(RowQueryContext &queries, CustomLists customLists, CollectionOrder collectionOrder)
+        : m_queries(queries), m_customLists(std::move(customLists)), m_pluginCollectionOrder(std::move(collectionOrder))
+    {
+    }
 
     // One row of a companion-plugin section: a collection, a genre, a playlist
     // or an external list, its items stamped with sectionServerId ("seerr" for
@@ -36,7 +44,9 @@ public:
     QCoro::Task<std::optional<QStringList>> customCollectionOrder(QString collectionId);
 
 private:
-    RowDataSource &m_source;
+    RowQueryContext &m_queries;
+    CustomLists m_customLists;
+    CollectionOrder m_pluginCollectionOrder;
 };
 
 } // namespace tarvo

@@ -15,6 +15,7 @@ list(APPEND TARVO_APP_SOURCES
   data/services/discord_stage_announcer.h data/services/discord_stage_announcer.cpp
   data/services/library_scope_service.h data/services/library_scope_service.cpp
   data/services/row_data_source.h data/services/row_data_source.cpp data/services/row_data_source_support.h
+  data/services/row_query_context.h
   data/services/library_row_loader.h data/services/library_row_loader.cpp
   data/services/row_paging.h data/services/row_paging.cpp
   data/services/recommendation_row_loader.h data/services/recommendation_row_loader.cpp

@@ -1,6 +1,8 @@
 #include "data/viewmodels/book_browse_view_model.h"
 
 #include "data/services/row_data_source.h"
+#include "data/services/library_row_loader.h"
+#include "data/services/row_paging.h"
 #include "l10n/app_localizations.h"
 #include "server_core/api/image_api.h"
 #include "server_core/api/items_api.h"
@@ -229,7 +231,7 @@ QCoro::Task<HomeRow> bookCollectionsOf(std::shared_ptr<MediaServerClient> client
                                        QString libraryId, bool audiobookLibrary)
 {
     const QString server = client->baseUrl();
-    HomeRow row = co_await rows->loadLibraryCollections(libraryId, server);
+    HomeRow row = co_await rows->libraries().loadLibraryCollections(libraryId, server);
     if (row.items.empty())
         co_return row;
     const QStringList probe = audiobookLibrary ? QStringList{QStringLiteral("AudioBook"), QStringLiteral("Audio")}
@@ -831,24 +833,24 @@ QCoro::Task<void> BookBrowseViewModel::load()
     const std::optional<QString> parent = libraryId;
 
     // Fourteen requests at once (a task runs as soon as it is made), awaited together.
-    QCoro::Task<HomeRow> a = source->loadBookResume(libraryId, server, combined, continueTitle);
+    QCoro::Task<HomeRow> a = source->libraries().loadBookResume(libraryId, server, combined, continueTitle);
     std::optional<QCoro::Task<HomeRow>> b;
     if (!audiobookLibrary)
-        b.emplace(source->loadLibraryItemsByType(libraryId, server, bookType, dateCreated, latestBooksTitle, descending));
+        b.emplace(source->libraries().loadLibraryItemsByType(libraryId, server, bookType, dateCreated, latestBooksTitle, descending));
     QCoro::Task<HomeRow> c =
-        source->loadLibraryItemsByType(libraryId, server, audiobooks, dateCreated, latestAudiobooksTitle, descending);
+        source->libraries().loadLibraryItemsByType(libraryId, server, audiobooks, dateCreated, latestAudiobooksTitle, descending);
     std::optional<QCoro::Task<HomeRow>> d;
     if (audiobookLibrary)
-        d.emplace(source->loadLibraryLastPlayed(libraryId, server, audiobooks));
-    QCoro::Task<HomeRow> e = source->loadBookAuthors(libraryId, server);
-    QCoro::Task<HomeRow> f = source->loadLibraryFavorites(libraryId, server, combined);
-    QCoro::Task<HomeRow> g = source->loadGenres(server, combined, parent);
+        d.emplace(source->libraries().loadLibraryLastPlayed(libraryId, server, audiobooks));
+    QCoro::Task<HomeRow> e = source->libraries().loadBookAuthors(libraryId, server);
+    QCoro::Task<HomeRow> f = source->libraries().loadLibraryFavorites(libraryId, server, combined);
+    QCoro::Task<HomeRow> g = source->paging().loadGenres(server, combined, parent);
     QCoro::Task<HomeRow> h = bookCollectionsOf(client, source, libraryId, audiobookLibrary);
     std::optional<QCoro::Task<HomeRow>> i;
     if (!audiobookLibrary)
-        i.emplace(source->loadLibraryItemsByType(libraryId, server, bookType, sortName, booksTitle));
-    QCoro::Task<HomeRow> j = source->loadLibraryItemsByType(libraryId, server, audiobooks, sortName, audiobooksTitle);
-    QCoro::Task<HomeRow> k = source->loadLibraryItemsByType(libraryId, server, combined, sortName, allTitle);
+        i.emplace(source->libraries().loadLibraryItemsByType(libraryId, server, bookType, sortName, booksTitle));
+    QCoro::Task<HomeRow> j = source->libraries().loadLibraryItemsByType(libraryId, server, audiobooks, sortName, audiobooksTitle);
+    QCoro::Task<HomeRow> k = source->libraries().loadLibraryItemsByType(libraryId, server, combined, sortName, allTitle);
     QCoro::Task<AggregatedItemList> l = seriesSourceOf(client, libraryId, combined);
     QCoro::Task<int> m = audiobookLibrary ? readyCount(0) : book_browse::countOf(client, libraryId, bookType);
     QCoro::Task<int> n = book_browse::countOf(client, libraryId, audiobooks);

@@ -10,9 +10,13 @@
 #include <async_support/flow_guard.h>
 #include "data/repositories/aggregated_sort.h"
 #include "data/repositories/multi_server_repository.h"
+#include "data/repositories/multi_server_home_rows.h"
+#include "data/repositories/multi_server_paging.h"
 #include "data/services/progress_cache_store.h"
 #include "data/services/row_cache_stores.h"
 #include "data/services/row_data_source.h"
+#include "data/services/library_row_loader.h"
+#include "data/services/row_paging.h"
 #include "data/services/tarvo_progress_resolver.h"
 #include "data/services/user_data_sync.h"
 
@@ -240,35 +244,35 @@ QCoro::Task<void> TarvoProgressFeed::mergeRead(AggregatedItemList items, bool ne
 std::shared_ptr<TarvoProgressResolver> HomeRowUpdates::progressResolver()
 {
     if (!m_progressResolver) {
-        m_progressResolver = TarvoProgressResolver::create({m_vm.m_c.client, m_vm.m_clock});
+        m_progressResolver = TarvoProgressResolver::create({m_vm.collaborators().client, m_vm.clock()});
     }
     return m_progressResolver;
 }
 
 std::shared_ptr<TarvoProgressFeed> HomeRowUpdates::progressFeed()
 {
-    if (!m_vm.m_progressFeed) {
-        const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
-        const std::shared_ptr<UserPreferences> preferences = m_vm.m_c.preferences;
+    if (!m_progressFeed) {
+        const std::shared_ptr<RowDataSource> rows = m_vm.collaborators().rows;
+        const std::shared_ptr<UserPreferences> preferences = m_vm.collaborators().preferences;
         const QString server = m_vm.serverId();
         const std::shared_ptr<TarvoProgressResolver> resolver = progressResolver();
-        m_vm.m_progressFeed = std::make_shared<TarvoProgressFeed>(
+        m_progressFeed = std::make_shared<TarvoProgressFeed>(
             [resolver](AggregatedItemList items) { return resolver->resolve(std::move(items)); },
             [rows, server](int start) { return rows->loadResume(server, start); },
             [rows, server](int start) { return rows->loadNextUp(server, start); },
             [preferences](const AggregatedItemList &items) { return filterContinueWatching(*preferences, items); },
-            [preferences](const AggregatedItemList &items) { return filterNextUp(*preferences, items); }, m_vm.m_clock);
+            [preferences](const AggregatedItemList &items) { return filterNextUp(*preferences, items); }, m_vm.clock());
     }
-    return m_vm.m_progressFeed;
+    return m_progressFeed;
 }
 
 // ---- when the feed drives the row ------------------------------------------------------
 
 bool HomeRowUpdates::liveProgressEnabled() const
 {
-    if (!m_vm.tarvoProgressEnabled() || m_vm.m_disposed || m_vm.m_userId.isEmpty() || m_vm.isStale())
+    if (!m_vm.tarvoProgressEnabled() || m_vm.isDisposed() || m_vm.userId().isEmpty() || m_vm.isStale())
         return false;
-    if (!m_vm.m_c.preferences->get(D::mergeContinueWatchingNextUp))
+    if (!m_vm.collaborators().preferences->get(D::mergeContinueWatchingNextUp))
         return false;
     const QList<HomeSectionConfig> active = m_vm.activeSections();
     if (active.isEmpty())
@@ -293,15 +297,15 @@ QCoro::Task<void> HomeRowUpdates::loadResumeAndNextUpInBackground()
     m_mergedProgressLoading = true;
     try {
         const bool many = m_vm.multiServerEnabled();
-        const std::shared_ptr<MultiServerRepository> multi = m_vm.m_c.multiServer;
-        const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
+        const std::shared_ptr<MultiServerRepository> multi = m_vm.collaborators().multiServer;
+        const std::shared_ptr<RowDataSource> rows = m_vm.collaborators().rows;
         const QString server = m_vm.serverId();
         // Both start before either is awaited.
         const auto failure = std::make_shared<std::exception_ptr>();
         QCoro::Task<std::optional<HomeRow>> resumeTask = loadRowOrNull(
-            many ? multi->getAggregatedResume() : rows->loadResume(server), QStringLiteral("resume"), failure);
+            many ? multi->homeRows().getAggregatedResume() : rows->loadResume(server), QStringLiteral("resume"), failure);
         QCoro::Task<std::optional<HomeRow>> nextUpTask = loadRowOrNull(
-            many ? multi->getAggregatedNextUp() : rows->loadNextUp(server), QStringLiteral("next up"), failure);
+            many ? multi->homeRows().getAggregatedNextUp() : rows->loadNextUp(server), QStringLiteral("next up"), failure);
         const std::optional<HomeRow> resume = co_await std::move(resumeTask);
         const std::optional<HomeRow> nextUp = co_await std::move(nextUpTask);
         if (!alive)
@@ -338,7 +342,7 @@ void HomeRowUpdates::applyMergedResumeRows(const std::optional<HomeRow> &resume,
     AggregatedItemList merged;
     QHash<QString, std::size_t> at;
     if (resume) {
-        for (const AggregatedItem &item : filterContinueWatching(*m_vm.m_c.preferences, resume->items)) {
+        for (const AggregatedItem &item : filterContinueWatching(*m_vm.collaborators().preferences, resume->items)) {
             if (auto it = at.find(item.id()); it != at.end()) {
                 merged[*it] = item;
                 continue;
@@ -348,7 +352,7 @@ void HomeRowUpdates::applyMergedResumeRows(const std::optional<HomeRow> &resume,
         }
     }
     if (nextUp) {
-        for (const AggregatedItem &item : filterNextUp(*m_vm.m_c.preferences, nextUp->items)) {
+        for (const AggregatedItem &item : filterNextUp(*m_vm.collaborators().preferences, nextUp->items)) {
             if (at.contains(item.id()))
                 continue;
             at.insert(item.id(), merged.size());
@@ -357,16 +361,16 @@ void HomeRowUpdates::applyMergedResumeRows(const std::optional<HomeRow> &resume,
     }
     sortByLastPlayed(merged);
     const int current = m_vm.indexOfRow(QStringLiteral("resume"));
-    if (current >= 0 && m_vm.m_expandedRowIds.contains(QStringLiteral("resume")) && m_vm.m_rows[current]->items.size() > merged.size())
+    if (current >= 0 && m_expandedRowIds.contains(QStringLiteral("resume")) && m_vm.rows()[current]->items.size() > merged.size())
         return;
-    m_vm.m_rowPageOffsets.insert(QStringLiteral("resume"), HomeViewModel::kPageSize);
+    m_rowPageOffsets.insert(QStringLiteral("resume"), HomeViewModel::kPageSize);
     const std::int64_t total = (resume ? resume->totalCount : 0) + (nextUp ? nextUp->totalCount : 0);
     applyMergedResumeResult(merged, total);
 }
 
 void HomeRowUpdates::applyMergedResumeResult(const AggregatedItemList &items, std::int64_t totalCount)
 {
-    HomeRowList rows = m_vm.m_rows;
+    HomeRowList rows = m_vm.rows();
     int index = m_vm.indexOfRow(QStringLiteral("resume"));
     if (index < 0) {
         if (!liveProgressEnabled() || items.empty())
@@ -383,7 +387,7 @@ void HomeRowUpdates::applyMergedResumeResult(const AggregatedItemList &items, st
         bool found = false;
         for (int i = resumeAt + 1; i < active.size() && !found; ++i) {
             for (int r = 0; r < int(rows.size()); ++r) {
-                if (m_vm.m_sections->rowBelongsToConfig(*rows[r], active[i])) {
+                if (m_vm.sections().rowBelongsToConfig(*rows[r], active[i])) {
                     insertAt = r;
                     found = true;
                     break;
@@ -452,7 +456,7 @@ QCoro::Task<void> HomeRowUpdates::loadTarvoProgress(bool refresh)
     const FlowTicket progress = m_progressLoads.join(&m_vm); // stale once the cached progress is invalidated
     const QString key = m_vm.progressCacheKey();
     const int existing = m_vm.indexOfRow(QStringLiteral("resume"));
-    const bool finishedShown = existing >= 0 && !m_vm.m_rows[existing]->isLoading && !m_vm.m_rows[existing]->items.empty();
+    const bool finishedShown = existing >= 0 && !m_vm.rows()[existing]->isLoading && !m_vm.rows()[existing]->items.empty();
     const auto current = [this, progress, key]() {
         return progress && liveProgressEnabled() && m_vm.progressCacheKey() == key;
     };
@@ -467,8 +471,8 @@ QCoro::Task<void> HomeRowUpdates::loadTarvoProgress(bool refresh)
     std::optional<TarvoProgressFeed::Result> result = co_await feed->load(onPartial, refresh);
     if (!alive)
         co_return;
-    while (!m_vm.m_disposed && result && result->items.empty() && result->hasMore) {
-        co_await m_vm.m_clock->after(std::chrono::milliseconds(100));
+    while (!m_vm.isDisposed() && result && result->items.empty() && result->hasMore) {
+        co_await m_vm.clock()->after(std::chrono::milliseconds(100));
         if (!alive || !current())
             co_return;
         result = co_await feed->load(onPartial, false);
@@ -482,7 +486,7 @@ QCoro::Task<void> HomeRowUpdates::loadTarvoProgress(bool refresh)
         co_return;
     }
     const int now = m_vm.indexOfRow(QStringLiteral("resume"));
-    if (refresh && !result->complete && now >= 0 && !m_vm.m_rows[now]->isLoading)
+    if (refresh && !result->complete && now >= 0 && !m_vm.rows()[now]->isLoading)
         co_return;
     AggregatedItemList sorted = HomeViewModel::filterEmptyElements(result->items);
     sortByProgressFeed(sorted);
@@ -502,10 +506,10 @@ void HomeRowUpdates::invalidateProgressCache(bool refreshIdentities)
         m_progressRefreshAgain = true;
     if (refreshIdentities && m_progressResolver)
         m_progressResolver->invalidate();
-    if (m_vm.m_progressFeed)
-        m_vm.m_progressFeed->invalidate();
-    if (m_vm.m_c.progressCache)
-        m_vm.m_c.progressCache->invalidate(m_vm.progressCacheKey());
+    if (m_progressFeed)
+        m_progressFeed->invalidate();
+    if (m_vm.collaborators().progressCache)
+        m_vm.collaborators().progressCache->invalidate(m_vm.progressCacheKey());
 }
 
 QCoro::Task<void> HomeRowUpdates::refreshResumeAndNextUp()
@@ -515,7 +519,7 @@ QCoro::Task<void> HomeRowUpdates::refreshResumeAndNextUp()
         co_await loadResumeAndNextUpInBackground();
         co_return;
     }
-    if (m_vm.m_isLoading)
+    if (m_vm.isLoading())
         co_return;
     if (m_vm.mergesProgressRows()) {
         co_await loadResumeAndNextUpInBackground();
@@ -551,7 +555,7 @@ QCoro::Task<void> HomeRowUpdates::refreshRowInPlace(QString rowId, HomeSectionTy
     const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     HomeRow loaded;
     try {
-        loaded = co_await m_vm.m_sections->loadProgressSection(type);
+        loaded = co_await m_vm.sections().loadProgressSection(type);
     } catch (const std::exception &error) {
         qCDebug(lcHomeProgress) << "progress section not loaded:" << error.what();
         co_return;
@@ -561,10 +565,10 @@ QCoro::Task<void> HomeRowUpdates::refreshRowInPlace(QString rowId, HomeSectionTy
     const int index = m_vm.indexOfRow(rowId);
     if (index < 0)
         co_return;
-    AggregatedItemList items = type == HomeSectionType::nextUp ? filterNextUp(*m_vm.m_c.preferences, loaded.items)
-                                                               : filterContinueWatching(*m_vm.m_c.preferences, loaded.items);
+    AggregatedItemList items = type == HomeSectionType::nextUp ? filterNextUp(*m_vm.collaborators().preferences, loaded.items)
+                                                               : filterContinueWatching(*m_vm.collaborators().preferences, loaded.items);
     items = HomeViewModel::filterEmptyElements(items);
-    HomeRowList rows = m_vm.m_rows;
+    HomeRowList rows = m_vm.rows();
     if (items.empty()) {
         rows.erase(rows.begin() + index);
     } else {
@@ -580,21 +584,20 @@ QCoro::Task<void> HomeRowUpdates::refreshRowInPlace(QString rowId, HomeSectionTy
 
 void HomeRowUpdates::applyUserDataChanges()
 {
-    HomeRowList rows = m_vm.m_rows;
+    HomeRowList rows = m_vm.rows();
     if (!overlayUserData(rows))
         return;
-    m_vm.m_rows = std::move(rows);
-    emit m_vm.rowsChanged();
+    m_vm.setRows(std::move(rows));
 }
 
 bool HomeRowUpdates::overlayUserData(HomeRowList &rows) const
 {
-    if (!m_vm.m_c.userData)
+    if (!m_vm.collaborators().userData)
         return false;
     bool any = false;
     for (HomeRowPtr &row : rows) {
         bool changed = false;
-        const QList<AggregatedItem> after = m_vm.m_c.userData->applyAll(toQList(row->items), &changed);
+        const QList<AggregatedItem> after = m_vm.collaborators().userData->applyAll(toQList(row->items), &changed);
         if (!changed)
             continue;
         HomeRow::Changes changes;
@@ -628,18 +631,18 @@ AggregatedItemList HomeRowUpdates::appendNewArrivals(const AggregatedItemList &e
 QCoro::Task<void> HomeRowUpdates::loadMoreForRow(int rowIndex)
 {
     const std::shared_ptr<HomeViewModel> keep = m_vm.shared_from_this(); // lives until this step ends
-    if (rowIndex < 0 || rowIndex >= int(m_vm.m_rows.size()))
+    if (rowIndex < 0 || rowIndex >= int(m_vm.rows().size()))
         co_return;
-    const HomeRowPtr row = m_vm.m_rows[rowIndex];
+    const HomeRowPtr row = m_vm.rows()[rowIndex];
     if (!row->hasMore() || m_rowsLoadingMore.contains(row->id))
         co_return;
     const QString id = row->id;
     const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     m_rowsLoadingMore.insert(id);
-    m_vm.m_expandedRowIds.insert(id);
+    m_expandedRowIds.insert(id);
     try {
-        if (const std::optional<HomeSectionType> seerr = m_vm.m_external->seerrSectionTypeForRowId(id)) {
-            co_await m_vm.m_external->loadMoreSeerrRow(id, *seerr);
+        if (const std::optional<HomeSectionType> seerr = m_vm.externalRows().seerrSectionTypeForRowId(id)) {
+            co_await m_vm.externalRows().loadMoreSeerrRow(id, *seerr);
         } else if (id == QLatin1String("resume") && !m_vm.multiServerEnabled() && m_vm.mergesProgressRows()) {
             co_await loadMoreMergedResume(id);
         } else {
@@ -659,19 +662,19 @@ QCoro::Task<void> HomeRowUpdates::loadMoreRow(QString rowId)
     const int index = m_vm.indexOfRow(rowId);
     if (index < 0)
         co_return;
-    const HomeRow row = *m_vm.m_rows[index];
-    const qint64 offset = m_vm.m_rowPageOffsets.value(rowId, qint64(row.items.size()));
+    const HomeRow row = *m_vm.rows()[index];
+    const qint64 offset = m_rowPageOffsets.value(rowId, qint64(row.items.size()));
     std::pair<AggregatedItemList, qint64> page;
     if (m_vm.multiServerEnabled() && !rowId.startsWith(QLatin1String("pluginDynamic:"))) {
-        const std::shared_ptr<MultiServerRepository> multi = m_vm.m_c.multiServer;
-        page = co_await multi->loadMore(row);
+        const std::shared_ptr<MultiServerRepository> multi = m_vm.collaborators().multiServer;
+        page = co_await multi->paging().loadMore(row);
     } else {
-        const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
-        page = co_await rows->loadMore(int(offset), row, m_vm.serverId());
+        const std::shared_ptr<RowDataSource> rows = m_vm.collaborators().rows;
+        page = co_await rows->paging().loadMore(int(offset), row, m_vm.serverId());
     }
     if (!alive)
         co_return;
-    m_vm.m_rowPageOffsets.insert(rowId, offset + HomeViewModel::kPageSize);
+    m_rowPageOffsets.insert(rowId, offset + HomeViewModel::kPageSize);
     const AggregatedItemList items = HomeViewModel::filterEmptyElements(page.first);
     const std::size_t removed = page.first.size() - items.size();
     const bool grew = page.first.size() > row.items.size();
@@ -679,7 +682,7 @@ QCoro::Task<void> HomeRowUpdates::loadMoreRow(QString rowId)
     const int now = m_vm.indexOfRow(rowId);
     if (now < 0)
         co_return;
-    HomeRowList rows = m_vm.m_rows;
+    HomeRowList rows = m_vm.rows();
     HomeRow::Changes changes;
     changes.items = items;
     changes.totalCount = total;
@@ -699,8 +702,8 @@ QCoro::Task<void> HomeRowUpdates::loadMoreMergedResume(QString rowId)
     const int index = m_vm.indexOfRow(rowId);
     if (index < 0)
         co_return;
-    const qint64 offset = m_vm.m_rowPageOffsets.value(rowId, qint64(m_vm.m_rows[index]->items.size()));
-    const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
+    const qint64 offset = m_rowPageOffsets.value(rowId, qint64(m_vm.rows()[index]->items.size()));
+    const std::shared_ptr<RowDataSource> rows = m_vm.collaborators().rows;
     const QString server = m_vm.serverId();
     QCoro::Task<std::optional<HomeRow>> resumeTask = loadRowOrNull(rows->loadResume(server, int(offset)), QStringLiteral("resume"));
     QCoro::Task<std::optional<HomeRow>> nextUpTask = loadRowOrNull(rows->loadNextUp(server, int(offset)), QStringLiteral("next up"));
@@ -708,22 +711,22 @@ QCoro::Task<void> HomeRowUpdates::loadMoreMergedResume(QString rowId)
     const std::optional<HomeRow> nextUp = co_await std::move(nextUpTask);
     if (!alive || (!resume && !nextUp))
         co_return;
-    m_vm.m_rowPageOffsets.insert(rowId, offset + HomeViewModel::kPageSize);
+    m_rowPageOffsets.insert(rowId, offset + HomeViewModel::kPageSize);
     AggregatedItemList incoming;
     if (resume) {
-        const AggregatedItemList kept = filterContinueWatching(*m_vm.m_c.preferences, resume->items);
+        const AggregatedItemList kept = filterContinueWatching(*m_vm.collaborators().preferences, resume->items);
         incoming.insert(incoming.end(), kept.begin(), kept.end());
     }
     if (nextUp) {
-        const AggregatedItemList kept = filterNextUp(*m_vm.m_c.preferences, nextUp->items);
+        const AggregatedItemList kept = filterNextUp(*m_vm.collaborators().preferences, nextUp->items);
         incoming.insert(incoming.end(), kept.begin(), kept.end());
     }
     const int now = m_vm.indexOfRow(rowId);
     if (now < 0)
         co_return;
-    const AggregatedItemList before = m_vm.m_rows[now]->items;
+    const AggregatedItemList before = m_vm.rows()[now]->items;
     const AggregatedItemList merged = HomeViewModel::filterEmptyElements(appendNewArrivals(before, incoming));
-    HomeRowList next = m_vm.m_rows;
+    HomeRowList next = m_vm.rows();
     HomeRow::Changes changes;
     changes.items = merged;
     if (merged.size() == before.size())
@@ -736,13 +739,13 @@ QCoro::Task<void> HomeRowUpdates::loadMoreMergedResume(QString rowId)
 
 void HomeRowUpdates::onMemberListChanged(const MemberListChange &change)
 {
-    if (m_vm.m_disposed || !m_vm.m_c.client || !change.belongsTo(*m_vm.m_c.client) || m_vm.isStale() || m_vm.multiServerEnabled())
+    if (m_vm.isDisposed() || !m_vm.collaborators().client || !change.belongsTo(*m_vm.collaborators().client) || m_vm.isStale() || m_vm.multiServerEnabled())
         return;
     if (change.kind == MemberListKind::favorite) {
         const QString server = m_vm.serverId();
         HomeRowList rows;
-        rows.reserve(m_vm.m_rows.size());
-        for (const HomeRowPtr &row : m_vm.m_rows) {
+        rows.reserve(m_vm.rows().size());
+        for (const HomeRowPtr &row : m_vm.rows()) {
             bool touched = false;
             AggregatedItemList items = row->items;
             for (AggregatedItem &item : items) {
@@ -764,8 +767,8 @@ void HomeRowUpdates::onMemberListChanged(const MemberListChange &change)
             }
         }
         m_vm.setRows(std::move(rows));
-        if (m_vm.m_c.progressCache)
-            m_vm.m_c.progressCache->invalidate(m_vm.progressCacheKey());
+        if (m_vm.collaborators().progressCache)
+            m_vm.collaborators().progressCache->invalidate(m_vm.progressCacheKey());
     }
     m_pendingMemberListKinds.insert(int(change.kind));
     refreshMemberLists();
@@ -778,7 +781,7 @@ QCoro::Task<void> HomeRowUpdates::refreshMemberLists()
         co_return;
     const FlowTicket alive = FlowGeneration::ownerOnly(&m_vm);
     m_memberListRefreshRunning = true;
-    while (alive && !m_pendingMemberListKinds.isEmpty() && !m_vm.m_disposed) {
+    while (alive && !m_pendingMemberListKinds.isEmpty() && !m_vm.isDisposed()) {
         const QSet<int> kinds = m_pendingMemberListKinds;
         m_pendingMemberListKinds.clear();
         const bool favourite = kinds.contains(int(MemberListKind::favorite));
@@ -795,13 +798,13 @@ QCoro::Task<void> HomeRowUpdates::refreshMemberLists()
                 continue;
             std::vector<HomeRow> loaded;
             try {
-                loaded = co_await m_vm.m_sections->loadConfig(config, true);
+                loaded = co_await m_vm.sections().loadConfig(config, true);
             } catch (const std::exception &) {
                 if (!alive)
                     co_return;
                 continue;
             }
-            if (!alive || m_vm.m_disposed || m_vm.isStale()) {
+            if (!alive || m_vm.isDisposed() || m_vm.isStale()) {
                 if (alive)
                     m_memberListRefreshRunning = false;
                 co_return;
@@ -811,14 +814,14 @@ QCoro::Task<void> HomeRowUpdates::refreshMemberLists()
                 if (!row.items.empty() || row.isLoading)
                     incoming.push_back(share(std::move(row)));
             }
-            m_vm.setRows(replacedRows(m_vm.m_rows, [this, &config](const HomeRow &row) { return m_vm.m_sections->rowBelongsToConfig(row, config); },
+            m_vm.setRows(replacedRows(m_vm.rows(), [this, &config](const HomeRow &row) { return m_vm.sections().rowBelongsToConfig(row, config); },
                                  std::move(incoming)));
         }
         if (favourite && liveTvShown) {
             try {
-                const std::shared_ptr<RowDataSource> source = m_vm.m_c.rows;
-                HomeRow channels = co_await source->loadFavoritesChannels(m_vm.serverId());
-                if (!alive || m_vm.m_disposed || m_vm.isStale()) {
+                const std::shared_ptr<RowDataSource> source = m_vm.collaborators().rows;
+                HomeRow channels = co_await source->libraries().loadFavoritesChannels(m_vm.serverId());
+                if (!alive || m_vm.isDisposed() || m_vm.isStale()) {
                     if (alive)
                         m_memberListRefreshRunning = false;
                     co_return;
@@ -827,18 +830,30 @@ QCoro::Task<void> HomeRowUpdates::refreshMemberLists()
                 if (!channels.items.empty() || channels.isLoading)
                     incoming.push_back(share(std::move(channels)));
                 m_vm.setRows(replacedRows(
-                    m_vm.m_rows, [](const HomeRow &row) { return row.rowType == HomeRowType::liveTvFavorites; },
+                    m_vm.rows(), [](const HomeRow &row) { return row.rowType == HomeRowType::liveTvFavorites; },
                     std::move(incoming)));
             } catch (const std::exception &) {
                 if (!alive)
                     co_return;
             }
         }
-        if (!m_vm.m_disposed)
+        if (!m_vm.isDisposed())
             co_await m_vm.saveRowCache();
     }
     if (alive)
         m_memberListRefreshRunning = false;
+}
+
+void HomeRowUpdates::invalidateProgressFeed()
+{
+    if (m_progressFeed)
+        m_progressFeed->invalidate();
+}
+
+void HomeRowUpdates::forgetPaging()
+{
+    m_rowPageOffsets.clear();
+    m_expandedRowIds.clear();
 }
 
 } // namespace tarvo

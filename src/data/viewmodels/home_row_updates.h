@@ -14,6 +14,13 @@ class HomeRowUpdates {
 public:
     explicit HomeRowUpdates(HomeViewModel &viewModel) : m_vm(viewModel) {}
 
+    // The running progress reads stop handing out what they resolve.
+    void invalidateProgressFeed();
+    // A new load: every row starts again at its first page.
+    void forgetPaging();
+    // The row was paged past its first page.
+    bool isExpanded(const QString &rowId) const { return m_expandedRowIds.contains(rowId); }
+
     bool liveProgressEnabled() const;
     void invalidateProgressCache(bool refreshIdentities = false);
     QCoro::Task<void> refreshResumeAndNextUp();
@@ -41,6 +48,11 @@ public:
 
 private:
     HomeViewModel &m_vm;
+    // How far each row was read.
+    QHash<QString, qint64> m_rowPageOffsets;
+    QSet<QString> m_expandedRowIds;
+    // Shared with a running load, which may outlive the view model.
+    std::shared_ptr<TarvoProgressFeed> m_progressFeed;
     QSet<QString> m_rowsLoadingMore;
     QSet<int> m_pendingMemberListKinds;
     bool m_memberListRefreshRunning = false;

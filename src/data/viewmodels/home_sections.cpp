@@ -10,8 +10,14 @@
 #include "data/catalogue/home_row_titles.h"
 #include "data/catalogue/latest_rows.h"
 #include "data/repositories/multi_server_repository.h"
+#include "data/repositories/multi_server_catalogues.h"
+#include "data/repositories/multi_server_home_rows.h"
 #include "data/repositories/user_views_repository.h"
 #include "data/services/row_data_source.h"
+#include "data/services/library_row_loader.h"
+#include "data/services/row_paging.h"
+#include "data/services/recommendation_row_loader.h"
+#include "data/services/section_row_loader.h"
 #include "data/viewmodels/media_bar_view_model.h"
 #include "l10n/app_localizations.h"
 #include "preference/preference_enums.h"
@@ -471,7 +477,7 @@ QCoro::Task<std::vector<HomeRow>> HomeSections::loadConfig(HomeSectionConfig con
         co_return std::vector<HomeRow>{};
     const std::shared_ptr<RowDataSource> rows = m_vm.m_c.rows;
     const QString title = config.pluginDisplayText.value_or(section);
-    HomeRow row = co_await rows->loadDynamicSection(config.pluginAdditionalData, forceRefresh, config.pluginSource,
+    HomeRow row = co_await rows->sections().loadDynamicSection(config.pluginAdditionalData, forceRefresh, config.pluginSource,
                                                     config.stableId(), section, sectionServerId(config), title);
     co_return std::vector<HomeRow>{std::move(row)};
 }
@@ -495,7 +501,7 @@ QCoro::Task<std::vector<HomeRow>> HomeSections::loadSection(HomeSectionType type
         co_return out;
     case HomeSectionType::latestMedia:
         if (many)
-            co_return co_await multi->getAggregatedLatestMediaRows();
+            co_return co_await multi->homeRows().getAggregatedLatestMediaRows();
         co_return co_await loadRecentRows(false);
     case HomeSectionType::recentlyReleased:
         co_return co_await loadRecentRows(true);
@@ -504,9 +510,9 @@ QCoro::Task<std::vector<HomeRow>> HomeSections::loadSection(HomeSectionType type
         const HomeRowType rowType =
             type == HomeSectionType::libraryTilesSmall ? HomeRowType::libraryTiles : HomeRowType::libraryTilesSmall;
         if (many)
-            one(co_await multi->getAggregatedLibraryTiles(rowType));
+            one(co_await multi->catalogues().getAggregatedLibraryTiles(rowType));
         else
-            one(co_await rows->loadLibraryTiles(server, rowType));
+            one(co_await rows->libraries().loadLibraryTiles(server, rowType));
         co_return out;
     }
     case HomeSectionType::resume:
@@ -525,7 +531,7 @@ QCoro::Task<std::vector<HomeRow>> HomeSections::loadSection(HomeSectionType type
         // The recordings in progress; a server that cannot say leaves the row empty.
         HomeRow row;
         try {
-            row = co_await rows->loadActiveRecordings(server);
+            row = co_await rows->libraries().loadActiveRecordings(server);
         } catch (const std::exception &error) {
             qCDebug(lcHomeSections) << "active recordings unknown:" << error.what();
             row.id = QStringLiteral("activeRecordings");
@@ -539,9 +545,9 @@ QCoro::Task<std::vector<HomeRow>> HomeSections::loadSection(HomeSectionType type
         const QString sortBy = sortKeyOf(p, D::playlistsRowSortBy);
         const QString order = sortOrderOf(p, D::playlistsRowSortOrder);
         if (many)
-            one(co_await multi->getAggregatedPlaylists(sortBy, order));
+            one(co_await multi->catalogues().getAggregatedPlaylists(sortBy, order));
         else
-            one(co_await rows->loadPlaylists(server, sortBy, order));
+            one(co_await rows->libraries().loadPlaylists(server, sortBy, order));
         co_return out;
     }
     case HomeSectionType::audioArtists:
@@ -550,26 +556,26 @@ QCoro::Task<std::vector<HomeRow>> HomeSections::loadSection(HomeSectionType type
         const QString sortBy = sortKeyOf(p, D::audioRowsSortBy);
         const QString order = sortOrderOf(p, D::audioRowsSortOrder);
         if (type == HomeSectionType::audioArtists && many)
-            one(co_await multi->getAggregatedAudioArtists(sortBy, order));
+            one(co_await multi->homeRows().getAggregatedAudioArtists(sortBy, order));
         else if (type == HomeSectionType::audioArtists)
-            one(co_await rows->loadAudioArtists(server, sortBy, order));
+            one(co_await rows->libraries().loadAudioArtists(server, sortBy, order));
         else if (type == HomeSectionType::audioAlbums && many)
-            one(co_await multi->getAggregatedAudioAlbums(sortBy, order));
+            one(co_await multi->homeRows().getAggregatedAudioAlbums(sortBy, order));
         else if (type == HomeSectionType::audioAlbums)
-            one(co_await rows->loadAudioAlbums(server, sortBy, order));
+            one(co_await rows->libraries().loadAudioAlbums(server, sortBy, order));
         else if (many)
-            one(co_await multi->getAggregatedAudioPlaylists(sortBy, order));
+            one(co_await multi->catalogues().getAggregatedAudioPlaylists(sortBy, order));
         else
-            one(co_await rows->loadAudioPlaylists(server, sortBy, order));
+            one(co_await rows->libraries().loadAudioPlaylists(server, sortBy, order));
         co_return out;
     }
     case HomeSectionType::collections: {
         const QString sortBy = sortKeyOf(p, D::collectionsRowSortBy);
         const QString order = sortOrderOf(p, D::collectionsRowSortOrder);
         if (many)
-            one(co_await multi->getAggregatedCollections(sortBy, order));
+            one(co_await multi->homeRows().getAggregatedCollections(sortBy, order));
         else
-            one(co_await rows->loadCollections(server, sortBy, order));
+            one(co_await rows->libraries().loadCollections(server, sortBy, order));
         co_return out;
     }
     case HomeSectionType::genres: {
@@ -577,9 +583,9 @@ QCoro::Task<std::vector<HomeRow>> HomeSections::loadSection(HomeSectionType type
         const QString sortBy = sortKeyOf(p, D::genresRowSortBy);
         const QString order = sortOrderOf(p, D::genresRowSortOrder);
         if (many)
-            one(co_await multi->getAggregatedGenres(itemTypes, sortBy, order));
+            one(co_await multi->catalogues().getAggregatedGenres(itemTypes, sortBy, order));
         else
-            one(co_await rows->loadGenres(server, itemTypes, std::nullopt, sortBy, order));
+            one(co_await rows->paging().loadGenres(server, itemTypes, std::nullopt, sortBy, order));
         co_return out;
     }
     case HomeSectionType::studios: {
@@ -587,9 +593,9 @@ QCoro::Task<std::vector<HomeRow>> HomeSections::loadSection(HomeSectionType type
         const QString order = sortOrderOf(p, D::studiosRowSortOrder);
         const QString chosen = p.get(D::studiosRowSelectedIds);
         if (many)
-            one(co_await multi->getAggregatedStudios(chosen, sortBy, order, l10n.studios()));
+            one(co_await multi->catalogues().getAggregatedStudios(chosen, sortBy, order, l10n.studios()));
         else
-            one(co_await rows->loadStudios(server, chosen, sortBy, order, l10n.studios()));
+            one(co_await rows->paging().loadStudios(server, chosen, sortBy, order, l10n.studios()));
         co_return out;
     }
     case HomeSectionType::liveTv:
@@ -602,7 +608,7 @@ QCoro::Task<std::vector<HomeRow>> HomeSections::loadSection(HomeSectionType type
     case HomeSectionType::sonarrCalendar:
         co_return co_await m_vm.m_external->loadCalendarRow(false, forceRefresh);
     case HomeSectionType::rewatch:
-        one(co_await rows->loadRewatchRow(server));
+        one(co_await rows->recommendations().loadRewatchRow(server));
         co_return out;
     case HomeSectionType::seasonal:
         co_return co_await m_vm.m_external->loadSeasonalRow(forceRefresh);
@@ -616,13 +622,13 @@ QCoro::Task<std::vector<HomeRow>> HomeSections::loadSection(HomeSectionType type
         const QString rowId = QString::fromLatin1(favorite->rowId);
         const QString title = QString::fromLatin1(favorite->title);
         if (many)
-            one(co_await multi->getAggregatedFavorites(itemTypes, rowId, sortBy, order, title));
+            one(co_await multi->homeRows().getAggregatedFavorites(itemTypes, rowId, sortBy, order, title));
         else
-            one(co_await rows->loadFavorites(server, itemTypes, rowId, sortBy, order, title));
+            one(co_await rows->libraries().loadFavorites(server, itemTypes, rowId, sortBy, order, title));
         co_return out;
     }
     if (const int n = pref::sinceYouWatchedRow(type); n > 0) {
-        one(co_await rows->loadSinceYouWatchedRow(server, n));
+        one(co_await rows->recommendations().loadSinceYouWatchedRow(server, n));
         co_return out;
     }
     if (isSeerrSectionType(type))
@@ -640,10 +646,10 @@ QCoro::Task<HomeRow> HomeSections::loadProgressSection(HomeSectionType type)
     const QString server = m_vm.serverId();
     if (m_vm.multiServerEnabled()) {
         if (type == HomeSectionType::resume)
-            co_return co_await multi->getAggregatedResume();
+            co_return co_await multi->homeRows().getAggregatedResume();
         if (type == HomeSectionType::resumeAudio)
-            co_return co_await multi->getAggregatedResumeAudio();
-        co_return co_await multi->getAggregatedNextUp();
+            co_return co_await multi->homeRows().getAggregatedResumeAudio();
+        co_return co_await multi->homeRows().getAggregatedNextUp();
     }
     if (type == HomeSectionType::resume)
         co_return co_await rows->loadResume(server);
@@ -660,7 +666,7 @@ QCoro::Task<std::vector<HomeRow>> HomeSections::loadLiveTvRows()
     std::vector<HomeRow> out;
     bool channels = false;
     try {
-        channels = co_await rows->hasLiveTvChannels();
+        channels = co_await rows->libraries().hasLiveTvChannels();
     } catch (const std::exception &error) {
         qCDebug(lcHomeSections) << "live TV channels unknown:" << error.what();
         channels = false;
@@ -673,10 +679,10 @@ QCoro::Task<std::vector<HomeRow>> HomeSections::loadLiveTvRows()
     entry.rowType = HomeRowType::liveTv;
     out.push_back(std::move(entry));
     try {
-        HomeRow onNow = co_await rows->loadOnNow(server);
+        HomeRow onNow = co_await rows->libraries().loadOnNow(server);
         if (!onNow.items.empty())
             out.push_back(std::move(onNow));
-        HomeRow favourites = co_await rows->loadFavoritesChannels(server);
+        HomeRow favourites = co_await rows->libraries().loadFavoritesChannels(server);
         if (!favourites.items.empty())
             out.push_back(std::move(favourites));
     } catch (const std::exception &error) {

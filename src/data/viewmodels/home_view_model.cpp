@@ -131,8 +131,7 @@ HomeViewModel::HomeViewModel(Collaborators collaborators, QObject *parent)
 HomeViewModel::~HomeViewModel()
 {
     m_disposed = true;
-    if (m_progressFeed)
-        m_progressFeed->invalidate();
+    m_updates->invalidateProgressFeed();
 }
 
 void HomeViewModel::dispose()
@@ -142,8 +141,7 @@ void HomeViewModel::dispose()
     m_disposed = true;
     disconnect(m_memberListSubscription);
     disconnect(m_userDataSubscription);
-    if (m_progressFeed)
-        m_progressFeed->invalidate();
+    m_updates->invalidateProgressFeed();
     // No listener hears of anything after this.
     blockSignals(true);
 }
@@ -456,10 +454,9 @@ QCoro::Task<void> HomeViewModel::runLoad(bool forceRefresh, bool preserveExistin
     m_isLoading = true;
     m_c.mediaBar->load(forceRefresh);
     emit isLoadingChanged();
-    m_rowPageOffsets.clear();
+    m_updates->forgetPaging();
     if (m_c.multiServer)
         m_c.multiServer->clearOffsets();
-    m_expandedRowIds.clear();
     auto loadedFromCache = std::make_shared<bool>(false);
 
     if (m_rows.empty()) {
@@ -620,7 +617,7 @@ void HomeViewModel::mergeSectionRows(const HomeSectionConfig &config, std::vecto
     QSet<QString> newIds;
     for (HomeRow &row : clean) {
         const int current = indexOfRow(row.id);
-        if (current >= 0 && m_expandedRowIds.contains(row.id) && m_rows[current]->items.size() > row.items.size())
+        if (current >= 0 && m_updates->isExpanded(row.id) && m_rows[current]->items.size() > row.items.size())
             incoming.push_back(m_rows[current]);
         else
             incoming.push_back(share(std::move(row)));

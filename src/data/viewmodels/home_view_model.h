@@ -144,6 +144,23 @@ public:
     bool mergesProgressRows() const;
     static AggregatedItemList filterEmptyElements(const AggregatedItemList &items);
 
+    // ---- what its parts read and change ---------------------------------------------
+    const Collaborators &collaborators() const { return m_c; }
+    const std::shared_ptr<Clock> &clock() const { return m_clock; }
+    const QString &userId() const { return m_userId; }
+    bool isDisposed() const { return m_disposed; }
+    QString serverId() const;
+    bool tarvoProgressEnabled() const;
+    // A newer load or another user took over.
+    bool isStale() const;
+    // Shows the rows with the user-data cache laid over them.
+    void setRows(HomeRowList rows);
+    int indexOfRow(const QString &id) const;
+    QList<HomeSectionConfig> activeSections() const;
+    // A row still waiting for its items says why they did not come.
+    void markRowFailed(const QString &rowId, std::exception_ptr failure);
+    QCoro::Task<void> saveRowCache();
+
 signals:
     void rowsChanged();
     void isLoadingChanged();
@@ -151,17 +168,10 @@ signals:
 private:
     friend class HomeViewModelTestAccess;
     friend class HomeExternalRows;
-    friend class HomeRowUpdates;
     friend class HomeSections;
     struct SectionQueue;
 
-    QString serverId() const;
-    bool tarvoProgressEnabled() const;
-    bool isStale() const;
-    void setRows(HomeRowList rows);
     void setLoading(bool loading);
-    int indexOfRow(const QString &id) const;
-    QList<HomeSectionConfig> activeSections() const;
 
     // Section loading.
     QCoro::Task<void> runLoad(bool forceRefresh, bool preserveExisting);
@@ -174,11 +184,8 @@ private:
     void mergeSectionRows(const HomeSectionConfig &config, std::vector<HomeRow> loaded);
     // The section's row that says why it could not be loaded (none without a row to stand in).
     static std::optional<HomeRow> failedRow(std::optional<HomeRow> placeholder, std::exception_ptr failure);
-    // A row still waiting for its items says why they did not come.
-    void markRowFailed(const QString &rowId, std::exception_ptr failure);
     bool isSectionVisible(const HomeSectionConfig &config) const;
     HomeRowList reconcilePreservedRows(const QList<HomeSectionConfig> &shown) const;
-    QCoro::Task<void> saveRowCache();
     HomeRowCacheStore &rowCache();
 
     Collaborators m_c;
@@ -188,13 +195,9 @@ private:
     QString m_userId;
     std::shared_ptr<Clock> m_clock;
     std::unique_ptr<HomeRowCacheStore> m_rowCache;
-    QHash<QString, qint64> m_rowPageOffsets;
     bool m_disposed = false;
     QMetaObject::Connection m_memberListSubscription;
     QMetaObject::Connection m_userDataSubscription;
-    // Shared with a running load, which may outlive this view model.
-    std::shared_ptr<TarvoProgressFeed> m_progressFeed;
-    QSet<QString> m_expandedRowIds;
     HomeRowList m_rows;
     bool m_isLoading = false;
     bool m_reloadPending = false;

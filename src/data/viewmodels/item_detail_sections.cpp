@@ -5,6 +5,7 @@
 #include "data/repositories/mdblist_repository.h"
 #include "data/repositories/tmdb_repository.h"
 #include "data/services/row_data_source.h"
+#include "data/services/recommendation_row_loader.h"
 #include "data/viewmodels/item_detail_internal.h"
 #include "data/viewmodels/item_detail_view_model.h"
 #include "preference/user_preferences.h"
@@ -169,7 +170,7 @@ QCoro::Task<void> ItemDetailSections::loadSimilar(FlowTicket ticket)
                 }
                 if (!done && rows) {
                     const AggregatedItemList found =
-                        co_await rows->getRecommendations(*item, useLocal, kSimilarLimit, serverId, std::nullopt, true);
+                        co_await rows->recommendations().getRecommendations(*item, useLocal, kSimilarLimit, serverId, std::nullopt, true);
                     if (!ticket)
                         co_return;
                     if (!found.empty()) {

@@ -1,6 +1,8 @@
 #include "data/viewmodels/music_browse_view_model.h"
 
 #include "data/services/row_data_source.h"
+#include "data/services/library_row_loader.h"
+#include "data/services/row_paging.h"
 #include "l10n/app_localizations.h"
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
@@ -236,21 +238,21 @@ QCoro::Task<void> MusicBrowseViewModel::load()
     add(PreferenceDeclarations::displayAudioLatest, QStringLiteral("latest_") + libraryId,
         [&] { return source->loadLatestMedia(libraryId, name, server); });
     add(PreferenceDeclarations::displayAudioLastPlayed, QStringLiteral("lastPlayed_") + libraryId,
-        [&] { return source->loadLibraryLastPlayed(libraryId, server, audio); });
+        [&] { return source->libraries().loadLibraryLastPlayed(libraryId, server, audio); });
     add(PreferenceDeclarations::displayAudioFavorites, QStringLiteral("favorites_") + libraryId, [&] {
-        return source->loadLibraryFavorites(libraryId, server, albums, favoriteSort.first, favoriteSort.second);
+        return source->libraries().loadLibraryFavorites(libraryId, server, albums, favoriteSort.first, favoriteSort.second);
     });
     add(PreferenceDeclarations::displayAudioPlaylists, QStringLiteral("playlists"),
-        [&] { return source->loadPlaylists(server, playlistSort.first, playlistSort.second, audioType); });
+        [&] { return source->libraries().loadPlaylists(server, playlistSort.first, playlistSort.second, audioType); });
     add(PreferenceDeclarations::displayAudioAlbumArtists, QStringLiteral("albumartist_") + libraryId, [&] {
-        return source->loadLibraryItemsByType(libraryId, server, albumArtists, albumArtistSort.first, albumArtistsTitle,
+        return source->libraries().loadLibraryItemsByType(libraryId, server, albumArtists, albumArtistSort.first, albumArtistsTitle,
                                               albumArtistSort.second);
     });
     add(PreferenceDeclarations::displayAudioArtists, QStringLiteral("musicartist_") + libraryId, [&] {
-        return source->loadLibraryItemsByType(libraryId, server, artists, artistSort.first, artistsTitle, artistSort.second);
+        return source->libraries().loadLibraryItemsByType(libraryId, server, artists, artistSort.first, artistsTitle, artistSort.second);
     });
     add(PreferenceDeclarations::displayAudioAlbums, QStringLiteral("musicalbum_") + libraryId, [&] {
-        return source->loadLibraryItemsByType(libraryId, server, albums, albumSort.first, albumsTitle, albumSort.second);
+        return source->libraries().loadLibraryItemsByType(libraryId, server, albums, albumSort.first, albumsTitle, albumSort.second);
     });
 
     QList<HomeRow> loaded;
@@ -292,7 +294,7 @@ QCoro::Task<void> MusicBrowseViewModel::loadMoreForRow(int rowIndex)
     m_rowsLoadingMore.insert(rowId);
     const int start = m_rowOffsets.value(rowId, int(row.items.size()));
     try {
-        const std::pair<AggregatedItemList, qint64> page = co_await source->loadMore(start, row, server);
+        const std::pair<AggregatedItemList, qint64> page = co_await source->paging().loadMore(start, row, server);
         if (!alive)
             co_return;
         m_rowOffsets.insert(rowId, start + kPageSize);

@@ -247,6 +247,32 @@ QCoro::Task<void> DetailPlayLauncher::play(QObject *page, AggregatedItem item, D
         catchUp(item, request);
 }
 
+QCoro::Task<void> DetailPlayLauncher::playQueue(QObject *page, PlayRequest request)
+{
+    // Kept while the start runs, when shared.
+    const std::shared_ptr<DetailPlayLauncher> self = weak_from_this().lock();
+    if (request.queue.isEmpty())
+        co_return;
+    const StartPage player = detail_start::isAudioQueue(request.queue) ? StartPage::audio : StartPage::video;
+    PlayerLaunch::Start start = [this, request](FlowTicket wanted) { return startQueue(request, std::move(wanted)); };
+    co_await m_launch->launch(page, player, std::move(start));
+}
+
+QCoro::Task<bool> DetailPlayLauncher::startQueue(PlayRequest request, FlowTicket wanted)
+{
+    const std::shared_ptr<PlaybackManager> manager = m_c.manager;
+    const std::function<bool()> stillWanted = [wanted] { return wanted.valid(); };
+    try {
+        co_await m_c.playStart->play(std::move(request), stillWanted);
+    } catch (const PlayStartCancelled &) {
+        // One no longer wanted ends its launch; one still wanted did not start.
+        if (!wanted)
+            throw;
+        co_return false;
+    }
+    co_return manager->currentItem() && manager->bringupState().phase != PlaybackBringupPhase::failed;
+}
+
 namespace {
 
 // The start-up failure hook's answer: the viewer decides on a failed direct

@@ -50,6 +50,10 @@ public:
     // nothing to play or no longer wanted ends quietly; other failures pass
     // through.
     virtual QCoro::Task<void> play(QObject *page, AggregatedItem item, DetailPlayRequest request) = 0;
+    // Starts a queue its caller built (a library's list, a downloaded file)
+    // and opens the queue's player as `play` does: the video player at once,
+    // the audio player once the start is up. An empty queue does nothing.
+    virtual QCoro::Task<void> playQueue(QObject *page, PlayRequest request) = 0;
 };
 
 // Runs a start that nobody waits for (a press, a menu action): a cancelled
@@ -120,6 +124,7 @@ public:
     explicit DetailPlayLauncher(Collaborators collaborators);
 
     QCoro::Task<void> play(QObject *page, AggregatedItem item, DetailPlayRequest request) override;
+    QCoro::Task<void> playQueue(QObject *page, PlayRequest request) override;
 
     const PlayerLaunch &playerLaunch() const { return *m_launch; }
 
@@ -127,6 +132,8 @@ private:
     QCoro::Task<bool> prepare(QPointer<QObject> page, AggregatedItem item, DetailPlayRequest request,
                               FlowTicket wanted, bool launched, QPointer<QObject> playerPage);
     void catchUp(const AggregatedItem &item, const DetailPlayRequest &request);
+    // A built queue's start within its launch: whether playback started.
+    QCoro::Task<bool> startQueue(PlayRequest request, FlowTicket wanted);
 
     Collaborators m_c;
     std::unique_ptr<PlayerLaunch> m_launch;

@@ -187,11 +187,8 @@ void SavedMediaScreenBase::playItem(const DownloadedItem &row, bool fromStart)
         return;
     }
     const qint64 positionMs = fromStart ? 0 : row.playbackPositionTicks / 10'000;
-    const QString player = m_services->playDownloaded(item, positionMs);
-    if (player.isEmpty())
+    if (!m_services->playDownloaded(item, positionMs))
         openItem(row, true);
-    else
-        emit openRequested(player);
 }
 
 QList<SavedMenuEntry> SavedMediaScreenBase::itemEntries(const DownloadedItem &row, bool withPlay) const

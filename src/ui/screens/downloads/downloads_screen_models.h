@@ -56,10 +56,10 @@ public:
     // The signed-in session's offline sync, for the header's indicator (null
     // while there is none).
     std::function<std::shared_ptr<SyncService>()> sync;
-    // Starts a downloaded item from its file at once, at the position in
-    // milliseconds, and gives the route of its player (empty: it did not
-    // start). Absent: Play opens the item's page, which plays it.
-    std::function<QString(const AggregatedItem &item, qint64 startPositionMs)> playDownloaded;
+    // Starts a downloaded item from its file, at the position in
+    // milliseconds, through the launcher, which opens its player; false when
+    // it could not start. Absent: Play opens the item's page, which plays it.
+    std::function<bool(const AggregatedItem &item, qint64 startPositionMs)> playDownloaded;
     QString databaseFile;
 };
 

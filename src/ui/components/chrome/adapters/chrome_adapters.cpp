@@ -7,6 +7,7 @@
 #include "auth/store/authentication_store.h"
 #include "data/games/game_library.h"
 #include "data/repositories/multi_server_repository.h"
+#include "data/repositories/multi_server_catalogues.h"
 #include "data/repositories/user_views_repository.h"
 #include "ui/components/chrome/chrome_format.h"
 #include "ui/components/pin/pin_prompts.h"
@@ -330,7 +331,7 @@ QCoro::Task<QList<NavLibrary>> ChromeLibraryAdapter::loadLibraries(bool multiSer
     std::shared_ptr<MultiServerRepository> fanOut = m_multiServer ? m_multiServer() : nullptr;
     if (!fanOut)
         throw std::runtime_error("libraries of other servers unavailable");
-    const std::vector<AggregatedLibrary> all = co_await fanOut->getAggregatedLibraries();
+    const std::vector<AggregatedLibrary> all = co_await fanOut->catalogues().getAggregatedLibraries();
     const QSet<QString> hidden = co_await views->getMyMediaExcludes();
     QList<NavLibrary> result = chromeNavLibraries(all, hidden, gameLibraries);
     co_return result;

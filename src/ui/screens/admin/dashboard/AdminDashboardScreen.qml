@@ -25,7 +25,8 @@ FocusScope {
     }
 
     function fillColor(level) {
-        return level === 3 ? screen.errorColor : level === 2 ? "#FFFFB300" : "#FF43A047"
+        return level === AdminDashboardModel.FillLevel.Critical ? screen.errorColor
+             : level === AdminDashboardModel.FillLevel.Pending ? "#FFFFB300" : "#FF43A047"
     }
     // The first control of the next or previous row of the column (the
     // other buttons of a row are Left and Right); nothing past either end.
@@ -193,8 +194,8 @@ FocusScope {
                         { icon: "warning_amber", label: L10n.tr.warnings, value: String(dashboard.warningCount),
                           tone: dashboard.warningCount > 0 ? "#FFFFB300" : screen.muted, lit: dashboard.warningCount > 0 },
                         { icon: "storage", label: L10n.tr.disk, value: dashboard.diskText,
-                          tone: dashboard.diskLevel === 0 ? FocusTheme.accent : screen.fillColor(dashboard.diskLevel),
-                          lit: dashboard.diskLevel === 3 }
+                          tone: dashboard.diskLevel === AdminDashboardModel.FillLevel.None ? FocusTheme.accent : screen.fillColor(dashboard.diskLevel),
+                          lit: dashboard.diskLevel === AdminDashboardModel.FillLevel.Critical }
                     ]
                     Rectangle {
                         required property var modelData
@@ -507,8 +508,9 @@ FocusScope {
                             Rectangle {
                                 visible: modelData.header === ""
                                 x: 16; y: 6; width: 3; height: 32; radius: 2
-                                color: modelData.severity === 0 ? screen.errorColor : modelData.severity === 1 ? "#FFFFB300"
-                                       : modelData.severity === 2 ? FocusTheme.accent : screen.muted
+                                color: modelData.severity === AdminDashboardModel.Severity.Error ? screen.errorColor
+                                       : modelData.severity === AdminDashboardModel.Severity.Warning ? "#FFFFB300"
+                                       : modelData.severity === AdminDashboardModel.Severity.Information ? FocusTheme.accent : screen.muted
                             }
                             Column {
                                 visible: modelData.header === ""
@@ -570,14 +572,14 @@ FocusScope {
                                 Row {
                                     spacing: 6
                                     Text { textFormat: Text.PlainText; text: modelData.label; color: screen.ink; font.pixelSize: 14; font.weight: Font.DemiBold }
-                                    SfSymbol { visible: modelData.level === 3; icon: "warning_amber"; size: 13; color: "#FFFFB300" }
+                                    SfSymbol { visible: modelData.level === AdminDashboardModel.FillLevel.Critical; icon: "warning_amber"; size: 13; color: "#FFFFB300" }
                                 }
                                 Text { width: parent.width; wrapMode: Text.WrapAnywhere; maximumLineCount: 2; elide: Text.ElideRight; textFormat: Text.PlainText; text: modelData.path; color: screen.muted; font.family: "monospace"; font.pixelSize: 12 }
                                 ProgressBar { visible: modelData.known; width: parent.width; height: 4; value: modelData.fraction }
                                 Item {
                                     visible: modelData.known
                                     width: parent.width; height: 16
-                                    Text { textFormat: Text.PlainText; text: modelData.percentText || ""; color: screen.fillColor(modelData.level); font.pixelSize: 11; font.weight: modelData.level >= 2 ? Font.DemiBold : Font.Normal }
+                                    Text { textFormat: Text.PlainText; text: modelData.percentText || ""; color: screen.fillColor(modelData.level); font.pixelSize: 11; font.weight: modelData.level === AdminDashboardModel.FillLevel.Pending || modelData.level === AdminDashboardModel.FillLevel.Critical ? Font.DemiBold : Font.Normal }
                                     Text { anchors.right: parent.right; textFormat: Text.PlainText; text: modelData.bytesText || ""; color: screen.muted; font.pixelSize: 11 }
                                 }
                             }

@@ -119,19 +119,19 @@ QCoro::Task<void> AdminDashboardModel::loadMedia()
     if (!m_services.dashboard)
         co_return;
     const FlowTicket ticket = m_mediaLoads.start(this);
-    m_mediaState = MediaState::loading;
+    m_mediaState = MediaState::Loading;
     emit mediaChanged();
     try {
         MediaCountSummary summary = co_await MediaAnalyticsScanner::loadSummary(m_services.dashboard->activeClient());
         if (!ticket)
             co_return;
         m_media = std::make_unique<MediaCountSummary>(std::move(summary));
-        m_mediaState = MediaState::ready;
+        m_mediaState = MediaState::Ready;
     } catch (...) {
         qCWarning(lcDashboard) << "the media counts could not be read:" << failureReason();
         if (!ticket)
             co_return;
-        m_mediaState = MediaState::failed;
+        m_mediaState = MediaState::Failed;
     }
     emit mediaChanged();
 }

@@ -6,6 +6,8 @@
 // active sessions (every 30 s and on session events), the recent activity,
 // the attention card and the media overview. Rows reach QML as plain lists.
 
+#include "data/admin/dashboard_activity.h"
+#include "data/admin/dashboard_figures.h"
 #include "data/admin/dashboard_load.h"
 #include "ui/components/admin/admin_screen_model.h"
 #include "ui/screens/admin/dashboard/admin_session_sheet_model.h"
@@ -57,11 +59,27 @@ class AdminDashboardModel : public AdminScreenModel {
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
 
 public:
-    enum class MediaState { loading, ready, failed };
+    enum class MediaState { Loading, Ready, Failed };
     Q_ENUM(MediaState)
     // A session row's "badgeKind": the values of dashboard::PlayBadge.
     enum class PlayBadge { Idle, Paused, Direct, Transcoding };
     Q_ENUM(PlayBadge)
+    // diskLevel and a folder row's "level": the values of dashboard::FillLevel.
+    enum class FillLevel {
+        None = int(dashboard::FillLevel::none),
+        Fine = int(dashboard::FillLevel::fine),
+        Pending = int(dashboard::FillLevel::pending),
+        Critical = int(dashboard::FillLevel::critical),
+    };
+    Q_ENUM(FillLevel)
+    // An activity row's "severity": the values of activity::Severity.
+    enum class Severity {
+        Error = int(activity::Severity::error),
+        Warning = int(activity::Severity::warning),
+        Information = int(activity::Severity::information),
+        Other = int(activity::Severity::other),
+    };
+    Q_ENUM(Severity)
 
     explicit AdminDashboardModel(QObject *parent = nullptr);
     ~AdminDashboardModel() override;
@@ -126,7 +144,7 @@ private:
     AdminSessionSheetModel *m_sheet = nullptr;
     DashboardSnapshot m_snapshot;
     std::unique_ptr<MediaCountSummary> m_media;
-    MediaState m_mediaState = MediaState::loading;
+    MediaState m_mediaState = MediaState::Loading;
     bool m_loading = true;
     bool m_busy = false;
     bool m_started = false;

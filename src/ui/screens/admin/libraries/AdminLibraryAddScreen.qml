@@ -30,11 +30,11 @@ FocusScope {
 
     Component.onCompleted: Qt.callLater(screen.focusStep)
     function focusStep() {
-        if (pageModel.step === 0)
+        if (pageModel.step === AdminLibraryAddScreenModel.Step.Kind)
             kindGrid.forceActiveFocus()
-        else if (pageModel.step === 1)
+        else if (pageModel.step === AdminLibraryAddScreenModel.Step.Name)
             nameField.forceActiveFocus()
-        else if (pageModel.step === 2)
+        else if (pageModel.step === AdminLibraryAddScreenModel.Step.Folders)
             browser.forceActiveFocus()
         else
             createButton.forceActiveFocus()
@@ -136,7 +136,7 @@ FocusScope {
             GridView {
                 id: kindGrid
                 objectName: "adminLibraryKinds"
-                visible: pageModel.step === 0
+                visible: pageModel.step === AdminLibraryAddScreenModel.Step.Kind
                 anchors.fill: parent
                 clip: true
                 readonly property int columns: Math.max(1, Math.ceil((width + 8) / 288))
@@ -208,7 +208,7 @@ FocusScope {
 
             // Step 1: the name.
             Column {
-                visible: pageModel.step === 1
+                visible: pageModel.step === AdminLibraryAddScreenModel.Step.Name
                 width: Math.min(parent.width, 640)
                 spacing: 24
                 AdminTextField {
@@ -247,7 +247,7 @@ FocusScope {
             // Step 2: the folders.
             Item {
                 id: foldersStep
-                visible: pageModel.step === 2
+                visible: pageModel.step === AdminLibraryAddScreenModel.Step.Folders
                 anchors.fill: parent
                 Column {
                     id: chosen
@@ -319,7 +319,7 @@ FocusScope {
 
             // Step 3: the confirmation.
             Flickable {
-                visible: pageModel.step === 3
+                visible: pageModel.step === AdminLibraryAddScreenModel.Step.Confirm
                 anchors.fill: parent
                 contentHeight: summary.implicitHeight
                 clip: true

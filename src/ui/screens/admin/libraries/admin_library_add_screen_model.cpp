@@ -111,30 +111,30 @@ void AdminLibraryAddScreenModel::selectKind(int index)
     if (m_name.isEmpty())
         m_name = tile.label;
     rebuildKinds();
-    setStep(1);
+    setStep(int(Step::Name));
 }
 
 void AdminLibraryAddScreenModel::goToStep(int step)
 {
-    if (step < 0 || step >= m_step || (m_creating && m_step == 3))
+    if (step < 0 || step >= m_step || (m_creating && m_step == int(Step::Confirm)))
         return;
     setStep(step);
 }
 
 void AdminLibraryAddScreenModel::back()
 {
-    if (m_step == 0 || (m_step == 3 && m_creating))
+    if (m_step == int(Step::Kind) || (m_step == int(Step::Confirm) && m_creating))
         return;
     setStep(m_step - 1);
 }
 
 void AdminLibraryAddScreenModel::next()
 {
-    if (m_step == 1) {
+    if (m_step == int(Step::Name)) {
         if (!m_name.trimmed().isEmpty())
-            setStep(2);
-    } else if (m_step == 2) {
-        setStep(3);
+            setStep(int(Step::Folders));
+    } else if (m_step == int(Step::Folders)) {
+        setStep(int(Step::Confirm));
     }
 }
 

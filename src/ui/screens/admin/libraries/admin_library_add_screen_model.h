@@ -50,6 +50,10 @@ class AdminLibraryAddScreenModel : public AdminScreenModel {
     Q_PROPERTY(bool creating READ creating NOTIFY creatingChanged)
 
 public:
+    // The wizard's steps in their order; `step` is one of them.
+    enum class Step { Kind, Name, Folders, Confirm };
+    Q_ENUM(Step)
+
     explicit AdminLibraryAddScreenModel(QObject *parent = nullptr);
     ~AdminLibraryAddScreenModel() override;
 
