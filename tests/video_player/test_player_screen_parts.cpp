@@ -11,7 +11,7 @@
 
 #include "data/tracks/auto_hdr_switcher.h"
 #include "playback/hdr/native_hdr.h"
-#include "ui/screens/playback/player_back_sequence.h"
+#include "ui/components/player/player_back_sequence.h"
 #include "ui/screens/playback/player_hdr_switching.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"

@@ -10,7 +10,7 @@
 #include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "ui/screens/playback/trickplay_loader.h"
 #include "ui/screens/playback/player_session_facts.h"
 

@@ -6,7 +6,7 @@
 #include "ui/components/cast/cast_picker.h"
 #include "ui/screens/playback/player_change_runner.h"
 #include "ui/screens/playback/player_prompts.h"
-#include "ui/screens/playback/player_speed_choices.h"
+#include "ui/components/player/player_speed_choices.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/trickplay_loader.h"
 #include "ui/screens/playback/video_player_state.h"

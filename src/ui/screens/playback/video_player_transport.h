@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/screens/playback/player_transport.h"
+#include "ui/components/player/player_transport.h"
 
 #include <QCoroTask>
 
