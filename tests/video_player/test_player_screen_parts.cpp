@@ -301,7 +301,7 @@ private slots:
         ScreenRig rig(PlayerLayout::tv);
         rig.play();
         VideoPlayerState &state = rig.open();
-        state.extras().setNextUpVisible(true);
+        state.videoPrompts().setNextUpVisible(true);
         state.focusPlacement()->setFocusedTarget(from);
         QSignalSpy focus(state.focusPlacement(), &PlayerFocusPlacement::focusRequested);
         QCOMPARE(rig.key(key), KeyResult::Handled);

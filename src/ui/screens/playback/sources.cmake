@@ -7,7 +7,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/wheel_stepper.h
   ui/screens/playback/seek_bar_state.h ui/screens/playback/seek_bar_state.cpp
   ui/screens/playback/osd_controls.h ui/screens/playback/osd_controls.cpp
-  ui/screens/playback/player_session_facts.h
+  ui/screens/playback/player_session_facts.h ui/components/player/player_services.h
   ui/screens/playback/player_gestures.h ui/screens/playback/player_gestures.cpp
   ui/screens/playback/player_volume.h ui/screens/playback/player_volume.cpp
   ui/screens/playback/stream_loss_state.h ui/screens/playback/stream_loss_state.cpp
@@ -30,7 +30,9 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/player_activity_tellers.h ui/screens/playback/player_activity_tellers.cpp
   ui/screens/playback/video_player_keys.h ui/screens/playback/video_player_keys.cpp
   ui/screens/playback/video_player_transport.h ui/screens/playback/video_player_transport.cpp
-  ui/screens/playback/video_player_extras.h ui/screens/playback/video_player_extras.cpp
+  ui/screens/playback/video_player_screen.h
+  ui/screens/playback/video_player_prompts.h ui/screens/playback/video_player_prompts.cpp
+  ui/screens/playback/video_player_panels.h ui/screens/playback/video_player_panels.cpp
   ui/screens/playback/player_loading_state.h ui/screens/playback/player_loading_state.cpp
   ui/screens/playback/player_title_state.h ui/screens/playback/player_title_state.cpp
   ui/screens/playback/player_zoom.h ui/screens/playback/player_zoom.cpp

@@ -127,7 +127,7 @@ KeyResult VideoPlayerKeys::handleRemoteKey(const DpadKeyInput &input)
     const int key = input.key;
     const PlayerFocus focused = m_screen.m_focus->focusedTarget();
     const bool onNextUp = focused == PlayerFocus::NextUpPlay || focused == PlayerFocus::NextUpDismiss;
-    if (m_screen.m_extras->nextUpVisible()) {
+    if (m_screen.m_entry.prompts->nextUpVisible()) {
         // The prompt's buttons as the screen shows them: play first, at the
         // right in a right-to-left layout.
         const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
@@ -150,7 +150,7 @@ KeyResult VideoPlayerKeys::handleRemoteKey(const DpadKeyInput &input)
     }
     m_screen.showControls();
     m_screen.afterFrame([this, mark = m_screen.m_focus->mark()] {
-        if (m_screen.m_osd->controlsVisible() && !m_screen.m_extras->nextUpVisible() && m_screen.isCurrentRoute()
+        if (m_screen.m_osd->controlsVisible() && !m_screen.m_entry.prompts->nextUpVisible() && m_screen.isCurrentRoute()
             && !m_screen.m_focus->movedSince(mark))
             m_screen.m_focus->request(PlayerFocus::PrimaryPlay);
     });
@@ -250,19 +250,19 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
     const bool towardStart = mirrored ? right : left;
     const PlayerFocus innerEdge = mirrored ? PlayerFocus::TransportFirst : PlayerFocus::TransportLast;
     const PlayerFocus outerEdge = mirrored ? PlayerFocus::TransportLast : PlayerFocus::TransportFirst;
-    if (m_screen.m_extras->nextUpVisible() && towardStart) {
+    if (m_screen.m_entry.prompts->nextUpVisible() && towardStart) {
         if (m_screen.m_focus->focusedTarget() == PlayerFocus::NextUpDismiss)
             m_screen.m_focus->request(PlayerFocus::NextUpPlay);
         return KeyResult::Handled;
     }
-    if (m_screen.m_extras->nextUpVisible() && towardEnd) {
+    if (m_screen.m_entry.prompts->nextUpVisible() && towardEnd) {
         if (m_screen.m_focus->focusedTarget() == PlayerFocus::NextUpPlay)
             m_screen.m_focus->request(PlayerFocus::NextUpDismiss);
         return KeyResult::Handled;
     }
-    if (m_screen.m_extras->nextUpVisible() && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
+    if (m_screen.m_entry.prompts->nextUpVisible() && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
         return KeyResult::Handled;
-    if (towardEnd && m_screen.m_focus->focusedTarget() == innerEdge && m_screen.m_extras->skipPromptShown()) {
+    if (towardEnd && m_screen.m_focus->focusedTarget() == innerEdge && m_screen.m_entry.prompts->skipPromptShown()) {
         m_screen.m_focus->request(PlayerFocus::SkipSegment);
         return KeyResult::Handled;
     }
@@ -302,7 +302,7 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
         return KeyResult::Handled;
     }
     if (isSelectOrEnter(key)) {
-        if (m_screen.m_extras->nextUpVisible() || m_screen.m_osd->controlsVisible())
+        if (m_screen.m_entry.prompts->nextUpVisible() || m_screen.m_osd->controlsVisible())
             return KeyResult::Ignored;
         m_screen.m_transport.togglePlayPause();
         m_screen.showControls(true);
