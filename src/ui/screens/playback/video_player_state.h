@@ -229,6 +229,24 @@ public:
     VideoPlayerTransport &transport() { return m_transport; }
     Q_INVOKABLE void exitPlayback() override;
 
+    // ---- the screen's own steps, which the keys run ---------------------------
+    PlayerLayout layout() const override;
+    bool isCurrentRoute() const;
+    bool isCurrentPreroll() const;
+    bool isPlaying() const override;
+    bool castActive() const override;
+    // Runs after the next frame was drawn, while the screen is alive.
+    void afterFrame(std::function<void()> fn);
+    // TV: the primary play button takes the focus after the next frame,
+    // unless the viewer moved it meanwhile.
+    void focusTvPrimaryButton();
+    // A transport press shows the display (its seek bar focused when it was hidden).
+    void revealControlsAfterTransport();
+    // The back order, then leaving when nothing in it took the press.
+    void runBackSequence();
+    // Escape away from a phone: full screen is left first, then the player.
+    QCoro::Task<void> leaveFullscreenOrPlayback();
+
 signals:
     void prerollPlayingChanged();
     void displayPlayingChanged();
@@ -250,19 +268,9 @@ signals:
     void syncPlaySheetRequested();
 
 private:
-    // The keys decide; the screen's own steps (focus moves, the display, the
-    // back sequence) run what they decided.
-    friend class VideoPlayerKeys;
-
-    PlayerLayout layout() const override;
-    bool isCurrentRoute() const;
-    bool isCurrentPreroll() const;
-    bool isPlaying() const override;
     bool seekBarScrubbing() const override;
-    bool castActive() const override;
     void subtitlePickerWanted() override { emit subtitlePickerRequested(); }
     FlowTicket screenAlive() override { return m_lifetime.join(); }
-    void afterFrame(std::function<void()> fn);
     void publish() override;
     // The screen's own properties and the parts that follow them.
     void publishParts();
@@ -283,16 +291,11 @@ private:
     // Display.
     void onOsdChanged();
     void focusPreferredTvTarget();
-    void focusTvPrimaryButton();
-    void revealControlsAfterTransport();
 
     // Back.
     void makeBackSequence();
-    // The order, then leaving when nothing in it took the press.
-    void runBackSequence();
 
     // Window.
-    QCoro::Task<void> leaveFullscreenOrPlayback();
     void popPlayerRoute();
 
     VideoPlayerCollaborators m_c;
