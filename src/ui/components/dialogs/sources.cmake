@@ -6,6 +6,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/components/dialogs/personal_rating_dialog.h ui/components/dialogs/personal_rating_dialog.cpp
   ui/components/dialogs/add_to_list_dialog.h ui/components/dialogs/add_to_list_dialog.cpp
   ui/components/dialogs/change_artwork_dialog.h ui/components/dialogs/change_artwork_dialog.cpp
+  ui/components/dialogs/change_artwork_focus.h ui/components/dialogs/change_artwork_focus.cpp
   ui/components/dialogs/identify_dialog.h ui/components/dialogs/identify_dialog.cpp
 )
 list(APPEND TARVO_APP_QML
