@@ -24,7 +24,7 @@
 #include "server_core/device_info.h"
 #include "server_jellyfin/jellyfin_media_server_client.h"
 #include "ui/components/images/artwork_image_provider.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "ui/screens/playback/trickplay_loader.h"
 #include "ui/screens/playback/video_player_state.h"
 

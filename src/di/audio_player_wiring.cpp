@@ -15,7 +15,7 @@
 #include "preference/user_preferences.h"
 #include "ui/components/chrome/app_notices.h"
 #include "ui/screens/playback/audio_player_screen_model.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "util/services/service_registry.h"
 
 #include <async_support/clock.h>

@@ -7,7 +7,7 @@
 #include "playback/services/play_start_service.h"
 #include "playback_core/playback_manager.h"
 #include "ui/screens/livetv/live_tv_player_state.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 
 #include <QGuiApplication>
 

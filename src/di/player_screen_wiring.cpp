@@ -19,7 +19,7 @@
 #include "playback_core/playback_manager.h"
 #include "preference/user_preferences.h"
 #include "server_core/errors.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "ui/screens/playback/player_session_facts.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/video_player_screen_model.h"

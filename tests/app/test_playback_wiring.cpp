@@ -27,7 +27,7 @@
 #include "ui/navigation/route_page.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include "playback/services/detail_play_launcher.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "ui/screens/playback/video_player_screen_model.h"
 #include "util/focus/global_key_filter.h"
 #include "playback/backend/mpv_player_backend.h"

@@ -8,7 +8,7 @@
 #include "data/viewmodels/media_bar_view_model.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/home/mediabar/media_bar_controller.h"
-#include "ui/screens/home/mediabar/media_bar_rules.h"
+#include "ui/components/media/media_bar_rules.h"
 
 #include "await_task.h"
 #include "fakes/fake_clock.h"

@@ -2,7 +2,7 @@
 // the vertical grid, rows of the horizontal grid, the focus headroom, the
 // scroll targets, and what a card shows (subtitle, progress, artwork).
 
-#include "ui/screens/browse/library_grid_layout.h"
+#include "ui/components/media/library_grid_layout.h"
 #include "preference/preference_enums.h"
 
 #include "server_core/device_info.h"

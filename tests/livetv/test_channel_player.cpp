@@ -16,7 +16,7 @@
 #include "ui/screens/livetv/channel_carousel.h"
 #include "ui/screens/livetv/channel_carousel_prewarm.h"
 #include "ui/screens/livetv/live_tv_services.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "data/services/session_request_cache.h"
 
 #include "fakes/await_task.h"

@@ -8,7 +8,7 @@
 #include <async_support/clock.h>
 #include "playback_core/player_state.h"
 #include "preference/user_preferences.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "ui/screens/playback/player_session_facts.h"
 #include "ui/screens/playback/player_window.h"
 #include "ui/screens/playback/video_player_state.h"

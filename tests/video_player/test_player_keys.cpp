@@ -220,8 +220,8 @@ private slots:
         ScreenRig rig(PlayerLayout::tv);
         rig.play();
         VideoPlayerState &state = rig.open();
-        state.extras().setNextUpVisible(true);
-        QSignalSpy dismiss(&state.extras(), &VideoPlayerExtras::nextUpDismissRequested);
+        state.videoPrompts().setNextUpVisible(true);
+        QSignalSpy dismiss(&state.videoPrompts(), &VideoPlayerPrompts::nextUpDismissRequested);
         QCOMPARE(rig.key(Qt::Key_Up), KeyResult::Handled);
         QCOMPARE(rig.key(Qt::Key_Down), KeyResult::Handled);
         rig.key(Qt::Key_Escape);
@@ -338,12 +338,12 @@ private slots:
         state.focusPlacement()->setFocusedTarget(PlayerFocus::PrimaryPlay);
         QCOMPARE(rig.key(Qt::Key_Right, KeyPhase::Down, {}, kRemoteLeft + 1), KeyResult::Ignored);
 
-        state.extras().setNextUpVisible(true);
+        state.videoPrompts().setNextUpVisible(true);
         rig.key(Qt::Key_Left, KeyPhase::Down, {}, kRemoteLeft);
         QCOMPARE(focus.constLast().at(0).value<PlayerFocus>(), PlayerFocus::NextUpPlay);
 
         // Back from a remote follows the TV rules: the display hides first.
-        state.extras().setNextUpVisible(false);
+        state.videoPrompts().setNextUpVisible(false);
         rig.key(Qt::Key_Escape, KeyPhase::Down, {}, kRemoteEscape);
         QVERIFY(!state.controlsVisible());
         QVERIFY(!state.exitRequested());

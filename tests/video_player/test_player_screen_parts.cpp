@@ -11,7 +11,7 @@
 
 #include "data/tracks/auto_hdr_switcher.h"
 #include "playback/hdr/native_hdr.h"
-#include "ui/screens/playback/player_back_sequence.h"
+#include "ui/components/player/player_back_sequence.h"
 #include "ui/screens/playback/player_hdr_switching.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
@@ -301,7 +301,7 @@ private slots:
         ScreenRig rig(PlayerLayout::tv);
         rig.play();
         VideoPlayerState &state = rig.open();
-        state.extras().setNextUpVisible(true);
+        state.videoPrompts().setNextUpVisible(true);
         state.focusPlacement()->setFocusedTarget(from);
         QSignalSpy focus(state.focusPlacement(), &PlayerFocusPlacement::focusRequested);
         QCOMPARE(rig.key(key), KeyResult::Handled);

@@ -7,9 +7,9 @@
 #include "playback/hdr/hdr_output.h"
 #include "playback_core/queue_entry.h"
 #include "ui/screens/playback/player_item_texts.h"
-#include "ui/components/dialogs/player_pickers.h"
+#include "ui/components/player/player_pickers.h"
 #include "ui/screens/playback/player_prompts.h"
-#include "ui/screens/playback/stream_info.h"
+#include "ui/components/player/stream_info.h"
 #include "ui/screens/playback/trickplay_loader.h"
 
 #include "test_registry.h"

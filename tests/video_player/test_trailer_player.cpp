@@ -3,7 +3,7 @@
 // failure panel, a close with false), the route's result, and what it tells
 // the rest of the application while it is open.
 #include "playback/services/secondary_player.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "ui/screens/playback/trailer_player_state.h"
 #include "ui/screens/playback/trailer_stream.h"
 

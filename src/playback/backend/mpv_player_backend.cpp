@@ -779,9 +779,9 @@ void MpvPlayerBackend::onPropertyChanged(const QString &name, const QVariant &va
         m_hdr->setContentTransfer(value.toString());
     } else if (name.startsWith(QLatin1String("osd-dimensions/"))) {
         const double pixels = value.toDouble();
-        double &target = name.endsWith(QLatin1String("/mt"))   ? m_pictureTop
-                         : name.endsWith(QLatin1String("/mb")) ? m_pictureBottom
-                                                               : m_viewHeight;
+        double &target = name.endsWith(QLatin1String("/mt"))   ? m_subtitlePlacement.pictureTop
+                         : name.endsWith(QLatin1String("/mb")) ? m_subtitlePlacement.pictureBottom
+                                                               : m_subtitlePlacement.viewHeight;
         const double next = value.isValid() && std::isfinite(pixels) ? pixels : 0;
         if (next != target) {
             target = next;
@@ -1057,9 +1057,9 @@ void MpvPlayerBackend::setSubtitleClearance(double share)
     if (!std::isfinite(share))
         share = 0;
     share = std::clamp(share, 0.0, 1.0);
-    if (share == m_subtitleClearance)
+    if (share == m_subtitlePlacement.clearance)
         return;
-    m_subtitleClearance = share;
+    m_subtitlePlacement.clearance = share;
     applySubtitlePosition();
 }
 
@@ -1067,17 +1067,18 @@ void MpvPlayerBackend::applySubtitlePosition()
 {
     if (!m_subtitleStyle || !m_core || !m_core->isValid())
         return;
-    const double view = m_viewHeight > 0 ? m_viewHeight : 1;
-    const double top = m_viewHeight > 0 ? m_pictureTop / view : 0;
-    const double bottom = m_viewHeight > 0 ? m_pictureBottom / view : 0;
+    SubtitlePlacement &placement = m_subtitlePlacement;
+    const bool measured = placement.viewHeight > 0;
+    const double top = measured ? placement.pictureTop / placement.viewHeight : 0;
+    const double bottom = measured ? placement.pictureBottom / placement.viewHeight : 0;
     m_core->setProperty(QStringLiteral("sub-pos"),
-                        mpvSubtitlePosition(subtitleOffsetAbove(m_subtitleStyle->offset, m_subtitleClearance, top, bottom)));
+                        mpvSubtitlePosition(subtitleOffsetAbove(m_subtitleStyle->offset, placement.clearance, top, bottom)));
     // A picture in a small band of a tall view (a phone held upright): the
     // text is sized to the picture, not to the view. Told only once it moves
     // from the engine's own choice, which a user's mpv.conf may have set.
-    const bool followPicture = m_viewHeight > 0 && subtitlesFollowPicture(top, bottom);
-    if (followPicture != m_subtitlesFollowPicture) {
-        m_subtitlesFollowPicture = followPicture;
+    const bool followPicture = measured && subtitlesFollowPicture(top, bottom);
+    if (followPicture != placement.followsPicture) {
+        placement.followsPicture = followPicture;
         m_core->setProperty(QStringLiteral("sub-scale-with-window"), !followPicture);
     }
 }

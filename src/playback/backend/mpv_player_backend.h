@@ -284,12 +284,16 @@ private:
     bool m_repeatOne = false;
     pref::ZoomMode m_zoomMode = pref::ZoomMode::fit;
     std::optional<SubtitleLook> m_subtitleStyle;
-    double m_subtitleClearance = 0;
-    // The shown picture's bars above and below it, and the view's height, as
-    // the engine reports them (engine pixels).
-    double m_pictureTop = 0, m_pictureBottom = 0, m_viewHeight = 0;
-    // The subtitles are sized to the shown picture instead of the view.
-    bool m_subtitlesFollowPicture = false;
+    // Where the subtitles sit: the share of the view the controls cover, the
+    // shown picture's bars above and below it and the view's height, as the
+    // engine reports them (engine pixels), and whether the text is sized to
+    // the shown picture instead of the view.
+    struct SubtitlePlacement {
+        double clearance = 0;
+        double pictureTop = 0, pictureBottom = 0, viewHeight = 0;
+        bool followsPicture = false;
+    };
+    SubtitlePlacement m_subtitlePlacement;
     std::unique_ptr<HdrOutput> m_hdr;
     bool m_statsVisible = false;
 };

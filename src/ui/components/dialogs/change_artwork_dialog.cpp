@@ -1,5 +1,7 @@
 #include "ui/components/dialogs/change_artwork_dialog.h"
 
+#include "ui/components/dialogs/change_artwork_focus.h"
+
 #include "data/artwork/artwork_requests.h"
 
 #include "data/text/error_description.h"
@@ -422,7 +424,7 @@ void ChangeArtworkDialogModel::loadItem(const AggregatedItem &item)
     emit historyChanged();
     rebuild();
     fetchAll();
-    focusTo(FirstCard, m_categories.value(0));
+    emit focusRequested(FirstCard, m_categories.value(0));
 }
 
 QCoro::Task<void> ChangeArtworkDialogModel::navigateTo(QString itemId)
@@ -496,7 +498,7 @@ void ChangeArtworkDialogModel::expand(const QString &category)
     if (resolutionMoved)
         emit resolutionFilterChanged();
     rebuild();
-    focusTo(FirstCard, category);
+    emit focusRequested(FirstCard, category);
 }
 
 void ChangeArtworkDialogModel::leaveGrid()
@@ -507,7 +509,7 @@ void ChangeArtworkDialogModel::leaveGrid()
     m_expanded.clear();
     emit expandedChanged();
     rebuild();
-    focusTo(CategoryHeader, category);
+    emit focusRequested(CategoryHeader, category);
 }
 
 void ChangeArtworkDialogModel::setResolutionFilter(const QString &key)
@@ -722,164 +724,13 @@ QCoro::Task<void> ChangeArtworkDialogModel::checkWriteAccess()
 
 // ---- focus ----
 
-bool ChangeArtworkDialogModel::focusTo(Control target, const QString &category)
-{
-    // A link that is not shown, or has no id, takes no focus: the key is used up.
-    if ((target == SeriesLink && !seriesLinked()) || (target == SeasonLink && !seasonLinked()))
-        return true;
-    emit focusRequested(target, category);
-    return true;
-}
-
-ChangeArtworkDialogModel::Control ChangeArtworkDialogModel::firstFilter() const
-{
-    if (hasSources())
-        return SourcesButton;
-    return libraryFolder() ? ClearAllButton : LanguageCheck;
-}
-
-ChangeArtworkDialogModel::Control ChangeArtworkDialogModel::filtersUp() const
-{
-    switch (pathKind()) {
-    case EpisodePath:
-        if (!seriesName().isEmpty())
-            return SeriesLink;
-        return seasonName().isEmpty() ? BackButton : SeasonLink;
-    case SeasonPath:
-        return seriesName().isEmpty() ? BackButton : SeriesLink;
-    case PlainItem:
-        break;
-    }
-    return BackButton;
-}
-
-QString ChangeArtworkDialogModel::neighbourCategory(const QString &category, int step) const
-{
-    const qsizetype at = m_categories.indexOf(category);
-    if (at < 0)
-        return {};
-    return m_categories.value(at + step);
-}
-
 bool ChangeArtworkDialogModel::navigate(int control, int direction, const QString &category)
 {
-    const auto d = Direction(direction);
-    const bool grid = !m_expanded.isEmpty();
-    const auto filtersDown = [&] {
-        return grid ? focusTo(GridBack) : focusTo(CategoryHeader, m_categories.value(0));
-    };
-    switch (Control(control)) {
-    case BackButton:
-        if (d == Down)
-            return focusTo(firstFilter());
-        if (d == Left) {
-            if (pathKind() == EpisodePath && !seasonName().isEmpty())
-                return focusTo(SeasonLink);
-            if (pathKind() != PlainItem && !seriesName().isEmpty())
-                return focusTo(SeriesLink);
-            return true;
-        }
-        if (d == Right)
-            return focusTo(ForwardButton);
-        return false;
-    case ForwardButton:
-        if (d == Down)
-            return focusTo(firstFilter());
-        if (d == Left)
-            return focusTo(BackButton);
-        if (d == Right)
-            return focusTo(CloseButton);
-        return false;
-    case CloseButton:
-        if (d == Down)
-            return focusTo(firstFilter());
-        if (d == Left)
-            return focusTo(ForwardButton);
-        return d == Right;
-    case SeriesLink:
-        if (d == Up)
-            return focusTo(BackButton);
-        if (d == Down)
-            return focusTo(firstFilter());
-        if (d == Left)
-            return true;
-        return focusTo(pathKind() == EpisodePath && seasonLinked() ? SeasonLink : BackButton);
-    case SeasonLink:
-        if (d == Up || d == Right)
-            return focusTo(BackButton);
-        if (d == Down)
-            return focusTo(firstFilter());
-        return seriesLinked() ? focusTo(SeriesLink) : true;
-    case SourcesButton:
-        if (d == Up)
-            return focusTo(filtersUp());
-        if (d == Down)
-            return filtersDown();
-        if (d == Left)
-            return true;
-        return focusTo(libraryFolder() ? ClearAllButton : LanguageCheck);
-    case LanguageCheck:
-        if (d == Up)
-            return focusTo(filtersUp());
-        if (d == Down)
-            return filtersDown();
-        if (d == Left)
-            return hasSources() ? focusTo(SourcesButton) : true;
-        return focusTo(ClearAllButton);
-    case ClearAllButton:
-        if (d == Up)
-            return focusTo(filtersUp());
-        if (d == Down)
-            return filtersDown();
-        if (d == Left) {
-            if (!libraryFolder())
-                return focusTo(LanguageCheck);
-            return hasSources() ? focusTo(SourcesButton) : true;
-        }
-        return true;
-    case CategoryHeader:
-    case SectionUpload:
-        if (d == Up) {
-            const QString previous = neighbourCategory(category, -1);
-            if (previous.isEmpty())
-                return focusTo(firstFilter());
-            return focusTo(FirstCard, previous);
-        }
-        if (d == Down)
-            return focusTo(FirstCard, category);
-        if (d == Left)
-            return Control(control) == CategoryHeader ? true : focusTo(CategoryHeader, category);
-        return Control(control) == SectionUpload;
-    case SectionCard:
-        if (d == Up)
-            return focusTo(CategoryHeader, category);
-        if (d == Down) {
-            const QString next = neighbourCategory(category, 1);
-            return next.isEmpty() ? true : focusTo(CategoryHeader, next);
-        }
-        return false;
-    case GridBack:
-        if (d == Up)
-            return focusTo(firstFilter());
-        if (d == Down)
-            return focusTo(ResolutionChip);
-        if (d == Right)
-            return focusTo(CloseButton);
-        return false;
-    case GridUpload:
-        return d == Right;
-    case ResolutionChip:
-        if (d == Up)
-            return focusTo(GridBack);
-        if (d == Down)
-            return focusTo(FirstCard, m_expanded);
-        return false;
-    case GridCard:
-    case FirstCard:
-    case NoControl:
-        return false;
-    }
-    return false;
+    const ChangeArtworkFocus::Move move =
+        ChangeArtworkFocus(*this).move(Control(control), Direction(direction), category);
+    if (move.target != NoControl)
+        emit focusRequested(move.target, move.category);
+    return move.handled;
 }
 
 void ChangeArtworkDialogModel::dismissed(const QVariant &result)

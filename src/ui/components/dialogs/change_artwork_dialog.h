@@ -7,8 +7,9 @@
 // remote image, upload a file, delete one image, clear them all), each
 // category busy while its write runs. The dialog also walks to the item's
 // series or season and back like a small history. Every request goes to the
-// item's own server. Focus moves between the dialog's parts are decided
-// here and carried out by the view (focusRequested).
+// item's own server. Focus moves between the dialog's parts are decided by
+// its focus part (`ChangeArtworkFocus`) and carried out by the view
+// (focusRequested).
 
 #include "data/artwork/artwork_editing.h"
 #include "data/models/aggregated_item.h"
@@ -247,10 +248,6 @@ private:
     RecordListModel<ArtworkCell> *cellModel(const QString &category);
     QString itemType() const { return m_item.type().value_or(QString()); }
     bool open() const { return m_open; }
-    bool focusTo(Control target, const QString &category = {});
-    Control firstFilter() const;
-    QString neighbourCategory(const QString &category, int step) const;
-    Control filtersUp() const;
 
     Collaborators m_c;
     AggregatedItem m_item;

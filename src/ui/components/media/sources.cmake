@@ -34,6 +34,12 @@ set(TARVO_MEDIA_WIDGET_SOURCES
 # recompile) the rest of the layer.
 set_source_files_properties(${TARVO_MEDIA_WIDGET_SOURCES} PROPERTIES UNITY_GROUP ui_media_widgets)
 list(APPEND TARVO_APP_SOURCES ${TARVO_MEDIA_WIDGET_SOURCES})
+# The library grid's layout arithmetic (the library pages, a game system's
+# grid) and the media bar's pure rules (home, the set-up previews).
+list(APPEND TARVO_APP_SOURCES
+  ui/components/media/library_grid_layout.h ui/components/media/library_grid_layout.cpp
+  ui/components/media/media_bar_rules.h ui/components/media/media_bar_rules.cpp
+)
 set_source_files_properties(ui/components/media/CardStyle.qml PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 list(APPEND TARVO_APP_QML
   ui/components/media/MarqueeText.qml

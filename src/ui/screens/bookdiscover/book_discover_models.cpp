@@ -3,7 +3,7 @@
 #include "data/discovery/discovery_requests.h"
 #include "data/viewmodels/book_discover_view_model.h"
 #include "platform/external_url.h"
-#include "ui/screens/browse/book_browse_screen_model.h"
+#include "ui/components/books/book_browse_services.h"
 #include "util/device/platform_detection.h"
 
 #include <async_support/clock.h>

@@ -6,8 +6,8 @@
 // card, the hero and a see-all link lead (a book or comic opens the reader,
 // a series the search for its name, anything else its page).
 
-#include "data/discovery/discovery_endpoints.h"
 #include "data/viewmodels/book_browse_view_model.h"
+#include "ui/components/books/book_browse_services.h"
 #include "ui/navigation/route_screen_model.h"
 #include "util/models/record_list_model.h"
 
@@ -29,25 +29,6 @@ namespace tarvo {
 
 class Clock;
 class UserPreferences;
-
-class BookBrowseServices : public QmlServices<BookBrowseServices> {
-    Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
-public:
-    using Factory = std::function<std::unique_ptr<BookBrowseViewModel>(const QString &libraryId,
-                                                                       const std::optional<QString> &collectionType)>;
-    using QmlServices::QmlServices;
-
-    Factory makeViewModel; // none without a signed-in server
-    std::shared_ptr<UserPreferences> preferences;
-    // The discovery tab's public catalogues (empty addresses: its rows fail
-    // with Retry), the User-Agent it names the app with, and the clock of
-    // its detail pages' waits.
-    BookDiscoveryEndpoints discoveryEndpoints;
-    QByteArray userAgent;
-    std::shared_ptr<Clock> clock;
-};
 
 struct BookShelfEntry {
     QString rowId;

@@ -12,7 +12,7 @@
 #include "ui/navigation/route_page.h"
 #include "ui/navigation/services_screen_model.h"
 #include "ui/screens/browse/library_filter_sections.h"
-#include "ui/screens/browse/library_grid_layout.h"
+#include "ui/components/media/library_grid_layout.h"
 #include "ui/screens/browse/library_grids.h"
 #include "ui/screens/detail/track_sheet_host.h"
 #include "util/models/record_list_model.h"

@@ -2,7 +2,7 @@
 
 #include "data/viewmodels/library_browse_view_model.h"
 #include "preference/user_preferences.h"
-#include "ui/screens/browse/library_grid_layout.h"
+#include "ui/components/media/library_grid_layout.h"
 
 namespace tarvo {
 

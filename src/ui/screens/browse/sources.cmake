@@ -1,7 +1,6 @@
-# The library grid page, the folder browser, the genre grids and the favourites: their screen models, the layout arithmetic, the page
+# The library grid page, the folder browser, the genre grids and the favourites: their screen models, the page
 # with its header, body and dialogs, and the placeholder pages of a library.
 list(APPEND TARVO_APP_SOURCES
-  ui/screens/browse/library_grid_layout.h ui/screens/browse/library_grid_layout.cpp
   ui/screens/browse/library_grids.h ui/screens/browse/library_grids.cpp
   ui/screens/browse/library_browse_screen_model.h ui/screens/browse/library_browse_screen_model.cpp
   ui/screens/browse/library_body_placement.h ui/screens/browse/library_body_placement.cpp

@@ -33,7 +33,7 @@
 #include "ui/screens/detail/item_detail_screen_model.h"
 #include <qml_singletons/qml_singletons.h>
 #include <QQmlEngine>
-#include "ui/components/dialogs/player_pickers.h"
+#include "ui/components/player/player_pickers.h"
 #include "util/device/platform_detection.h"
 
 #include <QLoggingCategory>

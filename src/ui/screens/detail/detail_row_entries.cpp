@@ -31,7 +31,7 @@
 #include "ui/screens/detail/detail_row_actions.h"
 #include "ui/screens/detail/detail_seerr_pieces.h"
 #include "ui/screens/detail/item_detail_screen_model.h"
-#include "ui/components/dialogs/player_pickers.h"
+#include "ui/components/player/player_pickers.h"
 #include "util/device/platform_detection.h"
 #include <QLoggingCategory>
 #include <QSet>

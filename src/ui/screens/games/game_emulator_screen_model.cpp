@@ -49,11 +49,12 @@ const GameBackendDecision &noBackend()
 
 } // namespace
 
-GameEmulatorScreenModel::GameEmulatorScreenModel(QObject *parent) : GamesScreenModel(parent) {}
+GameEmulatorScreenModel::GameEmulatorScreenModel(QObject *parent) : GamesScreenModel(parent) { makeBackSequence(); }
 
 GameEmulatorScreenModel::GameEmulatorScreenModel(GamesScreenServices *services, QObject *parent)
     : GamesScreenModel(parent)
 {
+    makeBackSequence();
     giveServices(services);
 }
 
@@ -62,8 +63,7 @@ GameEmulatorScreenModel::~GameEmulatorScreenModel()
     m_lifetime.close();
     if (RoutePage *page = route())
         page->setPopGuard({});
-    if (m_comboTimer)
-        m_comboTimer->stop();
+    m_hold.stop();
     if (m_controlsWatch)
         m_controlsWatch->stop();
     if (m_desktopPad)
@@ -105,7 +105,7 @@ void GameEmulatorScreenModel::begin(const QVariantMap &args)
         m_source = m_services->source();
     m_backend = m_services->backend;
     const std::shared_ptr<Clock> clock = m_services->clock ? m_services->clock : Clock::system();
-    m_comboTimer = clock->createTimer(TimerAccuracy::precise);
+    m_hold.setTimer(clock->createTimer(TimerAccuracy::precise));
     m_controlsWatch = clock->createTimer();
 
     // The take-over, in order: the artwork gate, the screensaver, the
@@ -184,9 +184,9 @@ QString GameEmulatorScreenModel::title() const
 
 GameEmulatorScreenModel::Layer GameEmulatorScreenModel::layer() const
 {
-    if (m_pickerOption)
+    if (m_settings.pickerOpen())
         return Picker;
-    if (m_settingsOpen)
+    if (m_settings.isOpen())
         return Settings;
     if (m_overlayOpen)
         return m_exitConfirm ? ExitConfirm : Menu;
@@ -197,10 +197,10 @@ GameEmulatorScreenModel::Layer GameEmulatorScreenModel::layer() const
 
 bool GameEmulatorScreenModel::menuOpen() const
 {
-    return m_overlayOpen || m_settingsOpen || m_pickerOption || m_controlsOpen;
+    return m_overlayOpen || m_settings.isOpen() || m_controlsOpen;
 }
 
-bool GameEmulatorScreenModel::comboActive() const { return m_startHeld && m_selectHeld && !menuOpen(); }
+bool GameEmulatorScreenModel::comboActive() const { return m_hold.bothHeld() && !menuOpen(); }
 
 QList<GameEmulatorScreenModel::MenuEntry> GameEmulatorScreenModel::entries() const
 {
@@ -239,33 +239,9 @@ QVariantList GameEmulatorScreenModel::menuRows() const
     return rows;
 }
 
-QVariantList GameEmulatorScreenModel::settingsRows() const
-{
-    QVariantList rows;
-    for (const EmulatorOption &o : m_options) {
-        rows.append(QVariantMap{{"label", o.label},
-                                {"choice", o.choices.value(o.selected).label},
-                                {"atFirst", o.selected == 0},
-                                {"atLast", o.selected == o.choices.size() - 1}});
-    }
-    return rows;
-}
-
-QString GameEmulatorScreenModel::pickerTitle() const
-{
-    return m_pickerOption ? m_options.value(*m_pickerOption).label : QString();
-}
-
-QVariantList GameEmulatorScreenModel::pickerRows() const
-{
-    QVariantList rows;
-    if (!m_pickerOption)
-        return rows;
-    const EmulatorOption option = m_options.value(*m_pickerOption);
-    for (int i = 0; i < option.choices.size(); ++i)
-        rows.append(QVariantMap{{"label", option.choices.at(i).label}, {"current", i == option.selected}});
-    return rows;
-}
+QVariantList GameEmulatorScreenModel::settingsRows() const { return m_settings.rows(); }
+QString GameEmulatorScreenModel::pickerTitle() const { return m_settings.pickerTitle(); }
+QVariantList GameEmulatorScreenModel::pickerRows() const { return m_settings.pickerRows(); }
 
 void GameEmulatorScreenModel::attachPage(EmulatorPage *page)
 {
@@ -368,32 +344,17 @@ void GameEmulatorScreenModel::handleGamepad(EmulatorPadButton button, bool press
 {
     using B = EmulatorPadButton;
     if (button == B::start || button == B::select) {
-        (button == B::start ? m_startHeld : m_selectHeld) = pressed;
-        updateCombo();
+        m_hold.press(button == B::start, pressed);
+        updateHold();
         emit changed();
     }
-    if (m_pickerOption) {
+    if (m_settings.isOpen()) {
         if (!pressed)
             return;
-        if (button == B::up || button == B::down)
-            pickerMove(button == B::up ? -1 : 1);
-        else if (button == B::confirm)
-            applyPicker();
-        else if (button == B::cancel)
-            closePicker();
-        return;
-    }
-    if (m_settingsOpen) {
-        if (!pressed)
-            return;
-        if (button == B::up || button == B::down)
-            settingsMove(button == B::up ? -1 : 1);
-        else if (button == B::left || button == B::right)
-            changeOption(button == B::left ? -1 : 1);
-        else if (button == B::confirm)
-            m_settingsIndex < 0 ? closeSettings() : openPicker(m_settingsIndex);
-        else if (button == B::cancel)
+        if (m_settings.press(button))
             closeSettings();
+        else
+            emit changed();
         return;
     }
     if (m_overlayOpen) {
@@ -409,53 +370,42 @@ void GameEmulatorScreenModel::handleGamepad(EmulatorPadButton button, bool press
     }
     if (m_controlsOpen || !fromDesktop || label.isEmpty())
         return;
-    if (m_startHeld && m_selectHeld && (button == B::start || button == B::select))
+    if (m_hold.bothHeld() && (button == B::start || button == B::select))
         return;
     runOnPage(emulator_page::gamepadInput(label, pressed, device));
 }
 
-void GameEmulatorScreenModel::updateCombo()
+void GameEmulatorScreenModel::updateHold()
 {
-    if (!m_comboTimer)
-        return;
-    if (m_startHeld && m_selectHeld && !menuOpen()) {
-        if (m_comboTimer->isActive())
-            return;
-        m_comboTimer->start(kHoldToOpenMenu, false, [this] {
-            if (m_startHeld && m_selectHeld && !menuOpen())
-                openMenu();
-            emit changed();
-        });
-        return;
-    }
-    m_comboTimer->stop();
+    m_hold.update(menuOpen(), [this] {
+        if (m_hold.bothHeld() && !menuOpen())
+            openMenu();
+        emit changed();
+    });
+}
+
+void GameEmulatorScreenModel::makeBackSequence()
+{
+    m_back.addWhen([this] { return !fatalError().isEmpty(); }, [this] { exitAction(); });
+    m_back.addWhen([this] { return m_overlayOpen && m_exitConfirm; }, [this] { cancelExitConfirmation(); });
+    m_back.addWhen([this] { return m_settings.pickerOpen(); }, [this] { closePicker(); });
+    m_back.addWhen([this] { return m_controlsOpen; },
+                   [this] { runOnPage(emulator_page::controlInput(QStringLiteral("BACK"), true, std::nullopt)); });
+    m_back.addWhen([this] { return m_settings.isOpen(); }, [this] { closeSettings(); });
+    m_back.addWhen([this] { return m_overlayOpen; }, [this] { closeOverlay(true); });
 }
 
 void GameEmulatorScreenModel::backRequested()
 {
-    if (!fatalError().isEmpty()) {
-        exitAction();
-    } else if (m_overlayOpen && m_exitConfirm) {
-        cancelExitConfirmation();
-    } else if (m_pickerOption) {
-        closePicker();
-    } else if (m_controlsOpen) {
-        runOnPage(emulator_page::controlInput(QStringLiteral("BACK"), true, std::nullopt));
-    } else if (m_settingsOpen) {
-        closeSettings();
-    } else if (m_overlayOpen) {
-        closeOverlay(true);
-    } else {
+    if (!m_back.press())
         openMenu();
-    }
 }
 
 void GameEmulatorScreenModel::openMenu()
 {
     if (m_overlayOpen)
         return;
-    if (m_comboTimer)
-        m_comboTimer->stop();
+    m_hold.stop();
     m_overlayOpen = true;
     m_overlayIndex = 0;
     emit changed();
@@ -475,9 +425,9 @@ void GameEmulatorScreenModel::closeOverlay(bool resume)
 
 void GameEmulatorScreenModel::dismissLayer()
 {
-    if (m_pickerOption)
+    if (m_settings.pickerOpen())
         closePicker();
-    else if (m_settingsOpen)
+    else if (m_settings.isOpen())
         closeSettings();
     else
         closeOverlay(true);
@@ -654,11 +604,9 @@ QCoro::Task<void> GameEmulatorScreenModel::openSettingsFlow()
     }
     if (!alive)
         co_return;
-    m_options = options;
-    m_settingsIndex = options.isEmpty() ? -1 : 0;
+    m_settings.open(std::move(options));
     m_overlayOpen = false;
     m_exitConfirm = false;
-    m_settingsOpen = true;
     emit changed();
 }
 
@@ -719,90 +667,30 @@ QCoro::Task<void> GameEmulatorScreenModel::exitFlow(bool stateAlreadySaved)
 
 // ---- settings panel and picker --------------------------------------------
 
-void GameEmulatorScreenModel::settingsMove(int step)
-{
-    const int n = int(m_options.size());
-    m_settingsIndex = wrapped(m_settingsIndex + 1, step, n + 1) - 1;
-    emit changed();
-}
-
-void GameEmulatorScreenModel::changeOption(int step)
-{
-    if (m_options.isEmpty() || m_settingsIndex < 0 || m_settingsIndex >= m_options.size())
-        return;
-    const EmulatorOption &option = m_options.at(m_settingsIndex);
-    const int next = std::clamp(option.selected + step, 0, int(option.choices.size()) - 1);
-    if (next != option.selected)
-        applyChoice(m_settingsIndex, next);
-}
-
-void GameEmulatorScreenModel::applyChoice(int option, int choice)
-{
-    EmulatorOption &o = m_options[option];
-    o.selected = choice;
-    emit changed();
-    runOnPage(emulator_page::setOption(o.id, o.choices.at(choice).value));
-}
-
-void GameEmulatorScreenModel::openPicker(int option)
-{
-    if (option < 0 || option >= m_options.size() || m_options.at(option).choices.size() < 2)
-        return;
-    m_pickerOption = option;
-    m_pickerIndex = m_options.at(option).selected;
-    emit changed();
-}
-
-void GameEmulatorScreenModel::pickerMove(int step)
-{
-    if (!m_pickerOption)
-        return;
-    m_pickerIndex = wrapped(m_pickerIndex, step, int(m_options.at(*m_pickerOption).choices.size()));
-    emit changed();
-}
-
-void GameEmulatorScreenModel::applyPicker()
-{
-    if (!m_pickerOption)
-        return;
-    const int option = *m_pickerOption;
-    m_pickerOption.reset();
-    applyChoice(option, m_pickerIndex);
-}
-
 void GameEmulatorScreenModel::closePicker()
 {
-    if (!m_pickerOption)
-        return;
-    m_pickerOption.reset();
-    emit changed();
+    if (m_settings.closePicker())
+        emit changed();
 }
 
 void GameEmulatorScreenModel::closeSettings()
 {
-    if (!m_settingsOpen)
+    if (!m_settings.close())
         return;
-    m_settingsOpen = false;
-    m_pickerOption.reset();
     m_overlayOpen = true;
     emit changed();
 }
 
 void GameEmulatorScreenModel::tapSettingsRow(int row)
 {
-    if (!m_settingsOpen || row < 0 || row >= m_options.size())
-        return;
-    m_settingsIndex = row;
+    m_settings.tapRow(row);
     emit changed();
-    openPicker(row);
 }
 
 void GameEmulatorScreenModel::tapPickerRow(int row)
 {
-    if (!m_pickerOption || row < 0 || row >= m_options.at(*m_pickerOption).choices.size())
-        return;
-    m_pickerIndex = row;
-    applyPicker();
+    m_settings.tapPickerRow(row);
+    emit changed();
 }
 
 } // namespace tarvo

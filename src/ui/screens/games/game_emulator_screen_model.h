@@ -4,11 +4,17 @@
 // that prepares the page and stores its state and settings, the web view's
 // channel, the in-game menu with its exit confirmation, the emulator
 // settings panel and its choice picker, the start-and-select hold that opens
-// the menu, the page's controller settings, the routing of desktop gamepad
-// buttons to the page or the menus, and the back order. The view is thin:
-// it shows these values and hands keys, taps and the web view's events here.
+// the menu, the page's controller settings, and the routing of desktop
+// gamepad buttons to the page or the menus; a back press runs the players'
+// back sequence over what shows. The settings panel with its picker and the
+// hold are parts of their own (`GameEmulatorSettings`, `GameMenuHold`). The
+// view is thin: it shows these values and hands keys, taps and the web
+// view's events here.
 
 #include "data/games/emulator/emulator_page_bridge.h"
+#include "ui/components/player/player_back_sequence.h"
+#include "ui/screens/games/game_emulator_settings.h"
+#include "ui/screens/games/game_menu_hold.h"
 #include "ui/screens/games/games_screen_model.h"
 #include "ui/screens/games/games_screen_services.h"
 
@@ -95,10 +101,10 @@ public:
     QVariantList menuRows() const;
     int menuIndex() const { return m_overlayIndex; }
     QVariantList settingsRows() const;
-    int settingsIndex() const { return m_settingsIndex; }
+    int settingsIndex() const { return m_settings.index(); }
     QString pickerTitle() const;
     QVariantList pickerRows() const;
-    int pickerIndex() const { return m_pickerIndex; }
+    int pickerIndex() const { return m_settings.pickerIndex(); }
     bool comboActive() const;
     int holdMilliseconds() const { return int(kHoldToOpenMenu.count()); }
     qreal safeLeft() const;
@@ -167,7 +173,8 @@ private:
     QCoro::Task<void> prepare();
     void handleGamepad(games::EmulatorPadButton button, bool pressed, bool fromDesktop, const QString &label = {},
                        const QVariantMap &device = {});
-    void updateCombo();
+    // The start-and-select hold runs while no menu shows.
+    void updateHold();
     void closeOverlay(bool resume = true);
     void move(int step);
     void activate();
@@ -196,12 +203,8 @@ private:
     QCoro::Task<void> pollControls();
     void controlsClosed(const QString &reason);
 
-    void settingsMove(int step);
-    void changeOption(int step);
-    void applyChoice(int option, int choice);
-    void openPicker(int option);
-    void pickerMove(int step);
-    void applyPicker();
+    // What Back closes first, in order; a press that closes nothing opens the menu.
+    void makeBackSequence();
 
     std::shared_ptr<games::GamesSource> m_source;
     std::shared_ptr<games::GameBackendDecision> m_backend;
@@ -209,7 +212,6 @@ private:
     std::unique_ptr<games::EmulatorPageSession> m_session;
     std::unique_ptr<GamePlayTakeover> m_takeover;
     std::unique_ptr<DesktopEmulatorGamepad> m_desktopPad;
-    std::unique_ptr<Timer> m_comboTimer;
     std::unique_ptr<Timer> m_controlsWatch;
     FlowGeneration m_lifetime;
     games::EmulatorPage *m_page = nullptr;
@@ -224,13 +226,9 @@ private:
     bool m_fastForward = false;
     bool m_controlsOpen = false;
     bool m_pollRunning = false;
-    bool m_startHeld = false;
-    bool m_selectHeld = false;
-    bool m_settingsOpen = false;
-    QList<games::EmulatorOption> m_options;
-    int m_settingsIndex = -1;
-    std::optional<int> m_pickerOption;
-    int m_pickerIndex = 0;
+    GameMenuHold m_hold{kHoldToOpenMenu};
+    GameEmulatorSettings m_settings{[this](const QString &script) { runOnPage(script); }};
+    PlayerBackSequence m_back{nullptr};
 };
 
 } // namespace tarvo

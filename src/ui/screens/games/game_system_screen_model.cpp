@@ -7,7 +7,7 @@
 #include "preference/preference_enums.h"
 #include "preference/user_preferences.h"
 #include "ui/navigation/destinations.h"
-#include "ui/screens/browse/library_grid_layout.h"
+#include "ui/components/media/library_grid_layout.h"
 #include "ui/screens/games/game_grid_layout.h"
 #include "ui/screens/games/games_screen_services.h"
 #include "util/device/platform_detection.h"

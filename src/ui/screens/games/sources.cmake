@@ -11,6 +11,8 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/games/game_system_screen_model.h ui/screens/games/game_system_screen_model.cpp
   ui/screens/games/game_detail_screen_model.h ui/screens/games/game_detail_screen_model.cpp
   ui/screens/games/game_emulator_screen_model.h ui/screens/games/game_emulator_screen_model.cpp
+  ui/screens/games/game_emulator_settings.h ui/screens/games/game_emulator_settings.cpp
+  ui/screens/games/game_menu_hold.h ui/screens/games/game_menu_hold.cpp
   ui/screens/games/native_game_player_screen_model.h ui/screens/games/native_game_player_screen_model.cpp
   ui/screens/games/native_game_picture.h ui/screens/games/native_game_picture.cpp
 )

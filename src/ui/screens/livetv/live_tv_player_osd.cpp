@@ -1,7 +1,7 @@
 #include "ui/screens/livetv/live_tv_player_osd.h"
 
 #include "ui/screens/livetv/live_tv_player_state.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 
 #include <async_support/clock.h>
 

@@ -9,8 +9,8 @@
 #include "ui/navigation/app_router.h"
 #include "ui/navigation/route_page.h"
 #include "ui/screens/livetv/live_tv_services.h"
-#include "ui/screens/playback/player_services.h"
-#include "ui/screens/playback/video_player_screen_model.h"
+#include "ui/components/player/player_services.h"
+#include "ui/components/player/route_player_page.h"
 
 #include <async_support/detached_task.h>
 #include <qml_singletons/qml_singletons.h>

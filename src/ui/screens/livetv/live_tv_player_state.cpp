@@ -16,7 +16,7 @@
 #include "server_core/errors.h"
 #include "server_core/media_server_client.h"
 #include "ui/screens/livetv/live_tv_work_slot.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 
 #include <async_support/clock.h>
 #include <async_support/detached_task.h>

@@ -20,10 +20,10 @@
 #include "ui/screens/livetv/live_tv_player_osd.h"
 #include "ui/screens/livetv/live_tv_programme.h"
 #include "ui/screens/livetv/live_tv_track_panels.h"
-#include "ui/screens/playback/player_back_sequence.h"
-#include "ui/screens/playback/player_subtitle_style.h"
-#include "ui/screens/playback/player_transport.h"
-#include "ui/screens/playback/video_player_state.h"
+#include "ui/components/buttons/osd_buttons.h"
+#include "ui/components/player/player_back_sequence.h"
+#include "ui/components/player/player_subtitle_style.h"
+#include "ui/components/player/player_transport.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>

@@ -3,6 +3,7 @@
 #include "data/text/time_labels.h"
 #include "data/tracks/playback_labels.h"
 #include "l10n/app_localizations.h"
+#include "ui/components/player/player_pickers.h"
 
 #include <cmath>
 
@@ -109,20 +110,9 @@ SubtitleChoice subtitleChoice(int choice, const Streams &streams, const QList<Em
     return ServerSubtitle{subtitles.at(choice - 1)};
 }
 
-QList<std::optional<double>> bitrateValues() { return {std::nullopt, 40.0, 20.0, 12.0, 8.0, 4.0, 2.0}; }
-
 Picker bitratePicker(std::optional<double> currentCap, const AppLocalizations &l10n)
 {
-    Picker out;
-    const QList<std::optional<double>> values = bitrateValues();
-    for (int i = 0; i < values.size(); ++i) {
-        TrackOption option;
-        option.label = values[i] ? l10n.bitrateValueMbps(int(*values[i])) : l10n.auto_();
-        out.entries << option;
-        if (values[i] == currentCap)
-            out.selected = i;
-    }
-    return out;
+    return {pickers::bitrateRows(l10n), pickers::bitratePreselected(currentCap)};
 }
 
 QString formatChannels(std::optional<int> channels, const AppLocalizations &l10n)

@@ -6,7 +6,7 @@
 
 #include "playback/backend/mpv_player_backend.h"
 #include "ui/components/dialogs/track_option.h"
-#include "ui/screens/playback/stream_info.h"
+#include "ui/components/player/stream_info.h"
 
 #include "data/livetv/live_media_streams.h"
 
@@ -50,8 +50,8 @@ struct CaptionTrack {
 using SubtitleChoice = std::variant<SubtitlesOff, ServerSubtitle, CaptionTrack>;
 SubtitleChoice subtitleChoice(int choice, const Streams &streams, const QList<EmbeddedCaptionTrack> &captions);
 
-// Automatic, 40, 20, 12, 8, 4 and 2 Mbps.
-QList<std::optional<double>> bitrateValues();
+// The players' bitrate choices (pickers::bitrateChoices), the cap in force
+// marked.
 Picker bitratePicker(std::optional<double> currentCap, const AppLocalizations &l10n);
 
 QString formatChannels(std::optional<int> channels, const AppLocalizations &l10n);

@@ -4,6 +4,7 @@
 #include "playback/backend/mpv_player_backend.h"
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"
+#include "ui/components/player/player_pickers.h"
 #include "ui/screens/livetv/live_tv_player_state.h"
 #include "ui/screens/livetv/live_tv_player_tracks.h"
 
@@ -14,12 +15,8 @@ namespace tarvo {
 LiveTvTrackPanels::LiveTvTrackPanels(LiveTvPlayerState &player)
     : QObject(&player)
     , m_player(player)
+    , m_info(player.collaborators().mpvBackend, this)
 {
-    using Lines = RecordListModel<StreamInfoLine>;
-    m_streamInfo = new Lines({Lines::field("heading", &StreamInfoLine::heading), Lines::field("label", &StreamInfoLine::label),
-                              Lines::field("value", &StreamInfoLine::value),
-                              Lines::field("highlight", &StreamInfoLine::highlight)},
-                             this);
 }
 
 PlaybackManager &LiveTvTrackPanels::manager() const { return *m_player.collaborators().manager; }
@@ -131,7 +128,7 @@ void LiveTvTrackPanels::subtitleChosen(int entry)
 void LiveTvTrackPanels::bitrateChosen(int entry)
 {
     m_player.suppressBackNavigation();
-    const QList<std::optional<double>> values = livetvtracks::bitrateValues();
+    const QList<std::optional<double>> &values = pickers::bitrateChoices();
     if (entry < 0 || entry >= values.size())
         return;
     runDetached(manager().changeBitrate(values.at(entry)), lcLivePlayer, "bitrate");
@@ -175,22 +172,15 @@ QList<StreamInfoSection> LiveTvTrackPanels::streamInfoSections() const
 
 void LiveTvTrackPanels::openStreamInfo()
 {
-    QList<StreamInfoLine> lines;
-    for (const StreamInfoSection &section : streamInfoSections()) {
-        lines << StreamInfoLine{true, section.title, {}, false};
-        for (const StreamInfoRow &row : section.rows)
-            lines << StreamInfoLine{false, row.label, row.value, row.highlight};
-    }
-    m_streamInfo->setRows(lines);
+    m_info.show(streamInfoSections());
     m_player.osd()->showInfo();
 }
 
-bool LiveTvTrackPanels::statsShown() const { return mpv() && mpv()->mpvStatsVisible(); }
+bool LiveTvTrackPanels::statsShown() const { return m_info.statsShown(); }
 
 void LiveTvTrackPanels::toggleStats()
 {
-    if (mpv())
-        mpv()->toggleMpvStats();
+    m_info.toggleStats();
     m_player.publish();
 }
 

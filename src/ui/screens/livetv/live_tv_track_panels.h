@@ -6,8 +6,7 @@
 // that offers it), the playback information lines, and the engine's
 // statistics toggle.
 
-#include "ui/screens/playback/player_panels.h"
-#include "ui/screens/playback/stream_info.h"
+#include "ui/components/player/player_stream_info_panel.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -53,7 +52,7 @@ public:
     Q_INVOKABLE void bitrateChosen(int entry);
     Q_INVOKABLE void openStreamInfo();
     QList<StreamInfoSection> streamInfoSections() const;
-    RecordListModelBase *streamInfo() const { return m_streamInfo; }
+    RecordListModelBase *streamInfo() const { return m_info.lines(); }
     bool statsShown() const;
     Q_INVOKABLE void toggleStats();
     bool shortcutsAction() const { return false; }
@@ -76,7 +75,7 @@ private:
     LiveTvPlayerState &m_player;
     std::optional<int> m_captionNumber;
     bool m_captionApplied = false;
-    RecordListModel<StreamInfoLine> *m_streamInfo;
+    PlayerStreamInfoPanel m_info;
     PropertyNotifier m_notifier{this};
 };
 

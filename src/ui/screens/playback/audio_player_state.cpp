@@ -10,7 +10,7 @@
 #include "playback_core/queue_service.h"
 #include "preference/user_preferences.h"
 #include "ui/screens/playback/player_item_texts.h"
-#include "ui/screens/playback/player_speed_choices.h"
+#include "ui/components/player/player_speed_choices.h"
 #include "ui/screens/playback/qml_key_input.h"
 #include "ui/screens/playback/video_player_state.h"
 

@@ -6,7 +6,7 @@
 // between them in the split and the stacked layout, OK on what is focused,
 // and the back presses the drawer takes.
 
-#include "ui/screens/playback/player_back_sequence.h"
+#include "ui/components/player/player_back_sequence.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
 

@@ -18,7 +18,7 @@
 #include "ui/screens/playback/audiobook_speed_state.h"
 #include "ui/screens/playback/audiobook_timeline_state.h"
 #include "ui/screens/playback/audio_player_state.h"
-#include "ui/screens/playback/player_transport.h"
+#include "ui/components/player/player_transport.h"
 #include "util/models/property_notifier.h"
 
 #include <async_support/flow_guard.h>

@@ -4,7 +4,7 @@
 // with its tiles and the fine-tune slider (OK starts and ends adjusting by
 // keys). Every choice is played at once and kept as the default speed.
 
-#include "ui/screens/playback/player_speed_choices.h"
+#include "ui/components/player/player_speed_choices.h"
 #include "util/focus/dpad_keys.h"
 #include "util/models/property_notifier.h"
 

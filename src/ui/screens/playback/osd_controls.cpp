@@ -10,7 +10,7 @@
 #include "ui/screens/playback/qml_key_input.h"
 #include "ui/screens/playback/player_panels.h"
 #include "ui/screens/playback/player_session_facts.h"
-#include "ui/screens/playback/player_speed_choices.h"
+#include "ui/components/player/player_speed_choices.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
 #include "ui/screens/playback/video_player_state.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 
 #include <memory>
 

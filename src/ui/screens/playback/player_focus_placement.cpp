@@ -1,6 +1,6 @@
 #include "ui/screens/playback/player_focus_placement.h"
 
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 
 #include <async_support/clock.h>
 

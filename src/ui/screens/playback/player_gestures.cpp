@@ -1,6 +1,6 @@
 #include "ui/screens/playback/player_gestures.h"
 
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "ui/screens/playback/player_volume.h"
 
 #include <async_support/clock.h>

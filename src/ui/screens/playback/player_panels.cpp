@@ -14,7 +14,7 @@
 #include "server_core/media_server_client.h"
 #include "ui/navigation/destinations.h"
 #include "ui/screens/playback/osd_controls.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "ui/screens/playback/player_session_facts.h"
 #include "ui/screens/playback/video_player_state.h"
 
@@ -77,11 +77,7 @@ PlayerPanels::PlayerPanels(PlaybackManager &manager, std::shared_ptr<UserPrefere
                            QObject *parent)
     : QObject(parent), m_manager(manager), m_preferences(std::move(preferences)), m_screen(screen),
       m_mutations(mutations), m_parts(std::move(parts)),
-      m_streamInfo(new RecordListModel<StreamInfoLine>({RecordListModel<StreamInfoLine>::field("heading", &StreamInfoLine::heading),
-                                                        RecordListModel<StreamInfoLine>::field("label", &StreamInfoLine::label),
-                                                        RecordListModel<StreamInfoLine>::field("value", &StreamInfoLine::value),
-                                                        RecordListModel<StreamInfoLine>::field("highlight", &StreamInfoLine::highlight)},
-                                                       this)),
+      m_info(m_parts.mpvBackend, this),
       m_castCards(new RecordListModel<CastPersonCard>({RecordListModel<CastPersonCard>::field("personId", &CastPersonCard::personId),
                                                        RecordListModel<CastPersonCard>::field("name", &CastPersonCard::name),
                                                        RecordListModel<CastPersonCard>::field("subtitle", &CastPersonCard::subtitle),
@@ -104,7 +100,7 @@ bool PlayerPanels::delayFooter() const
     return m_parts.mpvBackend && m_manager.backend() == static_cast<PlayerBackend *>(m_parts.mpvBackend.get());
 }
 
-bool PlayerPanels::statsShown() const { return m_parts.mpvBackend && m_parts.mpvBackend->mpvStatsVisible(); }
+bool PlayerPanels::statsShown() const { return m_info.statsShown(); }
 
 bool PlayerPanels::runMutation(std::function<QCoro::Task<void>()> action)
 {
@@ -338,21 +334,14 @@ void PlayerPanels::openStreamInfo()
         in.hdrTonemapped = m_parts.mpvBackend->isCurrentOutputHdr() == std::optional<bool>(false);
     }
     const AppLocalizations l10n = currentAppLocalizations();
-    QList<StreamInfoLine> lines;
-    for (const StreamInfoSection &section : streaminfo::sections(in, l10n)) {
-        lines << StreamInfoLine{true, section.title, {}, false};
-        for (const StreamInfoRow &row : section.rows)
-            lines << StreamInfoLine{false, row.label, row.value, row.highlight};
-    }
-    m_streamInfo->setRows(lines);
+    m_info.show(streaminfo::sections(in, l10n));
     emit streamInfoOpened(l10n.playbackInformation());
     showControls();
 }
 
 void PlayerPanels::toggleStats()
 {
-    if (m_parts.mpvBackend)
-        m_parts.mpvBackend->toggleMpvStats();
+    m_info.toggleStats();
     publish();
 }
 

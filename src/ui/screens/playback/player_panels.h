@@ -2,8 +2,8 @@
 
 #include "data/models/item_records.h"
 #include "playback_core/queue_entry.h"
-#include "ui/components/dialogs/player_pickers.h"
-#include "ui/screens/playback/stream_info.h"
+#include "ui/components/player/player_pickers.h"
+#include "ui/components/player/player_stream_info_panel.h"
 #include "util/models/property_notifier.h"
 #include "util/models/record_list_model.h"
 
@@ -67,15 +67,6 @@ CastPersonCard castPersonCard(const ItemPerson &person,
                               const std::function<QString(const QString &id, const QString &tag)> &imageFor);
 } // namespace panels
 
-// One line of the playback information panel: a section heading or a row.
-struct StreamInfoLine {
-    bool heading = false;
-    QString label;
-    QString value;
-    bool highlight = false;
-    bool operator==(const StreamInfoLine &) const = default;
-};
-
 // The player's pickers and panels: audio and subtitle streams with their
 // delays and the remote subtitle search, bitrate, chapters, the favourite
 // toggle and the playback information. The view opens a list dialog when
@@ -104,7 +95,7 @@ public:
     double audioDelay() const;
     double subtitleDelay() const;
     bool delayFooter() const;
-    RecordListModelBase *streamInfo() const { return m_streamInfo; }
+    RecordListModelBase *streamInfo() const { return m_info.lines(); }
     bool statsShown() const;
     bool shortcutsAction() const;
     const std::optional<StreamPicker> &openPicker() const { return m_picker; }
@@ -189,7 +180,7 @@ private:
     std::optional<StreamPicker> m_picker;
     ItemChapterList m_chapters;
     QVariant m_remoteChoice;
-    RecordListModel<StreamInfoLine> *m_streamInfo;
+    PlayerStreamInfoPanel m_info;
     QSet<QString> m_chapterFetchRequested;
     QString m_castItemId;
     ItemPersonList m_castHeld;

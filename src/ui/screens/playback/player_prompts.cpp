@@ -11,7 +11,7 @@
 #include "server_core/api/image_api.h"
 #include "server_core/media_server_client.h"
 #include "ui/screens/playback/player_item_texts.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "ui/screens/playback/video_player_state.h"
 
 #include <signal_wait/await_signal_once.h>

@@ -6,7 +6,7 @@
 #include "server_core/api/image_api.h"
 #include "server_core/media_server_client.h"
 #include "ui/screens/playback/player_item_texts.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 
 namespace tarvo {
 

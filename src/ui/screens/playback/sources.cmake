@@ -7,7 +7,7 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/wheel_stepper.h
   ui/screens/playback/seek_bar_state.h ui/screens/playback/seek_bar_state.cpp
   ui/screens/playback/osd_controls.h ui/screens/playback/osd_controls.cpp
-  ui/screens/playback/player_session_facts.h ui/screens/playback/player_services.h
+  ui/screens/playback/player_session_facts.h ui/components/player/player_services.h
   ui/screens/playback/player_gestures.h ui/screens/playback/player_gestures.cpp
   ui/screens/playback/player_volume.h ui/screens/playback/player_volume.cpp
   ui/screens/playback/stream_loss_state.h ui/screens/playback/stream_loss_state.cpp
@@ -18,7 +18,6 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/video_item_qml.h
   ui/screens/playback/player_item_texts.h ui/screens/playback/player_item_texts.cpp
   ui/screens/playback/player_prompts.h ui/screens/playback/player_prompts.cpp
-  ui/screens/playback/stream_info.h ui/screens/playback/stream_info.cpp
   ui/screens/playback/trickplay_loader.h ui/screens/playback/trickplay_loader.cpp
   ui/screens/playback/player_panels.h ui/screens/playback/player_panels.cpp
   ui/screens/playback/player_focus.h
@@ -27,18 +26,16 @@ list(APPEND TARVO_APP_SOURCES
   ui/screens/playback/player_background_exit.h ui/screens/playback/player_background_exit.cpp
   ui/screens/playback/player_change_runner.h ui/screens/playback/player_change_runner.cpp
   ui/screens/playback/player_playing_face.h ui/screens/playback/player_playing_face.cpp
-  ui/screens/playback/player_subtitle_style.h ui/screens/playback/player_subtitle_style.cpp
   ui/screens/playback/video_player_state.h ui/screens/playback/video_player_state.cpp
   ui/screens/playback/player_activity_tellers.h ui/screens/playback/player_activity_tellers.cpp
   ui/screens/playback/video_player_keys.h ui/screens/playback/video_player_keys.cpp
   ui/screens/playback/video_player_transport.h ui/screens/playback/video_player_transport.cpp
-  ui/screens/playback/video_player_extras.h ui/screens/playback/video_player_extras.cpp
+  ui/screens/playback/video_player_screen.h
+  ui/screens/playback/video_player_prompts.h ui/screens/playback/video_player_prompts.cpp
+  ui/screens/playback/video_player_panels.h ui/screens/playback/video_player_panels.cpp
   ui/screens/playback/player_loading_state.h ui/screens/playback/player_loading_state.cpp
   ui/screens/playback/player_title_state.h ui/screens/playback/player_title_state.cpp
   ui/screens/playback/player_zoom.h ui/screens/playback/player_zoom.cpp
-  ui/screens/playback/player_transport.h ui/screens/playback/player_transport.cpp
-  ui/screens/playback/player_back_sequence.h ui/screens/playback/player_back_sequence.cpp
-  ui/screens/playback/player_speed_choices.h ui/screens/playback/player_speed_choices.cpp
   ui/screens/playback/player_speed_hold.h ui/screens/playback/player_speed_hold.cpp
   ui/screens/playback/video_player_screen_model.h ui/screens/playback/video_player_screen_model.cpp
   ui/screens/playback/audio_player_state.h ui/screens/playback/audio_player_state.cpp

@@ -1,7 +1,7 @@
 #include "ui/screens/playback/trailer_player_state.h"
 
 #include "l10n/app_localizations.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "ui/screens/playback/trailer_stream.h"
 
 #include <async_support/clock.h>

@@ -7,7 +7,7 @@
 #include "preference/user_preferences.h"
 #include "server_core/api/image_api.h"
 #include "server_core/media_server_client.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 
 #include <QLoggingCategory>
 

@@ -65,21 +65,21 @@ KeyResult VideoPlayerKeys::handleKey(const DpadKeyInput &input)
     if (m_screen.isCurrentPreroll())
         return handlePrerollKey(input);
     // A failed start: Back and Escape leave the player, the confirming keys try again.
-    if (m_screen.m_startFailure->shown() && input.phase == KeyPhase::Down) {
+    if (m_screen.startFailure()->shown() && input.phase == KeyPhase::Down) {
         if (input.key == Qt::Key_Escape || input.key == Qt::Key_Back) {
             m_screen.exitPlayback();
             return KeyResult::Handled;
         }
         if (isSelectOrEnter(input.key) || input.key == Qt::Key_MediaPlay || input.key == Qt::Key_MediaTogglePlayPause) {
-            m_screen.m_startFailure->retry();
+            m_screen.startFailure()->retry();
             return KeyResult::Handled;
         }
     }
     // A lost stream: the confirming and play keys retry it.
-    if (m_screen.m_streamLoss->shown() && input.phase == KeyPhase::Down
+    if (m_screen.streamLoss()->shown() && input.phase == KeyPhase::Down
         && (isSelectOrEnter(input.key) || input.key == Qt::Key_Space || input.key == Qt::Key_MediaPlay
             || input.key == Qt::Key_MediaTogglePlayPause)) {
-        m_screen.m_streamLoss->retry();
+        m_screen.streamLoss()->retry();
         return KeyResult::Handled;
     }
     if (input.phase == KeyPhase::Up)
@@ -103,14 +103,14 @@ KeyResult VideoPlayerKeys::handlePrerollKey(const DpadKeyInput &input)
         return KeyResult::Handled;
     const int key = input.key;
     if (DpadKeys::isBackKey(key)) {
-        if (!m_screen.m_back.held())
+        if (!m_screen.backSequence().held())
             m_screen.exitPlayback();
     } else if (key == Qt::Key_MediaPlay) {
-        runDetached(m_screen.m_transport.resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
+        runDetached(m_screen.transport().resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
     } else if (key == Qt::Key_MediaPause) {
         runDetached(m_manager->pause(), lcPlayerKeys, "pause");
     } else if (key == Qt::Key_MediaTogglePlayPause || key == Qt::Key_Space || isSelectOrEnter(key)) {
-        m_screen.m_transport.togglePlayPause();
+        m_screen.transport().togglePlayPause();
     } else if (key == Qt::Key_AudioForward) {
         // Skips the pre-roll.
         runDetached(m_manager->next(), lcPlayerKeys, "next");
@@ -125,34 +125,34 @@ KeyResult VideoPlayerKeys::handlePrerollKey(const DpadKeyInput &input)
 KeyResult VideoPlayerKeys::handleRemoteKey(const DpadKeyInput &input)
 {
     const int key = input.key;
-    const PlayerFocus focused = m_screen.m_focus->focusedTarget();
+    const PlayerFocus focused = m_screen.focusPlacement()->focusedTarget();
     const bool onNextUp = focused == PlayerFocus::NextUpPlay || focused == PlayerFocus::NextUpDismiss;
-    if (m_screen.m_extras->nextUpVisible()) {
+    if (m_screen.videoPrompts().nextUpVisible()) {
         // The prompt's buttons as the screen shows them: play first, at the
         // right in a right-to-left layout.
         const bool mirrored = QGuiApplication::layoutDirection() == Qt::RightToLeft;
         if (mirrored ? DpadKeys::isLeftKey(key) : DpadKeys::isRightKey(key)) {
-            m_screen.m_focus->request(PlayerFocus::NextUpDismiss);
+            m_screen.focusPlacement()->request(PlayerFocus::NextUpDismiss);
         } else if (mirrored ? DpadKeys::isRightKey(key) : DpadKeys::isLeftKey(key)) {
-            m_screen.m_focus->request(PlayerFocus::NextUpPlay);
+            m_screen.focusPlacement()->request(PlayerFocus::NextUpPlay);
         } else if (onNextUp) {
             // The focused button acts on Select.
             if (key == Qt::Key_Select)
                 return KeyResult::Ignored;
         } else {
-            m_screen.m_focus->request(PlayerFocus::NextUpPlay);
+            m_screen.focusPlacement()->request(PlayerFocus::NextUpPlay);
         }
         return KeyResult::Handled;
     }
-    if (m_screen.m_osd->controlsVisible() && m_screen.m_focus->focusedTarget() != PlayerFocus::Screen) {
-        m_screen.m_osd->scheduleHide();
+    if (m_screen.osd()->controlsVisible() && m_screen.focusPlacement()->focusedTarget() != PlayerFocus::Screen) {
+        m_screen.osd()->scheduleHide();
         return KeyResult::Ignored;
     }
     m_screen.showControls();
-    m_screen.afterFrame([this, mark = m_screen.m_focus->mark()] {
-        if (m_screen.m_osd->controlsVisible() && !m_screen.m_extras->nextUpVisible() && m_screen.isCurrentRoute()
-            && !m_screen.m_focus->movedSince(mark))
-            m_screen.m_focus->request(PlayerFocus::PrimaryPlay);
+    m_screen.afterFrame([this, mark = m_screen.focusPlacement()->mark()] {
+        if (m_screen.osd()->controlsVisible() && !m_screen.videoPrompts().nextUpVisible() && m_screen.isCurrentRoute()
+            && !m_screen.focusPlacement()->movedSince(mark))
+            m_screen.focusPlacement()->request(PlayerFocus::PrimaryPlay);
     });
     return KeyResult::Handled;
 }
@@ -167,11 +167,11 @@ KeyResult VideoPlayerKeys::handleDesktopKey(const DpadKeyInput &input)
     const bool phone = m_screen.layout() == PlayerLayout::phone;
     switch (*action) {
     case PlayerAction::playPause:
-        m_screen.m_transport.togglePlayPause();
+        m_screen.transport().togglePlayPause();
         m_screen.showControls();
         break;
     case PlayerAction::play:
-        runDetached(m_screen.m_transport.resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
+        runDetached(m_screen.transport().resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
         m_screen.showControls();
         break;
     case PlayerAction::pause:
@@ -184,25 +184,25 @@ KeyResult VideoPlayerKeys::handleDesktopKey(const DpadKeyInput &input)
         break;
     case PlayerAction::next: runDetached(m_manager->next(), lcPlayerKeys, "next"); break;
     case PlayerAction::previous: runDetached(m_manager->previous(), lcPlayerKeys, "previous"); break;
-    case PlayerAction::seekBack: m_screen.m_transport.seekRelative(-accelerateSeekStep(m_screen.m_transport.shared().skipBackMs(), input)); break;
-    case PlayerAction::seekForward: m_screen.m_transport.seekRelative(accelerateSeekStep(m_screen.m_transport.shared().skipForwardMs(), input)); break;
-    case PlayerAction::skipBack: m_screen.m_transport.skipBy(-m_screen.m_transport.shared().skipBackMs()); break;
-    case PlayerAction::skipForward: m_screen.m_transport.skipBy(m_screen.m_transport.shared().skipForwardMs()); break;
+    case PlayerAction::seekBack: m_screen.transport().seekRelative(-accelerateSeekStep(m_screen.transport().shared().skipBackMs(), input)); break;
+    case PlayerAction::seekForward: m_screen.transport().seekRelative(accelerateSeekStep(m_screen.transport().shared().skipForwardMs(), input)); break;
+    case PlayerAction::skipBack: m_screen.transport().skipBy(-m_screen.transport().shared().skipBackMs()); break;
+    case PlayerAction::skipForward: m_screen.transport().skipBy(m_screen.transport().shared().skipForwardMs()); break;
     case PlayerAction::volumeUp:
-        m_screen.m_transport.changeVolumeBy(0.05);
+        m_screen.transport().changeVolumeBy(0.05);
         m_screen.showControls();
         break;
     case PlayerAction::volumeDown:
-        m_screen.m_transport.changeVolumeBy(-0.05);
+        m_screen.transport().changeVolumeBy(-0.05);
         m_screen.showControls();
         break;
     case PlayerAction::mute:
-        m_screen.m_transport.toggleMute();
+        m_screen.transport().toggleMute();
         m_screen.showControls();
         break;
-    case PlayerAction::toggleSubtitles: m_screen.m_transport.toggleSubtitlesQuick(); break;
-    case PlayerAction::slowDown: m_screen.m_transport.stepPlaybackSpeed(-1); break;
-    case PlayerAction::speedUp: m_screen.m_transport.stepPlaybackSpeed(1); break;
+    case PlayerAction::toggleSubtitles: m_screen.transport().toggleSubtitlesQuick(); break;
+    case PlayerAction::slowDown: m_screen.transport().stepPlaybackSpeed(-1); break;
+    case PlayerAction::speedUp: m_screen.transport().stepPlaybackSpeed(1); break;
     case PlayerAction::playbackInfo:
         emit m_screen.streamInfoRequested();
         m_screen.showControls();
@@ -227,8 +227,8 @@ KeyResult VideoPlayerKeys::handleDesktopKey(const DpadKeyInput &input)
             runDetached(m_screen.leaveFullscreenOrPlayback(), lcPlayerKeys, "leave full screen");
         break;
     case PlayerAction::showControlsOrPlayPause:
-        if (m_screen.m_osd->controlsVisible())
-            m_screen.m_transport.togglePlayPause();
+        if (m_screen.osd()->controlsVisible())
+            m_screen.transport().togglePlayPause();
         else
             m_screen.showControls();
         break;
@@ -250,35 +250,35 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
     const bool towardStart = mirrored ? right : left;
     const PlayerFocus innerEdge = mirrored ? PlayerFocus::TransportFirst : PlayerFocus::TransportLast;
     const PlayerFocus outerEdge = mirrored ? PlayerFocus::TransportLast : PlayerFocus::TransportFirst;
-    if (m_screen.m_extras->nextUpVisible() && towardStart) {
-        if (m_screen.m_focus->focusedTarget() == PlayerFocus::NextUpDismiss)
-            m_screen.m_focus->request(PlayerFocus::NextUpPlay);
+    if (m_screen.videoPrompts().nextUpVisible() && towardStart) {
+        if (m_screen.focusPlacement()->focusedTarget() == PlayerFocus::NextUpDismiss)
+            m_screen.focusPlacement()->request(PlayerFocus::NextUpPlay);
         return KeyResult::Handled;
     }
-    if (m_screen.m_extras->nextUpVisible() && towardEnd) {
-        if (m_screen.m_focus->focusedTarget() == PlayerFocus::NextUpPlay)
-            m_screen.m_focus->request(PlayerFocus::NextUpDismiss);
+    if (m_screen.videoPrompts().nextUpVisible() && towardEnd) {
+        if (m_screen.focusPlacement()->focusedTarget() == PlayerFocus::NextUpPlay)
+            m_screen.focusPlacement()->request(PlayerFocus::NextUpDismiss);
         return KeyResult::Handled;
     }
-    if (m_screen.m_extras->nextUpVisible() && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
+    if (m_screen.videoPrompts().nextUpVisible() && (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)))
         return KeyResult::Handled;
-    if (towardEnd && m_screen.m_focus->focusedTarget() == innerEdge && m_screen.m_extras->skipPromptShown()) {
-        m_screen.m_focus->request(PlayerFocus::SkipSegment);
+    if (towardEnd && m_screen.focusPlacement()->focusedTarget() == innerEdge && m_screen.videoPrompts().skipPromptShown()) {
+        m_screen.focusPlacement()->request(PlayerFocus::SkipSegment);
         return KeyResult::Handled;
     }
     if (towardEnd
-        && (m_screen.m_focus->focusedTarget() == innerEdge
-            || m_screen.m_focus->focusedTarget() == PlayerFocus::SkipSegment)) {
+        && (m_screen.focusPlacement()->focusedTarget() == innerEdge
+            || m_screen.focusPlacement()->focusedTarget() == PlayerFocus::SkipSegment)) {
         m_screen.showControls();
         return KeyResult::Handled;
     }
-    if (towardStart && m_screen.m_focus->focusedTarget() == PlayerFocus::SkipSegment) {
-        m_screen.m_focus->request(PlayerFocus::SeekBar);
+    if (towardStart && m_screen.focusPlacement()->focusedTarget() == PlayerFocus::SkipSegment) {
+        m_screen.focusPlacement()->request(PlayerFocus::SeekBar);
         return KeyResult::Handled;
     }
     if (towardStart
-        && (m_screen.m_focus->focusedTarget() == outerEdge
-            || m_screen.m_controls->isFirstOfRow(m_screen.m_focus->focused()))) {
+        && (m_screen.focusPlacement()->focusedTarget() == outerEdge
+            || m_screen.controls()->isFirstOfRow(m_screen.focusPlacement()->focused()))) {
         m_screen.showControls();
         return KeyResult::Handled;
     }
@@ -288,29 +288,29 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
         return KeyResult::Handled;
     }
     if (left || right) {
-        if (m_screen.m_osd->controlsVisible())
+        if (m_screen.osd()->controlsVisible())
             return KeyResult::Ignored;
-        const qint64 step = accelerateSeekStep(left ? m_screen.m_transport.shared().skipBackMs() : m_screen.m_transport.shared().skipForwardMs(), input);
-        m_screen.m_transport.seekRelative(left ? -step : step, false);
+        const qint64 step = accelerateSeekStep(left ? m_screen.transport().shared().skipBackMs() : m_screen.transport().shared().skipForwardMs(), input);
+        m_screen.transport().seekRelative(left ? -step : step, false);
         m_screen.showControls(true);
         return KeyResult::Handled;
     }
     if (DpadKeys::isUpKey(key) || DpadKeys::isDownKey(key)) {
-        if (m_screen.m_osd->controlsVisible())
+        if (m_screen.osd()->controlsVisible())
             return KeyResult::Ignored;
         m_screen.showControls(true);
         return KeyResult::Handled;
     }
     if (isSelectOrEnter(key)) {
-        if (m_screen.m_extras->nextUpVisible() || m_screen.m_osd->controlsVisible())
+        if (m_screen.videoPrompts().nextUpVisible() || m_screen.osd()->controlsVisible())
             return KeyResult::Ignored;
-        m_screen.m_transport.togglePlayPause();
+        m_screen.transport().togglePlayPause();
         m_screen.showControls(true);
         return KeyResult::Handled;
     }
     switch (key) {
     case Qt::Key_MediaPlay:
-        runDetached(m_screen.m_transport.resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
+        runDetached(m_screen.transport().resumeWithConfiguredRewind(), lcPlayerKeys, "resume");
         m_screen.revealControlsAfterTransport();
         return KeyResult::Handled;
     case Qt::Key_MediaPause:
@@ -319,14 +319,14 @@ KeyResult VideoPlayerKeys::handleTvKey(const DpadKeyInput &input)
         return KeyResult::Handled;
     case Qt::Key_MediaTogglePlayPause:
     case Qt::Key_Space:
-        m_screen.m_transport.togglePlayPause();
+        m_screen.transport().togglePlayPause();
         m_screen.revealControlsAfterTransport();
         return KeyResult::Handled;
     case Qt::Key_MediaStop: m_screen.exitPlayback(); return KeyResult::Handled;
     case Qt::Key_MediaNext: runDetached(m_manager->next(), lcPlayerKeys, "next"); return KeyResult::Handled;
     case Qt::Key_MediaPrevious: runDetached(m_manager->previous(), lcPlayerKeys, "previous"); return KeyResult::Handled;
-    case Qt::Key_AudioForward: m_screen.m_transport.skipBy(m_screen.m_transport.shared().skipForwardMs()); return KeyResult::Handled;
-    case Qt::Key_AudioRewind: m_screen.m_transport.skipBy(-m_screen.m_transport.shared().skipBackMs()); return KeyResult::Handled;
+    case Qt::Key_AudioForward: m_screen.transport().skipBy(m_screen.transport().shared().skipForwardMs()); return KeyResult::Handled;
+    case Qt::Key_AudioRewind: m_screen.transport().skipBy(-m_screen.transport().shared().skipBackMs()); return KeyResult::Handled;
     default: return KeyResult::Ignored;
     }
 }
@@ -337,14 +337,14 @@ KeyResult VideoPlayerKeys::handleKeyUp(const DpadKeyInput &input)
         return KeyResult::Handled;
     if (DpadKeys::isBackKey(input.key))
         return KeyResult::Handled;
-    if (m_screen.layout() == PlayerLayout::tv && m_screen.m_osd->controlsVisible() && !m_screen.m_osd->controlsLocked())
-        m_screen.m_osd->scheduleHide();
+    if (m_screen.layout() == PlayerLayout::tv && m_screen.osd()->controlsVisible() && !m_screen.osd()->controlsLocked())
+        m_screen.osd()->scheduleHide();
     if (DpadKeys::isLeftKey(input.key) || DpadKeys::isRightKey(input.key)) {
         resetSeekAcceleration();
         // Steps taken on the TV bar land on release, unless the scrub holds
         // playback paused until the viewer confirms.
-        if (!m_screen.m_seekBar->pauseDuringScrub())
-            m_screen.m_seekBar->commitPendingScrub();
+        if (!m_screen.seekBar()->pauseDuringScrub())
+            m_screen.seekBar()->commitPendingScrub();
     }
     return KeyResult::Ignored;
 }
@@ -361,7 +361,7 @@ KeyResult VideoPlayerKeys::handleSpeedHoldDownOrRepeat(const DpadKeyInput &input
 bool VideoPlayerKeys::canUseSpeedHold() const
 {
     return m_screen.layout() == PlayerLayout::tv && !m_screen.castActive() && !m_screen.isCurrentPreroll()
-        && !m_screen.m_osd->controlsLocked() && m_screen.isPlaying()
+        && !m_screen.osd()->controlsLocked() && m_screen.isPlaying()
         && !m_screen.syncPlayInGroup();
 }
 
@@ -411,10 +411,10 @@ bool VideoPlayerKeys::handleWheel(double angleDeltaY, double pixelDeltaY)
         return false;
     const bool up = *step == WheelStepper::Step::up;
     if (action == pref::DesktopScrollWheelAction::volume) {
-        m_screen.m_transport.changeVolumeBy(up ? 0.05 : -0.05);
+        m_screen.transport().changeVolumeBy(up ? 0.05 : -0.05);
         m_screen.showControls();
     } else {
-        m_screen.m_transport.seekRelative(up ? m_screen.m_transport.shared().skipForwardMs() : -m_screen.m_transport.shared().skipBackMs());
+        m_screen.transport().seekRelative(up ? m_screen.transport().shared().skipForwardMs() : -m_screen.transport().shared().skipBackMs());
     }
     return true;
 }

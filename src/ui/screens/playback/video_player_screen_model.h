@@ -21,11 +21,6 @@ class GlobalKeyFilter;
 class PlayerPage;
 class RoutePage;
 
-// The page a player screen is shown on, in the application's router: the
-// route's position, popping it, the back key's release and the next frame.
-std::shared_ptr<PlayerPage> routePlayerPage(QPointer<AppRouter> router, QPointer<RoutePage> route,
-                                            QPointer<GlobalKeyFilter> keys, QObject *frameContext);
-
 // What the video player screens of an engine are made with: the composition
 // root fills it and provides it to the engine before QML loads. An engine
 // given none gets an empty one, and its player screens stay inert.

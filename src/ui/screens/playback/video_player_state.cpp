@@ -10,7 +10,7 @@
 #include "ui/screens/playback/player_prompts.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/player_window_state.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "ui/screens/playback/trickplay_loader.h"
 #include "ui/screens/playback/player_session_facts.h"
 
@@ -49,7 +49,7 @@ Q_LOGGING_CATEGORY(lcPlayerScreen, "tarvotv.player")
 VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::shared_ptr<PlayerPage> page,
                                    QObject *parent)
     : QObject(parent), m_c(std::move(collaborators)), m_page(page ? std::move(page) : std::make_shared<PlayerPage>()),
-      m_manager(m_c.manager.get()), m_transport(*this), m_back(m_c.clock),
+      m_manager(m_c.manager.get()), m_transport(*this, *m_c.manager, m_c.preferences, m_c.cast), m_back(m_c.clock),
       m_subtitleStyle(*m_c.manager, m_c.preferences)
 {
     Q_ASSERT(m_manager && m_c.preferences && m_c.clock);
@@ -145,9 +145,9 @@ VideoPlayerState::VideoPlayerState(VideoPlayerCollaborators collaborators, std::
     connectControls();
     m_gestures = new PlayerGestures(m_c.preferences, m_c.clock, *this, m_volume, this);
     connect(m_gestures, &PlayerGestures::seekRequested, this, [this](qint64 deltaMs) { m_transport.seekRelative(deltaMs, false); });
-    m_extras = new VideoPlayerExtras(*this);
+    makeEntryParts();
     makeBackSequence();
-    connect(&state, &PlayerState::positionChanged, m_extras, &VideoPlayerExtras::positionUpdate);
+    connect(&state, &PlayerState::positionChanged, this, [this] { m_entry.positionChanged(*m_manager, *m_seekBar); });
     m_notifier.start();
     m_loading->start();
     m_titles->start();
@@ -216,6 +216,61 @@ void VideoPlayerState::afterFrame(std::function<void()> fn)
     m_page->afterFrame(std::move(guarded));
 }
 
+// ---- the current entry's parts ------------------------------------------------
+
+void VideoPlayerState::makeEntryParts()
+{
+    VideoPlayerPrompts::Parts prompts{m_c.preferences, m_c.clock, m_c.items, m_seekBar, m_osd, m_focus, &m_back};
+    m_entry.prompts = new VideoPlayerPrompts(*this, *m_manager, std::move(prompts), this);
+    connect(m_entry.prompts, &VideoPlayerPrompts::segmentsLoaded, this,
+            [this] { m_entry.positionChanged(*m_manager, *m_seekBar); });
+
+    m_entry.trickplay = new TrickplayLoader(*m_manager, m_c.preferences, m_c.items, m_c.images, *this, this);
+    connect(m_entry.trickplay, &TrickplayLoader::infoChanged, this, [this] { m_seekBar->setTrickplayInfo(m_entry.trickplay->info()); });
+
+    VideoPlayerPanels::Parts panels;
+    panels.preferences = m_c.preferences;
+    panels.items = m_c.items;
+    panels.session = m_c.session;
+    panels.mpvBackend = m_c.mpvBackend;
+    panels.diagnostics = m_c.diagnostics;
+    panels.cast = m_c.cast;
+    panels.changes = m_changes;
+    panels.prompts = m_entry.prompts->prompts();
+    panels.seekBar = m_seekBar;
+    panels.failures = m_failures;
+    panels.controls = m_controls;
+    m_entry.panels = new VideoPlayerPanels(*this, *m_manager, std::move(panels), this);
+    connect(m_entry.panels, &VideoPlayerPanels::messageRequested, this, &VideoPlayerState::transientMessage);
+    connect(this, &VideoPlayerState::subtitlePickerRequested, m_entry.panels->panels(), &PlayerPanels::openSubtitles);
+    connect(this, &VideoPlayerState::streamInfoRequested, m_entry.panels->panels(), &PlayerPanels::openStreamInfo);
+
+    m_transport.attach({m_seekBar, m_entry.prompts->prompts(), m_entry.trickplay, m_changes, m_volume});
+    if (m_manager->currentItem())
+        m_entry.entryChanged(*m_manager);
+}
+
+void VideoPlayerState::EntryParts::entryChanged(const PlaybackManager &manager) const
+{
+    prompts->prompts()->itemChanged();
+    panels->panels()->itemChanged();
+    if (const std::optional<QueueEntry> current = manager.currentItem())
+        trickplay->load(*current);
+}
+
+void VideoPlayerState::EntryParts::positionChanged(const PlaybackManager &manager, const SeekBarState &seekBar) const
+{
+    const qint64 position = manager.state().positionMs();
+    PlayerPrompts *shown = prompts->prompts();
+    shown->setPosition(position);
+    if (seekBar.isScrubbing())
+        return;
+    trickplay->refreshIfNeeded();
+    panels->panels()->refreshCastIfNeeded();
+    trickplay->ambientPrefetch(position);
+    shown->positionUpdate(position);
+}
+
 // ---- published state ----------------------------------------------------------
 
 void VideoPlayerState::publish()
@@ -262,10 +317,10 @@ void VideoPlayerState::onPlayingChanged(bool playing)
 void VideoPlayerState::onQueueChanged()
 {
     m_manager->setNextUpHold(false);
-    m_extras->setNextUpVisible(false);
-    m_extras->setSkipPromptShown(false);
+    m_entry.prompts->setNextUpVisible(false);
+    m_entry.prompts->setSkipPromptShown(false);
     m_transport.forgetSubtitleToggle();
-    m_extras->itemChanged();
+    m_entry.entryChanged(*m_manager);
     if (isCurrentPreroll())
         m_osd->hideAndUnlock();
     publish();
@@ -309,8 +364,8 @@ void VideoPlayerState::showControls(bool focusSeekbar)
 void VideoPlayerState::onOsdChanged()
 {
     // A display that appears fetches the thumbnails around the position.
-    if (m_osd->controlsVisible() && m_extras)
-        m_extras->trickplay()->directionalPrefetch(m_manager->state().positionMs(), true);
+    if (m_osd->controlsVisible() && m_entry.trickplay)
+        m_entry.trickplay->directionalPrefetch(m_manager->state().positionMs(), true);
     publishParts();
 }
 
@@ -318,13 +373,13 @@ void VideoPlayerState::focusPreferredTvTarget()
 {
     if (layout() != PlayerLayout::tv)
         return;
-    if (m_extras->nextUpVisible())
-        m_focus->requestWithRetry(PlayerFocus::NextUpPlay, [this] { return m_extras->nextUpVisible() && isCurrentRoute(); });
-    else if (!m_extras->skipPromptShown())
+    if (m_entry.prompts->nextUpVisible())
+        m_focus->requestWithRetry(PlayerFocus::NextUpPlay, [this] { return m_entry.prompts->nextUpVisible() && isCurrentRoute(); });
+    else if (!m_entry.prompts->skipPromptShown())
         m_focus->requestWithRetry(PlayerFocus::SeekBar, [this] { return m_osd->controlsVisible() && !m_osd->controlsLocked(); });
     else
         m_focus->requestWithRetry(PlayerFocus::SkipSegment,
-                                  [this] { return layout() == PlayerLayout::tv && m_extras->skipPromptShown(); });
+                                  [this] { return layout() == PlayerLayout::tv && m_entry.prompts->skipPromptShown(); });
 }
 
 void VideoPlayerState::focusTvPrimaryButton()
@@ -366,9 +421,9 @@ void VideoPlayerState::makeBackSequence()
     // A failed start leaves nothing on the screen worth a step back.
     m_back.addWhen([this] { return m_startFailure->shown(); }, [this] { exitPlayback(); });
     m_back.addHold();
-    m_back.addWhen([this] { return m_extras->nextUpVisible(); }, [this] { emit m_extras->nextUpDismissRequested(); });
-    m_back.addWhen([this] { return m_extras->skipPromptShown(); },
-                   [this] { emit m_extras->skipPromptDismissRequested(); });
+    m_back.addWhen([this] { return m_entry.prompts->nextUpVisible(); }, [this] { emit m_entry.prompts->nextUpDismissRequested(); });
+    m_back.addWhen([this] { return m_entry.prompts->skipPromptShown(); },
+                   [this] { emit m_entry.prompts->skipPromptDismissRequested(); });
     m_back.add([this] { return m_page->dismissTopOverlay(); });
     m_back.addWhen([this] { return m_osd->controlsVisible(); },
                    [this] {
@@ -462,19 +517,19 @@ void VideoPlayerState::connectControls()
         else if (id == QLatin1String("syncPlay"))
             emit syncPlaySheetRequested();
         else if (id == QLatin1String("cast") || id == QLatin1String("castControls"))
-            m_extras->openCastPicker();
-        else if (!m_extras)
+            m_entry.panels->openCastPicker(this);
+        else if (!m_entry.panels)
             return;
         else if (id == QLatin1String("audio"))
-            m_extras->panels()->openAudio();
+            m_entry.panels->panels()->openAudio();
         else if (id == QLatin1String("chapters"))
-            m_extras->panels()->openChapters();
+            m_entry.panels->panels()->openChapters();
         else if (id == QLatin1String("quality"))
-            m_extras->panels()->openBitrate();
+            m_entry.panels->panels()->openBitrate();
         else if (id == QLatin1String("favorite"))
-            m_extras->panels()->toggleFavorite();
+            m_entry.panels->panels()->toggleFavorite();
         else if (id == QLatin1String("castAndCrew"))
-            m_extras->panels()->openCast();
+            m_entry.panels->panels()->openCast();
     });
     m_controls->setZoomMode(m_zoom->mode());
     m_controls->setDisplayPlaying(displayPlaying());

@@ -10,13 +10,15 @@
 #include "ui/screens/playback/player_gestures.h"
 #include "ui/screens/playback/player_loading_state.h"
 #include "ui/screens/playback/player_osd_visibility.h"
-#include "ui/screens/playback/player_subtitle_style.h"
+#include "ui/components/player/player_subtitle_style.h"
 #include "ui/screens/playback/player_title_state.h"
 #include "ui/screens/playback/player_zoom.h"
-#include "ui/screens/playback/player_back_sequence.h"
-#include "ui/screens/playback/video_player_extras.h"
+#include "ui/components/player/player_back_sequence.h"
+#include "ui/screens/playback/video_player_panels.h"
+#include "ui/screens/playback/video_player_prompts.h"
+#include "ui/screens/playback/video_player_screen.h"
 #include "ui/screens/playback/video_player_transport.h"
-#include "ui/screens/playback/player_services.h"
+#include "ui/components/player/player_services.h"
 #include "ui/screens/playback/seek_bar_state.h"
 #include "ui/screens/playback/video_player_keys.h"
 #include "ui/screens/playback/start_failure_state.h"
@@ -104,11 +106,11 @@ struct VideoPlayerCollaborators {
 // marks, the failures' words, the titles, the zoom, the volume, the window
 // and HDR states, the background exit, one player change at a time, the
 // subtitle look, the play/pause face, the gestures, and the current entry's
-// extras (prompts, panels and seek thumbnails), which read the screen
-// through the small interfaces it implements and ask it for actions by
-// signals. QML draws what they publish and forwards keys and presses;
+// prompts, panels and seek thumbnails. Each part holds the state it writes
+// and reads the screen through the small interfaces it implements
+// (`VideoPlayerScreen`), and asks it for actions by them or by signals. QML draws what they publish and forwards keys and presses;
 // tests drive the screen directly with a fake engine and clock.
-class VideoPlayerState : public QObject, public PlayerScreenFacts {
+class VideoPlayerState : public QObject, public VideoPlayerScreen {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by VideoPlayerScreenModel")
@@ -172,7 +174,7 @@ public:
     bool prerollPlaying() const override { return isCurrentPreroll(); }
     // A lost stream being opened again shows its stall, not a start.
     PlayerLoadingState *loading() const { return m_loading; }
-    bool displayPlaying() const;
+    bool displayPlaying() const override;
     bool streamStalled() const { return m_manager->streamStalled(); }
     StreamLossState *streamLoss() const { return m_streamLoss; }
     StartFailureState *startFailure() const { return m_startFailure; }
@@ -201,11 +203,11 @@ public:
     SeekBarState *seekBar() const { return m_seekBar; }
     OsdControls *controls() const { return m_controls; }
     PlayerGestures *gestures() const { return m_gestures; }
-    PlayerPrompts *prompts() const { return m_extras->prompts(); }
-    PlayerPanels *panels() const { return m_extras->panels(); }
-    TrickplayLoader *trickplay() const { return m_extras->trickplay(); }
-    // The prompts, panels and thumbnails as they follow the current entry.
-    VideoPlayerExtras &extras() const { return *m_extras; }
+    PlayerPrompts *prompts() const { return m_entry.prompts->prompts(); }
+    PlayerPanels *panels() const { return m_entry.panels->panels(); }
+    TrickplayLoader *trickplay() const { return m_entry.trickplay; }
+    // The prompts as they follow the current entry, and which of them show.
+    VideoPlayerPrompts &videoPrompts() const { return *m_entry.prompts; }
     PlayerTitleState *titles() const { return m_titles; }
     VideoPlayerKeys *keys() const { return m_keys; }
     bool syncPlayInGroup() const;
@@ -222,10 +224,28 @@ public:
     Q_INVOKABLE void setSubtitleClearance(double share) { m_subtitleStyle.setClearance(share); }
 
     // ---- actions ----------------------------------------------------------------
-    Q_INVOKABLE void showControls(bool focusSeekbar = false);
+    Q_INVOKABLE void showControls(bool focusSeekbar = false) override;
     // Play and pause, seeks and skips, speed, volume and the quick subtitle toggle.
     VideoPlayerTransport &transport() { return m_transport; }
-    Q_INVOKABLE void exitPlayback();
+    Q_INVOKABLE void exitPlayback() override;
+
+    // ---- the screen's own steps, which the keys run ---------------------------
+    PlayerLayout layout() const override;
+    bool isCurrentRoute() const;
+    bool isCurrentPreroll() const;
+    bool isPlaying() const override;
+    bool castActive() const override;
+    // Runs after the next frame was drawn, while the screen is alive.
+    void afterFrame(std::function<void()> fn);
+    // TV: the primary play button takes the focus after the next frame,
+    // unless the viewer moved it meanwhile.
+    void focusTvPrimaryButton();
+    // A transport press shows the display (its seek bar focused when it was hidden).
+    void revealControlsAfterTransport();
+    // The back order, then leaving when nothing in it took the press.
+    void runBackSequence();
+    // Escape away from a phone: full screen is left first, then the player.
+    QCoro::Task<void> leaveFullscreenOrPlayback();
 
 signals:
     void prerollPlayingChanged();
@@ -248,27 +268,18 @@ signals:
     void syncPlaySheetRequested();
 
 private:
-    // The keys decide; the screen's own steps (focus moves, the display, the
-    // back sequence) run what they decided. The transport's actions reach the
-    // parts they hold back or reveal.
-    friend class VideoPlayerKeys;
-    friend class VideoPlayerTransport;
-    friend class VideoPlayerExtras;
-
-    PlayerLayout layout() const override;
-    bool isCurrentRoute() const;
-    bool isCurrentPreroll() const;
-    bool isPlaying() const override;
     bool seekBarScrubbing() const override;
-    bool castActive() const;
-    void afterFrame(std::function<void()> fn);
-    void publish();
+    void subtitlePickerWanted() override { emit subtitlePickerRequested(); }
+    FlowTicket screenAlive() override { return m_lifetime.join(); }
+    void publish() override;
     // The screen's own properties and the parts that follow them.
     void publishParts();
 
     // Creation and listeners.
     // The button row's presses become the screen's actions; what it shows of the screen follows it.
     void connectControls();
+    // The prompts, the seek thumbnails and the panels, once the parts they drive are made.
+    void makeEntryParts();
     void onBringup(const PlaybackBringupState &state);
     void onPlayingChanged(bool playing);
     void onQueueChanged();
@@ -280,16 +291,11 @@ private:
     // Display.
     void onOsdChanged();
     void focusPreferredTvTarget();
-    void focusTvPrimaryButton();
-    void revealControlsAfterTransport();
 
     // Back.
     void makeBackSequence();
-    // The order, then leaving when nothing in it took the press.
-    void runBackSequence();
 
     // Window.
-    QCoro::Task<void> leaveFullscreenOrPlayback();
     void popPlayerRoute();
 
     VideoPlayerCollaborators m_c;
@@ -325,7 +331,16 @@ private:
     SeekBarState *m_seekBar = nullptr;
     OsdControls *m_controls = nullptr;
     PlayerGestures *m_gestures = nullptr;
-    VideoPlayerExtras *m_extras = nullptr;
+    // The current entry's parts, which follow its changes and its position.
+    struct EntryParts {
+        VideoPlayerPrompts *prompts = nullptr;
+        TrickplayLoader *trickplay = nullptr;
+        VideoPlayerPanels *panels = nullptr;
+        // A new current entry: the prompts, panels and thumbnails follow it.
+        void entryChanged(const PlaybackManager &manager) const;
+        void positionChanged(const PlaybackManager &manager, const SeekBarState &seekBar) const;
+    };
+    EntryParts m_entry;
 
     VideoPlayerKeys *m_keys = nullptr;
 

@@ -3,13 +3,15 @@
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_backend.h"
 #include "playback_core/player_state.h"
+#include "ui/components/buttons/osd_buttons.h"
 #include "ui/components/cast/cast_picker.h"
 #include "ui/screens/playback/player_change_runner.h"
 #include "ui/screens/playback/player_prompts.h"
-#include "ui/screens/playback/player_speed_choices.h"
+#include "ui/components/player/player_speed_choices.h"
 #include "ui/screens/playback/player_volume.h"
 #include "ui/screens/playback/trickplay_loader.h"
-#include "ui/screens/playback/video_player_state.h"
+#include "ui/screens/playback/seek_bar_state.h"
+#include "ui/screens/playback/video_player_screen.h"
 
 #include <async_support/detached_task.h>
 
@@ -26,8 +28,11 @@ Q_LOGGING_CATEGORY(lcPlayerTransport, "tarvotv.player")
 
 } // namespace
 
-VideoPlayerTransport::VideoPlayerTransport(VideoPlayerState &screen)
-    : m_screen(screen), m_transport(*screen.m_c.manager, screen.m_c.preferences, lcPlayerTransport)
+VideoPlayerTransport::VideoPlayerTransport(VideoPlayerScreen &screen, PlaybackManager &manager,
+                                           std::shared_ptr<UserPreferences> preferences,
+                                           std::shared_ptr<CastPicker> cast)
+    : m_screen(screen), m_manager(manager), m_cast(std::move(cast)),
+      m_transport(manager, std::move(preferences), lcPlayerTransport)
 {
 }
 
@@ -40,7 +45,7 @@ void VideoPlayerTransport::skipBy(qint64 deltaMs)
 
 void VideoPlayerTransport::togglePlayPause()
 {
-    m_screen.m_extras->prompts()->noteInteraction();
+    m_parts.prompts->noteInteraction();
     if (m_screen.isPlaying())
         m_transport.pause();
     else
@@ -49,9 +54,9 @@ void VideoPlayerTransport::togglePlayPause()
 
 QCoro::Task<void> VideoPlayerTransport::resumeWithConfiguredRewind()
 {
-    if (m_screen.m_seekBar->pausedForScrub()) {
+    if (m_parts.seekBar->pausedForScrub()) {
         // Resumes once the scrub's seek has landed.
-        m_screen.m_seekBar->commitAndResume();
+        m_parts.seekBar->commitAndResume();
         co_return;
     }
     co_await m_transport.resumeWithRewind();
@@ -60,10 +65,10 @@ QCoro::Task<void> VideoPlayerTransport::resumeWithConfiguredRewind()
 void VideoPlayerTransport::seekRelative(qint64 deltaMs, bool reveal)
 {
     const qint64 target = m_transport.stepTarget(deltaMs);
-    m_screen.m_seekBar->abandonScrub();
-    m_screen.m_extras->prompts()->suppressSeekPrompts();
-    m_screen.m_extras->prompts()->noteInteraction();
-    m_screen.m_extras->trickplay()->directionalPrefetch(target, deltaMs >= 0);
+    m_parts.seekBar->abandonScrub();
+    m_parts.prompts->suppressSeekPrompts();
+    m_parts.prompts->noteInteraction();
+    m_parts.trickplay->directionalPrefetch(target, deltaMs >= 0);
     m_transport.seekTo(target);
     if (reveal)
         m_screen.showControls();
@@ -71,7 +76,7 @@ void VideoPlayerTransport::seekRelative(qint64 deltaMs, bool reveal)
 
 void VideoPlayerTransport::setPlaybackSpeed(double speed)
 {
-    if (m_screen.m_changes->run([this, speed] { return setSpeed(speed); }, PlayerChangeRunner::kSpeedPickerBackMs))
+    if (m_parts.changes->run([this, speed] { return setSpeed(speed); }, PlayerChangeRunner::kSpeedPickerBackMs))
         m_screen.publish();
 }
 
@@ -85,25 +90,25 @@ void VideoPlayerTransport::playPausePressed()
 
 void VideoPlayerTransport::setOsdVolume(double value)
 {
-    m_screen.m_volume->set(std::clamp(value, 0.0, 1.0) * 100);
+    m_parts.volume->set(std::clamp(value, 0.0, 1.0) * 100);
     m_screen.showControls();
 }
 
 void VideoPlayerTransport::stepPlaybackSpeed(int direction)
 {
-    const double current = m_screen.m_manager->state().speed();
+    const double current = m_manager.state().speed();
     const double next = PlayerSpeedChoices::video().stepped(current, direction);
     if (std::abs(next - current) < 0.001)
         return;
-    m_screen.m_changes->run([this, next] { return setSpeed(next); });
+    m_parts.changes->run([this, next] { return setSpeed(next); });
     m_screen.showControls();
 }
 
 QCoro::Task<void> VideoPlayerTransport::setSpeed(double speed)
 {
     // The screen owns this object: alive with the screen.
-    const FlowTicket life = m_screen.m_lifetime.join();
-    co_await m_screen.m_manager->setPlaybackSpeed(speed);
+    const FlowTicket life = m_screen.screenAlive();
+    co_await m_manager.setPlaybackSpeed(speed);
     if (life)
         m_screen.publish();
 }
@@ -115,12 +120,12 @@ void VideoPlayerTransport::toggleSubtitlesQuick()
 
 QCoro::Task<void> VideoPlayerTransport::toggleSubtitles()
 {
-    PlaybackManager *manager = m_screen.m_manager;
+    PlaybackManager *manager = &m_manager;
     const int index = manager->subtitleStreamIndex().value_or(-1);
     std::function<QCoro::Task<void>()> change;
     if (index < 0) {
         if (!m_subtitleBeforeToggle || *m_subtitleBeforeToggle < 0) {
-            emit m_screen.subtitlePickerRequested();
+            m_screen.subtitlePickerWanted();
             co_return;
         }
         const int restore = *m_subtitleBeforeToggle;
@@ -129,8 +134,8 @@ QCoro::Task<void> VideoPlayerTransport::toggleSubtitles()
         m_subtitleBeforeToggle = index;
         change = [manager] { return manager->disableSubtitles(); };
     }
-    const FlowTicket life = m_screen.m_lifetime.join();
-    if (!m_screen.m_changes->run(change))
+    const FlowTicket life = m_screen.screenAlive();
+    if (!m_parts.changes->run(change))
         co_return;
     // The change runs on its own; the display shows once it was started.
     if (life)
@@ -141,15 +146,15 @@ void VideoPlayerTransport::changeVolumeBy(double delta)
 {
     if (m_screen.castActive()) {
         // The keys move the cast target's volume.
-        if (m_screen.m_c.cast)
-            m_screen.m_c.cast->changeCastVolumeBy(delta);
+        if (m_cast)
+            m_cast->changeCastVolumeBy(delta);
         return;
     }
-    if (!m_screen.m_manager->backend())
+    if (!m_manager.backend())
         return;
-    m_screen.m_volume->setWithIndicator(m_screen.m_volume->volume() + delta * 100);
+    m_parts.volume->setWithIndicator(m_parts.volume->volume() + delta * 100);
 }
 
-void VideoPlayerTransport::toggleMute() { m_screen.m_volume->toggleMute(); }
+void VideoPlayerTransport::toggleMute() { m_parts.volume->toggleMute(); }
 
 } // namespace tarvo

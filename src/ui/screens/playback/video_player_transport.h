@@ -1,14 +1,23 @@
 #pragma once
 
-#include "ui/screens/playback/player_transport.h"
+#include "ui/components/player/player_transport.h"
 
 #include <QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace tarvo {
 
-class VideoPlayerState;
+class CastPicker;
+class PlaybackManager;
+class PlayerChangeRunner;
+class PlayerPrompts;
+class PlayerVolume;
+class SeekBarState;
+class TrickplayLoader;
+class UserPreferences;
+class VideoPlayerScreen;
 
 // The video player's transport and adjustment actions over the shared
 // transport: play and pause (resuming by the unpause rewind, or once a
@@ -19,7 +28,21 @@ class VideoPlayerState;
 // subtitle toggle. Each reveals the display as the press asks.
 class VideoPlayerTransport {
 public:
-    explicit VideoPlayerTransport(VideoPlayerState &screen);
+    // The parts it holds back or reveals, made after the transport; given
+    // once by attach() and outliving it.
+    struct Parts {
+        SeekBarState *seekBar = nullptr;
+        PlayerPrompts *prompts = nullptr;
+        TrickplayLoader *trickplay = nullptr;
+        PlayerChangeRunner *changes = nullptr;
+        PlayerVolume *volume = nullptr;
+    };
+
+    // cast: the play-to picker whose target the volume keys move while
+    // casting (none: nothing is cast). The screen and the manager outlive it.
+    VideoPlayerTransport(VideoPlayerScreen &screen, PlaybackManager &manager,
+                         std::shared_ptr<UserPreferences> preferences, std::shared_ptr<CastPicker> cast);
+    void attach(Parts parts) { m_parts = parts; }
 
     // The shared transport below (the skip lengths, plain seeks).
     const PlayerTransport &shared() const { return m_transport; }
@@ -52,8 +75,11 @@ private:
     QCoro::Task<void> setSpeed(double speed);
     QCoro::Task<void> toggleSubtitles();
 
-    VideoPlayerState &m_screen;
+    VideoPlayerScreen &m_screen;
+    PlaybackManager &m_manager;
+    std::shared_ptr<CastPicker> m_cast;
     PlayerTransport m_transport;
+    Parts m_parts;
     std::optional<int> m_subtitleBeforeToggle;
 };
 

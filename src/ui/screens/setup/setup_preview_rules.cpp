@@ -1,6 +1,6 @@
 #include "ui/screens/setup/setup_preview_rules.h"
 
-#include "ui/screens/home/mediabar/media_bar_rules.h"
+#include "ui/components/media/media_bar_rules.h"
 #include "ui/screens/setup/setup_preview_data.h"
 
 #include <algorithm>

@@ -17,7 +17,7 @@
 #include "ui/screens/home/mediabar/media_bar_keys.h"
 #include "ui/screens/home/mediabar/media_bar_look.h"
 #include "ui/screens/home/mediabar/media_bar_prefetch.h"
-#include "ui/screens/home/mediabar/media_bar_rules.h"
+#include "ui/components/media/media_bar_rules.h"
 #include "ui/screens/home/mediabar/media_bar_slides.h"
 #include "ui/screens/home/mediabar/media_bar_text_fit.h"
 #include "ui/screens/home/mediabar/media_bar_trailer.h"

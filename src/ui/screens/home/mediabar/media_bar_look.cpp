@@ -2,7 +2,7 @@
 
 #include "design/app_color_scheme.h"
 #include "preference/user_preferences.h"
-#include "ui/screens/home/mediabar/media_bar_rules.h"
+#include "ui/components/media/media_bar_rules.h"
 
 namespace tarvo {
 

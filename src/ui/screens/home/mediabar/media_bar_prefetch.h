@@ -7,7 +7,7 @@
 // next. A new background pass ends the one before it, also when that one
 // still waits for an image.
 
-#include "ui/screens/home/mediabar/media_bar_rules.h"
+#include "ui/components/media/media_bar_rules.h"
 
 #include <QString>
 

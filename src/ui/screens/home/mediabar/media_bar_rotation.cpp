@@ -2,7 +2,7 @@
 
 #include "preference/user_preferences.h"
 #include "ui/screens/home/mediabar/banner_rotation.h"
-#include "ui/screens/home/mediabar/media_bar_rules.h"
+#include "ui/components/media/media_bar_rules.h"
 
 #include <async_support/clock.h>
 

@@ -2,7 +2,7 @@
 
 #include "data/catalogue/overview_text.h"
 #include "data/viewmodels/media_bar_view_model.h"
-#include "ui/screens/home/mediabar/media_bar_rules.h"
+#include "ui/components/media/media_bar_rules.h"
 
 namespace tarvo {
 

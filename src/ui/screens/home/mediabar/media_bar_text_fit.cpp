@@ -1,6 +1,6 @@
 #include "ui/screens/home/mediabar/media_bar_text_fit.h"
 
-#include "ui/screens/home/mediabar/media_bar_rules.h"
+#include "ui/components/media/media_bar_rules.h"
 
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,9 +1,8 @@
 # The home media bar: its controller (opening, prefetch) and its parts (slides,
 # look, text fitting, keys, rotation, backdrop), its
-# trailer preview and the preview's player, its pure rules, and the layouts
-# of its styles.
+# trailer preview and the preview's player, and the layouts of its styles
+# (its pure rules are shared: ui/components/media).
 set(TARVO_MEDIA_BAR_SOURCES
-  ui/screens/home/mediabar/media_bar_rules.h ui/screens/home/mediabar/media_bar_rules.cpp
   ui/screens/home/mediabar/banner_rotation.h ui/screens/home/mediabar/banner_rotation.cpp
   ui/screens/home/mediabar/media_bar_prefetch.h ui/screens/home/mediabar/media_bar_prefetch.cpp
   ui/screens/home/mediabar/media_bar_controller.h ui/screens/home/mediabar/media_bar_controller.cpp

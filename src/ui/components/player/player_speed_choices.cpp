@@ -1,4 +1,4 @@
-#include "ui/screens/playback/player_speed_choices.h"
+#include "ui/components/player/player_speed_choices.h"
 
 #include <algorithm>
 #include <cmath>

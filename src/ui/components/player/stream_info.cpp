@@ -1,4 +1,4 @@
-#include "ui/screens/playback/stream_info.h"
+#include "ui/components/player/stream_info.h"
 
 #include "data/text/time_labels.h"
 #include "playback/services/playing_records.h"

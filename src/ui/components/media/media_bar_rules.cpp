@@ -1,4 +1,4 @@
-#include "ui/screens/home/mediabar/media_bar_rules.h"
+#include "ui/components/media/media_bar_rules.h"
 
 #include "data/text/time_labels.h"
 

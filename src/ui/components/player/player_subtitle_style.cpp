@@ -1,4 +1,4 @@
-#include "ui/screens/playback/player_subtitle_style.h"
+#include "ui/components/player/player_subtitle_style.h"
 
 #include "playback/services/playing_records.h"
 #include "playback_core/playback_manager.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/browse/library_grid_layout.h"
+#include "ui/components/media/library_grid_layout.h"
 
 #include "data/viewmodels/library_query.h"
 #include "l10n/app_localizations.h"

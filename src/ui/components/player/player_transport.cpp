@@ -1,4 +1,4 @@
-#include "ui/screens/playback/player_transport.h"
+#include "ui/components/player/player_transport.h"
 
 #include "playback_core/playback_manager.h"
 #include "playback_core/player_state.h"

@@ -1,4 +1,4 @@
-#include "ui/components/dialogs/player_pickers.h"
+#include "ui/components/player/player_pickers.h"
 
 #include "data/text/time_labels.h"
 #include "data/tracks/remote_subtitles.h"

@@ -1,4 +1,4 @@
-#include "ui/screens/playback/player_back_sequence.h"
+#include "ui/components/player/player_back_sequence.h"
 
 #include <async_support/clock.h>
 
