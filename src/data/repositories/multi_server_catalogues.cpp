@@ -311,7 +311,7 @@ QCoro::Task<HomeRow> MultiServerCatalogues::getAggregatedGenres(Repo &repo, std:
     std::vector<Settled<ServerRows>> settled = co_await settleAll(std::move(tasks));
     auto result = MultiServerHomeRows::finishSortedRow(repo, sessions, std::move(settled), QStringLiteral("genres"),
                                               HomeRowType::genres, sortKey, sortOrder,
-                                              currentAppLocalizations().detailMetadataGenres(), false);
+                                              currentAppLocalizations().genres(), false);
     co_return result;
 }
 
